@@ -6267,3 +6267,13 @@ TEST_F(JapaneseTransferGolden, NotAndAParticipleAfterANounSaysItIsNotDone) {
         {"The user did not save the file.", "ユーザーはファイルを保存しませんでした。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, LeaveEndsAProgramUndoesAModeOrKeepsAState) {
+    CheckSentences({
+        {"Leave the editor.", "エディターを終了します。"},
+        {"Leave fullscreen mode", "全画面モードを解除する"},
+        {"Leave the following dependencies unresolved:",
+         "以下の依存関係を未解決のままにする:"},
+        {"Leave the old files", "古いファイルを残します"},
+    });
+}
