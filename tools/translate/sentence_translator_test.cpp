@@ -6277,3 +6277,13 @@ TEST_F(JapaneseTransferGolden, LeaveEndsAProgramUndoesAModeOrKeepsAState) {
         {"Leave the old files", "古いファイルを残します"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, VerbsJoinedBeforeOneObjectAllActOnIt) {
+    CheckSentences({
+        {"Select, create, or edit a file.", "ファイルを選択し、作成する、または編集します。"},
+        {"Invert, hide or flatten a clip", "クリップを反転し、非表示または平坦化します"},
+        {"Show or hide the statusbar (at the bottom of the window)",
+         "ステータスバーを表示または非表示(ウィンドウの下で)"},
+        {"Select file to open", "開くファイルを選択します"},
+    });
+}
