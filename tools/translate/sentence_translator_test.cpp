@@ -6287,3 +6287,11 @@ TEST_F(JapaneseTransferGolden, VerbsJoinedBeforeOneObjectAllActOnIt) {
         {"Select file to open", "開くファイルを選択します"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, PerhapsSaysWhatMayBeSo) {
+    CheckSentences({
+        {"Perhaps the disk is full.", "ディスクがフルかもしれません。"},
+        {"Perhaps it has recently been deleted.", "最近削除されたかもしれません。"},
+        {"Maybe the server is busy.", "サーバーがビジーかもしれません。"},
+    });
+}
