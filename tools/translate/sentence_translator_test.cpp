@@ -6243,6 +6243,8 @@ TEST_F(JapaneseTransferGolden, NotAfterACommaGoesBeforeTheAct) {
         {"Use spaces, not tabs", "タブではなく空白を使用する"},
         {"Scroll by lines, not by pages", "ページではなく行でスクロールする"},
         {"This is a file, not a folder.", "これはフォルダーではなくファイルです。"},
+        {"Use the mouse, not the keyboard.", "キーボードではなくマウスを使用します。"},
+        {"Whole words, not parts", "部分ではなく全体の単語"},
         {"Cannot open the file, not a directory", "ファイルを開けません。ディレクトリではありません"},
         {"Save the file, then close it", "ファイルを保存し、それから閉じます"},
     });
