@@ -2673,11 +2673,12 @@ TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
 }
 
 // A clause keeps its verb phrase whole before a comma and a prepositional
-// phrase or a subordinate clause that adds to the whole clause.
+// phrase or a subordinate clause that adds to the whole clause; the phrase
+// goes before the clause.
 TEST_F(WholeSentenceGolden, AClauseBeforeACommaAndAPhraseKeepsItsVerb) {
     CheckWhole({
         {"Values could not be modified, due to a missing condition statement.",
-         "値が変更できませんでした、見つからない条件ステートメントが原因で。"},
+         "見つからない条件ステートメントが原因で、値が変更できませんでした。"},
     });
 }
 
@@ -6256,6 +6257,8 @@ TEST_F(JapaneseTransferGolden, APhraseAfterACommaGoesBeforeTheAct) {
         {"Configure input devices, such as a graphics tablet",
          "グラフィックタブレットのような、入力デバイスを設定する"},
         {"Keep the last measure, for reference", "参照のために、最後の測定を保持する"},
+        {"All changes are permitted, except extracting pages.",
+         "ページの抽出を除いて、すべての変更が許可されています。"},
         {"Save the file, then close it.", "ファイルを保存し、それから閉じます。"},
     });
 }
