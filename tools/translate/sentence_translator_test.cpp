@@ -6300,3 +6300,12 @@ TEST_F(JapaneseTransferGolden, PerhapsSaysWhatMayBeSo) {
         {"Maybe the server is busy.", "サーバーがビジーかもしれません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, CouldAfterAThingSaysWhatMayHappen) {
+    CheckSentences({
+        {"The operation could fail.", "操作は失敗するかもしれません。"},
+        {"The user could open the file.", "ユーザーはファイルを開くかもしれません。"},
+        {"You could wait.", "あなたは待てました。"},
+        {"The file could not be saved.", "ファイルは保存できませんでした。"},
+    });
+}
