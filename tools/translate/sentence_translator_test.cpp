@@ -6309,3 +6309,10 @@ TEST_F(JapaneseTransferGolden, CouldAfterAThingSaysWhatMayHappen) {
         {"The file could not be saved.", "ファイルは保存できませんでした。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, CanBeWithoutASubjectIsAStatement) {
+    CheckSentences({
+        {"Can be a number or a name.", "数または名前である場合があります。"},
+        {"Can be empty", "空である場合がある"},
+    });
+}
