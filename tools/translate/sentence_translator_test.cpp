@@ -6316,3 +6316,11 @@ TEST_F(JapaneseTransferGolden, CanBeWithoutASubjectIsAStatement) {
         {"Can be empty", "空である場合がある"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, YetAfterACommaGoesBeforeTheNegatedPredicate) {
+    CheckSentences({
+        {"This feature is not implemented, yet.", "この機能がまだ実装されていません。"},
+        {"The file is not saved, yet.", "ファイルがまだ保存されていません。"},
+        {"The file is not saved yet.", "ファイルはまだ保存されません。"},
+    });
+}
