@@ -6322,5 +6322,6 @@ TEST_F(JapaneseTransferGolden, YetAfterACommaGoesBeforeTheNegatedPredicate) {
         {"This feature is not implemented, yet.", "この機能がまだ実装されていません。"},
         {"The file is not saved, yet.", "ファイルがまだ保存されていません。"},
         {"The file is not saved yet.", "ファイルはまだ保存されません。"},
+        {"No results yet.", "結果はまだありません。"},
     });
 }
