@@ -6325,3 +6325,12 @@ TEST_F(JapaneseTransferGolden, YetAfterACommaGoesBeforeTheNegatedPredicate) {
         {"No results yet.", "結果はまだありません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, OrLeftAsAWordIsStillOr) {
+    CheckSentences({
+        {"Yes or no", "はいまたはいいえ"},
+        {"Draw calligraphic or brush strokes", "カリグラフィまたはブラシストロークを描きます"},
+        {"Odia (or)", "オリヤー語(or)"},
+        {"Logical Or", "論理 Or "},
+    });
+}
