@@ -1834,13 +1834,13 @@ TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
     });
 }
 
-// A comma and a prepositional phrase or a subordinate clause after a
-// command stay after it.
+// A subordinate clause after a comma and a command stays after it; a
+// prepositional phrase goes before it, the comma after the phrase.
 TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
     CheckWhole({
         {"Create directory, if it does not exists", "ディレクトリを作成する、存在しない場合"},
         {"Configure extended input devices, such as a graphics tablet",
-         "拡張された入力デバイスを設定する、グラフィックタブレットのような"},
+         "グラフィックタブレットのような、拡張された入力デバイスを設定する"},
     });
 }
 
@@ -2333,12 +2333,12 @@ TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
 }
 
 // "not" and a phrase after a comma at the end of a line says what the thing
-// or the action is not, after the command or the clause.
+// or the action is not: before the command, or after a failure as its reason.
 TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
     CheckWhole({
-        {"Save the file, not the folder", "ファイルを保存する、フォルダーではない"},
+        {"Save the file, not the folder", "フォルダーではなくファイルを保存する"},
         {"Could not open the file, not a valid image!",
-         "ファイルを開けませんでした、有効な画像ではありません!"},
+         "ファイルを開けませんでした。有効な画像ではありません!"},
         {"Embed the image in the document (not editable in this document)", ""},
     });
 }
@@ -2721,11 +2721,12 @@ TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
 }
 
 // A clause keeps its verb phrase whole before a comma and a prepositional
-// phrase or a subordinate clause that adds to the whole clause.
+// phrase or a subordinate clause that adds to the whole clause; the phrase
+// goes before the clause.
 TEST_F(WholeSentenceGolden, AClauseBeforeACommaAndAPhraseKeepsItsVerb) {
     CheckWhole({
         {"Values could not be modified, due to a missing condition statement.",
-         "値が変更できませんでした、見つからない条件ステートメントが原因で。"},
+         "見つからない条件ステートメントが原因で、値が変更できませんでした。"},
     });
 }
 
@@ -6281,5 +6282,110 @@ TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
         {"The list could be empty.", "リストは空かもしれません。"},
         {"This could be a problem.", "これは問題かもしれません。"},
         {"The image could not be saved.", "画像は保存できませんでした。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, EndOrStartOfAThingAsATitleIsItsPlace) {
+    CheckSentences({
+        {"End of page", "ページの終わり"},
+        {"End of file", "ファイルの終わり"},
+        {"Start of line", "行の始まり"},
+        {"The end of the line", "行の終点"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, NotAfterACommaGoesBeforeTheAct) {
+    CheckSentences({
+        {"Use spaces, not tabs", "タブではなく空白を使用する"},
+        {"Scroll by lines, not by pages", "ページではなく行でスクロールする"},
+        {"This is a file, not a folder.", "これはフォルダーではなくファイルです。"},
+        {"Use the mouse, not the keyboard.", "キーボードではなくマウスを使用します。"},
+        {"Whole words, not parts", "部分ではなく全体の単語"},
+        {"Cannot open the file, not a directory", "ファイルを開けません。ディレクトリではありません"},
+        {"Save the file, then close it", "ファイルを保存し、それから閉じます"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, APhraseAfterACommaGoesBeforeTheAct) {
+    CheckSentences({
+        {"Prints the formulas, instead of the results.", "結果の代わりに、式を印刷します。"},
+        {"Configure input devices, such as a graphics tablet",
+         "グラフィックタブレットのような、入力デバイスを設定する"},
+        {"Keep the last measure, for reference", "参照のために、最後の測定を保持する"},
+        {"All changes are permitted, except extracting pages.",
+         "ページの抽出を除いて、すべての変更が許可されています。"},
+        {"Save the file, then close it.", "ファイルを保存し、それから閉じます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, NotAndAParticipleAfterANounSaysItIsNotDone) {
+    CheckSentences({
+        {"Argument not defined for zero", "引数はゼロに定義されていません"},
+        {"Document not reverted.", "ドキュメントは戻されていません。"},
+        {"This document is not checked on the server.",
+         "このドキュメントはサーバーに確認されていません。"},
+        {"The user did not save the file.", "ユーザーはファイルを保存しませんでした。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, LeaveEndsAProgramUndoesAModeOrKeepsAState) {
+    CheckSentences({
+        {"Leave the editor.", "エディターを終了します。"},
+        {"Leave fullscreen mode", "全画面モードを解除する"},
+        {"Leave the following dependencies unresolved:",
+         "以下の依存関係を未解決のままにする:"},
+        {"Leave the old files", "古いファイルを残します"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, VerbsJoinedBeforeOneObjectAllActOnIt) {
+    CheckSentences({
+        {"Select, create, or edit a file.", "ファイルを選択し、作成する、または編集します。"},
+        {"Invert, hide or flatten a clip", "クリップを反転し、非表示または平坦化します"},
+        {"Show or hide the statusbar (at the bottom of the window)",
+         "ステータスバーを表示または非表示(ウィンドウの下で)"},
+        {"Select file to open", "開くファイルを選択します"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, PerhapsSaysWhatMayBeSo) {
+    CheckSentences({
+        {"Perhaps the disk is full.", "ディスクがフルかもしれません。"},
+        {"Perhaps it has recently been deleted.", "最近削除されたかもしれません。"},
+        {"Maybe the server is busy.", "サーバーがビジーかもしれません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, CouldAfterAThingSaysWhatMayHappen) {
+    CheckSentences({
+        {"The operation could fail.", "操作は失敗するかもしれません。"},
+        {"The user could open the file.", "ユーザーはファイルを開くかもしれません。"},
+        {"You could wait.", "あなたは待てました。"},
+        {"The file could not be saved.", "ファイルは保存できませんでした。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, CanBeWithoutASubjectIsAStatement) {
+    CheckSentences({
+        {"Can be a number or a name.", "数または名前である場合があります。"},
+        {"Can be empty", "空である場合がある"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, YetAfterACommaGoesBeforeTheNegatedPredicate) {
+    CheckSentences({
+        {"This feature is not implemented, yet.", "この機能がまだ実装されていません。"},
+        {"The file is not saved, yet.", "ファイルがまだ保存されていません。"},
+        {"The file is not saved yet.", "ファイルはまだ保存されません。"},
+        {"No results yet.", "結果はまだありません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, OrLeftAsAWordIsStillOr) {
+    CheckSentences({
+        {"Yes or no", "はいまたはいいえ"},
+        {"Draw calligraphic or brush strokes", "カリグラフィまたはブラシストロークを描きます"},
+        {"Odia (or)", "オリヤー語(or)"},
+        {"Logical Or", "論理 Or "},
     });
 }
