@@ -2824,10 +2824,10 @@ TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
         {"Orientation of the line and labels", "行とラベルの方向"},
         {"Unit of fixed width, height or size", "固定幅、高さまたはサイズの単位"},
         {"Download of update completed", "更新のダウンロードが完了しました"},
-        {"Start of line", "行の開始"},
-        {"End of file", "ファイルの終点"},
-        {"End of selection", "選択範囲の終点"},
-        {"End of file:", "ファイルの終点:"},
+        {"Start of line", "行の始まり"},
+        {"End of file", "ファイルの終わり"},
+        {"End of selection", "選択範囲の終わり"},
+        {"End of file:", "ファイルの終わり:"},
         {"Download of update completed:", "更新のダウンロードは完了しました:"},
         {"Type of object to map to", "マップするオブジェクトの種類"},
     });
@@ -6290,7 +6290,11 @@ TEST_F(JapaneseTransferGolden, EndOrStartOfAThingAsATitleIsItsPlace) {
         {"End of page", "ページの終わり"},
         {"End of file", "ファイルの終わり"},
         {"Start of line", "行の始まり"},
-        {"The end of the line", "行の終点"},
+        {"The end of the line", "行の終わり"},
+        {"End of selection:", "選択範囲の終わり:"},
+        // Inside a phrase the noun keeps its own word.
+        {"Defines the maximum value for the end of the axis.", "軸の終点の最大値を定義します。"},
+        {"Determines the start value for the series.", "系列の開始値を決定します。"},
     });
 }
 
