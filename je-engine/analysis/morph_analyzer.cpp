@@ -5,7 +5,6 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
-#include <limits>
 
 #include "je-engine/analysis/leading_alnum_run.h"
 #include "je-engine/analysis/unknown_categories.h"
@@ -405,20 +404,32 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     const int count = lattice_.count();
     const int end = lattice_.end();
     if (end == kNoEnd) return;
-    // Far above any path's cost, and far enough below the largest int that
-    // a word's own cost adds to it: an unreached word lowers no cost.
-    constexpr int kUnreached = std::numeric_limits<int>::max() / 2;
+    // A word's best way in is held as one number: the least cost of the
+    // paths up to it (its own not yet added), then the start and the index
+    // of the word it comes from. Words are taken by start, in table order
+    // within a start, so of two ways of one cost the smaller number is the
+    // way from the word taken first, the one kept when each way is weighed
+    // in turn: the least number is the way kept, found without a branch on
+    // each link, whose outcome no predictor could know.
+    // Every path into a word pays the word's own cost alike, so it is added
+    // once a word, not once a link.
+    static_assert(kMaxSourceWords <= 256);  // an index in the low byte, a start above
+    constexpr int kWayBits = 16;
+    // Above any path's cost (at most kMaxSourceWords words of 30), and low
+    // enough that a word's own cost adds to it in the number: an unreached
+    // word gives no way in, its number above every word's first.
+    constexpr int kUnreached = 1 << 14;
+    constexpr int kNoWay = kUnreached << kWayBits;
+    const auto wayFrom = [](int cost, int start, int word) {
+        return cost << kWayBits | start << 8 | word;
+    };
+    const auto wayCost = [](int way) { return way >> kWayBits; };
+    const auto wayWord = [](int way) { return way & 0xFF; };
     // The table holds at most kMaxSourceWords records: the working arrays
-    // live on the stack, not in four allocations a sentence.
-    // A word's cost is the least of the paths up to it, its own not yet
-    // added: every path into it pays that alike, so the same predecessor
-    // wins, and the word's own is added once, not once a link. A word's
-    // predecessor is read only once its cost is set, the end's always.
-    std::array<int, kMaxSourceWords> cost;
-    std::array<int, kMaxSourceWords> from;
-    std::fill_n(cost.begin(), count, kUnreached);
-    cost[0] = 0;
-    from[end] = -1;
+    // live on the stack, not in allocations a sentence.
+    std::array<int, kMaxSourceWords> best;
+    std::fill_n(best.begin(), count, kNoWay);
+    best[0] = 0;
     // A removed word (still linked) is never taken: it leads nowhere, and
     // its cost marks it.
     constexpr int kRemoved = -1;
@@ -429,17 +440,13 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
         wordCost[w] = w == end ? 0 : lattice_[w].Live() ? WordCost(lattice_[w]) : kRemoved;
         return wordCost[w];
     };
-    // A word is taken after every word before it in the sentence: by start,
-    // in table order within a start.
     const auto reach = [&](int w) {
-        const int total = cost[w] + wordCost[w];
-        const LinkList& succ = lattice_[w].succ;
+        const SourceWord& word = lattice_[w];
+        const int way = wayFrom(wayCost(best[w]) + wordCost[w], word.start, w);
+        const LinkList& succ = word.succ;
         for (int k = 0; k < succ.size(); ++k) {
             const int s = succ[k];
-            if (total < cost[s]) {
-                cost[s] = total;
-                from[s] = w;
-            }
+            best[s] = std::min(best[s], way);
         }
     };
     // Most tables hold their words by start already: each is taken as its
@@ -457,9 +464,8 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
         // Out of order: the costs start again, taken by start. Starts are
         // bytes: a counting sort.
         for (int rest = w + 1; rest < count; ++rest) costOf(rest);
-        std::fill_n(cost.begin(), count, kUnreached);
-        cost[0] = 0;
-        from[end] = -1;
+        std::fill_n(best.begin(), count, kNoWay);
+        best[0] = 0;
         std::array<int, 257> firstOfStart{};
         int lastStart = 0;
         for (int v = 0; v < count; ++v) {
@@ -477,11 +483,13 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
         }
         for (int o = 0; o < taken; ++o) reach(order[o]);
     }
-    // The path back from the end, counted first: sized once.
+    // The path back from the end, counted first: sized once. A reached
+    // word's way names the word before it; the top's way is 0.
+    if (best[end] >= kNoWay) return;
     std::size_t steps = 0;
-    for (int v = from[end]; v > 0; v = from[v]) ++steps;
+    for (int v = wayWord(best[end]); v > 0; v = wayWord(best[v])) ++steps;
     path.resize(steps);
-    for (int v = from[end]; v > 0; v = from[v]) path[--steps] = v;
+    for (int v = wayWord(best[end]); v > 0; v = wayWord(best[v])) path[--steps] = v;
 }
 
 }  // namespace je
