@@ -5,7 +5,6 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
-#include <limits>
 
 #include "je-engine/analysis/leading_alnum_run.h"
 #include "je-engine/analysis/unknown_categories.h"
@@ -227,57 +226,89 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     return changed;
 }
 
+namespace {
+
+// The triggers FindTriggers reads off a character, one bit each, so that a
+// character adds its own without a branch: the rows of a sentence's
+// characters change from one to the next as no predictor knows.
+enum TriggerBit : std::uint16_t {
+    kDigitBit = 1 << 0,
+    kKatakanaBit = 1 << 1,
+    kMiddleDotBit = 1 << 2,
+    kWaveBit = 1 << 3,
+    kAlnumBit = 1 << 4,
+    kMarkerBit = 1 << 5,
+    kOpenParenBit = 1 << 6,
+    kOpenBracketBit = 1 << 7,
+    kApostropheBit = 1 << 8,
+    kDoubledSymbolBit = 1 << 9,
+};
+
+// By lead byte: row 0xA5 (katakana), rows 0xA3 and 0xA6 (letters, digits,
+// Greek) and the bytes below 0xA0 (markers).
+constexpr std::array<std::uint16_t, 256> kLeadTriggers = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (int lead = 0; lead < 0xA0; ++lead) bits[lead] = kMarkerBit;
+    bits[0xA5] = kKatakanaBit;
+    bits[0xA3] = kAlnumBit;
+    bits[0xA6] = kAlnumBit;
+    return bits;
+}();
+
+// By trail byte, for row 0xA1 (symbols).
+constexpr std::array<std::uint16_t, 256> kSymbolTriggers = [] {
+    std::array<std::uint16_t, 256> bits{};
+    bits[0xA6] = kMiddleDotBit;                     // ・
+    bits[0xC1] = kWaveBit;                          // 〜
+    bits[0xCA] = kOpenParenBit | kOpenBracketBit;  // （
+    for (const int trail : {0xCC, 0xCE, 0xD0, 0xD2, 0xDA})
+        bits[trail] = kOpenBracketBit;  // 〔 ［ ｛ 〈 【
+    for (const int trail : {0xAD, 0xC6, 0xC7}) bits[trail] = kApostropheBit;  // ´ ‘ ’
+    return bits;
+}();
+
+// By trail byte, for row 0xA3 (letters and digits).
+constexpr std::array<std::uint16_t, 256> kLetterTriggers = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (int trail = 0xB0; trail <= 0xB9; ++trail) bits[trail] = kDigitBit;
+    return bits;
+}();
+
+// All ones when `holds`, in a number the compiler makes no branch of again.
+inline std::uint32_t AllOnesIf(bool holds) {
+    std::uint32_t ones = 0u - static_cast<std::uint32_t>(holds);
+    asm("" : "+r"(ones));
+    return ones;
+}
+
+}  // namespace
+
 MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
-    SentenceTriggers triggers;
     const std::string& chars = sentence_.sentence_chars;
-    // Only rows 0xA1 (symbols), 0xA3 (letters, digits), 0xA5 (katakana),
-    // 0xA6 (Greek) and the bytes below 0xA0 tell of a pass: the kanji and
-    // hiragana most of a sentence is made of go on one test.
-    constexpr std::uint32_t kTriggerRows = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6;
+    std::uint32_t bits = 0;
+    // No character is 0: the first has no symbol before it to double.
+    std::uint32_t previous = 0;
     for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
         const auto lead = static_cast<std::uint8_t>(chars[at]);
-        if (const unsigned row = lead - 0xA0u;
-            row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
-            continue;
         const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
-        if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])
-            triggers.doubledSymbol = true;
-        if (lead == 0xA5) {
-            triggers.katakana = true;
-        } else if (lead == 0xA3 || lead == 0xA6) {
-            triggers.alnum = true;  // letters, digits, Greek
-            triggers.digit = triggers.digit || (lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9);
-        } else if (lead == 0xA1) {
-            switch (trail) {
-                case 0xA6:  // ・
-                    triggers.middleDot = true;
-                    break;
-                case 0xC1:  // 〜
-                    triggers.wave = true;
-                    break;
-                case 0xCA:  // （
-                    triggers.openParen = true;
-                    triggers.openBracket = true;
-                    break;
-                case 0xCC:  // 〔
-                case 0xCE:  // ［
-                case 0xD0:  // ｛
-                case 0xD2:  // 〈
-                case 0xDA:  // 【
-                    triggers.openBracket = true;
-                    break;
-                case 0xAD:  // ´
-                case 0xC6:  // ‘
-                case 0xC7:  // ’
-                    triggers.apostrophe = true;
-                    break;
-                default:
-                    break;
-            }
-        } else if (lead < 0xA0) {
-            triggers.marker = true;
-        }
+        const std::uint32_t code = static_cast<std::uint32_t>(lead) << 8 | trail;
+        const std::uint32_t symbol = AllOnesIf(lead == 0xA1);
+        bits |= kLeadTriggers[lead] | (kSymbolTriggers[trail] & symbol) |
+                (kLetterTriggers[trail] & AllOnesIf(lead == 0xA3)) |
+                (kDoubledSymbolBit & symbol & AllOnesIf(code == previous));
+        previous = code;
     }
+    SentenceTriggers triggers;
+    triggers.digit = (bits & kDigitBit) != 0;
+    triggers.katakana = (bits & kKatakanaBit) != 0;
+    triggers.middleDot = (bits & kMiddleDotBit) != 0;
+    triggers.wave = (bits & kWaveBit) != 0;
+    triggers.alnum = (bits & kAlnumBit) != 0;
+    triggers.marker = (bits & kMarkerBit) != 0;
+    triggers.openParen = (bits & kOpenParenBit) != 0;
+    triggers.openBracket = (bits & kOpenBracketBit) != 0;
+    triggers.apostrophe = (bits & kApostropheBit) != 0;
+    triggers.doubledSymbol = (bits & kDoubledSymbolBit) != 0;
     return triggers;
 }
 
@@ -405,20 +436,32 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     const int count = lattice_.count();
     const int end = lattice_.end();
     if (end == kNoEnd) return;
-    // Far above any path's cost, and far enough below the largest int that
-    // a word's own cost adds to it: an unreached word lowers no cost.
-    constexpr int kUnreached = std::numeric_limits<int>::max() / 2;
+    // A word's best way in is held as one number: the least cost of the
+    // paths up to it (its own not yet added), then the start and the index
+    // of the word it comes from. Words are taken by start, in table order
+    // within a start, so of two ways of one cost the smaller number is the
+    // way from the word taken first, the one kept when each way is weighed
+    // in turn: the least number is the way kept, found without a branch on
+    // each link, whose outcome no predictor could know.
+    // Every path into a word pays the word's own cost alike, so it is added
+    // once a word, not once a link.
+    static_assert(kMaxSourceWords <= 256);  // an index in the low byte, a start above
+    constexpr int kWayBits = 16;
+    // Above any path's cost (at most kMaxSourceWords words of 30), and low
+    // enough that a word's own cost adds to it in the number: an unreached
+    // word gives no way in, its number above every word's first.
+    constexpr int kUnreached = 1 << 14;
+    constexpr int kNoWay = kUnreached << kWayBits;
+    const auto wayFrom = [](int cost, int start, int word) {
+        return cost << kWayBits | start << 8 | word;
+    };
+    const auto wayCost = [](int way) { return way >> kWayBits; };
+    const auto wayWord = [](int way) { return way & 0xFF; };
     // The table holds at most kMaxSourceWords records: the working arrays
-    // live on the stack, not in four allocations a sentence.
-    // A word's cost is the least of the paths up to it, its own not yet
-    // added: every path into it pays that alike, so the same predecessor
-    // wins, and the word's own is added once, not once a link. A word's
-    // predecessor is read only once its cost is set, the end's always.
-    std::array<int, kMaxSourceWords> cost;
-    std::array<int, kMaxSourceWords> from;
-    std::fill_n(cost.begin(), count, kUnreached);
-    cost[0] = 0;
-    from[end] = -1;
+    // live on the stack, not in allocations a sentence.
+    std::array<int, kMaxSourceWords> best;
+    std::fill_n(best.begin(), count, kNoWay);
+    best[0] = 0;
     // A removed word (still linked) is never taken: it leads nowhere, and
     // its cost marks it.
     constexpr int kRemoved = -1;
@@ -429,17 +472,13 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
         wordCost[w] = w == end ? 0 : lattice_[w].Live() ? WordCost(lattice_[w]) : kRemoved;
         return wordCost[w];
     };
-    // A word is taken after every word before it in the sentence: by start,
-    // in table order within a start.
     const auto reach = [&](int w) {
-        const int total = cost[w] + wordCost[w];
-        const LinkList& succ = lattice_[w].succ;
+        const SourceWord& word = lattice_[w];
+        const int way = wayFrom(wayCost(best[w]) + wordCost[w], word.start, w);
+        const LinkList& succ = word.succ;
         for (int k = 0; k < succ.size(); ++k) {
             const int s = succ[k];
-            if (total < cost[s]) {
-                cost[s] = total;
-                from[s] = w;
-            }
+            best[s] = std::min(best[s], way);
         }
     };
     // Most tables hold their words by start already: each is taken as its
@@ -457,9 +496,8 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
         // Out of order: the costs start again, taken by start. Starts are
         // bytes: a counting sort.
         for (int rest = w + 1; rest < count; ++rest) costOf(rest);
-        std::fill_n(cost.begin(), count, kUnreached);
-        cost[0] = 0;
-        from[end] = -1;
+        std::fill_n(best.begin(), count, kNoWay);
+        best[0] = 0;
         std::array<int, 257> firstOfStart{};
         int lastStart = 0;
         for (int v = 0; v < count; ++v) {
@@ -477,11 +515,13 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
         }
         for (int o = 0; o < taken; ++o) reach(order[o]);
     }
-    // The path back from the end, counted first: sized once.
+    // The path back from the end, counted first: sized once. A reached
+    // word's way names the word before it; the top's way is 0.
+    if (best[end] >= kNoWay) return;
     std::size_t steps = 0;
-    for (int v = from[end]; v > 0; v = from[v]) ++steps;
+    for (int v = wayWord(best[end]); v > 0; v = wayWord(best[v])) ++steps;
     path.resize(steps);
-    for (int v = from[end]; v > 0; v = from[v]) path[--steps] = v;
+    for (int v = wayWord(best[end]); v > 0; v = wayWord(best[v])) path[--steps] = v;
 }
 
 }  // namespace je
