@@ -36,4 +36,12 @@ inline std::uint64_t TableSum(std::uint64_t seed, const void* data, std::size_t 
     return hash;
 }
 
+// Whether a source's write time, kept in nanoseconds by a file derived from
+// it, is still the source's: installing a file keeps its write time in whole
+// seconds only, so a time now of a whole second matches that second.
+inline bool SameWriteTime(std::int64_t kept, std::int64_t now) {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    return kept == now || (now % kSecond == 0 && kept / kSecond == now / kSecond);
+}
+
 }  // namespace je

@@ -301,10 +301,17 @@ TEST_F(PlaceNames, KeyRunsFromTheirFileFindWhatTheBlocksFind) {
     EXPECT_EQ(reopened(true), gathered);
     write({saved.begin(), saved.begin() + 20});
     EXPECT_EQ(reopened(false), gathered);
-    // The database written again: the keys are gathered from it anew.
+    // Installed, the database keeps its write time in whole seconds: the
+    // keys still fit it.
     write(saved);
-    std::filesystem::last_write_time(
-        database, std::filesystem::last_write_time(database) + std::chrono::seconds(1));
+    const auto written = std::filesystem::last_write_time(database);
+    std::filesystem::last_write_time(database,
+                                     std::chrono::floor<std::chrono::seconds>(written));
+    EXPECT_EQ(reopened(true), gathered);
+    // The database written again: the keys are gathered from it anew.
+    std::filesystem::last_write_time(database,
+                                     std::chrono::floor<std::chrono::seconds>(written) +
+                                         std::chrono::seconds(1));
     EXPECT_EQ(reopened(false), gathered);
 }
 
