@@ -376,7 +376,11 @@ int TranslationDictionaries::ReadIndex(DictionarySlotData& slot) {
     slot.index = slot.room;
     slot.indexCopy.reset();
     slot.indexSum.reset();
-    return ReadUnscrambled(slot, room, size, area.Offset()) ? 0 : -27;
+    // From the file, not its mapping: copied whole once, through the mapping
+    // it would only fill the page tables with entries never used again.
+    if (!ReadAt(slot.file.get(), room, size, area.Offset())) return -27;
+    Unscramble(room, size);
+    return 0;
 }
 
 std::string TranslationDictionaries::IndexCopyPath(const std::string& dictionaryPath) {
