@@ -1,7 +1,6 @@
 #include "je-engine/analysis/translation_dictionaries.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +85,17 @@ bool ReadAt(int fd, std::uint8_t* buffer, std::size_t size, std::size_t offset) 
     return true;
 }
 
+// The file's bytes from its mapping when it has one (which holds the file as
+// it was at open: nothing past its end), else read from the file.
+bool ReadSlot(const DictionarySlotData& slot, std::uint8_t* out, std::size_t size,
+              std::size_t offset) {
+    if (!slot.mapped) return ReadAt(slot.file.get(), out, size, offset);
+    const std::size_t fileSize = slot.mapped->size();
+    if (offset > fileSize || size > fileSize - offset) return false;
+    if (size != 0) std::memcpy(out, slot.mapped->data() + offset, size);
+    return true;
+}
+
 std::size_t LastSeparator(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash;
@@ -105,15 +115,6 @@ bool PlainTag(const std::uint8_t* header) {
 constexpr std::uint64_t kIndexSumSeed = 0x7A746978u;
 std::uint64_t IndexSum(std::span<const std::uint8_t> index) {
     return TableSum(kIndexSumSeed, index.data(), index.size());
-}
-
-// Asks for a mapping's file pages to be read and mapped in 2 MB pages. A
-// table walked all over a page a step keeps them once read so, for every
-// process after; read from disk without it, the pages come in small pieces
-// and each 4 KB takes a TLB entry. Only advice: refused, nothing changes.
-void AdviseHugePages(std::span<const std::byte> mapped) {
-    if (!mapped.empty())
-        ::madvise(const_cast<std::byte*>(mapped.data()), mapped.size(), MADV_HUGEPAGE);
 }
 
 namespace index_copy {
@@ -234,10 +235,11 @@ void TranslationDictionaries::ReleaseSlots() {
     ++generation_;
 }
 
-void TranslationDictionaries::MapEntries(DictionarySlotData& slot) const {
+void TranslationDictionaries::MapFile(DictionarySlotData& slot) const {
+    slot.mapped.reset();
     if (slot.kind != kCommonDictionary && slot.kind != kTechnicalDictionary) return;
     try {
-        slot.mapped.emplace(slot.file.get(), slot.path);
+        slot.mapped.emplace(slot.file.get(), slot.path, win32::MappedFile::Pages::Huge);
     } catch (const win32::FileSystemError&) {
         // Entries are then read from the file.
         slot.mapped.reset();
@@ -259,15 +261,7 @@ std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber
     const std::size_t at = areaAt + pageStart;
     if (entryBytes_.size() < size) entryBytes_.resize(size);
     std::uint8_t* bytes = entryBytes_.data();
-    if (slot.mapped) {
-        // The mapping holds the file as it was at open: nothing past its end.
-        const std::size_t fileSize = slot.mapped->size();
-        if (at > fileSize || size > fileSize - at) return {};
-        std::memcpy(bytes, slot.mapped->data() + at, size);
-        Unscramble(bytes, size);
-    } else if (!ReadUnscrambled(slot, bytes, size, at)) {
-        return {};
-    }
+    if (!ReadUnscrambled(slot, bytes, size, at)) return {};
     return {bytes, size};
 }
 
@@ -382,7 +376,11 @@ int TranslationDictionaries::ReadIndex(DictionarySlotData& slot) {
     slot.index = slot.room;
     slot.indexCopy.reset();
     slot.indexSum.reset();
-    return ReadUnscrambled(slot, room, size, area.Offset()) ? 0 : -27;
+    // From the file, not its mapping: copied whole once, through the mapping
+    // it would only fill the page tables with entries never used again.
+    if (!ReadAt(slot.file.get(), room, size, area.Offset())) return -27;
+    Unscramble(room, size);
+    return 0;
 }
 
 std::string TranslationDictionaries::IndexCopyPath(const std::string& dictionaryPath) {
@@ -413,7 +411,7 @@ bool TranslationDictionaries::MapIndexCopy(DictionarySlotData& slot) const {
     const auto stamp = Stamp(slot.file.get());
     if (!stamp) return false;  // unknown: no copy can be told to fit
     try {
-        slot.indexCopy.emplace(IndexCopyPath(slot.path));
+        slot.indexCopy.emplace(IndexCopyPath(slot.path), win32::MappedFile::Pages::Huge);
     } catch (const win32::FileSystemError&) {
         return false;
     }
@@ -440,7 +438,7 @@ bool TranslationDictionaries::MapIndexCopy(DictionarySlotData& slot) const {
 
 bool TranslationDictionaries::ReadUnscrambled(const DictionarySlotData& slot, std::uint8_t* out,
                                               std::size_t size, std::size_t offset) const {
-    if (!ReadAt(slot.file.get(), out, size, offset)) return false;
+    if (!ReadSlot(slot, out, size, offset)) return false;
     Unscramble(out, size);
     return true;
 }
@@ -478,7 +476,9 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
             if (!slot.file) return -1;
         }
         if (::lseek(slot.file.get(), 0, SEEK_SET) != 0) return -2;
-        if (!ReadAt(slot.file.get(), slot.header.data(), kHeaderSize, 0)) return -3;
+        // Mapped before the first read, so even that reads in 2 MB pages.
+        MapFile(slot);
+        if (!ReadSlot(slot, slot.header.data(), kHeaderSize, 0)) return -3;
         return 0;
     };
     if (const int code = openFile(); code != 0) return code;
@@ -502,6 +502,7 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     if (detail != detailMode_) return -8;
     if (detail && !(slot.header[kFlagsAt] & kFlagsAddressesConverted)) {
         if (kind != kUserDictionary && kind != kTechnicalDictionary) return -9;
+        slot.mapped.reset();
         slot.file.reset();
         if (tdic_convert_file(slot.path, 0, options_.scramble) != 0) return -9;
         if (const int code = openFile(); code != 0) return code;
@@ -567,7 +568,6 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
         if (const int code = ReadIndex(slot); code != 0) return code;
     }
     if (kind == kFunctionWordDictionary) IndexFunctionWords();
-    MapEntries(slot);
     return 0;
 }
 
@@ -632,14 +632,13 @@ bool TranslationDictionaries::ReadHeadwords() {
     const DictionarySlotData& common = slots_[DictionarySlot(kCommonDictionary, 0)];
     if (!common.Open()) return false;
     try {
-        headwordFile_.emplace(HeadwordsPath(common.path));
+        headwordFile_.emplace(HeadwordsPath(common.path), win32::MappedFile::Pages::Huge);
     } catch (const win32::FileSystemError&) {
         return false;
     }
     std::array<std::span<const std::uint8_t>, 32> areas{};
     for (int s = 0; s < kDictionarySlots; ++s) areas[s] = slots_[s].index;
     const std::span<const std::byte> bytes = headwordFile_->bytes();
-    AdviseHugePages(bytes);
     if (headwords_.Load({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
                         HeadwordIdentities(), areas))
         return true;

@@ -78,8 +78,9 @@ struct DictionarySlotData {
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
     HeadwordIndex headwords;                // over `index`; function words only
-    // The whole file as it was at open, for entry reads; none for a user
-    // dictionary, which may be rewritten in place, nor when it cannot be mapped.
+    // The whole file as it was at open, for every read of it after the open;
+    // none for a user dictionary, which may be rewritten in place, nor for the
+    // function words, read whole at open, nor when it cannot be mapped.
     std::optional<win32::MappedFile> mapped;
     bool option = false;
     bool Open() const { return static_cast<bool>(file); }
@@ -178,7 +179,8 @@ class TranslationDictionaries {
     std::uint8_t* IndexRoom(DictionarySlotData& slot, std::size_t size);
     // Room for the index areas of the slots about to open that have no copy.
     void ReserveIndexRoom();
-    // Reads `size` bytes of the slot's file from `offset` and unscrambles
+    // Reads `size` bytes of the slot's file (its mapping when it has one)
+    // from `offset` and unscrambles
     // them when the dictionaries are scrambled.
     bool ReadUnscrambled(const DictionarySlotData& slot, std::uint8_t* out, std::size_t size,
                          std::size_t offset) const;
@@ -198,8 +200,8 @@ class TranslationDictionaries {
     // The merged index is empty and stays so until MergeHeadwords.
     void ClearHeadwords();
     int ReloadUser(int slot);
-    // Maps the slot's file for entry reads when its kind is read in place.
-    void MapEntries(DictionarySlotData& slot) const;
+    // Maps the slot's file, in 2 MB pages, when its kind is read in place.
+    void MapFile(DictionarySlotData& slot) const;
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;

@@ -347,13 +347,13 @@ BOOL FlushViewOfFile(LPCVOID baseAddress, SIZE_T numberOfBytesToFlush) {
 
 namespace win32 {
 
-MappedFile::MappedFile(const std::filesystem::path& path) {
+MappedFile::MappedFile(const std::filesystem::path& path, Pages pages) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw FileSystemError(errno, "Cannot open", path);
-    *this = MappedFile(fd.get(), path);
+    *this = MappedFile(fd.get(), path, pages);
 }
 
-MappedFile::MappedFile(int fd, const std::filesystem::path& name) {
+MappedFile::MappedFile(int fd, const std::filesystem::path& name, Pages pages) {
     struct stat status;
     if (fstat(fd, &status) != 0) throw FileSystemError(errno, "Cannot open", name);
     if (S_ISDIR(status.st_mode)) throw FileSystemError(EISDIR, "Cannot map", name);
@@ -362,6 +362,7 @@ MappedFile::MappedFile(int fd, const std::filesystem::path& name) {
     void* view = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
     if (view == MAP_FAILED) throw FileSystemError(errno, "Cannot map", name);
     data_ = static_cast<const std::byte*>(view);
+    if (pages == Pages::Huge) madvise(view, size_, MADV_HUGEPAGE);
 }
 
 MappedFile::MappedFile(MappedFile&& other) noexcept

@@ -42,11 +42,17 @@ namespace win32 {
 // closed, renamed or deleted meanwhile: the bytes stay as they were mapped.
 class MappedFile {
   public:
+    // HugePages asks for the file's pages to be read and mapped 2 MB at a
+    // time: a table read all over keeps them so for every later process, and
+    // takes one TLB entry for each 2 MB. Only advice: refused, nothing changes.
+    // It counts from the first read, so map the file before reading it.
+    enum class Pages { Small, Huge };
+
     // Throws FileSystemError.
-    explicit MappedFile(const std::filesystem::path& path);
+    explicit MappedFile(const std::filesystem::path& path, Pages pages = Pages::Small);
     // Maps the whole file open on the descriptor, which stays the caller's;
     // the name is only for errors.
-    MappedFile(int fd, const std::filesystem::path& name);
+    MappedFile(int fd, const std::filesystem::path& name, Pages pages = Pages::Small);
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;
     ~MappedFile();

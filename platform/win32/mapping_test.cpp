@@ -71,6 +71,20 @@ TEST(Mapping, MappedFileReadsWholeFilesAndReportsFailures) {
     EXPECT_THROW(win32::MappedFile(dir / "missing"), win32::FileSystemError);
 }
 
+TEST(Mapping, MappedFileInHugePagesReadsAsInSmallOnes) {
+    TempDir dir;
+    std::string text(3 << 20, '\0');  // past one 2 MB page
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 4096);
+    writeText(dir / "large", text);
+    writeText(dir / "empty", "");
+    const win32::MappedFile huge(dir / "large", win32::MappedFile::Pages::Huge);
+    const win32::MappedFile small(dir / "large");
+    ASSERT_EQ(huge.size(), text.size());
+    EXPECT_EQ(std::memcmp(huge.data(), text.data(), text.size()), 0);
+    EXPECT_EQ(std::memcmp(huge.data(), small.data(), text.size()), 0);
+    EXPECT_EQ(win32::MappedFile(dir / "empty", win32::MappedFile::Pages::Huge).size(), 0u);
+}
+
 TEST(Mapping, WritableFileMappingGrowsTheFileAndFlushes) {
     TempDir dir;
     UniqueHandle file(CreateFileA((dir / "learning").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
