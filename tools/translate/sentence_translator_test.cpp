@@ -6228,3 +6228,15 @@ TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
         {"The image could not be saved.", "画像は保存できませんでした。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, RaiseAndLowerToTheTopOrBottomMoveInTheStack) {
+    CheckSentences({
+        {"Raise the layer to the top.", "レイヤーを最前面に移動します。"},
+        {"Lower the selected object to the bottom.", "選択したオブジェクトを最背面に移動します。"},
+        {"Bring the window to the front.", "ウィンドウを最前面に移動します。"},
+        {"Raise Layer to Top", "レイヤーを最前面に移動"},
+        {"Lower this layer one step.", "このレイヤーを1段下に移動します。"},
+        {"Raise the volume.", "音量を上げます。"},
+        {"The layer was raised to the top.", "レイヤーは上に上げられました。"},
+    });
+}
