@@ -1916,7 +1916,7 @@ TEST_F(WholeSentenceGolden, ALineBetweenDashes) {
 TEST_F(WholeSentenceGolden, GreaterOrLessThanOrEqual) {
     CheckWhole({
         {"Greater Than or Equal", "以上"},
-        {"less than or equal to", "以下"},
+        {"less than or equal to", "次の値以下"},
     });
 }
 
@@ -5844,9 +5844,9 @@ TEST_F(JapaneseTransferGolden, SaveSomethingAsAsksForAName) {
 
 TEST_F(JapaneseTransferGolden, ThanAtTheEndComesBeforeTheAdjective) {
     CheckSentences({
-        {"greater than", "より大きい"},
-        {"is less than", "より小さい"},
-        {"is smaller than", "より小さい"},
+        {"greater than", "次の値より大きい"},
+        {"is less than", "次の値より小さい"},
+        {"is smaller than", "次の値より小さい"},
         {"The file is larger than 10 MB", "ファイルは10 MB より大きいです"},
     });
 }
@@ -6238,5 +6238,19 @@ TEST_F(JapaneseTransferGolden, RaiseAndLowerToTheTopOrBottomMoveInTheStack) {
         {"Lower this layer one step.", "このレイヤーを1段下に移動します。"},
         {"Raise the volume.", "音量を上げます。"},
         {"The layer was raised to the top.", "レイヤーは上に上げられました。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AComparisonWithNothingAfterItNamesTheNextValue) {
+    CheckSentences({
+        {"less than or equal to", "次の値以下"},
+        {"is greater than or equal to", "次の値以上"},
+        {"is not equal to", "次の値に等しくない"},
+        {"equal to", "次の値に等しい"},
+        {"begins with", "次で始まる"},
+        {"Does not end with", "次で終わらない"},
+        {"More opaque", "より不透明"},
+        {"The value is less than 10.", "値は10より小さいです。"},
+        {"The file ends with a newline.", "ファイルは改行で終わります。"},
     });
 }
