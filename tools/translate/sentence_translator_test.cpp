@@ -6254,3 +6254,13 @@ TEST_F(JapaneseTransferGolden, AComparisonWithNothingAfterItNamesTheNextValue) {
         {"The file ends with a newline.", "ファイルは改行で終わります。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, LetSaysWhoDoesTheAct) {
+    CheckSentences({
+        {"Lets you move the points.", "点を移動できます。"},
+        {"Lets you open the file.", "ファイルを開くことができます。"},
+        {"Let the user choose a file.", "ユーザーがファイルを選択します。"},
+        {"Let the program open the file.", "プログラムがファイルを開きます。"},
+        {"Let the user choose a file", "ユーザーがファイルを選択する"},
+    });
+}
