@@ -6264,3 +6264,13 @@ TEST_F(JapaneseTransferGolden, LetSaysWhoDoesTheAct) {
         {"Let the user choose a file", "ユーザーがファイルを選択する"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, CheckThisToDoSaysWhatCheckingItDoes) {
+    CheckSentences({
+        {"Uncheck this to remove the mask.", "これをチェック解除すると、マスクを削除します。"},
+        {"Enable this to show the grid.", "これを有効にすると、グリッドを表示します。"},
+        {"Increase this to smooth corners more", "これを増やすと、さらに角を滑らかにします"},
+        {"Set this to 10.", "これを10に設定します。"},
+        {"Click this to open the file.", "これをクリックしてファイルを開きます。"},
+    });
+}
