@@ -1916,7 +1916,7 @@ TEST_F(WholeSentenceGolden, ALineBetweenDashes) {
 TEST_F(WholeSentenceGolden, GreaterOrLessThanOrEqual) {
     CheckWhole({
         {"Greater Than or Equal", "以上"},
-        {"less than or equal to", "以下"},
+        {"less than or equal to", "次の値以下"},
     });
 }
 
@@ -5900,9 +5900,9 @@ TEST_F(JapaneseTransferGolden, SaveSomethingAsAsksForAName) {
 
 TEST_F(JapaneseTransferGolden, ThanAtTheEndComesBeforeTheAdjective) {
     CheckSentences({
-        {"greater than", "より大きい"},
-        {"is less than", "より小さい"},
-        {"is smaller than", "より小さい"},
+        {"greater than", "次の値より大きい"},
+        {"is less than", "次の値より小さい"},
+        {"is smaller than", "次の値より小さい"},
         {"The file is larger than 10 MB", "ファイルは10 MB より大きいです"},
     });
 }
@@ -6391,5 +6391,51 @@ TEST_F(JapaneseTransferGolden, OrLeftAsAWordIsStillOr) {
         {"Draw calligraphic or brush strokes", "カリグラフィまたはブラシストロークを描きます"},
         {"Odia (or)", "オリヤー語(or)"},
         {"Logical Or", "論理 Or "},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, RaiseAndLowerToTheTopOrBottomMoveInTheStack) {
+    CheckSentences({
+        {"Raise the layer to the top.", "レイヤーを最前面に移動します。"},
+        {"Lower the selected object to the bottom.", "選択したオブジェクトを最背面に移動します。"},
+        {"Bring the window to the front.", "ウィンドウを最前面に移動します。"},
+        {"Raise Layer to Top", "レイヤーを最前面に移動"},
+        {"Lower this layer one step.", "このレイヤーを1段下に移動します。"},
+        {"Raise the volume.", "音量を上げます。"},
+        {"The layer was raised to the top.", "レイヤーは上に上げられました。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AComparisonWithNothingAfterItNamesTheNextValue) {
+    CheckSentences({
+        {"less than or equal to", "次の値以下"},
+        {"is greater than or equal to", "次の値以上"},
+        {"is not equal to", "次の値に等しくない"},
+        {"equal to", "次の値に等しい"},
+        {"begins with", "次で始まる"},
+        {"Does not end with", "次で終わらない"},
+        {"More opaque", "より不透明"},
+        {"The value is less than 10.", "値は10より小さいです。"},
+        {"The file ends with a newline.", "ファイルは改行で終わります。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, LetSaysWhoDoesTheAct) {
+    CheckSentences({
+        {"Lets you move the points.", "点を移動できます。"},
+        {"Lets you open the file.", "ファイルを開くことができます。"},
+        {"Let the user choose a file.", "ユーザーがファイルを選択します。"},
+        {"Let the program open the file.", "プログラムがファイルを開きます。"},
+        {"Let the user choose a file", "ユーザーがファイルを選択する"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, CheckThisToDoSaysWhatCheckingItDoes) {
+    CheckSentences({
+        {"Uncheck this to remove the mask.", "これをチェック解除すると、マスクを削除します。"},
+        {"Enable this to show the grid.", "これを有効にすると、グリッドを表示します。"},
+        {"Increase this to smooth corners more", "これを増やすと、さらに角を滑らかにします"},
+        {"Set this to 10.", "これを10に設定します。"},
+        {"Click this to open the file.", "これをクリックしてファイルを開きます。"},
     });
 }
