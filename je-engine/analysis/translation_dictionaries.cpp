@@ -419,13 +419,9 @@ bool TranslationDictionaries::MapIndexCopy(DictionarySlotData& slot) const {
     const std::span<const std::byte> bytes = slot.indexCopy->bytes();
     if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
     const std::size_t size = GetArea(slot.header, kIndexAreaAt).Size();
-    // Installed, a file keeps its write time in whole seconds only.
-    constexpr std::int64_t kSecond = 1'000'000'000;
-    const bool sameTime = header.dictionaryTime == stamp->second ||
-                          (stamp->second % kSecond == 0 &&
-                           header.dictionaryTime / kSecond == stamp->second / kSecond);
     if (bytes.size() < kIndexAt || header.magic != kMagic || header.order != kOrder ||
-        header.dictionaryBytes != stamp->first || !sameTime || header.indexBytes != size ||
+        header.dictionaryBytes != stamp->first ||
+        !SameWriteTime(header.dictionaryTime, stamp->second) || header.indexBytes != size ||
         bytes.size() - kIndexAt != size || header.tablesSum != TablesSum(slot)) {
         slot.indexCopy.reset();
         return false;
