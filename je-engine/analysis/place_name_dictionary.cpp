@@ -52,14 +52,9 @@ std::uint32_t Le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-bool ReadAt(int fd, void* buffer, std::size_t size, std::size_t offset) {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
+bool ReadAt(std::span<const std::byte> file, void* buffer, std::size_t size, std::size_t offset) {
+    if (offset > file.size() || size > file.size() - offset) return false;
+    if (size != 0) std::memcpy(buffer, file.data() + offset, size);
     return true;
 }
 std::string Cut(std::string_view text) {
@@ -156,8 +151,16 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     byteOffset_ = byteOffset;
     file_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file_) return Fail("JPDB: Cannot open dic");
+    // Mapped before anything is read, so that even the first read brings the
+    // blocks in whole 2 MB pages.
+    try {
+        mapped_.emplace(file_.get(), path, win32::MappedFile::Pages::Huge);
+    } catch (const std::exception&) {
+        return Fail("JPDB: Memory alloc error");
+    }
+    const std::span<const std::byte> bytes = mapped_->bytes();
     std::array<std::uint8_t, kUnit> header{};
-    if (!ReadAt(file_.get(), header.data(), header.size(), 0))
+    if (!ReadAt(bytes, header.data(), header.size(), 0))
         return Fail("JPDB: Header read error");
     if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0)
         return Fail("JPDB: Wrong dic");
@@ -173,15 +176,13 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     blockCount_ = number(kBlockCountAt);
     const std::uint32_t keyBytes = number(kKeyDataSizeAt);
     // A directory larger than the file is no directory.
-    const off_t fileSize = ::lseek(file_.get(), 0, SEEK_END);
-    if (fileSize < 0 || blockCount_ > static_cast<std::size_t>(fileSize) / 4 ||
-        keyBytes > static_cast<std::size_t>(fileSize)) {
+    if (blockCount_ > bytes.size() / 4 || keyBytes > bytes.size()) {
         return Fail("JPDB: Memory alloc error");
     }
     offsets_.assign(blockCount_, 0);
     keyData_.assign(keyBytes, '\0');
-    if (!ReadAt(file_.get(), offsets_.data(), 4 * blockCount_, directory) ||
-        !ReadAt(file_.get(), keyData_.data(), keyBytes, directory + 4 * blockCount_)) {
+    if (!ReadAt(bytes, offsets_.data(), 4 * blockCount_, directory) ||
+        !ReadAt(bytes, keyData_.data(), keyBytes, directory + 4 * blockCount_)) {
         return Fail("JPDB: Dir data read error");
     }
     for (auto& offset : offsets_) {
@@ -202,13 +203,8 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     }
     bitmap_.assign(kBitmapSize, 0);
     mayBegin_.clear();
-    if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
+    if (!ReadAt(bytes, bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
-    }
-    try {
-        mapped_.emplace(file_.get(), path);
-    } catch (const std::exception&) {
-        return Fail("JPDB: Memory alloc error");
     }
     struct stat status;
     databaseTime_ = -1;
@@ -672,7 +668,7 @@ void PlaceNameDictionary::OpenKeyRuns(const std::filesystem::path& path) {
     keyRunsFile_.reset();
     if (databaseTime_ < 0) return;  // unknown: no file can be told to fit
     try {
-        keyRunsFile_.emplace(KeyRunsPath(path));
+        keyRunsFile_.emplace(KeyRunsPath(path), win32::MappedFile::Pages::Huge);
     } catch (const std::exception&) {
         return;  // the runs are gathered from the blocks
     }
