@@ -515,13 +515,13 @@ TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
         {"December 17, 2026", "2026年12月17日"},
         {"Send the file on May 3.", "5月3日にファイルを送ります。"},
         {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
-        {"It starts in March.", "3月に始まります。"},
+        {"It starts in March.", "3月に開始します。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動します。"},
         {"Restart the program at 9 am.", "午前9時にプログラムを再起動します。"},
         {"Version 3", "バージョン3"},
-        {"It starts in June.", "6月に始まります。"},
+        {"It starts in June.", "6月に開始します。"},
     });
 }
 
@@ -598,7 +598,7 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
         {"Which file do you want to open?", "どのファイルを開きますか？"},
         {"Which file was deleted?", "どのファイルが削除されましたか？"},
         {"How do you want to save the file?", "どのようにファイルを保存しますか？"},
-        {"Will the program start?", "プログラムは始まりますか？"},
+        {"Will the program start?", "プログラムは開始しますか？"},
         {"Can the program open the file?", "プログラムはファイルを開けますか？"},
         {"Does the file exist?", "ファイルは存在しますか？"},
         {"Did an error occur?", "エラーが発生しましたか？"},
@@ -3242,6 +3242,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Freeze the first row", "最初の行を固定します"},
         {"Block the sender", "差出人をブロック"},
         {"Block size", "ブロックサイズ"},
+        {"Click here to start", "ここをクリックして開始します"},
+        {"Start at column:", "列で開始:"},
+        {"Start from edges", "エッジから開始"},
     });
 }
 
@@ -5515,7 +5518,7 @@ TEST_F(JapaneseTransferGolden, HasNotAndAParticiple) {
         {"The password has not been set.", "パスワードは設定されていません。"},
         {"A range has not been selected.", "範囲が選択されていません。"},
         {"You have not selected a file.", "あなたはファイルを選択していません。"},
-        {"The process has not started", "処理は始まっていません"},
+        {"The process has not started", "処理は開始していません"},
         {"Files that have not been saved", "保存されていないファイル"},
         {"The document has been saved.", "ドキュメントは保存されました。"},
     });
