@@ -1324,8 +1324,8 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"There's a selection.", "選択範囲があります。"},
         {"If there is a problem, stop.", "問題がある場合、止まります。"},
         {"There is no layer to move.", "移動するレイヤーがありません。"},
-        {"There is not enough space.", "十分な間隔がありません。"},
-        {"If there is not enough space, stop.", "十分な間隔がない場合、止まります。"},
+        {"There is not enough space.", "十分なスペースがありません。"},
+        {"If there is not enough space, stop.", "十分なスペースがない場合、止まります。"},
     });
     CheckSentences(
         {
@@ -3245,6 +3245,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Click here to start", "ここをクリックして開始します"},
         {"Start at column:", "列で開始:"},
         {"Start from edges", "エッジから開始"},
+        {"Not enough space on the disk.", "ディスクのスペースが足りません。"},
+        {"RGB colour space", "RGB 色空間"},
+        {"Remove white space", "空白を削除"},
     });
 }
 
@@ -4299,7 +4302,7 @@ TEST_F(JapaneseTransferGolden, FromAfterANounIsKaraNo) {
 // "between" after a noun keeps its 間 in a compound with the noun after it.
 TEST_F(JapaneseTransferGolden, BetweenAfterANounIsKan) {
     CheckSentences({
-        {"Space between copies:", "コピー間の間隔:"},
+        {"Space between copies:", "コピー間のスペース:"},
         {"Difference between the files", "ファイル間の差"},
     });
 }
