@@ -2394,7 +2394,7 @@ TEST_F(WholeSentenceGolden, AnInfinitiveWithoutItsObjectAfterANoun) {
 TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
     CheckWhole({
         {"Go to Slide", "スライドへ移動"},
-        {"Go to beginning of current line", "現在の行の始めへ移動"},
+        {"Go to beginning of current line", "現在の行の先頭へ移動"},
         {"Area to export in SVG user units", "SVG ユーザー単位でエクスポートする領域"},
         {"Rows to Repeat", "繰り返す行"},
         {"The text to go into each cell.", "各セルに行くテキスト。"},
@@ -3248,6 +3248,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Not enough space on the disk.", "ディスクのスペースが足りません。"},
         {"RGB colour space", "RGB 色空間"},
         {"Remove white space", "空白を削除"},
+        {"Go to the beginning of the document", "ドキュメントの先頭へ移動"},
+        {"beginning of field", "フィールドの先頭"},
     });
 }
 
