@@ -3250,6 +3250,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Remove white space", "空白を削除"},
         {"Go to the beginning of the document", "ドキュメントの先頭へ移動"},
         {"beginning of field", "フィールドの先頭"},
+        {"Error: Circular reference", "エラー:循環参照"},
+        {"Render a circular area in outline mode", "アウトラインモードで円形の領域を描画します"},
+        {"Edit embedded script", "埋め込みのスクリプトを編集"},
+        {"The image is embedded in the document.", "画像はドキュメントに埋め込まれます。"},
     });
 }
 
