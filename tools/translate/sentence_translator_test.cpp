@@ -3254,6 +3254,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Render a circular area in outline mode", "アウトラインモードで円形の領域を描画します"},
         {"Edit embedded script", "埋め込みのスクリプトを編集"},
         {"The image is embedded in the document.", "画像はドキュメントに埋め込まれます。"},
+        {"Draw a square", "正方形を描く"},
+        {"Calculates the square root.", "平方根を計算します。"},
+        {"Returns the sum of squares of differences of two arrays.", "2つの配列の差の平方和を返します。"},
     });
 }
 
