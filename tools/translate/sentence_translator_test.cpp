@@ -2859,7 +2859,7 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
         {"You should save the document and close the window.",
          "あなたはドキュメントを保存してウィンドウを閉じるべきです。"},
         {"You may copy the file and share it.", "あなたはファイルをコピーして共有してもよいです。"},
-        {"The file will be deleted and can not be restored.", "ファイルは削除され、戻せません。"},
+        {"The file will be deleted and can not be restored.", "ファイルは削除され、復元できません。"},
         {"Other valid encodings were found, please choose below.",
          "他の有効なエンコーディングは下に見つけられた、選択してください。"},
     });
@@ -3257,6 +3257,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Draw a square", "正方形を描く"},
         {"Calculates the square root.", "平方根を計算します。"},
         {"Returns the sum of squares of differences of two arrays.", "2つの配列の差の平方和を返します。"},
+        {"Restore from backup", "バックアップから復元"},
+        {"Restoring files...", "ファイルを復元しています..."},
     });
 }
 
@@ -6236,7 +6238,7 @@ TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
         {"The file could be deleted by another program.",
          "ファイルは別のプログラムで削除されるかもしれません。"},
         {"The file that was deleted could be restored.",
-         "削除されたファイルは戻されるかもしれません。"},
+         "削除されたファイルは復元されるかもしれません。"},
         {"This could be slow.", "これは遅いかもしれません。"},
         {"The list could be empty.", "リストは空かもしれません。"},
         {"This could be a problem.", "これは問題かもしれません。"},
