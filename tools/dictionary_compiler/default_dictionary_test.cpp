@@ -191,7 +191,7 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"stoneless", "ADJ", "ADJ", "核のない"},               // not 非核: no prefix on one kanji
         {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},          // forethought 遠慮
         {"unassigned", "ADJ", "ADJ", "割り当てられていない"},  // not assigned
-        {"unsent", "ADJ", "ADJ", "送られていない"},            // sent: send
+        {"unsent", "ADJ", "ADJ", "送信されていない"},          // sent: send
         // From the noun WordNet derives from a verb, where EDICT's translation takes suru.
         {"encrypt", "VT01", "Vsu", "暗号化する"},  // encryption
         {"hospitalized", "VT01", "Vsu", "入院する"},

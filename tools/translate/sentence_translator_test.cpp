@@ -160,7 +160,7 @@ TEST_F(JapaneseTransferGolden, AlignmentTiesEachJapaneseWordToItsEnglishWords) {
         Pairs aligned;
     } cases[] = {
         {"Send the file to the server.",
-         {{"ファイル", "file"}, {"サーバー", "server"}, {"送ります", "Send"}, {"。", "."}}},
+         {{"ファイル", "file"}, {"サーバー", "server"}, {"送信します", "Send"}, {"。", "."}}},
         {"The files in the folder were deleted.",
          {{"フォルダー", "folder"},
           {"ファイル", "files"},
@@ -264,7 +264,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
         {"Click the button.", "ボタンをクリックします。"},
-        {"Send the file to the server.", "ファイルをサーバーに送ります。"},
+        {"Send the file to the server.", "ファイルをサーバーに送信します。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
         {"Wait for the file.", "ファイルを待ちます。"},
@@ -513,7 +513,7 @@ TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
     CheckSentences({
         {"December 17, 2026", "2026年12月17日"},
-        {"Send the file on May 3.", "5月3日にファイルを送ります。"},
+        {"Send the file on May 3.", "5月3日にファイルを送信します。"},
         {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
         {"It starts in March.", "3月に開始します。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動します。"},
@@ -805,7 +805,7 @@ TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
         {"How do you want to proceed?", "どのように続行しますか？"},
         {"Proceed.", "続行します。"},
         {"Embed the fonts.", "フォントを埋め込みます。"},
-        {"He sent the files.", "彼はファイルを送りました。"},
+        {"He sent the files.", "彼はファイルを送信しました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
     });
 }
@@ -901,7 +901,7 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
     CheckSentences({
         {"I gave them the file.", "彼らにファイルを与えました。"},
         {"I gave the user the file.", "ユーザーにファイルを与えました。"},
-        {"Send the user a message.", "ユーザーにメッセージを送ります。"},
+        {"Send the user a message.", "ユーザーにメッセージを送信します。"},
         {"Ask us a question.", "私たちに問題を尋ねます。"},
         {"Open the file.", "ファイルを開きます。"},
     });
@@ -911,7 +911,7 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
 // verb's own dictionary form, whatever its class, or by a sahen verb's noun.
 TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
     CheckSentences({
-        {"Failed to send the file.", "ファイルを送るのに失敗しました。"},
+        {"Failed to send the file.", "ファイルの送信に失敗しました。"},
         {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
@@ -2828,7 +2828,7 @@ TEST_F(WholeSentenceGolden, AVerbWithTwoObjectsHasItsObject) {
     CheckWhole({
         {"CJK Unified Ideographs Extension B", "CJK 統合表意文字拡張 B "},
         {"GIMP compressed XJT image", "GIMP 圧縮の XJT 画像"},
-        {"The program sent the user a message.", "プログラムはユーザーにメッセージを送りました。"},
+        {"The program sent the user a message.", "プログラムはユーザーにメッセージを送信しました。"},
     });
 }
 
@@ -3259,6 +3259,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Returns the sum of squares of differences of two arrays.", "2つの配列の差の平方和を返します。"},
         {"Restore from backup", "バックアップから復元"},
         {"Restoring files...", "ファイルを復元しています..."},
+        {"Send email", "メールを送信"},
+        {"Emails could not be sent", "メールは送信できませんでした"},
+        {"Send to Desktop", "デスクトップに送る"},
     });
 }
 
@@ -5777,7 +5780,7 @@ TEST_F(JapaneseTransferGolden, NoObjectIsTheNegative) {
     CheckSentences({
         {"Log no operations", "操作を記録しない"},
         {"The program found no errors.", "プログラムはエラーを見つけませんでした。"},
-        {"The server sends no data.", "サーバーはデータを送りません。"},
+        {"The server sends no data.", "サーバーはデータを送信しません。"},
         {"Interpolate none", "なしを補間する"},
     });
 }
@@ -5872,7 +5875,7 @@ TEST_F(JapaneseTransferGolden, AlongWithIsTogether) {
     CheckSentences({
         {"Orphaned clones are deleted along with their original",
          "親なしのクローンはオリジナルと一緒に削除されます"},
-        {"The file is sent along with the message.", "ファイルはメッセージと一緒に送られます。"},
+        {"The file is sent along with the message.", "ファイルはメッセージと一緒に送信されます。"},
         {"Draw a line along the edge with the pen tool.", "ペンツールでエッジに沿って線を引きます。"},
     });
 }
