@@ -1258,7 +1258,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "データソースブラウザーの表示/非表示を切り替えます。"},
         {"Reduce or remove antialiasing around shapes",
-         "シェイプの周りにアンチエイリアスを減らしまたは削除します"},
+         "シェイプの周囲にアンチエイリアスを減らしまたは削除します"},
     });
 }
 
@@ -3262,6 +3262,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Send email", "メールを送信"},
         {"Emails could not be sent", "メールは送信できませんでした"},
         {"Send to Desktop", "デスクトップに送る"},
+        {"Create guides around the page", "ページの周囲にガイドを作成します"},
     });
 }
 
