@@ -3263,6 +3263,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Emails could not be sent", "メールは送信できませんでした"},
         {"Send to Desktop", "デスクトップに送る"},
         {"Create guides around the page", "ページの周囲にガイドを作成します"},
+        {"Show bleed marks", "裁ち落としマークを表示"},
+        {"Bleed Margin", "裁ち落としマージン"},
+        {"Ink Bleed", "インクのにじみ"},
     });
 }
 
