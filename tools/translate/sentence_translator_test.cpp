@@ -3266,6 +3266,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Show bleed marks", "裁ち落としマークを表示"},
         {"Bleed Margin", "裁ち落としマージン"},
         {"Ink Bleed", "インクのにじみ"},
+        {"Amount of smoothing to apply to the end taper", "終点グラデーションに適用する平滑化の量"},
+        {"Smoothing X gradient", "X グラデーションを滑らかにしています"},
     });
 }
 
