@@ -125,6 +125,12 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"look up", "VT03", "VV", "調べる"},
         // Months in half-width figures, as dates write them.
         {"June", "N", "N", "6月"},
+        // Neutral words read in their sense, not as the slur or the term of
+        // contempt the lexicon lists first.
+        {"coon", "N", "N", "アライグマ"},
+        {"enthusiast", "N", "N", "愛好家"},
+        {"homosexual", "N", "N", "同性愛者"},
+        {"homogenization", "N", "N", "均質化"},
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));

@@ -3268,6 +3268,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Ink Bleed", "インクのにじみ"},
         {"Amount of smoothing to apply to the end taper", "終点グラデーションに適用する平滑化の量"},
         {"Smoothing X gradient", "X グラデーションを滑らかにしています"},
+        {"Coons: no smoothing.", "Coons :平滑化はありません。"},
+        {"He is a music enthusiast.", "彼は音楽愛好家です。"},
+        {"Deformed shape", "変形したシェイプ"},
     });
 }
 
