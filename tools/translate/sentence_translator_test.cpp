@@ -3271,6 +3271,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Coons: no smoothing.", "Coons :平滑化はありません。"},
         {"He is a music enthusiast.", "彼は音楽愛好家です。"},
         {"Deformed shape", "変形したシェイプ"},
+        {"Change opacity", "不透明度を変更"},
+        {"Color and opacity:", "色と不透明度:"},
     });
 }
 
