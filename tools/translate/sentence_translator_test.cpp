@@ -178,11 +178,11 @@ TEST_F(JapaneseTransferGolden, VerbStemsTakeTheEndingOfTheirEnglishForm) {
     Check(
         {
             {"Open", "開く"},
-            {"Write", "書く"},
+            {"Write", "書き込む"},
             {"Install", "インストールする"},
             {"Delete", "削除する"},
             {"Opening", "開いている"},
-            {"Writing", "書いている"},
+            {"Writing", "書き込んでいる"},
             {"Installing", "インストールしている"},
             {"Opened", "開いた"},
             {"Occurred", "発生した"},
@@ -399,18 +399,18 @@ TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
     CheckSentences({
         {"The file was saved on the disk.", "ファイルはディスクに保存されました。"},
         {"The file was automatically saved.", "ファイルは自動的に保存されました。"},
-        {"The file was written.", "ファイルは書かれました。"},
-        {"The file was written to the disk.", "ファイルはディスクに書かれました。"},
-        {"The file will be written.", "ファイルは書かれます。"},
+        {"The file was written.", "ファイルは書き込まれました。"},
+        {"The file was written to the disk.", "ファイルはディスクに書き込まれました。"},
+        {"The file will be written.", "ファイルは書き込まれます。"},
         {"The package is not installed.", "パッケージはインストールされていません。"},
         {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
-        {"The file can be written.", "ファイルは書けます。"},
+        {"The file can be written.", "ファイルは書き込めます。"},
         {"The file was not saved.", "ファイルは保存されませんでした。"},
         {"The files were not deleted.", "ファイルは削除されませんでした。"},
-        {"The file was not written.", "ファイルは書かれませんでした。"},
+        {"The file was not written.", "ファイルは書き込まれませんでした。"},
         {"a file that was not saved", "保存されなかったファイル"},
-        {"a file that was written", "書かれたファイル"},
-        {"files that were written to the disk", "ディスクに書かれたファイル"},
+        {"a file that was written", "書き込まれたファイル"},
+        {"files that were written to the disk", "ディスクに書き込まれたファイル"},
         {"The file is saved.", "ファイルは保存されます。"},
         {"Files are deleted.", "ファイルは削除されます。"},
         {"The file has been deleted.", "ファイルは削除されました。"},
@@ -917,7 +917,7 @@ TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
         {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
         {"Error opening the file", "ファイルを開く時のエラー"},
         {"Error reading the file.", "ファイルを読む時のエラー。"},
-        {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
+        {"Error writing the output file.", "出力ファイルを書き込む時のエラー。"},
         {"Error calling the function", "関数を呼び出す時のエラー"},
         {"Error saving the document", "ドキュメントの保存時のエラー"},
         {"Error saving configuration file", "設定ファイルの保存時のエラー"},
@@ -2013,7 +2013,7 @@ TEST_F(WholeSentenceGolden, AParenthesisThatGoesOnAChoice) {
         {"Indent the current line (or marked lines)",
          "現在の行(またはマークされた行)をインデントします"},
         {"Write the current buffer (or the marked region) to disk",
-         "現在のバッファー(またはマークされた領域)をディスクに書きます"},
+         "現在のバッファー(またはマークされた領域)をディスクに書き込みます"},
     });
 }
 
@@ -3273,6 +3273,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Deformed shape", "変形したシェイプ"},
         {"Change opacity", "不透明度を変更"},
         {"Color and opacity:", "色と不透明度:"},
+        {"Couldn't write state file", "状態ファイルを書き込めませんでした"},
+        {"Do not write color space information", "色空間情報を書き込まない"},
     });
 }
 
@@ -3966,7 +3968,7 @@ TEST_F(JapaneseTransferGolden, FailedToOpenOrLoad) {
         {"Failed to load the file.", "ファイルの読み込みに失敗しました。"},
         {"Failed to embed the font", "フォントの埋め込みに失敗しました"},
         {"The license file failed to load.", "ライセンスファイルは読み込みに失敗しました。"},
-        {"Failed to write the file", "ファイルを書くのに失敗しました"},
+        {"Failed to write the file", "ファイルの書き込みに失敗しました"},
     });
 }
 
@@ -4901,7 +4903,7 @@ TEST_F(JapaneseTransferGolden, BeMissingIsMitsukarimasen) {
 // "Too X to Y" says what it is too much so for first, with には.
 TEST_F(JapaneseTransferGolden, TooAdjectiveToVerbIsNiwaSugiru) {
     CheckSentences({
-        {"Output is too long to write into the sheet.", "出力がシートに書くには長すぎます。"},
+        {"Output is too long to write into the sheet.", "出力がシートに書き込むには長すぎます。"},
         {"The image is too small to print.", "画像が印刷するには小さすぎます。"},
         {"Selected table cells are too complex to merge.",
          "選択したテーブルセルが結合するには複雑すぎます。"},
@@ -6174,7 +6176,7 @@ TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
     CheckSentences({
         {"An error occurred while loading a directory",
          "ディレクトリを読み込むときにエラーが発生しました"},
-        {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
+        {"A problem occurred while writing the file.", "ファイルを書き込むときに問題が発生しました。"},
         {"Do not close the window while reading the file.",
          "ファイルを読んでいる間はウィンドウを閉じないでください。"},
     });
@@ -6191,7 +6193,7 @@ TEST_F(JapaneseTransferGolden, HowMuchToAsksTheAmount) {
 TEST_F(JapaneseTransferGolden, WhileSaysWhenWithinTheTimeOrAllThroughIt) {
     CheckSentences({
         {"The program stops while writing the data.",
-         "データを書いている間にプログラムが止まります。"},
+         "データを書き込んでいる間にプログラムが止まります。"},
         {"The window cannot be closed while BASIC is running.",
          "ウィンドウは BASIC が走っている間は閉じられません。"},
         {"The rate at which keystrokes are generated while a key is pressed",
@@ -6240,7 +6242,7 @@ TEST_F(JapaneseTransferGolden, RequiredAloneInParenthesesMarksAFieldAsHissu) {
 TEST_F(JapaneseTransferGolden, CouldBeforeAVerbIsThePotentialsPolitePast) {
     CheckSentences({
         {"You could open the file and edit it.", "あなたはファイルを開いて編集できました。"},
-        {"You could read it and write it.", "あなたは読んで書けました。"},
+        {"You could read it and write it.", "あなたは読んで書き込めました。"},
         {"You could see the result.", "あなたは結果を見られました。"},
         {"You could wait.", "あなたは待てました。"},
     });
