@@ -3275,6 +3275,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Color and opacity:", "色と不透明度:"},
         {"Couldn't write state file", "状態ファイルを書き込めませんでした"},
         {"Do not write color space information", "色空間情報を書き込まない"},
+        {"Length variation:", "長さ変動:"},
+        {"Hue Variations", "色相バリエーション"},
     });
 }
 
