@@ -78,8 +78,8 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"went", "VI01", "VCik", "行く"},
         {"eat", "VT01", "VV", "食べる"},
         {"ate", "VT01", "VV", "食べる"},
-        {"write", "VT01", "VCk", "書く"},
-        {"wrote", "VT01", "VCk", "書く"},
+        {"write", "VT01", "VCm", "書き込む"},
+        {"wrote", "VT01", "VCm", "書き込む"},
         {"buy", "VT01", "VCw", "買う"},
         {"bought", "VT01", "VCw", "買う"},
         {"see", "VT01", "VV", "見る"},
@@ -125,6 +125,12 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"look up", "VT03", "VV", "調べる"},
         // Months in half-width figures, as dates write them.
         {"June", "N", "N", "6月"},
+        // Neutral words read in their sense, not as the slur or the term of
+        // contempt the lexicon lists first.
+        {"coon", "N", "N", "アライグマ"},
+        {"enthusiast", "N", "N", "愛好家"},
+        {"homosexual", "N", "N", "同性愛者"},
+        {"homogenization", "N", "N", "均質化"},
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));
@@ -191,7 +197,7 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"stoneless", "ADJ", "ADJ", "核のない"},               // not 非核: no prefix on one kanji
         {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},          // forethought 遠慮
         {"unassigned", "ADJ", "ADJ", "割り当てられていない"},  // not assigned
-        {"unsent", "ADJ", "ADJ", "送られていない"},            // sent: send
+        {"unsent", "ADJ", "ADJ", "送信されていない"},          // sent: send
         // From the noun WordNet derives from a verb, where EDICT's translation takes suru.
         {"encrypt", "VT01", "Vsu", "暗号化する"},  // encryption
         {"hospitalized", "VT01", "Vsu", "入院する"},

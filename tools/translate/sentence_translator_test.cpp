@@ -160,7 +160,7 @@ TEST_F(JapaneseTransferGolden, AlignmentTiesEachJapaneseWordToItsEnglishWords) {
         Pairs aligned;
     } cases[] = {
         {"Send the file to the server.",
-         {{"ファイル", "file"}, {"サーバー", "server"}, {"送ります", "Send"}, {"。", "."}}},
+         {{"ファイル", "file"}, {"サーバー", "server"}, {"送信します", "Send"}, {"。", "."}}},
         {"The files in the folder were deleted.",
          {{"フォルダー", "folder"},
           {"ファイル", "files"},
@@ -178,11 +178,11 @@ TEST_F(JapaneseTransferGolden, VerbStemsTakeTheEndingOfTheirEnglishForm) {
     Check(
         {
             {"Open", "開く"},
-            {"Write", "書く"},
+            {"Write", "書き込む"},
             {"Install", "インストールする"},
             {"Delete", "削除する"},
             {"Opening", "開いている"},
-            {"Writing", "書いている"},
+            {"Writing", "書き込んでいる"},
             {"Installing", "インストールしている"},
             {"Opened", "開いた"},
             {"Occurred", "発生した"},
@@ -264,7 +264,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
         {"Click the button.", "ボタンをクリックします。"},
-        {"Send the file to the server.", "ファイルをサーバーに送ります。"},
+        {"Send the file to the server.", "ファイルをサーバーに送信します。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
         {"Wait for the file.", "ファイルを待ちます。"},
@@ -399,18 +399,18 @@ TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
     CheckSentences({
         {"The file was saved on the disk.", "ファイルはディスクに保存されました。"},
         {"The file was automatically saved.", "ファイルは自動的に保存されました。"},
-        {"The file was written.", "ファイルは書かれました。"},
-        {"The file was written to the disk.", "ファイルはディスクに書かれました。"},
-        {"The file will be written.", "ファイルは書かれます。"},
+        {"The file was written.", "ファイルは書き込まれました。"},
+        {"The file was written to the disk.", "ファイルはディスクに書き込まれました。"},
+        {"The file will be written.", "ファイルは書き込まれます。"},
         {"The package is not installed.", "パッケージはインストールされていません。"},
         {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
-        {"The file can be written.", "ファイルは書けます。"},
+        {"The file can be written.", "ファイルは書き込めます。"},
         {"The file was not saved.", "ファイルは保存されませんでした。"},
         {"The files were not deleted.", "ファイルは削除されませんでした。"},
-        {"The file was not written.", "ファイルは書かれませんでした。"},
+        {"The file was not written.", "ファイルは書き込まれませんでした。"},
         {"a file that was not saved", "保存されなかったファイル"},
-        {"a file that was written", "書かれたファイル"},
-        {"files that were written to the disk", "ディスクに書かれたファイル"},
+        {"a file that was written", "書き込まれたファイル"},
+        {"files that were written to the disk", "ディスクに書き込まれたファイル"},
         {"The file is saved.", "ファイルは保存されます。"},
         {"Files are deleted.", "ファイルは削除されます。"},
         {"The file has been deleted.", "ファイルは削除されました。"},
@@ -513,15 +513,15 @@ TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
     CheckSentences({
         {"December 17, 2026", "2026年12月17日"},
-        {"Send the file on May 3.", "5月3日にファイルを送ります。"},
+        {"Send the file on May 3.", "5月3日にファイルを送信します。"},
         {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
-        {"It starts in March.", "3月に始まります。"},
+        {"It starts in March.", "3月に開始します。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動します。"},
         {"Restart the program at 9 am.", "午前9時にプログラムを再起動します。"},
         {"Version 3", "バージョン3"},
-        {"It starts in June.", "6月に始まります。"},
+        {"It starts in June.", "6月に開始します。"},
     });
 }
 
@@ -598,7 +598,7 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
         {"Which file do you want to open?", "どのファイルを開きますか？"},
         {"Which file was deleted?", "どのファイルが削除されましたか？"},
         {"How do you want to save the file?", "どのようにファイルを保存しますか？"},
-        {"Will the program start?", "プログラムは始まりますか？"},
+        {"Will the program start?", "プログラムは開始しますか？"},
         {"Can the program open the file?", "プログラムはファイルを開けますか？"},
         {"Does the file exist?", "ファイルは存在しますか？"},
         {"Did an error occur?", "エラーが発生しましたか？"},
@@ -805,7 +805,7 @@ TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
         {"How do you want to proceed?", "どのように続行しますか？"},
         {"Proceed.", "続行します。"},
         {"Embed the fonts.", "フォントを埋め込みます。"},
-        {"He sent the files.", "彼はファイルを送りました。"},
+        {"He sent the files.", "彼はファイルを送信しました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
     });
 }
@@ -901,7 +901,7 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
     CheckSentences({
         {"I gave them the file.", "彼らにファイルを与えました。"},
         {"I gave the user the file.", "ユーザーにファイルを与えました。"},
-        {"Send the user a message.", "ユーザーにメッセージを送ります。"},
+        {"Send the user a message.", "ユーザーにメッセージを送信します。"},
         {"Ask us a question.", "私たちに問題を尋ねます。"},
         {"Open the file.", "ファイルを開きます。"},
     });
@@ -911,13 +911,13 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
 // verb's own dictionary form, whatever its class, or by a sahen verb's noun.
 TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
     CheckSentences({
-        {"Failed to send the file.", "ファイルを送るのに失敗しました。"},
+        {"Failed to send the file.", "ファイルの送信に失敗しました。"},
         {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
         {"Error opening the file", "ファイルを開く時のエラー"},
         {"Error reading the file.", "ファイルを読む時のエラー。"},
-        {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
+        {"Error writing the output file.", "出力ファイルを書き込む時のエラー。"},
         {"Error calling the function", "関数を呼び出す時のエラー"},
         {"Error saving the document", "ドキュメントの保存時のエラー"},
         {"Error saving configuration file", "設定ファイルの保存時のエラー"},
@@ -1258,7 +1258,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "データソースブラウザーの表示/非表示を切り替えます。"},
         {"Reduce or remove antialiasing around shapes",
-         "シェイプの周りにアンチエイリアスを減らしまたは削除します"},
+         "シェイプの周囲にアンチエイリアスを減らしまたは削除します"},
     });
 }
 
@@ -1324,8 +1324,8 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"There's a selection.", "選択範囲があります。"},
         {"If there is a problem, stop.", "問題がある場合、止まります。"},
         {"There is no layer to move.", "移動するレイヤーがありません。"},
-        {"There is not enough space.", "十分な間隔がありません。"},
-        {"If there is not enough space, stop.", "十分な間隔がない場合、止まります。"},
+        {"There is not enough space.", "十分なスペースがありません。"},
+        {"If there is not enough space, stop.", "十分なスペースがない場合、止まります。"},
     });
     CheckSentences(
         {
@@ -2013,7 +2013,7 @@ TEST_F(WholeSentenceGolden, AParenthesisThatGoesOnAChoice) {
         {"Indent the current line (or marked lines)",
          "現在の行(またはマークされた行)をインデントします"},
         {"Write the current buffer (or the marked region) to disk",
-         "現在のバッファー(またはマークされた領域)をディスクに書きます"},
+         "現在のバッファー(またはマークされた領域)をディスクに書き込みます"},
     });
 }
 
@@ -2394,7 +2394,7 @@ TEST_F(WholeSentenceGolden, AnInfinitiveWithoutItsObjectAfterANoun) {
 TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
     CheckWhole({
         {"Go to Slide", "スライドへ移動"},
-        {"Go to beginning of current line", "現在の行の始めへ移動"},
+        {"Go to beginning of current line", "現在の行の先頭へ移動"},
         {"Area to export in SVG user units", "SVG ユーザー単位でエクスポートする領域"},
         {"Rows to Repeat", "繰り返す行"},
         {"The text to go into each cell.", "各セルに行くテキスト。"},
@@ -2884,7 +2884,7 @@ TEST_F(WholeSentenceGolden, AVerbWithTwoObjectsHasItsObject) {
     CheckWhole({
         {"CJK Unified Ideographs Extension B", "CJK 統合表意文字拡張 B "},
         {"GIMP compressed XJT image", "GIMP 圧縮の XJT 画像"},
-        {"The program sent the user a message.", "プログラムはユーザーにメッセージを送りました。"},
+        {"The program sent the user a message.", "プログラムはユーザーにメッセージを送信しました。"},
     });
 }
 
@@ -2915,7 +2915,7 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
         {"You should save the document and close the window.",
          "あなたはドキュメントを保存してウィンドウを閉じるべきです。"},
         {"You may copy the file and share it.", "あなたはファイルをコピーして共有してもよいです。"},
-        {"The file will be deleted and can not be restored.", "ファイルは削除され、戻せません。"},
+        {"The file will be deleted and can not be restored.", "ファイルは削除され、復元できません。"},
         {"Other valid encodings were found, please choose below.",
          "他の有効なエンコーディングは下に見つけられた、選択してください。"},
     });
@@ -3298,6 +3298,41 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Freeze the first row", "最初の行を固定します"},
         {"Block the sender", "差出人をブロック"},
         {"Block size", "ブロックサイズ"},
+        {"Click here to start", "ここをクリックして開始します"},
+        {"Start at column:", "列で開始:"},
+        {"Start from edges", "エッジから開始"},
+        {"Not enough space on the disk.", "ディスクのスペースが足りません。"},
+        {"RGB colour space", "RGB 色空間"},
+        {"Remove white space", "空白を削除"},
+        {"Go to the beginning of the document", "ドキュメントの先頭へ移動"},
+        {"beginning of field", "フィールドの先頭"},
+        {"Error: Circular reference", "エラー:循環参照"},
+        {"Render a circular area in outline mode", "アウトラインモードで円形の領域を描画します"},
+        {"Edit embedded script", "埋め込みのスクリプトを編集"},
+        {"The image is embedded in the document.", "画像はドキュメントに埋め込まれます。"},
+        {"Draw a square", "正方形を描く"},
+        {"Calculates the square root.", "平方根を計算します。"},
+        {"Returns the sum of squares of differences of two arrays.", "2つの配列の差の平方和を返します。"},
+        {"Restore from backup", "バックアップから復元"},
+        {"Restoring files...", "ファイルを復元しています..."},
+        {"Send email", "メールを送信"},
+        {"Emails could not be sent", "メールは送信できませんでした"},
+        {"Send to Desktop", "デスクトップに送る"},
+        {"Create guides around the page", "ページの周囲にガイドを作成します"},
+        {"Show bleed marks", "裁ち落としマークを表示"},
+        {"Bleed Margin", "裁ち落としマージン"},
+        {"Ink Bleed", "インクのにじみ"},
+        {"Amount of smoothing to apply to the end taper", "終点グラデーションに適用する平滑化の量"},
+        {"Smoothing X gradient", "X グラデーションを滑らかにしています"},
+        {"Coons: no smoothing.", "Coons :平滑化はありません。"},
+        {"He is a music enthusiast.", "彼は音楽愛好家です。"},
+        {"Deformed shape", "変形したシェイプ"},
+        {"Change opacity", "不透明度を変更"},
+        {"Color and opacity:", "色と不透明度:"},
+        {"Couldn't write state file", "状態ファイルを書き込めませんでした"},
+        {"Do not write color space information", "色空間情報を書き込まない"},
+        {"Length variation:", "長さ変動:"},
+        {"Hue Variations", "色相バリエーション"},
     });
 }
 
@@ -3991,7 +4026,7 @@ TEST_F(JapaneseTransferGolden, FailedToOpenOrLoad) {
         {"Failed to load the file.", "ファイルの読み込みに失敗しました。"},
         {"Failed to embed the font", "フォントの埋め込みに失敗しました"},
         {"The license file failed to load.", "ライセンスファイルは読み込みに失敗しました。"},
-        {"Failed to write the file", "ファイルを書くのに失敗しました"},
+        {"Failed to write the file", "ファイルの書き込みに失敗しました"},
     });
 }
 
@@ -4352,7 +4387,7 @@ TEST_F(JapaneseTransferGolden, FromAfterANounIsKaraNo) {
 // "between" after a noun keeps its 間 in a compound with the noun after it.
 TEST_F(JapaneseTransferGolden, BetweenAfterANounIsKan) {
     CheckSentences({
-        {"Space between copies:", "コピー間の間隔:"},
+        {"Space between copies:", "コピー間のスペース:"},
         {"Difference between the files", "ファイル間の差"},
     });
 }
@@ -4926,7 +4961,7 @@ TEST_F(JapaneseTransferGolden, BeMissingIsMitsukarimasen) {
 // "Too X to Y" says what it is too much so for first, with には.
 TEST_F(JapaneseTransferGolden, TooAdjectiveToVerbIsNiwaSugiru) {
     CheckSentences({
-        {"Output is too long to write into the sheet.", "出力がシートに書くには長すぎます。"},
+        {"Output is too long to write into the sheet.", "出力がシートに書き込むには長すぎます。"},
         {"The image is too small to print.", "画像が印刷するには小さすぎます。"},
         {"Selected table cells are too complex to merge.",
          "選択したテーブルセルが結合するには複雑すぎます。"},
@@ -5571,7 +5606,7 @@ TEST_F(JapaneseTransferGolden, HasNotAndAParticiple) {
         {"The password has not been set.", "パスワードは設定されていません。"},
         {"A range has not been selected.", "範囲が選択されていません。"},
         {"You have not selected a file.", "あなたはファイルを選択していません。"},
-        {"The process has not started", "処理は始まっていません"},
+        {"The process has not started", "処理は開始していません"},
         {"Files that have not been saved", "保存されていないファイル"},
         {"The document has been saved.", "ドキュメントは保存されました。"},
     });
@@ -5816,7 +5851,7 @@ TEST_F(JapaneseTransferGolden, NoObjectIsTheNegative) {
     CheckSentences({
         {"Log no operations", "操作を記録しない"},
         {"The program found no errors.", "プログラムはエラーを見つけませんでした。"},
-        {"The server sends no data.", "サーバーはデータを送りません。"},
+        {"The server sends no data.", "サーバーはデータを送信しません。"},
         {"Interpolate none", "なしを補間する"},
     });
 }
@@ -5911,7 +5946,7 @@ TEST_F(JapaneseTransferGolden, AlongWithIsTogether) {
     CheckSentences({
         {"Orphaned clones are deleted along with their original",
          "親なしのクローンはオリジナルと一緒に削除されます"},
-        {"The file is sent along with the message.", "ファイルはメッセージと一緒に送られます。"},
+        {"The file is sent along with the message.", "ファイルはメッセージと一緒に送信されます。"},
         {"Draw a line along the edge with the pen tool.", "ペンツールでエッジに沿って線を引きます。"},
     });
 }
@@ -6199,7 +6234,7 @@ TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
     CheckSentences({
         {"An error occurred while loading a directory",
          "ディレクトリを読み込むときにエラーが発生しました"},
-        {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
+        {"A problem occurred while writing the file.", "ファイルを書き込むときに問題が発生しました。"},
         {"Do not close the window while reading the file.",
          "ファイルを読んでいる間はウィンドウを閉じないでください。"},
     });
@@ -6216,7 +6251,7 @@ TEST_F(JapaneseTransferGolden, HowMuchToAsksTheAmount) {
 TEST_F(JapaneseTransferGolden, WhileSaysWhenWithinTheTimeOrAllThroughIt) {
     CheckSentences({
         {"The program stops while writing the data.",
-         "データを書いている間にプログラムが止まります。"},
+         "データを書き込んでいる間にプログラムが止まります。"},
         {"The window cannot be closed while BASIC is running.",
          "ウィンドウは BASIC が走っている間は閉じられません。"},
         {"The rate at which keystrokes are generated while a key is pressed",
@@ -6265,7 +6300,7 @@ TEST_F(JapaneseTransferGolden, RequiredAloneInParenthesesMarksAFieldAsHissu) {
 TEST_F(JapaneseTransferGolden, CouldBeforeAVerbIsThePotentialsPolitePast) {
     CheckSentences({
         {"You could open the file and edit it.", "あなたはファイルを開いて編集できました。"},
-        {"You could read it and write it.", "あなたは読んで書けました。"},
+        {"You could read it and write it.", "あなたは読んで書き込めました。"},
         {"You could see the result.", "あなたは結果を見られました。"},
         {"You could wait.", "あなたは待てました。"},
     });
@@ -6277,7 +6312,7 @@ TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
         {"The file could be deleted by another program.",
          "ファイルは別のプログラムで削除されるかもしれません。"},
         {"The file that was deleted could be restored.",
-         "削除されたファイルは戻されるかもしれません。"},
+         "削除されたファイルは復元されるかもしれません。"},
         {"This could be slow.", "これは遅いかもしれません。"},
         {"The list could be empty.", "リストは空かもしれません。"},
         {"This could be a problem.", "これは問題かもしれません。"},
