@@ -589,10 +589,12 @@ void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
 
 // Verbs the scanner leaves as words of their own after their subject ("it 's",
 // "you 're") are looked up as the verbs they stand for. "'s" after a noun is
-// the possessive, so it is a verb only after the words that never own
-// anything ("it's", "there's", "what's"). "'s" and "'d" are "has" and "had"
-// only before "been" or "got" ("it's been saved"), else "is" and "would".
-void LexicalClassifier::CollectContractionLookups(const WordLookupResults& records,
+// the possessive, marked so when a word follows for it to own (a line's last
+// "'s", as in "With LPE's", is a plural's), and a verb only after the words
+// that never own anything ("it's", "there's", "what's"); after "let" it is
+// "us", neither. "'s" and "'d" are "has" and "had" only before "been" or
+// "got" ("it's been saved"), else "is" and "would".
+void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
                                                   PhraseLookups& lookups) {
     struct Contraction {
         std::string_view clitic;
@@ -614,10 +616,15 @@ void LexicalClassifier::CollectContractionLookups(const WordLookupResults& recor
             std::find_if(std::begin(kContractions), std::end(kContractions),
                          [&](const Contraction& c) { return clitic == c.clitic; });
         if (contraction == std::end(kContractions)) continue;
+        const std::string hostText = LowerNarrowText(host.text);
         if (contraction->afterNonOwnerOnly &&
-            std::find(std::begin(kNonOwners), std::end(kNonOwners), LowerNarrowText(host.text)) ==
-                std::end(kNonOwners))
+            std::find(std::begin(kNonOwners), std::end(kNonOwners), hostText) ==
+                std::end(kNonOwners)) {
+            const bool wordAfter = i + 1 < records.size() && records[i + 1].Kind() == kWordKind &&
+                                   !IsClassText(records[i + 1].text);
+            if (hostText != "let" && wordAfter) records[i].lexFlags |= kPossessive;
             continue;
+        }
         const std::string next = i + 1 < records.size() ? LowerNarrowText(records[i + 1].text) : "";
         const bool perfect = !contraction->perfect.empty() && (next == "been" || next == "got");
         PhraseLookup lookup;

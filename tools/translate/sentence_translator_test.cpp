@@ -2920,6 +2920,20 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
     });
 }
 
+// The possessive "'s" makes the noun just before it, with that noun's own
+// determiner, the owner of the noun after it (Xの Y), one owner after another;
+// a phrase after a noun is never part of its owner.
+TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
+    CheckWhole({
+        {"Reset size to brush's native size", "サイズをブラシのネイティブのサイズにリセットします"},
+        {"Determines the shape of the path's end", "パスの終点のシェイプを決定します。"},
+        {"The angle from the horizontal to the arc's end point", "弧の終点への水平からの角度"},
+        {"URI to this document's license's namespace definition",
+         "このドキュメントのライセンスの名前空間定義への URI "},
+        {"The layer's name is too long.", "レイヤーの名前が長すぎます。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
