@@ -191,6 +191,7 @@ void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates&
     MarkHyphenatedCompounds(built);
     CollectColonLookups(built, phraseLookups);
     CollectContractionLookups(built, phraseLookups);
+    MarkPluralPossessives(built);
     records.insert(records.end(), std::make_move_iterator(built.begin()),
                    std::make_move_iterator(built.end()));
 }
@@ -376,11 +377,13 @@ void LexicalClassifier::JoinAbbreviationPeriods(WordLookupResults& records) cons
     std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
 }
 
+// The straight and the typographic apostrophe, in Shift-JIS.
+constexpr std::string_view kApostrophes[] = {"'", "\x81\x66"};
+
 // The scanner joins a straight apostrophe to the clitic after it ("it 's",
 // "don 't") but leaves a typographic one a word of its own ("it ’ s"): join
 // it here, so that both spellings read alike.
 void LexicalClassifier::JoinTypographicContractions(WordLookupResults& records) {
-    static constexpr std::string_view kApostrophes[] = {"'", "\x81\x66"};  // ' and ’ in Shift-JIS
     static constexpr std::string_view kClitics[] = {"s", "t", "re", "ll", "ve", "d", "m"};
     for (std::size_t b = 1; b + 1 < records.size(); ++b) {
         const WordLookupResult& host = records[b - 1];
@@ -398,6 +401,25 @@ void LexicalClassifier::JoinTypographicContractions(WordLookupResults& records) 
         apostrophe.end = clitic.end;
         apostrophe.spaceAfter = clitic.spaceAfter;
         records.erase(records.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+    }
+}
+
+// An apostrophe that the scanner left a word (no quote it pairs with) right
+// after a word in -s and before the next word is that plural's possessive
+// ("objects' bounding boxes", "the encodings’ preferences").
+void LexicalClassifier::MarkPluralPossessives(WordLookupResults& records) {
+    for (std::size_t b = 1; b + 1 < records.size(); ++b) {
+        const WordLookupResult& owner = records[b - 1];
+        WordLookupResult& apostrophe = records[b];
+        const WordLookupResult& owned = records[b + 1];
+        if (owner.Kind() != kWordKind || owner.spaceAfter || IsClassText(owner.text) ||
+            !LowerNarrowText(owner.text).ends_with('s') || apostrophe.Kind() != kWordKind ||
+            !apostrophe.spaceAfter ||
+            std::find(std::begin(kApostrophes), std::end(kApostrophes), apostrophe.text) ==
+                std::end(kApostrophes) ||
+            owned.Kind() != kWordKind || IsClassText(owned.text))
+            continue;
+        apostrophe.lexFlags |= kPossessive;
     }
 }
 

@@ -52,6 +52,7 @@ class LexicalClassifier {
     void MarkHyphenatedCompounds(WordLookupResults& records) const;
     static void CollectColonLookups(const WordLookupResults& records, PhraseLookups& lookups);
     static void CollectContractionLookups(WordLookupResults& records, PhraseLookups& lookups);
+    static void MarkPluralPossessives(WordLookupResults& records);
 
     SentenceTokenServices* services_;
     std::vector<std::uint32_t> tokens_;

@@ -237,8 +237,8 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
 
 // "'s" right after a word that can own something, before a word it owns, is
 // its possessive; after a pronoun or "there" it is "is", and after "let"
-// neither.
-TEST(LexicalClassifier, PossessiveSIsMarkedAfterOwnersOnly) {
+// neither. A lone apostrophe after a plural in -s is the plural's possessive.
+TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
     struct Case {
         std::vector<TokenSpec> tokens;
         bool possessive;
@@ -255,6 +255,11 @@ TEST(LexicalClassifier, PossessiveSIsMarkedAfterOwnersOnly) {
         {{{W, u"LPE"}, {W, u"'s"}}, false, ""},
         {{{W, u"area"}, {W, u"'s"}, {kQuestionMarkKind, u"?"}}, false, ""},
         {{{W, u"don"}, {W, u"'t"}}, false, ""},
+        {{{W, u"objects"}, {W, u"'"}, {S, u" "}, {W, u"boxes"}}, true, ""},
+        {{{W, u"Encodings"}, {W, u"\u2019"}, {S, u" "}, {W, u"preferences"}}, true, ""},
+        {{{W, u"file"}, {W, u"'"}, {S, u" "}, {W, u"name"}}, false, ""},
+        {{{W, u"objects"}, {W, u"'"}, {W, u"boxes"}}, false, ""},
+        {{{W, u"objects"}, {W, u"'"}}, false, ""},
     };
     for (const Case& c : cases) {
         const Classified out = Classify(c.tokens);

@@ -2922,7 +2922,8 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
 
 // The possessive "'s" makes the noun just before it, with that noun's own
 // determiner, the owner of the noun after it (Xの Y), one owner after another;
-// a phrase after a noun is never part of its owner.
+// a phrase after a noun is never part of its owner. A plural's lone
+// apostrophe, straight or typographic, is its possessive as well.
 TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
     CheckWhole({
         {"Reset size to brush's native size", "サイズをブラシのネイティブのサイズにリセットします"},
@@ -2931,6 +2932,8 @@ TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
         {"URI to this document's license's namespace definition",
          "このドキュメントのライセンスの名前空間定義への URI "},
         {"The layer's name is too long.", "レイヤーの名前が長すぎます。"},
+        {"Delete the users' files.", "ユーザーのファイルを削除します。"},
+        {"Restore the layers’ names", "レイヤーの名前を戻します"},
     });
 }
 
