@@ -615,7 +615,8 @@ void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
 // "'s", as in "With LPE's", is a plural's), and a verb only after the words
 // that never own anything ("it's", "there's", "what's"); after "let" it is
 // "us", neither. "'s" and "'d" are "has" and "had" only before "been" or
-// "got" ("it's been saved"), else "is" and "would".
+// "got" ("it's been saved"), after any word ("the file's been saved"), else
+// "is" and "would".
 void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
                                                   PhraseLookups& lookups) {
     struct Contraction {
@@ -639,7 +640,9 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
                          [&](const Contraction& c) { return clitic == c.clitic; });
         if (contraction == std::end(kContractions)) continue;
         const std::string hostText = LowerNarrowText(host.text);
-        if (contraction->afterNonOwnerOnly &&
+        const std::string next = i + 1 < records.size() ? LowerNarrowText(records[i + 1].text) : "";
+        const bool perfect = !contraction->perfect.empty() && (next == "been" || next == "got");
+        if (contraction->afterNonOwnerOnly && !perfect &&
             std::find(std::begin(kNonOwners), std::end(kNonOwners), hostText) ==
                 std::end(kNonOwners)) {
             const bool wordAfter = i + 1 < records.size() && records[i + 1].Kind() == kWordKind &&
@@ -647,8 +650,6 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
             if (hostText != "let" && wordAfter) records[i].lexFlags |= kPossessive;
             continue;
         }
-        const std::string next = i + 1 < records.size() ? LowerNarrowText(records[i + 1].text) : "";
-        const bool perfect = !contraction->perfect.empty() && (next == "been" || next == "got");
         PhraseLookup lookup;
         lookup.text = perfect ? contraction->perfect : contraction->verb;
         lookup.first = lookup.last = static_cast<std::uint32_t>(i);

@@ -237,7 +237,8 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
 
 // "'s" right after a word that can own something, before a word it owns, is
 // its possessive; after a pronoun or "there" it is "is", and after "let"
-// neither. A lone apostrophe after a plural in -s is the plural's possessive.
+// neither; before "been" it is "has". A lone apostrophe after a plural in -s
+// is the plural's possessive.
 TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
     struct Case {
         std::vector<TokenSpec> tokens;
@@ -250,6 +251,7 @@ TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
         {{{W, u"it"}, {W, u"'s"}, {S, u" "}, {W, u"done"}}, false, "is"},
         {{{W, u"There"}, {W, u"'s"}, {S, u" "}, {W, u"nothing"}}, false, "is"},
         {{{W, u"Let"}, {W, u"'s"}, {S, u" "}, {W, u"go"}}, false, ""},
+        {{{W, u"file"}, {W, u"'s"}, {S, u" "}, {W, u"been"}}, false, "has"},
         {{{W, u"file"}, {S, u" "}, {W, u"'s"}, {S, u" "}, {W, u"name"}}, false, ""},
         // Nothing after it to own: a plural written with an apostrophe.
         {{{W, u"LPE"}, {W, u"'s"}}, false, ""},

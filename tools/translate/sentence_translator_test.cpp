@@ -2934,6 +2934,8 @@ TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
         {"The layer's name is too long.", "レイヤーの名前が長すぎます。"},
         {"Delete the users' files.", "ユーザーのファイルを削除します。"},
         {"Restore the layers’ names", "レイヤーの名前を戻します"},
+        // Before "been" it is "has", after a noun as after a pronoun.
+        {"The file's been saved.", "ファイルは保存されました。"},
     });
 }
 
