@@ -67,6 +67,8 @@ class LexicalChartBuilder {
                         const Dictionary_EX& tempDictA);
     bool AddInitialSequence(const WordLookupResult& word, std::size_t index,
                             const Dictionary_EX& tempDictB);
+    bool AddPossessive(const WordLookupResult& word, std::size_t index,
+                       const Dictionary_EX& tempDictB);
     void MarkAllCapitalWords(const Dictionary_EX& tempDictA);
     void CollectHyphenSequences();
     void ProcessCompoundCandidates(const Dictionary_EX& tempDictA);

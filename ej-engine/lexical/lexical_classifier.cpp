@@ -191,6 +191,7 @@ void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates&
     MarkHyphenatedCompounds(built);
     CollectColonLookups(built, phraseLookups);
     CollectContractionLookups(built, phraseLookups);
+    MarkPluralPossessives(built);
     records.insert(records.end(), std::make_move_iterator(built.begin()),
                    std::make_move_iterator(built.end()));
 }
@@ -376,11 +377,13 @@ void LexicalClassifier::JoinAbbreviationPeriods(WordLookupResults& records) cons
     std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
 }
 
+// The straight and the typographic apostrophe, in Shift-JIS.
+constexpr std::string_view kApostrophes[] = {"'", "\x81\x66"};
+
 // The scanner joins a straight apostrophe to the clitic after it ("it 's",
 // "don 't") but leaves a typographic one a word of its own ("it ’ s"): join
 // it here, so that both spellings read alike.
 void LexicalClassifier::JoinTypographicContractions(WordLookupResults& records) {
-    static constexpr std::string_view kApostrophes[] = {"'", "\x81\x66"};  // ' and ’ in Shift-JIS
     static constexpr std::string_view kClitics[] = {"s", "t", "re", "ll", "ve", "d", "m"};
     for (std::size_t b = 1; b + 1 < records.size(); ++b) {
         const WordLookupResult& host = records[b - 1];
@@ -398,6 +401,25 @@ void LexicalClassifier::JoinTypographicContractions(WordLookupResults& records) 
         apostrophe.end = clitic.end;
         apostrophe.spaceAfter = clitic.spaceAfter;
         records.erase(records.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+    }
+}
+
+// An apostrophe that the scanner left a word (no quote it pairs with) right
+// after a word in -s and before the next word is that plural's possessive
+// ("objects' bounding boxes", "the encodings’ preferences").
+void LexicalClassifier::MarkPluralPossessives(WordLookupResults& records) {
+    for (std::size_t b = 1; b + 1 < records.size(); ++b) {
+        const WordLookupResult& owner = records[b - 1];
+        WordLookupResult& apostrophe = records[b];
+        const WordLookupResult& owned = records[b + 1];
+        if (owner.Kind() != kWordKind || owner.spaceAfter || IsClassText(owner.text) ||
+            !LowerNarrowText(owner.text).ends_with('s') || apostrophe.Kind() != kWordKind ||
+            !apostrophe.spaceAfter ||
+            std::find(std::begin(kApostrophes), std::end(kApostrophes), apostrophe.text) ==
+                std::end(kApostrophes) ||
+            owned.Kind() != kWordKind || IsClassText(owned.text))
+            continue;
+        apostrophe.lexFlags |= kPossessive;
     }
 }
 
@@ -589,10 +611,13 @@ void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
 
 // Verbs the scanner leaves as words of their own after their subject ("it 's",
 // "you 're") are looked up as the verbs they stand for. "'s" after a noun is
-// the possessive, so it is a verb only after the words that never own
-// anything ("it's", "there's", "what's"). "'s" and "'d" are "has" and "had"
-// only before "been" or "got" ("it's been saved"), else "is" and "would".
-void LexicalClassifier::CollectContractionLookups(const WordLookupResults& records,
+// the possessive, marked so when a word follows for it to own (a line's last
+// "'s", as in "With LPE's", is a plural's), and a verb only after the words
+// that never own anything ("it's", "there's", "what's"); after "let" it is
+// "us", neither. "'s" and "'d" are "has" and "had" only before "been" or
+// "got" ("it's been saved"), after any word ("the file's been saved"), else
+// "is" and "would".
+void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
                                                   PhraseLookups& lookups) {
     struct Contraction {
         std::string_view clitic;
@@ -614,12 +639,17 @@ void LexicalClassifier::CollectContractionLookups(const WordLookupResults& recor
             std::find_if(std::begin(kContractions), std::end(kContractions),
                          [&](const Contraction& c) { return clitic == c.clitic; });
         if (contraction == std::end(kContractions)) continue;
-        if (contraction->afterNonOwnerOnly &&
-            std::find(std::begin(kNonOwners), std::end(kNonOwners), LowerNarrowText(host.text)) ==
-                std::end(kNonOwners))
-            continue;
+        const std::string hostText = LowerNarrowText(host.text);
         const std::string next = i + 1 < records.size() ? LowerNarrowText(records[i + 1].text) : "";
         const bool perfect = !contraction->perfect.empty() && (next == "been" || next == "got");
+        if (contraction->afterNonOwnerOnly && !perfect &&
+            std::find(std::begin(kNonOwners), std::end(kNonOwners), hostText) ==
+                std::end(kNonOwners)) {
+            const bool wordAfter = i + 1 < records.size() && records[i + 1].Kind() == kWordKind &&
+                                   !IsClassText(records[i + 1].text);
+            if (hostText != "let" && wordAfter) records[i].lexFlags |= kPossessive;
+            continue;
+        }
         PhraseLookup lookup;
         lookup.text = perfect ? contraction->perfect : contraction->verb;
         lookup.first = lookup.last = static_cast<std::uint32_t>(i);

@@ -51,7 +51,8 @@ class LexicalClassifier {
                                  CompoundCandidates& candidates) const;
     void MarkHyphenatedCompounds(WordLookupResults& records) const;
     static void CollectColonLookups(const WordLookupResults& records, PhraseLookups& lookups);
-    static void CollectContractionLookups(const WordLookupResults& records, PhraseLookups& lookups);
+    static void CollectContractionLookups(WordLookupResults& records, PhraseLookups& lookups);
+    static void MarkPluralPossessives(WordLookupResults& records);
 
     SentenceTokenServices* services_;
     std::vector<std::uint32_t> tokens_;

@@ -235,6 +235,43 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
     EXPECT_EQ(out.phrases[0].first, 1u);
 }
 
+// "'s" right after a word that can own something, before a word it owns, is
+// its possessive; after a pronoun or "there" it is "is", and after "let"
+// neither; before "been" it is "has". A lone apostrophe after a plural in -s
+// is the plural's possessive.
+TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
+    struct Case {
+        std::vector<TokenSpec> tokens;
+        bool possessive;
+        const char* lookup;
+    };
+    const Case cases[] = {
+        {{{W, u"brush"}, {W, u"'s"}, {S, u" "}, {W, u"size"}}, true, ""},
+        {{{W, u"John"}, {W, u"\u2019"}, {W, u"s"}, {S, u" "}, {W, u"file"}}, true, ""},
+        {{{W, u"it"}, {W, u"'s"}, {S, u" "}, {W, u"done"}}, false, "is"},
+        {{{W, u"There"}, {W, u"'s"}, {S, u" "}, {W, u"nothing"}}, false, "is"},
+        {{{W, u"Let"}, {W, u"'s"}, {S, u" "}, {W, u"go"}}, false, ""},
+        {{{W, u"file"}, {W, u"'s"}, {S, u" "}, {W, u"been"}}, false, "has"},
+        {{{W, u"file"}, {S, u" "}, {W, u"'s"}, {S, u" "}, {W, u"name"}}, false, ""},
+        // Nothing after it to own: a plural written with an apostrophe.
+        {{{W, u"LPE"}, {W, u"'s"}}, false, ""},
+        {{{W, u"area"}, {W, u"'s"}, {kQuestionMarkKind, u"?"}}, false, ""},
+        {{{W, u"don"}, {W, u"'t"}}, false, ""},
+        {{{W, u"objects"}, {W, u"'"}, {S, u" "}, {W, u"boxes"}}, true, ""},
+        {{{W, u"Encodings"}, {W, u"\u2019"}, {S, u" "}, {W, u"preferences"}}, true, ""},
+        {{{W, u"file"}, {W, u"'"}, {S, u" "}, {W, u"name"}}, false, ""},
+        {{{W, u"objects"}, {W, u"'"}, {W, u"boxes"}}, false, ""},
+        {{{W, u"objects"}, {W, u"'"}}, false, ""},
+    };
+    for (const Case& c : cases) {
+        const Classified out = Classify(c.tokens);
+        SCOPED_TRACE(out.Texts());
+        ASSERT_GE(out.records.size(), 2u);
+        EXPECT_EQ((out.records[1].lexFlags & kPossessive) != 0, c.possessive);
+        EXPECT_EQ(out.phrases.empty() ? "" : out.phrases[0].text, c.lookup);
+    }
+}
+
 TEST(LexicalClassifier, TimeSuffixesSplitOff) {
     struct Case {
         const char16_t* word;

@@ -197,8 +197,9 @@ std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& temp
                 AddGuessedItems(word, i, tempDictB);
             continue;
         }
-        if (AddInitialSequence(word, i, tempDictB) || AddNumberItems(word, i, tempDictA) ||
-            AddInternetAddress(word, i, tempDictA) || AddPhoneNumber(word, i, tempDictA))
+        if (AddPossessive(word, i, tempDictB) || AddInitialSequence(word, i, tempDictB) ||
+            AddNumberItems(word, i, tempDictA) || AddInternetAddress(word, i, tempDictA) ||
+            AddPhoneNumber(word, i, tempDictA))
             continue;
         session_.NoteUnknownWord(word.text, word.start);
         if (AddIdentifierItem(word, i, tempDictA)) continue;

@@ -234,6 +234,23 @@ bool LexicalChartBuilder::AddInitialSequence(const WordLookupResult& word, std::
     return true;
 }
 
+// The possessive "'s" of a noun reads as a possessive determiner that the
+// transfer keeps (画像の値), as "his" does, rather than as a guessed noun.
+bool LexicalChartBuilder::AddPossessive(const WordLookupResult& word, std::size_t index,
+                                        const Dictionary_EX& tempDictB) {
+    if (!(word.lexFlags & kPossessive)) return false;
+    int category = 0;
+    while (category < GrammarSymbolCount() && GrammarSymbolName(category) != "POS2") ++category;
+    if (category == GrammarSymbolCount()) return false;
+    const FinePOS_EX reading = GetOrAddEntry(tempDictB, word.text).AddFinePOS();
+    reading.rep().SetPOSCode(reading.key(), static_cast<std::uint16_t>(category));
+    const Paraphrase_EX translation = reading.AddParaphrase();
+    translation.rep().SetParaphraseText(translation.key(), "\x82\xcc");  // の
+    translation.rep().SetJapaneseConjugationClass(translation.key(), FindJapaneseSymbol("PRN"));
+    AddLexicalItem(reading, index, 0, false);
+    return true;
+}
+
 void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
     WordLookupResults& words = session_.tokenRecords;
     const std::size_t n = TokenCount();

@@ -56,6 +56,8 @@ inline constexpr std::uint8_t kInnerCapital = 0x04;
 inline constexpr std::uint8_t kAllCapitals = 0x08;
 inline constexpr std::uint8_t kAllCapsItem = 0x10;
 // lexFlags
+// "'s" after a word that owns what follows ("the brush's size").
+inline constexpr std::uint8_t kPossessive = 0x01;
 inline constexpr std::uint8_t kTimeNumber = 0x40;
 inline constexpr std::uint8_t kHourNumber = 0x80;
 inline constexpr std::uint8_t kFinalPunctuationPair = 0x22;

@@ -126,8 +126,8 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
          "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N folder)) (N name)))) (563 (PRD "
          ".)))"},
         {"The user's file was deleted.",
-         "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N1 (N user)) (N 's)) (N file))) (VP (BE was) (VP "
-         "(VT01 deleted)))) (563 (PRD .)))"},
+         "(S (S0 (NP (15019 (15019 (ART the)) (NPPOS1 (N1 (N user)) (POS2 's))) (N1 (N file))) "
+         "(VP (BE was) (VP (VT01 deleted)))) (563 (PRD .)))"},
         {"The file that you opened is empty.",
          "(S (S0 (NP (NP (15019 (ART the)) (N1 (N file))) (RCOMP (CONJ that) (S0 (NP (PRN you)) "
          "(VP (VI01 opened))))) (VP (BE is) (ADJP (ADJ empty)))) (563 (PRD .)))"},

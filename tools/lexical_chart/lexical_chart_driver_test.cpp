@@ -162,7 +162,8 @@ TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
         {"Don’t go.", {"0-1 don't AUX \"しない\""}},
     });
     const std::string possessive = Chart("The file's name.");
-    EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
+    EXPECT_NE(possessive.find("2-2 's POS2 \"の\""), std::string::npos) << possessive;
+    EXPECT_EQ(possessive.find("2-2 's N"), std::string::npos) << possessive;
     EXPECT_EQ(possessive.find(" is BE"), std::string::npos) << possessive;
 }
 

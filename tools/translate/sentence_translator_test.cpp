@@ -2921,6 +2921,25 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
     });
 }
 
+// The possessive "'s" makes the noun just before it, with that noun's own
+// determiner, the owner of the noun after it (Xの Y), one owner after another;
+// a phrase after a noun is never part of its owner. A plural's lone
+// apostrophe, straight or typographic, is its possessive as well.
+TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
+    CheckWhole({
+        {"Reset size to brush's native size", "サイズをブラシのネイティブのサイズにリセットします"},
+        {"Determines the shape of the path's end", "パスの終点のシェイプを決定します。"},
+        {"The angle from the horizontal to the arc's end point", "弧の終点への水平からの角度"},
+        {"URI to this document's license's namespace definition",
+         "このドキュメントのライセンスの名前空間定義への URI "},
+        {"The layer's name is too long.", "レイヤーの名前が長すぎます。"},
+        {"Delete the users' files.", "ユーザーのファイルを削除します。"},
+        {"Restore the layers’ names", "レイヤーの名前を戻します"},
+        // Before "been" it is "has", after a noun as after a pronoun.
+        {"The file's been saved.", "ファイルは保存されました。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
