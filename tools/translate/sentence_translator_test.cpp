@@ -2934,7 +2934,7 @@ TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
          "このドキュメントのライセンスの名前空間定義への URI "},
         {"The layer's name is too long.", "レイヤーの名前が長すぎます。"},
         {"Delete the users' files.", "ユーザーのファイルを削除します。"},
-        {"Restore the layers’ names", "レイヤーの名前を戻します"},
+        {"Restore the layers’ names", "レイヤーの名前を復元します"},
         // Before "been" it is "has", after a noun as after a pronoun.
         {"The file's been saved.", "ファイルは保存されました。"},
     });
