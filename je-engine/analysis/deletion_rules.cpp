@@ -238,12 +238,13 @@ int DeletionRules::apply_deletion_rules() {
             // nothing whether it could start a match or not. The direction
             // stays for the pass: the item is read once.
             const int firstItem = search.forward ? 0 : rule.items - 1;
-            const RuleTermMatcher::Condition& first = rule.conditions[firstItem];
+            const RuleTermMatcher::LeadTest lead =
+                RuleTermMatcher::Lead(rule.conditions[firstItem]);
             // The table may grow (or be compacted) under a match: its size is
             // read again after every word the inline tests let through.
             const auto bound = [&] { return std::min(lattice_.count(), firstRegistered); };
             for (int w = 1, words = bound(); w < words; ++w) {
-                if (!lattice_[w].Live() || !RuleTermMatcher::MayHold(first, lattice_[w])) continue;
+                if (!lattice_[w].Live() || !lead.MayHold(lattice_[w])) continue;
                 if (ItemHolds(rule, firstItem, w) && StartWord(search, w)) {
                     search.first = w;
                     search.path.clear();

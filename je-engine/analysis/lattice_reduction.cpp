@@ -138,10 +138,9 @@ bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
     // A pass only collects cuts: the lattice stays as it is, and where it is
-    // and its end are read once (the answers kept on the way are byte
-    // stores, which would have them read again).
+    // is read once (the answers kept on the way are byte stores, which would
+    // have it read again).
     const SourceWordLattice& lattice = lattice_;
-    const int latticeEnd = lattice.end();
     for (int at = 0; at < longWordCount_; ++at) {
         const int w = longWords_[at];
         if (!MayCover(w, forward) || !Qualifies(w, forward, end, lowerBound)) continue;
@@ -156,12 +155,14 @@ bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
             for (int j = 0; j < inner.size(); ++j) {
                 const int x = inner[j];
                 const Link link = forward ? Link{n, x} : Link{x, n};
-                const SourceWord& first = lattice[x];
                 // A chain can only start at a word that gives way (or under
-                // any word): the other checks cost more.
-                if (x == w || x == latticeEnd || !first.Live() || !Printable(first) ||
-                    first.length >= word.length || !(anyWord || GivesWay(x)) ||
-                    Cut(link.first, link.second) || !LinksWithin(x, w, !forward))
+                // any word at a word MayCut walked: live, printable, not the
+                // end). MayCut kept an answer for every word it walked and no
+                // other: that is read before the record.
+                const std::int8_t known = givesWayKnown_[x];
+                if (x == w || known == 0 || (!anyWord && known < 0) ||
+                    lattice[x].length >= word.length || Cut(link.first, link.second) ||
+                    !LinksWithin(x, w, !forward))
                     continue;
                 covered_.fill(0);
                 if (ChainCovered(x, forward ? word.End() : word.start, forward, anyWord)) {

@@ -16,6 +16,16 @@ constexpr std::string_view kAnn = "\xA5\xA2\xA5\xF3";        // アン
 constexpr int kMaxRun = 19;
 constexpr std::size_t kMaxSymbolText = 499;
 
+// The first five bytes of a category field (or of a four-byte text and its
+// NUL), in one number: a name category is told from every other in one
+// compare. Its lead character, "名", begins many other categories: a test
+// that passed on it failed later for most nouns, often mispredicted.
+std::uint64_t NameCategoryKey(const char* text) {
+    std::uint32_t head;
+    std::memcpy(&head, text, sizeof head);
+    return head | std::uint64_t{static_cast<std::uint8_t>(text[sizeof head])} << 32;
+}
+
 struct Separator {
     std::uint16_t character;
     const char* ascii;
@@ -46,18 +56,18 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     const int count = lattice.count();
     names_.listedBelow = count;
     names_.lastSerial = lattice.Serial(count - 1);
-    const std::uint16_t given = LeadPair(kGivenName.data());
-    const std::uint16_t surname = LeadPair(kSurname.data());
+    // The names' texts are literals: their NUL follows them.
+    const std::uint64_t given = NameCategoryKey(kGivenName.data());
+    const std::uint64_t surname = NameCategoryKey(kSurname.data());
     for (int w = 1; w < count; ++w) {
-        const auto& category = lattice[w].category;
-        if (const std::uint16_t lead = LeadPair(category); lead != given && lead != surname)
-            continue;
+        const std::uint64_t key = NameCategoryKey(lattice[w].category);
+        if (key != given && key != surname) continue;
         // Taken by index: listed in order.
-        if (FieldIs(category, kGivenName)) {
+        if (key == given) {
             names_.words[names_.wordCount++] = static_cast<std::uint8_t>(w);
             names_.given = true;
             lattice.Connection(w).conn_kind = kConnKeep;
-        } else if (FieldIs(category, kSurname)) {
+        } else {
             names_.words[names_.wordCount++] = static_cast<std::uint8_t>(w);
             names_.surname = true;
             const std::int16_t cell = lattice[w].props;

@@ -25,7 +25,7 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
         const int offset = base + (terms[t] & kRuleTermOffset);
         if (offset < 0 || static_cast<std::size_t>(offset) >= delbuf.size() ||
             std::find(delbuf.begin() + offset, delbuf.end(), 0) == delbuf.end()) {
-            condition.readable_ = false;
+            condition.lead_.readable_ = false;
             return condition;
         }
         Condition::Term& term = condition.terms_[t];
@@ -39,12 +39,12 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
     bool allMustHold = true;
     for (int t = 1; t < condition.count_; ++t)
         allMustHold = allMustHold && (terms[t] & (kRuleTermOr | kRuleTermNewGroup)) == 0;
-    for (int t = 0; allMustHold && t < condition.count_ && condition.leadTerm_ < 0; ++t) {
+    for (int t = 0; allMustHold && t < condition.count_; ++t) {
         const Condition::Term& term = condition.terms_[t];
         if (IsField(term.kind) && !term.negated && term.pattern.LeadByte() >= 0) {
-            condition.leadTerm_ = t;
-            condition.leadByte_ = term.pattern.LeadByte();
-            condition.leadKind_ = term.kind;
+            condition.lead_.byte_ = term.pattern.LeadByte();
+            condition.lead_.offset_ = FieldOffset(term.kind);
+            break;
         }
     }
     return condition;

@@ -19,6 +19,25 @@ namespace je {
 
 class RuleTermMatcher {
   public:
+    // A condition's deciding first byte (MayHold): a few bytes, which a walk
+    // trying one condition on many words copies to keep in registers.
+    class LeadTest {
+      public:
+        bool MayHold(const SourceWord& word) const {
+            // A condition that cannot be read has no deciding byte.
+            if (byte_ < 0) return readable_;
+            const auto* fields =
+                reinterpret_cast<const std::uint8_t*>(static_cast<const SourceWordFields*>(&word));
+            return fields[offset_] == byte_;
+        }
+
+      private:
+        friend class RuleTermMatcher;
+        int byte_ = -1;             // -1 none
+        std::uint16_t offset_ = 0;  // of the field in the word's record
+        bool readable_ = true;
+    };
+
     // A condition read once from the loaded tables: each term's value and
     // pattern found, so that testing a word needs no bounds checks or
     // measuring of the texts. Valid while the tables stay loaded.
@@ -37,13 +56,11 @@ class RuleTermMatcher {
         std::array<std::uint16_t, kRuleMaxTerms> words_{};
         std::array<Term, kRuleMaxTerms> terms_{};
         int count_ = 0;
-        bool readable_ = true;    // false: a term's text leaves delbuf
         bool fieldsOnly_ = true;  // no term reads the word's properties
         // When every term must hold: a field term's first byte, which a word
-        // must begin that field with (-1 none).
-        int leadTerm_ = -1;
-        int leadByte_ = -1;
-        std::uint8_t leadKind_ = 0;  // that term's kind
+        // must begin that field with. Unreadable when a term's text leaves
+        // delbuf.
+        LeadTest lead_;
     };
 
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
@@ -57,10 +74,9 @@ class RuleTermMatcher {
     // it names, as most words do (Holds then says false too): inline, for
     // the passes that try a condition on every word.
     static bool MayHold(const Condition& condition, const SourceWord& word) {
-        // A condition that cannot be read has no deciding byte.
-        if (condition.leadByte_ < 0) return condition.readable_;
-        return FieldLead(condition.leadKind_, word) == condition.leadByte_;
+        return condition.lead_.MayHold(word);
     }
+    static const LeadTest& Lead(const Condition& condition) { return condition.lead_; }
     bool Holds(const std::uint16_t* terms, std::int16_t base, const SourceWord& word) const {
         return Holds(Compile(terms, base), word);
     }
@@ -91,17 +107,17 @@ class RuleTermMatcher {
     };
     bool TermHolds(const Condition::Term& term, const SourceWord& word,
                    std::optional<PropertyTest>& property) const;
-    // The first byte of the word's field a term of the kind names.
-    static std::uint8_t FieldLead(std::uint8_t kind, const SourceWord& word) {
+    // Where the word's field a term of the kind names begins in its record.
+    static std::uint16_t FieldOffset(std::uint8_t kind) {
         switch (kind) {
             case kRuleKindSurface:
-                return static_cast<std::uint8_t>(word.surface[0]);
+                return offsetof(SourceWordFields, surface);
             case kRuleKindPos:
-                return static_cast<std::uint8_t>(word.pos[0]);
+                return offsetof(SourceWordFields, pos);
             case kRuleKindSubpos:
-                return static_cast<std::uint8_t>(word.conj[0]);
+                return offsetof(SourceWordFields, conj);
             default:
-                return static_cast<std::uint8_t>(word.category[0]);
+                return offsetof(SourceWordFields, category);
         }
     }
     // A term on one of the word's fields, negation included.
@@ -123,7 +139,7 @@ class RuleTermMatcher {
         return low | std::uint64_t{high} << 32;
     }
     static std::size_t CategorySlot(std::uint64_t category) {
-        return (category * 0x9E3779B97F4A7C15ull) >> 56;
+        return (category * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
     }
 
     static constexpr std::uint64_t kNotCompiled = UINT64_MAX;
@@ -144,7 +160,11 @@ class RuleTermMatcher {
         return ((slot ^ category) | kHolds) == (kAsked | kHolds);
     }
     bool byCategory_ = false;
-    std::array<std::uint64_t, 256> categoryAnswers_{};  // 0: none asked
+    // 256 slots had the categories of ordinary text evict each other some
+    // 25,000 times a development set; 1,024 keep them.
+    static constexpr int kCategorySlotBits = 10;
+    std::array<std::uint64_t, std::size_t{1} << kCategorySlotBits>
+        categoryAnswers_{};  // 0: none asked
 };
 
 }  // namespace je
