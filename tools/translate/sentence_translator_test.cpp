@@ -2479,9 +2479,9 @@ TEST_F(WholeSentenceGolden, OnlyAfterANounEndsATitle) {
 TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
     CheckWhole({
         {"The amount of time, in milliseconds, required between keystrokes",
-         "キーストロークの間に必要とされる時間の量、ミリ秒に、"},
+         "キーストロークの間に必要とされる時間の量(ミリ秒)"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
-         "カーソルの連続の点滅間のディレイ、ミリ秒に、"},
+         "カーソルの連続の点滅間のディレイ(ミリ秒)"},
     });
 }
 
@@ -6332,5 +6332,16 @@ TEST_F(JapaneseTransferGolden, OrLeftAsAWordIsStillOr) {
         {"Draw calligraphic or brush strokes", "カリグラフィまたはブラシストロークを描きます"},
         {"Odia (or)", "オリヤー語(or)"},
         {"Logical Or", "論理 Or "},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AUnitSetOffByCommasGoesInParentheses) {
+    CheckSentences({
+        {"The time, in milliseconds, between repeated motion events",
+         "繰り返されたモーションイベント間の時間(ミリ秒)"},
+        {"The left margin, in millimeters.", "左マージン(ミリメートル)。"},
+        {"Enter the width, in pixels.", "幅(ピクセル)を入力します。"},
+        {"Open the file, in a few seconds.", "ファイル、多少の秒を開きます。"},
+        {"Wait for the file, in the folder.", "フォルダーに、ファイルを待ちます。"},
     });
 }
