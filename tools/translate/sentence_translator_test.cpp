@@ -2489,10 +2489,10 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
 // where the noun's verb reading made a to-infinitive of purpose (終わる).
 TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
     CheckWhole({
-        {"Go to end of current line", "現在の行の終点へ移動"},
+        {"Go to end of current line", "現在の行の末尾へ移動"},
         {"Jump to start of file", "ファイルの開始にジャンプ"},
         {"Toggle snapping to midpoints of lines", "行の中間点へのスナップを切り替えます"},
-        {"Go to the end of the document", "ドキュメントの終点へ移動"},
+        {"Go to the end of the document", "ドキュメントの末尾へ移動"},
         {"Add an alpha channel to all layers of imported images.",
          "インポート済みの画像のアルファチャンネルをすべてのレイヤーに追加します。"},
         {"Due to lack of any fonts, text functionality is not available.",
@@ -3601,7 +3601,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
 // whole phrase, without a place's で; "not with" is なし.
 TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     CheckSentences({
-        {"Not at end of line:", "行の終点ではない:"},
+        {"Not at end of line:", "行の末尾ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにない"},
         {"(Not one of the Standard 14 Fonts)", "(標準14フォントの一つではない)"},
@@ -5487,7 +5487,7 @@ TEST_F(JapaneseTransferGolden, AtAPlaceOfPutting) {
         {"Insert a picture at the cursor position.", "カーソル位置に画像を挿入します。"},
         {"Show the toolbar at the top of the window", "ウィンドウの上にツールバーを表示します"},
         {"Display the image at a larger size", "大きいサイズで画像を表示します"},
-        {"Stop at the end of the file", "ファイルの終点で止めます"},
+        {"Stop at the end of the file", "ファイルの末尾で止めます"},
     });
 }
 
@@ -6235,7 +6235,7 @@ TEST_F(JapaneseTransferGolden, EndOrStartOfAThingAsATitleIsItsPlace) {
         {"End of page", "ページの終わり"},
         {"End of file", "ファイルの終わり"},
         {"Start of line", "行の始まり"},
-        {"The end of the line", "行の終点"},
+        {"The end of the line", "行の末尾"},
     });
 }
 
@@ -6343,5 +6343,14 @@ TEST_F(JapaneseTransferGolden, AUnitSetOffByCommasGoesInParentheses) {
         {"Enter the width, in pixels.", "幅(ピクセル)を入力します。"},
         {"Open the file, in a few seconds.", "ファイル、多少の秒を開きます。"},
         {"Wait for the file, in the folder.", "フォルダーに、ファイルを待ちます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TheEndOfATextIsWhereItStops) {
+    CheckSentences({
+        {"Move to the end of the current line", "現在の行の末尾に移動します"},
+        {"Go to the end of the document", "ドキュメントの末尾へ移動"},
+        {"Drag the end of the curve.", "カーブの終点をドラッグします。"},
+        {"Specifies the left end of the bisector", "二等分線の左終点を指定します。"},
     });
 }
