@@ -2394,7 +2394,7 @@ TEST_F(WholeSentenceGolden, AnInfinitiveWithoutItsObjectAfterANoun) {
 TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
     CheckWhole({
         {"Go to Slide", "スライドへ移動"},
-        {"Go to beginning of current line", "現在の行の始めへ移動"},
+        {"Go to beginning of current line", "現在の行の先頭へ移動"},
         {"Area to export in SVG user units", "SVG ユーザー単位でエクスポートする領域"},
         {"Rows to Repeat", "繰り返す行"},
         {"The text to go into each cell.", "各セルに行くテキスト。"},
@@ -2490,7 +2490,7 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
 TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
     CheckWhole({
         {"Go to end of current line", "現在の行の末尾へ移動"},
-        {"Jump to start of file", "ファイルの開始にジャンプ"},
+        {"Jump to start of file", "ファイルの先頭にジャンプ"},
         {"Toggle snapping to midpoints of lines", "行の中間点へのスナップを切り替えます"},
         {"Go to the end of the document", "ドキュメントの末尾へ移動"},
         {"Add an alpha channel to all layers of imported images.",
@@ -6346,9 +6346,12 @@ TEST_F(JapaneseTransferGolden, AUnitSetOffByCommasGoesInParentheses) {
     });
 }
 
-TEST_F(JapaneseTransferGolden, TheEndOfATextIsWhereItStops) {
+TEST_F(JapaneseTransferGolden, TheEndsOfATextAreWhereItStopsAndStarts) {
     CheckSentences({
         {"Move to the end of the current line", "現在の行の末尾に移動します"},
+        {"Move to the beginning of the document", "ドキュメントの先頭に移動します"},
+        {"The start of the file", "ファイルの先頭"},
+        {"Start of line", "行の始まり"},
         {"Go to the end of the document", "ドキュメントの末尾へ移動"},
         {"Drag the end of the curve.", "カーブの終点をドラッグします。"},
         {"Specifies the left end of the bisector", "二等分線の左終点を指定します。"},
