@@ -6357,3 +6357,15 @@ TEST_F(JapaneseTransferGolden, TheEndsOfATextAreWhereItStopsAndStarts) {
         {"Specifies the left end of the bisector", "二等分線の左終点を指定します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AClauseBeforeACommaPhraseEndsPolitelyWhenMoved) {
+    CheckSentences({
+        {"The server is busy, due to the update.", "更新が原因で、サーバーがビジーです。"},
+        {"The server was busy, due to the update.", "更新が原因で、サーバーがビジーでした。"},
+        {"The file is not valid, because of the damaged header.",
+         "害されたヘッダーのために、ファイルが有効ではありません。"},
+        {"The server is not available, due to the update.",
+         "更新が原因で、サーバーが利用できません。"},
+        {"The server is busy, due to the update", "更新が原因で、サーバーがビジーである"},
+    });
+}
