@@ -6369,3 +6369,13 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeACommaPhraseEndsPolitelyWhenMoved) {
         {"The server is busy, due to the update", "更新が原因で、サーバーがビジーである"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AllWithoutANounIsANoun) {
+    CheckSentences({
+        {"Apply to All", "すべてに適用"},
+        {"Measure all.", "すべてを測定します。"},
+        {"All of the external changes will be lost.", "外部変更のすべては失われます。"},
+        {"Select all files", "すべてのファイルを選択"},
+        {"Rename All", "すべての名前を変更"},
+    });
+}
