@@ -6377,5 +6377,7 @@ TEST_F(JapaneseTransferGolden, AllWithoutANounIsANoun) {
         {"All of the external changes will be lost.", "外部変更のすべては失われます。"},
         {"Select all files", "すべてのファイルを選択"},
         {"Rename All", "すべての名前を変更"},
+        {"Find Previous", "前を見つける"},
+        {"Move After Next", "次の後に移動"},
     });
 }
