@@ -2479,9 +2479,9 @@ TEST_F(WholeSentenceGolden, OnlyAfterANounEndsATitle) {
 TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
     CheckWhole({
         {"The amount of time, in milliseconds, required between keystrokes",
-         "キーストロークの間に必要とされる時間の量、ミリ秒に、"},
+         "キーストロークの間に必要とされる時間の量(ミリ秒)"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
-         "カーソルの連続の点滅間のディレイ、ミリ秒に、"},
+         "カーソルの連続の点滅間のディレイ(ミリ秒)"},
     });
 }
 
@@ -2489,10 +2489,10 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
 // where the noun's verb reading made a to-infinitive of purpose (終わる).
 TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
     CheckWhole({
-        {"Go to end of current line", "現在の行の終点へ移動"},
-        {"Jump to start of file", "ファイルの開始にジャンプ"},
+        {"Go to end of current line", "現在の行の末尾へ移動"},
+        {"Jump to start of file", "ファイルの先頭にジャンプ"},
         {"Toggle snapping to midpoints of lines", "行の中間点へのスナップを切り替えます"},
-        {"Go to the end of the document", "ドキュメントの終点へ移動"},
+        {"Go to the end of the document", "ドキュメントの末尾へ移動"},
         {"Add an alpha channel to all layers of imported images.",
          "インポート済みの画像のアルファチャンネルをすべてのレイヤーに追加します。"},
         {"Due to lack of any fonts, text functionality is not available.",
@@ -2824,10 +2824,10 @@ TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
         {"Orientation of the line and labels", "行とラベルの方向"},
         {"Unit of fixed width, height or size", "固定幅、高さまたはサイズの単位"},
         {"Download of update completed", "更新のダウンロードが完了しました"},
-        {"Start of line", "行の始まり"},
-        {"End of file", "ファイルの終わり"},
-        {"End of selection", "選択範囲の終わり"},
-        {"End of file:", "ファイルの終わり:"},
+        {"Start of line", "行の先頭"},
+        {"End of file", "ファイルの末尾"},
+        {"End of selection", "選択範囲の末尾"},
+        {"End of file:", "ファイルの末尾:"},
         {"Download of update completed:", "更新のダウンロードは完了しました:"},
         {"Type of object to map to", "マップするオブジェクトの種類"},
     });
@@ -3710,7 +3710,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
 // whole phrase, without a place's で; "not with" is なし.
 TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     CheckSentences({
-        {"Not at end of line:", "行の終点ではない:"},
+        {"Not at end of line:", "行の末尾ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにない"},
         {"(Not one of the Standard 14 Fonts)", "(標準14フォントの一つではない)"},
@@ -5596,7 +5596,7 @@ TEST_F(JapaneseTransferGolden, AtAPlaceOfPutting) {
         {"Insert a picture at the cursor position.", "カーソル位置に画像を挿入します。"},
         {"Show the toolbar at the top of the window", "ウィンドウの上にツールバーを表示します"},
         {"Display the image at a larger size", "大きいサイズで画像を表示します"},
-        {"Stop at the end of the file", "ファイルの終点で止めます"},
+        {"Stop at the end of the file", "ファイルの末尾で止めます"},
     });
 }
 
@@ -6341,11 +6341,11 @@ TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
 
 TEST_F(JapaneseTransferGolden, EndOrStartOfAThingAsATitleIsItsPlace) {
     CheckSentences({
-        {"End of page", "ページの終わり"},
-        {"End of file", "ファイルの終わり"},
-        {"Start of line", "行の始まり"},
-        {"The end of the line", "行の終わり"},
-        {"End of selection:", "選択範囲の終わり:"},
+        {"End of page", "ページの末尾"},
+        {"End of file", "ファイルの末尾"},
+        {"Start of line", "行の先頭"},
+        {"The end of the line", "行の末尾"},
+        {"End of selection:", "選択範囲の末尾:"},
         // Inside a phrase the noun keeps its own word.
         {"Defines the maximum value for the end of the axis.", "軸の終点の最大値を定義します。"},
         {"Determines the start value for the series.", "系列の開始値を決定します。"},
@@ -6491,5 +6491,52 @@ TEST_F(JapaneseTransferGolden, CheckThisToDoSaysWhatCheckingItDoes) {
         {"Increase this to smooth corners more", "これを増やすと、さらに角を滑らかにします"},
         {"Set this to 10.", "これを10に設定します。"},
         {"Click this to open the file.", "これをクリックしてファイルを開きます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AUnitSetOffByCommasGoesInParentheses) {
+    CheckSentences({
+        {"The time, in milliseconds, between repeated motion events",
+         "繰り返されたモーションイベント間の時間(ミリ秒)"},
+        {"The left margin, in millimeters.", "左マージン(ミリメートル)。"},
+        {"Enter the width, in pixels.", "幅(ピクセル)を入力します。"},
+        {"Open the file, in a few seconds.", "ファイル、多少の秒を開きます。"},
+        {"Wait for the file, in the folder.", "フォルダーに、ファイルを待ちます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TheEndsOfATextAreWhereItStopsAndStarts) {
+    CheckSentences({
+        {"Move to the end of the current line", "現在の行の末尾に移動します"},
+        {"Move to the beginning of the document", "ドキュメントの先頭に移動します"},
+        {"The start of the file", "ファイルの先頭"},
+        {"Start of line", "行の先頭"},
+        {"Go to the end of the document", "ドキュメントの末尾へ移動"},
+        {"Drag the end of the curve.", "カーブの終点をドラッグします。"},
+        {"Specifies the left end of the bisector", "二等分線の左終点を指定します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AClauseBeforeACommaPhraseEndsPolitelyWhenMoved) {
+    CheckSentences({
+        {"The server is busy, due to the update.", "更新が原因で、サーバーがビジーです。"},
+        {"The server was busy, due to the update.", "更新が原因で、サーバーがビジーでした。"},
+        {"The file is not valid, because of the damaged header.",
+         "害されたヘッダーのために、ファイルが有効ではありません。"},
+        {"The server is not available, due to the update.",
+         "更新が原因で、サーバーが利用できません。"},
+        {"The server is busy, due to the update", "更新が原因で、サーバーがビジーである"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AllWithoutANounIsANoun) {
+    CheckSentences({
+        {"Apply to All", "すべてに適用"},
+        {"Measure all.", "すべてを測定します。"},
+        {"All of the external changes will be lost.", "外部変更のすべては失われます。"},
+        {"Select all files", "すべてのファイルを選択"},
+        {"Rename All", "すべての名前を変更"},
+        {"Find Previous", "前を見つける"},
+        {"Move After Next", "次の後に移動"},
     });
 }
