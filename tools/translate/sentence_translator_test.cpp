@@ -3333,6 +3333,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Do not write color space information", "色空間情報を書き込まない"},
         {"Length variation:", "長さ変動:"},
         {"Hue Variations", "色相バリエーション"},
+        {"Restart Later", "後で再起動"},
+        {"This behavior can be changed in the preferences later.", "この振る舞いは後で設定に変更できます。"},
+        {"Install a later version.", "後のバージョンをインストールします。"},
     });
 }
 
