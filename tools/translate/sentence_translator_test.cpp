@@ -3336,6 +3336,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Restart Later", "後で再起動"},
         {"This behavior can be changed in the preferences later.", "この振る舞いは後で設定に変更できます。"},
         {"Install a later version.", "後のバージョンをインストールします。"},
+        {"This may take a while.", "これは時間がかかるかもしれません。"},
     });
 }
 
