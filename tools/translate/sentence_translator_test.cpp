@@ -3337,6 +3337,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"This behavior can be changed in the preferences later.", "この振る舞いは後で設定に変更できます。"},
         {"Install a later version.", "後のバージョンをインストールします。"},
         {"This may take a while.", "これは時間がかかるかもしれません。"},
+        {"Does not contain", "含まない"},
+        {"The folder contains 3 files.", "フォルダーには3ファイルが含まれています。"},
     });
 }
 
