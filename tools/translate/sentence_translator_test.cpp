@@ -2667,7 +2667,7 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
 TEST_F(WholeSentenceGolden, WhenOrIfWithAPrepositionalPhraseNamesAState) {
     CheckWhole({
         {"Show the grid when in edit mode", "編集モードのときグリッドを表示します"},
-        {"Hide the toolbar while in full screen mode", "フル画面モードの間ツールバーを非表示"},
+        {"Hide the toolbar while in full screen mode", "全画面モードの間ツールバーを非表示"},
         {"Use the default value if in doubt", "疑義の場合既定値を使用します"},
         {"Show the grid when the layer is in edit mode",
          "レイヤーが編集モードにあるときグリッドを表示します"},
@@ -3339,6 +3339,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"This may take a while.", "これは時間がかかるかもしれません。"},
         {"Does not contain", "含まない"},
         {"The folder contains 3 files.", "フォルダーには3ファイルが含まれています。"},
+        {"Open in full screen mode", "全画面モードで開きます"},
     });
 }
 
