@@ -3340,6 +3340,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Does not contain", "含まない"},
         {"The folder contains 3 files.", "フォルダーには3ファイルが含まれています。"},
         {"Open in full screen mode", "全画面モードで開きます"},
+        {"Use Z-order", "Z 順を使用します"},
+        {"Reverse Z-Order", "Z 順の反転"},
+        {"Random shuffle", "ランダムなシャッフル"},
     });
 }
 
