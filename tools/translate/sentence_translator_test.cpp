@@ -3343,6 +3343,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Use Z-order", "Z 順を使用します"},
         {"Reverse Z-Order", "Z 順の反転"},
         {"Random shuffle", "ランダムなシャッフル"},
+        {"Enhanced Metafiles (*.emf)", "拡張メタファイル(* .emf)"},
     });
 }
 
