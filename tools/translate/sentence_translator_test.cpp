@@ -2667,7 +2667,7 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
 TEST_F(WholeSentenceGolden, WhenOrIfWithAPrepositionalPhraseNamesAState) {
     CheckWhole({
         {"Show the grid when in edit mode", "編集モードのときグリッドを表示します"},
-        {"Hide the toolbar while in full screen mode", "フル画面モードの間ツールバーを非表示"},
+        {"Hide the toolbar while in full screen mode", "全画面モードの間ツールバーを非表示"},
         {"Use the default value if in doubt", "疑義の場合既定値を使用します"},
         {"Show the grid when the layer is in edit mode",
          "レイヤーが編集モードにあるときグリッドを表示します"},
@@ -3352,6 +3352,17 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Do not write color space information", "色空間情報を書き込まない"},
         {"Length variation:", "長さ変動:"},
         {"Hue Variations", "色相バリエーション"},
+        {"Restart Later", "後で再起動"},
+        {"This behavior can be changed in the preferences later.", "この振る舞いは後で設定に変更できます。"},
+        {"Install a later version.", "後のバージョンをインストールします。"},
+        {"This may take a while.", "これは時間がかかるかもしれません。"},
+        {"Does not contain", "含まない"},
+        {"The folder contains 3 files.", "フォルダーには3ファイルが含まれています。"},
+        {"Open in full screen mode", "全画面モードで開きます"},
+        {"Use Z-order", "Z 順を使用します"},
+        {"Reverse Z-Order", "Z 順の反転"},
+        {"Random shuffle", "ランダムなシャッフル"},
+        {"Enhanced Metafiles (*.emf)", "拡張メタファイル(* .emf)"},
     });
 }
 
