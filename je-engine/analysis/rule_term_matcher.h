@@ -160,8 +160,8 @@ class RuleTermMatcher {
         return ((slot ^ category) | kHolds) == (kAsked | kHolds);
     }
     bool byCategory_ = false;
-    // 256 slots had the categories of ordinary text evict each other some
-    // 25,000 times a development set; 1,024 keep them.
+    // In 256 slots the categories of ordinary text evicted each other some
+    // 25,000 times in 24,000 lines; 1,024 keep them.
     static constexpr int kCategorySlotBits = 10;
     std::array<std::uint64_t, std::size_t{1} << kCategorySlotBits>
         categoryAnswers_{};  // 0: none asked
