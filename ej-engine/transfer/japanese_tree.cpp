@@ -249,6 +249,14 @@ std::string RelatedHeadword(const JapaneseTreeNode& node) {
     return principal.GetEntry().GetText();
 }
 
+bool IsVerbBaseForm(const JapaneseTreeNode& node) {
+    const std::string_view name = CategoryName(node.category);
+    if (!IsNameWithTwoDigits(name, "VI") && !IsNameWithTwoDigits(name, "VT")) return false;
+    // A guessed word is its own principal too, but its features tell its form.
+    const std::string& features = node.slotText[0];
+    return features.size() > 2 && features[2] == 'I' && Headword(node) == RelatedHeadword(node);
+}
+
 std::size_t CountJapaneseNodes(const JapaneseTreeNode& root) {
     std::size_t count = 0;
     for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) ++count;

@@ -136,4 +136,8 @@ bool IsVerbLike(const JapaneseTreeNode& node);
 std::string Headword(const JapaneseTreeNode& node);
 std::string RelatedHeadword(const JapaneseTreeNode& node);
 
+// The node is a plain verb read as its own base form ("bring", "sing"), whose
+// spelling carries no inflection even where it ends like one.
+bool IsVerbBaseForm(const JapaneseTreeNode& node);
+
 }  // namespace ej

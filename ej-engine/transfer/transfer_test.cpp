@@ -151,6 +151,37 @@ TEST(SameWordTest, ASlotWantsTheWordOfAnEarlierSlot) {
     }
 }
 
+// A headword ending names an inflection: a verb read as its own base form
+// ("bring", "sing") does not end in "-ing" however it is spelt, while a verb
+// read as an -ing form and a noun of that spelling do.
+TEST(HeadwordEndingTest, AVerbsBaseFormCarriesNoInflection) {
+    TreeRuleItem ending;
+    ending.kind = 14;
+    ending.text = "*ing";
+    const struct {
+        const char* word;
+        const char* category;
+        const char* features;
+        bool matches;
+    } cases[] = {{"bring", "VT01", "P1I0__000000000_________", false},
+                 {"sing", "VI01", "P1I0__000000000_________", false},
+                 {"frobbing", "VT01", "0_G__10000______________", true},
+                 {"string", "N", "S", true},
+                 {"open", "VT01", "P1I0__000000000_________", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        testing::TreeTestSentence sentence(
+            {{c.word, c.category, c.features, "motaras", "VCs"}, {"books", "N", "P", "hon"}});
+        JapaneseTreeNode& root = sentence.Build();
+        JapaneseTreeNode* word = const_cast<JapaneseTreeNode*>(sentence.WordNode(0));
+        ASSERT_NE(word, nullptr) << FormatJapaneseTree(root);
+        const TreeRule rule;
+        VocabularySet vocabulary;
+        TreeRuleMatcher matcher(root, rule, TestTables(), vocabulary, false);
+        EXPECT_EQ(matcher.TestCondition(*word, ending), c.matches) << FormatJapaneseTree(root);
+    }
+}
+
 TEST(TextPatternTest, WholeTextWildcardMatch) {
     struct Case {
         const char* pattern;

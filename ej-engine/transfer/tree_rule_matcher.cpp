@@ -214,8 +214,12 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
             return AncestorChainMatches(node, t);
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
-        case 14:
-            return node.finePOS && RuleStringMatches(t, Headword(node));
+        case 14: {
+            // An ending names an inflection, which a verb's base form has none of.
+            const bool ending = t.size() > 1 && t.front() == '*';
+            return node.finePOS && !(ending && IsVerbBaseForm(node)) &&
+                   RuleStringMatches(t, Headword(node));
+        }
         case 15:
             return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
         case 28:

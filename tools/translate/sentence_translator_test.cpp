@@ -6551,3 +6551,14 @@ TEST_F(JapaneseTransferGolden, AllWithoutANounIsANoun) {
         {"Move After Next", "次の後に移動"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AVerbSpeltWithIngIsNoProgressiveInItsBaseForm) {
+    CheckSentences({
+        {"Bring the book.", "本をもたらします。"},
+        {"Sing a song.", "歌を唄います。"},
+        {"Ring the bell.", "鈴を鳴らします。"},
+        {"Please bring the file.", "ファイルをもたらしてください。"},
+        {"Bringing the book.", "本をもたらしています。"},
+        {"The string is empty.", "文字列は空です。"},
+    });
+}
