@@ -52,11 +52,6 @@ std::uint32_t Le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
-bool ReadAt(std::span<const std::byte> file, void* buffer, std::size_t size, std::size_t offset) {
-    if (offset > file.size() || size > file.size() - offset) return false;
-    if (size != 0) std::memcpy(buffer, file.data() + offset, size);
-    return true;
-}
 std::string Cut(std::string_view text) {
     return std::string(text.substr(0, std::min(text.size(), kMaxText)));
 }
@@ -158,10 +153,9 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     } catch (const std::exception&) {
         return Fail("JPDB: Memory alloc error");
     }
-    const std::span<const std::byte> bytes = mapped_->bytes();
+    const win32::MappedFile& database = *mapped_;
     std::array<std::uint8_t, kUnit> header{};
-    if (!ReadAt(bytes, header.data(), header.size(), 0))
-        return Fail("JPDB: Header read error");
+    if (!database.Read(header.data(), header.size(), 0)) return Fail("JPDB: Header read error");
     if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0)
         return Fail("JPDB: Wrong dic");
     if (std::memcmp(header.data() + kVersionAt, kVersion.data(), kVersion.size()) != 0) {
@@ -176,13 +170,13 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     blockCount_ = number(kBlockCountAt);
     const std::uint32_t keyBytes = number(kKeyDataSizeAt);
     // A directory larger than the file is no directory.
-    if (blockCount_ > bytes.size() / 4 || keyBytes > bytes.size()) {
+    if (blockCount_ > database.size() / 4 || keyBytes > database.size()) {
         return Fail("JPDB: Memory alloc error");
     }
     offsets_.assign(blockCount_, 0);
     keyData_.assign(keyBytes, '\0');
-    if (!ReadAt(bytes, offsets_.data(), 4 * blockCount_, directory) ||
-        !ReadAt(bytes, keyData_.data(), keyBytes, directory + 4 * blockCount_)) {
+    if (!database.Read(offsets_.data(), 4 * blockCount_, directory) ||
+        !database.Read(keyData_.data(), keyBytes, directory + 4 * blockCount_)) {
         return Fail("JPDB: Dir data read error");
     }
     for (auto& offset : offsets_) {
@@ -203,14 +197,12 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     }
     bitmap_.assign(kBitmapSize, 0);
     mayBegin_.clear();
-    if (!ReadAt(bytes, bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
+    if (!database.Read(bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
     }
     struct stat status;
     databaseTime_ = -1;
-    if (::fstat(file_.get(), &status) == 0)
-        databaseTime_ =
-            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
+    if (::fstat(file_.get(), &status) == 0) databaseTime_ = WriteTime(status);
     OpenKeyRuns(path);
     currentBlock_ = SIZE_MAX;
     return 0;

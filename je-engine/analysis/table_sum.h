@@ -1,6 +1,9 @@
-// A checksum of a table's bytes that a derived file keeps of what it was
-// built from, taken at the speed the table is read.
+// What a derived file keeps of the file it was built from, to tell whether
+// it still fits: a checksum of its tables, taken at the speed they are read,
+// and its write time.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <array>
 #include <cstddef>
@@ -34,6 +37,12 @@ inline std::uint64_t TableSum(std::uint64_t seed, const void* data, std::size_t 
         hash ^= hash >> 31;
     }
     return hash;
+}
+
+// When a file was last written, in the nanoseconds a derived file keeps of
+// its source.
+inline std::int64_t WriteTime(const struct stat& status) {
+    return std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
 }
 
 // Whether a source's write time, kept in nanoseconds by a file derived from

@@ -90,10 +90,7 @@ bool ReadAt(int fd, std::uint8_t* buffer, std::size_t size, std::size_t offset) 
 bool ReadSlot(const DictionarySlotData& slot, std::uint8_t* out, std::size_t size,
               std::size_t offset) {
     if (!slot.mapped) return ReadAt(slot.file.get(), out, size, offset);
-    const std::size_t fileSize = slot.mapped->size();
-    if (offset > fileSize || size > fileSize - offset) return false;
-    if (size != 0) std::memcpy(out, slot.mapped->data() + offset, size);
-    return true;
+    return slot.mapped->Read(out, size, offset);
 }
 
 std::size_t LastSeparator(const std::string& path) {
@@ -142,8 +139,7 @@ static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) <= kIndexAt
 std::optional<std::pair<std::uint64_t, std::int64_t>> Stamp(int fd) {
     struct stat status;
     if (::fstat(fd, &status) != 0) return std::nullopt;
-    return std::pair{static_cast<std::uint64_t>(status.st_size),
-                     std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+    return std::pair{static_cast<std::uint64_t>(status.st_size), WriteTime(status)};
 }
 
 std::uint64_t TablesSum(const DictionarySlotData& slot) {

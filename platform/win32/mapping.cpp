@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -375,6 +376,12 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
         size_ = std::exchange(other.size_, 0);
     }
     return *this;
+}
+
+bool MappedFile::Read(void* out, std::size_t size, std::size_t offset) const {
+    if (offset > size_ || size > size_ - offset) return false;
+    if (size != 0) std::memcpy(out, data_ + offset, size);
+    return true;
 }
 
 MappedFile::~MappedFile() {

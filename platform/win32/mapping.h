@@ -60,6 +60,9 @@ class MappedFile {
     std::span<const std::byte> bytes() const { return {data_, size_}; }
     const std::byte* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // Copies `size` bytes from `offset` into `out`; false, copying nothing,
+    // where they would run past the file's end as it was mapped.
+    bool Read(void* out, std::size_t size, std::size_t offset) const;
 
   private:
     const std::byte* data_ = nullptr;

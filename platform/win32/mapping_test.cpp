@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
@@ -67,6 +69,18 @@ TEST(Mapping, MappedFileReadsWholeFilesAndReportsFailures) {
     EXPECT_EQ(std::memcmp(mapped.data(), "abc", 3), 0);
     win32::MappedFile moved = std::move(mapped);
     EXPECT_EQ(moved.bytes().size(), 3u);
+    // A read stops at the end the file had when mapped, and copies nothing
+    // where it would pass it.
+    char read[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_TRUE(moved.Read(read, 2, 1));
+    EXPECT_EQ(std::string(read, 2), "bc");
+    EXPECT_TRUE(moved.Read(read, 0, 3));
+    for (const auto& [size, offset] :
+         {std::pair<std::size_t, std::size_t>{3, 1}, {1, 4}, {SIZE_MAX, 1}}) {
+        read[0] = 'x';
+        EXPECT_FALSE(moved.Read(read, size, offset)) << size << '@' << offset;
+        EXPECT_EQ(read[0], 'x');
+    }
     EXPECT_EQ(win32::MappedFile(dir / "data").size(), 0u);
     EXPECT_THROW(win32::MappedFile(dir / "missing"), win32::FileSystemError);
 }
