@@ -366,9 +366,11 @@ NOT_COMPOUNDS = {"alabaman", "brahman", "caiman", "cayman", "ceriman", "doberman
                  "roman", "shaman", "talisman", "turcoman", "turkoman", "yuman"}
 
 
-def regular_forms(word, pos, adjectives=frozenset()):
+def regular_forms(word, pos, adjectives=frozenset(), verbs=frozenset()):
     """Regular inflected forms of a one-word base: (form, kind) pairs; an adjective
-    in un- whose rest is one of the ADJECTIVES compares as that one."""
+    in un- whose rest is one of the ADJECTIVES compares as that one, and a verb in
+    -ge whose rest is one of the VERBS keeps its e before -ing (singe: singeing,
+    for singing is sing's)."""
     if " " in word or "-" in word or len(word) < 2 or not word.isalpha():
         return []
     consonant_y = word.endswith("y") and word[-2] not in "aeiou"
@@ -402,7 +404,8 @@ def regular_forms(word, pos, adjectives=frozenset()):
         past = word[:-1] + "ied" if consonant_y else doubled + "ed"
     if word.endswith("ie"):
         gerund = word[:-2] + "ying"
-    elif word.endswith("e") and not word.endswith(("ee", "ye", "oe")):
+    elif word.endswith("e") and not word.endswith(("ee", "ye", "oe")) and \
+            not (word.endswith("ge") and word[:-1] in verbs):
         gerund = word[:-1] + "ing"
     else:
         gerund = doubled + "ing"
@@ -422,7 +425,8 @@ def inflected_form(word, pos, lemmas, exceptions):
         return True
     bases = {word[:cut] + tail for cut in range(max(1, len(word) - 5), len(word))
              for tail in BASE_TAILS} & lemmas[pos]
-    return any(word in (form for form, _ in regular_forms(base, pos, lemmas["adj"]))
+    return any(word in (form for form, _ in regular_forms(base, pos, lemmas["adj"],
+                                                          lemmas["verb"]))
                for base in bases)
 
 
@@ -2745,7 +2749,7 @@ def main():
             present = [c for c in wanted if c in categories]
             if not present:
                 continue
-            for form, kind in regular_forms(base, pos, lemmas["adj"]):
+            for form, kind in regular_forms(base, pos, lemmas["adj"], lemmas["verb"]):
                 blocked = "compared" if pos == "adj" else kind
                 if blocked in irregular[(base, pos)] or form == base or \
                         (pos, form) in unanalysed:

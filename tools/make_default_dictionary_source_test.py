@@ -601,6 +601,12 @@ class RegularFormsTest(unittest.TestCase):
             ("cry", "verb", ["cries", "cried", "crying"]),
             ("base", "verb", ["bases", "based", "basing"]),
             ("tie", "verb", ["ties", "tied", "tying"]),
+            # A verb in -ge keeps its e where dropping it would spell another
+            # verb's -ing (singe: singing is sing's); other e verbs drop it.
+            ("singe", "verb", ["singes", "singed", "singeing"]),
+            ("sing", "verb", ["sings", "singed", "singing"]),
+            ("change", "verb", ["changes", "changed", "changing"]),
+            ("route", "verb", ["routes", "routed", "routing"]),
             # Comparison: a short adjective or the un- of one; not a longer one
             # (WordNet lists the doubling ones: hotter).
             ("kind", "adj", ["kinder", "kindest"]),
@@ -626,7 +632,7 @@ class RegularFormsTest(unittest.TestCase):
         for word, pos, forms in cases:
             with self.subTest(word=word, pos=pos):
                 self.assertEqual([form for form, _ in generator.regular_forms(
-                    word, pos, {"kind", "tidy"})], forms)
+                    word, pos, {"kind", "tidy"}, {"sing", "rout"})], forms)
 
 
 class PreferredFormsTest(unittest.TestCase):

@@ -799,9 +799,11 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
 
 // A verb's form comes from the word the parse read, not from its spelling:
 // "proceed" and "embed" end in -ed without being past forms, and "sent" is a
-// past form without the ending.
+// past form without the ending. "singing" is sing's, "singeing" singe's.
 TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
     CheckSentences({
+        {"He is singing a song.", "彼は歌を唄っています。"},
+        {"The candle is singeing the paper.", "ろうそくは紙を焦がしています。"},
         {"How do you want to proceed?", "どのように続行しますか？"},
         {"Proceed.", "続行します。"},
         {"Embed the fonts.", "フォントを埋め込みます。"},
