@@ -614,7 +614,7 @@ void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
 // the possessive, marked so when a word follows for it to own (a line's last
 // "'s", as in "With LPE's", is a plural's), and a verb only after the words
 // that never own anything ("it's", "there's", "what's"); after "let" it is
-// "us", neither. "'s" and "'d" are "has" and "had" only before "been" or
+// "us" ("let's go"). "'s" and "'d" are "has" and "had" only before "been" or
 // "got" ("it's been saved"), after any word ("the file's been saved"), else
 // "is" and "would".
 void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
@@ -642,16 +642,17 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
         const std::string hostText = LowerNarrowText(host.text);
         const std::string next = i + 1 < records.size() ? LowerNarrowText(records[i + 1].text) : "";
         const bool perfect = !contraction->perfect.empty() && (next == "been" || next == "got");
-        if (contraction->afterNonOwnerOnly && !perfect &&
+        const bool us = contraction->afterNonOwnerOnly && hostText == "let";
+        if (contraction->afterNonOwnerOnly && !perfect && !us &&
             std::find(std::begin(kNonOwners), std::end(kNonOwners), hostText) ==
                 std::end(kNonOwners)) {
             const bool wordAfter = i + 1 < records.size() && records[i + 1].Kind() == kWordKind &&
                                    !IsClassText(records[i + 1].text);
-            if (hostText != "let" && wordAfter) records[i].lexFlags |= kPossessive;
+            if (wordAfter) records[i].lexFlags |= kPossessive;
             continue;
         }
         PhraseLookup lookup;
-        lookup.text = perfect ? contraction->perfect : contraction->verb;
+        lookup.text = us ? "us" : perfect ? contraction->perfect : contraction->verb;
         lookup.first = lookup.last = static_cast<std::uint32_t>(i);
         lookups.push_back(std::move(lookup));
     }

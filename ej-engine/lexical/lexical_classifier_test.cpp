@@ -237,7 +237,7 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
 
 // "'s" right after a word that can own something, before a word it owns, is
 // its possessive; after a pronoun or "there" it is "is", and after "let"
-// neither; before "been" it is "has". A lone apostrophe after a plural in -s
+// "us"; before "been" it is "has". A lone apostrophe after a plural in -s
 // is the plural's possessive.
 TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
     struct Case {
@@ -250,7 +250,8 @@ TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
         {{{W, u"John"}, {W, u"\u2019"}, {W, u"s"}, {S, u" "}, {W, u"file"}}, true, ""},
         {{{W, u"it"}, {W, u"'s"}, {S, u" "}, {W, u"done"}}, false, "is"},
         {{{W, u"There"}, {W, u"'s"}, {S, u" "}, {W, u"nothing"}}, false, "is"},
-        {{{W, u"Let"}, {W, u"'s"}, {S, u" "}, {W, u"go"}}, false, ""},
+        {{{W, u"Let"}, {W, u"'s"}, {S, u" "}, {W, u"go"}}, false, "us"},
+        {{{W, u"let"}, {W, u"\u2019"}, {W, u"s"}, {S, u" "}, {W, u"start"}}, false, "us"},
         {{{W, u"file"}, {W, u"'s"}, {S, u" "}, {W, u"been"}}, false, "has"},
         {{{W, u"file"}, {S, u" "}, {W, u"'s"}, {S, u" "}, {W, u"name"}}, false, ""},
         // Nothing after it to own: a plural written with an apostrophe.
