@@ -1676,6 +1676,17 @@ TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
     });
 }
 
+// "own" after a possessive is the adjective 独自の, not the verb 有する, which
+// it stays with a subject before it.
+TEST_F(JapaneseTransferGolden, OwnAfterAPossessiveIsAnAdjective) {
+    CheckSentences({
+        {"Create your own theme.", "独自のテーマを作成します。"},
+        {"Each window has its own menu.", "各ウィンドウは独自のメニューを持っています。"},
+        {"This tool's own style", "このツールの独自のスタイル"},
+        {"They own the files.", "彼らはファイルを有します。"},
+    });
+}
+
 // Common words of program texts in the sense software uses, where the
 // lexicon's first reading is another one.
 TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
