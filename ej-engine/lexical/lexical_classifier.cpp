@@ -616,7 +616,9 @@ void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
 // that never own anything ("it's", "there's", "what's"); after "let" it is
 // "us" ("let's go"). "'s" and "'d" are "has" and "had" only before "been" or
 // "got" ("it's been saved"), after any word ("the file's been saved"), else
-// "is" and "would".
+// "is" and "would". "n't" written onto "be" or "have" is "not" after that
+// verb ("isn't saved" is "is not saved": 保存されません), which one reading of
+// the contracted word could not say of the verb it helps.
 void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
                                                   PhraseLookups& lookups) {
     struct Contraction {
@@ -631,10 +633,22 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
     };
     static constexpr std::string_view kNonOwners[] = {"it",   "he",   "she",   "that", "there",
                                                       "what", "here", "where", "who",  "how"};
+    static constexpr std::string_view kNegatedVerbs[] = {"is",  "are", "was", "were",
+                                                         "has", "have", "had"};
     for (std::size_t i = 1; i < records.size(); ++i) {
         const WordLookupResult& host = records[i - 1];
         if (host.spaceAfter || host.Kind() != kWordKind) continue;
         const std::string clitic = LowerNarrowText(records[i].text);
+        if (const std::string hostText = LowerNarrowText(host.text);
+            clitic == "'t" && hostText.ends_with('n') &&
+            std::find(std::begin(kNegatedVerbs), std::end(kNegatedVerbs),
+                      std::string_view(hostText).substr(0, hostText.size() - 1)) !=
+                std::end(kNegatedVerbs)) {
+            const auto at = static_cast<std::uint32_t>(i);
+            lookups.push_back({hostText.substr(0, hostText.size() - 1), at - 1, at - 1, true});
+            lookups.push_back({"not", at, at});
+            continue;
+        }
         const auto contraction =
             std::find_if(std::begin(kContractions), std::end(kContractions),
                          [&](const Contraction& c) { return clitic == c.clitic; });

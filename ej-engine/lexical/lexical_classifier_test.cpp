@@ -273,6 +273,39 @@ TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
     }
 }
 
+// "n't" written onto "be" or "have" is looked up as "not" after that verb,
+// whose spelling gives way to the verb ("haven" is no harbour there); the
+// auxiliaries' contractions ("don't", "can't") are words of their own.
+TEST(LexicalClassifier, NotOfBeAndHaveIsLookedUpAfterTheVerb) {
+    struct Case {
+        std::vector<TokenSpec> tokens;
+        const char* verb;  // empty: no lookup
+    };
+    const Case cases[] = {
+        {{{W, u"It"}, {S, u" "}, {W, u"isn"}, {W, u"'t"}, {S, u" "}, {W, u"saved"}}, "is"},
+        {{{W, u"It"}, {S, u" "}, {W, u"Wasn"}, {W, u"\u2019"}, {W, u"t"}}, "was"},
+        {{{W, u"I"}, {S, u" "}, {W, u"haven"}, {W, u"'t"}, {S, u" "}, {W, u"started"}}, "have"},
+        {{{W, u"I"}, {S, u" "}, {W, u"don"}, {W, u"'t"}, {S, u" "}, {W, u"know"}}, ""},
+        {{{W, u"I"}, {S, u" "}, {W, u"can"}, {W, u"'t"}}, ""},
+    };
+    for (const Case& c : cases) {
+        const Classified out = Classify(c.tokens);
+        SCOPED_TRACE(out.Texts());
+        if (*c.verb == '\0') {
+            EXPECT_TRUE(out.phrases.empty());
+            continue;
+        }
+        ASSERT_EQ(out.phrases.size(), 2u);
+        EXPECT_EQ(out.phrases[0].text, c.verb);
+        EXPECT_EQ(out.phrases[0].first, 1u);
+        EXPECT_EQ(out.phrases[0].last, 1u);
+        EXPECT_TRUE(out.phrases[0].replaces);
+        EXPECT_EQ(out.phrases[1].text, "not");
+        EXPECT_EQ(out.phrases[1].first, 2u);
+        EXPECT_FALSE(out.phrases[1].replaces);
+    }
+}
+
 TEST(LexicalClassifier, TimeSuffixesSplitOff) {
     struct Case {
         const char16_t* word;

@@ -139,6 +139,7 @@ void LexicalChartBuilder::LookupPhraseRecords(const Dictionary_EX& mainDictionar
     const std::size_t n = TokenCount();
     for (const PhraseLookup& phrase : session_.phraseLookups) {
         if (phrase.first > phrase.last || phrase.last >= n) continue;
+        if (phrase.replaces) ClearCell(phrase.last - phrase.first, phrase.last);
         for (auto it = mainDictionary.LookupString(phrase.text); !it.AtEnd(); it.Next()) {
             for (auto f = it.Current().GetFinePOSes(); !f.AtEnd(); f.Next()) {
                 const FinePOS_EX reading = f.Current();

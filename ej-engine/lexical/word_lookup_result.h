@@ -97,6 +97,7 @@ struct PhraseLookup {
     std::string text;  // headword to look up over first..last
     std::uint32_t first = 0;
     std::uint32_t last = 0;
+    bool replaces = false;  // the span's own readings give way to the headword's
 };
 
 using WordLookupResults = std::vector<WordLookupResult>;

@@ -1676,6 +1676,18 @@ TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
     });
 }
 
+// "n't" of "be" and "have" negates the verb they help, as "not" does: the
+// passive, the perfect and the copula.
+TEST_F(JapaneseTransferGolden, ContractedNotOfBeAndHaveNegatesTheirVerb) {
+    CheckSentences({
+        {"The file isn't saved.", "ファイルは保存されません。"},
+        {"It wasn't found.", "見つかりませんでした。"},
+        {"The file hasn't been saved.", "ファイルは保存されていません。"},
+        {"I haven't started.", "開始していません。"},
+        {"This isn't a file.", "これはファイルではありません。"},
+    });
+}
+
 // "own" after a possessive is the adjective 独自の, not the verb 有する, which
 // it stays with a subject before it.
 TEST_F(JapaneseTransferGolden, OwnAfterAPossessiveIsAnAdjective) {
