@@ -2940,6 +2940,20 @@ TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
     });
 }
 
+// "during" and its noun phrase after a noun say when the thing happens: the
+// action's 中 and の before the noun, a stretch of time's の間の; with a verb
+// the phrase keeps its 中に.
+TEST_F(WholeSentenceGolden, DuringAfterANounSaysWhenItHappens) {
+    CheckWhole({
+        {"Error during creation", "作成中のエラー"},
+        {"Problems during PDF export", "PDF エクスポート中の問題"},
+        {"Errors during startup are logged.", "起動中のエラーは記録されます。"},
+        {"Errors during this session", "このセッションの間のエラー"},
+        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"User pressed ESCAPE during DDE operation.", "ユーザーは DDE 操作中に ESCAPE を押しました。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
