@@ -2954,6 +2954,24 @@ TEST_F(WholeSentenceGolden, DuringAfterANounSaysWhenItHappens) {
     });
 }
 
+// An intransitive verb in the third person's present or the past and a
+// participle after it: "get" and "become" are a passive in their own tense,
+// "appear" says what the thing looks like, "remain" what it stays; an
+// adjective after them keeps its linking reading, and a title that is a past
+// and a participle takes no such verb.
+TEST_F(WholeSentenceGolden, GetAndAParticipleIsAPassive) {
+    CheckWhole({
+        {"The image gets shifted.", "画像はシフトされます。"},
+        {"The image gets shifted downwards.", "画像は下にシフトされます。"},
+        {"The file got deleted.", "ファイルは削除されました。"},
+        {"The files became hidden.", "ファイルは非表示にされました。"},
+        {"The file appears corrupted.", "ファイルは乱されたように見えます。"},
+        {"The text remained hidden.", "テキストは非表示にされたままでした。"},
+        {"The window gets smaller.", "ウィンドウは小さくなります。"},
+        {"Left centered", "左が中央に配置されました"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
