@@ -2950,7 +2950,8 @@ TEST_F(WholeSentenceGolden, DuringAfterANounSaysWhenItHappens) {
         {"Errors during startup are logged.", "起動中のエラーは記録されます。"},
         {"Errors during this session", "このセッションの間のエラー"},
         {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
-        {"User pressed ESCAPE during DDE operation.", "ユーザーは DDE 操作中に ESCAPE を押しました。"},
+        {"User pressed ESCAPE during DDE operation.",
+         "ユーザーは DDE 操作中に ESCAPE を押しました。"},
     });
 }
 
