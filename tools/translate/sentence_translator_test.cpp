@@ -2965,6 +2965,39 @@ TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
     });
 }
 
+// "during" and its noun phrase after a noun say when the thing happens: the
+// action's 中 and の before the noun, a stretch of time's の間の; with a verb
+// the phrase keeps its 中に.
+TEST_F(WholeSentenceGolden, DuringAfterANounSaysWhenItHappens) {
+    CheckWhole({
+        {"Error during creation", "作成中のエラー"},
+        {"Problems during PDF export", "PDF エクスポート中の問題"},
+        {"Errors during startup are logged.", "起動中のエラーは記録されます。"},
+        {"Errors during this session", "このセッションの間のエラー"},
+        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"User pressed ESCAPE during DDE operation.",
+         "ユーザーは DDE 操作中に ESCAPE を押しました。"},
+    });
+}
+
+// An intransitive verb in the third person's present or the past and a
+// participle after it: "get" and "become" are a passive in their own tense,
+// "appear" says what the thing looks like, "remain" what it stays; an
+// adjective after them keeps its linking reading, and a title that is a past
+// and a participle takes no such verb.
+TEST_F(WholeSentenceGolden, GetAndAParticipleIsAPassive) {
+    CheckWhole({
+        {"The image gets shifted.", "画像はシフトされます。"},
+        {"The image gets shifted downwards.", "画像は下にシフトされます。"},
+        {"The file got deleted.", "ファイルは削除されました。"},
+        {"The files became hidden.", "ファイルは非表示にされました。"},
+        {"The file appears corrupted.", "ファイルは乱されたように見えます。"},
+        {"The text remained hidden.", "テキストは非表示にされたままでした。"},
+        {"The window gets smaller.", "ウィンドウは小さくなります。"},
+        {"Left centered", "左が中央に配置されました"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
