@@ -85,6 +85,53 @@ class EucCharacters {
     std::vector<std::array<char, 2>> codes_ = std::vector<std::array<char, 2>>(0x10000);
 };
 
+// The segmented text waiting to be written. A line is put together from
+// pieces of a few bytes each (a word's stem, its ending, a blank): they are
+// copied inline, without a call for each.
+class OutputText {
+  public:
+    std::size_t size() const { return used_; }
+    std::string_view View() const { return {bytes_.data(), used_}; }
+    void clear() { used_ = 0; }
+    void Put(char ch) {
+        Reserve(1);
+        bytes_[used_++] = ch;
+    }
+    void Put(std::string_view text) {
+        Reserve(text.size());
+        CopyShort(bytes_.data() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+  private:
+    void Reserve(std::size_t more) {
+        if (bytes_.size() - used_ < more) bytes_.resize(std::max(2 * bytes_.size(), used_ + more));
+    }
+    // Up to 16 bytes by two overlapping moves of the widest size that fits.
+    static void CopyShort(char* to, const char* from, std::size_t bytes) {
+        const auto copyPair = [&]<std::size_t N>() {
+            char head[N];
+            char tail[N];
+            std::memcpy(head, from, N);
+            std::memcpy(tail, from + bytes - N, N);
+            std::memcpy(to, head, N);
+            std::memcpy(to + bytes - N, tail, N);
+        };
+        if (bytes >= 8 && bytes <= 16) {
+            copyPair.template operator()<8>();
+        } else if (bytes >= 4 && bytes < 8) {
+            copyPair.template operator()<4>();
+        } else if (bytes > 16) {
+            std::memcpy(to, from, bytes);
+        } else {
+            for (std::size_t i = 0; i < bytes; ++i) to[i] = from[i];
+        }
+    }
+
+    std::vector<char> bytes_ = std::vector<char>(std::size_t{1} << 17);
+    std::size_t used_ = 0;
+};
+
 // A line as the analysis reads it: its UTF-16 units without line breaks,
 // where the UTF-8 of each begins, and its sentences. Well-formed UTF-8 is
 // decoded in one pass and a word's piece is a copy of its bytes: the
@@ -120,17 +167,17 @@ class LineText {
     std::u16string_view Units() const { return units_; }
     // Appends the UTF-8 of `length` units from `from` of `sentence` (a
     // view of Units()).
-    void Append(std::string& out, std::u16string_view sentence, std::size_t from,
+    void Append(OutputText& out, std::u16string_view sentence, std::size_t from,
                 std::size_t length) const {
         if (from > sentence.size()) throw std::out_of_range("LineText: piece past the sentence");
         length = std::min(length, sentence.size() - from);
         if (HasSurrogates(sentence)) {
-            out += Utf16ToUtf8(sentence.substr(from, length));
+            out.Put(Utf16ToUtf8(sentence.substr(from, length)));
             return;
         }
         const auto first = static_cast<std::size_t>(sentence.data() - units_.data()) + from;
         // The bytes are the line's own: no bounds to check again.
-        out.append(text_.data() + starts_[first], starts_[first + length] - starts_[first]);
+        out.Put({text_.data() + starts_[first], starts_[first + length] - starts_[first]});
     }
 
   private:
@@ -308,7 +355,7 @@ int main(int argc, char** argv) {
     std::vector<std::u16string_view> sentences;
     std::string euc;
     LineText line;
-    std::string segmented;
+    OutputText segmented;
     std::vector<int> path;
     // The segmented lines are written a block at a time, not a line at a
     // time through the stream: when the block is full, and before each read
@@ -329,7 +376,7 @@ int main(int argc, char** argv) {
             }
             path.clear();
             if (result == 0) analyzer.BestSegmentation(path);
-            if (segmented.size() > lineAt) segmented += ' ';
+            if (segmented.size() > lineAt) segmented.Put(' ');
             if (path.empty()) {
                 // One piece when the analysis failed.
                 line.Append(segmented, sentence, 0, sentence.size());
@@ -340,7 +387,7 @@ int main(int argc, char** argv) {
             // except the ending of the dictionary form.
             const std::size_t wordsAt = segmented.size();
             const auto piece = [&](int from, int length) {
-                if (segmented.size() > wordsAt) segmented += ' ';
+                if (segmented.size() > wordsAt) segmented.Put(' ');
                 line.Append(segmented, sentence, static_cast<std::size_t>(from),
                             static_cast<std::size_t>(length));
             };
@@ -352,10 +399,10 @@ int main(int argc, char** argv) {
                 if (ending > 0) piece(word.start - 1 + stem, ending);
             }
         }
-        segmented += '\n';
+        segmented.Put('\n');
         if (segmentOnly && segmented.size() < kOutputBlock) return;
         if (!segmentOnly) std::cout << "best: ";
-        std::cout << segmented;
+        std::cout << segmented.View();
         segmented.clear();
     };
     if (texts.empty()) {
@@ -364,7 +411,7 @@ int main(int argc, char** argv) {
         std::string pending;
         std::array<char, 1 << 16> block;
         for (;;) {
-            std::cout << segmented;
+            std::cout << segmented.View();
             segmented.clear();
             const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
             if (got < 0 && errno == EINTR) continue;
@@ -384,6 +431,6 @@ int main(int argc, char** argv) {
     } else {
         for (const auto& text : texts) analyse(text);
     }
-    std::cout << segmented;
+    std::cout << segmented.View();
     return 0;
 }

@@ -269,24 +269,21 @@ void DefinitionExpansion::KeepTargetTextsApart() {
 
 void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
     // The slots were asked for as the hashes were made: the lines of the
-    // merges they hold are asked for at once, so that the reads overlap.
+    // merges' keys they hold are asked for at once, so that the reads
+    // overlap. A word that finds its merge reads its key and takes a view of
+    // its target words: their lines are left alone.
     const MergeSlot* const slots = mergeSlots_;
     for (const std::uint64_t hash : hashes) {
         const MergeSlot& slot = slots[hash & (kMergeSlots - 1)];
         if (slot.where != 0 && slot.tag == MergeSlot::Tag(hash)) {
             const auto* merged = reinterpret_cast<const char*>(&MergeAt(slot.where));
-            // Lines two at a time: two hold most merges, asked for without
-            // a branch.
+            // Nearly always a key of one line: a short surface and no
+            // further references.
             const std::uint32_t lastLine = slot.where & 7;
             __builtin_prefetch(merged);
-            __builtin_prefetch(merged + kLine);
-            if (lastLine >= 2) {
-                __builtin_prefetch(merged + 2 * kLine);
-                __builtin_prefetch(merged + 3 * kLine);
-            }
-            if (lastLine >= 4) {
-                __builtin_prefetch(merged + 4 * kLine);
-                __builtin_prefetch(merged + 5 * kLine);
+            if (lastLine >= 1) [[unlikely]] {
+                __builtin_prefetch(merged + kLine);
+                if (lastLine >= 2) __builtin_prefetch(merged + 2 * kLine);
             }
         }
     }
@@ -355,6 +352,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     // The merge, its surface and its held target words, on lines of its own.
     const std::size_t bytes = sizeof merged + merged.targetAt + merged.targetBytes;
     const std::size_t lines = (bytes + kLine - 1) / kLine;
+    const std::size_t keyLines = (sizeof merged + merged.targetAt + kLine - 1) / kLine;
     char* const room = reinterpret_cast<char*>(mergeLines_) + (mergeLinesUsed_ + 1) * kLine;
     char* const afterHead = room + sizeof merged;
     if (merged.surfaceAt != 0) std::memcpy(afterHead, references.data(), sizeof references);
@@ -366,7 +364,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
         merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
     }
     new (room) Merged(merged);
-    const auto where = static_cast<std::uint32_t>((mergeLinesUsed_ + 1) << 3 | (lines - 1));
+    const auto where = static_cast<std::uint32_t>((mergeLinesUsed_ + 1) << 3 | (keyLines - 1));
     mergeLinesUsed_ += lines;
     ++mergeCount_;
     mergeSlots_[at] = {MergeSlot::Tag(hash), where};

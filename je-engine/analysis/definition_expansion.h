@@ -213,7 +213,8 @@ class DefinitionExpansion {
             return static_cast<std::uint32_t>(hash >> 32);
         }
         std::uint32_t tag = 0;
-        // (first line + 1) << 3 | (lines - 1) of the merge in the room; 0 = free.
+        // (first line + 1) << 3 | (lines of its key - 1) of the merge in the
+        // room; 0 = free.
         std::uint32_t where = 0;
     };
     static constexpr std::size_t kLine = 64;
