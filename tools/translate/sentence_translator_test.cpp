@@ -6562,3 +6562,15 @@ TEST_F(JapaneseTransferGolden, AVerbSpeltWithIngIsNoProgressiveInItsBaseForm) {
         {"The string is empty.", "文字列は空です。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, TakingAWhileNeedsTimeAndTakingIntoAccountWeighs) {
+    CheckSentences({
+        {"Scanning takes a while.", "走査は時間がかかります。"},
+        {"It took some time.", "しばらく時間がかかりました。"},
+        {"This can take a while.", "これは時間がかかることがあります。"},
+        {"Take your time.", "時間を取ります。"},
+        {"Take the weights into account.", "重みを考慮します。"},
+        {"The weights were taken into account.", "重みは考慮されました。"},
+        {"Do not take it into account.", "考慮しないでください。"},
+    });
+}
