@@ -6574,3 +6574,15 @@ TEST_F(JapaneseTransferGolden, TakingAWhileNeedsTimeAndTakingIntoAccountWeighs) 
         {"Do not take it into account.", "考慮しないでください。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, SwitchingBetweenThingsSwitchesThem) {
+    CheckSentences({
+        {"Switch between panel presets", "パネルプリセットを切り替え"},
+        {"Switch between the two views.", "2つの表示を切り替えます。"},
+        {"You can switch between tabs.", "あなたはタブを切り替えられます。"},
+        {"Choose between the two options.", "2つのオプションの中から選択します。"},
+        {"Toggle selected sides between Beziers and lines.",
+         "ベジエと行の間に選択した辺を切り替えます。"},
+        {"Distance between grid lines", "グリッド線間の距離"},
+    });
+}
