@@ -2575,7 +2575,7 @@ TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
 TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
     CheckWhole({
         {"Optimize paths by joining adjacent segments",
-         "隣のセグメントの結合でパスを最適化します"},
+         "隣のセグメントを結合してパスを最適化します"},
         {"Save the image before closing the window",
          "ウィンドウを閉じる前に画像を保存します"},
     });
@@ -5184,7 +5184,7 @@ TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
 TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
     CheckSentences({
         {"Line color when zooming out", "ズームアウトするときに色を打ちます"},
-        {"Make symbols bigger by zooming in.", "ズームインで記号を大きくします。"},
+        {"Make symbols bigger by zooming in.", "ズームインして記号を大きくします。"},
         {"Zoom in on the image", "画像にズームインします"},
     });
 }
@@ -6584,5 +6584,19 @@ TEST_F(JapaneseTransferGolden, SwitchingBetweenThingsSwitchesThem) {
         {"Toggle selected sides between Beziers and lines.",
          "ベジエと行の間に選択した辺を切り替えます。"},
         {"Distance between grid lines", "グリッド線間の距離"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatIsDoneByDoingFollowsTheActInItsTeForm) {
+    CheckSentences({
+        {"Set the password by entering the same password in both boxes.",
+         "両方のボックスに同じパスワードを入力してパスワードを設定します。"},
+        {"Reduce the size by removing unused layers.",
+         "未使用のレイヤーを削除してサイズを減らします。"},
+        {"Make symbols smaller by zooming out.", "ズームアウトして記号を小さくします。"},
+        {"Change slides by clicking on background", "背景へのクリックでスライドを変更します"},
+        {"Fills the color gaps caused by applying a point reduction.",
+         "点削減の適用で引き起こされた色隙間を塗りつぶします。"},
+        {"Sort the list by name.", "名前でリストを並べ替えします。"},
     });
 }
