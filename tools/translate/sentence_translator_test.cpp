@@ -6600,3 +6600,15 @@ TEST_F(JapaneseTransferGolden, WhatIsDoneByDoingFollowsTheActInItsTeForm) {
         {"Sort the list by name.", "名前でリストを並べ替えします。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, WhatIsDoneAccordingToAThingFollowsIt) {
+    CheckSentences({
+        {"Scale the image according to the page size",
+         "ページサイズに従って画像を拡大縮小します"},
+        {"The items are arranged according to their size.",
+         "アイテムはサイズに従って配置されます。"},
+        {"According to layout", "レイアウトに従う"},
+        {"According to the log, the file is missing.",
+         "ログによれば、ファイルが見つかりません。"},
+    });
+}
