@@ -6612,3 +6612,13 @@ TEST_F(JapaneseTransferGolden, WhatIsDoneAccordingToAThingFollowsIt) {
          "ログによれば、ファイルが見つかりません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, KeepingAThingFromBeingDoneSeesThatItIsNot) {
+    CheckSentences({
+        {"Prevent the file from being deleted.", "ファイルが削除されないようにします。"},
+        {"Keeps the selected cells from being printed.",
+         "選択したセルが印刷されないようにします。"},
+        {"Protect this tab from being dragged with the mouse pointer",
+         "このタブがマウスポインターでドラッグされないように保護します"},
+    });
+}
