@@ -6622,3 +6622,11 @@ TEST_F(JapaneseTransferGolden, KeepingAThingFromBeingDoneSeesThatItIsNot) {
          "このタブがマウスポインターでドラッグされないように保護します"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, WhatCannotBeRaisedHigherHasReachedItsLimit) {
+    CheckSentences({
+        {"Path cannot be raised higher.", "パスはこれ以上上げられません。"},
+        {"Layer cannot be raised any higher.", "レイヤーはこれ以上上げられません。"},
+        {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
+    });
+}
