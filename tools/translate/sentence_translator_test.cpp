@@ -6630,3 +6630,14 @@ TEST_F(JapaneseTransferGolden, WhatCannotBeRaisedHigherHasReachedItsLimit) {
         {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, KeepingSomeoneFromDoingSeesThatTheyDoNot) {
+    CheckSentences({
+        {"Prevent users from changing the settings.",
+         "ユーザーが設定を変更しないようにします。"},
+        {"Prevents you from resizing the object.",
+         "あなたがオブジェクトのサイズを変更しないようにします。"},
+        {"Change the size of the object by resizing the window.",
+         "ウィンドウのサイズを変更してオブジェクトのサイズを変更します。"},
+    });
+}
