@@ -6641,3 +6641,13 @@ TEST_F(JapaneseTransferGolden, KeepingSomeoneFromDoingSeesThatTheyDoNot) {
          "ウィンドウのサイズを変更してオブジェクトのサイズを変更します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, WhatStartsWithAThingHasItFirst) {
+    CheckSentences({
+        {"The line starts with a space.", "行はスペースで始まります。"},
+        {"Files starting with a dot are hidden.", "ドットで始まるファイルは非表示にされます。"},
+        {"Names cannot begin with a digit.", "名前は桁で始めることはできません。"},
+        {"Start the program with the default settings.",
+         "デフォルトの設定でプログラムを開始します。"},
+    });
+}
