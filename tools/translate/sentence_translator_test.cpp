@@ -6651,3 +6651,11 @@ TEST_F(JapaneseTransferGolden, WhatStartsWithAThingHasItFirst) {
          "デフォルトの設定でプログラムを開始します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, TogglingSnappingToAThingSwitchesTheSnappingToIt) {
+    CheckSentences({
+        {"Toggle snapping to bounding-box edges", "境界枠エッジへのスナップを切り替えます"},
+        {"Toggle snapping to grids", "グリッドへのスナップを切り替えます"},
+        {"Toggle snapping on/off", "オン/オフのスナップを切り替えます"},
+    });
+}
