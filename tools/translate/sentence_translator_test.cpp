@@ -6659,3 +6659,14 @@ TEST_F(JapaneseTransferGolden, TogglingSnappingToAThingSwitchesTheSnappingToIt) 
         {"Toggle snapping on/off", "オン/オフのスナップを切り替えます"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AThingAvailableForAnotherTakesItsNa) {
+    CheckSentences({
+        {"There is no filter available for this file type.",
+         "このファイル種類に利用可能なフィルターがありません。"},
+        {"Shows the fonts available for this document.",
+         "このドキュメントに利用可能なフォントを表示します。"},
+        {"Shows the available fonts of this document.",
+         "このドキュメントの利用可能なフォントを表示します。"},
+    });
+}
