@@ -679,7 +679,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"In order to save the file, click the button.",
          "ファイルを保存するために、ボタンをクリックします。"},
         {"If the program stops, open the file.", "プログラムが止まったら、ファイルを開きます。"},
-        {"Open the file if the program stops.", "プログラムが止まる場合ファイルを開きます。"},
+        {"Open the file if the program stops.", "プログラムが止まる場合、ファイルを開きます。"},
         {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
         {"When the program stops, open the file.", "プログラムが止まるとき、ファイルを開きます。"},
         {"Save the file when closing the window.",
@@ -716,7 +716,7 @@ TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
         {"Because the file is large, the program stops.",
          "ファイルが大きいので、プログラムは止まります。"},
         {"The program stops if the file is not found.",
-         "プログラムはファイルが見つからない場合止まります。"},
+         "プログラムはファイルが見つからない場合、止まります。"},
         {"When the file is saved, the program stops.",
          "ファイルが保存されたとき、プログラムが止まります。"},
     });
@@ -3403,7 +3403,7 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
 // or a program uses and keep their letters; in small letters true is 真.
 TEST_F(WholeSentenceGolden, LogicalValuesInCapitalsKeepTheirLetters) {
     CheckWhole({
-        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合 TRUE を返します。"},
+        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合、 TRUE を返します。"},
         {"Defines the logical value as FALSE.", "論理値を FALSE として定義します。"},
         {"The object cannot be NULL.", "オブジェクトは NULL ではいけません。"},
         {"The statement is true.", "ステートメントは真です。"},
@@ -4295,7 +4295,7 @@ TEST_F(JapaneseTransferGolden, IfAfterCheckIsWhether) {
     CheckSentences({
         {"Check if the file exists.", "ファイルが存在するかどうかを確認します。"},
         {"Select if your SMTP server requires a user name and password.",
-         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合、選択します。"},
     });
 }
 
@@ -5501,7 +5501,7 @@ TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
     CheckSentences({
         {"Tests if the value is a number.", "値が数かどうかを試します。"},
         {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを決定します。"},
-        {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
+        {"Warn if the file is changed.", "ファイルが変更される場合、警告します。"},
     });
 }
 
@@ -5722,7 +5722,7 @@ TEST_F(JapaneseTransferGolden, RequiresSaysWhatIsNeeded) {
         {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
         {"No changes need to be saved.", "変更を保存する必要はありません。"},
         {"Select if your SMTP server requires a user name and password.",
-         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合、選択します。"},
     });
 }
 
@@ -6668,5 +6668,15 @@ TEST_F(JapaneseTransferGolden, AThingAvailableForAnotherTakesItsNa) {
          "このドキュメントに利用可能なフォントを表示します。"},
         {"Shows the available fonts of this document.",
          "このドキュメントの利用可能なフォントを表示します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AConditionBeforeWhatItGovernsIsSetOff) {
+    CheckSentences({
+        {"Delete the file if the disk is full.", "ディスクがフルの場合、ファイルを削除します。"},
+        {"Returns TRUE if value is text.", "値がテキストの場合、 TRUE を返します。"},
+        {"Disable effect if the output is too complex",
+         "出力が複雑すぎる場合エフェクトを無効にする"},
+        {"The result of the function if test is TRUE.", "テストが TRUE の場合の関数の結果。"},
     });
 }
