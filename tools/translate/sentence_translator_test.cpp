@@ -6680,3 +6680,12 @@ TEST_F(JapaneseTransferGolden, AConditionBeforeWhatItGovernsIsSetOff) {
         {"The result of the function if test is TRUE.", "テストが TRUE の場合の関数の結果。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ATitleSearchForAThingNamesTheActOnIt) {
+    CheckSentences({
+        {"Search for packages", "パッケージを検索"},
+        {"Search for Files...", "ファイルを検索..."},
+        {"Search backward for a string", "後方に文字列を検索"},
+        {"Cancel search for files", "ファイルの検索をキャンセルします"},
+    });
+}
