@@ -679,7 +679,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"In order to save the file, click the button.",
          "ファイルを保存するために、ボタンをクリックします。"},
         {"If the program stops, open the file.", "プログラムが止まったら、ファイルを開きます。"},
-        {"Open the file if the program stops.", "プログラムが止まる場合ファイルを開きます。"},
+        {"Open the file if the program stops.", "プログラムが止まる場合、ファイルを開きます。"},
         {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
         {"When the program stops, open the file.", "プログラムが止まるとき、ファイルを開きます。"},
         {"Save the file when closing the window.",
@@ -716,7 +716,7 @@ TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
         {"Because the file is large, the program stops.",
          "ファイルが大きいので、プログラムは止まります。"},
         {"The program stops if the file is not found.",
-         "プログラムはファイルが見つからない場合止まります。"},
+         "プログラムはファイルが見つからない場合、止まります。"},
         {"When the file is saved, the program stops.",
          "ファイルが保存されたとき、プログラムが止まります。"},
     });
@@ -2600,7 +2600,7 @@ TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
 TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
     CheckWhole({
         {"Optimize paths by joining adjacent segments",
-         "隣のセグメントの結合でパスを最適化します"},
+         "隣のセグメントを結合してパスを最適化します"},
         {"Save the image before closing the window",
          "ウィンドウを閉じる前に画像を保存します"},
     });
@@ -3461,7 +3461,7 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
 // or a program uses and keep their letters; in small letters true is 真.
 TEST_F(WholeSentenceGolden, LogicalValuesInCapitalsKeepTheirLetters) {
     CheckWhole({
-        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合 TRUE を返します。"},
+        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合、 TRUE を返します。"},
         {"Defines the logical value as FALSE.", "論理値を FALSE として定義します。"},
         {"The object cannot be NULL.", "オブジェクトは NULL ではいけません。"},
         {"The statement is true.", "ステートメントは真です。"},
@@ -4353,7 +4353,7 @@ TEST_F(JapaneseTransferGolden, IfAfterCheckIsWhether) {
     CheckSentences({
         {"Check if the file exists.", "ファイルが存在するかどうかを確認します。"},
         {"Select if your SMTP server requires a user name and password.",
-         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合、選択します。"},
     });
 }
 
@@ -5242,7 +5242,7 @@ TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
 TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
     CheckSentences({
         {"Line color when zooming out", "ズームアウトするときに色を打ちます"},
-        {"Make symbols bigger by zooming in.", "ズームインで記号を大きくします。"},
+        {"Make symbols bigger by zooming in.", "ズームインして記号を大きくします。"},
         {"Zoom in on the image", "画像にズームインします"},
     });
 }
@@ -5559,7 +5559,7 @@ TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
     CheckSentences({
         {"Tests if the value is a number.", "値が数かどうかを試します。"},
         {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを決定します。"},
-        {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
+        {"Warn if the file is changed.", "ファイルが変更される場合、警告します。"},
     });
 }
 
@@ -5780,7 +5780,7 @@ TEST_F(JapaneseTransferGolden, RequiresSaysWhatIsNeeded) {
         {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
         {"No changes need to be saved.", "変更を保存する必要はありません。"},
         {"Select if your SMTP server requires a user name and password.",
-         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合、選択します。"},
     });
 }
 
@@ -6618,5 +6618,132 @@ TEST_F(JapaneseTransferGolden, AVerbSpeltWithIngIsNoProgressiveInItsBaseForm) {
         {"Please bring the file.", "ファイルをもたらしてください。"},
         {"Bringing the book.", "本をもたらしています。"},
         {"The string is empty.", "文字列は空です。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TakingAWhileNeedsTimeAndTakingIntoAccountWeighs) {
+    CheckSentences({
+        {"Scanning takes a while.", "走査は時間がかかります。"},
+        {"It took some time.", "しばらく時間がかかりました。"},
+        {"This can take a while.", "これは時間がかかることがあります。"},
+        {"Take your time.", "時間を取ります。"},
+        {"Take the weights into account.", "重みを考慮します。"},
+        {"The weights were taken into account.", "重みは考慮されました。"},
+        {"Do not take it into account.", "考慮しないでください。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, SwitchingBetweenThingsSwitchesThem) {
+    CheckSentences({
+        {"Switch between panel presets", "パネルプリセットを切り替え"},
+        {"Switch between the two views.", "2つの表示を切り替えます。"},
+        {"You can switch between tabs.", "あなたはタブを切り替えられます。"},
+        {"Choose between the two options.", "2つのオプションの中から選択します。"},
+        {"Toggle selected sides between Beziers and lines.",
+         "ベジエと行の間に選択した辺を切り替えます。"},
+        {"Distance between grid lines", "グリッド線間の距離"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatIsDoneByDoingFollowsTheActInItsTeForm) {
+    CheckSentences({
+        {"Set the password by entering the same password in both boxes.",
+         "両方のボックスに同じパスワードを入力してパスワードを設定します。"},
+        {"Reduce the size by removing unused layers.",
+         "未使用のレイヤーを削除してサイズを減らします。"},
+        {"Make symbols smaller by zooming out.", "ズームアウトして記号を小さくします。"},
+        {"Change slides by clicking on background", "背景へのクリックでスライドを変更します"},
+        {"Fills the color gaps caused by applying a point reduction.",
+         "点削減の適用で引き起こされた色隙間を塗りつぶします。"},
+        {"Sort the list by name.", "名前でリストを並べ替えします。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatIsDoneAccordingToAThingFollowsIt) {
+    CheckSentences({
+        {"Scale the image according to the page size",
+         "ページサイズに従って画像を拡大縮小します"},
+        {"The items are arranged according to their size.",
+         "アイテムはサイズに従って配置されます。"},
+        {"According to layout", "レイアウトに従う"},
+        {"According to the log, the file is missing.",
+         "ログによれば、ファイルが見つかりません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, KeepingAThingFromBeingDoneSeesThatItIsNot) {
+    CheckSentences({
+        {"Prevent the file from being deleted.", "ファイルが削除されないようにします。"},
+        {"Keeps the selected cells from being printed.",
+         "選択したセルが印刷されないようにします。"},
+        {"Protect this tab from being dragged with the mouse pointer",
+         "このタブがマウスポインターでドラッグされないように保護します"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatCannotBeRaisedHigherHasReachedItsLimit) {
+    CheckSentences({
+        {"Path cannot be raised higher.", "パスはこれ以上上げられません。"},
+        {"Layer cannot be raised any higher.", "レイヤーはこれ以上上げられません。"},
+        {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, KeepingSomeoneFromDoingSeesThatTheyDoNot) {
+    CheckSentences({
+        {"Prevent users from changing the settings.",
+         "ユーザーが設定を変更しないようにします。"},
+        {"Prevents you from resizing the object.",
+         "あなたがオブジェクトのサイズを変更しないようにします。"},
+        {"Change the size of the object by resizing the window.",
+         "ウィンドウのサイズを変更してオブジェクトのサイズを変更します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatStartsWithAThingHasItFirst) {
+    CheckSentences({
+        {"The line starts with a space.", "行はスペースで始まります。"},
+        {"Files starting with a dot are hidden.", "ドットで始まるファイルは非表示にされます。"},
+        {"Names cannot begin with a digit.", "名前は桁で始めることはできません。"},
+        {"Start the program with the default settings.",
+         "デフォルトの設定でプログラムを開始します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TogglingSnappingToAThingSwitchesTheSnappingToIt) {
+    CheckSentences({
+        {"Toggle snapping to bounding-box edges", "境界枠エッジへのスナップを切り替えます"},
+        {"Toggle snapping to grids", "グリッドへのスナップを切り替えます"},
+        {"Toggle snapping on/off", "オン/オフのスナップを切り替えます"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AThingAvailableForAnotherTakesItsNa) {
+    CheckSentences({
+        {"There is no filter available for this file type.",
+         "このファイル種類に利用可能なフィルターがありません。"},
+        {"Shows the fonts available for this document.",
+         "このドキュメントに利用可能なフォントを表示します。"},
+        {"Shows the available fonts of this document.",
+         "このドキュメントの利用可能なフォントを表示します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AConditionBeforeWhatItGovernsIsSetOff) {
+    CheckSentences({
+        {"Delete the file if the disk is full.", "ディスクがフルの場合、ファイルを削除します。"},
+        {"Returns TRUE if value is text.", "値がテキストの場合、 TRUE を返します。"},
+        {"Disable effect if the output is too complex",
+         "出力が複雑すぎる場合エフェクトを無効にする"},
+        {"The result of the function if test is TRUE.", "テストが TRUE の場合の関数の結果。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ATitleSearchForAThingNamesTheActOnIt) {
+    CheckSentences({
+        {"Search for packages", "パッケージを検索"},
+        {"Search for Files...", "ファイルを検索..."},
+        {"Search backward for a string", "後方に文字列を検索"},
+        {"Cancel search for files", "ファイルの検索をキャンセルします"},
     });
 }
