@@ -9,13 +9,15 @@
 //   postings        postings x 8 (at u32, size u16, slot u8, 0)
 //   tails           tails x 8 (postings)
 //   groups          groups x 8 (first key, keys: u32 each)
-//   cells           cells x 8 (code u17, base u23 << 17, key + 1 u24 << 40,
-//                   0 for none): the key tree as a double array over the
-//                   keys' characters (TreeCode); from state s a character
-//                   of code c leads to t = base(s) + c when t's code is c,
-//                   each base the base of one state alone and base 0 no
-//                   state's. A state that ends a key keeps the key's number.
-//                   Roots have no cell; cell 0 and free cells have code 0
+//   cells           cells x 8 (code u17, base u22 << 17, child bits u5 << 39,
+//                   key + 1 u20 << 44, 0 for none): the key tree as a double
+//                   array over the keys' characters (TreeCode); from state s
+//                   a character of code c leads to t = base(s) + c when t's
+//                   code is c, each base the base of one state alone and
+//                   base 0 no state's. A state's child bits have ChildBit of
+//                   each child's code set. A state that ends a key keeps the
+//                   key's number. Roots have no cell; cell 0 and free cells
+//                   have code 0
 //   character runs  runs x 28 (slots, empty slots, first tail, tails, tail
 //                   slots, first group, groups: u32 each)
 //   posting starts  (keys + 1) x 4
@@ -31,7 +33,7 @@
 
 namespace je::merged_index_format {
 
-constexpr std::string_view kMagic = "ZTMHIDX3";
+constexpr std::string_view kMagic = "ZTMHIDX4";
 constexpr std::string_view kExtension = ".mhi";
 constexpr std::size_t kSlots = 32;
 
@@ -54,16 +56,24 @@ constexpr std::size_t kPostingStartSize = 4;
 constexpr std::size_t kKeySlotsSize = 4;
 constexpr std::size_t kRootSize = 4;
 constexpr std::size_t kCellSize = 8;
-constexpr std::size_t kMaxCells = std::size_t{1} << 23;
-constexpr std::size_t kMaxTreeKeys = std::size_t{1} << 24;
+constexpr std::size_t kMaxCells = std::size_t{1} << 22;
+constexpr std::size_t kMaxTreeKeys = std::size_t{1} << 20;
 constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
 
 // A cell's fields.
 constexpr int kCodeBits = 17;
-constexpr int kBaseBits = 23;
-constexpr int kKeyAt = kCodeBits + kBaseBits;
+constexpr int kBaseBits = 22;
+constexpr int kChildBitsAt = kCodeBits + kBaseBits;
+constexpr int kChildBits = 5;
+constexpr int kKeyAt = kChildBitsAt + kChildBits;
 constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kCodeBits) - 1;
-static_assert(kMaxCells == std::size_t{1} << kBaseBits && kMaxTreeKeys == std::size_t{1} << 24);
+constexpr std::uint32_t kChildBitsMask = (1u << kChildBits) - 1;
+static_assert(kMaxCells == std::size_t{1} << kBaseBits &&
+              kMaxTreeKeys == std::size_t{1} << (64 - kKeyAt));
+// The child bit of a code: a walk whose next code's bit its state lacks
+// ends there without a read of the table (most walks end on a character
+// the state has no child for, in a cell far from its children's).
+constexpr std::uint32_t ChildBit(std::uint32_t code) { return code % kChildBits; }
 // The code of a key's character in the tree: the two-byte characters of the
 // keys, nearly all of them, in one dense range from 1, so that a state's
 // children lie close together; any other pair of bytes after them.

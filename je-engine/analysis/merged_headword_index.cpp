@@ -252,15 +252,20 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
     if (base == 0) return 0;
     // A step reads one cell of the table: a cell whose code is the one
     // stepped on is the state's child, as bases are the states' own. Each
-    // step reads on in the text, so a damaged tree's walk ends.
+    // step reads on in the text, so a damaged tree's walk ends. The roots
+    // keep no child bits: nearly every code has a child there.
+    std::uint32_t children = format::kChildBitsMask;
     std::size_t walked = 0;
     while (walked + 2 <= key.size()) {
         const std::uint32_t code = format::TreeCode(static_cast<std::uint8_t>(key[walked]),
                                                     static_cast<std::uint8_t>(key[walked + 1]));
+        if (!(children >> format::ChildBit(code) & 1u)) break;
         const std::size_t to = base + code;
         if (to >= cellCount || (cells[to] & format::kCodeMask) != code) break;
         const std::uint64_t cell = cells[to];
         base = cell >> format::kCodeBits & (format::kMaxCells - 1);
+        children =
+            static_cast<std::uint32_t>(cell >> format::kChildBitsAt) & format::kChildBitsMask;
         walked += 2;
         if (out == nullptr) continue;
         const std::uint64_t ends = cell >> format::kKeyAt;
@@ -276,14 +281,6 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
     }
     if (out != nullptr) std::reverse(out, out + count);
     return walked;
-}
-
-bool MergedHeadwordIndex::PostingsHold(std::uint32_t k) const {
-    const Tables& tables = read_;
-    if (k >= tables.keys.size()) return false;
-    const std::uint32_t first = tables.postingFirst[k];
-    const std::uint32_t end = tables.postingFirst[k + 1];
-    return first <= end && end <= tables.postings.size();
 }
 
 MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
@@ -434,7 +431,11 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             pending.pop_back();
             const auto base = place(from);
             if (!base) return noTree();
-            tree.cells[cell] |= std::uint64_t{*base} << format::kCodeBits;
+            std::uint64_t childBits = 0;
+            for (const std::uint32_t child : built[from].children)
+                childBits |= std::uint64_t{1} << format::ChildBit(built[child].code);
+            tree.cells[cell] |= std::uint64_t{*base} << format::kCodeBits |
+                                childBits << format::kChildBitsAt;
             pushChildren(from, *base);
         }
     }

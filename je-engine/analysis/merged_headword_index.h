@@ -163,7 +163,12 @@ class MergedHeadwordIndex {
                          std::size_t& count) const;
     // Whether the postings of a key the tree names lie in the table (the
     // key's bytes are never read: each posting is checked where it is read).
-    bool PostingsHold(std::uint32_t key) const;
+    bool PostingsHold(std::uint32_t key) const {
+        if (key >= read_.keys.size()) return false;
+        const std::uint32_t first = read_.postingFirst[key];
+        const std::uint32_t end = read_.postingFirst[key + 1];
+        return first <= end && end <= read_.postings.size();
+    }
     // The key tree's tables in file form, over every merged group.
     struct Tree {
         std::vector<std::uint32_t> roots;
