@@ -3363,6 +3363,12 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Reverse Z-Order", "Z 順の反転"},
         {"Random shuffle", "ランダムなシャッフル"},
         {"Enhanced Metafiles (*.emf)", "拡張メタファイル(* .emf)"},
+        {"Inset the selection by 2 pixels", "2ピクセルで選択範囲をインセットします"},
+        {"Outset the selected paths", "選択したパスをアウトセットします"},
+        {"Inset/Outset by:", "インセット / アウトセットで:"},
+        {"At the outset, choose a file.", "最初に、ファイルを選択します。"},
+        {"Insert quotation marks", "引用符を挿入"},
+        {"Missing closing parenthesis", "閉じ括弧がありません"},
     });
 }
 
