@@ -3369,6 +3369,14 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"At the outset, choose a file.", "最初に、ファイルを選択します。"},
         {"Insert quotation marks", "引用符を挿入"},
         {"Missing closing parenthesis", "閉じ括弧がありません"},
+        {"Returns the real part of a complex number.", "複素数の実部を返します。"},
+        {"Enter an imaginary number", "虚数を入力します"},
+        {"Device I/O error.", "デバイス I/O エラー。"},
+        {"Advance to the next slide", "次のスライドに進みます"},
+        {"Set the horizontal advance", "水平アドバンスを設定します"},
+        {"Do not share sensitive data.", "機密データを共有しないでください。"},
+        {"Apply noise reduction", "ノイズ低減を適用"},
+        {"Tag: Clear", "タグ:クリア"},
     });
 }
 
