@@ -3101,7 +3101,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"GIMP Online", "GIMP オンライン"},
         {"CJK Miscellaneous", "CJK その他"},
         {"Macedonian (mk)", "マケドニア語(mk)"},
-        {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
+        {"Guarani (Paraguay)", "グアラニー語(パラグアイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
         {"Alternate the sign of blur change for each row", "行ごとにぼかし変更の符号を交互に切り替えます"},
         {"Alternate tiles", "代替のタイル"},
@@ -3377,6 +3377,12 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Do not share sensitive data.", "機密データを共有しないでください。"},
         {"Apply noise reduction", "ノイズ低減を適用"},
         {"Tag: Clear", "タグ:クリア"},
+        {"Spanish (Uruguay)", "スペイン語(ウルグアイ)"},
+        {"English (Philippines)", "英語(フィリピン)"},
+        {"French (Mauritius)", "フランス語(モーリシャス)"},
+        {"Omani Rial", "オマーンのリアル"},
+        {"Polish Zloty", "ポーランドのズロチ"},
+        {"Polish the surface", "表面を磨く"},
     });
 }
 
