@@ -3383,6 +3383,14 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Omani Rial", "オマーンのリアル"},
         {"Polish Zloty", "ポーランドのズロチ"},
         {"Polish the surface", "表面を磨く"},
+        {"Upgradable (upstream)", "アップグレード可能(上流)"},
+        {"Remember the answer", "回答を記憶"},
+        {"The value is unspecified.", "値は未指定です。"},
+        {"Communication Link", "通信リンク"},
+        {"No sensible file extension", "適切なファイル拡張子なし"},
+        {"Fuse nearby ends:", "近くの終点を融合:"},
+        {"The packages are up-to-date.", "パッケージは最新です。"},
+        {"Animate the selected shape", "選択したシェイプをアニメーション化します"},
     });
 }
 
