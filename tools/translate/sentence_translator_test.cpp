@@ -3391,6 +3391,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Fuse nearby ends:", "近くの終点を融合:"},
         {"The packages are up-to-date.", "パッケージは最新です。"},
         {"Animate the selected shape", "選択したシェイプをアニメーション化します"},
+        {"Limit Inferior", "下極限"},
+        {"Restart the pseudo-random number generator", "疑似乱数生成器を再起動します"},
+        {"The effective interest rate", "実効金利"},
     });
 }
 
