@@ -2927,7 +2927,7 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
 // apostrophe, straight or typographic, is its possessive as well.
 TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
     CheckWhole({
-        {"Reset size to brush's native size", "サイズをブラシのネイティブのサイズにリセットします"},
+        {"Reset size to brush's native size", "サイズをブラシの本来のサイズにリセットします"},
         {"Determines the shape of the path's end", "パスの終点のシェイプを決定します。"},
         {"The angle from the horizontal to the arc's end point", "弧の終点への水平からの角度"},
         {"URI to this document's license's namespace definition",
@@ -3394,6 +3394,12 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Limit Inferior", "下極限"},
         {"Restart the pseudo-random number generator", "疑似乱数生成器を再起動します"},
         {"The effective interest rate", "実効金利"},
+        {"Requires version 3.2 and later.", "バージョン3.2以降が必要です。"},
+        {"Windows 7 and later", "Windows 7以降"},
+        {"Please try again later.", "後で再試行してください。"},
+        {"Select another file and try again.", "別のファイルを選択して再試行します。"},
+        {"Save in the native format", "ネイティブ形式に保存します"},
+        {"Show the image at its native size", "本来のサイズに画像を表示します"},
     });
 }
 
@@ -4280,7 +4286,7 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
     CheckSentences({
         {"Do not show this message again", "次回からこのメッセージを表示しない"},
         {"Don't ask again", "次回から尋ねない"},
-        {"Try again if it does not work.", "再び働かない場合試みます。"},
+        {"Try again if it does not work.", "働かない場合再試行します。"},
     });
 }
 
