@@ -3400,6 +3400,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Select another file and try again.", "別のファイルを選択して再試行します。"},
         {"Save in the native format", "ネイティブ形式に保存します"},
         {"Show the image at its native size", "本来のサイズに画像を表示します"},
+        {"Use partial matches", "部分一致を使用"},
+        {"The exact value", "正確な値"},
+        {"Remove the XML declaration", "XML 宣言を削除します"},
+        {"Open Prototype", "プロトタイプを開く"},
     });
 }
 
