@@ -3404,6 +3404,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"The exact value", "正確な値"},
         {"Remove the XML declaration", "XML 宣言を削除します"},
         {"Open Prototype", "プロトタイプを開く"},
+        {"Enter your name (optional).", "名前を入力します(オプション)。"},
+        {"Optionally give the file a name", "オプションでファイルに名前を与えます"},
+        {"Insert an optional hyphen", "任意ハイフンを挿入します"},
     });
 }
 
@@ -4278,7 +4281,7 @@ TEST_F(JapaneseTransferGolden, WhetherSomethingShouldBeDone) {
 TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
     CheckSentences({
         {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
-        {"Enter a comment (optional).", "コメントを入力します(任意)。"},
+        {"Enter a comment (optional).", "コメントを入力します(オプション)。"},
         {"Open Text File (UTF-8)", "テキストファイル(UTF - 8)を開く"},
         {"Returns the Bessel function Jn(x)", "ベッセル関数 Jn (x)を返します。"},
         {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
