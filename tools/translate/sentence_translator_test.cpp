@@ -2952,7 +2952,7 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
 // apostrophe, straight or typographic, is its possessive as well.
 TEST_F(WholeSentenceGolden, PossessiveSNamesTheNounBeforeItAsTheOwner) {
     CheckWhole({
-        {"Reset size to brush's native size", "サイズをブラシのネイティブのサイズにリセットします"},
+        {"Reset size to brush's native size", "サイズをブラシの本来のサイズにリセットします"},
         {"Determines the shape of the path's end", "パスの終点のシェイプを決定します。"},
         {"The angle from the horizontal to the arc's end point", "弧の終点への水平からの角度"},
         {"URI to this document's license's namespace definition",
@@ -3159,7 +3159,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"GIMP Online", "GIMP オンライン"},
         {"CJK Miscellaneous", "CJK その他"},
         {"Macedonian (mk)", "マケドニア語(mk)"},
-        {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
+        {"Guarani (Paraguay)", "グアラニー語(パラグアイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
         {"Alternate the sign of blur change for each row", "行ごとにぼかし変更の符号を交互に切り替えます"},
         {"Alternate tiles", "代替のタイル"},
@@ -3421,6 +3421,50 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Reverse Z-Order", "Z 順の反転"},
         {"Random shuffle", "ランダムなシャッフル"},
         {"Enhanced Metafiles (*.emf)", "拡張メタファイル(* .emf)"},
+        {"Inset the selection by 2 pixels", "2ピクセルで選択範囲をインセットします"},
+        {"Outset the selected paths", "選択したパスをアウトセットします"},
+        {"Inset/Outset by:", "インセット / アウトセットで:"},
+        {"At the outset, choose a file.", "最初に、ファイルを選択します。"},
+        {"Insert quotation marks", "引用符を挿入"},
+        {"Missing closing parenthesis", "閉じ括弧がありません"},
+        {"Returns the real part of a complex number.", "複素数の実部を返します。"},
+        {"Enter an imaginary number", "虚数を入力します"},
+        {"Device I/O error.", "デバイス I/O エラー。"},
+        {"Advance to the next slide", "次のスライドに進みます"},
+        {"Set the horizontal advance", "水平アドバンスを設定します"},
+        {"Do not share sensitive data.", "機密データを共有しないでください。"},
+        {"Apply noise reduction", "ノイズ低減を適用"},
+        {"Tag: Clear", "タグ:クリア"},
+        {"Spanish (Uruguay)", "スペイン語(ウルグアイ)"},
+        {"English (Philippines)", "英語(フィリピン)"},
+        {"French (Mauritius)", "フランス語(モーリシャス)"},
+        {"Omani Rial", "オマーンのリアル"},
+        {"Polish Zloty", "ポーランドのズロチ"},
+        {"Polish the surface", "表面を磨く"},
+        {"Upgradable (upstream)", "アップグレード可能(上流)"},
+        {"Remember the answer", "回答を記憶"},
+        {"The value is unspecified.", "値は未指定です。"},
+        {"Communication Link", "通信リンク"},
+        {"No sensible file extension", "適切なファイル拡張子なし"},
+        {"Fuse nearby ends:", "近くの終点を融合:"},
+        {"The packages are up-to-date.", "パッケージは最新です。"},
+        {"Animate the selected shape", "選択したシェイプをアニメーション化します"},
+        {"Limit Inferior", "下極限"},
+        {"Restart the pseudo-random number generator", "疑似乱数生成器を再起動します"},
+        {"The effective interest rate", "実効金利"},
+        {"Requires version 3.2 and later.", "バージョン3.2以降が必要です。"},
+        {"Windows 7 and later", "Windows 7以降"},
+        {"Please try again later.", "後で再試行してください。"},
+        {"Select another file and try again.", "別のファイルを選択して再試行します。"},
+        {"Save in the native format", "ネイティブ形式に保存します"},
+        {"Show the image at its native size", "本来のサイズに画像を表示します"},
+        {"Use partial matches", "部分一致を使用"},
+        {"The exact value", "正確な値"},
+        {"Remove the XML declaration", "XML 宣言を削除します"},
+        {"Open Prototype", "プロトタイプを開く"},
+        {"Enter your name (optional).", "名前を入力します(オプション)。"},
+        {"Optionally give the file a name", "オプションでファイルに名前を与えます"},
+        {"Insert an optional hyphen", "任意ハイフンを挿入します"},
     });
 }
 
@@ -4295,7 +4339,7 @@ TEST_F(JapaneseTransferGolden, WhetherSomethingShouldBeDone) {
 TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
     CheckSentences({
         {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
-        {"Enter a comment (optional).", "コメントを入力します(任意)。"},
+        {"Enter a comment (optional).", "コメントを入力します(オプション)。"},
         {"Open Text File (UTF-8)", "テキストファイル(UTF - 8)を開く"},
         {"Returns the Bessel function Jn(x)", "ベッセル関数 Jn (x)を返します。"},
         {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
@@ -4307,7 +4351,7 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
     CheckSentences({
         {"Do not show this message again", "次回からこのメッセージを表示しない"},
         {"Don't ask again", "次回から尋ねない"},
-        {"Try again if it does not work.", "再び働かない場合試みます。"},
+        {"Try again if it does not work.", "働かない場合再試行します。"},
     });
 }
 
