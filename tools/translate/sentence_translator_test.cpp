@@ -6562,3 +6562,25 @@ TEST_F(JapaneseTransferGolden, AVerbSpeltWithIngIsNoProgressiveInItsBaseForm) {
         {"The string is empty.", "文字列は空です。"},
     });
 }
+
+// "must not", "should not" and "could not" before an adjective, a noun or a
+// place negate what must, should or could be so: the copula's て-form before
+// はなりません, である before べきではありません, であることはできません.
+TEST_F(JapaneseTransferGolden, ANegatedModalBeforeBeNegatesTheState) {
+    CheckSentences({
+        {"The name must not be empty.", "名前は空であってはなりません。"},
+        {"The name mustn't be empty.", "名前は空であってはなりません。"},
+        {"The list must not be a file.", "リストはファイルであってはなりません。"},
+        {"The value must not be greater than 10.", "値は10より大きくてはなりません。"},
+        {"The value must not be in the list.", "値はリストにあってはなりません。"},
+        {"If the name must not be empty, enter a name.",
+         "名前が空であってはならない場合、名前を入力します。"},
+        {"The value should not be negative.", "値は負であるべきではありません。"},
+        {"The path could not be a directory.",
+         "パスはディレクトリであることはできませんでした。"},
+        {"The name must be empty.", "名前は空でなければなりません。"},
+    });
+    // AuxVerbMustnot "ikenai".
+    CheckSentences({{"The name must not be empty.", "名前は空であってはいけません。"}},
+                   Choosing({{21, 2}}));
+}
