@@ -6584,3 +6584,19 @@ TEST_F(JapaneseTransferGolden, ANegatedModalBeforeBeNegatesTheState) {
     CheckSentences({{"The name must not be empty.", "名前は空であってはいけません。"}},
                    Choosing({{21, 2}}));
 }
+
+// A comparative after "cannot be" and a participle, and "further" before a
+// negated verb, say that nothing more can be done: これ以上 and the verb's
+// negative potential.
+TEST_F(JapaneseTransferGolden, NoFurtherIsKoreIjou) {
+    CheckSentences({
+        {"Layer cannot be raised higher.", "レイヤーはこれ以上上げられません。"},
+        {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
+        {"The item cannot be moved higher.", "アイテムはこれ以上移動できません。"},
+        {"The window cannot be pushed higher.", "ウィンドウはこれ以上押せません。"},
+        {"If the layer cannot be raised higher, close it.",
+         "レイヤーがこれ以上上げられない場合、閉じます。"},
+        {"Cells cannot be further split.", "セルはこれ以上分割できません。"},
+        {"The file cannot be processed further.", "ファイルはこれ以上処理できません。"},
+    });
+}
