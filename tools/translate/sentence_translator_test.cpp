@@ -343,7 +343,7 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"He must save the file.", "彼はファイルを保存しなければなりません。"},
         {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
         {"He must open the file", "彼はファイルを開かなければなりません"},
-        {"The file must be saved.", "ファイルは保存されなければなりません。"},
+        {"The file must be saved.", "ファイルを保存する必要があります。"},
         {"The value must be positive.", "値は正でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
         {"The file should be saved.", "ファイルは保存されるべきです。"},
@@ -3857,7 +3857,7 @@ TEST_F(JapaneseTransferGolden, FromAToBBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ModalsAtTheLineEndArePolite) {
     CheckSentences({
         {"The value must be positive", "値は正でなければなりません"},
-        {"A destination directory must be specified", "先ディレクトリが指定されなければなりません"},
+        {"A destination directory must be specified", "先ディレクトリを指定する必要があります"},
         {"The value must be positive.", "値は正でなければなりません。"},
     });
 }
@@ -6576,8 +6576,7 @@ TEST_F(JapaneseTransferGolden, ANegatedModalBeforeBeNegatesTheState) {
         {"If the name must not be empty, enter a name.",
          "名前が空であってはならない場合、名前を入力します。"},
         {"The value should not be negative.", "値は負であるべきではありません。"},
-        {"The path could not be a directory.",
-         "パスはディレクトリであることはできませんでした。"},
+        {"The path could not be a directory.", "パスはディレクトリであることはできませんでした。"},
         {"The name must be empty.", "名前は空でなければなりません。"},
     });
     // AuxVerbMustnot "ikenai".
@@ -6599,4 +6598,25 @@ TEST_F(JapaneseTransferGolden, NoFurtherIsKoreIjou) {
         {"Cells cannot be further split.", "セルはこれ以上分割できません。"},
         {"The file cannot be processed further.", "ファイルはこれ以上処理できません。"},
     });
+}
+
+// "X must be done" tells the reader what to do with X: X is the active
+// verb's object before 必要があります, the agent its subject; a godan verb in
+// す keeps its passive, and a style's own rendering of "must" stays.
+TEST_F(JapaneseTransferGolden, WhatMustBeDoneIsNeeded) {
+    CheckSentences({
+        {"At least one file must be selected.",
+         "少なくとも一つのファイルを選択する必要があります。"},
+        {"The option must be specified before the file name.",
+         "オプションをファイル名の前に指定する必要があります。"},
+        {"The files must be closed first.", "ファイルをまず閉じる必要があります。"},
+        {"The file must be opened by the user.", "ファイルをユーザーが開く必要があります。"},
+        {"If a file must be selected, select it.",
+         "ファイルを選択する必要がある場合、選択します。"},
+        {"The button must be pushed.", "ボタンは押される必要があります。"},
+        {"The file must not be deleted.", "ファイルは削除されてはなりません。"},
+    });
+    // AuxVerbMust "ikenai".
+    CheckSentences({{"The file must be saved.", "ファイルは保存されなければいけません。"}},
+                   Choosing({{19, 2}}));
 }
