@@ -6620,3 +6620,14 @@ TEST_F(JapaneseTransferGolden, WhatMustBeDoneIsNeeded) {
     CheckSentences({{"The file must be saved.", "ファイルは保存されなければいけません。"}},
                    Choosing({{19, 2}}));
 }
+
+// "how much X should be done" asks how much X is done: X is the active
+// verb's object, どの程度 follows it and か closes the question.
+TEST_F(JapaneseTransferGolden, HowMuchSomethingShouldBeDoneIsDonoTeido) {
+    CheckSentences({
+        {"Adjust how much the hue should be changed randomly",
+         "色相をどの程度ランダムに変更するか調整します"},
+        {"Choose how much the image should be rotated.", "画像をどの程度回転するか選択します。"},
+        {"Set how much the button should be pushed.", "ボタンがどの程度押されるか設定します。"},
+    });
+}
