@@ -6614,11 +6614,15 @@ TEST_F(JapaneseTransferGolden, WhatMustBeDoneIsNeeded) {
         {"If a file must be selected, select it.",
          "ファイルを選択する必要がある場合、選択します。"},
         {"The button must be pushed.", "ボタンは押される必要があります。"},
+        {"A name is required and must be specified.",
+         "名前が必要とされ、指定されなければなりません。"},
         {"The file must not be deleted.", "ファイルは削除されてはなりません。"},
     });
-    // AuxVerbMust "ikenai".
+    // AuxVerbMust "ikenai", and "naranai" chosen rather than left to the style.
     CheckSentences({{"The file must be saved.", "ファイルは保存されなければいけません。"}},
                    Choosing({{19, 2}}));
+    CheckSentences({{"The file must be saved.", "ファイルは保存されなければなりません。"}},
+                   Choosing({{19, 1}}));
 }
 
 // "how much X should be done" asks how much X is done: X is the active
