@@ -5326,7 +5326,7 @@ TEST_F(JapaneseTransferGolden, HowAndWhichClausesAskWithKa) {
         {"Defines how data is to be converted to numbers.",
          "データがどのように数に変換されるかを定義します。"},
         {"Select which parts of the document should be printed.",
-         "ドキュメントのどの部分が印刷されるべきかを選択します。"},
+         "ドキュメントのどの部分を印刷するかを選択します。"},
         {"Forget which packages are new", "どのパッケージが新しいかを忘れます"},
         {"Select how many slides to print per page.",
          "ページごとに印刷するスライドの数を選択します。"},
@@ -5458,8 +5458,8 @@ TEST_F(JapaneseTransferGolden, SideTitlesAreOneWord) {
 // "which" after a noun stays a relative clause.
 TEST_F(JapaneseTransferGolden, HowOrWhichClauseObjectIsAnEmbeddedQuestion) {
     CheckSentences({
-        {"Choose how the text should be aligned.", "テキストがどのように揃えられるべきかを選択します。"},
-        {"Select which files should be deleted.", "どのファイルが削除されるべきかを選択します。"},
+        {"Choose how the text should be aligned.", "テキストをどのように揃えるかを選択します。"},
+        {"Select which files should be deleted.", "どのファイルを削除するかを選択します。"},
         {"Shows which options are enabled.", "どのオプションが有効にされるかを表示します。"},
         {"Delete the files which are no longer needed.", "もはや必要とされないファイルを削除します。"},
     });
@@ -6625,13 +6625,15 @@ TEST_F(JapaneseTransferGolden, WhatMustBeDoneIsNeeded) {
                    Choosing({{19, 1}}));
 }
 
-// "how much X should be done" asks how much X is done: X is the active
-// verb's object, どの程度 follows it and か closes the question.
-TEST_F(JapaneseTransferGolden, HowMuchSomethingShouldBeDoneIsDonoTeido) {
+// A question of what should be done asks what is done: X is the active
+// verb's object; "how much" is どの程度 after it, with か to close it.
+TEST_F(JapaneseTransferGolden, AQuestionOfWhatShouldBeDoneAsksWhatIsDone) {
     CheckSentences({
         {"Adjust how much the hue should be changed randomly",
          "色相をどの程度ランダムに変更するか調整します"},
         {"Choose how much the image should be rotated.", "画像をどの程度回転するか選択します。"},
         {"Set how much the button should be pushed.", "ボタンがどの程度押されるか設定します。"},
+        {"Choose how the file should be saved.", "ファイルをどのように保存するかを選択します。"},
+        {"Select which files should be closed first.", "どのファイルをまず閉じるかを選択します。"},
     });
 }
