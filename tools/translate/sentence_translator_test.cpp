@@ -6579,8 +6579,15 @@ TEST_F(JapaneseTransferGolden, ANegatedModalBeforeBeNegatesTheState) {
         {"The path could not be a directory.", "パスはディレクトリであることはできませんでした。"},
         {"The name must be empty.", "名前は空でなければなりません。"},
     });
-    // AuxVerbMustnot "ikenai".
-    CheckSentences({{"The name must not be empty.", "名前は空であってはいけません。"}},
+    // AuxVerbMustnotbe "ikenai", then "hazunai"; AuxVerbMustnot "ikenai" is for verbs.
+    CheckSentences({{"The name must not be empty.", "名前は空であってはいけません。"},
+                    {"The value must not be greater than 10.", "値は10より大きくてはいけません。"}},
+                   Choosing({{22, 2}}));
+    CheckSentences(
+        {{"The name must not be empty.", "名前は空であるはずがありません。"},
+         {"The value must not be greater than 10.", "値は10より大きいはずがありません。"}},
+        Choosing({{22, 3}}));
+    CheckSentences({{"The name must not be empty.", "名前は空であってはなりません。"}},
                    Choosing({{21, 2}}));
 }
 
