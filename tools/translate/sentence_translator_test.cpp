@@ -6589,6 +6589,11 @@ TEST_F(JapaneseTransferGolden, ANegatedModalBeforeBeNegatesTheState) {
         Choosing({{22, 3}}));
     CheckSentences({{"The name must not be empty.", "名前は空であってはなりません。"}},
                    Choosing({{21, 2}}));
+    // AuxVerbCouldnotbe "hazunakaQta", then "dekinai".
+    CheckSentences({{"The name could not be empty.", "名前は空であるはずがありませんでした。"}},
+                   Choosing({{10, 1}}));
+    CheckSentences({{"The name could not be empty.", "名前は空であることはできません。"}},
+                   Choosing({{10, 5}}));
 }
 
 // A comparative after "cannot be" and a participle, and "further" before a
