@@ -343,7 +343,7 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"He must save the file.", "彼はファイルを保存しなければなりません。"},
         {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
         {"He must open the file", "彼はファイルを開かなければなりません"},
-        {"The file must be saved.", "ファイルは保存されなければなりません。"},
+        {"The file must be saved.", "ファイルを保存する必要があります。"},
         {"The value must be positive.", "値は正でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
         {"The file should be saved.", "ファイルは保存されるべきです。"},
@@ -3959,7 +3959,7 @@ TEST_F(JapaneseTransferGolden, FromAToBBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ModalsAtTheLineEndArePolite) {
     CheckSentences({
         {"The value must be positive", "値は正でなければなりません"},
-        {"A destination directory must be specified", "先ディレクトリが指定されなければなりません"},
+        {"A destination directory must be specified", "先ディレクトリを指定する必要があります"},
         {"The value must be positive.", "値は正でなければなりません。"},
     });
 }
@@ -5428,7 +5428,7 @@ TEST_F(JapaneseTransferGolden, HowAndWhichClausesAskWithKa) {
         {"Defines how data is to be converted to numbers.",
          "データがどのように数に変換されるかを定義します。"},
         {"Select which parts of the document should be printed.",
-         "ドキュメントのどの部分が印刷されるべきかを選択します。"},
+         "ドキュメントのどの部分を印刷するかを選択します。"},
         {"Forget which packages are new", "どのパッケージが新しいかを忘れます"},
         {"Select how many slides to print per page.",
          "ページごとに印刷するスライドの数を選択します。"},
@@ -5560,8 +5560,8 @@ TEST_F(JapaneseTransferGolden, SideTitlesAreOneWord) {
 // "which" after a noun stays a relative clause.
 TEST_F(JapaneseTransferGolden, HowOrWhichClauseObjectIsAnEmbeddedQuestion) {
     CheckSentences({
-        {"Choose how the text should be aligned.", "テキストがどのように揃えられるべきかを選択します。"},
-        {"Select which files should be deleted.", "どのファイルが削除されるべきかを選択します。"},
+        {"Choose how the text should be aligned.", "テキストをどのように揃えるかを選択します。"},
+        {"Select which files should be deleted.", "どのファイルを削除するかを選択します。"},
         {"Shows which options are enabled.", "どのオプションが有効にされるかを表示します。"},
         {"Delete the files which are no longer needed.", "もはや必要とされないファイルを削除します。"},
     });
@@ -6789,5 +6789,92 @@ TEST_F(JapaneseTransferGolden, ATitleSearchForAThingNamesTheActOnIt) {
         {"Search for Files...", "ファイルを検索..."},
         {"Search backward for a string", "後方に文字列を検索"},
         {"Cancel search for files", "ファイルの検索をキャンセルします"},
+    });
+}
+
+// "must not", "should not" and "could not" before an adjective, a noun or a
+// place negate what must, should or could be so: the copula's て-form before
+// はなりません, である before べきではありません, であることはできません.
+TEST_F(JapaneseTransferGolden, ANegatedModalBeforeBeNegatesTheState) {
+    CheckSentences({
+        {"The name must not be empty.", "名前は空であってはなりません。"},
+        {"The name mustn't be empty.", "名前は空であってはなりません。"},
+        {"The list must not be a file.", "リストはファイルであってはなりません。"},
+        {"The value must not be greater than 10.", "値は10より大きくてはなりません。"},
+        {"The value must not be in the list.", "値はリストにあってはなりません。"},
+        {"If the name must not be empty, enter a name.",
+         "名前が空であってはならない場合、名前を入力します。"},
+        {"The value should not be negative.", "値は負であるべきではありません。"},
+        {"The path could not be a directory.", "パスはディレクトリであることはできませんでした。"},
+        {"The name must be empty.", "名前は空でなければなりません。"},
+    });
+    // AuxVerbMustnotbe "ikenai", then "hazunai"; AuxVerbMustnot "ikenai" is for verbs.
+    CheckSentences({{"The name must not be empty.", "名前は空であってはいけません。"},
+                    {"The value must not be greater than 10.", "値は10より大きくてはいけません。"}},
+                   Choosing({{22, 2}}));
+    CheckSentences(
+        {{"The name must not be empty.", "名前は空であるはずがありません。"},
+         {"The value must not be greater than 10.", "値は10より大きいはずがありません。"}},
+        Choosing({{22, 3}}));
+    CheckSentences({{"The name must not be empty.", "名前は空であってはなりません。"}},
+                   Choosing({{21, 2}}));
+    // AuxVerbCouldnotbe "hazunakaQta", then "dekinai".
+    CheckSentences({{"The name could not be empty.", "名前は空であるはずがありませんでした。"}},
+                   Choosing({{10, 1}}));
+    CheckSentences({{"The name could not be empty.", "名前は空であることはできません。"}},
+                   Choosing({{10, 5}}));
+}
+
+// A comparative after "cannot be" and a participle, and "further" before a
+// negated verb, say that nothing more can be done: これ以上 and the verb's
+// negative potential.
+TEST_F(JapaneseTransferGolden, NoFurtherIsKoreIjou) {
+    CheckSentences({
+        {"Layer cannot be raised higher.", "レイヤーはこれ以上上げられません。"},
+        {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
+        {"The item cannot be moved higher.", "アイテムはこれ以上移動できません。"},
+        {"The window cannot be pushed higher.", "ウィンドウはこれ以上押せません。"},
+        {"If the layer cannot be raised higher, close it.",
+         "レイヤーがこれ以上上げられない場合、閉じます。"},
+        {"Cells cannot be further split.", "セルはこれ以上分割できません。"},
+        {"The file cannot be processed further.", "ファイルはこれ以上処理できません。"},
+    });
+}
+
+// "X must be done" tells the reader what to do with X: X is the active
+// verb's object before 必要があります, the agent its subject; a godan verb in
+// す keeps its passive, and a style's own rendering of "must" stays.
+TEST_F(JapaneseTransferGolden, WhatMustBeDoneIsNeeded) {
+    CheckSentences({
+        {"At least one file must be selected.",
+         "少なくとも一つのファイルを選択する必要があります。"},
+        {"The option must be specified before the file name.",
+         "オプションをファイル名の前に指定する必要があります。"},
+        {"The files must be closed first.", "ファイルをまず閉じる必要があります。"},
+        {"The file must be opened by the user.", "ファイルをユーザーが開く必要があります。"},
+        {"If a file must be selected, select it.",
+         "ファイルを選択する必要がある場合、選択します。"},
+        {"The button must be pushed.", "ボタンは押される必要があります。"},
+        {"A name is required and must be specified.",
+         "名前が必要とされ、指定されなければなりません。"},
+        {"The file must not be deleted.", "ファイルは削除されてはなりません。"},
+    });
+    // AuxVerbMust "ikenai", and "naranai" chosen rather than left to the style.
+    CheckSentences({{"The file must be saved.", "ファイルは保存されなければいけません。"}},
+                   Choosing({{19, 2}}));
+    CheckSentences({{"The file must be saved.", "ファイルは保存されなければなりません。"}},
+                   Choosing({{19, 1}}));
+}
+
+// A question of what should be done asks what is done: X is the active
+// verb's object; "how much" is どの程度 after it, with か to close it.
+TEST_F(JapaneseTransferGolden, AQuestionOfWhatShouldBeDoneAsksWhatIsDone) {
+    CheckSentences({
+        {"Adjust how much the hue should be changed randomly",
+         "色相をどの程度ランダムに変更するか調整します"},
+        {"Choose how much the image should be rotated.", "画像をどの程度回転するか選択します。"},
+        {"Set how much the button should be pushed.", "ボタンがどの程度押されるか設定します。"},
+        {"Choose how the file should be saved.", "ファイルをどのように保存するかを選択します。"},
+        {"Select which files should be closed first.", "どのファイルをまず閉じるかを選択します。"},
     });
 }
