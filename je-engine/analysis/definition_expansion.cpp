@@ -185,8 +185,9 @@ inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wor
                                          const char (&wordSurface)[kSurfaceBytes]) const {
     if (merged.address != wordAddress || merged.kindMask != wordKindMask) return false;
     static constexpr References kNone{};
-    const char* const references =
-        merged.surfaceAt == 0 ? reinterpret_cast<const char*>(kNone.data()) : AfterHead(merged);
+    const char* const references = merged.surfaceAt == sizeof(References)
+                                       ? RestOf(merged)
+                                       : reinterpret_cast<const char*>(kNone.data());
     // The references sixteen bytes at a time, without a call.
     static_assert(sizeof kNone == sizeof wordMerged && sizeof kNone % 16 == 0);
     using Lanes = std::uint64_t __attribute__((vector_size(16)));
@@ -204,7 +205,8 @@ inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wor
     // follows it in a stored surface means nothing. The stored pieces hold a
     // zero byte, and the word's last byte is taken as zero.
     static_assert(kSurfaceBytes % 8 == 0);
-    const char* const surface = AfterHead(merged) + merged.surfaceAt;
+    const char* const surface =
+        merged.surfaceAt == kSurfaceInSlot ? merged.surface : RestOf(merged) + merged.surfaceAt;
     for (std::size_t at = 0;; at += 8) {
         std::uint64_t mine;
         std::uint64_t theirs;
@@ -242,10 +244,10 @@ void DefinitionExpansion::PrepareMerges() {
         return;
     KeepTargetTextsApart();
     if (!mergeRoom_.data()) {
-        mergeRoom_ = AreaMemory(kSlotBytes + kMergeBytes);
+        mergeRoom_ = AreaMemory(kSlotBytes + kRestBytes);
         if (!mergeRoom_.data()) throw std::bad_alloc();
-        mergeSlots_ = reinterpret_cast<MergeSlot*>(mergeRoom_.data());
-        mergeLines_ = mergeRoom_.data() + kSlotBytes - kLine;
+        mergeSlots_ = reinterpret_cast<Merged*>(mergeRoom_.data());
+        mergeLines_ = mergeRoom_.data() + kSlotBytes;
     } else if (slotsUsed_) {
         // Fresh room is zero: free slots.
         std::memset(mergeRoom_.data(), 0, kSlotBytes);
@@ -267,40 +269,16 @@ void DefinitionExpansion::KeepTargetTextsApart() {
     }
 }
 
-void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
-    // The slots were asked for as the hashes were made: the lines of the
-    // merges' keys they hold are asked for at once, so that the reads
-    // overlap. A word that finds its merge reads its key and takes a view of
-    // its target words: their lines are left alone.
-    const MergeSlot* const slots = mergeSlots_;
-    for (const std::uint64_t hash : hashes) {
-        const MergeSlot& slot = slots[hash & (kMergeSlots - 1)];
-        if (slot.where != 0 && slot.tag == MergeSlot::Tag(hash)) {
-            const auto* merged = reinterpret_cast<const char*>(&MergeAt(slot.where));
-            // Nearly always a key of one line: a short surface and no
-            // further references.
-            const std::uint32_t lastLine = slot.where & 7;
-            __builtin_prefetch(merged);
-            if (lastLine >= 1) [[unlikely]] {
-                __builtin_prefetch(merged + kLine);
-                if (lastLine >= 2) __builtin_prefetch(merged + 2 * kLine);
-            }
-        }
-    }
-}
-
 DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint16_t kindMask,
                                                                 std::uint64_t hash) {
     // The expansion prepared the table; a full one starts anew at a miss.
     const SourceWord& word = lattice_[w];
     const auto address = static_cast<std::uint32_t>(word.entry_ref);
     const auto& references = lattice_.Connection(w).merged;
-    const MergeSlot* const slots = mergeSlots_;
+    Merged* const slots = mergeSlots_;
     std::size_t at = hash & (kMergeSlots - 1);
-    for (; slots[at].where != 0; at = (at + 1) & (kMergeSlots - 1)) {
-        if (slots[at].tag != MergeSlot::Tag(hash)) continue;
-        Merged& merged = MergeAt(slots[at].where);
-        if (Matches(merged, address, kindMask, references, word.surface)) return merged;
+    for (; slots[at].address != 0; at = (at + 1) & (kMergeSlots - 1)) {
+        if (Matches(slots[at], address, kindMask, references, word.surface)) return slots[at];
     }
     return MergeAnew(w, kindMask, hash, at);
 }
@@ -321,8 +299,16 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     References references;
     static_assert(sizeof references == sizeof lattice_.Connection(w).merged);
     std::memcpy(references.data(), lattice_.Connection(w).merged.data(), sizeof references);
-    merged.surfaceAt = references == References{} ? 0 : sizeof references;
-    merged.targetAt = static_cast<std::uint8_t>(merged.surfaceAt + (surface.size() / 8 + 1) * 8);
+    // The surface's pieces: its bytes and at least one zero byte.
+    const std::size_t surfacePieces = (surface.size() / 8 + 1) * 8;
+    const bool referencesHeld = references != References{};
+    if (!referencesHeld && surfacePieces <= kSlotSurfaceBytes) {
+        surface.copy(merged.surface, surface.size());
+        merged.targetAt = 0;
+    } else {
+        merged.surfaceAt = referencesHeld ? sizeof references : 0;
+        merged.targetAt = static_cast<std::uint8_t>(merged.surfaceAt + surfacePieces);
+    }
     TranslationRecord& record = mergeRecord_;
     mergeBuffer_.clear();
     // Only the target words, the mark and the conditions are kept: the
@@ -341,35 +327,34 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
         merged.conditions = &*found;
         merged.mayHoldGender = shared.mayHoldGender;
     }
-    merged.lines = LineCount(targetWords);
+    const int lines = LineCount(targetWords);
     merged.plain = !Quoted(word.surface) && targetWords.size() < kTargetTextBytes;
     const bool held = targetWords.size() <= kHeldTargetBytes;
-    if (held) merged.targetBytes = static_cast<std::uint16_t>(targetWords.size());
+    if (held) {
+        merged.targetBytes = static_cast<std::uint8_t>(targetWords.size());
+        merged.lines = static_cast<std::uint8_t>(lines);  // no more than its bytes
+    }
     merged.form = WrittenFormNumber(surface);
     // A time begins with a full-width digit.
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
                        static_cast<std::uint8_t>(word.surface[0]) != 0xA3;
-    // The merge, its surface and its held target words, on lines of its own.
-    const std::size_t bytes = sizeof merged + merged.targetAt + merged.targetBytes;
-    const std::size_t lines = (bytes + kLine - 1) / kLine;
-    const std::size_t keyLines = (sizeof merged + merged.targetAt + kLine - 1) / kLine;
-    char* const room = reinterpret_cast<char*>(mergeLines_) + (mergeLinesUsed_ + 1) * kLine;
-    char* const afterHead = room + sizeof merged;
-    if (merged.surfaceAt != 0) std::memcpy(afterHead, references.data(), sizeof references);
-    std::memset(afterHead + merged.surfaceAt, 0, merged.targetAt - merged.surfaceAt);
-    surface.copy(afterHead + merged.surfaceAt, surface.size());
-    targetWords.copy(afterHead + merged.targetAt, merged.targetBytes);
+    // The rest (the long key, the held target words) on lines of its own.
+    merged.rest = static_cast<std::uint32_t>(mergeLinesUsed_);
+    char* const rest = reinterpret_cast<char*>(mergeLines_) + mergeLinesUsed_ * kLine;
+    if (merged.surfaceAt != kSurfaceInSlot) {
+        if (referencesHeld) std::memcpy(rest, references.data(), sizeof references);
+        std::memset(rest + merged.surfaceAt, 0, merged.targetAt - merged.surfaceAt);
+        surface.copy(rest + merged.surfaceAt, surface.size());
+    }
+    targetWords.copy(rest + merged.targetAt, merged.targetBytes);
     if (!held) {
-        longTargetWords_.push_back(std::move(record.category6));
+        longTargetWords_.push_back({std::move(record.category6), lines});
         merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
     }
-    new (room) Merged(merged);
-    const auto where = static_cast<std::uint32_t>((mergeLinesUsed_ + 1) << 3 | (keyLines - 1));
-    mergeLinesUsed_ += lines;
+    mergeLinesUsed_ += (std::size_t{merged.targetAt} + merged.targetBytes + kLine - 1) / kLine;
     ++mergeCount_;
-    mergeSlots_[at] = {MergeSlot::Tag(hash), where};
     slotsUsed_ = true;
-    return MergeAt(where);
+    return mergeSlots_[at] = merged;
 }
 
 std::string_view DefinitionExpansion::WordText(const SourceWord& word, std::string_view targetWords,
@@ -476,13 +461,15 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
         hashesFromBack[first] = KeyHash(entry, kindMask, lattice_.Connection(w).merged);
         // The table is far larger than the caches: each slot is asked for as
-        // soon as its hash is known, so that the reads overlap.
-        __builtin_prefetch(&mergeSlots_[hashesFromBack[first] & (kMergeSlots - 1)]);
+        // soon as its hash is known, so that the reads overlap; and the next,
+        // where a probe that meets another merge first goes on.
+        const std::uint64_t hash = hashesFromBack[first];
+        __builtin_prefetch(&mergeSlots_[hash & (kMergeSlots - 1)]);
+        __builtin_prefetch(&mergeSlots_[(hash + 1) & (kMergeSlots - 1)]);
     }
     const std::size_t hashCount = kMaxSourceWords - first;
     const std::uint8_t* merging = mergingFromBack.data() + first;
     const std::uint64_t* hashes = hashesFromBack.data() + first;
-    PrefetchMerges(std::span(hashes, hashCount));
     for (std::size_t k = 0; k < hashCount; ++k) {
         const int w = merging[k];
         if (done[w]) continue;
@@ -495,11 +482,11 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         // Most words take the merged text as it is: copied once, into the words.
         const std::string_view targetWords = TargetWords(record);
         std::string_view source = targetWords;
-        int lines = record.lines;
+        int lines = TargetLines(record);
         if (!record.plain || (word.hit_index >= 0 && digitGroups_)) {
             wordText_.clear();
             source = WordText(word, targetWords, wordText_);
-            lines = source.data() == targetWords.data() ? record.lines : LineCount(source);
+            if (source.data() != targetWords.data()) lines = LineCount(source);
         }
         // The merge's own text is taken where it lies (the words' texts
         // leave the merges before they go); a text made for the word is

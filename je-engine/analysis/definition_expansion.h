@@ -5,10 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -81,32 +81,43 @@ class DefinitionExpansion {
         bool mayHoldGender = false;
     };
     using SharedTexts = std::unordered_map<std::string, SharedText>;
-    // Target words of this many bytes or fewer (most) lie in their merge, and
-    // are read with it; longer ones in longTargetWords_.
+    // Target words of this many bytes or fewer (most) lie in their merge's
+    // room, and are read with it; longer ones in longTargetWords_.
     static constexpr std::size_t kHeldTargetBytes = 224;
-    // What the expansion takes from one merge of entries, and its key. Kept
-    // in mergeRoom_ on whole cache lines, followed by the rest of the key
-    // (the 16 further references of the word's connection when it has any,
-    // then the surface: its text up to byte 39 in eight-byte pieces,
-    // zero-padded, at least one zero byte) and the target words when they
-    // are held: a merge of a short text fills two lines, and a word that
-    // finds it reads no more.
-    struct Merged {
+    static constexpr std::size_t kLine = 64;
+    // The bytes of a surface kept in its slot: its text up to byte 15 in
+    // eight-byte pieces, zero-padded, at least one zero byte.
+    static constexpr std::size_t kSlotSurfaceBytes = 16;
+    // The surface lies in the slot: the merge's key has no further references.
+    static constexpr std::uint8_t kSurfaceInSlot = 0xFF;
+    // One slot of the merge table, a cache line: what the expansion takes
+    // from one merge of entries, and its key. A word nearly always finds its
+    // merge here and reads no further line: the short surface lies in the
+    // slot, the target words are taken as a view of the room. The rest of a
+    // merge lies in mergeRoom_ on whole lines of its own: the 16 further
+    // references of the word's connection when it has any, then the surface
+    // (its text up to byte 39, in pieces as in the slot) when it is not in
+    // the slot, then the target words when they are held.
+    struct alignas(kLine) Merged {
         // The entry's property text with what is kept for it, once for all
         // the merges of that text in sharedTexts_; null for none.
         SharedTexts::value_type* conditions = nullptr;
         // The set a word takes with its written form, once one took it:
         // read with the merge, not looked up.
         SharedPropertySets::FormHint formSet;
-        // The key's entry; the rest of it follows.
+        // The key's entry; 0 for a free slot (a word that merges has one).
         std::uint32_t address = 0;
-        std::uint32_t longTargetWords = 0;  // index + 1; 0 for target words held here
-        int lines = 0;                      // of the target words
-        std::uint16_t targetBytes = 0;      // of target words held here
+        // The first line of the rest in the room.
+        std::uint32_t rest = 0;
+        std::uint32_t longTargetWords = 0;  // index + 1; 0 for target words held
         std::uint16_t kindMask = 0;
-        // Where the surface and the held target words begin, in bytes
-        // after this head: the references, when any, come first.
-        std::uint8_t surfaceAt = 0;
+        // Of target words held in the rest (kHeldTargetBytes at most).
+        std::uint8_t targetBytes = 0;
+        std::uint8_t lines = 0;
+        // Where the surface and the held target words begin, in bytes after
+        // the rest's start; the surface at sizeof(References) follows the
+        // references, and kSurfaceInSlot keeps it in `surface`.
+        std::uint8_t surfaceAt = kSurfaceInSlot;
         std::uint8_t targetAt = 0;
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
@@ -120,19 +131,31 @@ class DefinitionExpansion {
         // the form pass has no gender to take out of it, no clock time to
         // add first.
         bool givesForm = false;
+        char surface[kSlotSurfaceBytes] = {};
     };
-    static const char* AfterHead(const Merged& merged) {
-        return reinterpret_cast<const char*>(&merged + 1);
+    static_assert(sizeof(Merged) == kLine && offsetof(Merged, surface) % 8 == 0);
+    static_assert(kHeldTargetBytes <= 0xFF);
+    const char* RestOf(const Merged& merged) const {
+        return reinterpret_cast<const char*>(mergeLines_) + std::size_t{merged.rest} * kLine;
     }
+    // A text too long to be held, and its lines.
+    struct LongTargetWords {
+        std::string text;
+        int lines = 0;
+    };
     std::string_view TargetWords(const Merged& merged) const {
         return merged.longTargetWords == 0
-                   ? std::string_view(AfterHead(merged) + merged.targetAt, merged.targetBytes)
-                   : longTargetWords_[merged.longTargetWords - 1];
+                   ? std::string_view(RestOf(merged) + merged.targetAt, merged.targetBytes)
+                   : longTargetWords_[merged.longTargetWords - 1].text;
+    }
+    int TargetLines(const Merged& merged) const {
+        return merged.longTargetWords == 0 ? merged.lines
+                                           : longTargetWords_[merged.longTargetWords - 1].lines;
     }
     using References = std::array<std::uint32_t, 16>;
-    // Whether a merge is the one of a word, read where it lies: its entry,
-    // the 16 further references of its connection (none stored: all zero)
-    // and its stored surface (its last byte taken as zero).
+    // Whether a merge is the one of a word: its entry, the 16 further
+    // references of its connection (none stored: all zero) and its stored
+    // surface (its last byte taken as zero).
     bool Matches(const Merged& merged, std::uint32_t wordAddress, std::uint16_t wordKindMask,
                  const std::array<std::int32_t, 16>& wordMerged,
                  const char (&wordSurface)[kSurfaceBytes]) const;
@@ -143,8 +166,7 @@ class DefinitionExpansion {
         std::uint32_t address, std::uint16_t kindMask, const std::array<std::int32_t, 16>& merged);
     // Common words come back in sentence after sentence: each merge is kept
     // until the dictionaries change. Looked up for nearly every word, so the
-    // table is flat: a probe reads one slot and, when its hash agrees, one
-    // entry.
+    // table is flat: a probe reads one slot, and its rest only for a long key.
     // The merge of word `w`'s entries, its key's hash known. Inlined: defined
     // and used in the .cpp only.
     [[gnu::always_inline]] inline Merged& MergedEntries(int w, std::uint16_t kindMask,
@@ -159,10 +181,7 @@ class DefinitionExpansion {
     // The words' target texts may lie in the merges, which are about to go:
     // they are copied to the lattice's own texts first.
     void KeepTargetTextsApart();
-    // Starts the reads of the entries held by the slots of these hashes.
-    void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
-    // Three quarters full at most: a small table, so that with the merges a
-    // run keeps it takes no more 2 MB pages.
+    // Three quarters full at most: a table of one 2 MB page.
     static constexpr std::size_t kMergeSlots = std::size_t{1} << 15;  // a power of two
     static constexpr std::size_t kMaxMerges = kMergeSlots / 4 * 3;
     void LoadTables();
@@ -206,34 +225,17 @@ class DefinitionExpansion {
     };
     UnitTable units_;
     UnitTable chunks_;
-    // A slot tells hashes apart by their high half (the low bits place it):
-    // half the size of a whole hash, so twice as many slots stay cached.
-    struct MergeSlot {
-        static std::uint32_t Tag(std::uint64_t hash) {
-            return static_cast<std::uint32_t>(hash >> 32);
-        }
-        std::uint32_t tag = 0;
-        // (first line + 1) << 3 | (lines of its key - 1) of the merge in the
-        // room; 0 = free.
-        std::uint32_t where = 0;
-    };
-    static constexpr std::size_t kLine = 64;
-    static constexpr std::size_t kMostMergeLines = 6;
-    static_assert(sizeof(Merged) + sizeof(References) + kSurfaceBytes + kHeldTargetBytes <=
-                  kMostMergeLines * kLine);
-    static_assert(std::is_trivially_copyable_v<Merged> && std::is_trivially_copyable_v<MergeSlot>);
-    // The slots first, then the merges: reserved whole at the start, on room
-    // in 2 MB pages, so that the slots and the merges a run fills take a
-    // fault for each 2 MB in place of one for each 4 KB. The merges' room
+    static constexpr std::size_t kMostRestLines = 6;
+    static_assert(sizeof(References) + kSurfaceBytes + kHeldTargetBytes <= kMostRestLines * kLine);
+    static_assert(std::is_trivially_copyable_v<Merged>);
+    // The slots first, then the rests: reserved whole at the start, on room
+    // in 2 MB pages, so that the slots and the rests a run fills take a
+    // fault for each 2 MB in place of one for each 4 KB. The rests' room
     // holds kMaxMerges of the largest.
-    static constexpr std::size_t kSlotBytes = kMergeSlots * sizeof(MergeSlot);
-    static constexpr std::size_t kMergeBytes = kMaxMerges * kMostMergeLines * kLine;
-    Merged& MergeAt(std::uint32_t where) const {
-        return *reinterpret_cast<Merged*>(mergeLines_ + std::size_t{where & ~7u} * (kLine / 8));
-    }
+    static constexpr std::size_t kSlotBytes = kMergeSlots * sizeof(Merged);
+    static constexpr std::size_t kRestBytes = kMaxMerges * kMostRestLines * kLine;
     AreaMemory mergeRoom_;
-    MergeSlot* mergeSlots_ = nullptr;
-    // A line before the first merge: lines are counted from 1.
+    Merged* mergeSlots_ = nullptr;
     std::uint8_t* mergeLines_ = nullptr;
     std::size_t mergeCount_ = 0;
     std::size_t mergeLinesUsed_ = 0;
@@ -241,7 +243,7 @@ class DefinitionExpansion {
     std::array<WordNote, kMaxSourceWords> notes_{};
     // Words view these texts: a string moved as the vector grows keeps its
     // buffer, as every one is longer than a short string's.
-    std::vector<std::string> longTargetWords_;
+    std::vector<LongTargetWords> longTargetWords_;
     SharedTexts sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.

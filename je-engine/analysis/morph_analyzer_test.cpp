@@ -386,6 +386,14 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     EXPECT_EQ(expand("漢字漢字漢字", unreadable).first, "");
     EXPECT_EQ(expand("漢字漢字漢字", 0), kanji);
     EXPECT_EQ(expand("漢字漢字漢カ", itself).second, "other");
+    // Surfaces of sixteen bytes or more, kept apart from the merge's head,
+    // told apart past that: with and without a further entry.
+    EXPECT_EQ(expand("漢字漢字漢字漢字漢字", 0).second, "kanji");
+    EXPECT_EQ(expand("漢字漢字漢字漢字漢カ", 0),
+              std::make_pair(kanji.first, std::string("other")));
+    EXPECT_EQ(expand("漢字漢字漢字漢字漢字", itself).second, "kanji");
+    EXPECT_EQ(expand("漢字漢字漢字漢字漢カ", itself).second, "other");
+    EXPECT_EQ(expand("漢字漢字漢字漢字漢字", 0).second, "kanji");
 }
 
 // The words of a sentence keep their English when the merges they took it
