@@ -647,7 +647,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込む時のエラー。"},
-        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
+        {"An error occurred while saving the file.", "ファイルの保存中にエラーが発生しました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押します。"},
@@ -688,7 +688,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まります"},
-        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
+        {"An error occurred while saving the file.", "ファイルの保存中にエラーが発生しました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間は、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
@@ -2239,7 +2239,7 @@ TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
 TEST_F(WholeSentenceGolden, ASubordinateClauseGoesBeforeTheClause) {
     CheckWhole({
         {"An error occurred while creating a new file",
-         "新しいファイルを作成中にエラーが発生しました"},
+         "新しいファイルの作成中にエラーが発生しました"},
         {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
     });
 }
@@ -6745,5 +6745,16 @@ TEST_F(JapaneseTransferGolden, ATitleSearchForAThingNamesTheActOnIt) {
         {"Search for Files...", "ファイルを検索..."},
         {"Search backward for a string", "後方に文字列を検索"},
         {"Cancel search for files", "ファイルの検索をキャンセルします"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatAnActWhileItGoesOnTakesIsItsNoun) {
+    CheckSentences({
+        {"An error occurred while creating the report.", "レポートの作成中にエラーが発生しました。"},
+        {"Do not close the window while saving the file.",
+         "ファイルの保存中にウィンドウを閉じないでください。"},
+        {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
+        {"An error occurred while loading a directory",
+         "ディレクトリを読み込むときにエラーが発生しました"},
     });
 }
