@@ -6758,3 +6758,12 @@ TEST_F(JapaneseTransferGolden, WhatAnActWhileItGoesOnTakesIsItsNoun) {
          "ディレクトリを読み込むときにエラーが発生しました"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, WhatIsNotToBeDoneIsNotDone) {
+    CheckSentences({
+        {"Files that are not to be deleted", "削除されないファイル"},
+        {"This value is not to be changed.", "この値は変更されません。"},
+        {"Settings that are not to be saved to the disk", "ディスクに保存されない設定"},
+        {"The file is to be deleted.", "ファイルは削除されます。"},
+    });
+}
