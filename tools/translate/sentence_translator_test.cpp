@@ -6767,3 +6767,12 @@ TEST_F(JapaneseTransferGolden, WhatIsNotToBeDoneIsNotDone) {
         {"The file is to be deleted.", "ファイルは削除されます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ThereWasAnErrorDoingAThingCameUpWhileItWasDone) {
+    CheckSentences({
+        {"There was an error displaying the help.", "ヘルプの表示中にエラーが発生しました。"},
+        {"There was an error opening the file.", "ファイルを開くときにエラーが発生しました。"},
+        {"There was an error.", "エラーがありました。"},
+        {"Error opening the file", "ファイルを開く時のエラー"},
+    });
+}
