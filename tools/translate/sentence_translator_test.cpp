@@ -6776,3 +6776,12 @@ TEST_F(JapaneseTransferGolden, ThereWasAnErrorDoingAThingCameUpWhileItWasDone) {
         {"Error opening the file", "ファイルを開く時のエラー"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, WhatOneSelectsAboveAThingIsTheOneThere) {
+    CheckSentences({
+        {"Select the layer above the current layer", "現在のレイヤーの上のレイヤーを選択します"},
+        {"Delete the line below the cursor", "カーソルの下の行を削除します"},
+        {"Copy the text above the line.", "行の上のテキストをコピーします。"},
+        {"Inserts a new row below the current row.", "現在の行の下に新しい行を挿入します。"},
+    });
+}
