@@ -6785,3 +6785,11 @@ TEST_F(JapaneseTransferGolden, WhatOneSelectsAboveAThingIsTheOneThere) {
         {"Inserts a new row below the current row.", "現在の行の下に新しい行を挿入します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ASentenceOpeningForDetailsTellsWhereToFindThem) {
+    CheckSentences({
+        {"For details, see the manual.", "詳細については、マニュアルを見ます。"},
+        {"For basic help, type Ctrl+G.", "基本的なヘルプについては、 Ctrl + G を入力します。"},
+        {"For speed, disable the preview.", "速度のために、プレビューを無効にします。"},
+    });
+}
