@@ -2974,7 +2974,7 @@ TEST_F(WholeSentenceGolden, DuringAfterANounSaysWhenItHappens) {
         {"Problems during PDF export", "PDF エクスポート中の問題"},
         {"Errors during startup are logged.", "起動中のエラーは記録されます。"},
         {"Errors during this session", "このセッションの間のエラー"},
-        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"An error occurred during initialization.", "初期化中にエラーが発生しました。"},
         {"User pressed ESCAPE during DDE operation.",
          "ユーザーは DDE 操作中に ESCAPE を押しました。"},
     });
@@ -5479,7 +5479,7 @@ TEST_F(JapaneseTransferGolden, MustBeAPlaceOrAnIAdjectiveTakesNoDe) {
 // "During" an action before its verb is 中に; a stretch of time keeps の間.
 TEST_F(JapaneseTransferGolden, DuringAnActionIsChuuNi) {
     CheckSentences({
-        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"An error occurred during initialization.", "初期化中にエラーが発生しました。"},
         {"Shows the mouse pointer during a slide show.",
          "スライドショー中にマウスポインターを表示します。"},
         {"Keep asking during this session", "このセッションの間聴取を保持します"},
@@ -6791,5 +6791,12 @@ TEST_F(JapaneseTransferGolden, ASentenceOpeningForDetailsTellsWhereToFindThem) {
         {"For details, see the manual.", "詳細については、マニュアルを見ます。"},
         {"For basic help, type Ctrl+G.", "基本的なヘルプについては、 Ctrl + G を入力します。"},
         {"For speed, disable the preview.", "速度のために、プレビューを無効にします。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AnErrorDuringAnActIsToldFromTheAct) {
+    CheckSentences({
+        {"An error occurred during the export.", "エクスポート中にエラーが発生しました。"},
+        {"A problem occurred during the update.", "更新中に問題が発生しました。"},
     });
 }
