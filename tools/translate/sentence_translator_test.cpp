@@ -6800,3 +6800,12 @@ TEST_F(JapaneseTransferGolden, AnErrorDuringAnActIsToldFromTheAct) {
         {"A problem occurred during the update.", "更新中に問題が発生しました。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AboveStandingAfterANounIsTheOneThere) {
+    CheckSentences({
+        {"Switch to Layer Above", "上のレイヤーに切り替え"},
+        {"Move Selection to Layer Below", "選択範囲を下のレイヤーに移動"},
+        {"Clear the file list below", "下のファイルリストをクリアします"},
+        {"Insert a row below", "下に行を挿入します"},
+    });
+}
