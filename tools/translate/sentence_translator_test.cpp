@@ -647,7 +647,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込む時のエラー。"},
-        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
+        {"An error occurred while saving the file.", "ファイルの保存中にエラーが発生しました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押します。"},
@@ -688,7 +688,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まります"},
-        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
+        {"An error occurred while saving the file.", "ファイルの保存中にエラーが発生しました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間は、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
@@ -2239,7 +2239,7 @@ TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
 TEST_F(WholeSentenceGolden, ASubordinateClauseGoesBeforeTheClause) {
     CheckWhole({
         {"An error occurred while creating a new file",
-         "新しいファイルを作成中にエラーが発生しました"},
+         "新しいファイルの作成中にエラーが発生しました"},
         {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
     });
 }
@@ -2974,7 +2974,7 @@ TEST_F(WholeSentenceGolden, DuringAfterANounSaysWhenItHappens) {
         {"Problems during PDF export", "PDF エクスポート中の問題"},
         {"Errors during startup are logged.", "起動中のエラーは記録されます。"},
         {"Errors during this session", "このセッションの間のエラー"},
-        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"An error occurred during initialization.", "初期化中にエラーが発生しました。"},
         {"User pressed ESCAPE during DDE operation.",
          "ユーザーは DDE 操作中に ESCAPE を押しました。"},
     });
@@ -5523,7 +5523,7 @@ TEST_F(JapaneseTransferGolden, MustBeAPlaceOrAnIAdjectiveTakesNoDe) {
 // "During" an action before its verb is 中に; a stretch of time keeps の間.
 TEST_F(JapaneseTransferGolden, DuringAnActionIsChuuNi) {
     CheckSentences({
-        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"An error occurred during initialization.", "初期化中にエラーが発生しました。"},
         {"Shows the mouse pointer during a slide show.",
          "スライドショー中にマウスポインターを表示します。"},
         {"Keep asking during this session", "このセッションの間聴取を保持します"},
@@ -6876,5 +6876,67 @@ TEST_F(JapaneseTransferGolden, AQuestionOfWhatShouldBeDoneAsksWhatIsDone) {
         {"Set how much the button should be pushed.", "ボタンがどの程度押されるか設定します。"},
         {"Choose how the file should be saved.", "ファイルをどのように保存するかを選択します。"},
         {"Select which files should be closed first.", "どのファイルをまず閉じるかを選択します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatAnActWhileItGoesOnTakesIsItsNoun) {
+    CheckSentences({
+        {"An error occurred while creating the report.", "レポートの作成中にエラーが発生しました。"},
+        {"Do not close the window while saving the file.",
+         "ファイルの保存中にウィンドウを閉じないでください。"},
+        {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
+        {"An error occurred while loading a directory",
+         "ディレクトリを読み込むときにエラーが発生しました"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatIsNotToBeDoneIsNotDone) {
+    CheckSentences({
+        {"Files that are not to be deleted", "削除されないファイル"},
+        {"This value is not to be changed.", "この値は変更されません。"},
+        {"Settings that are not to be saved to the disk", "ディスクに保存されない設定"},
+        {"The file is to be deleted.", "ファイルは削除されます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ThereWasAnErrorDoingAThingCameUpWhileItWasDone) {
+    CheckSentences({
+        {"There was an error displaying the help.", "ヘルプの表示中にエラーが発生しました。"},
+        {"There was an error opening the file.", "ファイルを開くときにエラーが発生しました。"},
+        {"There was an error.", "エラーがありました。"},
+        {"Error opening the file", "ファイルを開く時のエラー"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhatOneSelectsAboveAThingIsTheOneThere) {
+    CheckSentences({
+        {"Select the layer above the current layer", "現在のレイヤーの上のレイヤーを選択します"},
+        {"Delete the line below the cursor", "カーソルの下の行を削除します"},
+        {"Copy the text above the line.", "行の上のテキストをコピーします。"},
+        {"Inserts a new row below the current row.", "現在の行の下に新しい行を挿入します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ASentenceOpeningForDetailsTellsWhereToFindThem) {
+    CheckSentences({
+        {"For details, see the manual.", "詳細については、マニュアルを見ます。"},
+        {"For basic help, type Ctrl+G.", "基本的なヘルプについては、 Ctrl + G を入力します。"},
+        {"For speed, disable the preview.", "速度のために、プレビューを無効にします。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AnErrorDuringAnActIsToldFromTheAct) {
+    CheckSentences({
+        {"An error occurred during the export.", "エクスポート中にエラーが発生しました。"},
+        {"A problem occurred during the update.", "更新中に問題が発生しました。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AboveStandingAfterANounIsTheOneThere) {
+    CheckSentences({
+        {"Switch to Layer Above", "上のレイヤーに切り替え"},
+        {"Move Selection to Layer Below", "選択範囲を下のレイヤーに移動"},
+        {"Clear the file list below", "下のファイルリストをクリアします"},
+        {"Insert a row below", "下に行を挿入します"},
     });
 }
