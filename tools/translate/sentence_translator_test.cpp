@@ -4351,7 +4351,7 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
     CheckSentences({
         {"Do not show this message again", "次回からこのメッセージを表示しない"},
         {"Don't ask again", "次回から尋ねない"},
-        {"Try again if it does not work.", "働かない場合再試行します。"},
+        {"Try again if it does not work.", "働かない場合、再試行します。"},
     });
 }
 
