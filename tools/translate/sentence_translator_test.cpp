@@ -3465,6 +3465,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Enter your name (optional).", "名前を入力します(オプション)。"},
         {"Optionally give the file a name", "オプションでファイルに名前を与えます"},
         {"Insert an optional hyphen", "任意ハイフンを挿入します"},
+        {"Restore the native angle of the brush", "ブラシの本来の角度を復元します"},
+        {"Use the native hardness", "本来の硬度を使用します"},
+        {"Thick (3pt)", "太線(3pt)"},
+        {"Extra thick", "極太"},
     });
 }
 
