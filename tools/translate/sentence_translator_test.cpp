@@ -3469,6 +3469,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Use the native hardness", "本来の硬度を使用します"},
         {"Thick (3pt)", "太線(3pt)"},
         {"Extra thick", "極太"},
+        {"The change will take effect immediately.", "変更はすぐに有効になります。"},
+        {"Compensate for lens distortion", "レンズ歪みを補正します"},
+        {"The parser encountered an error.", "パーサはエラーを検出しました。"},
+        {"Errors encountered", "エラーが発生しました"},
     });
 }
 
@@ -5171,7 +5175,7 @@ TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
 TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
     CheckSentences({
         {"Combine several paths into one", "複数のパスを一に結合します"},
-        {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
+        {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを検出しました!"},
     });
 }
 
