@@ -3473,6 +3473,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Compensate for lens distortion", "レンズ歪みを補正します"},
         {"The parser encountered an error.", "パーサはエラーを検出しました。"},
         {"Errors encountered", "エラーが発生しました"},
+        {"Set the random seed", "乱数シードを設定します"},
+        {"Change the randomization seed", "乱数シードを変更します"},
     });
 }
 
