@@ -3475,6 +3475,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Errors encountered", "エラーが発生しました"},
         {"Set the random seed", "乱数シードを設定します"},
         {"Change the randomization seed", "乱数シードを変更します"},
+        {"Enter a variable name", "変数名を入力します"},
+        {"Show all MIME types", "すべての MIME タイプを表示します"},
+        {"The number of decimals to show", "表示する小数点以下の桁数"},
     });
 }
 
