@@ -3465,6 +3465,19 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Enter your name (optional).", "名前を入力します(オプション)。"},
         {"Optionally give the file a name", "オプションでファイルに名前を与えます"},
         {"Insert an optional hyphen", "任意ハイフンを挿入します"},
+        {"Restore the native angle of the brush", "ブラシの本来の角度を復元します"},
+        {"Use the native hardness", "本来の硬度を使用します"},
+        {"Thick (3pt)", "太線(3pt)"},
+        {"Extra thick", "極太"},
+        {"The change will take effect immediately.", "変更はすぐに有効になります。"},
+        {"Compensate for lens distortion", "レンズ歪みを補正します"},
+        {"The parser encountered an error.", "パーサはエラーを検出しました。"},
+        {"Errors encountered", "エラーが発生しました"},
+        {"Set the random seed", "乱数シードを設定します"},
+        {"Change the randomization seed", "乱数シードを変更します"},
+        {"Enter a variable name", "変数名を入力します"},
+        {"Show all MIME types", "すべての MIME タイプを表示します"},
+        {"The number of decimals to show", "表示する小数点以下の桁数"},
     });
 }
 
@@ -5167,7 +5180,7 @@ TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
 TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
     CheckSentences({
         {"Combine several paths into one", "複数のパスを一に結合します"},
-        {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
+        {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを検出しました!"},
     });
 }
 
