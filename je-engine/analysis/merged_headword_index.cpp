@@ -372,7 +372,10 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // the first free cell on, where the cells of every child are free (after
     // many tries, past the cells in use); the base, 0 for a state without
     // children, none when the cells' fields cannot hold it.
-    const auto place = [&](std::uint32_t from) -> std::optional<std::size_t> {
+    // A state's own cell, when it has one: children it has room for beside
+    // it are put there, so the walk's next step reads the line it just read.
+    const auto place = [&](std::uint32_t from,
+                           std::optional<std::size_t> cell) -> std::optional<std::size_t> {
         const std::vector<std::uint32_t>& children = built[from].children;
         if (children.empty()) return 0;
         std::size_t low = format::kCodeMask;
@@ -381,16 +384,25 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             low = std::min<std::size_t>(low, built[child].code);
             high = std::max<std::size_t>(high, built[child].code);
         }
-        std::size_t at = freeFrom(std::max(firstFree, low + 1));
-        for (int tries = 0;; ++tries) {
-            if (tries == 1 << 20) at = std::max(used.size(), low + 1);
-            const std::size_t base = at - low;
+        const auto fits = [&](std::size_t base) {
             const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
-            if ((base >= bases.size() || !bases[base]) &&
-                std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
-                    return free(base + built[child].code);
-                }))
-                break;
+            return (base >= bases.size() || !bases[base]) &&
+                   std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                       return free(base + built[child].code);
+                   });
+        };
+        std::optional<std::size_t> near;
+        constexpr std::size_t kBeside = 7;
+        if (cell && high - low < kBeside) {
+            for (std::size_t d = 1; d <= kBeside && !near; ++d) {
+                if (*cell + d >= low + 1 && fits(*cell + d - low)) near = *cell + d;
+                else if (*cell >= low + 1 + d && fits(*cell - d - low)) near = *cell - d;
+            }
+        }
+        std::size_t at = near ? *near : freeFrom(std::max(firstFree, low + 1));
+        for (int tries = 0; !near; ++tries) {
+            if (tries == 1 << 20) at = std::max(used.size(), low + 1);
+            if (fits(at - low)) break;
             at = freeFrom(at + 1);
         }
         const std::size_t base = at - low;
@@ -411,7 +423,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // cells: their bases are the characters'.
     for (std::size_t number = 0; number < runs_.size(); ++number) {
         if (rootOf[number] == 0) continue;
-        const auto base = place(rootOf[number]);
+        const auto base = place(rootOf[number], std::nullopt);
         if (!base) return noTree();
         tree.roots[number] = static_cast<std::uint32_t>(*base);
     }
@@ -429,7 +441,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         while (!pending.empty()) {
             const auto [from, cell] = pending.back();
             pending.pop_back();
-            const auto base = place(from);
+            const auto base = place(from, cell);
             if (!base) return noTree();
             std::uint64_t childBits = 0;
             for (const std::uint32_t child : built[from].children)
