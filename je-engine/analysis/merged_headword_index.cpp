@@ -392,7 +392,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
                    });
         };
         std::optional<std::size_t> near;
-        constexpr std::size_t kBeside = 255;
+        constexpr std::size_t kBeside = 1023;
         if (cell && high - low < kBeside) {
             for (std::size_t d = 1; d <= kBeside && !near; ++d) {
                 if (*cell + d >= low + 1 && fits(*cell + d - low)) near = *cell + d;
