@@ -372,8 +372,10 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // the first free cell on, where the cells of every child are free (after
     // many tries, past the cells in use); the base, 0 for a state without
     // children, none when the cells' fields cannot hold it.
-    // A state's own cell, when it has one: children it has room for beside
-    // it are put there, so the walk's next step reads the line it just read.
+    // A state's own cell, when it has one: children whose codes span few
+    // cells are put as near it as they fit, so a walk's next step reads
+    // close to the line it just read (the nearer the window, the fewer
+    // children find room; 1,023 cells measured fastest).
     const auto place = [&](std::uint32_t from,
                            std::optional<std::size_t> cell) -> std::optional<std::size_t> {
         const std::vector<std::uint32_t>& children = built[from].children;
@@ -392,9 +394,9 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
                    });
         };
         std::optional<std::size_t> near;
-        constexpr std::size_t kBeside = 1023;
-        if (cell && high - low < kBeside) {
-            for (std::size_t d = 1; d <= kBeside && !near; ++d) {
+        constexpr std::size_t kNear = 1023;
+        if (cell && high - low < kNear) {
+            for (std::size_t d = 1; d <= kNear && !near; ++d) {
                 if (*cell + d >= low + 1 && fits(*cell + d - low)) near = *cell + d;
                 else if (*cell >= low + 1 + d && fits(*cell - d - low)) near = *cell - d;
             }
