@@ -372,7 +372,12 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // the first free cell on, where the cells of every child are free (after
     // many tries, past the cells in use); the base, 0 for a state without
     // children, none when the cells' fields cannot hold it.
-    const auto place = [&](std::uint32_t from) -> std::optional<std::size_t> {
+    // A state's own cell, when it has one: children whose codes span few
+    // cells are put as near it as they fit, so a walk's next step reads
+    // close to the line it just read (the nearer the window, the fewer
+    // children find room; 1,023 cells measured fastest).
+    const auto place = [&](std::uint32_t from,
+                           std::optional<std::size_t> cell) -> std::optional<std::size_t> {
         const std::vector<std::uint32_t>& children = built[from].children;
         if (children.empty()) return 0;
         std::size_t low = format::kCodeMask;
@@ -381,16 +386,25 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             low = std::min<std::size_t>(low, built[child].code);
             high = std::max<std::size_t>(high, built[child].code);
         }
-        std::size_t at = freeFrom(std::max(firstFree, low + 1));
-        for (int tries = 0;; ++tries) {
-            if (tries == 1 << 20) at = std::max(used.size(), low + 1);
-            const std::size_t base = at - low;
+        const auto fits = [&](std::size_t base) {
             const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
-            if ((base >= bases.size() || !bases[base]) &&
-                std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
-                    return free(base + built[child].code);
-                }))
-                break;
+            return (base >= bases.size() || !bases[base]) &&
+                   std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                       return free(base + built[child].code);
+                   });
+        };
+        std::optional<std::size_t> near;
+        constexpr std::size_t kNear = 1023;
+        if (cell && high - low < kNear) {
+            for (std::size_t d = 1; d <= kNear && !near; ++d) {
+                if (*cell + d >= low + 1 && fits(*cell + d - low)) near = *cell + d;
+                else if (*cell >= low + 1 + d && fits(*cell - d - low)) near = *cell - d;
+            }
+        }
+        std::size_t at = near ? *near : freeFrom(std::max(firstFree, low + 1));
+        for (int tries = 0; !near; ++tries) {
+            if (tries == 1 << 20) at = std::max(used.size(), low + 1);
+            if (fits(at - low)) break;
             at = freeFrom(at + 1);
         }
         const std::size_t base = at - low;
@@ -411,7 +425,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // cells: their bases are the characters'.
     for (std::size_t number = 0; number < runs_.size(); ++number) {
         if (rootOf[number] == 0) continue;
-        const auto base = place(rootOf[number]);
+        const auto base = place(rootOf[number], std::nullopt);
         if (!base) return noTree();
         tree.roots[number] = static_cast<std::uint32_t>(*base);
     }
@@ -429,7 +443,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         while (!pending.empty()) {
             const auto [from, cell] = pending.back();
             pending.pop_back();
-            const auto base = place(from);
+            const auto base = place(from, cell);
             if (!base) return noTree();
             std::uint64_t childBits = 0;
             for (const std::uint32_t child : built[from].children)
