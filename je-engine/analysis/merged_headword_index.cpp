@@ -375,7 +375,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // A state's own cell, when it has one: children whose codes span few
     // cells are put as near it as they fit, so a walk's next step reads
     // close to the line it just read (the nearer the window, the fewer
-    // children find room; 1,023 cells measured fastest).
+    // children find room; 4,095 cells measured fastest).
     const auto place = [&](std::uint32_t from,
                            std::optional<std::size_t> cell) -> std::optional<std::size_t> {
         const std::vector<std::uint32_t>& children = built[from].children;
@@ -394,7 +394,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
                    });
         };
         std::optional<std::size_t> near;
-        constexpr std::size_t kNear = 1023;
+        constexpr std::size_t kNear = 4095;
         if (cell && high - low < kNear) {
             for (std::size_t d = 1; d <= kNear && !near; ++d) {
                 if (*cell + d >= low + 1 && fits(*cell + d - low)) near = *cell + d;
