@@ -375,7 +375,9 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // A state's own cell, when it has one: children whose codes span few
     // cells are put as near it as they fit, so a walk's next step reads
     // close to the line it just read (the nearer the window, the fewer
-    // children find room; 4,095 cells measured fastest).
+    // children find room). Wider windows walk faster still, but the search
+    // below tries each distance in turn: 16,383 cells doubled the build's
+    // time and 65,535 made it six times as long, for 2-3% more speed.
     const auto place = [&](std::uint32_t from,
                            std::optional<std::size_t> cell) -> std::optional<std::size_t> {
         const std::vector<std::uint32_t>& children = built[from].children;
