@@ -26,6 +26,13 @@ int JapaneseSymbolCount() { return BuiltInJapaneseSymbolsCount; }
 std::string_view JapaneseSymbolName(int index) {
     return (index >= 0 && index < JapaneseSymbolCount()) ? BuiltInJapaneseSymbols[index] : "";
 }
+int FindGrammarSymbol(std::string_view name) {
+    for (int i = 0; i < GrammarSymbolCount(); ++i) {
+        if (name == BuiltInGrammarSymbols[i]) return i;
+    }
+    return -1;
+}
+
 int FindJapaneseSymbol(std::string_view name) {
     for (int i = 0; BuiltInJapaneseSymbols[i] != nullptr; ++i) {
         if (name == BuiltInJapaneseSymbols[i]) return i;

@@ -13,6 +13,8 @@ constexpr int kMaxSymbolIndex = 15000;
 const char* const* GrammarSymbolList();
 int GrammarSymbolCount();
 std::string_view GrammarSymbolName(int index);
+// The index of the first grammar symbol with that name, or -1.
+int FindGrammarSymbol(std::string_view name);
 const char* const* JapaneseSymbolList();
 int JapaneseSymbolCount();
 std::string_view JapaneseSymbolName(int index);

@@ -44,7 +44,11 @@ TEST(GrammarSymbols, FixedIndicesAndConversions) {
     const std::pair<const char*, int> fixed[] = {
         {"<<BAD>>", 0}, {"5SKIP", 1}, {"Acc", 2}, {"ADJ", 3},   {"ADJP", 4},
         {"ADV", 5},     {"N", 22},    {"NP", 26}, {"PREP", 31}, {"CONJ", 192}};
-    for (auto [name, index] : fixed) EXPECT_EQ(GrammarSymbolName(index), name);
+    for (auto [name, index] : fixed) {
+        EXPECT_EQ(GrammarSymbolName(index), name);
+        EXPECT_EQ(FindGrammarSymbol(name), index);
+    }
+    EXPECT_EQ(FindGrammarSymbol("NOSUCHSYMBOL"), -1);
 
     EXPECT_EQ(LookupPOSTagIndex(1), 0);
     EXPECT_EQ(LookupPOSTagIndex(211), 22);

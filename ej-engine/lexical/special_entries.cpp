@@ -239,9 +239,8 @@ bool LexicalChartBuilder::AddInitialSequence(const WordLookupResult& word, std::
 bool LexicalChartBuilder::AddPossessive(const WordLookupResult& word, std::size_t index,
                                         const Dictionary_EX& tempDictB) {
     if (!(word.lexFlags & kPossessive)) return false;
-    int category = 0;
-    while (category < GrammarSymbolCount() && GrammarSymbolName(category) != "POS2") ++category;
-    if (category == GrammarSymbolCount()) return false;
+    const int category = FindGrammarSymbol("POS2");
+    if (category < 0) return false;
     const FinePOS_EX reading = GetOrAddEntry(tempDictB, word.text).AddFinePOS();
     reading.rep().SetPOSCode(reading.key(), static_cast<std::uint16_t>(category));
     const Paraphrase_EX translation = reading.AddParaphrase();

@@ -15,11 +15,9 @@ std::string_view WithoutApostrophe(std::string_view name) {
 std::optional<std::uint16_t> CategoryCode(std::string_view name) {
     name = WithoutApostrophe(name);
     if (name.empty()) return std::nullopt;
-    const int count = GrammarSymbolCount();
-    for (int code = 0; code < count; ++code) {
-        if (GrammarSymbolName(code) == name) return static_cast<std::uint16_t>(code);
-    }
-    return std::nullopt;
+    const int code = FindGrammarSymbol(name);
+    if (code < 0) return std::nullopt;
+    return static_cast<std::uint16_t>(code);
 }
 
 constexpr std::size_t kAttributeLength = kFeatureStringLength;

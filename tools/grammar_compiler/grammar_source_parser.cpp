@@ -172,9 +172,8 @@ class SourceParser {
         // The inner joiner lies beyond the symbol list.
         if (name == "JOIN_INNER") return gl::kInnerJoinCategory;
         if (const auto own = g_.symbols.find(name); own != g_.symbols.end()) return own->second;
-        for (int i = 0; i < GrammarSymbolCount(); ++i) {
-            if (GrammarSymbolName(i) == name) return static_cast<std::uint16_t>(i);
-        }
+        if (const int code = FindGrammarSymbol(name); code >= 0)
+            return static_cast<std::uint16_t>(code);
         Fail("unknown category " + name);
     }
 
