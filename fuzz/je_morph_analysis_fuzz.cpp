@@ -75,9 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         je::TwLink links;
         for (const int w : engine.analyzer->BestSegmentation()) {
             links.order.push_back(static_cast<int>(links.nodes.size()));
-            links.nodes.push_back(
-                {lattice[w].start, lattice[w].word_flags, lattice[w].surface,
-                 std::string(lattice[w].tw_text)});
+            links.nodes.push_back({lattice[w].start, lattice[w].word_flags, lattice[w].surface,
+                                   std::string(lattice[w].tw_text)});
         }
         const std::size_t words = links.nodes.size();
         if (engine.analyzer->twlink_build(links) == 0) {

@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         je::BilingualPairs pairs(path);
         for (bool withTags : {false, true}) {
             std::string source, target;
-            for (int i = 0; i < 10000 && pairs.next(source, target, withTags) != je::BilingualReader::kEnd; ++i) {
+            for (int i = 0;
+                 i < 10000 && pairs.next(source, target, withTags) != je::BilingualReader::kEnd;
+                 ++i) {
             }
             pairs.rewind();
         }

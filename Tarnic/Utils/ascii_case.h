@@ -12,9 +12,8 @@ constexpr Char Upper(Char c) {
 }
 template <class Char>
 bool Equal(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) {
-               return Upper(x) == Upper(y);
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](Char x, Char y) { return Upper(x) == Upper(y); });
 }
 }  // namespace ascii_case_detail
 

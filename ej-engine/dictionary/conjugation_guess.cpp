@@ -3,9 +3,9 @@
 #include <mutex>
 #include <optional>
 
+#include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/sjis_text.h"
-#include "ej-engine/dictionary/internal_code.h"
 
 namespace {
 

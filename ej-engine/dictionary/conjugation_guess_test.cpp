@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/inflect_by_class.h"
+#include "ej-engine/dictionary/pos_tables.h"
 #include "platform/win32/codepage.h"
 
 namespace {

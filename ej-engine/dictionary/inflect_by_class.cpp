@@ -1,12 +1,12 @@
 #include "ej-engine/dictionary/inflect_by_class.h"
 
 #include "ej-engine/dictionary/conjugation.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/conjugation_table.h"
 #include "ej-engine/dictionary/copula_spelling.h"
 #include "ej-engine/dictionary/internal_code.h"
+#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/reference_analyser_test_support.h"
 #include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/dictionary/reference_analyser_test_support.h"
 #include "platform/win32/codepage.h"
 
 namespace {

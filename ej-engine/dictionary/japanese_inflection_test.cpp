@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/internal_code.h"
+#include "ej-engine/dictionary/japanese_code.h"
 #include "platform/win32/codepage.h"
 
 namespace {

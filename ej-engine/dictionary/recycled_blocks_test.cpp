@@ -27,9 +27,10 @@ TEST(RecycledBlocks, ABlockInUseIsNeverHandedOutAgain) {
             const auto [block, size] = taken[i];
             EXPECT_TRUE(distinct.insert(block).second);
             const auto* bytes = static_cast<const unsigned char*>(block);
-            EXPECT_TRUE(std::all_of(bytes, bytes + size, [&](unsigned char b) { return b == i % 251; }));
+            EXPECT_TRUE(
+                std::all_of(bytes, bytes + size, [&](unsigned char b) { return b == i % 251; }));
         }
-        for (const auto [block, size] : taken) recycled_blocks::Give(block, size);
+        for (const auto& [block, size] : taken) recycled_blocks::Give(block, size);
     }
 }
 

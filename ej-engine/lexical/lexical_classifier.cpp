@@ -633,7 +633,7 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
     };
     static constexpr std::string_view kNonOwners[] = {"it",   "he",   "she",   "that", "there",
                                                       "what", "here", "where", "who",  "how"};
-    static constexpr std::string_view kNegatedVerbs[] = {"is",  "are", "was", "were",
+    static constexpr std::string_view kNegatedVerbs[] = {"is",  "are",  "was", "were",
                                                          "has", "have", "had"};
     for (std::size_t i = 1; i < records.size(); ++i) {
         const WordLookupResult& host = records[i - 1];

@@ -30,7 +30,7 @@ struct ParenthesisCategories {
 std::optional<ParenthesisCategories> FindParenthesisCategories() {
     const auto open = FindCategory("OPENPAREN"), close = FindCategory("CLOSEPAREN");
     if (!open || !close) return std::nullopt;
-    ParenthesisCategories found{*open, *close, {}};
+    ParenthesisCategories found{*open, *close, {}, {}};
     for (const char* name : {"CRPERIOD", "PRD", "QMARK", "EXMRK"}) {
         if (const auto end = FindCategory(name)) found.ends.push_back(*end);
     }

@@ -147,7 +147,9 @@ TEST(SameWordTest, ASlotWantsTheWordOfAnEarlierSlot) {
         const bool applied = TreeRuleMatcher(root, rule, TestTables(), vocabulary, false)
                                  .MatchRule(CountJapaneseNodes(root));
         EXPECT_EQ(applied, c.matches) << FormatJapaneseTree(root);
-        if (c.matches) EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+        if (c.matches) {
+            EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+        }
     }
 }
 

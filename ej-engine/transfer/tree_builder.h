@@ -44,8 +44,7 @@ class JapaneseTreeBuilder {
     // table it is the table's chosen whole-sentence reading; without one, the
     // first head and every node's first derivation: the best ones in
     // single-best mode only, as other modes keep every derivation unranked.
-    JapaneseNodePtr BuildJapaneseTree(const ParseForest& forest,
-                                      const KBestTable* table = nullptr);
+    JapaneseNodePtr BuildJapaneseTree(const ParseForest& forest, const KBestTable* table = nullptr);
     JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode) {
         return MakeJapaneseNode(parseNode, 0, 0);
     }
@@ -65,8 +64,7 @@ class JapaneseTreeBuilder {
 
   private:
     // `entry` is the node's reading in the score table, when there is one.
-    JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode, unsigned entry,
-                                     std::size_t depth);
+    JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode, unsigned entry, std::size_t depth);
     // The node's derivation for its reading `entry`, with its children's readings.
     KBestChoice Derivation(const ParseNode& parseNode, unsigned entry) const;
     void MakeWord(JapaneseTreeNode& node, const ParseNode& parseNode);

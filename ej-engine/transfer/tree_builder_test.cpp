@@ -135,8 +135,9 @@ TEST(JapaneseTreeBuilder, WithAScoreTableTheTreeIsTheChosenReading) {
     ASSERT_EQ(scored.table->sentence.size(), expected.size());
     for (std::size_t j = 0; j < expected.size(); ++j) {
         scored.table->chosen = j;
-        const JapaneseNodePtr tree = JapaneseTreeBuilder(scored.session, testing::TestGrammar())
-                                         .BuildJapaneseTree(scored.state.forest, scored.table.get());
+        const JapaneseNodePtr tree =
+            JapaneseTreeBuilder(scored.session, testing::TestGrammar())
+                .BuildJapaneseTree(scored.state.forest, scored.table.get());
         ASSERT_NE(tree, nullptr);
         EXPECT_EQ(FormatJapaneseTree(*tree), expected[j]) << j;
     }

@@ -97,7 +97,8 @@ TEST_F(AlphabeticWordJoinsFixture, LongJoinsShortenTheSurfaceAndTwentyPartsRepla
     sentence_.sentence_chars.clear();
     int previous = 0;
     for (int k = 0; k < 21; ++k) {
-        const TestWord part = k % 2 == 0 ? TestWord{"Ａ", "英未", "MUD"} : TestWord{"．", "記号", "ZKK"};
+        const TestWord part =
+            k % 2 == 0 ? TestWord{"Ａ", "英未", "MUD"} : TestWord{"．", "記号", "ZKK"};
         const int w = build_.Add(k + 1, part);
         sentence_.sentence_chars += Euc(part.surface);
         if (k % 2 == 0) properties_.Set(w, "swfrm", "alp");
@@ -128,11 +129,18 @@ TEST_F(AlphabeticWordJoinsFixture, LettersInBracketsOfOneKindBecomeOneWord) {
     };
     const Case cases[] = {
         {{{"（", "記号", "ZKK"}, {"ＡＢＣ", "英未", "MUD"}, {"）", "記号", "ZKK"}},
-         1, 5, "(ABC)\tnud\n"},
+         1,
+         5,
+         "(ABC)\tnud\n"},
         // the inner pair first, then the outer one
-        {{{"【", "記号", "ZKK"}, {"〈", "記号", "ZKK"}, {"ｘ", "英未", "MUD"}, {"〉", "記号", "ZKK"},
+        {{{"【", "記号", "ZKK"},
+          {"〈", "記号", "ZKK"},
+          {"ｘ", "英未", "MUD"},
+          {"〉", "記号", "ZKK"},
           {"】", "記号", "ZKK"}},
-         1, 5, "[<x>]\tnud\n"},
+         1,
+         5,
+         "[<x>]\tnud\n"},
         {{{"（", "記号", "ZKK"}, {"ＡＢＣ", "英未", "MUD"}, {"】", "記号", "ZKK"}}, 1, 5, nullptr},
         {{{"（", "記号", "MUD"}, {"ＡＢＣ", "英未", "MUD"}, {"）", "記号", "ZKK"}}, 1, 5, nullptr},
         {{{"（", "記号", "ZKK"}, {"あい", "名"}, {"）", "記号", "ZKK"}}, 1, 4, nullptr},
@@ -162,11 +170,17 @@ TEST_F(AlphabeticWordJoinsFixture, WordsAroundAnApostropheBecomeOneWord) {
         const char* translation;  // nullptr: nothing joined
     };
     const Case cases[] = {
-        {{{"Ｄｏｎ", "英未", "MUD"}, {"’", "記号", "ZKK"}, {"ｔ", "英未", "MUD"}}, 5, "Don't\tnud\n"},
+        {{{"Ｄｏｎ", "英未", "MUD"}, {"’", "記号", "ZKK"}, {"ｔ", "英未", "MUD"}},
+         5,
+         "Don't\tnud\n"},
         // three parts give one word over the whole span
-        {{{"Ａ", "英未", "MUD"}, {"’", "記号", "ZKK"}, {"Ｂ", "英未", "MUD"}, {"‘", "記号", "ZKK"},
+        {{{"Ａ", "英未", "MUD"},
+          {"’", "記号", "ZKK"},
+          {"Ｂ", "英未", "MUD"},
+          {"‘", "記号", "ZKK"},
           {"Ｃ", "英未", "MUD"}},
-         5, "A'B'C\tnud\n"},
+         5,
+         "A'B'C\tnud\n"},
         // letters of no ASCII form are written as a double quote
         {{{"ΑΒ", "英未", "MUD"}, {"’", "記号", "ZKK"}, {"ｓ", "英未", "MUD"}}, 4, "\"'s\tnud\n"},
         {{{"Ｄｏｎ", "名", "MUD"}, {"’", "記号", "ZKK"}, {"ｔ", "英未", "MUD"}}, 5, nullptr},

@@ -31,8 +31,8 @@ std::uint8_t* AreaMemory::Take(std::size_t size) {
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
     auto* base = static_cast<std::uint8_t*>(mapped);
-    auto* aligned = reinterpret_cast<std::uint8_t*>(
-        RoundUp(reinterpret_cast<std::uintptr_t>(base), kHugePage));
+    auto* aligned =
+        reinterpret_cast<std::uint8_t*>(RoundUp(reinterpret_cast<std::uintptr_t>(base), kHugePage));
     if (aligned != base) munmap(base, static_cast<std::size_t>(aligned - base));
     if (const std::size_t tail = kHugePage - static_cast<std::size_t>(aligned - base); tail != 0) {
         munmap(aligned + length, tail);

@@ -101,8 +101,8 @@ TEST_F(CooccurrenceAccessFixture, AChangeByAnotherWriterIsReadUnderTheLock) {
         std::unique_ptr<XprocLockRecord> writer;
         ASSERT_EQ(xproc_temp_lock(kLockCooccurrenceDic, path, 1, writer), 0);
         testing::WriteCooccurrenceFile(path, {KyokiPairOf("について", 1), KyokiPairOf("にも", 2)});
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
-                                                   std::chrono::seconds(2));
+        std::filesystem::last_write_time(
+            path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
         ASSERT_EQ(xproc_temp_unlock(writer, 1), 0);
         EXPECT_EQ(Found(access, "にもかかわらず"), mode == 0 ? 0u : 1u) << mode;
     }

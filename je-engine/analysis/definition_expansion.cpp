@@ -315,9 +315,8 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     // category texts are not asked for (whether the merge fails does not
     // hang on what is asked).
     constexpr std::uint16_t kKept = kRequestTargetWords | kRequestMark | kRequestConditions;
-    merged.failed =
-        trbuf_merge_entries(dictionaries_, merged.address, references, kindMask & kKept, record,
-                            mergeBuffer_, false, surface, mergeReads_) < 0;
+    merged.failed = trbuf_merge_entries(dictionaries_, merged.address, references, kindMask & kKept,
+                                        record, mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     const std::string& targetWords = record.category6;
     if (!record.condition.empty()) {

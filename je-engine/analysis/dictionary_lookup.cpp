@@ -18,7 +18,6 @@ namespace {
 
 using namespace tdic_format;
 
-
 // A kept result: its address, its merged addresses up to the last that is
 // not zero (nearly all have none, the rest one or two), the fields from the
 // attribute to the length as they lie in a result but for the properties,

@@ -21,8 +21,10 @@ class KanjiNames : public testing::LatticeRuleTest {
     std::vector<int> romanized_;
     UndefinedWordRegistration undefined_{registration_, lattice_, sentence_,
                                          [this](int w) { romanized_.push_back(w); }};
-    KanjiNameRules rules_{registration_, undefined_, lattice_, sentence_, properties_,
-                          [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }};
+    KanjiNameRules rules_{
+        registration_, undefined_,
+        lattice_,      sentence_,
+        properties_,   [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }};
 };
 
 TEST_F(KanjiNames, NameInsideOtherTextBecomesAnUndefinedWord) {
@@ -34,7 +36,7 @@ TEST_F(KanjiNames, NameInsideOtherTextBecomesAnUndefinedWord) {
     const Case cases[] = {
         {{{"「", "記号"}, {"田中", "姓固"}, {"は", "助"}}, 1, false},
         {{{"山", "名"}, {"田中", "姓固"}, {"川", "名"}}, 1, true},
-        {{{"田中", "姓固"}, {"。", "句点"}}, 0, true},         // before punctuation
+        {{{"田中", "姓固"}, {"。", "句点"}}, 0, true},                // before punctuation
         {{{"の", "助"}, {"花子", "名固"}, {"」", "記号"}}, 1, true},  // a given name before 」
         {{{"の", "助"}, {"田中", "姓固"}, {"」", "記号"}}, 1, false},
     };
@@ -90,8 +92,12 @@ TEST_F(KanjiNames, NamesListedBeforeTheTableChangedAreAllMet) {
 // A drop adds a reading after the listed records: the names listed after
 // the dropped one are still met, and so is one added after the list.
 TEST_F(KanjiNames, EveryListedNameIsMetAfterADrop) {
-    const auto words = build_.Chain({{"「", "記号"}, {"田中", "姓固"}, {"は", "助"}, {"「", "記号"},
-                                     {"山田", "姓固"}, {"は", "助"}});
+    const auto words = build_.Chain({{"「", "記号"},
+                                     {"田中", "姓固"},
+                                     {"は", "助"},
+                                     {"「", "記号"},
+                                     {"山田", "姓固"},
+                                     {"は", "助"}});
     NameNumberRules names{lattice_, sentence_};
     names.mark_name_connections(properties_);
     const int added = build_.Beside(words[4], words[4], {"山田", "姓固"});

@@ -63,10 +63,12 @@ int KatakanaEstimation::estimate_katakana_words() {
         while (runStart > 0 && InKatakanaRun(sentence_.Char(runStart - 1))) --runStart;
         int close = open + 1;
         std::string letters;
-        for (; close < length && (IsLetter(sentence_.Char(close)) || sentence_.Char(close) == kSpace);
+        for (;
+             close < length && (IsLetter(sentence_.Char(close)) || sentence_.Char(close) == kSpace);
              ++close)
             letters += FullWidthToAscii(sentence_.Char(close));
-        if (sentence_.Char(close) != kCloseParen || letters.find_first_not_of(' ') == std::string::npos)
+        if (sentence_.Char(close) != kCloseParen ||
+            letters.find_first_not_of(' ') == std::string::npos)
             continue;
         std::string english = letters;
         for (char& c : english) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -37,10 +37,11 @@ TEST_F(KatakanaEstimationFixture, EnglishInParenthesesBecomesAWord) {
 }
 
 TEST_F(KatakanaEstimationFixture, LettersOfAnotherWordOrNoKatakanaGiveNothing) {
-    for (const auto& chain : {std::initializer_list<testing::TestWord>{
-                                  {"コンピュータ", "名"}, {"（", "記号"}, {"ｐｒｉｎｔｅｒ", "英未"}, {"）", "記号"}},
-                              {{"計算機", "名"}, {"（", "記号"}, {"ｃｏｍｐｕｔｅｒ", "英未"}, {"）", "記号"}},
-                              {{"コンピュータ", "名"}, {"（", "記号"}, {"ｃｏｍｐｕｔｅｒ", "英未"}}}) {
+    for (const auto& chain :
+         {std::initializer_list<testing::TestWord>{
+              {"コンピュータ", "名"}, {"（", "記号"}, {"ｐｒｉｎｔｅｒ", "英未"}, {"）", "記号"}},
+          {{"計算機", "名"}, {"（", "記号"}, {"ｃｏｍｐｕｔｅｒ", "英未"}, {"）", "記号"}},
+          {{"コンピュータ", "名"}, {"（", "記号"}, {"ｃｏｍｐｕｔｅｒ", "英未"}}}) {
         build_.Chain(chain);
         const int before = lattice_.count();
         ASSERT_EQ(rules_.estimate_katakana_words(), 0);

@@ -22,8 +22,7 @@ class LatticeProperties {
     void Set(int word, const char* name, const std::string& value, int mode = kPropReplace) {
         const int code = prop_update(area_, &lattice_[word].props, name, value.c_str(), mode);
         if (code != 0 && verbose_)
-            out_ << "*** property update error " << code << " [(" << name << ' ' << value
-                 << ")]\n";
+            out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
     }
     // A new word made from `from` gets a cell of its own with `from`'s properties.
     void CopyCell(int word, int from) {

@@ -68,8 +68,8 @@ constexpr int kChildBits = 5;
 constexpr int kKeyAt = kChildBitsAt + kChildBits;
 constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kCodeBits) - 1;
 constexpr std::uint32_t kChildBitsMask = (1u << kChildBits) - 1;
-static_assert(kMaxCells == std::size_t{1} << kBaseBits &&
-              kMaxTreeKeys == std::size_t{1} << (64 - kKeyAt));
+static_assert(kMaxCells == std::size_t{1} << kBaseBits && kMaxTreeKeys == std::size_t{1}
+                                                                              << (64 - kKeyAt));
 // The child bit of a code: a walk whose next code's bit its state lacks
 // ends there without a read of the table (most walks end on a character
 // the state has no child for, in a cell far from its children's).
@@ -83,6 +83,5 @@ constexpr std::uint32_t TreeCode(std::uint8_t lead, std::uint8_t trail) {
     return kRowCells * kRowCells + 1 + (std::uint32_t{lead} << 8 | trail);
 }
 static_assert(TreeCode(0xFF, 0xFF) < TreeCode(0, 0) && TreeCode(0, 0) + 0xFFFF <= kCodeMask);
-
 
 }  // namespace je::merged_index_format

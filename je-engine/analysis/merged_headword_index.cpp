@@ -333,7 +333,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         std::uint32_t key = kNoKey;
         std::vector<std::uint32_t> children;
     };
-    std::vector<Built> built(1);                           // 0 for none
+    std::vector<Built> built(1);                         // 0 for none
     std::vector<std::uint32_t> rootOf(runs_.size(), 0);  // by character
     std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
     for (std::size_t number = 0; number < runs_.size(); ++number) {
@@ -355,8 +355,8 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             // A walk reads whole characters: a last byte alone leads nowhere.
             std::uint32_t state = root;
             for (std::size_t at = 0; at + 2 <= text.size(); at += 2) {
-                const std::uint32_t code = format::TreeCode(static_cast<std::uint8_t>(text[at]),
-                                                            static_cast<std::uint8_t>(text[at + 1]));
+                const std::uint32_t code = format::TreeCode(
+                    static_cast<std::uint8_t>(text[at]), static_cast<std::uint8_t>(text[at + 1]));
                 if (built[state].children.empty() ||
                     built[built[state].children.back()].code != code) {
                     built.push_back({code, kNoKey, {}});
@@ -391,16 +391,17 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         const auto fits = [&](std::size_t base) {
             const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
             return (base >= bases.size() || !bases[base]) &&
-                   std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
-                       return free(base + built[child].code);
-                   });
+                   std::all_of(children.begin(), children.end(),
+                               [&](std::uint32_t child) { return free(base + built[child].code); });
         };
         std::optional<std::size_t> near;
         constexpr std::size_t kNear = 4095;
         if (cell && high - low < kNear) {
             for (std::size_t d = 1; d <= kNear && !near; ++d) {
-                if (*cell + d >= low + 1 && fits(*cell + d - low)) near = *cell + d;
-                else if (*cell >= low + 1 + d && fits(*cell - d - low)) near = *cell - d;
+                if (*cell + d >= low + 1 && fits(*cell + d - low))
+                    near = *cell + d;
+                else if (*cell >= low + 1 + d && fits(*cell - d - low))
+                    near = *cell - d;
             }
         }
         std::size_t at = near ? *near : freeFrom(std::max(firstFree, low + 1));
@@ -415,9 +416,9 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         bases[base] = true;
         for (const std::uint32_t child : children) {
             const std::uint32_t key = built[child].key;
-            take(base + built[child].code,
-                 built[child].code |
-                     (key == kNoKey ? 0 : std::uint64_t{key + 1} << format::kKeyAt));
+            take(
+                base + built[child].code,
+                built[child].code | (key == kNoKey ? 0 : std::uint64_t{key + 1} << format::kKeyAt));
         }
         firstFree = freeFrom(firstFree);
         return base;
@@ -450,8 +451,8 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             std::uint64_t childBits = 0;
             for (const std::uint32_t child : built[from].children)
                 childBits |= std::uint64_t{1} << format::ChildBit(built[child].code);
-            tree.cells[cell] |= std::uint64_t{*base} << format::kCodeBits |
-                                childBits << format::kChildBitsAt;
+            tree.cells[cell] |=
+                std::uint64_t{*base} << format::kCodeBits | childBits << format::kChildBitsAt;
             pushChildren(from, *base);
         }
     }

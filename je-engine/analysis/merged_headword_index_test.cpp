@@ -311,7 +311,8 @@ TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
     // key holds, every state ending a key past the keys, no state ending a key.
     const std::uint64_t base = (format::kMaxCells - 1) << format::kCodeBits;
     const auto basesOut = [&] {
-        std::vector<std::uint8_t> bytes = cellsWith([&](std::uint64_t cell) { return cell | base; });
+        std::vector<std::uint8_t> bytes =
+            cellsWith([&](std::uint64_t cell) { return cell | base; });
         for (std::size_t r = 0; r < runs; ++r) {
             const std::uint32_t root = format::kMaxCells - 1;
             std::memcpy(bytes.data() + rootsAt + r * format::kRootSize, &root, 4);
@@ -412,8 +413,8 @@ TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
     EXPECT_TRUE(Search("学校長会議室長会").empty());
     // Postings that name no dictionary slot give no hits, and no slot past
     // the dictionaries is read for them.
-    for (const std::uint8_t slot : {std::uint8_t{kDictionarySlots}, std::uint8_t{31},
-                                    std::uint8_t{0xFF}}) {
+    for (const std::uint8_t slot :
+         {std::uint8_t{kDictionarySlots}, std::uint8_t{31}, std::uint8_t{0xFF}}) {
         std::vector<std::uint8_t> slots = saved_;
         for (std::size_t p = 0; p < Count(format::kPostingCountAt); ++p)
             slots[postingsAt + p * format::kPostingSize + 6] = slot;

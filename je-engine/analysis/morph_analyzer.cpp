@@ -258,11 +258,11 @@ constexpr std::array<std::uint16_t, 256> kLeadTriggers = [] {
 // By trail byte, for row 0xA1 (symbols).
 constexpr std::array<std::uint16_t, 256> kSymbolTriggers = [] {
     std::array<std::uint16_t, 256> bits{};
-    bits[0xA6] = kMiddleDotBit;                     // ・
-    bits[0xC1] = kWaveBit;                          // 〜
+    bits[0xA6] = kMiddleDotBit;                    // ・
+    bits[0xC1] = kWaveBit;                         // 〜
     bits[0xCA] = kOpenParenBit | kOpenBracketBit;  // （
     for (const int trail : {0xCC, 0xCE, 0xD0, 0xD2, 0xDA})
-        bits[trail] = kOpenBracketBit;  // 〔 ［ ｛ 〈 【
+        bits[trail] = kOpenBracketBit;                                        // 〔 ［ ｛ 〈 【
     for (const int trail : {0xAD, 0xC6, 0xC7}) bits[trail] = kApostropheBit;  // ´ ‘ ’
     return bits;
 }();

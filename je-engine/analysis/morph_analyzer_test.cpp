@@ -80,7 +80,8 @@ class MorphAnalysis : public ::testing::Test {
         const SourceWordLattice& analyzed = analyzer_.Lattice();
         int found = -1;
         for (int w = 1; w < analyzed.count(); ++w)
-            if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == text)
+            if (analyzed[w].Live() && analyzed[w].entry_ref != 0 &&
+                Utf8(analyzed[w].surface) == text)
                 found = w;
         return found;
     }
@@ -93,7 +94,8 @@ class MorphAnalysis : public ::testing::Test {
         lattice.Connection(copy) = analyzed.Connection(w);
         lattice.ClearLinks(copy);
         lattice[copy].props = -1;
-        std::snprintf(lattice[copy].surface, sizeof lattice[copy].surface, "%s", Euc(surface).c_str());
+        std::snprintf(lattice[copy].surface, sizeof lattice[copy].surface, "%s",
+                      Euc(surface).c_str());
         return copy;
     }
 
@@ -389,8 +391,7 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     // Surfaces of sixteen bytes or more, kept apart from the merge's head,
     // told apart past that: with and without a further entry.
     EXPECT_EQ(expand("漢字漢字漢字漢字漢字", 0).second, "kanji");
-    EXPECT_EQ(expand("漢字漢字漢字漢字漢カ", 0),
-              std::make_pair(kanji.first, std::string("other")));
+    EXPECT_EQ(expand("漢字漢字漢字漢字漢カ", 0), std::make_pair(kanji.first, std::string("other")));
     EXPECT_EQ(expand("漢字漢字漢字漢字漢字", itself).second, "kanji");
     EXPECT_EQ(expand("漢字漢字漢字漢字漢カ", itself).second, "other");
     EXPECT_EQ(expand("漢字漢字漢字漢字漢字", 0).second, "kanji");
@@ -927,7 +928,8 @@ TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
     for (const int w : analyzer_.BestSegmentation()) {
         const SourceWord& word = analyzer_.Lattice()[w];
         links.order.push_back(static_cast<int>(links.nodes.size()));
-        links.nodes.push_back({word.start, word.word_flags, word.surface, std::string(word.tw_text)});
+        links.nodes.push_back(
+            {word.start, word.word_flags, word.surface, std::string(word.tw_text)});
     }
     ASSERT_EQ(analyzer_.twlink_build(links), 0);
     std::string order;
@@ -994,9 +996,8 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
         std::string words;
         for (const int w : analyzer_.BestSegmentation()) {
             const SourceWord& word = analyzer_.Lattice()[w];
-            words +=
-                Utf8(word.surface) + "=" +
-                std::string(word.tw_text.substr(0, word.tw_text.find('\t'))) + "|";
+            words += Utf8(word.surface) + "=" +
+                     std::string(word.tw_text.substr(0, word.tw_text.find('\t'))) + "|";
         }
         return words;
     };

@@ -57,12 +57,14 @@ TEST_F(NumberJoin, NumbersWithAMiddleDot) {
         {{{"１", "数字"}, {"・", "記号"}, {"２", "数字"}, {"冊", "別尾"}}, 0, ""},
         {{{"３", "数字"}, {"・", "記号"}, {"５", "数字"}, {"倍", "別尾"}}, 3, "3.5\tdig\n"},
         {{{"１", "数字"}, {"・", "記号"}, {"２", "数字"}, {"倍", "別尾", "NSFU"}}, 3, "1.2\tdig\n"},
-        {{{"０３", "数字"}, {"・", "記号"}, {"１２３４", "数字"}, {"・", "記号"},
+        {{{"０３", "数字"},
+          {"・", "記号"},
+          {"１２３４", "数字"},
+          {"・", "記号"},
           {"５６７８", "数字"}},
          12,
          "03-1234-5678\tdig\n"},
-        {{{"１２", "数字"}, {"・", "記号"}, {"３４５６", "数字"}, {"・", "記号"},
-          {"７", "数字"}},
+        {{{"１２", "数字"}, {"・", "記号"}, {"３４５６", "数字"}, {"・", "記号"}, {"７", "数字"}},
          7,
          "12-3456\tdig\n"},
         {{{"１２", "数字"}, {"・", "記号"}, {"３４", "数字"}, {"・", "記号"}}, 0, ""},
@@ -94,8 +96,8 @@ TEST_F(NumberJoin, RangeGivesItsUnitToTheLeftNumber) {
         {"３", "3\tdig\n", "５千万",
          "30 million\tdig,S\x02"
          "c\n30,000,000\tdig\n30000000\tdig\n3\tdig\n"},
-        {"５", "5\tdig\n", "３万", "5\tdig\n"},     // the right number is smaller
-        {"３", "3\tdig\n", "５万円", "3\tdig\n"},   // more than the multipliers
+        {"５", "5\tdig\n", "３万", "5\tdig\n"},      // the right number is smaller
+        {"３", "3\tdig\n", "５万円", "3\tdig\n"},    // more than the multipliers
         {"１２", "12\tdig\n", "５万", "12\tdig\n"},  // the right digits are shorter
     };
     for (const auto& c : cases) {

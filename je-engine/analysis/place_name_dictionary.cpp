@@ -672,8 +672,9 @@ void PlaceNameDictionary::OpenKeyRuns(const std::filesystem::path& path) {
         (bytes.size() - RecordsAt(header.runCount)) / sizeof(Record) >= header.runCount;
     if (!fits || header.magic != kRunsMagic || header.version != kRunsVersion ||
         header.order != kOrder || header.databaseBytes != mapped_->size() ||
-        !SameWriteTime(header.databaseTime, databaseTime_) || header.directorySum != DirectorySum() ||
-        header.keyBytes != sizeof(KeyAt) || header.filterBytes != sizeof(KeyFilters)) {
+        !SameWriteTime(header.databaseTime, databaseTime_) ||
+        header.directorySum != DirectorySum() || header.keyBytes != sizeof(KeyAt) ||
+        header.filterBytes != sizeof(KeyFilters)) {
         keyRunsFile_.reset();
     }
 }

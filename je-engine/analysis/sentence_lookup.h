@@ -79,9 +79,9 @@ class SentenceLookup {
         const std::size_t at = 2 * static_cast<std::size_t>(p);
         if (at < textFrom_ || at > textEnd_) {
             const void* zero = std::memchr(working_.data() + at, 0, working_.size() - at);
-            textEnd_ = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) -
-                                                       working_.data())
-                            : working_.size();
+            textEnd_ =
+                zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - working_.data())
+                     : working_.size();
             textFrom_ = at;
         }
         return std::string_view(working_.data() + at, textEnd_ - at);

@@ -57,8 +57,7 @@ class SharedPropertySets {
     // The answer is where the set is kept here, for ShareForm, until the
     // sets are forgotten.
     [[gnu::always_inline]] std::int16_t* WithForm(std::int16_t handle, std::uint8_t form) {
-        if (handle < -1 || handle >= kPropCells || form >= kWrittenFormNames.size())
-            return nullptr;
+        if (handle < -1 || handle >= kPropCells || form >= kWrittenFormNames.size()) return nullptr;
         if (handle != -1) {
             const Known* known = Find(handle);
             if (!known || !known->text) return nullptr;

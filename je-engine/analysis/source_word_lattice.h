@@ -344,7 +344,9 @@ class SourceWordLattice {
     // A copy of `text` that stays until the next Reset.
     std::string_view KeepText(std::string_view text) { return texts_.Keep(text); }
     // Gives a record of this lattice a copy of `text` as its target text.
-    void SetTargetText(SourceWord& word, std::string_view text) { word.tw_text = texts_.Keep(text); }
+    void SetTargetText(SourceWord& word, std::string_view text) {
+        word.tw_text = texts_.Keep(text);
+    }
     // Drops the records from `count` on (a registration taken back).
     void TruncateTo(int count);
     // Marks the records appended from now on. A registration into a full

@@ -84,12 +84,9 @@ TEST_F(LatticeFixture, CompactionDropsLinksToDeletedRecordsKeepingAttributes) {
         std::vector<int> deleted;  // of the successors 2..6 of word 1
         std::vector<int> kept;     // old indices left in word 1's list, in order
     } cases[] = {
-        {"none", {}, {2, 3, 4, 5, 6}},
-        {"first", {2}, {3, 4, 5, 6}},
-        {"middle", {4}, {2, 3, 5, 6}},
-        {"last", {6}, {2, 3, 4, 5}},
-        {"two apart", {3, 5}, {2, 4, 6}},
-        {"all", {2, 3, 4, 5, 6}, {}},
+        {"none", {}, {2, 3, 4, 5, 6}},    {"first", {2}, {3, 4, 5, 6}},
+        {"middle", {4}, {2, 3, 5, 6}},    {"last", {6}, {2, 3, 4, 5}},
+        {"two apart", {3, 5}, {2, 4, 6}}, {"all", {2, 3, 4, 5, 6}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,7 +83,8 @@ bool SourceWordRegistration::Follows(std::string_view text, const PlanStep& step
     if (text.size() < bytes || text[0] != step.followingStart[0]) return false;
     if (bytes == 1) return true;
     return text[1] == step.followingStart[1] &&
-           std::memcmp(text.data() + 2, step.action->action.followingText.data() + 2, bytes - 2) == 0;
+           std::memcmp(text.data() + 2, step.action->action.followingText.data() + 2, bytes - 2) ==
+               0;
 }
 
 std::string_view SourceWordRegistration::SpanText(int start, int length) const {
@@ -234,9 +235,9 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             const auto hitLeft = static_cast<std::int16_t>(hit.left);
             const auto hitRight = static_cast<std::int16_t>(hit.right);
             std::int16_t left = hitLeft != 0 ? hitLeft : planned.left;
-            const int w = AddHit(hit, word, category, planned.codes, left,
-                                 hitRight != 0 ? hitRight : planned.right, start,
-                                 hit.length + extra);
+            const int w =
+                AddHit(hit, word, category, planned.codes, left,
+                       hitRight != 0 ? hitRight : planned.right, start, hit.length + extra);
             if (w < 0) return -1;
             if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
             // A loose match or a number: how the word differs from the text.

@@ -41,7 +41,7 @@ struct SentenceBuffer {
     }
     std::uint16_t Flags(int n) const {
         return static_cast<std::size_t>(n) < sentence_char_flags.size() ? sentence_char_flags[n]
-                                                                         : 0;
+                                                                        : 0;
     }
 };
 
@@ -487,7 +487,7 @@ class SourceWordRegistration {
         std::array<std::vector<Placed>, kIndexedPositions> byEnd;
     };
     PositionIndex index_;
-    std::vector<CachedRule> rules_;  // read from the tables once
+    std::vector<CachedRule> rules_;      // read from the tables once
     std::vector<CachedAction> actions_;  // of every rule, in order; not moved once read
     std::vector<PlanStep> planSteps_;    // grows with the attributes met
     ModifierList leftModifiers_;
@@ -506,7 +506,7 @@ class SourceWordRegistration {
     struct RuleSlot {
         std::uint64_t key = 0;  // RawFieldKey; 0 free
         Plan plan;
-        CategoryFacts kind;         // of the attribute as a category
+        CategoryFacts kind;          // of the attribute as a category
         std::uint64_t category = 0;  // StoredField of the attribute
     };
     std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};

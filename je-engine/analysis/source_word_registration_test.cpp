@@ -263,7 +263,8 @@ TEST_F(Linking, EveryAttributeTakesTheActionsOfItsRulesInOrderUpToTheirStops) {
             const auto action = tables_->Action(rule->firstAction + a);
             if (!action || action->followingText.empty()) continue;
             const std::string text(action->followingText);
-            followings.insert(followings.end(), {text, text + testing::Euc("ん"), text.substr(0, 1)});
+            followings.insert(followings.end(),
+                              {text, text + testing::Euc("ん"), text.substr(0, 1)});
         }
     }
     // Pairs of them, which more than one rule may match.

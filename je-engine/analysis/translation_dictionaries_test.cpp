@@ -46,7 +46,8 @@ class OpeningFixture : public ::testing::Test {
                    static_cast<std::streamsize>(bytes.size()));
     }
     // The first translation the dictionaries of `kinds` give `word`.
-    std::string TranslationOf(DictionaryLookup& lookup, std::uint32_t kinds, std::string_view word) {
+    std::string TranslationOf(DictionaryLookup& lookup, std::uint32_t kinds,
+                              std::string_view word) {
         std::array<LookupResult, kMaxLookupResults> results;
         const std::string key = Euc(word);
         if (lookup.multidic_search(kinds, key.c_str(), results.data(), 1) != 1) return "(none)";
@@ -200,8 +201,8 @@ TEST_F(OpeningFixture, AReloadThatGrowsAnIndexLeavesTheNextIndexWhole) {
     const auto translation = [&](std::uint32_t kinds, std::string_view word) {
         return TranslationOf(lookup, kinds, word);
     };
-    EXPECT_TRUE(std::equal(extra.index.begin(), extra.index.end(), extraIndex.begin(),
-                           extraIndex.end()));
+    EXPECT_TRUE(
+        std::equal(extra.index.begin(), extra.index.end(), extraIndex.begin(), extraIndex.end()));
     EXPECT_EQ(translation(DictionaryLookup::kCommon, "学校"), "school\tn\n");
     EXPECT_EQ(translation(DictionaryLookup::kUser, "学生"), "pupil\tn\n");
     EXPECT_EQ(translation(DictionaryLookup::kUser, "もも"), "kana\tn\n");
@@ -230,8 +231,8 @@ TEST_F(OpeningFixture, EntriesOfEachDictionaryKeepTheirOwnBytes) {
     const std::string user = UserDictionary();
     const std::string technical =
         WriteDictionary(folder_, "tech.jtd", {Word("学会", "名", "society\tn\n")});
-    ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
-                                                  technical, user, nullptr),
+    ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"), technical,
+                                                  user, nullptr),
               0);
     DictionaryLookup lookup(dictionaries_);
     const auto translation = [&](std::uint32_t kinds, std::string_view word) {

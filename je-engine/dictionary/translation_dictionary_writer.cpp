@@ -61,8 +61,10 @@ void CheckTargetWords(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) continue;
-        if (!twoByte(c) || i + 1 == text.size() || !twoByte(static_cast<unsigned char>(text[++i]))) {
-            throw DictionaryBuildError("entry target words hold a character EUC-JP's main set lacks");
+        if (!twoByte(c) || i + 1 == text.size() ||
+            !twoByte(static_cast<unsigned char>(text[++i]))) {
+            throw DictionaryBuildError(
+                "entry target words hold a character EUC-JP's main set lacks");
         }
     }
 }

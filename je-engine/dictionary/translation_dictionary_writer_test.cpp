@@ -75,7 +75,8 @@ TEST(TranslationDictionaryWriter, RefusesWhatTheFormatCannotHold) {
     }
     // Target words are ASCII and two-byte characters: a supplementary ō, a
     // half-width kana or half a character would be stray bytes in a translation.
-    for (const char* text : {"Tar\x8F\xAB\xD7\tnam\n", "\x8E\xB1\tn\n", "x\xA4\tn\n", "\xA4\xA2\xA4"}) {
+    for (const char* text :
+         {"Tar\x8F\xAB\xD7\tnam\n", "\x8E\xB1\tn\n", "x\xA4\tn\n", "\xA4\xA2\xA4"}) {
         TranslationDictionaryWord word = Word("\xB3\xD8");
         word.targetWords = text;
         EXPECT_THROW(writer.Add(word), DictionaryBuildError) << text;

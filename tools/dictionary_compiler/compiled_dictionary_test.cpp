@@ -227,21 +227,11 @@ TEST(CompiledDictionary, LookupFollowsTheCollation) {
 // sampled beginnings answers every word as a walk over the whole index does.
 TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
     std::string source = "dictionary\tnumber=7\n";
-    std::vector<std::string> stems = {"a",
-                                      "Inter",
-                                      "internationalis",
-                                      "internationaliz",
-                                      "INTERNATIONALIZE",
-                                      // Equal but for case, past the eighth byte too.
-                                      "Internationalization",
-                                      "interNATIONALIZATION",
-                                      "zz",
-                                      "\u30A2",
-                                      "\u30A2\u30A4",
-                                      "\u30A2\u30A4\u30A6\u30A8\u30AA\u30AB",
-                                      "\u30A2\u30BD",
-                                      "\u30BD",
-                                      "\u30C1"};
+    std::vector<std::string> stems = {
+        "a", "Inter", "internationalis", "internationaliz", "INTERNATIONALIZE",
+        // Equal but for case, past the eighth byte too.
+        "Internationalization", "interNATIONALIZATION", "zz", "\u30A2", "\u30A2\u30A4",
+        "\u30A2\u30A4\u30A6\u30A8\u30AA\u30AB", "\u30A2\u30BD", "\u30BD", "\u30C1"};
     for (const auto& stem : stems) {
         for (const char* ending : {"", "a", "ation", "ations", "B", "s", "\u30A2"})
             source += "entry\t" + stem + ending + "\npos\t#22\ntr\t\u8A9E\n";

@@ -330,16 +330,15 @@ TEST(GrammarCompiler, OwnCategoryPartSetsNameTheFeaturesOfAgreements) {
                           Case{"DP", "PP", true}, Case{"DC", "PP", true}, Case{"_S", "SC", true}}) {
         const FeatureBundle noun =
             BuildBundle(features, testing::CategoryNamed("N1"), {c.noun, "", ""});
-        EXPECT_EQ(RunFeatureProgram(tables, phrase, determinerPhrase(c.determiner).View(),
-                                    noun.View())
-                      .has_value(),
-                  c.agrees)
+        EXPECT_EQ(
+            RunFeatureProgram(tables, phrase, determinerPhrase(c.determiner).View(), noun.View())
+                .has_value(),
+            c.agrees)
             << c.determiner << " " << c.noun;
     }
-    EXPECT_TRUE(RunFeatureProgram(tables, phrase, either->View(),
-                                  BuildBundle(features, testing::CategoryNamed("N1"),
-                                              {"PP", "", ""})
-                                      .View())
+    EXPECT_TRUE(RunFeatureProgram(
+                    tables, phrase, either->View(),
+                    BuildBundle(features, testing::CategoryNamed("N1"), {"PP", "", ""}).View())
                     .has_value());
 }
 

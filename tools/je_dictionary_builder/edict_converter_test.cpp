@@ -151,25 +151,25 @@ TEST(EnglishSpelling, LettersTheEngineCannotHoldAreSpeltPlain) {
         {cat({"T", kOMacron, "ky", kOMacron}), "Tokyo"},
         {cat({"Comit", kEAcute, " consultatif"}), "Comite consultatif"},
         {cat({kCapitalOUmlaut, "sterreich"}), "Osterreich"},
-        {"\x8F\xA9\xCE", "ss"},                       // ß
-        {"\x8F\xA9\xA1on", "AEon"},                   // Æ
+        {"\x8F\xA9\xCE", "ss"},                                      // ß
+        {"\x8F\xA9\xA1on", "AEon"},                                  // Æ
         {"plain (" + Euc("山") + ")", "plain (" + Euc("山") + ")"},  // main-set kanji stay
-        {"\x8F\xA2\xED", std::nullopt},               // ©: no letter
-        {"\x8F\xAB\xBC", std::nullopt},               // an empty cell
-        {"\x8E\xB1", std::nullopt},                    // half-width kana
-        {"Tar\x8F\xAB", std::nullopt},                 // cut short
-        {"x\xA4", std::nullopt},                        // half a character
+        {"\x8F\xA2\xED", std::nullopt},                              // ©: no letter
+        {"\x8F\xAB\xBC", std::nullopt},                              // an empty cell
+        {"\x8E\xB1", std::nullopt},                                  // half-width kana
+        {"Tar\x8F\xAB", std::nullopt},                               // cut short
+        {"x\xA4", std::nullopt},                                     // half a character
     };
     for (const auto& c : cases) EXPECT_EQ(EnglishSpelling(c.text), c.spelling) << c.text;
 }
 
 TEST(EnglishSpelling, ConvertedTranslationsHoldNoSupplementaryCharacters) {
-    const auto taro = ConvertEnamdictLine(Euc("太郎 [たろう] /(m) Tar") + std::string(kOMacron) + "/");
+    const auto taro =
+        ConvertEnamdictLine(Euc("太郎 [たろう] /(m) Tar") + std::string(kOMacron) + "/");
     ASSERT_EQ(taro.size(), 1u);
     EXPECT_EQ(taro[0].word.targetWords, "Taro\tnam\n");
-    const auto judo =
-        ConvertEdictLine(Euc("柔道 [じゅうどう] /(n) j") + std::string(kUMacron) + "d" +
-                         std::string(kOMacron) + "/judo/(P)/");
+    const auto judo = ConvertEdictLine(Euc("柔道 [じゅうどう] /(n) j") + std::string(kUMacron) +
+                                       "d" + std::string(kOMacron) + "/judo/(P)/");
     ASSERT_FALSE(judo.empty());
     EXPECT_EQ(judo[0].word.targetWords, "judo\tn\n");
     // A translation with a character English has no letter for is left out.

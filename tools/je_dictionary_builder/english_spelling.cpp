@@ -19,9 +19,12 @@ constexpr std::string_view kAccentedBase =
 
 // The letters of their own, by cell from 0xA1; empty for an unused cell.
 constexpr std::array<std::string_view, 48> kOwnLetters = {
-    "AE", "D", "", "H", "", "IJ", "", "L", "L", "", "NG", "O", "OE", "", "T", "TH",  // 0xA1..
-    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",                  // 0xB1..
-    "ae", "d", "d", "h", "i", "ij", "k", "l", "l", "'n", "ng", "o", "oe", "ss", "t", "th",
+    "AE", "D",  "",   "H", "",   "IJ", "",  "L",
+    "L",  "",   "NG", "O", "OE", "",   "T", "TH",  // 0xA1..
+    "",   "",   "",   "",  "",   "",   "",  "",
+    "",   "",   "",   "",  "",   "",   "",  "",  // 0xB1..
+    "ae", "d",  "d",  "h", "i",  "ij", "k", "l",
+    "l",  "'n", "ng", "o", "oe", "ss", "t", "th",
 };
 
 // Cells the accented rows leave empty: no capital ǵ, no small ģ, and the

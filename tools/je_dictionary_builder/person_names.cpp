@@ -22,7 +22,8 @@ constexpr std::string_view kGivenName = "\xCC\xBE";       // 名
 std::string Hiragana(std::string_view katakana) {
     std::string out(katakana);
     for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
-        if (static_cast<std::uint8_t>(out[i]) == 0xA5 && static_cast<std::uint8_t>(out[i + 1]) <= 0xF3)
+        if (static_cast<std::uint8_t>(out[i]) == 0xA5 &&
+            static_cast<std::uint8_t>(out[i + 1]) <= 0xF3)
             out[i] = static_cast<char>(0xA4);
     }
     return out;

@@ -252,7 +252,9 @@ std::string EveryLookup(PlaceNameDictionary& places) {
         for (std::size_t at = 0; at < euc.size(); at += 2) {
             places.jpdb_lookup(whole, at, true, at % 4 == 0);
             for (PlaceMatch& match : places.TakeMatches()) {
-                if (match.unread) EXPECT_TRUE(places.ReadReadings(*match.unread, match.readings));
+                if (match.unread) {
+                    EXPECT_TRUE(places.ReadReadings(*match.unread, match.readings));
+                }
                 out += Utf8(match.text) + "/" + std::to_string(match.suffixKind);
                 for (const auto& reading : match.readings) out += ":" + Utf8(reading.text);
                 out += ";";
@@ -305,13 +307,11 @@ TEST_F(PlaceNames, KeyRunsFromTheirFileFindWhatTheBlocksFind) {
     // keys still fit it.
     write(saved);
     const auto written = std::filesystem::last_write_time(database);
-    std::filesystem::last_write_time(database,
-                                     std::chrono::floor<std::chrono::seconds>(written));
+    std::filesystem::last_write_time(database, std::chrono::floor<std::chrono::seconds>(written));
     EXPECT_EQ(reopened(true), gathered);
     // The database written again: the keys are gathered from it anew.
-    std::filesystem::last_write_time(database,
-                                     std::chrono::floor<std::chrono::seconds>(written) +
-                                         std::chrono::seconds(1));
+    std::filesystem::last_write_time(
+        database, std::chrono::floor<std::chrono::seconds>(written) + std::chrono::seconds(1));
     EXPECT_EQ(reopened(false), gathered);
 }
 

@@ -2601,8 +2601,7 @@ TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
     CheckWhole({
         {"Optimize paths by joining adjacent segments",
          "隣のセグメントを結合してパスを最適化します"},
-        {"Save the image before closing the window",
-         "ウィンドウを閉じる前に画像を保存します"},
+        {"Save the image before closing the window", "ウィンドウを閉じる前に画像を保存します"},
     });
 }
 
@@ -2909,7 +2908,8 @@ TEST_F(WholeSentenceGolden, AVerbWithTwoObjectsHasItsObject) {
     CheckWhole({
         {"CJK Unified Ideographs Extension B", "CJK 統合表意文字拡張 B "},
         {"GIMP compressed XJT image", "GIMP 圧縮の XJT 画像"},
-        {"The program sent the user a message.", "プログラムはユーザーにメッセージを送信しました。"},
+        {"The program sent the user a message.",
+         "プログラムはユーザーにメッセージを送信しました。"},
     });
 }
 
@@ -2917,7 +2917,8 @@ TEST_F(WholeSentenceGolden, AVerbWithTwoObjectsHasItsObject) {
 // stays below a title's reading.
 TEST_F(WholeSentenceGolden, AClauseBeforeAParenthesisKeepsItsMarks) {
     CheckWhole({
-        {"JessyInk zipped pdf or png output (*.zip)", "JessyInk 圧縮の pdf または png 出力(* .zip)"},
+        {"JessyInk zipped pdf or png output (*.zip)",
+         "JessyInk 圧縮の pdf または png 出力(* .zip)"},
         {"Threshold selected bitmap(s)", "しきい値を選択したビットマップ"},
     });
 }
@@ -2940,7 +2941,8 @@ TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
         {"You should save the document and close the window.",
          "あなたはドキュメントを保存してウィンドウを閉じるべきです。"},
         {"You may copy the file and share it.", "あなたはファイルをコピーして共有してもよいです。"},
-        {"The file will be deleted and can not be restored.", "ファイルは削除され、復元できません。"},
+        {"The file will be deleted and can not be restored.",
+         "ファイルは削除され、復元できません。"},
         {"Other valid encodings were found, please choose below.",
          "他の有効なエンコーディングは下に見つけられた、選択してください。"},
     });
@@ -3146,7 +3148,8 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
     CheckWhole({
         {"Wrong AutoText document version.", "正しくない定型文ドキュメントバージョン。"},
         {"Add to AutoCorrect", "オートコレクトに追加"},
-        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目が削除されます:"},
+        {"The following AutoFormat entry will be deleted:",
+         "以下のオートフォーマット項目が削除されます:"},
         {"Enable autocomplete", "オートコンプリートを有効にする"},
         {"Select a Fontwork style:", "フォントワークスタイルを選択:"},
     });
@@ -3161,11 +3164,13 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Macedonian (mk)", "マケドニア語(mk)"},
         {"Guarani (Paraguay)", "グアラニー語(パラグアイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
-        {"Alternate the sign of blur change for each row", "行ごとにぼかし変更の符号を交互に切り替えます"},
+        {"Alternate the sign of blur change for each row",
+         "行ごとにぼかし変更の符号を交互に切り替えます"},
         {"Alternate tiles", "代替のタイル"},
         {"Predict the next value", "次の値を予測します"},
         {"The data array from which you want to forecast.", "予測するデータ配列。"},
-        {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
+        {"Returns the Pearson product moment correlation coefficient.",
+         "ピアソン積率相関係数を返します。"},
         {"Tai Tham", "ラーンナー文字"},
         {"Inscriptional Parthian", "碑文のパルティア文字"},
         {"Papiamentu (Netherlands Antilles)", "パピアメント語(オランダ領アンティル)"},
@@ -3197,14 +3202,17 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Pink Gradient", "ピンクグラデーション"},
         {"Random Pick", "ランダムな選択"},
         {"Fades hue progressively to white", "徐々に色相を白に引きます。"},
-        {"Browse the filesystem with the file manager", "ファイルマネージャーでファイルシステムを閲覧します"},
+        {"Browse the filesystem with the file manager",
+         "ファイルマネージャーでファイルシステムを閲覧します"},
         {"Mouse handler", "マウスハンドラー"},
         {"Choose directory:", "ディレクトリを選択:"},
         {"Please choose a printer and try again.", "プリンターを選択して再試行してください。"},
         {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
-        {"Split selected paths into non-overlapping sections", "選択したパスを重ならないセクションに分割します"},
+        {"Split selected paths into non-overlapping sections",
+         "選択したパスを重ならないセクションに分割します"},
         {"Non-Encrypted Streams", "暗号化されていないストリーム"},
-        {"Factorial is only defined for non-negative real numbers", "階乗は非負の実数のみ定義されています"},
+        {"Factorial is only defined for non-negative real numbers",
+         "階乗は非負の実数のみ定義されています"},
         {"Insert a non-breaking space", "ノーブレークスペースを挿入します"},
         {"Fuse paths", "パスを融合"},
         {"The certificate is OK.", "証明書は OK です。"},
@@ -3279,7 +3287,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"GIF specific options", "GIF 固有オプション"},
         {"Move to Trash", "ゴミ箱に移動"},
         {"Cast Shadow", "投影"},
-        {"Determine page orientation from text direction", "テキスト方向からページ方向を決定します"},
+        {"Determine page orientation from text direction",
+         "テキスト方向からページ方向を決定します"},
         {"Displays stacked series for Line charts.", "行グラフの積み上げの系列を表示します。"},
         {"Break Apart", "分解"},
         {"Declares the item as read-only.", "アイテムを読み取り専用として宣言します。"},
@@ -3389,7 +3398,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"The image is embedded in the document.", "画像はドキュメントに埋め込まれます。"},
         {"Draw a square", "正方形を描く"},
         {"Calculates the square root.", "平方根を計算します。"},
-        {"Returns the sum of squares of differences of two arrays.", "2つの配列の差の平方和を返します。"},
+        {"Returns the sum of squares of differences of two arrays.",
+         "2つの配列の差の平方和を返します。"},
         {"Restore from backup", "バックアップから復元"},
         {"Restoring files...", "ファイルを復元しています..."},
         {"Send email", "メールを送信"},
@@ -3411,7 +3421,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Length variation:", "長さ変動:"},
         {"Hue Variations", "色相バリエーション"},
         {"Restart Later", "後で再起動"},
-        {"This behavior can be changed in the preferences later.", "この振る舞いは後で設定に変更できます。"},
+        {"This behavior can be changed in the preferences later.",
+         "この振る舞いは後で設定に変更できます。"},
         {"Install a later version.", "後のバージョンをインストールします。"},
         {"This may take a while.", "これは時間がかかるかもしれません。"},
         {"Does not contain", "含まない"},
@@ -3518,7 +3529,8 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
 // or a program uses and keep their letters; in small letters true is 真.
 TEST_F(WholeSentenceGolden, LogicalValuesInCapitalsKeepTheirLetters) {
     CheckWhole({
-        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合、 TRUE を返します。"},
+        {"Returns TRUE if all arguments are TRUE.",
+         "すべての引数が TRUE の場合、 TRUE を返します。"},
         {"Defines the logical value as FALSE.", "論理値を FALSE として定義します。"},
         {"The object cannot be NULL.", "オブジェクトは NULL ではいけません。"},
         {"The statement is true.", "ステートメントは真です。"},
@@ -4158,8 +4170,7 @@ TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
         {"The file is in the folder.", "ファイルはフォルダーにあります。"},
         {"The file is not in the folder.", "ファイルはフォルダーにありません。"},
         {"The file was in the folder.", "ファイルはフォルダーにありました。"},
-        {"Color of a guideline when it is under mouse",
-         "マウスの下にある時のガイドラインの色"},
+        {"Color of a guideline when it is under mouse", "マウスの下にある時のガイドラインの色"},
     });
 }
 
@@ -4714,7 +4725,8 @@ TEST_F(JapaneseTransferGolden, NoDoubledNo) {
 // "when" and a participle alone before a comma is the active past and ときは.
 TEST_F(JapaneseTransferGolden, WhenAndAParticipleAloneIsShitaTokiWa) {
     CheckSentences({
-        {"When enabled, the image tabs bar is shown.", "有効にしたときは、画像タブバーが表示されます。"},
+        {"When enabled, the image tabs bar is shown.",
+         "有効にしたときは、画像タブバーが表示されます。"},
         {"When locked, change both width and height by the same proportion",
          "ロックしたときは、同じ比率で幅と高さの両方を変更します"},
     });
@@ -5139,7 +5151,8 @@ TEST_F(JapaneseTransferGolden, TooLargeIsOokisugiru) {
 // The verb of what is compared against, before より, is plain.
 TEST_F(JapaneseTransferGolden, AVerbBeforeYoriIsPlain) {
     CheckSentences({
-        {"Image width is larger than GIMP can handle.", "画像幅は GIMP が取り扱えるより大きいです。"},
+        {"Image width is larger than GIMP can handle.",
+         "画像幅は GIMP が取り扱えるより大きいです。"},
         {"It is larger than you can see.", "見られるより大きいです。"},
         {"The file is larger than the limit.", "ファイルは制限より大きいです。"},
     });
@@ -5334,7 +5347,8 @@ TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
 // "non-" on a word is the prefix 非; a hyphen not after "non" stays.
 TEST_F(JapaneseTransferGolden, NonBeforeAWordIsHi) {
     CheckSentences({
-        {"Delete segment between two non-endpoint nodes", "2つの非端点ノードの間にセグメントを削除します"},
+        {"Delete segment between two non-endpoint nodes",
+         "2つの非端点ノードの間にセグメントを削除します"},
         {"Remove non-local links", "非ローカルリンクを削除します"},
         {"Show non-printing characters", "非印刷文字を表示します"},
     });
@@ -5393,12 +5407,14 @@ TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
 // form before the comma, of whatever class.
 TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByACommaTakeTheContinuative) {
     CheckSentences({
-        {"Hide all bars, use whole terminal", "すべてのバーを非表示にし、全体のターミナルを使用します"},
+        {"Hide all bars, use whole terminal",
+         "すべてのバーを非表示にし、全体のターミナルを使用します"},
         {"Only keep mirrored part of the path, remove the original.",
          "パスのみ反転された部分を保持し、オリジナルを削除します。"},
         {"Close the active window, does not check for data loss",
          "アクティブなウィンドウを閉じ、データ損失を確認しない"},
-        {"Orient along the path, reversing at the start", "パスに沿って方向づけ、開始で反転しています"},
+        {"Orient along the path, reversing at the start",
+         "パスに沿って方向づけ、開始で反転しています"},
     });
 }
 
@@ -5576,7 +5592,8 @@ TEST_F(JapaneseTransferGolden, HowOrWhichClauseObjectIsAnEmbeddedQuestion) {
         {"Choose how the text should be aligned.", "テキストをどのように揃えるかを選択します。"},
         {"Select which files should be deleted.", "どのファイルを削除するかを選択します。"},
         {"Shows which options are enabled.", "どのオプションが有効にされるかを表示します。"},
-        {"Delete the files which are no longer needed.", "もはや必要とされないファイルを削除します。"},
+        {"Delete the files which are no longer needed.",
+         "もはや必要とされないファイルを削除します。"},
     });
 }
 
@@ -5603,7 +5620,8 @@ TEST_F(JapaneseTransferGolden, RelativeClauseOfYouGivingInputIsPast) {
 // The clause before 後 is in the past, whatever the English tense.
 TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
     CheckSentences({
-        {"Close the window after the file is saved.", "ファイルが保存された後にウィンドウを閉じます。"},
+        {"Close the window after the file is saved.",
+         "ファイルが保存された後にウィンドウを閉じます。"},
         {"Restart the program after the update is installed.",
          "更新がインストールされた後にプログラムを再起動します。"},
         {"Check the list after you enter the name.", "名前を入力した後にリストを確認します。"},
@@ -5615,7 +5633,8 @@ TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
 TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
     CheckSentences({
         {"Tests if the value is a number.", "値が数かどうかを試します。"},
-        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを決定します。"},
+        {"Determines if the file is saved or deleted.",
+         "ファイルが保存されるか削除されるかを決定します。"},
         {"Warn if the file is changed.", "ファイルが変更される場合、警告します。"},
     });
 }
@@ -5807,9 +5826,9 @@ TEST_F(JapaneseTransferGolden, IncludeAsACommandPutsIn) {
     CheckSentences({
         {"Include backtraces in log", "ログにバックトレースを含めます"},
         {"Never include the country/region", "国 / 領域を含めない"},
-        {"Enter the number of rows to include in the heading.",
-         "見出しに含める行数を入力します。"},
-        {"This bounding box includes only the bare path", "この境界枠はむき出しなパスのみを含みます"},
+        {"Enter the number of rows to include in the heading.", "見出しに含める行数を入力します。"},
+        {"This bounding box includes only the bare path",
+         "この境界枠はむき出しなパスのみを含みます"},
         {"Characters including spaces", "空白を含む文字"},
     });
 }
@@ -5830,8 +5849,7 @@ TEST_F(JapaneseTransferGolden, UsedForIsWhatAThingIsFor) {
 // あります; a clause before its conjunction keeps 必要とする.
 TEST_F(JapaneseTransferGolden, RequiresSaysWhatIsNeeded) {
     CheckSentences({
-        {"This extension requires the numpy library.",
-         "この拡張には numpy ライブラリが必要です。"},
+        {"This extension requires the numpy library.", "この拡張には numpy ライブラリが必要です。"},
         {"Requires restart", "再起動が必要です。"},
         {"Object required.", "オブジェクトが必要です。"},
         {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
@@ -6092,7 +6110,8 @@ TEST_F(JapaneseTransferGolden, AlongWithIsTogether) {
         {"Orphaned clones are deleted along with their original",
          "親なしのクローンはオリジナルと一緒に削除されます"},
         {"The file is sent along with the message.", "ファイルはメッセージと一緒に送信されます。"},
-        {"Draw a line along the edge with the pen tool.", "ペンツールでエッジに沿って線を引きます。"},
+        {"Draw a line along the edge with the pen tool.",
+         "ペンツールでエッジに沿って線を引きます。"},
     });
 }
 
@@ -6214,7 +6233,8 @@ TEST_F(JapaneseTransferGolden, WhenDoingWithAGodanVerbIsThePlainPresent) {
 
 TEST_F(JapaneseTransferGolden, DoingBeforeIsThePlainPresent) {
     CheckSentences({
-        {"Save the file before closing the window.", "ウィンドウを閉じる前にファイルを保存します。"},
+        {"Save the file before closing the window.",
+         "ウィンドウを閉じる前にファイルを保存します。"},
         {"Before opening the file, check it.", "ファイルを開く前に、確認します。"},
         {"Enter the amount of time to wait before repeating the effect.",
          "エフェクトを繰り返す前に待つ時間の量を入力します。"},
@@ -6379,7 +6399,8 @@ TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
     CheckSentences({
         {"An error occurred while loading a directory",
          "ディレクトリを読み込むときにエラーが発生しました"},
-        {"A problem occurred while writing the file.", "ファイルを書き込むときに問題が発生しました。"},
+        {"A problem occurred while writing the file.",
+         "ファイルを書き込むときに問題が発生しました。"},
         {"Do not close the window while reading the file.",
          "ファイルを読んでいる間はウィンドウを閉じないでください。"},
     });
@@ -6416,7 +6437,8 @@ TEST_F(JapaneseTransferGolden, NoMoreThanACountBeforeAVerbIsAtMostIt) {
     CheckSentences({
         {"Select no more than two items.", "2つ以下のアイテムを選択します。"},
         {"Enter no more than 8 characters.", "8文字以下を入力します。"},
-        {"The user selected no more than two items.", "ユーザーは2つ以下のアイテムを選択しました。"},
+        {"The user selected no more than two items.",
+         "ユーザーは2つ以下のアイテムを選択しました。"},
         {"Do not select more than two items.", "2つより多くのアイテムを選択しないでください。"},
     });
 }
@@ -6485,7 +6507,8 @@ TEST_F(JapaneseTransferGolden, NotAfterACommaGoesBeforeTheAct) {
         {"This is a file, not a folder.", "これはフォルダーではなくファイルです。"},
         {"Use the mouse, not the keyboard.", "キーボードではなくマウスを使用します。"},
         {"Whole words, not parts", "部分ではなく全体の単語"},
-        {"Cannot open the file, not a directory", "ファイルを開けません。ディレクトリではありません"},
+        {"Cannot open the file, not a directory",
+         "ファイルを開けません。ディレクトリではありません"},
         {"Save the file, then close it", "ファイルを保存し、それから閉じます"},
     });
 }
@@ -6516,8 +6539,7 @@ TEST_F(JapaneseTransferGolden, LeaveEndsAProgramUndoesAModeOrKeepsAState) {
     CheckSentences({
         {"Leave the editor.", "エディターを終了します。"},
         {"Leave fullscreen mode", "全画面モードを解除する"},
-        {"Leave the following dependencies unresolved:",
-         "以下の依存関係を未解決のままにする:"},
+        {"Leave the following dependencies unresolved:", "以下の依存関係を未解決のままにする:"},
         {"Leave the old files", "古いファイルを残します"},
     });
 }
@@ -6718,13 +6740,11 @@ TEST_F(JapaneseTransferGolden, WhatIsDoneByDoingFollowsTheActInItsTeForm) {
 
 TEST_F(JapaneseTransferGolden, WhatIsDoneAccordingToAThingFollowsIt) {
     CheckSentences({
-        {"Scale the image according to the page size",
-         "ページサイズに従って画像を拡大縮小します"},
+        {"Scale the image according to the page size", "ページサイズに従って画像を拡大縮小します"},
         {"The items are arranged according to their size.",
          "アイテムはサイズに従って配置されます。"},
         {"According to layout", "レイアウトに従う"},
-        {"According to the log, the file is missing.",
-         "ログによれば、ファイルが見つかりません。"},
+        {"According to the log, the file is missing.", "ログによれば、ファイルが見つかりません。"},
     });
 }
 
@@ -6748,8 +6768,7 @@ TEST_F(JapaneseTransferGolden, WhatCannotBeRaisedHigherHasReachedItsLimit) {
 
 TEST_F(JapaneseTransferGolden, KeepingSomeoneFromDoingSeesThatTheyDoNot) {
     CheckSentences({
-        {"Prevent users from changing the settings.",
-         "ユーザーが設定を変更しないようにします。"},
+        {"Prevent users from changing the settings.", "ユーザーが設定を変更しないようにします。"},
         {"Prevents you from resizing the object.",
          "あなたがオブジェクトのサイズを変更しないようにします。"},
         {"Change the size of the object by resizing the window.",
@@ -6894,7 +6913,8 @@ TEST_F(JapaneseTransferGolden, AQuestionOfWhatShouldBeDoneAsksWhatIsDone) {
 
 TEST_F(JapaneseTransferGolden, WhatAnActWhileItGoesOnTakesIsItsNoun) {
     CheckSentences({
-        {"An error occurred while creating the report.", "レポートの作成中にエラーが発生しました。"},
+        {"An error occurred while creating the report.",
+         "レポートの作成中にエラーが発生しました。"},
         {"Do not close the window while saving the file.",
          "ファイルの保存中にウィンドウを閉じないでください。"},
         {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
