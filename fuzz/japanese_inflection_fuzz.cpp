@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "ej-engine/dictionary/conjugation_guess.h"
-#include "ej-engine/dictionary/inflect_by_class.h"
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/japanese-forms/conjugation_guess.h"
+#include "ej-engine/japanese-forms/inflect_by_class.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;

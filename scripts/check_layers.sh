@@ -17,7 +17,9 @@ ROOT = pathlib.Path(sys.argv[1])
 BASE = ["platform/win32/", "platform/com/"]
 UTILS = BASE + ["Tarnic/Utils/"]
 FRAMEWORK = UTILS + ["framework/"]
-EJ_DICTIONARY = FRAMEWORK + ["ej-engine/dictionary/"]
+EJ_BASE = FRAMEWORK + ["ej-engine/base/"]
+EJ_JAPANESE_FORMS = EJ_BASE + ["ej-engine/japanese-forms/"]
+EJ_DICTIONARY = EJ_JAPANESE_FORMS + ["ej-engine/dictionary/"]
 EJ_REWRITING = EJ_DICTIONARY + ["ej-engine/rewriting/"]
 EJ_LEXICAL = EJ_REWRITING + ["ej-engine/lexical/"]
 EJ_PARSE = EJ_LEXICAL + ["ej-engine/parse/"]
@@ -53,6 +55,8 @@ LAYERS = {
     "framework/": (FRAMEWORK, False),
     "framework/document-model/": (BASE + ["framework/document-model/"], False),
     "framework/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/"], True),
+    "ej-engine/base/": (EJ_BASE, False),
+    "ej-engine/japanese-forms/": (EJ_JAPANESE_FORMS, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
     "ej-engine/rewriting/": (EJ_REWRITING, False),
     "ej-engine/lexical/": (EJ_LEXICAL, False),

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/dictionary/semantic_categories.h"
-#include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
 constexpr std::int16_t kHuman = 198;

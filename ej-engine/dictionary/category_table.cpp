@@ -4,9 +4,9 @@
 #include <cctype>
 #include <utility>
 
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/case_slot.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <set>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/dictionary_test_support.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cstring>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/eight_byte_text.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/byte_order.h"
 
 using namespace compiled_format;

@@ -4,8 +4,8 @@
 
 #include "ej-engine/dictionary/compiled_learning_interface.h"
 #include "ej-engine/dictionary/eight_byte_text.h"
-#include "ej-engine/dictionary/inflect_by_class.h"
 #include "ej-engine/dictionary/word_lists.h"
+#include "ej-engine/japanese-forms/inflect_by_class.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ej-engine/dictionary/compiled_learning_interface.h"
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/ud_entry.h"
 
 namespace {

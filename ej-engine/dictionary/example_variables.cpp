@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 
 namespace {
 

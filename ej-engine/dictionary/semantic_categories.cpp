@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "platform/win32/codepage.h"
 
 // The tables, built from their sources in data/ej.

@@ -1,6 +1,6 @@
 #include "ej-engine/dictionary/tbe_record.h"
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 
 const std::string& TBERecord::TargetOfKind(int kind) const {
     static const std::string empty;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 
 class TBEDictionary;
 

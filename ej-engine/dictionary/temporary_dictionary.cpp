@@ -4,9 +4,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/dictionary_model.h"
-#include "ej-engine/dictionary/inflect_by_class.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/japanese-forms/inflect_by_class.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/tbe_dictionary.h"
 #include "ej-engine/dictionary/tbe_file.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <typeinfo>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/eight_byte_text.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/word_lists.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"

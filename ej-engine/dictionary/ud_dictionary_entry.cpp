@@ -2,9 +2,9 @@
 // few fields of the group and from the category tables.
 #include <cstring>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/semantic_categories.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/ud_dictionary.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // user-dictionary entries.
 #include <algorithm>
 
-#include "ej-engine/dictionary/conjugation_guess.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/semantic_categories.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/japanese-forms/conjugation_guess.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 
 namespace {
 

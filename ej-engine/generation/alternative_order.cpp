@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 
 namespace ej {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/inflect_by_class.h"
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/simple_file_lock.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/generation/alternative_order.h"
+#include "ej-engine/japanese-forms/inflect_by_class.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/parse/parse_scorer.h"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ej-engine/dictionary/copula_spelling.h"
 #include "ej-engine/dictionary/dictionary_model.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/japanese-forms/copula_spelling.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 
 namespace ej {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/dictionary_test_support.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/generation/case_particle.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "ej-engine/parse/category_classes.h"
 #include "platform/win32/codepage.h"
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "ej-engine/parse/category_classes.h"
 
 namespace ej {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/title_case.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/generation/japanese_output.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/transfer/tree_builder.h"
 

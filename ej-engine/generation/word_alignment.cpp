@@ -1,8 +1,8 @@
 #include "ej-engine/generation/word_alignment.h"
 
-#include "ej-engine/dictionary/japanese_inflection.h"
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/generation/translation_code_length.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/parse/parse_node.h"
 
 namespace ej {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
 

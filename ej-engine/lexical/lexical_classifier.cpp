@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/lexical/english_token_text.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
 

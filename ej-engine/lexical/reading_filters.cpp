@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/domain_state.h"
 #include "ej-engine/lexical/fine_pos_copy.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"

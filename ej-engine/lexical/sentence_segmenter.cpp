@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/split_patterns.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <limits>
 
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
 

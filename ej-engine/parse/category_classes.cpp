@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/parse/grammar_table_layout.h"
 
 namespace ej {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 
 namespace ej {
 

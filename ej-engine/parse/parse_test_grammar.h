@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/category_table.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/lexical/ej_analysis_session.h"
 #include "ej-engine/parse/grammar_tables.h"
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <map>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/semantic_categories.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/codepage.h"
 
 extern const char AffixRulesText[];

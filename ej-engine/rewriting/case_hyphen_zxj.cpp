@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/eight_byte_text.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/entry_headword.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "ej-engine/rewriting/derivation_template.h"
 
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/entry_copy.h"
 
 namespace {

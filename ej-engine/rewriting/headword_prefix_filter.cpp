@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
-#include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/dictionary_test_support.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/eight_byte_text.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/entry_copy.h"
 #include "ej-engine/rewriting/entry_headword.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/parse/category_classes.h"
 
 namespace ej {

@@ -1,7 +1,7 @@
 #include "ej-engine/transfer/number_words.h"
 
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/internal_code.h"
 #include "ej-engine/transfer/slot_search.h"
 
 namespace ej {

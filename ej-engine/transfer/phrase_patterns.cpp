@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/japanese_inflection.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/slot_search.h"
 

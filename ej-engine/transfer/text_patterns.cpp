@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/parse/category_classes.h"
 
 namespace ej {

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/lexical/engine_diagnostics.h"
 #include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/text_patterns.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/category_table.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/parse/forest_builder.h"
 #include "ej-engine/parse/parse_test_grammar.h"
 #include "ej-engine/parse/sentence_parser.h"

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "ej-engine/dictionary/category_table.h"
-#include "ej-engine/dictionary/conjugation_guess.h"
 #include "ej-engine/dictionary/inflected_forms.h"
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/japanese-forms/conjugation_guess.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_file_helpers.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "ej-engine/dictionary/conjugation_table.h"
-#include "ej-engine/dictionary/copula_spelling.h"
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/japanese-forms/conjugation_table.h"
+#include "ej-engine/japanese-forms/copula_spelling.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Tarnic/Utils/ascii_case.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/generation/case_particle.h"
 #include "engine-server/frame/cached_preferences_getter.h"
 #include "engine-server/frame/engine_exceptions.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/parse/category_classes.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <climits>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/parse/category_classes.h"
 #include "engine-server/frame/analysis_lock.h"
 #include "engine-server/frame/engine_exceptions.h"

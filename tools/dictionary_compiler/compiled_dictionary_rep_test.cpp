@@ -9,9 +9,9 @@
 #include <map>
 #include <thread>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/compiled_learning_interface.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "engine-server/frame/engine_file_helpers.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/temp_dir_for_tests.h"

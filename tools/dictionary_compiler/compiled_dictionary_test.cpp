@@ -7,9 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
 #include "tools/dictionary_compiler/dictionary_source_parser.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "platform/win32/byte_order.h"
 
 using namespace compiled_format;

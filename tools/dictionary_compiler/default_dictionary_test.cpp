@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/dictionary_compiler/japanese_code.h"

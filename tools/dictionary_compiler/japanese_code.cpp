@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "platform/win32/codepage.h"
 #include "tools/dictionary_compiler/dictionary_source.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"

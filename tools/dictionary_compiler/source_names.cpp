@@ -3,7 +3,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 
 namespace {

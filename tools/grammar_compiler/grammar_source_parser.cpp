@@ -46,7 +46,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/free_feature_registry.h"
 #include "ej-engine/parse/grammar_table_layout.h"

@@ -6,10 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "ej-engine/lexical/lexical_classifier.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"

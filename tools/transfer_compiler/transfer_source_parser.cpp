@@ -40,8 +40,8 @@
 #include <span>
 #include <sstream>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/semantic_categories.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "tools/transfer_compiler/transfer_source.h"

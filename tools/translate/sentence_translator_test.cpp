@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/japanese_tree_text.h"

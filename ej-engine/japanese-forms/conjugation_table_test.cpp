@@ -1,8 +1,8 @@
-#include "ej-engine/dictionary/conjugation_table.h"
+#include "ej-engine/japanese-forms/conjugation_table.h"
 
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <span>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 #include "platform/win32/codepage.h"
 
 namespace {

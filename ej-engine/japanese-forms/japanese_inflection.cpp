@@ -1,10 +1,10 @@
-#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 namespace {
 

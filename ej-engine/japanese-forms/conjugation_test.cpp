@@ -1,12 +1,12 @@
-#include "ej-engine/dictionary/conjugation.h"
+#include "ej-engine/japanese-forms/conjugation.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/reference_analyser_test_support.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/japanese-forms/reference_analyser_test_support.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 
 #include <gtest/gtest.h>
 

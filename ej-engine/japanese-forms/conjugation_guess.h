@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ej-engine/dictionary/conjugation.h"
+#include "ej-engine/japanese-forms/conjugation.h"
 
 constexpr int kNoConjugationGuess = 301;
 constexpr std::size_t kMostGuessCandidates = 4;

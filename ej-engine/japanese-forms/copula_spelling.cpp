@@ -1,9 +1,9 @@
-#include "ej-engine/dictionary/copula_spelling.h"
+#include "ej-engine/japanese-forms/copula_spelling.h"
 
 #include <array>
 #include <string_view>
 
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ej-engine/dictionary/conjugation_guess.h"
+#include "ej-engine/japanese-forms/conjugation_guess.h"
 
 #include <mutex>
 #include <optional>
 
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ej-engine/dictionary/internal_code.h"
+#include "ej-engine/japanese-forms/internal_code.h"
 
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/copula_spelling.h"
+#include "ej-engine/japanese-forms/copula_spelling.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ej-engine/dictionary/conjugation_table.h"
-#include "ej-engine/dictionary/copula_spelling.h"
+#include "ej-engine/japanese-forms/conjugation_table.h"
+#include "ej-engine/japanese-forms/copula_spelling.h"
 
 constexpr std::uint16_t kUnknownStemLength = 0xFFFF;
 constexpr std::uint16_t kNoDictionaryEntry = 30001;

@@ -1,4 +1,4 @@
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ej-engine/dictionary/internal_code.h"
+#include "ej-engine/japanese-forms/internal_code.h"
 
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ej-engine/dictionary/conjugation_guess.h"
+#include "ej-engine/japanese-forms/conjugation_guess.h"
 
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/inflect_by_class.h"
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/japanese-forms/inflect_by_class.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ej-engine/dictionary/conjugation_table.h"
+#include "ej-engine/japanese-forms/conjugation_table.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,12 @@
-#include "ej-engine/dictionary/inflect_by_class.h"
+#include "ej-engine/japanese-forms/inflect_by_class.h"
 
-#include "ej-engine/dictionary/conjugation.h"
-#include "ej-engine/dictionary/conjugation_table.h"
-#include "ej-engine/dictionary/copula_spelling.h"
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/conjugation.h"
+#include "ej-engine/japanese-forms/conjugation_table.h"
+#include "ej-engine/japanese-forms/copula_spelling.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ej-engine/dictionary/conjugation.h"
+#include "ej-engine/japanese-forms/conjugation.h"
 
 #include <span>
 
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "platform/win32/codepage.h"
 
 // The built-in forms, built from data/ej with their texts in UTF-8; the tables

@@ -5,9 +5,9 @@
 #include <map>
 #include <sstream>
 
-#include "ej-engine/dictionary/japanese_code.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
-#include "ej-engine/dictionary/reference_analyser_test_support.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
+#include "ej-engine/japanese-forms/reference_analyser_test_support.h"
 #include "platform/win32/codepage.h"
 
 namespace {

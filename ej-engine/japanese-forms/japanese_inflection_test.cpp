@@ -1,9 +1,9 @@
-#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/japanese-forms/japanese_inflection.h"
 
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/internal_code.h"
-#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/japanese-forms/internal_code.h"
+#include "ej-engine/japanese-forms/japanese_code.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/base/pos_tables.h"
 
 #include <algorithm>
 #include <cstring>
