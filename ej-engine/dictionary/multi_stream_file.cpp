@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "ej-engine/dictionary/byte_range_lock.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/byte_range_lock.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "ej-engine/dictionary/byte_range_lock.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/byte_range_lock.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "platform/win32/unique_fd.h"
 

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "ej-engine/dictionary/simple_file_lock.h"
 #include "ej-engine/dictionary/tbe_record.h"
 #include "framework/file_helpers.h"
 #include "platform/win32/mapping.h"
+#include "platform/win32/simple_file_lock.h"
 
 class TBE_File;
 class TMASearch;

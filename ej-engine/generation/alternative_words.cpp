@@ -4,7 +4,6 @@
 
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
-#include "ej-engine/dictionary/simple_file_lock.h"
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/generation/alternative_order.h"
 #include "ej-engine/japanese-forms/inflect_by_class.h"
@@ -12,6 +11,7 @@
 #include "ej-engine/japanese-forms/japanese_code.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/parse/parse_scorer.h"
+#include "platform/win32/simple_file_lock.h"
 
 namespace ej {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine-server/frame/dictionary_gate.h"
 
-#include "ej-engine/dictionary/simple_file_lock.h"
+#include "platform/win32/simple_file_lock.h"
 
 bool DictionaryGate::HeldExclusivelyByThisThread() const {
     return exclusiveDepth_ > 0 && exclusiveOwner_ == std::this_thread::get_id();

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ej-engine/dictionary/simple_file_lock.h"
+#include "platform/win32/simple_file_lock.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "platform/win32/unique_fd.h"
 

@@ -7,11 +7,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "ej-engine/dictionary/simple_file_lock.h"
 #include "engine-server/frame/engine_exceptions.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/registry_sqlite.h"
+#include "platform/win32/simple_file_lock.h"
 #include "platform/win32/system_error.h"
 
 namespace {

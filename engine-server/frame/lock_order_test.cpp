@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "ej-engine/dictionary/simple_file_lock.h"
 #include "engine-server/frame/analysis_lock.h"
 #include "engine-server/frame/cached_preferences_getter.h"
 #include "engine-server/frame/dictionary_gate.h"
@@ -26,6 +25,7 @@
 #include "engine-server/frame/user_dictionary_table.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/simple_file_lock.h"
 #include "platform/win32/unique_fd.h"
 
 namespace {

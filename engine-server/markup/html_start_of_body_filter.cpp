@@ -1,8 +1,8 @@
 #include "engine-server/markup/html_start_of_body_filter.h"
 
 #include "Tarnic/Utils/ascii_case.h"
-#include "ej-engine/lexical/web_address.h"
 #include "engine-server/markup/html_tag_translator.h"
+#include "engine-server/markup/web_address.h"
 #include "engine-server/pipeline/token_text_store.h"
 
 namespace {
@@ -203,7 +203,7 @@ Token HTMLStartOfBodyFilter::RewriteFrameAddress(Token t) {
     } else {
         std::u16string folder;
         if (value.front() == u'/') {
-            folder = ej::WebAddressHost(document_);
+            folder = WebAddressHost(document_);
         } else {
             std::u16string_view base = base_;
             if (base.size() >= kHttp.size() && EqualIgnoringAsciiCase(base.substr(0, 7), kHttp))
@@ -216,7 +216,7 @@ Token HTMLStartOfBodyFilter::RewriteFrameAddress(Token t) {
     }
     // Only the address goes through the address parser; the rest of the tag
     // follows unchanged, so the tag stays well formed.
-    rewritten += ej::NormalizeWebAddress(value);
+    rewritten += NormalizeWebAddress(value);
     rewritten += text.substr(valueEnd);
     store_->Store(t, rewritten);
     return t;

@@ -2,13 +2,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "ej-engine/dictionary/simple_file_lock.h"
 #include "engine-server/frame/tbe_archive.h"
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "engine-server/pipeline/gloss_test_core.h"
 #include "engine-server/pipeline/pipeline_test_support.h"
 #include "engine-server/pipeline/sjis_offsets.h"
 #include "engine-server/pipeline/translation_chains.h"
+#include "platform/win32/simple_file_lock.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "platform/win32/unique_fd.h"
 

@@ -1,4 +1,4 @@
-#include "ej-engine/dictionary/simple_file_lock.h"
+#include "platform/win32/simple_file_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

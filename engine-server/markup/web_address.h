@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-namespace ej {
-
 struct WebAddressParts {
     std::u16string scheme;  // before the first "://", empty when there is none
     std::int32_t port = 80;
@@ -24,5 +22,3 @@ std::u16string NormalizeWebAddress(std::u16string_view address);
 // The host of an address after its last "|".
 std::u16string WebAddressHost(std::u16string_view address);
 std::u16string WideDecimal(std::int32_t value);
-
-}  // namespace ej

@@ -1,8 +1,7 @@
-#include "ej-engine/lexical/web_address.h"
+#include "engine-server/markup/web_address.h"
 
 #include <gtest/gtest.h>
 
-namespace ej {
 namespace {
 
 TEST(WebAddress, SplitsIntoSchemeHostPortAndPath) {
@@ -55,4 +54,3 @@ TEST(WebAddress, NormalizeKeepsTheHostAfterItsLastBar) {
 }
 
 }  // namespace
-}  // namespace ej

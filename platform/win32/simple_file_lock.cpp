@@ -1,10 +1,10 @@
-#include "ej-engine/dictionary/simple_file_lock.h"
+#include "platform/win32/simple_file_lock.h"
 
 #include <fcntl.h>
 
 #include <cstdint>
 
-#include "ej-engine/dictionary/byte_range_lock.h"
+#include "platform/win32/byte_range_lock.h"
 
 namespace {
 

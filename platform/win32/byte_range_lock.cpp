@@ -1,4 +1,4 @@
-#include "ej-engine/dictionary/byte_range_lock.h"
+#include "platform/win32/byte_range_lock.h"
 
 #include <fcntl.h>
 

@@ -1,6 +1,4 @@
-#include "ej-engine/lexical/web_address.h"
-
-namespace ej {
+#include "engine-server/markup/web_address.h"
 
 namespace {
 
@@ -86,5 +84,3 @@ std::u16string WideDecimal(std::int32_t value) {
     const std::string narrow = std::to_string(value);
     return std::u16string(narrow.begin(), narrow.end());
 }
-
-}  // namespace ej
