@@ -15,6 +15,7 @@
 #include "bench/dictionary_fixtures.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/rewriting_dictionary.h"
+#include "ej-engine/rewriting/rewriting_chain.h"
 
 // Heap allocations made by the calling thread so far (allocation_count_test.cpp).
 std::size_t AllocationsOfThisThread();
@@ -42,6 +43,7 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
     std::vector<Dictionary_EX> members{system};
     if (withUserDictionary)
         members.push_back(CreateUserDictionary(BigUserDictionary::Get().object, false));
+    InstallEngineRewriting();
     Dictionary_EX composite;
     composite.InitComposite(MakeRewritingDictionaries(members));
     const std::vector<std::string> words = Words(system, ending);

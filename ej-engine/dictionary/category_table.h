@@ -51,7 +51,7 @@ void AddCategoryCandidate(GuessResult& result, UsedCategoryRows& used,
                           const Dictionary_EX& scratch);
 bool GuessByAffixRules(GuessResult& result, const std::string& word, const Dictionary_EX& scratch);
 // The affix rules belong to the rewriting library, which this library cannot
-// name: linking it installs the guesser that GuessByAffixRules calls.
+// name: InstallEngineRewriting installs the guesser that GuessByAffixRules calls.
 using AffixRuleGuesser = bool (*)(GuessResult& result, const std::string& word,
                                   const Dictionary_EX& scratch);
 void InstallAffixRuleGuesser(AffixRuleGuesser guesser);

@@ -51,8 +51,8 @@ class SharedRewritingLookup {
 };
 
 // The rewriting library (which this library cannot name) puts the engine's
-// rule sets and its own lookup in place of the pass-through ones; every
-// program that links it gets them.
+// rule sets and its own lookup in place of the pass-through ones when an
+// engine starts (InstallEngineRewriting); until then lookups pass through.
 struct RewritingHooks {
     std::vector<RuleSet<Entry_EX>> (*ruleSetsFor)(std::uint16_t dictionaryNumber) = nullptr;
     Dictionary_EX (*makeDictionary)(const Dictionary_EX& rewritten,

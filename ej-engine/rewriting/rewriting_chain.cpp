@@ -604,14 +604,12 @@ bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
     }
 }
 
-// Linking this library puts the chain in place of the dictionary model's
-// pass-through rule sets, and the affix rules behind its guesses (the linker
-// is told to keep this file).
-extern "C" {
-extern const int zt_rewriting_rule_sets_anchor;
-const int zt_rewriting_rule_sets_anchor = [] {
-    InstallRewritingHooks({&EngineRuleSetsFor, &MakeRewritingChainDictionary, &ShareChainLookup});
-    InstallAffixRuleGuesser(&GuessByGeneratingRules);
-    return 1;
-}();
+void InstallEngineRewriting() {
+    // Engines start on several threads at once.
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        InstallRewritingHooks(
+            {&EngineRuleSetsFor, &MakeRewritingChainDictionary, &ShareChainLookup});
+        InstallAffixRuleGuesser(&GuessByGeneratingRules);
+    });
 }

@@ -11,6 +11,11 @@
 #include "ej-engine/rewriting/cursor_rule_set.h"
 #include "ej-engine/rewriting/headword_prefix_filter.h"
 
+// Puts the chain in place of the dictionary model's pass-through rule sets,
+// and the affix rules behind its guesses. What starts an engine calls it
+// before it opens dictionaries; calling it again changes nothing.
+void InstallEngineRewriting();
+
 // zxj placeholders (numbers 10000 to 30000) or first-word plurals (100 to
 // 997), then hyphens, prefixes, spelling variants, endings and case matching.
 std::vector<RuleSet<Entry_EX>> EngineRuleSetsFor(std::uint16_t dictionaryNumber);

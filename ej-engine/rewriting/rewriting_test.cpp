@@ -115,7 +115,13 @@ Strings Results(RuleSet<Entry_EX> ruleSet, const char* word,
     return words;
 }
 
-TEST(RewritingChain, WordsFindTheReadingsOfTheirForms) {
+// The chain as an engine installs it.
+class RewritingChain : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { InstallEngineRewriting(); }
+};
+
+TEST_F(RewritingChain, WordsFindTheReadingsOfTheirForms) {
     Dictionary_EX rewriting;
     rewriting.InitRewriting(SmallDictionary());
     const struct {
@@ -156,7 +162,7 @@ TEST(RewritingChain, WordsFindTheReadingsOfTheirForms) {
     for (const auto& c : kCases) EXPECT_EQ(Readings(rewriting, c.word), c.readings) << c.word;
 }
 
-TEST(RewritingChain, AWordAgainFindsTheEntryMadeTheFirstTime) {
+TEST_F(RewritingChain, AWordAgainFindsTheEntryMadeTheFirstTime) {
     Dictionary_EX rewriting;
     rewriting.InitRewriting(SmallDictionary());
     const Entry_EX first = rewriting.LookupString("boys").Current();
@@ -165,7 +171,7 @@ TEST(RewritingChain, AWordAgainFindsTheEntryMadeTheFirstTime) {
     EXPECT_EQ(Readings(rewriting, "boys").size(), 1u);
 }
 
-TEST(RewritingChain, RuleSetsByDictionaryNumber) {
+TEST_F(RewritingChain, RuleSetsByDictionaryNumber) {
     auto length = [](std::uint16_t number) { return EngineRuleSetsFor(number).size(); };
     for (std::uint16_t number : {10000, 30000, 100, 997}) EXPECT_EQ(length(number), 6u) << number;
     for (std::uint16_t number : {1, 998, 9999, 30001}) EXPECT_EQ(length(number), 5u) << number;
@@ -177,7 +183,7 @@ TEST(RewritingChain, RuleSetsByDictionaryNumber) {
               nullptr);
 }
 
-TEST(RewritingChain, ZxjPlaceholdersAndFirstWordPlurals) {
+TEST_F(RewritingChain, ZxjPlaceholdersAndFirstWordPlurals) {
     Dictionary_EX punctuation;
     punctuation.CreateTemporary();
     punctuation.rep()->SetNumber(20000);
@@ -226,7 +232,7 @@ Dictionary_EX RememberingComposite(const std::vector<Dictionary_EX>& members) {
 // One walk for all members of a composite finds what each member's own
 // lookup finds, member by member: a member that finds the word as written
 // tries no rule, while the others still do.
-TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
+TEST_F(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
     Dictionary_EX system = SmallDictionary(1);
     AddReading(system, "news", "N", "ニュース");
     Dictionary_EX user;  // its chain begins with the first-word rules
@@ -271,7 +277,7 @@ TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
 // keys) finds through rules deep in the chain what the generic walk, which
 // looks every form up, finds; and its share of a composite lookup is what it
 // finds alone.
-TEST(RewritingChain, AMemberLeavesTheWalkOnlyWhereItCanFindNothing) {
+TEST_F(RewritingChain, AMemberLeavesTheWalkOnlyWhereItCanFindNothing) {
     win32::testing::TempDir dir;
     const auto file = UDFileObject::Open((dir / "user.ZPUEJ").string(), true);
     for (const char16_t* word : {u"tower", u"color", u"esthetic", u"gizmo", u"cool", u"box",
@@ -317,7 +323,7 @@ TEST(RewritingChain, AMemberLeavesTheWalkOnlyWhereItCanFindNothing) {
     }
 }
 
-TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
+TEST_F(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
     const Dictionary_EX system = SmallDictionary(1);
     const Dictionary_EX firstWords = SmallDictionary(100);
     const Dictionary_EX zxj = SmallDictionary(20000);
@@ -333,7 +339,7 @@ TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
               nullptr);
 }
 
-TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
+TEST_F(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
     Dictionary_EX rewriting, user;  // the user dictionary's chain has the first-word rules
     rewriting.InitRewriting(SmallDictionary());
     user.InitRewriting(SmallDictionary(100));
@@ -353,7 +359,7 @@ TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
 // of a key to its index until enough lookups have gone there to make the screen
 // again: such a word, longer than strings keep in place, is still answered
 // without a copy.
-TEST(RewritingChain, AUserDictionaryLookupThatFindsNothingAllocatesNothing) {
+TEST_F(RewritingChain, AUserDictionaryLookupThatFindsNothingAllocatesNothing) {
     win32::testing::TempDir dir;
     const auto file = UDFileObject::Open((dir / "user.ZPUEJ").string(), true);
     for (char16_t a = u'a'; a <= u'z'; ++a) {
@@ -392,7 +398,7 @@ TEST(RewritingChain, AUserDictionaryLookupThatFindsNothingAllocatesNothing) {
     }
 }
 
-TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {
+TEST_F(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {
     EXPECT_EQ(Results(MakeHyphenRuleSet(), "e-mail"), (Strings{"e-mail", "email", "e mail"}));
 
     // The generic walk of the dictionary model over the same rule sets.
@@ -403,7 +409,7 @@ TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {
         EXPECT_EQ(Readings(walked, word), Readings(generic, word)) << word;
 }
 
-TEST(RewritingChain, UnknownNamesAreGuessedFromTheGeneratingRules) {
+TEST_F(RewritingChain, UnknownNamesAreGuessedFromTheGeneratingRules) {
     Dictionary_EX scratch;
     scratch.CreateTemporary();
     auto guesses = [&](const std::string& word) {

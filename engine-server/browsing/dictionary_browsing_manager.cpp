@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ej-engine/rewriting/rewriting_chain.h"
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/dictionary_browsing_schema.h"
 #include "engine-server/browsing/dictionary_entries_exporter.h"
@@ -215,6 +216,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
 
 DictionaryBrowsingManager::DictionaryBrowsingManager(IDispatch* style)
     : style_(style), watchers_(std::make_shared<ManagerWatchers>(style)) {
+    InstallEngineRewriting();
     LiveManagers::Add(watchers_);
 }
 

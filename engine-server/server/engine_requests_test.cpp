@@ -214,6 +214,12 @@ TEST_F(EngineRequestsTest, TheStandardCoreWritesJapaneseSentences) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+// Inflected words reach their entries through the rewriting rules the engine installs.
+TEST_F(EngineRequestsTest, InflectedWordsFindTheirEntries) {
+    EXPECT_EQ(Translate(u"Keyboard Shortcuts"), "キーボードショートカット");
+    EXPECT_EQ(Translate(u"Square Meters"), "平方メートル");
+}
+
 TEST_F(EngineRequestsTest, AFailedTranslationSaysSoInItsResultAndItsReport) {
     Put(u"Dictionary_0", u"");  // no system dictionary
     Translate(u"The cat sleeps.", E_FAIL);

@@ -8,6 +8,7 @@
 #include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/dictionary/tbe_file.h"
 #include "ej-engine/dictionary/ud_file.h"
+#include "ej-engine/rewriting/rewriting_chain.h"
 #include "engine-server/browsing/dictionary_browsing_manager.h"
 #include "engine-server/frame/analysis_lock.h"
 #include "engine-server/frame/default_preferences.h"
@@ -99,6 +100,7 @@ const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
 }  // namespace
 
 TranslationEngine::TranslationEngine() {
+    InstallEngineRewriting();
     const StandardDictionaryLists& lists = GetStandardDictionaryLists();
     builtInDictionaries_ = lists.builtInDictionaries;
     defaultDictionaries_ = lists.defaultDictionaries;

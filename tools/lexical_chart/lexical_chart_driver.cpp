@@ -12,6 +12,7 @@
 #include "ej-engine/japanese-forms/japanese_code.h"
 #include "ej-engine/lexical/lexical_classifier.h"
 #include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/rewriting/rewriting_chain.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
 #include "engine-server/pipeline/measure_unit_splitter.h"
@@ -35,6 +36,7 @@ LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDict
 LexicalChartDriver::LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries)
     : dictionaries_(dictionaries),
       composites_(std::make_shared<CompositeDictionaryPool>(dictionaries)) {
+    InstallEngineRewriting();
     dictionary_.InitRewritingComposite(dictionaries);
 }
 
