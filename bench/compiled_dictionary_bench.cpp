@@ -21,7 +21,7 @@ std::filesystem::path DefaultDictionary() {
 }
 
 void LookupWords(benchmark::State& state, bool scattered) {
-    CompiledDictionaryFile file(DefaultDictionary(), CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(DefaultDictionary(), ej::CompiledDictVersion::V50);
     std::vector<std::string> words;
     for (std::uint32_t i = 0; i < file.SortedCount(); i += 7) {
         words.emplace_back(file.SortedHeadword(i));
@@ -38,8 +38,8 @@ void LookupWords(benchmark::State& state, bool scattered) {
 // The same scattered lookups through the dictionary model, entries included.
 void BM_CompiledDictionaryModelLookup(benchmark::State& state) {
     const std::filesystem::path path = DefaultDictionary();
-    const Dictionary_EX dictionary =
-        CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), path.string());
+    const ej::Dictionary_EX dictionary = ej::CreateCompiled50(
+        win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), path.string());
     std::vector<std::string> words;
     std::size_t walked = 0;
     for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next()) {

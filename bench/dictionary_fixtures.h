@@ -28,9 +28,9 @@ inline std::u16string UserDictionaryWord(unsigned n) {
     return word;
 }
 
-inline UDEntryInOSS_EX UserDictionaryNoun(const std::u16string& word) {
-    UDEntryInOSS_EX entry;
-    entry.SourcePOS = UDEntryInOSS_EX::Noun;
+inline ej::UDEntryInOSS_EX UserDictionaryNoun(const std::u16string& word) {
+    ej::UDEntryInOSS_EX entry;
+    entry.SourcePOS = ej::UDEntryInOSS_EX::Noun;
     entry.SourceInflection[0] = word;
     entry.SourceInflection[1] = word;
     entry.SourceInflection[1].push_back(u's');
@@ -44,11 +44,11 @@ struct BigUserDictionary {
     BigUserDictionary() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zt-ud-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        auto created = std::make_unique<UDFile_EX_50>((folder / "big.ZPUEJ").string(), true);
+        auto created = std::make_unique<ej::UDFile_EX_50>((folder / "big.ZPUEJ").string(), true);
         file = created.get();
         for (unsigned i = 0; i < kUserDictionaryEntries; ++i)
             file->AddEntry(UserDictionaryNoun(UserDictionaryWord(i)));
-        object = std::make_shared<UDFileObject>(std::move(created));
+        object = std::make_shared<ej::UDFileObject>(std::move(created));
     }
     ~BigUserDictionary() {
         object.reset();
@@ -59,6 +59,6 @@ struct BigUserDictionary {
         return dictionary;
     }
     std::filesystem::path folder;
-    std::shared_ptr<UDFileObject> object;
-    UDFile_EX_50* file;  // owned by the object
+    std::shared_ptr<ej::UDFileObject> object;
+    ej::UDFile_EX_50* file;  // owned by the object
 };

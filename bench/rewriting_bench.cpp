@@ -22,13 +22,13 @@ std::size_t AllocationsOfThisThread();
 
 namespace {
 
-Dictionary_EX SystemDictionary() {
+ej::Dictionary_EX SystemDictionary() {
     const std::filesystem::path path = DefaultDictionaryPath();
-    return CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)),
-                            path.string());
+    return ej::CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+                                path.string());
 }
 
-std::vector<std::string> Words(const Dictionary_EX& dictionary, const char* ending) {
+std::vector<std::string> Words(const ej::Dictionary_EX& dictionary, const char* ending) {
     std::vector<std::string> words;
     std::size_t walked = 0;
     for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next()) {
@@ -39,13 +39,13 @@ std::vector<std::string> Words(const Dictionary_EX& dictionary, const char* endi
 }
 
 void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending) {
-    const Dictionary_EX system = SystemDictionary();
-    std::vector<Dictionary_EX> members{system};
+    const ej::Dictionary_EX system = SystemDictionary();
+    std::vector<ej::Dictionary_EX> members{system};
     if (withUserDictionary)
-        members.push_back(CreateUserDictionary(BigUserDictionary::Get().object, false));
-    InstallEngineRewriting();
-    Dictionary_EX composite;
-    composite.InitComposite(MakeRewritingDictionaries(members));
+        members.push_back(ej::CreateUserDictionary(BigUserDictionary::Get().object, false));
+    ej::InstallEngineRewriting();
+    ej::Dictionary_EX composite;
+    composite.InitComposite(ej::MakeRewritingDictionaries(members));
     const std::vector<std::string> words = Words(system, ending);
     // Steady state: entries derived for a word are made at its first lookup.
     for (const std::string& word : words) composite.LookupString(word);

@@ -42,7 +42,7 @@ struct BigArchive {
         std::ofstream{path};
         archive.Open(path, true);
         for (unsigned i = 0; i < kSentences; ++i) {
-            TBERecord record;
+            ej::TBERecord record;
             record.source = SentenceFor(i);
             record.targets[0] = "\x96\xF3";
             std::string key = record.source;
@@ -55,8 +55,8 @@ struct BigArchive {
         std::filesystem::remove_all(folder);
     }
     std::filesystem::path folder;
-    TBEDictionary archive;
-    TMASearch search;
+    ej::TBEDictionary archive;
+    ej::TMASearch search;
 };
 
 BigArchive& Archive() {
@@ -79,13 +79,13 @@ std::vector<std::string> Queries(bool changeLastWord) {
 
 // A stored sentence with its last word changed: found as similar.
 void BM_SimilarSentenceSearch(benchmark::State& state) {
-    TMASearch& search = Archive().search;
+    ej::TMASearch& search = Archive().search;
     const std::vector<std::string> queries = Queries(true);
     std::size_t n = 0;
     std::size_t found = 0;
     for (auto _ : state) {
         const std::string& sentence = queries[n++ % queries.size()];
-        TBERecordArray results;
+        ej::TBERecordArray results;
         found += search.FindSimilarSentences(sentence, results, 23, 60) ? 1 : 0;
         benchmark::DoNotOptimize(results);
     }
@@ -95,12 +95,12 @@ void BM_SimilarSentenceSearch(benchmark::State& state) {
 BENCHMARK(BM_SimilarSentenceSearch);
 
 void BM_ExactSearch(benchmark::State& state) {
-    TMASearch& search = Archive().search;
+    ej::TMASearch& search = Archive().search;
     const std::vector<std::string> queries = Queries(false);
     std::size_t n = 0;
     for (auto _ : state) {
         std::string sentence = queries[n++ % queries.size()];
-        TBERecord record;
+        ej::TBERecord record;
         benchmark::DoNotOptimize(search.FindExact(sentence, record, 23, false));
     }
 }

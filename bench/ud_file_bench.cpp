@@ -18,7 +18,7 @@ BigUserDictionary& Dictionary() {
 }
 
 void BM_UserDictionaryLookup(benchmark::State& state) {
-    UDFile_EX_50& file = *Dictionary().file;
+    ej::UDFile_EX_50& file = *Dictionary().file;
     unsigned n = 0;
     for (auto _ : state) {
         auto found = file.FindMatchingEntries(
@@ -30,7 +30,7 @@ BENCHMARK(BM_UserDictionaryLookup);
 
 // The same through the dictionary model, every entry of the word delivered.
 void BM_UserDictionaryRepLookup(benchmark::State& state) {
-    const Dictionary_EX dictionary = CreateUserDictionary(Dictionary().object, true);
+    const ej::Dictionary_EX dictionary = CreateUserDictionary(Dictionary().object, true);
     unsigned n = 0;
     for (auto _ : state) {
         const std::string word =
@@ -43,7 +43,7 @@ void BM_UserDictionaryRepLookup(benchmark::State& state) {
 BENCHMARK(BM_UserDictionaryRepLookup);
 
 void BM_UserDictionaryAdd(benchmark::State& state) {
-    UDFileObject& file = *Dictionary().object;
+    ej::UDFileObject& file = *Dictionary().object;
     static unsigned n = kUserDictionaryEntries;  // runs of the benchmark go on with new words
     for (auto _ : state) file.AddEntry(UserDictionaryNoun(UserDictionaryWord(n++)));
 }
@@ -53,7 +53,7 @@ void BM_UserDictionaryOpen(benchmark::State& state) {
     const std::string path = (Dictionary().folder / "big.ZPUEJ").string();
     Dictionary().file->Close();
     for (auto _ : state) {
-        UDFile_EX_50 file(path, false);
+        ej::UDFile_EX_50 file(path, false);
         benchmark::DoNotOptimize(file.GetEntryCount());
     }
 }
@@ -65,13 +65,13 @@ void BM_UserDictionaryAddAfterAnotherOpen(benchmark::State& state) {
     const std::filesystem::path path = Dictionary().folder / "shared.ZPUEJ";
     std::filesystem::remove(path);
     {
-        UDFile_EX_50 file(path.string(), true);
+        ej::UDFile_EX_50 file(path.string(), true);
         for (unsigned i = 0; i < static_cast<unsigned>(state.range(0)); ++i) {
             file.AddEntry(UserDictionaryNoun(UserDictionaryWord(i)));
         }
     }
-    UDFile_EX_50 first(path.string(), false);
-    UDFile_EX_50 second(path.string(), false);
+    ej::UDFile_EX_50 first(path.string(), false);
+    ej::UDFile_EX_50 second(path.string(), false);
     unsigned n = kUserDictionaryEntries;
     for (auto _ : state) {
         first.AddEntry(UserDictionaryNoun(UserDictionaryWord(n++)));
@@ -89,12 +89,12 @@ void BM_UserDictionaryOpenPadded(benchmark::State& state) {
     const std::filesystem::path path = Dictionary().folder / "padded.ZPUEJ";
     std::filesystem::remove(path);
     {
-        UDFile_EX_50 file(path.string(), true);
+        ej::UDFile_EX_50 file(path.string(), true);
         file.AddEntry(UserDictionaryNoun(u"cat"));
     }
-    std::filesystem::resize_file(path, MultiStreamFile::kMaxFileLength);
+    std::filesystem::resize_file(path, ej::MultiStreamFile::kMaxFileLength);
     for (auto _ : state) {
-        UDFile_EX_50 file(path.string(), false);
+        ej::UDFile_EX_50 file(path.string(), false);
         benchmark::DoNotOptimize(file.GetEntryCount());
     }
     std::filesystem::remove(path);

@@ -16,14 +16,15 @@
 
 namespace {
 
-void ReadFinePOS(CompiledDictionaryFile& file, std::uint32_t offset) {
-    const CompiledFinePOSRecord finePOS = file.FinePOS(offset);
+void ReadFinePOS(ej::CompiledDictionaryFile& file, std::uint32_t offset) {
+    const ej::CompiledFinePOSRecord finePOS = file.FinePOS(offset);
     file.Attributes(finePOS, true);
     file.Attributes(finePOS, false);
     file.DomainWeights(offset);
-    const CompiledFinePOSRecord resolved = file.Resolved(offset);
+    const ej::CompiledFinePOSRecord resolved = file.Resolved(offset);
     for (std::uint32_t i = 0; i < resolved.ParaphraseCount(); ++i) {
-        const CompiledParaphraseRecord paraphrase = file.Paraphrase(file.ParaphraseAt(resolved, i));
+        const ej::CompiledParaphraseRecord paraphrase =
+            file.Paraphrase(file.ParaphraseAt(resolved, i));
         file.ParaphraseText(paraphrase);
         file.Note(paraphrase);
         file.ParaphraseDomains(paraphrase);
@@ -35,11 +36,11 @@ void ReadFinePOS(CompiledDictionaryFile& file, std::uint32_t offset) {
     }
 }
 
-void Walk(CompiledDictionaryFile& file) {
+void Walk(ej::CompiledDictionaryFile& file) {
     int budget = 2000;
     for (std::uint32_t at = file.EntryListStart(); file.EntryAt(at) != 0 && budget-- > 0; at += 4) {
         const std::uint32_t entryOffset = file.EntryAt(at);
-        const CompiledEntryRecord entry = file.Entry(entryOffset);
+        const ej::CompiledEntryRecord entry = file.Entry(entryOffset);
         file.Headword(entryOffset);
         for (std::uint32_t i = 0; i < entry.finePOSCount && budget-- > 0; ++i) {
             ReadFinePOS(file, file.FinePOSAt(entry, i));
@@ -56,22 +57,22 @@ void Walk(CompiledDictionaryFile& file) {
 }
 
 // The same through the dictionary model: entries, their iterators and keys.
-void WalkModel(const Dictionary_EX& dictionary) {
+void WalkModel(const ej::Dictionary_EX& dictionary) {
     int budget = 500;
     for (auto entries = dictionary.rep()->BeginEntries(); !entries.AtEnd() && budget-- > 0;
          entries.Next()) {
-        const Entry_EX entry = entries.Current();
+        const ej::Entry_EX entry = entries.Current();
         dictionary.LookupString(entry.GetText());
         for (auto finePOSes = entry.GetFinePOSes(); !finePOSes.AtEnd() && budget-- > 0;
              finePOSes.Next()) {
-            const FinePOS_EX finePOS = finePOSes.Current();
+            const ej::FinePOS_EX finePOS = finePOSes.Current();
             finePOS.rep().GetFeatureStringsPointer(finePOS.key());
             finePOS.rep().GetPrincipalFinePOS(finePOS.key());
             for (auto frames = finePOS.GetCFs(); !frames.AtEnd(); frames.Next()) frames.Current();
             for (auto paraphrases = finePOS.GetParaphrases(); !paraphrases.AtEnd() && budget-- > 0;
                  paraphrases.Next()) {
-                const Paraphrase_EX paraphrase = paraphrases.Current();
-                CaseSlots slots;
+                const ej::Paraphrase_EX paraphrase = paraphrases.Current();
+                ej::CaseSlots slots;
                 paraphrase.rep().GetCaseSlots(slots, paraphrase.key());
                 MakeLearningKey(finePOS, paraphrase);
             }
@@ -95,17 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         return 0;
     }
-    for (CompiledDictVersion version : {CompiledDictVersion::V40, CompiledDictVersion::V50}) {
+    for (ej::CompiledDictVersion version :
+         {ej::CompiledDictVersion::V40, ej::CompiledDictVersion::V50}) {
         try {
-            CompiledDictionaryFile file(path, version);
+            ej::CompiledDictionaryFile file(path, version);
             Walk(file);
-        } catch (const CorruptDictionary&) {
+        } catch (const ej::CorruptDictionary&) {
         }
     }
     try {
         WalkModel(
-            CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), path));
-    } catch (const CorruptDictionary&) {
+            ej::CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), path));
+    } catch (const ej::CorruptDictionary&) {
     }
     return 0;
 }

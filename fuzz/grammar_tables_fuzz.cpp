@@ -21,15 +21,15 @@ void SetSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& gramma
     constexpr std::size_t kWords = 3;
     session.chart = ej::LexicalChart(kWords);
     for (std::size_t i = 0; i < kWords; ++i) {
-        const Entry_EX entry = GetOrAddEntry(session.tempDictA, "w" + std::to_string(i));
+        const ej::Entry_EX entry = GetOrAddEntry(session.tempDictA, "w" + std::to_string(i));
         for (std::uint16_t r = 1; r < grammar.RuleCount() && r <= 4; ++r) {
             const ej::GrammarRule& rule = grammar.Rule(r);
             const std::uint16_t category =
                 (i + r) % 2 == 0 || rule.IsUnary() ? rule.left : rule.right;
-            const FinePOS_EX reading = entry.AddFinePOS();
+            const ej::FinePOS_EX reading = entry.AddFinePOS();
             reading.rep().SetPOSCode(reading.key(), category);
             reading.rep().SetFeatureStrings(reading.key(), {"SC", "", ""});
-            const Paraphrase_EX translation = reading.AddParaphrase();
+            const ej::Paraphrase_EX translation = reading.AddParaphrase();
             translation.rep().SetParaphraseText(translation.key(), "t");
             ej::ChartItem item;
             item.left = static_cast<std::uint32_t>(session.lexicalItems.size());

@@ -18,16 +18,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int form = data[2];
     const std::string word(reinterpret_cast<const char*>(data) + 3, size - 3);
 
-    CopulaMemory copula;
-    for (const int tableNumber : {kVerbTable, kAdjectivalTable}) {
-        const ConjugationTable& table = *ConjugationTableOf(tableNumber);
-        TargetWordRecord record;
+    ej::CopulaMemory copula;
+    for (const int tableNumber : {ej::kVerbTable, ej::kAdjectivalTable}) {
+        const ej::ConjugationTable& table = *ej::ConjugationTableOf(tableNumber);
+        ej::TargetWordRecord record;
         record.targetPOS = static_cast<std::uint16_t>(classCode | (form << 10));
         record.dictionaryWordLength = stemLength;
         std::string base, trailing;
-        const int found =
-            AnalyzeInflectedWord(base, trailing, word, record,
-                                 tableNumber == kVerbTable ? kVerbKind : kAdjectivalKind, copula);
+        const int found = AnalyzeInflectedWord(
+            base, trailing, word, record,
+            tableNumber == ej::kVerbTable ? ej::kVerbKind : ej::kAdjectivalKind, copula);
         if (found >= table.FormCount()) __builtin_trap();
         const std::optional<int> row = table.RowOfClass(classCode);
         if (row) {
@@ -35,19 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     classCode, copula);
         }
     }
-    const StemEndPlacement placement = SynthesisStemEndPosition(word, word.substr(0, form % 4));
+    const ej::StemEndPlacement placement =
+        ej::SynthesisStemEndPosition(word, word.substr(0, form % 4));
     if (placement.position > word.size()) __builtin_trap();
-    GuessConjugation(form % 7, word);
-    CodeFormOfGuess(form % 7, word, word);
-    InflectForCategory(word, classCode, form);
-    KanaWriter writer;
+    ej::GuessConjugation(form % 7, word);
+    ej::CodeFormOfGuess(form % 7, word, word);
+    ej::InflectForCategory(word, classCode, form);
+    ej::KanaWriter writer;
     writer.SetSkipLeadingBlanks(form & 1);
     writer.Append(word);
     writer.Finish(true);
     std::vector<std::size_t> offsets;
-    const std::string code = SjisToCode(word, true, &offsets);
+    const std::string code = ej::SjisToCode(word, true, &offsets);
     if (offsets.size() != code.size()) __builtin_trap();
-    TrimFullWidthSpaces(word);
-    SjisFindText(word, word.substr(word.size() / 2));
+    ej::TrimFullWidthSpaces(word);
+    ej::SjisFindText(word, word.substr(word.size() / 2));
     return 0;
 }

@@ -19,16 +19,17 @@ struct ReadingSpec {
     const char* translation;
 };
 
-Dictionary_EX MakeDictionary(std::uint16_t number, std::initializer_list<ReadingSpec> readings) {
-    Dictionary_EX dictionary;
+ej::Dictionary_EX MakeDictionary(std::uint16_t number,
+                                 std::initializer_list<ReadingSpec> readings) {
+    ej::Dictionary_EX dictionary;
     dictionary.CreateTemporary();
     dictionary.rep()->SetNumber(number);
     for (const ReadingSpec& spec : readings) {
-        const FinePOS_EX reading = GetOrAddEntry(dictionary, spec.headword).AddFinePOS();
+        const ej::FinePOS_EX reading = GetOrAddEntry(dictionary, spec.headword).AddFinePOS();
         reading.rep().SetPOSCode(reading.key(), spec.category);
         reading.rep().SetFinePOSSmallCode(reading.key(), spec.priorityClass);
         reading.rep().SetPairs(reading.key(), {{5, 2}});
-        const Paraphrase_EX translation = reading.AddParaphrase();
+        const ej::Paraphrase_EX translation = reading.AddParaphrase();
         translation.rep().SetParaphraseText(translation.key(), spec.translation);
     }
     return dictionary;
@@ -38,19 +39,20 @@ Dictionary_EX MakeDictionary(std::uint16_t number, std::initializer_list<Reading
 // the two in-text setting markers, and a user dictionary of one domain.
 LexicalChartDriver& Driver() {
     static LexicalChartDriver driver([] {
-        const Dictionary_EX system = MakeDictionary(1, {{"dog", 22, 0, "inu"},
-                                                        {"New York", 22, 0, "nyuyoku"},
-                                                        {"Mr.", 22, 0, "san"},
-                                                        {"a b", 22, 5, "ab"},
-                                                        {"b c", 30, 4, "bc"},
-                                                        {"c d", 22, 2, "cd"},
-                                                        {"zzs", 55, 0, ""},
-                                                        {"zze", 56, 0, ""}});
-        Dictionary_EX user = MakeDictionary(10001, {{"dog", 22, 0, "inu"}, {"cat", 22, 0, "neko"}});
-        CategorySet domains;
+        const ej::Dictionary_EX system = MakeDictionary(1, {{"dog", 22, 0, "inu"},
+                                                            {"New York", 22, 0, "nyuyoku"},
+                                                            {"Mr.", 22, 0, "san"},
+                                                            {"a b", 22, 5, "ab"},
+                                                            {"b c", 30, 4, "bc"},
+                                                            {"c d", 22, 2, "cd"},
+                                                            {"zzs", 55, 0, ""},
+                                                            {"zze", 56, 0, ""}});
+        ej::Dictionary_EX user =
+            MakeDictionary(10001, {{"dog", 22, 0, "inu"}, {"cat", 22, 0, "neko"}});
+        ej::CategorySet domains;
         ej::AddDomain(domains, 5);
         user.rep()->SetCategorySet(domains);
-        return std::vector<Dictionary_EX>{system, user};
+        return std::vector<ej::Dictionary_EX>{system, user};
     }());
     return driver;
 }

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInputFile input(data, size);
     if (!input.ok()) return 0;
     try {
-        MultiStreamFile file(0x2FAD0807, input.name(), MultiStreamFile::OpenExisting);
-        std::vector<MultiStreamFile::StreamID> streams;
+        ej::MultiStreamFile file(0x2FAD0807, input.name(), ej::MultiStreamFile::OpenExisting);
+        std::vector<ej::MultiStreamFile::StreamID> streams;
         std::vector<std::uint8_t> buffer(4096);
         for (int guard = 0; guard < 10000; ++guard) {
             file.OpenNextStream();

@@ -24,9 +24,9 @@ const std::string& ArchivePath() {
     return path;
 }
 
-struct ConfirmingHelper : TBEFile_Helper {
+struct ConfirmingHelper : ej::TBEFile_Helper {
     int Confirm(int, const char*, const char*, const void*, const void*) override { return 1; }
-    bool OnNeedsRecovery(TBE_File& file, const std::string&, int) override {
+    bool OnNeedsRecovery(ej::TBE_File& file, const std::string&, int) override {
         return !file.Recover(1);
     }
 };
@@ -38,34 +38,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
         ConfirmingHelper helper;
-        TBE_File file(nullptr, &helper);
+        ej::TBE_File file(nullptr, &helper);
         if (file.Open(ArchivePath(), true)) return 0;
-        TBERecord record;
+        ej::TBERecord record;
         std::string probe = "\x01";
         file.FindExact(probe, record, true);
         if (record.forwardNode != 0) {
             while (file.StepToPreviousRecord(record)) {
             }
-            TMASearch search;
+            ej::TMASearch search;
             const std::uint32_t limit = file.GetRecordCount() + 2;
             for (std::uint32_t steps = 0; steps < limit; ++steps) {
                 std::string key = record.source;
-                TBERecord found;
+                ej::TBERecord found;
                 file.FindExact(key, found, false);
-                TBERecordArray results;
+                ej::TBERecordArray results;
                 std::set<std::uint32_t> visited;
                 file.FindSimilar(record.source, results, visited, 50, steps % 2 == 0, search);
                 if (!file.StepToNextRecord(record)) break;
             }
             file.DeleteRecord(record);
         }
-        TBERecord added;
+        ej::TBERecord added;
         added.source = "A new example.";
         added.targets[0] = "x";
         std::string key = added.source;
         file.AddRecord(key, added);
     } catch (const FileException&) {
-    } catch (const TBE_File::TBEFileErrorException&) {
+    } catch (const ej::TBE_File::TBEFileErrorException&) {
     } catch (const LockAttemptFailed&) {
     }
     return 0;

@@ -10,9 +10,9 @@
 
 namespace {
 
-UDEntryInOSS_EX Noun(const std::u16string& word) {
-    UDEntryInOSS_EX entry;
-    entry.SourcePOS = UDEntryInOSS_EX::Noun;
+ej::UDEntryInOSS_EX Noun(const std::u16string& word) {
+    ej::UDEntryInOSS_EX entry;
+    entry.SourcePOS = ej::UDEntryInOSS_EX::Noun;
     entry.SourceInflection[0] = word;
     entry.TranslationBaseForm = u"\u8A33";
     return entry;
@@ -23,8 +23,8 @@ template <class Edit>
 void TryEdit(Edit edit) {
     try {
         edit();
-    } catch (const NonUniqueEntry&) {
-    } catch (const InvalidEntry&) {
+    } catch (const ej::NonUniqueEntry&) {
+    } catch (const ej::InvalidEntry&) {
     } catch (const HResultError&) {
     }
 }
@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInputFile input(data, size);
     if (!input.ok()) return 0;
     try {
-        UDFile_EX_50 file(input.name(), false);
-        std::optional<UDEntryInOSS_EX> first;
+        ej::UDFile_EX_50 file(input.name(), false);
+        std::optional<ej::UDEntryInOSS_EX> first;
         for (auto it = file.Begin(); !it->AtEnd(); it->Next()) {
-            UDEntryInOSS_EX entry;
+            ej::UDEntryInOSS_EX entry;
             it->Current(entry);
             file.FindMatchingEntries(entry.LeaderForm(), nullptr);
             if (!first) first = entry;
@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             TryEdit([&] { file.DeleteEntry(Noun(u"fuzz")); });
         }
     } catch (const FileException&) {
-    } catch (const CorruptUDFile&) {
-    } catch (const WrongFileVersion&) {
-    } catch (const WrongLanguagePair&) {
+    } catch (const ej::CorruptUDFile&) {
+    } catch (const ej::WrongFileVersion&) {
+    } catch (const ej::WrongLanguagePair&) {
     }
     return 0;
 }

@@ -12,11 +12,11 @@
 #include "tools/dictionary_compiler/source_names.h"
 
 int main(int argc, char** argv) {
-    CompiledDictVersion version = CompiledDictVersion::V50;
+    ej::CompiledDictVersion version = ej::CompiledDictVersion::V50;
     int argument = 1;
     if (argc > 2 && std::strcmp(argv[1], "--format") == 0) {
         if (std::strcmp(argv[2], "4.0") == 0) {
-            version = CompiledDictVersion::V40;
+            version = ej::CompiledDictVersion::V40;
         } else if (std::strcmp(argv[2], "5.0") != 0) {
             std::fprintf(stderr, "compile_dictionary: format is 4.0 or 5.0\n");
             return 2;

@@ -9,12 +9,14 @@ extern const char* const BuiltInGrammarSymbols[];
 extern const int BuiltInGrammarSymbolsCount;
 extern const char* const BuiltInJapaneseSymbols[];
 extern const int BuiltInJapaneseSymbolsCount;
-extern const POSTagRow BuiltInPOSTags[];
+extern const ej::POSTagRow BuiltInPOSTags[];
 extern const int BuiltInPOSTagsCount;
-extern const JConjClassRow BuiltInJConjClasses[];
+extern const ej::JConjClassRow BuiltInJConjClasses[];
 extern const int BuiltInJConjClassesCount;
 extern const char* const BuiltInConjugationForms[];
 extern const int BuiltInConjugationFormsCount;
+
+namespace ej {
 
 const char* const* GrammarSymbolList() { return BuiltInGrammarSymbols; }
 int GrammarSymbolCount() { return BuiltInGrammarSymbolsCount; }
@@ -133,3 +135,5 @@ int ConjugationFormSymbolIndex(int number) {
     const int index = FindJapaneseSymbol(ConjugationFormName(number));
     return index < 0 ? number : index;
 }
+
+}  // namespace ej

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace ej {
+
 // Symbol indices from this value up are never valid.
 constexpr int kMaxSymbolIndex = 15000;
 
@@ -66,3 +68,5 @@ std::string_view ConjugationFormName(int number);
 // The number of a name given with its colon, or 0.
 int ConjugationFormNumber(std::string_view nameWithColon);
 int ConjugationFormSymbolIndex(int number);
+
+}  // namespace ej

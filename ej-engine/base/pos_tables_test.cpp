@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+namespace ej {
+
 namespace {
 
 int GrammarIndex(const char* name) {
@@ -147,3 +149,5 @@ TEST(ConjugationForms, NamesAndNumbers) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -12,8 +12,6 @@ std::string LowerAscii(std::string_view text) {
     return out;
 }
 
-}  // namespace ej
-
 using ej::FoldAsciiLower;
 using ej::IsAsciiSpace;
 using ej::IsSJISLeadByte;
@@ -230,3 +228,5 @@ std::string LowerNarrowText(std::string_view text) {
     for (auto& c : wide) c = FoldWide(c);
     return WideToAnsi(wide);
 }
+
+}  // namespace ej

@@ -43,8 +43,6 @@ constexpr bool IsConsonantLetter(unsigned char byte) {
     return IsAsciiLower(FoldAsciiLower(byte)) && !IsVowelLetter(byte);
 }
 
-}  // namespace ej
-
 // Three-way comparison of two byte ranges; trail bytes compare exactly.
 int CompareSJISNoCase(const char* firstBegin, const char* firstEnd, const char* secondBegin,
                       const char* secondEnd);
@@ -95,3 +93,5 @@ std::string ReadNextToken(const char*& cursor);
 // The narrow (ANSI code page) text with its letters lowered through wide
 // characters, so that trail bytes of two-byte characters stay untouched.
 std::string LowerNarrowText(std::string_view text);
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace ej {
+
 namespace {
 
 int Compare(const char* a, const char* b) {
@@ -75,3 +77,5 @@ TEST(SJISText, WhiteSpaceAndWords) {
 }
 
 }  // namespace
+
+}  // namespace ej

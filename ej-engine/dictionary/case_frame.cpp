@@ -5,6 +5,8 @@
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 
+namespace ej {
+
 namespace {
 constexpr std::int16_t kHuman = 198;
 constexpr std::int16_t kDoSpeak = 151;
@@ -147,3 +149,5 @@ const CaseFrame& DefaultProperNounCaseFrame() {
     static const CaseFrame frame = DefaultFrameOf("N townname personname product");
     return frame;
 }
+
+}  // namespace ej

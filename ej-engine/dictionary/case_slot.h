@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace ej {
+
 struct CaseSlot {
     static constexpr int kMaxCodes = 10;
     static constexpr std::size_t kTextSize = 12;
@@ -43,3 +45,5 @@ std::array<CaseSlot, 4>& ParseCaseSlots(std::array<CaseSlot, 4>& slots, const ch
 void AddSpeakerFeature(CaseSlot& slot);
 const CaseFrame& DefaultNounCaseFrame();
 const CaseFrame& DefaultProperNounCaseFrame();
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/case_slot.h"
 
+namespace ej {
+
 namespace {
 
 constexpr CategoryRow kCategoryRows[] = {
@@ -555,3 +557,5 @@ int GuessPOSClasses(const std::string& word, std::optional<std::string>* baseFor
     }
     return 0;
 }
+
+}  // namespace ej

@@ -12,6 +12,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 struct CategoryRow {
     const char* name;
     std::int32_t posCode;
@@ -72,3 +74,5 @@ int GuessPOSClasses(const std::string& word, std::optional<std::string>* baseFor
 std::optional<std::string> ApplyAffixPattern(std::string_view word, std::string_view replacement,
                                              std::string_view pattern, std::size_t minStem,
                                              std::size_t maxLength);
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include "ej-engine/dictionary/dictionary_test_support.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 TEST(CategoryTable, RowsAndLookup) {
@@ -188,3 +190,5 @@ TEST(CategoryClasses, RowNumbersBecomeOurIndicesOfTheirNames) {
     EXPECT_EQ(CategoryJapaneseClassIndex(151), 0);
     EXPECT_EQ(CategoryJapaneseClassIndex(263), 0);
 }
+
+}  // namespace ej

@@ -9,6 +9,8 @@
 #include "ej-engine/dictionary/eight_byte_text.h"
 #include "platform/win32/byte_order.h"
 
+namespace ej {
+
 using namespace compiled_format;
 
 namespace {
@@ -771,3 +773,5 @@ bool CompiledDictionaryFile::IsGrammaticalFormWord(std::string_view word) const 
            Compare(Text(Word(grammaticalFormWords_ + std::uint64_t{kWordSize} * low)), lowered) ==
                0;
 }
+
+}  // namespace ej

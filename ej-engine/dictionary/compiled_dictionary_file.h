@@ -16,6 +16,8 @@
 #include "ej-engine/dictionary/compiled_dictionary_format.h"
 #include "platform/win32/mapping.h"
 
+namespace ej {
+
 struct CompiledEntryRecord {
     std::uint32_t headword = 0;
     std::uint32_t finePOSArray = 0;
@@ -345,3 +347,5 @@ class CompiledDictionaryFile {
     std::vector<std::uint8_t> slotTags_;
     std::size_t slotMask_ = 0;
 };
+
+}  // namespace ej

@@ -5,6 +5,8 @@
 
 #include "platform/win32/byte_order.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::array<std::string_view, 79> kDomainNames = {"0",
@@ -179,3 +181,5 @@ std::string EncodeSemanticSlots(const CompiledSemanticSlots& slots) {
 }
 
 }  // namespace compiled_format
+
+}  // namespace ej

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace ej {
+
 enum class CompiledDictVersion { V40, V50 };
 
 // Subject domains 1 to 80; bit d - 1 stands for domain d.
@@ -246,3 +248,5 @@ std::string EncodeSemanticSlots(const CompiledSemanticSlots& slots);
 std::string_view DomainName(std::size_t number);
 // The number of a domain name, or -1.
 int DomainNumber(std::string_view name);
+
+}  // namespace ej

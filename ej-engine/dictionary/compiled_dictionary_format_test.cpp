@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ej {
+
 namespace {
 
 using compiled_format::EncodeEntry;
@@ -36,3 +38,5 @@ TEST(CompiledDictionaryFormat, FinePOSCountSplitsOverBothEntryWords) {
 }
 
 }  // namespace
+
+}  // namespace ej

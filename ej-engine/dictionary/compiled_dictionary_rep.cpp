@@ -7,6 +7,8 @@
 #include "ej-engine/dictionary/word_lists.h"
 #include "ej-engine/japanese-forms/inflect_by_class.h"
 
+namespace ej {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -492,3 +494,5 @@ CategorySet CompiledEntryRep::GetParaphraseCategorySet(P p) {
 }
 
 std::string CompiledEntryRep::GetParaphraseNote(P p) { return file_.Note(file_.Paraphrase(p)); }
+
+}  // namespace ej

@@ -14,6 +14,8 @@
 #include "ej-engine/dictionary/dictionary_model.h"
 #include "platform/win32/unique_fd.h"
 
+namespace ej {
+
 // What a lookup knows of the headword of an entry it makes.
 struct KnownHeadword {
     const char* text = nullptr;  // the entry record's headword in place; null: unknown
@@ -159,3 +161,5 @@ class EntryRep_EX_50Compiled final : public CompiledEntryRep {
 
 // The 80-bit domain set in the model's category-set words.
 CategorySet ToCategorySet(const DomainSet& domains);
+
+}  // namespace ej

@@ -3,6 +3,8 @@
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/ud_entry.h"
 
+namespace ej {
+
 namespace {
 
 bool BeginsLowerAscii(const std::string& text) {
@@ -123,3 +125,5 @@ std::filesystem::path Dictionary_EX_70Compiled_LearningInterface_Helper::TakeSet
     std::lock_guard lock(lock_);
     return file_ ? file_->TakeSetAsideFile() : std::filesystem::path();
 }
+
+}  // namespace ej

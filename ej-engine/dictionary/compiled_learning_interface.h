@@ -10,6 +10,8 @@
 #include "ej-engine/dictionary/learning_data.h"
 #include "ej-engine/dictionary/learning_stats_file.h"
 
+namespace ej {
+
 // The key under which the pair's weight is stored: built from the entry's
 // content, so that it survives a rebuilt dictionary.
 LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase);
@@ -47,3 +49,5 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper : public DictionaryLearn
     std::mutex lock_;
     LearningFileShare file_;
 };
+
+}  // namespace ej

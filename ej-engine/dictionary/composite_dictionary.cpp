@@ -6,6 +6,8 @@
 #include "ej-engine/dictionary/rewriting_dictionary.h"
 #include "ej-engine/dictionary/word_lists.h"
 
+namespace ej {
+
 namespace {
 
 // Yields each member's lookup result in member order, looking the word up in
@@ -228,3 +230,5 @@ void Dictionary_EX::SetRememberSourceEntries(bool on) {
 Entry_EX Dictionary_EX::GetSourceEntry(const Entry_EX& entry) const {
     return RewritingComposite(*this).GetSourceEntry(entry);
 }
+
+}  // namespace ej

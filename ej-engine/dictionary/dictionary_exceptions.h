@@ -6,6 +6,8 @@
 
 #include "framework/file_helpers.h"
 
+namespace ej {
+
 // A dictionary file that cannot be used; carries its name.
 class DictionaryFileError : public std::runtime_error {
   public:
@@ -65,3 +67,5 @@ class NonUniqueEntry : public std::runtime_error {
   public:
     NonUniqueEntry() : std::runtime_error("user dictionary entry is already stored") {}
 };
+
+}  // namespace ej

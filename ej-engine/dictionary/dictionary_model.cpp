@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace ej {
+
 Dictionary_EX Dictionary_EX::FromRep(DictionaryRep_EX* rep) {
     Dictionary_EX dictionary;
     dictionary.handle_ = DESharedHandle<DictionaryRep_EX>(rep);
@@ -141,3 +143,5 @@ const IdiomRecords* AlmightyIdiomInterface_::GetIdiomsForPunctuation(const char1
     if (punctuationClass < 0) return nullptr;
     return GetIdioms(punctuationClass);
 }
+
+}  // namespace ej

@@ -18,6 +18,8 @@
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/dictionary/recycled_blocks.h"
 
+namespace ej {
+
 class Dictionary_EX;
 class Entry_EX;
 class FinePOS_EX;
@@ -762,3 +764,5 @@ class RuleSet : public CopyOnWriteHandle<RuleSetRep_<E>> {
         return this->WritableRep().Apply(candidate, callback);
     }
 };
+
+}  // namespace ej

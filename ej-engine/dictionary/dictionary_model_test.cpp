@@ -3,6 +3,8 @@
 #include "ej-engine/dictionary/dictionary_test_support.h"
 #include "ej-engine/dictionary/rewriting_dictionary.h"
 
+namespace ej {
+
 namespace {
 
 struct CountedRep : DictionaryRep_EX {
@@ -490,3 +492,5 @@ TEST(RewritingComposite, MapsChangedCopiesBackToTheirSources) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -6,6 +6,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 inline Dictionary_EX MakeTemporary(std::initializer_list<const char*> headwords = {},
                                    std::uint16_t number = 30001) {
     Dictionary_EX dictionary;
@@ -31,3 +33,5 @@ struct CountingCallback : MaybeAnyLongerCallback {
     int calls = 0;
     void MaybeAnyLonger() override { ++calls; }
 };
+
+}  // namespace ej

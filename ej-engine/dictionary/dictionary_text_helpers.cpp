@@ -5,6 +5,8 @@
 
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -129,3 +131,5 @@ std::set<std::u16string> MakeWideStringSet(const char16_t* const* strings) {
     for (; strings && *strings; ++strings) set.emplace(*strings);
     return set;
 }
+
+}  // namespace ej

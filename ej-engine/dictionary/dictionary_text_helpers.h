@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 // The pieces between separators, in order; empty pieces are dropped.
 std::vector<std::string> SplitText(std::string_view text, char separator);
 // Without leading and trailing ASCII white space.
@@ -29,3 +31,5 @@ bool IsCommonWordWide(std::u16string_view text);
 
 // The strings of a null-terminated array as an ordered set.
 std::set<std::u16string> MakeWideStringSet(const char16_t* const* strings);
+
+}  // namespace ej

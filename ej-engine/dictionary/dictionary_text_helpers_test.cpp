@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ej {
+
 namespace {
 
 TEST(DictionaryTextHelpers, PropertyListsRoundTrip) {
@@ -29,3 +31,5 @@ TEST(DictionaryTextHelpers, ComparisonsAndCommonWords) {
 }
 
 }  // namespace
+
+}  // namespace ej

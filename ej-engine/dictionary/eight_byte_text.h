@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace ej {
+
 namespace eight_bytes {
 
 constexpr std::size_t kBytes = sizeof(std::uint64_t);
@@ -129,3 +131,5 @@ inline std::size_t AsciiBeginning(std::string_view text) {
 }
 
 }  // namespace eight_bytes
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ej {
+
 namespace {
 
 // Every length up to three loads, with the odd byte at every place: the
@@ -80,3 +82,5 @@ TEST(EightByteText, ByteTestsAndLowering) {
 }
 
 }  // namespace
+
+}  // namespace ej

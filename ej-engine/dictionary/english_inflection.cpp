@@ -1,5 +1,7 @@
 #include "ej-engine/dictionary/english_inflection.h"
 
+namespace ej {
+
 namespace {
 
 bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -53,3 +55,5 @@ std::string InflectText(std::string_view text, int code) {
     while (space < text.size() && !IsAsciiSpace(text[space])) ++space;
     return InflectWord(text.substr(0, space), code) + std::string(text.substr(space));
 }
+
+}  // namespace ej

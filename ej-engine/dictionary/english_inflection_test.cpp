@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ej {
+
 namespace {
 
 TEST(InflectText, RegularSpellingRules) {
@@ -36,3 +38,5 @@ TEST(InflectText, RegularSpellingRules) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -6,6 +6,8 @@
 
 #include "ej-engine/base/sjis_text.h"
 
+namespace ej {
+
 namespace {
 
 // Shift-JIS texts of the Japanese side.
@@ -315,3 +317,5 @@ std::size_t ShiftJisLength(std::string_view text) {
     }
     return length;
 }
+
+}  // namespace ej

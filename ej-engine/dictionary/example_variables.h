@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 struct VariablePair {
     // Each at most kMaxTextLength bytes, the size of the stored field.
     static constexpr std::size_t kMaxTextLength = 255;
@@ -57,3 +59,5 @@ bool StartsWithWeekdayName(std::string_view text);
 bool StartsWithMonthName(std::string_view text);
 // Bytes of the text up to its NUL, counting a lead byte with its trail byte.
 std::size_t ShiftJisLength(std::string_view text);
+
+}  // namespace ej

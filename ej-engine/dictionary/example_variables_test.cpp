@@ -4,6 +4,8 @@
 
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 // Expected texts are written in UTF-8 here and compared in Shift-JIS.
@@ -115,3 +117,5 @@ TEST(ExampleVariables, TranslationSideNamesAndLengths) {
 }
 
 }  // namespace
+
+}  // namespace ej

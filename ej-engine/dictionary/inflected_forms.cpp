@@ -5,6 +5,8 @@
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
 
+namespace ej {
+
 namespace {
 
 enum class SearchedClass { None, Noun, Verb };
@@ -164,3 +166,5 @@ std::string CreateInflectedForm(const std::string& word, int kind,
     if (proposal.empty() || wordHasSpace != proposalHasSpace) return RuleInflect(word, kind);
     return proposal;
 }
+
+}  // namespace ej

@@ -6,6 +6,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 // Inflection kinds of the browsing service.
 enum InflectionKind : int {
     kSingular = 2,
@@ -26,3 +28,5 @@ std::string InflectedFormOfFinePOS(const FinePOS_EX& finePOS, const std::string&
 std::string ProposeInflectedForm(const std::string& word, int kind,
                                  const Dictionary_EX& dictionary);
 std::string CreateInflectedForm(const std::string& word, int kind, const Dictionary_EX& dictionary);
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 
 #include "ej-engine/dictionary/dictionary_test_support.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::uint16_t kVerb = 54;  // VT01
@@ -47,3 +49,5 @@ TEST_F(InflectedForms, ProposalsFromCFGroups) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -10,6 +10,8 @@
 #include "platform/win32/byte_order.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::u16string_view kVersion = u"3.0";
@@ -168,3 +170,5 @@ void ParseLearningFile(std::string_view bytes, LearningWeights& weights,
         weights[key] = weight;
     }
 }
+
+}  // namespace ej

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace ej {
+
 struct LearningKey {
     std::u16string SourceText;
     std::u16string SourceFeatures;
@@ -43,3 +45,5 @@ class LearningDataError : public std::runtime_error {
 };
 void ParseLearningFile(std::string_view bytes, LearningWeights& weights,
                        const LearningKeyConverter& convertOlderKey);
+
+}  // namespace ej

@@ -14,6 +14,8 @@
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/system_error.h"
 
+namespace ej {
+
 namespace {
 
 void LogLearningError(const std::filesystem::path& path, const char* what) {
@@ -189,3 +191,5 @@ void LearningFileShare::Release() {
         return;
     }
 }
+
+}  // namespace ej

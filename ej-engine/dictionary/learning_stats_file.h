@@ -12,6 +12,8 @@
 #include "ej-engine/dictionary/learning_data.h"
 #include "platform/win32/unique_fd.h"
 
+namespace ej {
+
 class LearningStatsFile {
   public:
     // Reads the file (a missing file gives no weights). Throws
@@ -74,3 +76,5 @@ class LearningFileShare {
     explicit LearningFileShare(LearningStatsFile* file) : file_(file) {}
     LearningStatsFile* file_ = nullptr;
 };
+
+}  // namespace ej

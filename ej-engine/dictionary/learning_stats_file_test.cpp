@@ -8,6 +8,8 @@
 #include "framework/file_helpers.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
+namespace ej {
+
 namespace {
 
 using win32::testing::TempDir;
@@ -156,3 +158,5 @@ TEST(LearningKey, OrderIsThatOfTheJoinedTexts) {
 }
 
 }  // namespace
+
+}  // namespace ej

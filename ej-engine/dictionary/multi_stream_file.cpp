@@ -11,6 +11,8 @@
 #include "platform/win32/byte_order.h"
 #include "platform/win32/byte_range_lock.h"
 
+namespace ej {
+
 namespace {
 
 constexpr unsigned kFirstKind = 0;
@@ -633,3 +635,5 @@ void MultiStreamFile::DropMemoryCache() {
     memoryCopy_.clear();
     memoryCopy_.shrink_to_fit();
 }
+
+}  // namespace ej

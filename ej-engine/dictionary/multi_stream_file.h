@@ -23,6 +23,8 @@
 
 #include "framework/file_helpers.h"
 
+namespace ej {
+
 class MultiStreamFile {
   public:
     using StreamID = std::uint32_t;
@@ -215,3 +217,5 @@ class MultiStreamFile {
     bool cached_ = false;
     std::function<void()> writeObserver_;
 };
+
+}  // namespace ej

@@ -17,6 +17,8 @@
 #include "platform/win32/temp_dir_for_tests.h"
 #include "platform/win32/unique_fd.h"
 
+namespace ej {
+
 namespace {
 
 using win32::testing::readText;
@@ -305,3 +307,5 @@ TEST_F(MultiStreamFileTest, WritersOfTwoOpensTakeTurns) {
 }
 
 }  // namespace
+
+}  // namespace ej

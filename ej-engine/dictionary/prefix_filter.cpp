@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+namespace ej {
+
 namespace {
 
 constexpr int kProbes = 4;
@@ -52,3 +54,5 @@ bool PrefixFilter::Has(std::uint64_t hash) const {
     });
     return all;
 }
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace ej {
+
 // The hashes of the successive beginnings of a text, one unit at a time. A
 // unit hashes by its value, so an ASCII byte and the same UTF-16 unit give
 // the same hash.
@@ -63,3 +65,5 @@ class PrefixFilter {
     std::vector<Block> blocks_;
     std::uint64_t blockMask_;
 };
+
+}  // namespace ej

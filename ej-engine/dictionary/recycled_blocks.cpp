@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace ej {
+
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -79,3 +81,5 @@ void Give(void* block, std::size_t size) noexcept {
 }
 
 }  // namespace recycled_blocks
+
+}  // namespace ej

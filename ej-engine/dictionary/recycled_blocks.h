@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+namespace ej {
+
 namespace recycled_blocks {
 
 void* Take(std::size_t size);
@@ -39,3 +41,5 @@ class RecycledObject {
         recycled_blocks::Give(block, size);
     }
 };
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace ej {
+
 namespace {
 
 // Blocks in use are never handed out again, whatever their size, and a block
@@ -63,3 +65,5 @@ TEST(RecycledBlocks, ObjectsMayBeFreedOnAnotherThread) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 
 #include "ej-engine/dictionary/word_lists.h"
 
+namespace ej {
+
 ForwardIterator<RuleApplicationResult<Entry_EX>> RewriterRuleSetRep::Apply(
     const RuleApplicationResult<Entry_EX>& candidate, MaybeAnyLongerCallback* callback) {
     if (kind_ == RewriterRuleSetKind::Hyphen && callback && !candidate.word.empty() &&
@@ -198,3 +200,5 @@ std::vector<Dictionary_EX> MakeRewritingDictionaries(const std::vector<Dictionar
     for (std::size_t i = 0; i < members.size(); ++i) rewriting[i].InitRewriting(members[i]);
     return rewriting;
 }
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 // Which rule set of the rewriting sequence a rule-set rep is.
 enum class RewriterRuleSetKind {
     ZXJRewriter,
@@ -124,3 +126,5 @@ class RewritingDictionary_EX_Rep : public RewritingDictionaryRep_ {
 Dictionary_EX MakeRewritingDictionary(const Dictionary_EX& rewritten,
                                       std::vector<RuleSet<Entry_EX>> ruleSets);
 std::vector<Dictionary_EX> MakeRewritingDictionaries(const std::vector<Dictionary_EX>& members);
+
+}  // namespace ej

@@ -15,6 +15,8 @@ extern const char* const BuiltInSemanticLabels[];
 extern const int BuiltInSemanticLabelsCount;
 extern const char SemanticFeatureLabelsText[];
 
+namespace ej {
+
 namespace {
 
 struct Label {
@@ -130,3 +132,5 @@ void ParseSemanticSlotText(CaseSlot& slot, const char* text, bool isNoun, bool* 
     built.flags = isNoun ? CaseSlot::kNounBits : CaseSlot::kArgumentBit;
     slot.CopyFrom(built);
 }
+
+}  // namespace ej

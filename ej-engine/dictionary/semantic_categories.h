@@ -9,6 +9,8 @@
 
 #include "ej-engine/dictionary/case_slot.h"
 
+namespace ej {
+
 // The process-wide feature name list: index 0 "<<BAD>>", features 1 to 606.
 const char* const* SemanticFeatureNameList();
 int SemanticFeatureNameCount();
@@ -36,3 +38,5 @@ std::vector<std::int16_t> LookupSemanticLabel(const std::string& label);
 // The labels that cover the codes, sorted and without duplicates.
 std::vector<std::u16string> SemanticCodesToLabels(const std::vector<std::int16_t>& codes);
 void ParseSemanticSlotText(CaseSlot& slot, const char* text, bool isNoun, bool* truncated);
+
+}  // namespace ej

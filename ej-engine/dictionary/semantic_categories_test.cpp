@@ -4,6 +4,8 @@
 
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::vector<std::string> Labels(std::vector<std::int16_t> codes) {
@@ -166,3 +168,5 @@ TEST(CaseFrameText, DefaultFramesCopyAndEmptiness) {
 }
 
 }  // namespace
+
+}  // namespace ej

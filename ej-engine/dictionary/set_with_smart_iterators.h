@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+namespace ej {
+
 template <class Key, class Pred = typename Key::Pred>
 class SetWithSmartIterators {
     using Tree = std::set<Key, Pred>;
@@ -130,3 +132,5 @@ class SetWithSmartIterators {
     Tree tree_;
     SmartIterator* iterators_ = nullptr;
 };
+
+}  // namespace ej

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ej {
+
 namespace {
 
 struct Word {
@@ -68,3 +70,5 @@ TEST(SetWithSmartIterators, DestroyedSetDetachesItsIterators) {
 }
 
 }  // namespace
+
+}  // namespace ej

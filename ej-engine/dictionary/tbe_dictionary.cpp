@@ -1,5 +1,7 @@
 #include "ej-engine/dictionary/tbe_dictionary.h"
 
+namespace ej {
+
 TBEDictionary::TBEDictionary(TBE_BusyIndicator* busyIndicator, TBEFile_Helper* helper)
     : busyIndicator_(busyIndicator), helper_(helper) {}
 
@@ -132,3 +134,5 @@ bool TBEDictionary::SearchSimilarLocked(const std::string& sentence, TBERecordAr
     }
     return true;
 }
+
+}  // namespace ej

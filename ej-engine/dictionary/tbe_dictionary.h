@@ -10,6 +10,8 @@
 #include "ej-engine/dictionary/tbe_file.h"
 #include "ej-engine/dictionary/tma_search.h"
 
+namespace ej {
+
 class TBEDictionary {
   public:
     explicit TBEDictionary(TBE_BusyIndicator* busyIndicator = nullptr,
@@ -52,3 +54,5 @@ class TBEDictionary {
     TBEFile_Helper* helper_;
     std::uint16_t number_ = 0;
 };
+
+}  // namespace ej

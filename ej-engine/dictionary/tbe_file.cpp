@@ -15,6 +15,8 @@
 #include "platform/win32/byte_order.h"
 #include "platform/win32/system_error.h"
 
+namespace ej {
+
 namespace {
 
 using byte_order::LoadBig16;
@@ -1437,3 +1439,5 @@ bool TBE_File::FindSimilar(std::string sentence, TBERecordArray& results,
         return true;
     });
 }
+
+}  // namespace ej

@@ -26,6 +26,8 @@
 #include "platform/win32/mapping.h"
 #include "platform/win32/simple_file_lock.h"
 
+namespace ej {
+
 class TBE_File;
 class TMASearch;
 
@@ -268,3 +270,5 @@ class TBE_File : public virtual SimpleFileLock_ {
     std::recursive_mutex operationMutex_;
     std::function<void()> writeObserver_;
 };
+
+}  // namespace ej

@@ -16,6 +16,8 @@
 #include "platform/win32/byte_order.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
+namespace ej {
+
 namespace {
 
 using win32::testing::readText;
@@ -837,3 +839,5 @@ TEST_F(TBEFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
 }
 
 }  // namespace
+
+}  // namespace ej

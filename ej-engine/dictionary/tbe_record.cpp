@@ -2,6 +2,8 @@
 
 #include "ej-engine/base/sjis_text.h"
 
+namespace ej {
+
 const std::string& TBERecord::TargetOfKind(int kind) const {
     static const std::string empty;
     const int index = TargetIndexOfKind(kind);
@@ -55,3 +57,5 @@ void TrimWhitespace(std::string& text) {
     }
     text = text.substr(begin, end - begin);
 }
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 
 #include "ej-engine/base/sjis_text.h"
 
+namespace ej {
+
 class TBEDictionary;
 
 struct TBERecord {
@@ -55,3 +57,5 @@ inline std::size_t WhitespaceLengthAt(const std::string& text, std::size_t at) {
         return 2;
     return 0;
 }
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include "ej-engine/dictionary/dictionary_model.h"
 #include "ej-engine/japanese-forms/inflect_by_class.h"
 
+namespace ej {
+
 namespace {
 
 class DictionaryRep_EX_Temporary;
@@ -592,3 +594,5 @@ void EntryRep_EX_Temporary::RemoveParaphrase(F f, const Paraphrase_EX& paraphras
 }  // namespace
 
 void Dictionary_EX::CreateTemporary() { *this = FromRep(new DictionaryRep_EX_Temporary()); }
+
+}  // namespace ej

@@ -9,6 +9,8 @@
 #include "ej-engine/dictionary/tbe_dictionary.h"
 #include "ej-engine/dictionary/tbe_file.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::size_t kMaxWordTableCells = std::size_t{1} << 24;
@@ -368,3 +370,5 @@ bool TBE_File::FindByPattern(const std::string& sentence, TBERecord& record, int
     record.SetTargetOfKind(kind, std::move(rewritten));
     return !record.TargetOfKind(kind).empty();
 }
+
+}  // namespace ej

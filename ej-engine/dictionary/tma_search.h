@@ -10,6 +10,8 @@
 
 #include "ej-engine/dictionary/tbe_record.h"
 
+namespace ej {
+
 class TBEDictionary;
 class TMASearch;
 
@@ -122,3 +124,5 @@ std::size_t RelaxPunctuation(std::string& text);
 // sought ones.
 std::string ApplySubstitutions(const std::string& target, const PatternSubstitutions& substitutions,
                                SentencePatternRules& rules);
+
+}  // namespace ej

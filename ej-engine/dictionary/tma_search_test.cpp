@@ -12,6 +12,8 @@
 #include "ej-engine/dictionary/tbe_dictionary.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
+namespace ej {
+
 namespace {
 
 using win32::testing::TempDir;
@@ -308,3 +310,5 @@ TEST_F(TMAArchiveTest, ClosedArchivesLeaveTheLookup) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -5,6 +5,8 @@
 
 #include "ej-engine/japanese-forms/japanese_code.h"
 
+namespace ej {
+
 namespace {
 
 enum Kind {
@@ -293,3 +295,5 @@ const std::vector<std::string>& KanaPostpositionMenu(const PosSpec& spec) {
     if (spec.kind == kAdjective && spec.adjSubtype == 2) return ten;
     return none;
 }
+
+}  // namespace ej

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 struct PosSpec {
     std::int32_t kind = 0;  // 1 adjective ... 7 prepositional phrase
     std::int32_t form = 0;
@@ -50,3 +52,5 @@ std::string PostpositionToRomaji(std::string_view postposition);
 std::string FormatCaseFrame(PosSpec spec, const std::vector<std::string>& postpositions);
 // The kana postpositions the entry editor offers.
 const std::vector<std::string>& KanaPostpositionMenu(const PosSpec& spec);
+
+}  // namespace ej

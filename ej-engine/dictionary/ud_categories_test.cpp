@@ -5,6 +5,8 @@
 #include "ej-engine/dictionary/category_table.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const char* utf8) { return WideToMultiByte(932, Utf8ToUtf16(utf8)); }
@@ -95,3 +97,5 @@ TEST(UDCategoryTable, PostpositionMenus) {
 }
 
 }  // namespace
+
+}  // namespace ej

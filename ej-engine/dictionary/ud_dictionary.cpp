@@ -12,6 +12,8 @@
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
+namespace ej {
+
 namespace {
 
 // The group at a position, or null for one that breaks the entry rules: such
@@ -499,3 +501,5 @@ BidirectionalIterator<Entry_EX> Dict_UD50_InOrderDictionaryIteratorInterface::Fi
     }
     return End();
 }
+
+}  // namespace ej

@@ -13,6 +13,8 @@
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_file_object.h"
 
+namespace ej {
+
 class DictionaryRep_EX_50UserDict;
 class UDStatisticsInterface;
 class Dict_UD50_InOrderDictionaryIteratorInterface;
@@ -243,3 +245,5 @@ class Dictionary_EX_UD_MiscDictInfoIface final : public MiscelaneousDictionaryIn
   private:
     std::shared_ptr<UDFileObject> file_;
 };
+
+}  // namespace ej

@@ -7,6 +7,8 @@
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/dictionary/ud_dictionary.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::int32_t kNounPOSCode = 22;
@@ -215,3 +217,5 @@ std::string EntryRep_EX_50UserDict::GetParaphraseNote(P) {
         PosSpecOf(*group_, formIndex_),
         {ToShiftJISOrAnsi(group_->Postposition[0]), ToShiftJISOrAnsi(group_->Postposition[1])});
 }
+
+}  // namespace ej

@@ -13,6 +13,8 @@
 #include "platform/win32/errors.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
+namespace ej {
+
 namespace {
 
 using win32::testing::TempDir;
@@ -483,3 +485,5 @@ TEST_F(UDDictionaryTest, InOrderInterface) {
 }
 
 }  // namespace
+
+}  // namespace ej

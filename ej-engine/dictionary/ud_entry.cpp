@@ -7,6 +7,8 @@
 #include "ej-engine/dictionary/multi_stream_file.h"
 #include "platform/win32/byte_order.h"
 
+namespace ej {
+
 namespace {
 
 using byte_order::LoadLittle32;
@@ -192,3 +194,5 @@ void UDFileHeader::Check(MultiStreamFile& file) {
     if (value("FileVersion") != expected.at("FileVersion")) throw WrongFileVersion();
     if (value("LanguagePair") != expected.at("LanguagePair")) throw WrongLanguagePair();
 }
+
+}  // namespace ej

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 class MultiStreamFile;
 
 class UDEntryInOSS_EX {
@@ -98,3 +100,5 @@ struct UDFileHeader {
     static void Check(MultiStreamFile& file);
     static std::string Text();
 };
+
+}  // namespace ej

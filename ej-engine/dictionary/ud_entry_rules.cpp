@@ -9,6 +9,8 @@
 #include "ej-engine/japanese-forms/conjugation_guess.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 struct Usage {
@@ -429,3 +431,5 @@ std::u16string FromShiftJISOrAnsi(std::string_view text) {
         return AnsiToWide(text);
     }
 }
+
+}  // namespace ej

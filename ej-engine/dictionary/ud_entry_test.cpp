@@ -8,6 +8,8 @@
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 
+namespace ej {
+
 namespace {
 
 using Entry = UDEntryInOSS_EX;
@@ -223,3 +225,5 @@ TEST(UDEntryRules, ListingOrder) {
 }
 
 }  // namespace
+
+}  // namespace ej

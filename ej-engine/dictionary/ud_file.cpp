@@ -10,6 +10,8 @@
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
+namespace ej {
+
 namespace {
 
 char16_t UpperUnit(char16_t c) {
@@ -520,3 +522,5 @@ void UDFile_EX_50::RewriteEntry(std::uint32_t id, const UDEntryInOSS_EX& entry) 
         throw;
     }
 }
+
+}  // namespace ej

@@ -19,6 +19,8 @@
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/dictionary/ud_key_screen.h"
 
+namespace ej {
+
 class UDFile_EX_50;
 
 // The random-access iterators over one of the file's indexes.
@@ -176,3 +178,5 @@ class UDFile_EX_50 {
     UDKeyScreen keyScreen_;  // over inflections_
     std::uint32_t refusedEntries_ = 0;
 };
+
+}  // namespace ej

@@ -3,6 +3,8 @@
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
+namespace ej {
+
 bool UDEntryGroupsDiffer(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
     if (!a.IsSameContent(b) || a.PreferredPOS != b.PreferredPOS) return true;
     for (int i = 0; i < 5; ++i) {
@@ -221,3 +223,5 @@ void UDFileObject::Save() {
     std::lock_guard guard(lock_);
     if (file_->IsDirty()) file_->Close();
 }
+
+}  // namespace ej

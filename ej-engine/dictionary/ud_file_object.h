@@ -15,6 +15,8 @@
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/dictionary/ud_file.h"
 
+namespace ej {
+
 class UDFileObject;
 
 // One entry group as read from the file: a copy that later changes of the
@@ -121,3 +123,5 @@ class UDFileObject : public std::enable_shared_from_this<UDFileObject> {
     std::unique_ptr<UDFile_EX_50> file_;
     std::uint64_t version_ = 0;
 };
+
+}  // namespace ej

@@ -15,6 +15,8 @@
 #include "platform/com/hresult_error.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
+namespace ej {
+
 namespace {
 
 using win32::testing::readText;
@@ -594,3 +596,5 @@ TEST_F(UDFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
 }
 
 }  // namespace
+
+}  // namespace ej

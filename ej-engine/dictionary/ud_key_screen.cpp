@@ -6,6 +6,8 @@
 
 #include "ej-engine/dictionary/ud_entry.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::size_t kHeadUnits = 4;
@@ -176,3 +178,5 @@ bool UDKeyScreen::FindEqualKeys(std::u16string_view upperWord, EqualKeys& found)
     found.longerKeys = found.end < keys_.size() && KeyBegins(found.end, upperWord, head);
     return true;
 }
+
+}  // namespace ej

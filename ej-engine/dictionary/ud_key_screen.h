@@ -17,6 +17,8 @@
 
 #include "ej-engine/dictionary/prefix_filter.h"
 
+namespace ej {
+
 class UDKeyScreen {
   public:
     enum class Answer {
@@ -84,3 +86,5 @@ class UDKeyScreen {
     // could have paid for it.
     std::size_t staleScreens_ = 0;
 };
+
+}  // namespace ej

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ej {
+
 namespace {
 
 // Beginnings of keys always pass (ASCII letters without case), and a text
@@ -71,3 +73,5 @@ TEST(UDKeyScreen, EqualKeysAgreeWithTheSortedKeys) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -7,6 +7,8 @@
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::uint32_t kStoredWeightFlags = 0xb;
@@ -96,3 +98,5 @@ UDEntryGroup Dict_EX50_UDBrowsingAndEditingInterface::GetEntryGroup(
     const Paraphrase_EX& paraphrase) {
     return UserEntryOf(paraphrase.GetFinePOS().GetEntry()).Group();
 }
+
+}  // namespace ej

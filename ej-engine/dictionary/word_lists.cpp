@@ -5,6 +5,8 @@
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
 
+namespace ej {
+
 namespace {
 
 bool StartsLowerAscii(const std::string& text) {
@@ -129,3 +131,5 @@ std::unique_ptr<WordListInterface_> MakeWordListLookup(const std::string& name,
             dictionary, &IsGrammaticalFormSymbol, false);
     return nullptr;
 }
+
+}  // namespace ej

@@ -7,6 +7,8 @@
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/dictionary_test_support.h"
 
+namespace ej {
+
 namespace {
 
 // Each list answered by a wrapper over a dictionary of a few entries.
@@ -106,3 +108,5 @@ TEST(IdiomsForPunctuation, ClassesOfTheFirstCharacter) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -9,8 +9,10 @@
 
 // The built-in forms, built from data/ej with their texts in UTF-8; the tables
 // keep the texts in code page 932.
-extern const ConjugationRow BuiltInConjugationRows[];
+extern const ej::ConjugationRow BuiltInConjugationRows[];
 extern const int BuiltInConjugationRowsCount;
+
+namespace ej {
 
 namespace {
 
@@ -76,3 +78,5 @@ int ConjugateJapanese(std::string_view word, int tableIndex, int targetSymbolInd
     out = std::move(*conjugated);
     return 0;
 }
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 constexpr int kConjugationNotFound = 202;
 
 struct ConjugationForm {
@@ -49,3 +51,5 @@ std::optional<std::string> ApplyConjugationForm(std::string_view word, const Con
 // 0 with the conjugated text, or kConjugationNotFound with an empty output.
 int ConjugateJapanese(std::string_view word, int tableIndex, int targetSymbolIndex,
                       std::string& out);
+
+}  // namespace ej

@@ -7,6 +7,8 @@
 #include "ej-engine/japanese-forms/internal_code.h"
 #include "ej-engine/japanese-forms/japanese_code.h"
 
+namespace ej {
+
 namespace {
 
 // A candidate of a guessing row: the word must end with its required suffix;
@@ -118,3 +120,5 @@ CodeForm CodeFormOfGuess(int group, std::string_view word, std::string_view chos
     form.conjugationClass = candidate.formNumber;
     return form;
 }
+
+}  // namespace ej

@@ -9,6 +9,8 @@
 
 #include "ej-engine/japanese-forms/conjugation.h"
 
+namespace ej {
+
 constexpr int kNoConjugationGuess = 301;
 constexpr std::size_t kMostGuessCandidates = 4;
 
@@ -39,3 +41,5 @@ struct CodeForm {
 // The chosen candidate (the first when none is chosen or the text is no
 // candidate) as code, with its class.
 CodeForm CodeFormOfGuess(int group, std::string_view word, std::string_view chosenText);
+
+}  // namespace ej

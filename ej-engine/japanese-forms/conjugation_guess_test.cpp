@@ -6,6 +6,8 @@
 #include "ej-engine/japanese-forms/inflect_by_class.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const char* utf8) { return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8)); }
@@ -137,3 +139,5 @@ TEST(InflectByClass, ForACategoryMarkedWordsAreNotInflected) {
 }
 
 }  // namespace
+
+}  // namespace ej

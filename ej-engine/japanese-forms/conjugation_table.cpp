@@ -7,6 +7,8 @@
 extern const char JapaneseVerbTableText[];
 extern const char JapaneseAdjectivalTableText[];
 
+namespace ej {
+
 namespace {
 
 std::vector<std::string> Words(std::string_view line) {
@@ -128,3 +130,5 @@ const ConjugationTable* ConjugationTableOfKind(int classKind) {
             return nullptr;
     }
 }
+
+}  // namespace ej

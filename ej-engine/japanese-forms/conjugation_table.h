@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 // Bits of ConjugationEntry::flags.
 enum ConjugationFlag : std::uint16_t {
     kMoreTextMayFollow = 0x0001,  // a prefix of the rest of the word when analysing
@@ -80,3 +82,5 @@ const ConjugationTable* ConjugationTableOf(int tableNumber);
 // The table a class kind (ClassKindOf) inflects by: kind 2 the verb
 // table, kind 3 the adjectival one, other kinds none.
 const ConjugationTable* ConjugationTableOfKind(int classKind);
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 
 #include "ej-engine/japanese-forms/japanese_code.h"
 
+namespace ej {
+
 namespace {
 
 std::string Spelled(const ConjugationEntry& entry) {
@@ -115,3 +117,5 @@ TEST(ConjugationTables, AMalformedSourceIsRefusedWithItsLine) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -9,6 +9,8 @@
 #include "ej-engine/japanese-forms/reference_analyser_test_support.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const std::string& utf8) { return WideToMultiByte(932, Utf8ToUtf16(utf8)); }
@@ -173,3 +175,5 @@ TEST(ConjugationTables, EveryFormIsRealJapanese) {
 }
 
 }  // namespace
+
+}  // namespace ej

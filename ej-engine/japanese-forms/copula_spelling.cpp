@@ -5,6 +5,8 @@
 
 #include "ej-engine/base/sjis_text.h"
 
+namespace ej {
+
 namespace {
 
 struct CopulaRow {
@@ -100,3 +102,5 @@ bool RewriteClass37Ending(std::string& word, int classCode, const CopulaMemory& 
     ReplaceEnding(word, chosen->code.size(), chosen->surface);
     return true;
 }
+
+}  // namespace ej

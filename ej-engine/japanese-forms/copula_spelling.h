@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace ej {
+
 constexpr int kCopulaClassCode = 37;
 
 // Which surface spelling the last restore met, so that the rewrite gives the
@@ -26,3 +28,5 @@ bool RestoreClass37Ending(std::string& word, int classCode, CopulaMemory& memory
 // For class 37 only: replaces a table spelling that ends the code word by its
 // surface spelling, the remembered row's first.
 bool RewriteClass37Ending(std::string& word, int classCode, const CopulaMemory& memory);
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 #include "ej-engine/japanese-forms/internal_code.h"
 #include "ej-engine/japanese-forms/japanese_code.h"
 
+namespace ej {
+
 namespace {
 
 // Where the word's leading double-byte characters end.
@@ -80,3 +82,5 @@ std::string InflectForCategory(std::string_view word, int japaneseClass, int cat
     if (code.starts_with("xx") || HasStrayCapital(code)) return {};
     return InflectByClass(code, japaneseClass, FormGroupOfCategory(category));
 }
+
+}  // namespace ej

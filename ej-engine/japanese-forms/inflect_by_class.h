@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace ej {
+
 constexpr int kNoFormGroup = 255;
 
 // The word (code, stem closed by "-") in the named form of its Japanese class
@@ -18,3 +20,5 @@ std::string InflectByClass(std::string_view word, int japaneseClass, int formGro
 // nouns, verbs, adjectives and adverbs. Words marked as not to be inflected
 // (an "xx" start, stray capitals) give the empty text.
 std::string InflectForCategory(std::string_view word, int japaneseClass, int category);
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/japanese-forms/japanese_code.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::string_view kFullWidthSpace = "\x81\x40";
@@ -155,3 +157,5 @@ std::string TrimFullWidthSpaces(std::string_view text) {
     }
     return std::string(text.substr(begin, end - begin));
 }
+
+}  // namespace ej

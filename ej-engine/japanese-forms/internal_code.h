@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace ej {
+
 // Kinds of Japanese word classes: 1 noun, 2 verb (the verb table), 3
 // adjectival (the adjectival table), 4 adverb, 5 particle or case, 6 other.
 enum ClassKind : int {
@@ -52,3 +54,5 @@ std::optional<std::size_t> SjisFindFirstChar(std::string_view text, std::string_
 std::optional<std::size_t> SjisFindText(std::string_view text, std::string_view pattern);
 std::optional<std::size_t> SjisFindChar(std::string_view text, std::string_view character);
 std::string TrimFullWidthSpaces(std::string_view text);
+
+}  // namespace ej

@@ -5,6 +5,8 @@
 #include "ej-engine/japanese-forms/copula_spelling.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const char* utf8) { return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8)); }
@@ -106,3 +108,5 @@ TEST(CopulaSpelling, EachSentenceRemembersItsOwnVariant) {
 }
 
 }  // namespace
+
+}  // namespace ej

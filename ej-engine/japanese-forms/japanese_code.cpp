@@ -8,6 +8,8 @@
 #include "ej-engine/base/sjis_text.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 struct KanaRow {
@@ -308,3 +310,5 @@ std::string RomajiToKana(std::string_view romaji, int) {
 }
 
 std::string KanaToRomaji(std::string_view kana) { return SjisToCode(kana, false); }
+
+}  // namespace ej

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace ej {
+
 // Bytes of the Shift-JIS character at `at`: a lead byte and a non-zero byte
 // make two.
 std::size_t SjisCharLength(std::string_view text, std::size_t at);
@@ -66,3 +68,5 @@ std::string CodeToSjis(std::string_view code, bool keepRemainder);
 std::string RomajiToKana(std::string_view romaji, int flags = 0);
 // Each kana as code: SjisToCode without pairs.
 std::string KanaToRomaji(std::string_view kana);
+
+}  // namespace ej

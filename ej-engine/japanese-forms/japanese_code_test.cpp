@@ -4,6 +4,8 @@
 
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(std::u16string_view text) { return WideToMultiByte(kShiftJISCodePage, text); }
@@ -132,3 +134,5 @@ TEST(JapaneseCode, TheOffsetMapPointsEachCharacterAtItsShiftJisOffset) {
 }
 
 }  // namespace
+
+}  // namespace ej

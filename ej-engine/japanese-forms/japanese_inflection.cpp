@@ -6,6 +6,8 @@
 #include "ej-engine/japanese-forms/internal_code.h"
 #include "ej-engine/japanese-forms/japanese_code.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::size_t kLongestDiagnosticValue = 200;
@@ -323,3 +325,5 @@ InflectedAlternative InflectAlternative(std::string_view currentWordText,
     result.text = ApplyAlphanumericWidth(*result.text, mode);
     return result;
 }
+
+}  // namespace ej

@@ -14,6 +14,8 @@
 #include "ej-engine/japanese-forms/conjugation_table.h"
 #include "ej-engine/japanese-forms/copula_spelling.h"
 
+namespace ej {
+
 constexpr std::uint16_t kUnknownStemLength = 0xFFFF;
 constexpr std::uint16_t kNoDictionaryEntry = 30001;
 constexpr std::uint16_t kClassCodeBits = 0x00FF;
@@ -120,3 +122,5 @@ InflectedAlternative InflectAlternative(std::string_view currentWordText,
                                         const AlternativeWordForms& forms,
                                         const AlternativeTranslation* alternative,
                                         const CopulaMemory& copula);
+
+}  // namespace ej

@@ -10,6 +10,8 @@
 #include "ej-engine/japanese-forms/reference_analyser_test_support.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const std::string& utf8) {
@@ -169,3 +171,5 @@ TEST(JapaneseInflection, GeneratedFormsAgreeWithTheReferenceAnalyser) {
 }
 
 }  // namespace
+
+}  // namespace ej

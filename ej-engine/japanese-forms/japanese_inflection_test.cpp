@@ -6,6 +6,8 @@
 #include "ej-engine/japanese-forms/japanese_code.h"
 #include "platform/win32/codepage.h"
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const char* utf8) { return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8)); }
@@ -287,3 +289,5 @@ TEST(JapaneseInflection, AlphanumericWidth) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+namespace ej {
+
 inline std::optional<std::string> FindReferenceAnalyser() {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
@@ -76,3 +78,5 @@ inline std::vector<std::string> AnalyseWithReference(const std::string& program,
     blocks.pop_back();
     return blocks;
 }
+
+}  // namespace ej

@@ -409,7 +409,7 @@ TEST_F(ReadingCopies, FinePOSKeepsItsPropertiesWhateverItsDictionary) {
     EXPECT_TRUE(copy.rep().GetFinePOSAttrBit2(copy.key()));
     EXPECT_FALSE(copy.rep().GetFinePOSAttrBit1(copy.key()));
     EXPECT_EQ(GetScore(copy), -123);
-    EXPECT_EQ(AttributeStrings(copy), (FeatureStrings{"first", "second", "third"}));
+    EXPECT_EQ(ReadingAttributeStrings(copy), (FeatureStrings{"first", "second", "third"}));
     EXPECT_EQ(DomainWeights(copy), (std::vector<FinePOSPair>{{3, 7}}));
     EXPECT_TRUE(copy.GetParaphrases().AtEnd());  // translations are copied one by one
 

@@ -87,14 +87,14 @@ void LexicalChartBuilder::RequireCompanionNames() {
     std::set<std::string, std::less<>> offered;
     for (LexicalChartCell& cell : session_.chart.Cells()) {
         for (const ChartItem& item : cell.items) {
-            const std::string first = AttributeStrings(ItemReading(item))[0];
+            const std::string first = ReadingAttributeStrings(ItemReading(item))[0];
             if (StartsLower(first)) offered.insert(first);
         }
     }
     const auto& builtIn = BuiltInCompanionNames();
     for (LexicalChartCell& cell : session_.chart.Cells()) {
         for (std::size_t i = cell.items.size(); i-- > 0;) {
-            const FeatureStrings strings = AttributeStrings(ItemReading(cell.items[i]));
+            const FeatureStrings strings = ReadingAttributeStrings(ItemReading(cell.items[i]));
             const bool missing =
                 std::any_of(strings.begin(), strings.end(), [&](const std::string& s) {
                     return StartsLower(s) && !offered.contains(s) && !builtIn.contains(s);
@@ -263,7 +263,7 @@ void LexicalChartBuilder::ReconcileUserReadings() {
 
 LexicalItemValue LexicalChartBuilder::CopyReadingWithSlots(const LexicalItemValue& reading,
                                                            const CaseSlots& slots) {
-    FeatureStrings strings = AttributeStrings(reading);
+    FeatureStrings strings = ReadingAttributeStrings(reading);
     if (CategoryCode(reading) == kNounCategory && strings[0].size() > 11) {
         if (strings[0][11] == 'M')
             strings[0][11] = 'N';

@@ -34,7 +34,7 @@ inline void SetScore(const FinePOS_EX& reading, std::int16_t score) {
 inline bool IsRestrictedToDomains(const FinePOS_EX& reading) {
     return reading.rep().GetFinePOSAttrBit0(reading.key());
 }
-inline FeatureStrings AttributeStrings(const FinePOS_EX& reading) {
+inline FeatureStrings ReadingAttributeStrings(const FinePOS_EX& reading) {
     FeatureStrings strings;
     reading.rep().GetFeatureStrings(strings, reading.key());
     return strings;

@@ -12,6 +12,8 @@
 
 extern const char AffixRulesText[];
 
+namespace ej {
+
 namespace {
 
 constexpr std::size_t kRuleBufferSize = 160;
@@ -636,3 +638,5 @@ GeneratingRule NextGeneratingRule(std::size_t index, std::string_view word) {
     found.nextIndex = prefixCount + tables.suffix.size();
     return found;
 }
+
+}  // namespace ej

@@ -18,6 +18,8 @@
 #include "ej-engine/rewriting/cursor_rule_set.h"
 #include "ej-engine/rewriting/derivation_template.h"
 
+namespace ej {
+
 struct AffixRule {
     const DerivationTemplate* derivation = nullptr;
     bool groupStart = true;  // false: an alternative of the group above
@@ -199,3 +201,5 @@ struct GeneratingRule {
     std::size_t nextIndex = 0;
 };
 GeneratingRule NextGeneratingRule(std::size_t index, std::string_view word);
+
+}  // namespace ej

@@ -9,6 +9,8 @@
 #include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/rewriting/entry_headword.h"
 
+namespace ej {
+
 namespace {
 
 constexpr std::string_view kHardHyphen = "zxqHYPHEN";
@@ -209,3 +211,5 @@ RuleSet<Entry_EX> MakeHyphenRuleSet() {
 RuleSet<Entry_EX> MakeZxjRuleSet() {
     return RuleSet<Entry_EX>(std::make_unique<ZXJRewriter_EX_RewriterRuleSetRep>());
 }
+
+}  // namespace ej

@@ -8,6 +8,8 @@
 
 #include "ej-engine/rewriting/cursor_rule_set.h"
 
+namespace ej {
+
 // Yields the word; accepts an entry whose headword has the word's case, an
 // upper-case letter of the word also standing for the lower-case letter.
 class CaseMatchingAcceptor_EX_RewriterRuleSetRep final
@@ -54,3 +56,5 @@ bool HeadwordMatchesCase(std::string_view word, std::string_view headword);
 // Every "zxqHYPHEN" becomes "-".
 std::string ReplaceHardHyphens(std::string_view word);
 std::string MapZxjPlaceholders(std::string_view word);
+
+}  // namespace ej

@@ -4,6 +4,8 @@
 
 #include "ej-engine/dictionary/eight_byte_text.h"
 
+namespace ej {
+
 std::size_t DerivedEntries::KeyHash::operator()(std::string_view key) const noexcept {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
     std::size_t at = 0;
@@ -98,3 +100,5 @@ ForwardIterator<RuleApplicationResult<Entry_EX>> CursorRuleSetRep::Apply(
     return ForwardIterator<RuleApplicationResult<Entry_EX>>(
         std::make_unique<CursorResultIteratorRep>(*this, candidate.word, callback));
 }
+
+}  // namespace ej

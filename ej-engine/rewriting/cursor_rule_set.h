@@ -17,6 +17,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 constexpr std::size_t kMaxRewrittenWordLength = RuleApplicationResult<Entry_EX>::kMaxWordLength;
 
 // A word of at most kMaxRewrittenWordLength bytes in a fixed buffer.
@@ -212,3 +214,5 @@ class StatelessRuleSetRep : public CursorRuleSetRep {
         return std::make_unique<Rep>(static_cast<const Rep&>(*this));
     }
 };
+
+}  // namespace ej

@@ -5,6 +5,8 @@
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/rewriting/entry_copy.h"
 
+namespace ej {
+
 namespace {
 
 std::string_view WithoutApostrophe(std::string_view name) {
@@ -321,3 +323,5 @@ FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::stri
     target.SetCaseSlots(paraphrase.key(), derivation.GeneratorSemanticSlots(CaseSlots{}));
     return finePOS;
 }
+
+}  // namespace ej

@@ -13,6 +13,8 @@
 #include "ej-engine/rewriting/cursor_rule_set.h"
 #include "ej-engine/rewriting/entry_headword.h"
 
+namespace ej {
+
 class DerivationTemplate {
   public:
     enum class ScoreMode { Keep, Add, Set };
@@ -107,3 +109,5 @@ bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view w
 // derived category is unknown.
 FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,
                            std::string_view stem, const Dictionary_EX& scratch);
+
+}  // namespace ej

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace ej {
+
 FinePOS_EX CopyFinePOSInto(const FinePOS_EX& from, const Entry_EX& to) {
     EntryRep_EX& source = from.rep();
     const EntryKey f = from.key();
@@ -56,3 +58,5 @@ std::int16_t SaturatingScore(int score, int change) {
                                                 int{std::numeric_limits<std::int16_t>::min()},
                                                 int{std::numeric_limits<std::int16_t>::max()}));
 }
+
+}  // namespace ej

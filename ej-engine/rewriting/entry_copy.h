@@ -4,6 +4,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 // A new fine part of speech of `to` with every field of `from`; its
 // translations are not copied.
 FinePOS_EX CopyFinePOSInto(const FinePOS_EX& from, const Entry_EX& to);
@@ -14,3 +16,5 @@ Paraphrase_EX CopyParaphraseInto(const Paraphrase_EX& from, const FinePOS_EX& to
 bool IsZxjDictionaryEntry(const Entry_EX& entry);
 // Adds score and change as 16-bit values, held at the ends of the range.
 std::int16_t SaturatingScore(int score, int change);
+
+}  // namespace ej

@@ -10,6 +10,8 @@
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
+namespace ej {
+
 class EntryHeadword {
   public:
     EntryHeadword() = default;
@@ -41,3 +43,5 @@ class EntryHeadword {
     std::size_t length_ = 0;
     std::string copied_;
 };
+
+}  // namespace ej

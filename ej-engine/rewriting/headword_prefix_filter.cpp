@@ -5,6 +5,8 @@
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 
+namespace ej {
+
 namespace {
 
 // Hashes of the successive beginnings of a text, folded as the dictionaries
@@ -60,3 +62,5 @@ void HeadwordPrefixFilter::AddHeadword(std::string_view headword) {
 bool HeadwordPrefixFilter::MayBeginHeadword(std::string_view word) const {
     return word.empty() || filter_.Has(WordHash(word));
 }
+
+}  // namespace ej

@@ -10,6 +10,8 @@
 #include "ej-engine/dictionary/dictionary_model.h"
 #include "ej-engine/dictionary/prefix_filter.h"
 
+namespace ej {
+
 class HeadwordPrefixFilter {
   public:
     // Null for dictionaries whose headwords can change or cannot be listed
@@ -25,3 +27,5 @@ class HeadwordPrefixFilter {
   private:
     PrefixFilter filter_;
 };
+
+}  // namespace ej

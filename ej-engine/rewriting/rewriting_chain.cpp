@@ -16,6 +16,8 @@
 #include "ej-engine/rewriting/derivation_template.h"
 #include "ej-engine/rewriting/source_morphology.h"
 
+namespace ej {
+
 std::vector<RuleSet<Entry_EX>> EngineRuleSetsFor(std::uint16_t number) {
     std::vector<RuleSet<Entry_EX>> chain;
     if (number >= 10000 && number <= 30000) {
@@ -613,3 +615,5 @@ void InstallEngineRewriting() {
         InstallAffixRuleGuesser(&GuessByGeneratingRules);
     });
 }
+
+}  // namespace ej

@@ -11,6 +11,8 @@
 #include "ej-engine/rewriting/cursor_rule_set.h"
 #include "ej-engine/rewriting/headword_prefix_filter.h"
 
+namespace ej {
+
 // Puts the chain in place of the dictionary model's pass-through rule sets,
 // and the affix rules behind its guesses. What starts an engine calls it
 // before it opens dictionaries; calling it again changes nothing.
@@ -68,3 +70,5 @@ bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
 
 Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
                                            std::vector<RuleSet<Entry_EX>> ruleSets);
+
+}  // namespace ej

@@ -24,6 +24,8 @@
 // Heap allocations made by the calling thread so far (allocation_count_test.cpp).
 std::size_t AllocationsOfThisThread();
 
+namespace ej {
+
 namespace {
 
 std::string Sjis(const std::string& utf8) { return WideToMultiByte(932, Utf8ToUtf16(utf8)); }
@@ -680,3 +682,5 @@ TEST(SourceMorphology, SpellingVariants) {
 }
 
 }  // namespace
+
+}  // namespace ej

@@ -13,6 +13,8 @@
 #include "ej-engine/rewriting/entry_copy.h"
 #include "ej-engine/rewriting/entry_headword.h"
 
+namespace ej {
+
 namespace {
 
 struct InfixRule {
@@ -449,3 +451,5 @@ bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
     entry = lowered;
     return true;
 }
+
+}  // namespace ej

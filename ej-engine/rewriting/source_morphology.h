@@ -8,6 +8,8 @@
 
 #include "ej-engine/rewriting/cursor_rule_set.h"
 
+namespace ej {
+
 class Morphology_E_Source_RewriterRuleSetRep final
     : public StatelessRuleSetRep<Morphology_E_Source_RewriterRuleSetRep> {
   public:
@@ -53,3 +55,5 @@ void LetterRunVariants(std::string_view word, VariantOutput& output);
 
 // Entries found through a variant: copied with every score 4096 lower.
 bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context);
+
+}  // namespace ej

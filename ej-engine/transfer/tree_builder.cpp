@@ -29,7 +29,7 @@ bool CanShortenLetterRuns(std::string_view words) {
 
 // The tense character of a verb's first attribute string: "2" for the past.
 bool IsPastForm(const FinePOS_EX& reading) {
-    const std::string first = AttributeStrings(reading)[0];
+    const std::string first = ReadingAttributeStrings(reading)[0];
     return first.size() > 1 && first[1] == '2';
 }
 
@@ -182,7 +182,7 @@ void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& pars
     const FinePOS_EX reading = parseNode.translation.GetFinePOS();
     node.finePOS = reading;
     node.translation = parseNode.translation;
-    const FeatureStrings slots = AttributeStrings(PastFormReading(node, reading));
+    const FeatureStrings slots = ReadingAttributeStrings(PastFormReading(node, reading));
     for (std::size_t i = 0; i < slots.size(); ++i) {
         node.slotText[i] = slots[i].substr(0, kSlotTextSize - 1);
     }

@@ -32,7 +32,7 @@ using UDEJ = IDictionaryLookupResultEntry_UDEntry_EJ;
 
 constexpr HRESULT kEntryRefused = static_cast<HRESULT>(0x80040201);
 
-ComPtr<IDispatch> NewGroup(const UDEntryInOSS_EX& record) {
+ComPtr<IDispatch> NewGroup(const ej::UDEntryInOSS_EX& record) {
     ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
     return ComPtr<IDispatch>(static_cast<IUDEntryGroup*>(group.get()));
 }
@@ -152,7 +152,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
 
     void EntryCompleted(IDispatch* entry) override {
         try {
-            UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface_.get());
+            ej::UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface_.get());
             ClearNeedlessPattern(record, entry);
             CompletePostpositions(record, entry);
             ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
@@ -168,16 +168,16 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
     }
 
   private:
-    static EditorMenuKey KeyOf(const UDEntryInOSS_EX& record) {
+    static EditorMenuKey KeyOf(const ej::UDEntryInOSS_EX& record) {
         return {record.SourcePOS, record.VerbSubType, record.PrepositionType, record.AdjSubtype};
     }
 
     // A translation whose inflection the generator knows without asking
     // needs no pattern.
-    static void ClearNeedlessPattern(UDEntryInOSS_EX& record, IDispatch* entry) {
-        static constexpr int kPatternClasses[] = {UDEntryInOSS_EX::Adjective, UDEntryInOSS_EX::Verb,
-                                                  UDEntryInOSS_EX::Preposition,
-                                                  UDEntryInOSS_EX::PrepositionalPhrase};
+    static void ClearNeedlessPattern(ej::UDEntryInOSS_EX& record, IDispatch* entry) {
+        static constexpr int kPatternClasses[] = {
+            ej::UDEntryInOSS_EX::Adjective, ej::UDEntryInOSS_EX::Verb,
+            ej::UDEntryInOSS_EX::Preposition, ej::UDEntryInOSS_EX::PrepositionalPhrase};
         if (std::find(std::begin(kPatternClasses), std::end(kPatternClasses), record.SourcePOS) ==
             std::end(kPatternClasses))
             return;
@@ -192,7 +192,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
 
     // Fills each postposition the entry needs but lacks with the first item
     // of its menu, and says so as a warning.
-    void CompletePostpositions(UDEntryInOSS_EX& record, IDispatch* entry) const {
+    void CompletePostpositions(ej::UDEntryInOSS_EX& record, IDispatch* entry) const {
         const EditorMenuKey key = KeyOf(record);
         const NameList menu = KanaPostpositionMenu(key);
         if (menu.empty()) return;
@@ -216,7 +216,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
 
 DictionaryBrowsingManager::DictionaryBrowsingManager(IDispatch* style)
     : style_(style), watchers_(std::make_shared<ManagerWatchers>(style)) {
-    InstallEngineRewriting();
+    ej::InstallEngineRewriting();
     LiveManagers::Add(watchers_);
 }
 
@@ -277,9 +277,9 @@ HRESULT DictionaryBrowsingManager::get_EditorProgID(BSTR* progID) {
 template <class Answer>
 HRESULT DictionaryBrowsingManager::DictionaryInfo(BSTR dictionaryName, Answer answer) {
     return Guarded([&] {
-        Dictionary_EX dictionary =
+        ej::Dictionary_EX dictionary =
             StyleDictionaries(style_.get(), nullptr).Find(bstr_view(dictionaryName));
-        auto* info = dynamic_cast<MiscelaneousDictionaryInfoInterface_*>(
+        auto* info = dynamic_cast<ej::MiscelaneousDictionaryInfoInterface_*>(
             dictionary.rep()->GetInterface("MiscelaneousDictionaryInfoInterface"));
         if (!info) return E_NOTIMPL;
         return answer(*info);
@@ -288,7 +288,7 @@ HRESULT DictionaryBrowsingManager::DictionaryInfo(BSTR dictionaryName, Answer an
 
 HRESULT DictionaryBrowsingManager::get_NumberOfEntries(BSTR dictionaryName, ULONG* count) {
     if (!count) return E_POINTER;
-    return DictionaryInfo(dictionaryName, [&](MiscelaneousDictionaryInfoInterface_& info) {
+    return DictionaryInfo(dictionaryName, [&](ej::MiscelaneousDictionaryInfoInterface_& info) {
         *count = static_cast<ULONG>(info.GetNumberOfEntries());
         return S_OK;
     });
@@ -296,7 +296,7 @@ HRESULT DictionaryBrowsingManager::get_NumberOfEntries(BSTR dictionaryName, ULON
 
 HRESULT DictionaryBrowsingManager::get_FileSize(BSTR dictionaryName, ULONG* size) {
     if (!size) return E_POINTER;
-    return DictionaryInfo(dictionaryName, [&](MiscelaneousDictionaryInfoInterface_& info) {
+    return DictionaryInfo(dictionaryName, [&](ej::MiscelaneousDictionaryInfoInterface_& info) {
         *size = static_cast<ULONG>(info.GetFileSize());
         return S_OK;
     });
@@ -304,7 +304,7 @@ HRESULT DictionaryBrowsingManager::get_FileSize(BSTR dictionaryName, ULONG* size
 
 HRESULT DictionaryBrowsingManager::get_Modifiable(BSTR dictionaryName, LONG* modifiable) {
     if (!modifiable) return E_POINTER;
-    return DictionaryInfo(dictionaryName, [&](MiscelaneousDictionaryInfoInterface_& info) {
+    return DictionaryInfo(dictionaryName, [&](ej::MiscelaneousDictionaryInfoInterface_& info) {
         *modifiable = info.IsModifiable() ? 1 : 0;
         return S_OK;
     });
@@ -481,7 +481,7 @@ HRESULT DictionaryBrowsingManager::get_ResetAllWeightsAvailable(BSTR dictName, L
         if (!preferences.IsSystemDictionaryName(name) &&
             !preferences.IsTechnicalDictionaryName(name) && !preferences.IsUserDictionaryName(name))
             return S_OK;
-        Dictionary_EX dictionary = StyleDictionaries(style_.get(), nullptr).Find(name);
+        ej::Dictionary_EX dictionary = StyleDictionaries(style_.get(), nullptr).Find(name);
         *available = dictionary.GetLearningInterface(true) ? 1 : 0;
     } catch (...) {
         *available = 0;
@@ -491,9 +491,9 @@ HRESULT DictionaryBrowsingManager::get_ResetAllWeightsAvailable(BSTR dictName, L
 
 HRESULT DictionaryBrowsingManager::ResetAllWeights(BSTR dictName) {
     return Guarded([&] {
-        Dictionary_EX dictionary =
+        ej::Dictionary_EX dictionary =
             StyleDictionaries(style_.get(), nullptr).Find(bstr_view(dictName));
-        if (DictionaryLearningInterface_* learning = dictionary.GetLearningInterface(true)) {
+        if (ej::DictionaryLearningInterface_* learning = dictionary.GetLearningInterface(true)) {
             learning->ResetAll();
             LiveManagers::NotifyAllManagers(std::u16string(bstr_view(dictName)), nullptr, nullptr);
         }

@@ -211,7 +211,7 @@ TEST_F(ManagerTest, UserDictionaryHitsReadTheirStoredFieldsByName) {
                                                         u"Verb Base Form",
                                                         u"\u8D70\u308B",
                                                         {u"ni", u"to"}});
-    const NameList atoms{SemanticLabelName(0), SemanticLabelName(1)};
+    const NameList atoms{ej::SemanticLabelName(0), ej::SemanticLabelName(1)};
     PutText(take.get(), u"SemanticSlot", {Variant(u"1"), StringsToVariantArray(atoms)});
     ASSERT_EQ(Add(take.get()), S_OK);
 

@@ -62,7 +62,7 @@ HRESULT DictionaryBrowsingSchema::get_SemanticSlotNames(BSTR srcPosName, VARIANT
 
 HRESULT DictionaryBrowsingSchema::get_SemanticAtomNames(VARIANT* names) {
     NameList atoms;
-    for (int i = 0; i < SemanticLabelCount(); ++i) atoms.push_back(SemanticLabelName(i));
+    for (int i = 0; i < ej::SemanticLabelCount(); ++i) atoms.push_back(ej::SemanticLabelName(i));
     return ReturnList(atoms, names);
 }
 

@@ -114,7 +114,7 @@ int InflectionCodeOf(std::u16string_view inflection) {
 namespace {
 
 // The built-in system dictionary beside the program, else an empty one.
-Dictionary_EX MorphologyDictionary() {
+ej::Dictionary_EX MorphologyDictionary() {
     try {
         const std::filesystem::path path = SystemPathOf(EngineDataFolders().EngineProgramFolder()) /
                                            SystemPathOf(BuiltinSystemDictionaryFileName);
@@ -123,7 +123,7 @@ Dictionary_EX MorphologyDictionary() {
     } catch (...) {
         // the rules alone still inflect
     }
-    Dictionary_EX temporary;
+    ej::Dictionary_EX temporary;
     temporary.CreateTemporary();
     return temporary;
 }
@@ -132,20 +132,20 @@ Dictionary_EX MorphologyDictionary() {
 
 std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection) {
     if (word.empty()) return {};
-    return FromShiftJISOrAnsi(CreateInflectedForm(
-        ToShiftJISOrAnsi(word), InflectionCodeOf(inflection), MorphologyDictionary()));
+    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(
+        ej::ToShiftJISOrAnsi(word), InflectionCodeOf(inflection), MorphologyDictionary()));
 }
 
 PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
     std::optional<std::string> baseForm;
-    const int classes = GuessPOSClasses(ToShiftJISOrAnsi(word), &baseForm);
+    const int classes = ej::GuessPOSClasses(ej::ToShiftJISOrAnsi(word), &baseForm);
     PartOfSpeechGuess guess;
-    guess.baseForm = baseForm ? FromShiftJISOrAnsi(*baseForm) : std::u16string();
-    if (classes & kAdjectiveBit)
+    guess.baseForm = baseForm ? ej::FromShiftJISOrAnsi(*baseForm) : std::u16string();
+    if (classes & ej::kAdjectiveBit)
         guess.partOfSpeech = u"Adjective";
-    else if (classes & kAdverbBit)
+    else if (classes & ej::kAdverbBit)
         guess.partOfSpeech = u"Adverb";
-    else if ((classes & kNounBit) || !(classes & kVerbBit))
+    else if ((classes & ej::kNounBit) || !(classes & ej::kVerbBit))
         guess.partOfSpeech = u"Noun";
     else
         guess.partOfSpeech = u"Verb";
@@ -153,11 +153,12 @@ PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
 }
 
 JapanesePOSChoices JapanesePOSChoicesFor(const EditorMenuKey& key, std::u16string_view japanese) {
-    const int wordClass = FindUDCategoryWordClass(key.partOfSpeech, key.verbSubType,
-                                                  key.prepositionType, key.adjectiveSubType);
-    const ConjugationGuess guess = GuessConjugation(wordClass, ToShiftJISOrAnsi(japanese));
+    const int wordClass = ej::FindUDCategoryWordClass(key.partOfSpeech, key.verbSubType,
+                                                      key.prepositionType, key.adjectiveSubType);
+    const ej::ConjugationGuess guess =
+        ej::GuessConjugation(wordClass, ej::ToShiftJISOrAnsi(japanese));
     JapanesePOSChoices choices;
-    if (guess.result == kNoConjugationGuess) {
+    if (guess.result == ej::kNoConjugationGuess) {
         choices.choice = eJPOSChoices_BADENDING;
     } else if (guess.result != 0) {
         choices.choice = eJPOSChoices_Other;
@@ -166,8 +167,8 @@ JapanesePOSChoices JapanesePOSChoicesFor(const EditorMenuKey& key, std::u16strin
     } else {
         choices.choice = eJPOSChoices_OK;
         for (const std::string& text : guess.candidateTexts) {
-            if (text.empty() || choices.texts.size() == kMostGuessCandidates) break;
-            choices.texts.push_back(FromShiftJISOrAnsi(text));
+            if (text.empty() || choices.texts.size() == ej::kMostGuessCandidates) break;
+            choices.texts.push_back(ej::FromShiftJISOrAnsi(text));
         }
     }
     return choices;

@@ -17,10 +17,10 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.st
 
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::u16string Wide(std::string_view narrow) { return FromShiftJISOrAnsi(narrow); }
+std::u16string Wide(std::string_view narrow) { return ej::FromShiftJISOrAnsi(narrow); }
 
-FeatureStrings GrammarCodes(const FinePOS_EX& finePOS) {
-    FeatureStrings codes;
+ej::FeatureStrings GrammarCodes(const ej::FinePOS_EX& finePOS) {
+    ej::FeatureStrings codes;
     finePOS.rep().GetFeatureStrings(codes, finePOS.key());
     return codes;
 }
@@ -63,9 +63,9 @@ bool InflectionSelects(std::u16string_view inflection, std::string_view c) {
 
 }  // namespace
 
-std::string FinePOSCodeName(const FinePOS_EX& finePOS) {
+std::string FinePOSCodeName(const ej::FinePOS_EX& finePOS) {
     // The model keeps the grammar symbol of the category.
-    return std::string(GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key())));
+    return std::string(ej::GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key())));
 }
 
 POSNames POSNamesFromCode(std::string_view code, std::string_view, std::string_view second) {
@@ -97,29 +97,29 @@ POSNames POSNamesFromCode(std::string_view code, std::string_view, std::string_v
     return names;
 }
 
-POSNames POSNamesOfFinePOS(const FinePOS_EX& finePOS) {
-    const FeatureStrings codes = GrammarCodes(finePOS);
+POSNames POSNamesOfFinePOS(const ej::FinePOS_EX& finePOS) {
+    const ej::FeatureStrings codes = GrammarCodes(finePOS);
     return POSNamesFromCode(FinePOSCodeName(finePOS), codes[0], codes[1]);
 }
 
-std::vector<FinePOS_EX> InflectionFormsOf(const FinePOS_EX& finePOS,
-                                          std::u16string_view inflection) {
+std::vector<ej::FinePOS_EX> InflectionFormsOf(const ej::FinePOS_EX& finePOS,
+                                              std::u16string_view inflection) {
     // The word forms of a fine part of speech are the members of its form
     // group, the base form among them.
-    std::vector<FinePOS_EX> forms;
+    std::vector<ej::FinePOS_EX> forms;
     for (auto it = finePOS.GetCFs(); !it.AtEnd(); it.Next()) {
-        FinePOS_EX form = it.Current();
+        ej::FinePOS_EX form = it.Current();
         if (InflectionSelects(inflection, GrammarCodes(form)[0])) forms.push_back(std::move(form));
     }
     return forms;
 }
 
-std::u16string FormText(const FinePOS_EX& form) {
+std::u16string FormText(const ej::FinePOS_EX& form) {
     std::u16string text = Wide(form.GetEntry().GetText());
     const std::string code = FinePOSCodeName(form);
     if (!(code.starts_with("V") || code == "ADJ04" || code == "ADJ05" || code == "ADJ06"))
         return text;
-    const FeatureStrings codes = GrammarCodes(form);
+    const ej::FeatureStrings codes = GrammarCodes(form);
     for (int i = 1; i <= 2; ++i) {
         if (codes[i].empty()) continue;
         std::u16string word = Wide(codes[i]);
@@ -129,10 +129,10 @@ std::u16string FormText(const FinePOS_EX& form) {
     return text;
 }
 
-NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflection) {
+NameList InflectionTexts(const ej::FinePOS_EX& finePOS, std::u16string_view inflection) {
     NameList texts;
     // Fine parts of speech of one entry often read alike: each text once.
-    for (const FinePOS_EX& form : InflectionFormsOf(finePOS, inflection)) {
+    for (const ej::FinePOS_EX& form : InflectionFormsOf(finePOS, inflection)) {
         std::u16string text = FormText(form);
         if (std::find(texts.begin(), texts.end(), text) == texts.end())
             texts.push_back(std::move(text));
@@ -140,29 +140,29 @@ NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflecti
     return texts;
 }
 
-std::u16string TranslationForm(const Paraphrase_EX& translation, std::u16string_view formName) {
-    EntryRep_EX& rep = translation.rep();
+std::u16string TranslationForm(const ej::Paraphrase_EX& translation, std::u16string_view formName) {
+    ej::EntryRep_EX& rep = translation.rep();
     // The dictionary keeps the translation as shown beside its code (stem and
     // base stem end), which the conjugation tables inflect.
     const std::u16string shown = Wide(rep.GetInflectedParaphraseText(translation.key()));
     if (formName.empty()) return shown;
     const int classIndex = rep.GetJapaneseConjugationClass(translation.key());
-    const ConjugationTable* table = ConjugationTableOfKind(ClassKindOf(classIndex));
-    const int classCode = JConjClassCode(classIndex);
+    const ej::ConjugationTable* table = ej::ConjugationTableOfKind(ej::ClassKindOf(classIndex));
+    const int classCode = ej::JConjClassCode(classIndex);
     const std::optional<int> row = table ? table->RowOfClass(classCode) : std::nullopt;
     const int form = table ? table->FormNumber(std::string(formName.begin(), formName.end())) : -1;
     if (!row || form < 0) return shown;
-    CopulaMemory copula;
-    return Wide(SynthesizeInflectedWord(rep.GetParaphraseText(translation.key()), *table, *row,
-                                        form, "", classCode, copula)
+    ej::CopulaMemory copula;
+    return Wide(ej::SynthesizeInflectedWord(rep.GetParaphraseText(translation.key()), *table, *row,
+                                            form, "", classCode, copula)
                     .text);
 }
 
-NameList SemanticSlotAtoms(const Paraphrase_EX& translation, std::u16string_view slotName) {
-    CaseSlots slots;
+NameList SemanticSlotAtoms(const ej::Paraphrase_EX& translation, std::u16string_view slotName) {
+    ej::CaseSlots slots;
     translation.rep().GetCaseSlots(slots, translation.key());
-    const auto empty = [](const CaseSlot& slot) {
-        return slot.codes[0] == 0 && (slot.flags & CaseSlot::kFlagMask) == 0;
+    const auto empty = [](const ej::CaseSlot& slot) {
+        return slot.codes[0] == 0 && (slot.flags & ej::CaseSlot::kFlagMask) == 0;
     };
     int index = -1;
     if (slotName == u"1") index = 0;
@@ -170,10 +170,10 @@ NameList SemanticSlotAtoms(const Paraphrase_EX& translation, std::u16string_view
     if (slotName == u"3" && !empty(slots[0]) && !empty(slots[1])) index = 2;
     NameList atoms;
     if (index < 0) return atoms;
-    const char* const* names = SemanticFeatureNameList();
+    const char* const* names = ej::SemanticFeatureNameList();
     for (std::int16_t code : slots[static_cast<std::size_t>(index)].codes) {
         if (code == 0) break;
-        if (code > 0 && code < SemanticFeatureNameCount()) atoms.push_back(Wide(names[code]));
+        if (code > 0 && code < ej::SemanticFeatureNameCount()) atoms.push_back(Wide(names[code]));
     }
     return atoms;
 }

@@ -10,7 +10,7 @@
 #include "engine-server/browsing/entry_vocabulary.h"
 
 // The part-of-speech code ("VT01", "ADJ04", ...) of a fine part of speech.
-std::string FinePOSCodeName(const FinePOS_EX& finePOS);
+std::string FinePOSCodeName(const ej::FinePOS_EX& finePOS);
 
 struct POSNames {
     std::u16string partOfSpeech;
@@ -20,19 +20,19 @@ struct POSNames {
 // grammar-code strings of the fine part of speech (for prepositions).
 POSNames POSNamesFromCode(std::string_view code, std::string_view attributes = {},
                           std::string_view secondAttributes = {});
-POSNames POSNamesOfFinePOS(const FinePOS_EX& finePOS);
+POSNames POSNamesOfFinePOS(const ej::FinePOS_EX& finePOS);
 
 // The word forms of a fine part of speech that an inflection name selects,
 // in the model's order.
-std::vector<FinePOS_EX> InflectionFormsOf(const FinePOS_EX& finePOS,
-                                          std::u16string_view inflection);
+std::vector<ej::FinePOS_EX> InflectionFormsOf(const ej::FinePOS_EX& finePOS,
+                                              std::u16string_view inflection);
 // The headword with the particle and preposition the form adds.
-std::u16string FormText(const FinePOS_EX& form);
-NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflection);
+std::u16string FormText(const ej::FinePOS_EX& form);
+NameList InflectionTexts(const ej::FinePOS_EX& finePOS, std::u16string_view inflection);
 
 // The translation in a generator form ("Past", "Neg", ...), or in its
 // dictionary form for an empty form name.
-std::u16string TranslationForm(const Paraphrase_EX& translation, std::u16string_view formName);
+std::u16string TranslationForm(const ej::Paraphrase_EX& translation, std::u16string_view formName);
 
 // The atoms of semantic slot "1", "2" or "3" of a translation.
-NameList SemanticSlotAtoms(const Paraphrase_EX& translation, std::u16string_view slotName);
+NameList SemanticSlotAtoms(const ej::Paraphrase_EX& translation, std::u16string_view slotName);

@@ -72,17 +72,17 @@ class LookupJob {
         }
     }
 
-    using Finder = ForwardIterator<Entry_EX> (LookupJob::*)(const Dictionary_EX&,
-                                                            const std::string&) const;
+    using Finder = ej::ForwardIterator<ej::Entry_EX> (LookupJob::*)(const ej::Dictionary_EX&,
+                                                                    const std::string&) const;
 
-    ForwardIterator<Entry_EX> PrefixMatches(const Dictionary_EX& dictionary,
-                                            const std::string& word) const {
-        if (word.size() > Dictionary_EX::kMaxLookupLength) return {};
+    ej::ForwardIterator<ej::Entry_EX> PrefixMatches(const ej::Dictionary_EX& dictionary,
+                                                    const std::string& word) const {
+        if (word.size() > ej::Dictionary_EX::kMaxLookupLength) return {};
         return dictionary.rep()->LookupPrefix(word);
     }
 
-    ForwardIterator<Entry_EX> ExactMatches(const Dictionary_EX& dictionary,
-                                           const std::string& word) const {
+    ej::ForwardIterator<ej::Entry_EX> ExactMatches(const ej::Dictionary_EX& dictionary,
+                                                   const std::string& word) const {
         return dictionary.LookupString(word);
     }
 
@@ -91,8 +91,8 @@ class LookupJob {
     // A failure, or a client that asks to stop, ends the pass.
     void PassWithDroppedWords(Finder finder) {
         for (std::u16string text = request_.text; !text.empty(); text = DropLastWord(text)) {
-            const std::string word = ToShiftJISOrAnsi(text);
-            for (const Dictionary_EX& dictionary : dictionaries_->Dictionaries())
+            const std::string word = ej::ToShiftJISOrAnsi(text);
+            for (const ej::Dictionary_EX& dictionary : dictionaries_->Dictionaries())
                 for (auto it = (this->*finder)(dictionary, word); !it.AtEnd(); it.Next())
                     ReportEntry(it.Current(), false);
         }
@@ -103,13 +103,13 @@ class LookupJob {
     // item of its own; the exact pass that follows still runs.
     void RoughPass() {
         try {
-            Dictionary_EX composite;
+            ej::Dictionary_EX composite;
             composite.InitRewritingComposite(dictionaries_->Dictionaries());
             composite.SetRememberSourceEntries(true);
-            const std::string word = ToShiftJISOrAnsi(request_.text);
+            const std::string word = ej::ToShiftJISOrAnsi(request_.text);
             for (auto it = composite.LookupString(word); !it.AtEnd(); it.Next()) {
-                Entry_EX entry = it.Current();
-                Entry_EX member = composite.GetSourceEntry(entry);
+                ej::Entry_EX entry = it.Current();
+                ej::Entry_EX member = composite.GetSourceEntry(entry);
                 ReportEntry(member.IsNull() ? entry : member, true);
             }
         } catch (...) {
@@ -118,7 +118,7 @@ class LookupJob {
     }
 
     void ScanPass() {
-        for (const Dictionary_EX& dictionary : dictionaries_->Dictionaries())
+        for (const ej::Dictionary_EX& dictionary : dictionaries_->Dictionaries())
             for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next())
                 ReportEntry(it.Current(), false);
     }
@@ -127,13 +127,13 @@ class LookupJob {
         return LookupTextMatches(candidate, request_.text, request_.lookupMode);
     }
 
-    void ReportEntry(const Entry_EX& entry, bool rough) {
+    void ReportEntry(const ej::Entry_EX& entry, bool rough) {
         ComPtr<IDictionaryBrowsingLookupResultCallback> callback = Callback();
         if (!callback) throw HResultError(E_NOINTERFACE);
         const bool allEntries = request_.lookupMode == u"AllEntries";
-        const Dictionary_EX dictionary = entry.GetDictionary();
+        const ej::Dictionary_EX dictionary = entry.GetDictionary();
         for (auto fp = entry.GetFinePOSes(); !fp.AtEnd(); fp.Next()) {
-            const FinePOS_EX finePOS = fp.Current();
+            const ej::FinePOS_EX finePOS = fp.Current();
             const std::u16string headword = FormText(finePOS);
             if (!allEntries && request_.lookupOn == u"SourceText" && !rough && !Matches(headword))
                 continue;
@@ -145,7 +145,7 @@ class LookupJob {
                 posName != u"Special")
                 continue;
             for (auto par = finePOS.GetParaphrases(); !par.AtEnd(); par.Next()) {
-                const Paraphrase_EX translation = par.Current();
+                const ej::Paraphrase_EX translation = par.Current();
                 const std::u16string text = TranslationForm(translation, u"");
                 if (text.empty()) continue;
                 if (!allEntries) {
@@ -163,8 +163,8 @@ class LookupJob {
     }
 
     // Each translation is reported once per lookup, however many rounds find it.
-    bool FirstTimeSeen(const Dictionary_EX& dictionary, const FinePOS_EX& finePOS,
-                       const Paraphrase_EX& translation) {
+    bool FirstTimeSeen(const ej::Dictionary_EX& dictionary, const ej::FinePOS_EX& finePOS,
+                       const ej::Paraphrase_EX& translation) {
         const std::uint16_t number = dictionary.GetNumber();
         if (IsUserDictionaryNumber(number)) {
             ComPtr<IDispatch> stored = StoredUserEntry(dictionary, translation);
@@ -186,7 +186,7 @@ class LookupJob {
     ComPtr<IDispatch> style_;
     ComPtr<IDispatch> callback_;
     SharedStyleDictionaries dictionaries_;
-    std::set<std::tuple<std::uint16_t, std::string, EntryKey, EntryKey>> seenKeys_;
+    std::set<std::tuple<std::uint16_t, std::string, ej::EntryKey, ej::EntryKey>> seenKeys_;
     std::vector<std::pair<std::uint16_t, ComPtr<IDispatch>>> seenUserEntries_;
 };
 

@@ -248,8 +248,8 @@ class UD_DictionaryBrowsingSingleEntry final
 
 }  // namespace
 
-LookupTranslation::LookupTranslation(SharedStyleDictionaries style, FinePOS_EX finePOS,
-                                     Paraphrase_EX translation, std::uint16_t dictionaryNumber)
+LookupTranslation::LookupTranslation(SharedStyleDictionaries style, ej::FinePOS_EX finePOS,
+                                     ej::Paraphrase_EX translation, std::uint16_t dictionaryNumber)
     : style_(std::move(style)),
       finePOS_(std::move(finePOS)),
       translation_(std::move(translation)),
@@ -286,17 +286,17 @@ NameList LookupTranslation::SemanticSlot(std::u16string_view slotName) const {
     return SemanticSlotAtoms(translation_, slotName);
 }
 
-DictionaryLearningInterface_* LookupTranslation::Learning() const {
+ej::DictionaryLearningInterface_* LookupTranslation::Learning() const {
     return finePOS_.GetEntry().GetDictionary().GetLearningInterface(true);
 }
 
-FinePOS_EX LookupTranslation::LearnedFormFor(std::u16string_view inflection) const {
-    const std::vector<FinePOS_EX> forms = InflectionFormsOf(finePOS_, inflection);
+ej::FinePOS_EX LookupTranslation::LearnedFormFor(std::u16string_view inflection) const {
+    const std::vector<ej::FinePOS_EX> forms = InflectionFormsOf(finePOS_, inflection);
     return forms.empty() ? finePOS_ : forms.front();
 }
 
 // The mean of the fine part of speech's and the form's default weights.
-float LookupTranslation::DefaultWeight(const FinePOS_EX& form) const {
+float LookupTranslation::DefaultWeight(const ej::FinePOS_EX& form) const {
     const float a = finePOS_.rep().GetFinePOSPValue(finePOS_.key());
     const float b = form.rep().GetFinePOSPValue(form.key());
     return Clamp((a + b) * kWeightScale / 2);
@@ -307,11 +307,11 @@ float LookupTranslation::DefaultLearningCount(std::u16string_view inflection) co
 }
 
 float LookupTranslation::LearningCount(std::u16string_view inflection) const {
-    const FinePOS_EX form = LearnedFormFor(inflection);
+    const ej::FinePOS_EX form = LearnedFormFor(inflection);
     const float m = DefaultWeight(form);
     // Preference level 4 marks a form that is always chosen.
     const bool always = (form.rep().GetFinePOSSmallCode(form.key()) & 7) == kAlwaysChosenLevel;
-    DictionaryLearningInterface_* learning = Learning();
+    ej::DictionaryLearningInterface_* learning = Learning();
     if (!learning) return always ? 1.0f : CountOfWeight(m);
     float t = 0;
     if (!learning->GetWeight(form, translation_, t)) return always ? 1.0f : CountOfWeight(m);
@@ -322,9 +322,9 @@ float LookupTranslation::LearningCount(std::u16string_view inflection) const {
 HRESULT LookupTranslation::SetLearningCount(std::u16string_view inflection, float count,
                                             IDispatch* changedEntry) const {
     if (!(count >= -1.0f && count <= 1.0f)) return E_INVALIDARG;
-    DictionaryLearningInterface_* learning = Learning();
+    ej::DictionaryLearningInterface_* learning = Learning();
     if (!learning) return S_OK;
-    const FinePOS_EX form = LearnedFormFor(inflection);
+    const ej::FinePOS_EX form = LearnedFormFor(inflection);
     const float m = DefaultWeight(form);
     const float f = WeightOfCount(count);
     float t = 0;
@@ -339,7 +339,7 @@ HRESULT LookupTranslation::SetLearningCount(std::u16string_view inflection, floa
 
 void LookupTranslation::ResetLearningCount(std::u16string_view inflection,
                                            IDispatch* changedEntry) const {
-    DictionaryLearningInterface_* learning = Learning();
+    ej::DictionaryLearningInterface_* learning = Learning();
     if (!learning) return;
     learning->ResetWeight(LearnedFormFor(inflection), translation_);
     Announce(changedEntry);
@@ -349,12 +349,12 @@ void LookupTranslation::Announce(IDispatch* changedEntry) const {
     LiveManagers::NotifyAllManagers(DictionaryName(), changedEntry, changedEntry);
 }
 
-ComPtr<IDispatch> StoredUserEntry(const Dictionary_EX& dictionary,
-                                  const Paraphrase_EX& translation) {
-    auto* browsing = dynamic_cast<UDBrowsingAndEditingInterface_*>(
+ComPtr<IDispatch> StoredUserEntry(const ej::Dictionary_EX& dictionary,
+                                  const ej::Paraphrase_EX& translation) {
+    auto* browsing = dynamic_cast<ej::UDBrowsingAndEditingInterface_*>(
         dictionary.rep()->GetInterface("UDBrowsingAndEditingInterface"));
     if (!browsing) throw HResultError(E_FAIL);
-    UDEntryGroup group = browsing->GetEntryGroup(translation);
+    ej::UDEntryGroup group = browsing->GetEntryGroup(translation);
     if (!group) throw HResultError(E_FAIL);
     ComPtr<IDispatch> entry = CreateUDStandaloneEntry();
     FillUDEntryFromRecord(RequireInterface<UDEJ>(entry.get()).get(), *group);
@@ -362,9 +362,9 @@ ComPtr<IDispatch> StoredUserEntry(const Dictionary_EX& dictionary,
 }
 
 ComPtr<IDispatch> CreateLookupResultObject(const SharedStyleDictionaries& style,
-                                           const Dictionary_EX& dictionary,
-                                           const FinePOS_EX& finePOS,
-                                           const Paraphrase_EX& translation) {
+                                           const ej::Dictionary_EX& dictionary,
+                                           const ej::FinePOS_EX& finePOS,
+                                           const ej::Paraphrase_EX& translation) {
     LookupTranslation found(style, finePOS, translation, dictionary.GetNumber());
     if (dictionary.rep()->GetInterface("UDBrowsingAndEditingInterface")) {
         auto object = make_com<UD_DictionaryBrowsingSingleEntry>(

@@ -18,8 +18,8 @@ using SharedStyleDictionaries = std::shared_ptr<const StyleDictionaries>;
 // names its dictionary. Every answer is computed anew from the model.
 class LookupTranslation {
   public:
-    LookupTranslation(SharedStyleDictionaries style, FinePOS_EX finePOS, Paraphrase_EX translation,
-                      std::uint16_t dictionaryNumber);
+    LookupTranslation(SharedStyleDictionaries style, ej::FinePOS_EX finePOS,
+                      ej::Paraphrase_EX translation, std::uint16_t dictionaryNumber);
 
     // Every built-in dictionary but the base one is reported under one name.
     std::u16string DictionaryName() const;
@@ -38,28 +38,28 @@ class LookupTranslation {
                              IDispatch* changedEntry) const;
     void ResetLearningCount(std::u16string_view inflection, IDispatch* changedEntry) const;
 
-    const FinePOS_EX& FinePOS() const { return finePOS_; }
-    const Paraphrase_EX& Translation() const { return translation_; }
+    const ej::FinePOS_EX& FinePOS() const { return finePOS_; }
+    const ej::Paraphrase_EX& Translation() const { return translation_; }
 
   private:
-    DictionaryLearningInterface_* Learning() const;
-    FinePOS_EX LearnedFormFor(std::u16string_view inflection) const;
-    float DefaultWeight(const FinePOS_EX& form) const;
+    ej::DictionaryLearningInterface_* Learning() const;
+    ej::FinePOS_EX LearnedFormFor(std::u16string_view inflection) const;
+    float DefaultWeight(const ej::FinePOS_EX& form) const;
     void Announce(IDispatch* changedEntry) const;
 
     SharedStyleDictionaries style_;
-    FinePOS_EX finePOS_;
-    Paraphrase_EX translation_;
+    ej::FinePOS_EX finePOS_;
+    ej::Paraphrase_EX translation_;
     std::uint16_t dictionaryNumber_;
 };
 
 // The result object for one translation: a user-dictionary hit when the
 // dictionary offers "UDBrowsingAndEditingInterface", else a read-only entry.
 ComPtr<IDispatch> CreateLookupResultObject(const SharedStyleDictionaries& style,
-                                           const Dictionary_EX& dictionary,
-                                           const FinePOS_EX& finePOS,
-                                           const Paraphrase_EX& translation);
+                                           const ej::Dictionary_EX& dictionary,
+                                           const ej::FinePOS_EX& finePOS,
+                                           const ej::Paraphrase_EX& translation);
 
 // The stored entry of a user-dictionary translation as an editable entry.
-ComPtr<IDispatch> StoredUserEntry(const Dictionary_EX& dictionary,
-                                  const Paraphrase_EX& translation);
+ComPtr<IDispatch> StoredUserEntry(const ej::Dictionary_EX& dictionary,
+                                  const ej::Paraphrase_EX& translation);

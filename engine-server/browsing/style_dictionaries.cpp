@@ -18,9 +18,9 @@ std::u16string StyleDictionaries::NameOfNumber(std::uint16_t number) const {
     return {};
 }
 
-Dictionary_EX StyleDictionaries::Find(std::u16string_view name) const {
+ej::Dictionary_EX StyleDictionaries::Find(std::u16string_view name) const {
     const std::u16string wanted = NormalizeSystemDictionaryName(name);
-    for (const Dictionary_EX& dictionary : Dictionaries()) {
+    for (const ej::Dictionary_EX& dictionary : Dictionaries()) {
         const std::u16string assigned = NameOfNumber(dictionary.GetNumber());
         if (!assigned.empty() && EqualIgnoringAsciiCase(assigned, wanted)) return dictionary;
     }
@@ -29,10 +29,10 @@ Dictionary_EX StyleDictionaries::Find(std::u16string_view name) const {
 
 StyleDictionaries::UserDictionary StyleDictionaries::FindUserDictionary(
     std::u16string_view name) const {
-    for (const Dictionary_EX& dictionary : Dictionaries()) {
+    for (const ej::Dictionary_EX& dictionary : Dictionaries()) {
         const std::u16string assigned = NameOfNumber(dictionary.GetNumber());
         if (assigned.empty() || assigned != name) continue;
-        auto* browsing = dynamic_cast<UDBrowsingAndEditingInterface_*>(
+        auto* browsing = dynamic_cast<ej::UDBrowsingAndEditingInterface_*>(
             dictionary.rep()->GetInterface("UDBrowsingAndEditingInterface"));
         if (!browsing) throw HResultError(E_INVALIDARG);
         // The table holds one file object per file: the one the dictionary reads.

@@ -21,13 +21,13 @@ class StyleDictionaries {
     // The dictionary whose style name equals the name, ASCII letter case
     // ignored, after system dictionary names are normalised; E_INVALIDARG
     // when the style has none.
-    Dictionary_EX Find(std::u16string_view name) const;
+    ej::Dictionary_EX Find(std::u16string_view name) const;
 
     // The user dictionary whose style name equals the name exactly and its
     // file object: E_INVALIDARG for a name of no user dictionary of the
     // style, E_FAIL when its file object cannot be had.
     struct UserDictionary {
-        Dictionary_EX dictionary;
+        ej::Dictionary_EX dictionary;
         ComPtr<IUDFile> file;
     };
     UserDictionary FindUserDictionary(std::u16string_view name) const;

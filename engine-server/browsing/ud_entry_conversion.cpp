@@ -26,13 +26,13 @@ struct POSShape {
 };
 
 constexpr std::array<POSShape, 7> kShapes{{
-    {u"Noun", UDEntryInOSS_EX::Noun, u"Noun Base Form"},
-    {u"Verb", UDEntryInOSS_EX::Verb, u"Verb Base Form"},
-    {u"Adjective", UDEntryInOSS_EX::Adjective, u"Adjective Base Form"},
-    {u"Adverb", UDEntryInOSS_EX::Adverb, u"Adverb Base Form"},
-    {u"Preposition", UDEntryInOSS_EX::Preposition, u"Preposition Base Form"},
-    {u"Conjunction", UDEntryInOSS_EX::Conjunction, u"Conjunction Base Form"},
-    {u"Prepositional Phrase", UDEntryInOSS_EX::PrepositionalPhrase,
+    {u"Noun", ej::UDEntryInOSS_EX::Noun, u"Noun Base Form"},
+    {u"Verb", ej::UDEntryInOSS_EX::Verb, u"Verb Base Form"},
+    {u"Adjective", ej::UDEntryInOSS_EX::Adjective, u"Adjective Base Form"},
+    {u"Adverb", ej::UDEntryInOSS_EX::Adverb, u"Adverb Base Form"},
+    {u"Preposition", ej::UDEntryInOSS_EX::Preposition, u"Preposition Base Form"},
+    {u"Conjunction", ej::UDEntryInOSS_EX::Conjunction, u"Conjunction Base Form"},
+    {u"Prepositional Phrase", ej::UDEntryInOSS_EX::PrepositionalPhrase,
      u"Prepositional Phrase Base Form"},
 }};
 
@@ -75,8 +75,8 @@ std::int32_t SubTypeCode(UD* entry, IUnknown* errorInterface, IUnknown* object,
 
 }  // namespace
 
-UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
-    UDEntryInOSS_EX record;
+ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
+    ej::UDEntryInOSS_EX record;
     ComPtr<UD> entry = QueryOptional<UD>(object);
     if (!entry) return record;
     ComPtr<LD> learning = QueryOptional<LD>(object);
@@ -107,17 +107,17 @@ UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
     record.TranslationBaseForm = ReadTextAt<UD>(entry.get(), &UD::get_TranslationInflection,
                                                 BStr(shape->translationForm).get());
 
-    const bool verb = shape->posClass == UDEntryInOSS_EX::Verb;
-    const bool adjective = shape->posClass == UDEntryInOSS_EX::Adjective;
+    const bool verb = shape->posClass == ej::UDEntryInOSS_EX::Verb;
+    const bool adjective = shape->posClass == ej::UDEntryInOSS_EX::Adjective;
     if (verb)
         record.VerbSubType = SubTypeCode(entry.get(), errorInterface, object, kVerbTypes, 124, 2);
     if (adjective)
         record.AdjSubtype =
             SubTypeCode(entry.get(), errorInterface, object, kAdjectiveTypes, 128, 4);
-    if (shape->posClass == UDEntryInOSS_EX::Preposition)
+    if (shape->posClass == ej::UDEntryInOSS_EX::Preposition)
         record.PrepositionType =
             SubTypeCode(entry.get(), errorInterface, object, kPrepositionTypes, 115, 3);
-    if (verb || adjective || shape->posClass == UDEntryInOSS_EX::PrepositionalPhrase) {
+    if (verb || adjective || shape->posClass == ej::UDEntryInOSS_EX::PrepositionalPhrase) {
         const std::u16string pattern =
             ReadText<UD>(entry.get(), &UD::get_TranslationInflectionPattern);
         // Both placeholders mean that the entry names no pattern.

@@ -10,7 +10,7 @@
 // dictionary's seven, or a sub part of speech it does not know, throws
 // HResultError(E_INVALIDARG); the latter is first reported to the error
 // interface (when there is one) as errors 124, 128 or 115.
-UDEntryInOSS_EX ConvertUDEntry(IUnknown* entry, IUnknown* errorInterface);
+ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* entry, IUnknown* errorInterface);
 
 // S_OK when the dictionary model finds the entry valid, S_FALSE when it
 // reported problems, or the failure of the conversion.

@@ -240,7 +240,7 @@ ComPtr<IDispatch> CreateUDStandaloneEntry(IUnknown* source) {
     return ComPtr<IDispatch>(static_cast<UDEJ*>(entry.get()));
 }
 
-void FillUDEntryFromRecord(UDEJ* entry, const UDEntryInOSS_EX& record) {
+void FillUDEntryFromRecord(UDEJ* entry, const ej::UDEntryInOSS_EX& record) {
     if (!entry) throw HResultError(E_INVALIDARG);
     static const std::array<std::u16string_view, 10> kVerbSubtypes{
         u"Unknown",
@@ -271,28 +271,28 @@ void FillUDEntryFromRecord(UDEJ* entry, const UDEntryInOSS_EX& record) {
     std::u16string_view subPartOfSpeech = kUnknown;
     Shape shape;
     switch (record.SourcePOS) {
-        case UDEntryInOSS_EX::Adjective:
+        case ej::UDEntryInOSS_EX::Adjective:
             shape = {u"Adjective", u"Adjective Base Form", true, true};
             subPartOfSpeech = pick(kAdjectiveSubtypes, record.AdjSubtype);
             break;
-        case UDEntryInOSS_EX::Adverb:
+        case ej::UDEntryInOSS_EX::Adverb:
             shape = {u"Adverb", u"Adverb Base Form", false, false};
             break;
-        case UDEntryInOSS_EX::Noun:
+        case ej::UDEntryInOSS_EX::Noun:
             shape = {u"Noun", u"Noun Base Form", false, false};
             break;
-        case UDEntryInOSS_EX::Verb:
+        case ej::UDEntryInOSS_EX::Verb:
             shape = {u"Verb", u"Verb Base Form", true, true};
             subPartOfSpeech = pick(kVerbSubtypes, record.VerbSubType);
             break;
-        case UDEntryInOSS_EX::Conjunction:
+        case ej::UDEntryInOSS_EX::Conjunction:
             shape = {u"Conjunction", u"Conjunction Base Form", false, false};
             break;
-        case UDEntryInOSS_EX::Preposition:
+        case ej::UDEntryInOSS_EX::Preposition:
             shape = {u"Preposition", u"Preposition Base Form", false, false};
             subPartOfSpeech = pick(kPrepositionSubtypes, record.PrepositionType);
             break;
-        case UDEntryInOSS_EX::PrepositionalPhrase:
+        case ej::UDEntryInOSS_EX::PrepositionalPhrase:
             shape = {u"Prepositional Phrase", u"Prepositional Phrase Base Form", true, false};
             break;
         default:

@@ -89,7 +89,7 @@ ComPtr<IDispatch> CreateUDStandaloneEntry(IUnknown* source = nullptr);
 // Writes a stored entry record into an editable entry through its setters;
 // E_INVALIDARG for a kind outside 1 to 7.
 void FillUDEntryFromRecord(IDictionaryLookupResultEntry_UDEntry_EJ* entry,
-                           const UDEntryInOSS_EX& record);
+                           const ej::UDEntryInOSS_EX& record);
 
 // The order of user-dictionary hits; equivalent entries are the same hit.
 bool UDEntryLess(IUnknown* a, IUnknown* b);

@@ -136,8 +136,8 @@ TEST(UDStandaloneEntryTest, ConversionToTheStoredRecord) {
     PutText(Learning(verb.get()).get(), u"LearningCount", {Variant(u"Past"), Variant(-1.0)});
     PutText(verb.get(), u"SemanticSlot",
             {Variant(u"2"), StringsToVariantArray({u"a", u"b", u"c"})});
-    const UDEntryInOSS_EX record = ConvertUDEntry(verb.get(), nullptr);
-    EXPECT_EQ(record.SourcePOS, UDEntryInOSS_EX::Verb);
+    const ej::UDEntryInOSS_EX record = ConvertUDEntry(verb.get(), nullptr);
+    EXPECT_EQ(record.SourcePOS, ej::UDEntryInOSS_EX::Verb);
     EXPECT_EQ(record.VerbSubType, 3);
     EXPECT_EQ(record.SourceInflection[3], u"gives up");
     EXPECT_EQ(record.TranslationBaseForm, u"yameru");
@@ -152,7 +152,7 @@ TEST(UDStandaloneEntryTest, ConversionToTheStoredRecord) {
     PutText(noun.get(), u"SourcePartOfSpeech", {Variant(u"Noun")});
     PutText(noun.get(), u"SourceInflection", {Variant(u"Singular"), Variant(u"ox")});
     PutText(noun.get(), u"SourceInflection", {Variant(u"Infinitive"), Variant(u"ignored")});
-    const UDEntryInOSS_EX nounRecord = ConvertUDEntry(noun.get(), nullptr);
+    const ej::UDEntryInOSS_EX nounRecord = ConvertUDEntry(noun.get(), nullptr);
     EXPECT_EQ(nounRecord.SourceInflection[0], u"ox");
     for (int i = 1; i < 5; ++i) EXPECT_TRUE(nounRecord.SourceInflection[i].empty());
 
@@ -162,7 +162,7 @@ TEST(UDStandaloneEntryTest, ConversionToTheStoredRecord) {
     EXPECT_EQ(GetText(filled.get(), u"SourceSubPartOfSpeech"), u"Transitive/Particle");
     EXPECT_EQ(GetText(filled.get(), u"TranslationInflectionPattern"), u"Automatic");
     EXPECT_EQ(GetText(filled.get(), u"TranslationPartOfSpeech"), u"Verb");
-    UDEntryInOSS_EX bad;
+    ej::UDEntryInOSS_EX bad;
     bad.SourcePOS = 8;
     EXPECT_THROW(FillUDEntryFromRecord(RequireInterface<UDEJ>(filled.get()).get(), bad),
                  HResultError);

@@ -5,8 +5,8 @@
 
 #include "ej-engine/dictionary/rewriting_dictionary.h"
 
-Dictionary_EX MakeCompositeDictionary(const DictionaryList& dictionaries) {
-    Dictionary_EX composite;
+ej::Dictionary_EX MakeCompositeDictionary(const DictionaryList& dictionaries) {
+    ej::Dictionary_EX composite;
     composite.InitComposite(MakeRewritingDictionaries(dictionaries));
     return composite;
 }
@@ -14,7 +14,7 @@ Dictionary_EX MakeCompositeDictionary(const DictionaryList& dictionaries) {
 CompositeDictionaryLease CompositeDictionaryPool::Lease(
     const std::shared_ptr<CompositeDictionaryPool>& pool, const DictionaryList& dictionaries) {
     if (!pool || !std::ranges::equal(pool->dictionaries_, dictionaries,
-                                     [](const Dictionary_EX& a, const Dictionary_EX& b) {
+                                     [](const ej::Dictionary_EX& a, const ej::Dictionary_EX& b) {
                                          return a.rep() == b.rep();
                                      }))
         return CompositeDictionaryLease(nullptr, Kept{MakeCompositeDictionary(dictionaries)});

@@ -10,11 +10,11 @@
 #include "ej-engine/dictionary/dictionary_model.h"
 
 // The style's order; the first listed dictionary is asked first.
-using DictionaryList = std::vector<Dictionary_EX>;
+using DictionaryList = std::vector<ej::Dictionary_EX>;
 
 // A plain composite over the dictionaries, in list order, each behind its own rewriting
 // dictionary so that inflected and affixed forms find their headwords.
-Dictionary_EX MakeCompositeDictionary(const DictionaryList& dictionaries);
+ej::Dictionary_EX MakeCompositeDictionary(const DictionaryList& dictionaries);
 
 class CompositeDictionaryLease;
 
@@ -38,7 +38,7 @@ class CompositeDictionaryPool {
   private:
     friend class CompositeDictionaryLease;
     struct Kept {
-        Dictionary_EX composite;
+        ej::Dictionary_EX composite;
         std::size_t uses = 0;
     };
 
@@ -58,7 +58,7 @@ class CompositeDictionaryLease {
     CompositeDictionaryLease(CompositeDictionaryLease&& other) noexcept;
     CompositeDictionaryLease& operator=(CompositeDictionaryLease&& other) noexcept;
 
-    const Dictionary_EX& get() const { return kept_.composite; }
+    const ej::Dictionary_EX& get() const { return kept_.composite; }
 
   private:
     friend class CompositeDictionaryPool;

@@ -5,7 +5,7 @@
 namespace {
 
 DictionaryList OneTemporaryDictionary() {
-    Dictionary_EX dictionary;
+    ej::Dictionary_EX dictionary;
     dictionary.CreateTemporary();
     return {dictionary};
 }
@@ -18,7 +18,7 @@ class CompositeDictionaryPoolTest : public ::testing::Test {
 };
 
 TEST_F(CompositeDictionaryPoolTest, AReturnedCompositeServesTheNextLeaseButNeverTwoAtOnce) {
-    const DictionaryRep_EX* first = nullptr;
+    const ej::DictionaryRep_EX* first = nullptr;
     {
         auto a = CompositeDictionaryPool::Lease(pool_, list_);
         auto b = CompositeDictionaryPool::Lease(pool_, list_);
@@ -33,8 +33,8 @@ TEST_F(CompositeDictionaryPoolTest, AReturnedCompositeServesTheNextLeaseButNever
 
 TEST_F(CompositeDictionaryPoolTest, ACompositeIsRemadeAfterItsUses) {
     // Held, so that its successor cannot be made at the same address.
-    const Dictionary_EX held = CompositeDictionaryPool::Lease(pool_, list_).get();
-    const DictionaryRep_EX* first = held.rep();
+    const ej::Dictionary_EX held = CompositeDictionaryPool::Lease(pool_, list_).get();
+    const ej::DictionaryRep_EX* first = held.rep();
     for (std::size_t use = 1; use + 1 < CompositeDictionaryPool::kUsesPerComposite; ++use)
         EXPECT_EQ(CompositeDictionaryPool::Lease(pool_, list_).get().rep(), first);
     // The last use keeps it from the pool.
@@ -44,7 +44,7 @@ TEST_F(CompositeDictionaryPoolTest, ACompositeIsRemadeAfterItsUses) {
 
 TEST_F(CompositeDictionaryPoolTest, OtherListsAndNoPoolGetCompositesOfTheirOwn) {
     const DictionaryList otherList = OneTemporaryDictionary();
-    const DictionaryRep_EX* pooled = CompositeDictionaryPool::Lease(pool_, list_).get().rep();
+    const ej::DictionaryRep_EX* pooled = CompositeDictionaryPool::Lease(pool_, list_).get().rep();
     for (const auto& [pool, list] :
          {std::pair{pool_, otherList},
           std::pair{std::shared_ptr<CompositeDictionaryPool>(), list_}}) {

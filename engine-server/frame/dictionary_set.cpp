@@ -81,8 +81,8 @@ bool NameListed(const NameToIDTable& ids, const std::u16string& name) {
                        [&name](const auto& pair) { return pair.first == name; });
 }
 
-Dictionary_EX OpenUserDictionary(const std::u16string& path, const std::u16string& learningFolder,
-                                 std::uint16_t& counter) {
+ej::Dictionary_EX OpenUserDictionary(const std::u16string& path,
+                                     const std::u16string& learningFolder, std::uint16_t& counter) {
     const std::string systemPath = win32::SystemPath(path);
     const bool writable = ::access(systemPath.c_str(), W_OK) == 0;
     ComPtr<IDispatch> object;
@@ -94,18 +94,18 @@ Dictionary_EX OpenUserDictionary(const std::u16string& path, const std::u16strin
     }
     UDFile* file = UDFile::FromInterface(object.get());
     if (!file) throw HResultError(E_NOINTERFACE);
-    Dictionary_EX dictionary = CreateUserDictionary(file->SharedFileObject(), writable);
+    ej::Dictionary_EX dictionary = CreateUserDictionary(file->SharedFileObject(), writable);
     dictionary.rep()->SetNumber(++counter);
     if (!learningFolder.empty())
-        DictionaryRep_EX_50UserDict::SetStatisticsEnabled(dictionary, true);
+        ej::DictionaryRep_EX_50UserDict::SetStatisticsEnabled(dictionary, true);
     return dictionary;
 }
 
 // Learning of a compiled dictionary; a learning file that cannot be used
 // leaves the dictionary without learning, with a warning.
-void AttachLearning(const Dictionary_EX& dictionary, const std::u16string& path,
+void AttachLearning(const ej::Dictionary_EX& dictionary, const std::u16string& path,
                     const std::u16string& learningFolder, IUnknown* errorInterface) {
-    auto* learning = dynamic_cast<Dictionary_EX_70Compiled_LearningInterface_Helper*>(
+    auto* learning = dynamic_cast<ej::Dictionary_EX_70Compiled_LearningInterface_Helper*>(
         dictionary.GetLearningInterface(false));
     if (!learning) return;
     try {
@@ -121,7 +121,7 @@ void AttachLearning(const Dictionary_EX& dictionary, const std::u16string& path,
     }
 }
 
-Dictionary_EX OpenCompiledDictionaryFile(const std::u16string& path) {
+ej::Dictionary_EX OpenCompiledDictionaryFile(const std::u16string& path) {
     std::string target;
     try {
         ResolveShortcuts(win32::SystemPath(path), &target);
@@ -152,14 +152,15 @@ std::u16string MakeLearningWeightsPath(std::u16string_view dictionaryPath,
     return path;
 }
 
-Dictionary_EX OpenEngineDictionary(const std::u16string& path, const std::u16string& learningFolder,
-                                   IUnknown* errorInterface, std::uint16_t& counter) {
+ej::Dictionary_EX OpenEngineDictionary(const std::u16string& path,
+                                       const std::u16string& learningFolder,
+                                       IUnknown* errorInterface, std::uint16_t& counter) {
     if (HasDictionarySuffix(path, kUserDictionarySuffix))
         return OpenUserDictionary(path, learningFolder, counter);
     if (!HasDictionarySuffix(path, kSystemDictionarySuffix) &&
         !HasDictionarySuffix(path, kTechnicalDictionarySuffix))
         ThrowFileException(path);
-    Dictionary_EX dictionary = OpenCompiledDictionaryFile(path);
+    ej::Dictionary_EX dictionary = OpenCompiledDictionaryFile(path);
     if (!learningFolder.empty()) AttachLearning(dictionary, path, learningFolder, errorInterface);
     return dictionary;
 }
@@ -190,8 +191,8 @@ DictionarySet LoadDictionaries(const PreferenceMap& preferences,
         if (system) ++systemDictionaries;
         if (path.empty()) ThrowFileException(entry);
         const bool learns = !learningFolder.empty() && (!builtIn || system);
-        Dictionary_EX dictionary = OpenEngineDictionary(path, learns ? learningFolder : u"",
-                                                        sources.errorInterface, counter);
+        ej::Dictionary_EX dictionary = OpenEngineDictionary(path, learns ? learningFolder : u"",
+                                                            sources.errorInterface, counter);
         set.dictionaries.push_back(dictionary);
         if (NameListed(set.ids, name)) continue;
         const std::uint16_t id = dictionary.GetNumber();

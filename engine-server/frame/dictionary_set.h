@@ -44,8 +44,9 @@ DictionarySet LoadDictionaries(const PreferenceMap& preferences,
 // Opens one dictionary of the engine by its full path; a user dictionary takes
 // the next number of the counter. With a learning folder, learning is switched
 // on (reporting a learning file that cannot be used to the error interface).
-Dictionary_EX OpenEngineDictionary(const std::u16string& path, const std::u16string& learningFolder,
-                                   IUnknown* errorInterface, std::uint16_t& counter);
+ej::Dictionary_EX OpenEngineDictionary(const std::u16string& path,
+                                       const std::u16string& learningFolder,
+                                       IUnknown* errorInterface, std::uint16_t& counter);
 
 // The learning file of a dictionary: the dictionary's file title without its
 // extensions, followed by "- Weights.xml", in the learning folder (created

@@ -44,7 +44,7 @@ class DictionarySetTest : public ::testing::Test {
         fs::copy_file(system, dir_ / "TD/Legal.TD");
         fs::copy_file(system, dir_ / "TD/Medical.TD");
         win32::testing::writeText(dir_ / "TMA/Memory.ZPMEJ", "");
-        TBE_File archive;
+        ej::TBE_File archive;
         archive.Open((dir_ / "TMA/Memory.ZPMEJ").string(), true);
         archive.Close();
     }

@@ -18,7 +18,7 @@ int ClassifyDictionaryById(std::uint16_t id) {
 DictionaryPriorityTable::DictionaryPriorityTable(const DictionaryList& dictionaries) {
     int userCount = 0;
     int technicalCount = 0;
-    for (const Dictionary_EX& dictionary : dictionaries) {
+    for (const ej::Dictionary_EX& dictionary : dictionaries) {
         if (dictionary.IsNull()) continue;
         const std::uint16_t id = dictionary.GetNumber();
         double weight = 2.0;
@@ -57,6 +57,6 @@ double DictionaryPriorityTable::Weight(std::uint16_t id) const {
 std::int32_t MapAlignmentDictionaryId(const DictionaryList& dictionaries, std::uint16_t id) {
     const bool listed =
         std::any_of(dictionaries.begin(), dictionaries.end(),
-                    [&](const Dictionary_EX& d) { return !d.IsNull() && d.GetNumber() == id; });
+                    [&](const ej::Dictionary_EX& d) { return !d.IsNull() && d.GetNumber() == id; });
     return listed ? id : 99999;
 }

@@ -79,11 +79,11 @@ EngineFailure ClassifyEngineFailure(std::exception_ptr exception) {
         return failure;
     } catch (const HResultError& e) {
         return HResultFailure(e.hr());
-    } catch (const CorruptDictionary& e) {
+    } catch (const ej::CorruptDictionary& e) {
         return WithText(EngineErrorCode::CorruptDictionary, e.FileName());
-    } catch (const OldUnsupportedFormatDictionary& e) {
+    } catch (const ej::OldUnsupportedFormatDictionary& e) {
         return WithText(EngineErrorCode::DictionaryFormatTooOld, e.FileName());
-    } catch (const MultiStreamFile::FileNotFoundException& e) {
+    } catch (const ej::MultiStreamFile::FileNotFoundException& e) {
         return WithText(EngineErrorCode::DictionaryNotFound, e.FileName());
     } catch (const FileException& e) {
         return WithText(EngineErrorCode::CannotOpenDictionary, e.FileName());

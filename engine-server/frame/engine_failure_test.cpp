@@ -65,11 +65,11 @@ void ExpectCases(std::initializer_list<Case> cases) {
 TEST(EngineFailure, ExceptionsMapToReportsAndResults) {
     ExpectCases({
         {"cancel", Classify(UserCanceledException{}), 2, Code::UserCanceled, A::None, "", E_ABORT},
-        {"corrupt", Classify(CorruptDictionary("a.sdej")), 3, Code::CorruptDictionary, A::Text,
+        {"corrupt", Classify(ej::CorruptDictionary("a.sdej")), 3, Code::CorruptDictionary, A::Text,
          "a.sdej", E_FAIL},
-        {"old", Classify(OldUnsupportedFormatDictionary("b.TD")), 3, Code::DictionaryFormatTooOld,
-         A::Text, "b.TD", E_FAIL},
-        {"not found", Classify(MultiStreamFile::FileNotFoundException("u.ZPUEJ")), 3,
+        {"old", Classify(ej::OldUnsupportedFormatDictionary("b.TD")), 3,
+         Code::DictionaryFormatTooOld, A::Text, "b.TD", E_FAIL},
+        {"not found", Classify(ej::MultiStreamFile::FileNotFoundException("u.ZPUEJ")), 3,
          Code::DictionaryNotFound, A::Text, "u.ZPUEJ", E_FAIL},
         {"file", Classify(FileAccessDenied("f.ZPUEJ")), 3, Code::CannotOpenDictionary, A::Text,
          "f.ZPUEJ", E_FAIL},

@@ -61,13 +61,13 @@ void ResolveShortcuts(const std::string& path, std::string* target) {
     *target = resolved;
 }
 
-Dictionary_EX OpenCompiledDictionary(win32::UniqueFd fd, const std::string& name) {
+ej::Dictionary_EX OpenCompiledDictionary(win32::UniqueFd fd, const std::string& name) {
     // The 5.0 reader closes what it was given when it refuses the file.
     win32::UniqueFd duplicate(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
     if (!duplicate) throw std::system_error(errno, std::generic_category(), name);
     try {
-        return CreateCompiled50(std::move(fd), name);
-    } catch (const CorruptDictionary&) {
-        return CreateCompiled40(std::move(duplicate), name);
+        return ej::CreateCompiled50(std::move(fd), name);
+    } catch (const ej::CorruptDictionary&) {
+        return ej::CreateCompiled40(std::move(duplicate), name);
     }
 }

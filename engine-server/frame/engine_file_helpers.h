@@ -34,4 +34,4 @@ void ResolveShortcuts(const std::string& path, std::string* target);
 
 // A compiled system dictionary over an open file: the 5.0 format, or else the
 // 4.0 format. The dictionary owns the descriptor; the name is for errors only.
-Dictionary_EX OpenCompiledDictionary(win32::UniqueFd fd, const std::string& name);
+ej::Dictionary_EX OpenCompiledDictionary(win32::UniqueFd fd, const std::string& name);

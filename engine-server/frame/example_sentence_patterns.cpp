@@ -4,29 +4,29 @@
 
 bool ExampleSentencePatterns::MatchSentencePattern(const std::string& sentence,
                                                    const std::string& candidateKey,
-                                                   PatternSubstitutions& substitutions,
-                                                   TMASearch& search) {
-    VariablePairList pairs;
-    std::vector<EqualRange> equal;
+                                                   ej::PatternSubstitutions& substitutions,
+                                                   ej::TMASearch& search) {
+    ej::VariablePairList pairs;
+    std::vector<ej::EqualRange> equal;
     if (!MatchExampleWithVariables(sentence, candidateKey, pairs, &equal)) return false;
-    for (const VariablePair& pair : pairs.Pairs())
+    for (const ej::VariablePair& pair : pairs.Pairs())
         substitutions.emplace_back(pair.replaced, pair.replacement);
     if (substitutions.empty()) return false;
-    MatchSpanList spans;
-    for (const EqualRange& range : equal) spans.push_back({range.start, range.end});
+    ej::MatchSpanList spans;
+    for (const ej::EqualRange& range : equal) spans.push_back({range.start, range.end});
     search.AddMatch(std::move(spans), 100);
     return true;
 }
 
 bool ExampleSentencePatterns::IsDayNameAt(const char* text) {
-    return text && StartsWithWeekdayName(text);
+    return text && ej::StartsWithWeekdayName(text);
 }
 
 bool ExampleSentencePatterns::IsMonthNameAt(const char* text) {
-    return text && StartsWithMonthName(text);
+    return text && ej::StartsWithMonthName(text);
 }
 
-SentencePatternRules& EngineSentencePatterns() {
+ej::SentencePatternRules& EngineSentencePatterns() {
     static ExampleSentencePatterns rules;
     return rules;
 }

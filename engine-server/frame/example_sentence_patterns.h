@@ -5,13 +5,14 @@
 
 #include "ej-engine/dictionary/tma_search.h"
 
-class ExampleSentencePatterns final : public SentencePatternRules {
+class ExampleSentencePatterns final : public ej::SentencePatternRules {
   public:
     bool MatchSentencePattern(const std::string& sentence, const std::string& candidateKey,
-                              PatternSubstitutions& substitutions, TMASearch& search) override;
+                              ej::PatternSubstitutions& substitutions,
+                              ej::TMASearch& search) override;
     bool IsDayNameAt(const char* text) override;
     bool IsMonthNameAt(const char* text) override;
 };
 
 // The rules every example search of the engine uses; they keep no state.
-SentencePatternRules& EngineSentencePatterns();
+ej::SentencePatternRules& EngineSentencePatterns();

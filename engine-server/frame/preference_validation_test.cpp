@@ -41,7 +41,7 @@ class PreferenceValidationTest : public ::testing::Test {
         fs::create_directories(DataFolder() / "TMA");
         OpenUserDictionaryFile(WidePathOf(UserFolder() / "Words.ZPUEJ"), kCreateNewUserDictionary);
         engine_testing::WriteFile(DataFolder() / "TMA/Memory.ZPMEJ", "");
-        TBE_File archive;
+        ej::TBE_File archive;
         archive.Open((DataFolder() / "TMA/Memory.ZPMEJ").string(), true);
         archive.Close();
     }

@@ -21,7 +21,7 @@ constexpr int kEngineRebuildMode = 1;
 namespace TBE_Archive {
 
 MyTBEDictionary::MyTBEDictionary(std::uint16_t number)
-    : TBEDictionary(&ZarerurTBE_BusyIndicator::Instance(), &ZarerurTBEFile_Helper::Instance()) {
+    : ej::TBEDictionary(&ZarerurTBE_BusyIndicator::Instance(), &ZarerurTBEFile_Helper::Instance()) {
     SetNumber(number);
 }
 
@@ -38,11 +38,11 @@ MyTBEDictionary::~MyTBEDictionary() {
 void MyTBEDictionary::Flush() {
     if (!IsOpen() || !File().IsOpen()) return;
     try {
-        TBEDictionary::Flush();
+        ej::TBEDictionary::Flush();
     } catch (const FileNoSpaceError&) {
         throw;
     } catch (const FileException&) {
-        throw TBE_File::TBEFileErrorException(File().Path());
+        throw ej::TBE_File::TBEFileErrorException(File().Path());
     }
 }
 
@@ -57,7 +57,7 @@ int ZarerurTBEFile_Helper::Confirm(int, const char*, const char*, const void*, c
     return 1;
 }
 
-void ZarerurTBEFile_Helper::CheckFormat(TBE_File& file, const std::string& path) {
+void ZarerurTBEFile_Helper::CheckFormat(ej::TBE_File& file, const std::string& path) {
     if (!file.Recover(1))
         throw TBE_Archive::TBEFileRebuildErrorException(FileException(path.c_str(), 0));
 }
@@ -86,11 +86,11 @@ TBEArchiveList OpenListedArchives(const std::vector<std::string>& dictionaryPath
 }
 
 void RegisterArchivesForLookup(const TBEArchiveList& archives) {
-    TMASearch& search = TMASearch::Instance();
-    const std::vector<TBEDictionary*>& registered = search.Archives();
-    const bool same =
-        std::equal(registered.begin(), registered.end(), archives.begin(), archives.end(),
-                   [](const TBEDictionary* a, const TBEArchiveHandle& b) { return a == b.rep(); });
+    ej::TMASearch& search = ej::TMASearch::Instance();
+    const std::vector<ej::TBEDictionary*>& registered = search.Archives();
+    const bool same = std::equal(
+        registered.begin(), registered.end(), archives.begin(), archives.end(),
+        [](const ej::TBEDictionary* a, const TBEArchiveHandle& b) { return a == b.rep(); });
     if (same) return;
     while (!search.Archives().empty()) search.RemoveArchive(search.Archives().back());
     for (const TBEArchiveHandle& archive : archives)

@@ -28,7 +28,7 @@ class TBEFileRebuildErrorException : public std::runtime_error {
 
 // An open archive shared through counted handles. Going away closes it, which also takes it out
 // of the sentence lookup.
-class MyTBEDictionary : public TBEDictionary, public DESharedRep {
+class MyTBEDictionary : public ej::TBEDictionary, public ej::DESharedRep {
   public:
     explicit MyTBEDictionary(std::uint16_t number);
     ~MyTBEDictionary() override;
@@ -40,25 +40,25 @@ class MyTBEDictionary : public TBEDictionary, public DESharedRep {
 }  // namespace TBE_Archive
 
 // No progress is shown for the engine's archive work.
-class ZarerurTBE_BusyIndicator : public TBE_BusyIndicator {
+class ZarerurTBE_BusyIndicator : public ej::TBE_BusyIndicator {
   public:
     static ZarerurTBE_BusyIndicator& Instance();
 };
 
 // Nobody is asked anything: a damaged archive is corrected as found, and an archive that needs a
 // rebuild is opened as it is.
-class ZarerurTBEFile_Helper : public TBEFile_Helper {
+class ZarerurTBEFile_Helper : public ej::TBEFile_Helper {
   public:
     int Confirm(int messageNumber, const char* text1, const char* text2, const void* reserved1,
                 const void* reserved2) override;
     // Rebuilds a current archive and refuses an older one (TBEOldArchiveFormatErrorException);
     // a rebuild that fails raises TBEFileRebuildErrorException.
-    void CheckFormat(TBE_File& file, const std::string& path);
+    void CheckFormat(ej::TBE_File& file, const std::string& path);
 
     static ZarerurTBEFile_Helper& Instance();
 };
 
-using TBEArchiveHandle = DESharedHandle<TBE_Archive::MyTBEDictionary>;
+using TBEArchiveHandle = ej::DESharedHandle<TBE_Archive::MyTBEDictionary>;
 using TBEArchiveList = std::vector<TBEArchiveHandle>;
 
 // Opens the archive at an ANSI path for reading and writing; every failure of the archive code

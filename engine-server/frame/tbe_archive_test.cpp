@@ -18,9 +18,9 @@ class TBEArchiveTest : public ::testing::Test {
     // An archive holding one example; its bytes.
     std::string StoredArchive(const char* name = "Phrases.ZPMEJ") const {
         writeText(Path(name), "");
-        TBE_File file;
+        ej::TBE_File file;
         file.Open(Path(name), true);
-        TBERecord record;
+        ej::TBERecord record;
         record.source = "Good morning.";
         record.targets[0] = "\x82\xA8\x82\xCD";
         std::string key = record.source;
@@ -41,7 +41,7 @@ TEST_F(TBEArchiveTest, AnEmptyFileOpensAsANewWritableArchive) {
     EXPECT_TRUE(archive.rep()->File().IsWritable());
     EXPECT_EQ(archive.rep()->File().GetRecordCount(), 0u);
     archive.rep()->Flush();
-    EXPECT_EQ(readText(Path()).size(), TBE_File::kNewArchiveSize);
+    EXPECT_EQ(readText(Path()).size(), ej::TBE_File::kNewArchiveSize);
 }
 
 // The lookup never keeps an archive that went away.
@@ -51,18 +51,18 @@ TEST_F(TBEArchiveTest, TheLastReleaseLeavesTheLookup) {
     TBEArchiveList archives{MakeTBEArchive(Path("A.ZPMEJ"), 1000),
                             MakeTBEArchive(Path("B.ZPMEJ"), 1001)};
     RegisterArchivesForLookup(archives);
-    const std::vector<TBEDictionary*> both{archives[0].rep(), archives[1].rep()};
-    EXPECT_EQ(TMASearch::Instance().Archives(), both);
+    const std::vector<ej::TBEDictionary*> both{archives[0].rep(), archives[1].rep()};
+    EXPECT_EQ(ej::TMASearch::Instance().Archives(), both);
     // Registering the same list again changes nothing; another order is taken as given.
     RegisterArchivesForLookup(archives);
-    EXPECT_EQ(TMASearch::Instance().Archives(), both);
+    EXPECT_EQ(ej::TMASearch::Instance().Archives(), both);
     RegisterArchivesForLookup({archives[1], archives[0]});
-    EXPECT_EQ(TMASearch::Instance().Archives(),
-              (std::vector<TBEDictionary*>{archives[1].rep(), archives[0].rep()}));
+    EXPECT_EQ(ej::TMASearch::Instance().Archives(),
+              (std::vector<ej::TBEDictionary*>{archives[1].rep(), archives[0].rep()}));
 
     TBEArchiveHandle kept = archives[1];
     archives.clear();
-    EXPECT_EQ(TMASearch::Instance().Archives(), std::vector<TBEDictionary*>{kept.rep()});
+    EXPECT_EQ(ej::TMASearch::Instance().Archives(), std::vector<ej::TBEDictionary*>{kept.rep()});
     EXPECT_EQ(kept.rep()->ShareCount(), 1);
 }
 
@@ -73,10 +73,10 @@ TEST_F(TBEArchiveTest, OpeningFailuresReachTheCaller) {
     writeText(Path("Other.ZPMEJ"), wrongCharacterSet);
 
     EXPECT_THROW(MakeTBEArchive(Path("Missing.ZPMEJ"), 1000), FileException);
-    EXPECT_THROW(MakeTBEArchive(Path("Text.ZPMEJ"), 1000), TBE_File::TBEBadFileErrorException);
+    EXPECT_THROW(MakeTBEArchive(Path("Text.ZPMEJ"), 1000), ej::TBE_File::TBEBadFileErrorException);
     EXPECT_THROW(MakeTBEArchive(Path("Other.ZPMEJ"), 1000),
-                 TBE_File::TBEWrongCharacterSetErrorException);
-    EXPECT_TRUE(TMASearch::Instance().Archives().empty());
+                 ej::TBE_File::TBEWrongCharacterSetErrorException);
+    EXPECT_TRUE(ej::TMASearch::Instance().Archives().empty());
 }
 
 // Nobody is asked, and nothing is rebuilt or converted behind the user's back.
@@ -99,15 +99,15 @@ TEST_F(TBEArchiveTest, ArchivesThatWantARebuildOpenAsTheyAre) {
         }
         EXPECT_EQ(readText(Path()), marked) << c.at;
     }
-    EXPECT_EQ(ZarerurTBEFile_Helper::Instance().Confirm(TBEFile_Helper::kDamagedArchiveMessage, "1",
-                                                        "2", nullptr, nullptr),
+    EXPECT_EQ(ZarerurTBEFile_Helper::Instance().Confirm(ej::TBEFile_Helper::kDamagedArchiveMessage,
+                                                        "1", "2", nullptr, nullptr),
               1);
     // The format check refuses the older archive.
     writeText(Path(), std::string(good).replace(4, 2, std::string("\0\3", 2)));
-    TBE_File old(&ZarerurTBE_BusyIndicator::Instance(), &ZarerurTBEFile_Helper::Instance());
+    ej::TBE_File old(&ZarerurTBE_BusyIndicator::Instance(), &ZarerurTBEFile_Helper::Instance());
     old.Open(Path(), true);
     EXPECT_THROW(ZarerurTBEFile_Helper::Instance().CheckFormat(old, Path()),
-                 TBE_File::TBEOldArchiveFormatErrorException);
+                 ej::TBE_File::TBEOldArchiveFormatErrorException);
 }
 
 TEST_F(TBEArchiveTest, ListedArchivesAreNumberedByTheirPlaceInTheList) {

@@ -54,7 +54,7 @@ TEST(EngineErrorReporting, FailuresReachTheClientOnceWithTheirMessage) {
 
     EXPECT_EQ(Fail(helper, UserCanceledException{}), E_ABORT);
     EXPECT_EQ(Fail(helper, HResultError(E_INVALIDARG)), E_INVALIDARG);
-    EXPECT_EQ(Fail(helper, MultiStreamFile::FileNotFoundException("Words.ZPUEJ")), E_FAIL);
+    EXPECT_EQ(Fail(helper, ej::MultiStreamFile::FileNotFoundException("Words.ZPUEJ")), E_FAIL);
     EXPECT_EQ(Fail(helper, HResultError(ReportedFailure)), E_FAIL);  // not reported again
     EXPECT_EQ(Fail(helper, LearningDirectoryNotFullPath("learn")), E_FAIL);
     EXPECT_EQ(Fail(helper, TextConversionError("unsupported code page 12345", 12345)), E_FAIL);
@@ -113,7 +113,7 @@ TEST(EngineErrorReporting, ClientsWithoutTheCallbackHearNothingAndFailingCallbac
     EXPECT_FALSE(none.HasErrorInterface());
     EXPECT_EQ(Fail(none, HResultError(E_OUTOFMEMORY)), E_OUTOFMEMORY);
     ITranslationErrorHelper null(nullptr);
-    EXPECT_EQ(Fail(null, CorruptDictionary("x")), E_FAIL);
+    EXPECT_EQ(Fail(null, ej::CorruptDictionary("x")), E_FAIL);
 
     auto log = make_com<RecordingErrorLog>();
     log->answer = RPC_E_DISCONNECTED;

@@ -31,8 +31,8 @@ bool InRange(LONG index, std::size_t size) {
 }
 
 // The record without the results it remembers of an earlier state.
-UDEntryInOSS_EX Fresh(const UDEntryInOSS_EX& record) {
-    UDEntryInOSS_EX fresh;
+ej::UDEntryInOSS_EX Fresh(const ej::UDEntryInOSS_EX& record) {
+    ej::UDEntryInOSS_EX fresh;
     fresh.SourcePOS = record.SourcePOS;
     fresh.VerbSubType = record.VerbSubType;
     fresh.PrepositionType = record.PrepositionType;
@@ -91,7 +91,7 @@ class UDValidationErrorDetails final
     ComPtr<IDispatch> entry_;
 };
 
-class ReportingCallback final : public UDEntryInOSS_EX::ErrorCallback {
+class ReportingCallback final : public ej::UDEntryInOSS_EX::ErrorCallback {
   public:
     ReportingCallback(IUnknown* errorInterface, IDispatch* entry)
         : errorInterface_(errorInterface), entry_(entry) {}
@@ -138,15 +138,15 @@ std::u16string ReadTextAt(IUDEntryGroup* group, HRESULT (IUDEntryGroup::*getter)
 
 int SourceFormCountOfPOS(LONG partOfSpeech) {
     switch (partOfSpeech) {
-        case UDEntryInOSS_EX::Noun:
+        case ej::UDEntryInOSS_EX::Noun:
             return 2;
-        case UDEntryInOSS_EX::Verb:
+        case ej::UDEntryInOSS_EX::Verb:
             return 5;
-        case UDEntryInOSS_EX::Adjective:
-        case UDEntryInOSS_EX::Adverb:
-        case UDEntryInOSS_EX::Conjunction:
-        case UDEntryInOSS_EX::Preposition:
-        case UDEntryInOSS_EX::PrepositionalPhrase:
+        case ej::UDEntryInOSS_EX::Adjective:
+        case ej::UDEntryInOSS_EX::Adverb:
+        case ej::UDEntryInOSS_EX::Conjunction:
+        case ej::UDEntryInOSS_EX::Preposition:
+        case ej::UDEntryInOSS_EX::PrepositionalPhrase:
             return 1;
         default:
             return 0;
@@ -162,9 +162,9 @@ float UDLearningWeight(LONG value, LONG flags) {
     return weight;
 }
 
-UDEntryInOSS_EX UDEntryRecordFromGroup(IUDEntryGroup* group) {
+ej::UDEntryInOSS_EX UDEntryRecordFromGroup(IUDEntryGroup* group) {
     using G = IUDEntryGroup;
-    UDEntryInOSS_EX record;
+    ej::UDEntryInOSS_EX record;
     record.SourcePOS = ReadNumber(group, &G::get_PartOfSpeech);
     record.VerbSubType = ReadNumber(group, &G::get_SubPartOfSpeech);
     record.PrepositionType = ReadNumber(group, &G::get_Attribute1);
@@ -218,7 +218,8 @@ void ReportUDEntryError(IUnknown* errorInterface, IDispatch* entry, int field, i
                             misc.empty() ? std::u16string() : AnsiToWide(misc), entry);
 }
 
-COM_UDEntryGroup_EJ::COM_UDEntryGroup_EJ(const UDEntryInOSS_EX& record) : record_(Fresh(record)) {}
+COM_UDEntryGroup_EJ::COM_UDEntryGroup_EJ(const ej::UDEntryInOSS_EX& record)
+    : record_(Fresh(record)) {}
 
 const DispatchTable<COM_UDEntryGroup_EJ>& COM_UDEntryGroup_EJ::dispatch_table() {
     static const DispatchTable<COM_UDEntryGroup_EJ> none{};
@@ -241,7 +242,7 @@ HRESULT COM_UDEntryGroup_EJ::IsEqual(IDispatch* other) {
         ComPtr<IUDEntryGroup> group = ComPtr<IDispatch>(other).As<IUDEntryGroup>();
         if (!group) return S_FALSE;
         using G = IUDEntryGroup;
-        const UDEntryInOSS_EX& r = record_;
+        const ej::UDEntryInOSS_EX& r = record_;
         if (ReadNumber(group.get(), &G::get_PartOfSpeech) != r.SourcePOS ||
             ReadNumber(group.get(), &G::get_SubPartOfSpeech) != r.VerbSubType ||
             ReadNumber(group.get(), &G::get_Attribute1) != r.PrepositionType ||

@@ -13,7 +13,7 @@
 
 class COM_UDEntryGroup_EJ final : public DispatchObject<COM_UDEntryGroup_EJ, IUDEntryGroup> {
   public:
-    explicit COM_UDEntryGroup_EJ(const UDEntryInOSS_EX& record);
+    explicit COM_UDEntryGroup_EJ(const ej::UDEntryInOSS_EX& record);
 
     // No names: clients call through the interface table.
     static const DispatchTable<COM_UDEntryGroup_EJ>& dispatch_table();
@@ -65,7 +65,7 @@ class COM_UDEntryGroup_EJ final : public DispatchObject<COM_UDEntryGroup_EJ, IUD
     HRESULT SetText(std::u16string& field, const WCHAR* text);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
-    UDEntryInOSS_EX record_;
+    ej::UDEntryInOSS_EX record_;
 };
 
 // Number of source forms of a part of speech: 3 gives 2, 4 gives 5, the other
@@ -79,7 +79,7 @@ float UDLearningWeight(LONG value, LONG flags);
 // The record of any object answering IUDEntryGroup, read through its
 // interface; weights are stored in 1/2048 steps. A failing getter throws its
 // HRESULT.
-UDEntryInOSS_EX UDEntryRecordFromGroup(IUDEntryGroup* group);
+ej::UDEntryInOSS_EX UDEntryRecordFromGroup(IUDEntryGroup* group);
 
 // The engine error code and severity of an entry error of the check.
 LONG UDEntryErrorEngineCode(int entryError);

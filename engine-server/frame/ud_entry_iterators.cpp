@@ -44,7 +44,7 @@ Iterator* SameClassIterator(IUnknown* other) {
     return dynamic_cast<Iterator*>(iterator.get());
 }
 
-HRESULT NewGroup(const UDEntryGroup& entry, IUDEntryGroup** group) {
+HRESULT NewGroup(const ej::UDEntryGroup& entry, IUDEntryGroup** group) {
     *group = make_com<COM_UDEntryGroup_EJ>(*entry).detach();
     return S_OK;
 }
@@ -53,7 +53,7 @@ HRESULT NewGroup(const UDEntryGroup& entry, IUDEntryGroup** group) {
 
 // ---- Bidirectional over the file
 
-UDEntryBiDirIteratorFromIterator::UDEntryBiDirIteratorFromIterator(UDFileCursor cursor,
+UDEntryBiDirIteratorFromIterator::UDEntryBiDirIteratorFromIterator(ej::UDFileCursor cursor,
                                                                    IUDFile* file,
                                                                    DictionaryGate& gate)
     : cursor_(std::move(cursor)), file_(file), gate_(gate) {}
@@ -65,7 +65,7 @@ UDEntryBiDirIteratorFromIterator::dispatch_table() {
 
 HRESULT UDEntryBiDirIteratorFromIterator::get_Current(IUDEntryGroup** group) {
     return SharedStep(gate_, [&] {
-        UDEntryGroup entry = cursor_.Current();  // DISP_E_BADINDEX at the end
+        ej::UDEntryGroup entry = cursor_.Current();  // DISP_E_BADINDEX at the end
         if (group) NewGroup(entry, group);
     });
 }
@@ -135,7 +135,7 @@ HRESULT UDEntryBiDirIteratorFromIterator::GetInternalObjectID(int* pid, int* thi
 
 // ---- Forward over the file
 
-UDEntryForwardIteratorFromIterator::UDEntryForwardIteratorFromIterator(UDFileMatchCursor cursor,
+UDEntryForwardIteratorFromIterator::UDEntryForwardIteratorFromIterator(ej::UDFileMatchCursor cursor,
                                                                        IUDFile* file,
                                                                        DictionaryGate& gate)
     : cursor_(std::move(cursor)), file_(file), gate_(gate) {}
@@ -147,7 +147,7 @@ UDEntryForwardIteratorFromIterator::dispatch_table() {
 
 HRESULT UDEntryForwardIteratorFromIterator::get_Current(IUDEntryGroup** group) {
     return SharedStep(gate_, [&] {
-        UDEntryGroup entry = cursor_.Current();
+        ej::UDEntryGroup entry = cursor_.Current();
         if (group) NewGroup(entry, group);
     });
 }

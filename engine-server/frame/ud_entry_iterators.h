@@ -20,7 +20,7 @@ class UDEntryBiDirIteratorFromIterator final
                             IInternalObjectIdentification> {
   public:
     // The file object is kept alive through `file`; `gate` is its gate.
-    UDEntryBiDirIteratorFromIterator(UDFileCursor cursor, IUDFile* file, DictionaryGate& gate);
+    UDEntryBiDirIteratorFromIterator(ej::UDFileCursor cursor, IUDFile* file, DictionaryGate& gate);
     static const DispatchTable<UDEntryBiDirIteratorFromIterator>& dispatch_table();
 
     HRESULT get_Current(IUDEntryGroup** group) override;
@@ -36,7 +36,7 @@ class UDEntryBiDirIteratorFromIterator final
   private:
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     int objectId_ = NewInternalObjectID();
-    UDFileCursor cursor_;
+    ej::UDFileCursor cursor_;
     ComPtr<IUDFile> file_;
     DictionaryGate& gate_;
 };
@@ -45,7 +45,7 @@ class UDEntryForwardIteratorFromIterator final
     : public DispatchObject<UDEntryForwardIteratorFromIterator, IUDEntryIterator,
                             IInternalObjectIdentification> {
   public:
-    UDEntryForwardIteratorFromIterator(UDFileMatchCursor cursor, IUDFile* file,
+    UDEntryForwardIteratorFromIterator(ej::UDFileMatchCursor cursor, IUDFile* file,
                                        DictionaryGate& gate);
     static const DispatchTable<UDEntryForwardIteratorFromIterator>& dispatch_table();
 
@@ -61,7 +61,7 @@ class UDEntryForwardIteratorFromIterator final
   private:
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     int objectId_ = NewInternalObjectID();
-    UDFileMatchCursor cursor_;
+    ej::UDFileMatchCursor cursor_;
     ComPtr<IUDFile> file_;
     DictionaryGate& gate_;
 };

@@ -7,8 +7,8 @@
 
 // An adverb entry of the word with a fixed translation.
 inline ComPtr<IUDEntryGroup> Adverb(const std::u16string& word) {
-    UDEntryInOSS_EX record;
-    record.SourcePOS = UDEntryInOSS_EX::Adverb;
+    ej::UDEntryInOSS_EX record;
+    record.SourcePOS = ej::UDEntryInOSS_EX::Adverb;
     record.SourceInflection[0] = word;
     record.TranslationBaseForm = u"\u901F\u304F";
     return make_com<COM_UDEntryGroup_EJ>(record);

@@ -20,7 +20,7 @@ std::u16string TextOf(const WCHAR* text) { return text ? std::u16string(text) : 
 HRESULT ReadFailure() {
     try {
         throw;
-    } catch (const InvalidEntry&) {
+    } catch (const ej::InvalidEntry&) {
         return E_INVALIDARG;
     } catch (const HResultError& e) {
         return e.hr();
@@ -54,14 +54,14 @@ UDFile* UDFile::FromInterface(IUnknown* object) {
     return file ? dynamic_cast<UDFile*>(file.get()) : nullptr;
 }
 
-std::shared_ptr<UDFileObject> UDFile::SharedFileObject() {
+std::shared_ptr<ej::UDFileObject> UDFile::SharedFileObject() {
     if (!file_) return nullptr;
     struct Holder {
         ComPtr<IUDFile> self;
-        std::shared_ptr<UDFileObject> file;
+        std::shared_ptr<ej::UDFileObject> file;
     };
     auto holder = std::make_shared<Holder>(Holder{ComPtr<IUDFile>(this), file_});
-    return std::shared_ptr<UDFileObject>(holder, holder->file.get());
+    return std::shared_ptr<ej::UDFileObject>(holder, holder->file.get());
 }
 
 void UDFile::RegisterInTable() {
@@ -72,7 +72,7 @@ void UDFile::RevokeFromTable() {
     if (!fileName_.empty()) UDFileEJROT::Table().Revoke(fileName_, static_cast<IUDFile*>(this));
 }
 
-void UDFile::HandOut(UDFileCursor cursor, IUDEntryBidirectionalIterator** iterator) {
+void UDFile::HandOut(ej::UDFileCursor cursor, IUDEntryBidirectionalIterator** iterator) {
     *iterator = make_com<UDEntryBiDirIteratorFromIterator>(std::move(cursor), this, gate_).detach();
 }
 
@@ -105,8 +105,8 @@ HRESULT UDFile::EditEntry(Edit edit, IDispatch* oldEntry, IDispatch* newEntry,
     ComPtr<IUDEntryGroup> newGroup = ComPtr<IDispatch>(newEntry).As<IUDEntryGroup>();
     if (!oldGroup || (edit == Edit::Replace && !newGroup)) return E_POINTER;
     try {
-        const UDEntryInOSS_EX oldRecord = UDEntryRecordFromGroup(oldGroup.get());
-        std::optional<UDFileCursor> position;
+        const ej::UDEntryInOSS_EX oldRecord = UDEntryRecordFromGroup(oldGroup.get());
+        std::optional<ej::UDFileCursor> position;
         switch (edit) {
             case Edit::Add:
                 position.emplace(file_->AddEntry(oldRecord));
@@ -121,11 +121,11 @@ HRESULT UDFile::EditEntry(Edit edit, IDispatch* oldEntry, IDispatch* newEntry,
         }
         if (iterator) HandOut(std::move(*position), iterator);
         return S_OK;
-    } catch (const InvalidEntry&) {
+    } catch (const ej::InvalidEntry&) {
         return edit == Edit::Delete ? E_FAIL : E_INVALIDARG;
-    } catch (const NonUniqueEntry&) {
+    } catch (const ej::NonUniqueEntry&) {
         return edit == Edit::Delete ? E_FAIL : hresult(0x80040201);
-    } catch (const MultiStreamFile::NotEnoughSpaceException&) {
+    } catch (const ej::MultiStreamFile::NotEnoughSpaceException&) {
         return edit == Edit::Add ? STG_E_MEDIUMFULL : E_FAIL;
     } catch (const HResultError& e) {
         return e.hr();
@@ -194,7 +194,7 @@ HRESULT UDFile::GetEntriesForInflectedFormEx(const WCHAR* word, IUDEntryIterator
     try {
         bool longer = false;
         std::vector<ComPtr<IUDEntryGroup>> groups;
-        for (UDFileMatchCursor match = file_->FindInitialSubstring(TextOf(word), &longer);
+        for (ej::UDFileMatchCursor match = file_->FindInitialSubstring(TextOf(word), &longer);
              !match.AtEnd(); match.Next())
             groups.push_back(make_com<COM_UDEntryGroup_EJ>(*match.Current()));
         *iterator = make_com<UDEntryIteratorFromArray>(std::move(groups)).detach();
@@ -241,7 +241,7 @@ HRESULT UDFile::Load(LPCOLESTR pszFileName, DWORD dwMode) {
     const bool create = (dwMode & STGM_CREATE) != 0;
     try {
         fileName_ = TextOf(pszFileName);
-        file_ = UDFileObject::Open(win32::SystemPath(fileName_), create);
+        file_ = ej::UDFileObject::Open(win32::SystemPath(fileName_), create);
         RegisterInTable();
         return S_OK;
     } catch (...) {
@@ -250,11 +250,11 @@ HRESULT UDFile::Load(LPCOLESTR pszFileName, DWORD dwMode) {
         fileName_.clear();
         try {
             throw;
-        } catch (const MultiStreamFile::FileAlreadyExistsException&) {
+        } catch (const ej::MultiStreamFile::FileAlreadyExistsException&) {
             return STG_E_FILEALREADYEXISTS;
-        } catch (const MultiStreamFile::FileNotFoundException&) {
+        } catch (const ej::MultiStreamFile::FileNotFoundException&) {
             return STG_E_FILENOTFOUND;
-        } catch (const MultiStreamFile::NotEnoughSpaceException&) {
+        } catch (const ej::MultiStreamFile::NotEnoughSpaceException&) {
             return STG_E_MEDIUMFULL;
         } catch (...) {
             return E_FAIL;

@@ -34,7 +34,7 @@ class UDFile final
     // The open dictionary, for the dictionary model: the reference keeps this
     // object (and so its place in the open user-dictionary table) alive.
     // Null when nothing is loaded.
-    std::shared_ptr<UDFileObject> SharedFileObject();
+    std::shared_ptr<ej::UDFileObject> SharedFileObject();
     DictionaryGate& Gate() { return gate_; }
 
     // IUDFile
@@ -74,12 +74,12 @@ class UDFile final
     HRESULT EditEntry(Edit edit, IDispatch* oldEntry, IDispatch* newEntry,
                       IUDEntryBidirectionalIterator** iterator);
     // A new iterator on the cursor, handed out with one reference.
-    void HandOut(UDFileCursor cursor, IUDEntryBidirectionalIterator** iterator);
+    void HandOut(ej::UDFileCursor cursor, IUDEntryBidirectionalIterator** iterator);
     void RegisterInTable();
     void RevokeFromTable();
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
-    std::shared_ptr<UDFileObject> file_;
+    std::shared_ptr<ej::UDFileObject> file_;
     std::u16string fileName_;
     DictionaryGate gate_;
 };

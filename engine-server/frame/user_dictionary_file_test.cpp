@@ -194,7 +194,7 @@ TEST_F(UserDictionaryTest, IteratorsStayValidWhileAnotherThreadAddsEntries) {
 }
 
 TEST(UDEntryGroup, SettersCheckTheirRangeAndHeadwordFollowsTheForms) {
-    ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(UDEntryInOSS_EX{});
+    ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(ej::UDEntryInOSS_EX{});
     EXPECT_EQ(group->put_PartOfSpeech(4), S_OK);
     EXPECT_EQ(group->put_PartOfSpeech(0), E_FAIL);
     EXPECT_EQ(group->put_PartOfSpeech(8), E_FAIL);
@@ -257,7 +257,7 @@ TEST(UDEntryGroup, EntryErrorsBecomeEngineReports) {
         EXPECT_EQ(log->reports[0].code, code) << entryError;
     }
     // An invalid group reports through the client and answers S_FALSE.
-    ComPtr<IUDEntryGroup> empty = make_com<COM_UDEntryGroup_EJ>(UDEntryInOSS_EX{});
+    ComPtr<IUDEntryGroup> empty = make_com<COM_UDEntryGroup_EJ>(ej::UDEntryInOSS_EX{});
     ComPtr<RecordingErrorLog> log = make_com<RecordingErrorLog>();
     empty->put_PartOfSpeech(2);
     EXPECT_EQ(empty->Validate(static_cast<ITranslationError*>(log.get()), empty.get()), S_FALSE);

@@ -98,7 +98,7 @@ class WordOrderCore : public EJAnalysisCore {
   public:
     explicit WordOrderCore(bool reverse) : reverse_(reverse) {}
     std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings&,
-                                                  const Dictionary_EX&) override {
+                                                  const ej::Dictionary_EX&) override {
         return std::make_unique<WordOrderSession>(reverse_);
     }
 

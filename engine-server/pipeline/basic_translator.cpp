@@ -21,12 +21,12 @@ bool IsFuzzyStrength(int value) { return value == 50 || value == 60 || value == 
 // before it pulls.
 void ConfigureExampleSearch(const EJTranslationOptions& options) {
     RegisterArchivesForLookup(options.archives);
-    TMASearch& search = TMASearch::Instance();
+    ej::TMASearch& search = ej::TMASearch::Instance();
     search.useSimilarSearch = options.useFuzzy;
     search.tryOtherKinds = options.anyFormality;
     if (IsFuzzyStrength(options.fuzzyStrength)) search.minimumSimilarity = options.fuzzyStrength;
     search.patternRules = &EngineSentencePatterns();
-    search.SetMatchKind(TMASearch::kNone);
+    search.SetMatchKind(ej::TMASearch::kNone);
 }
 
 }  // namespace

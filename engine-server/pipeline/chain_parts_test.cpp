@@ -83,7 +83,7 @@ TEST(ReadWordArrays, RefusesArraysOfDifferentSizes) {
                  HResultError);
 }
 
-Dictionary_EX Numbered(std::uint16_t number) { return MakeTestDictionary(number, {}); }
+ej::Dictionary_EX Numbered(std::uint16_t number) { return MakeTestDictionary(number, {}); }
 
 TEST(DictionaryPriorityTable, UserDictionariesComeFirst) {
     const DictionaryPriorityTable mixed({Numbered(10001), Numbered(1), Numbered(100)});

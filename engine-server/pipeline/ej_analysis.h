@@ -151,7 +151,7 @@ class EJAnalysisCore {
     // A session that looks words up in the dictionary (the composite the translator made of
     // the request's dictionaries) and learns through it.
     virtual std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings& settings,
-                                                          const Dictionary_EX& dictionary) = 0;
+                                                          const ej::Dictionary_EX& dictionary) = 0;
 };
 
 // The settings a chain hands the analysis for its options.

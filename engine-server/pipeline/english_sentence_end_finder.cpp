@@ -589,9 +589,9 @@ bool EnglishSentenceEndFinder::IsIdiomAt(std::size_t i) {
         if (!Fill(j) || KindOf(window_[j]) == kEOF || IsBlankAt(j)) return u" ";
         return std::u16string(TextOf(j));
     };
-    const IdiomRecords* idioms = lists_.idioms->GetIdiomsForPunctuation(text.c_str());
+    const ej::IdiomRecords* idioms = lists_.idioms->GetIdiomsForPunctuation(text.c_str());
     if (!idioms) return false;
-    for (const IdiomRecord& idiom : *idioms) {
+    for (const ej::IdiomRecord& idiom : *idioms) {
         const std::u16string spelled = FromSjis(idiom.text);
         if (idiom.punctuationPosition >= spelled.size()) continue;
         const std::u16string_view after =
@@ -754,7 +754,7 @@ bool EnglishSentenceEndFinder::IsLowerCaseWordAt(std::size_t x) {
     return InList(lists_.lowerCaseWords, TextOf(x), false);
 }
 
-bool EnglishSentenceEndFinder::InList(WordListInterface_* list, std::u16string_view word,
+bool EnglishSentenceEndFinder::InList(ej::WordListInterface_* list, std::u16string_view word,
                                       bool absent) {
     reading_.readsWordLists = true;
     if (!list) return absent;

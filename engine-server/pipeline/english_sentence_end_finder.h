@@ -16,13 +16,13 @@
 
 // The word lists the dictionaries offer; an absent list gives the finder's default answer.
 struct SentenceWordLists {
-    AlmightyIdiomInterface_* idioms = nullptr;
-    CannotBeginSentInterface_* cannotBeginSentence = nullptr;
-    CannotEndSentInterface_* cannotEndSentence = nullptr;
-    CannotBeginAndEndSentInterface_* cannotBeginAndEndSentence = nullptr;
-    CanUseUpPeriodInterface_* canUseUpPeriod = nullptr;
-    SingleWordsWithPeriodsInterface_* singleWordsWithPeriods = nullptr;
-    LowerCaseWordsInterface_* lowerCaseWords = nullptr;
+    ej::AlmightyIdiomInterface_* idioms = nullptr;
+    ej::CannotBeginSentInterface_* cannotBeginSentence = nullptr;
+    ej::CannotEndSentInterface_* cannotEndSentence = nullptr;
+    ej::CannotBeginAndEndSentInterface_* cannotBeginAndEndSentence = nullptr;
+    ej::CanUseUpPeriodInterface_* canUseUpPeriod = nullptr;
+    ej::SingleWordsWithPeriodsInterface_* singleWordsWithPeriods = nullptr;
+    ej::LowerCaseWordsInterface_* lowerCaseWords = nullptr;
 };
 
 class EnglishSentenceEndFinder : public EnglishSentenceEnder {
@@ -130,7 +130,7 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool HasText(std::size_t x);
 
     void TakeWordLists();
-    bool InList(WordListInterface_* list, std::u16string_view word, bool absent);
+    bool InList(ej::WordListInterface_* list, std::u16string_view word, bool absent);
 
     DictionaryList dictionaries_;
     std::shared_ptr<CompositeDictionaryPool> composites_;

@@ -100,10 +100,10 @@ TEST(EnglishSentenceEndFinder, MarkupChainsLetNoNewlineEndASentence) {
 // sentence keeps the period after it inside the sentence.
 TEST(EnglishSentenceEndFinder, DictionaryWordListsRefineTheRules) {
     for (bool marked : {false, true}) {
-        Dictionary_EX dictionary;
+        ej::Dictionary_EX dictionary;
         dictionary.CreateTemporary();
         dictionary.rep()->SetNumber(10001);
-        const Entry_EX entry = dictionary.rep()->AddEntry("Dr");
+        const ej::Entry_EX entry = dictionary.rep()->AddEntry("Dr");
         entry.rep()->SetFinePOSAttrBit3(entry.AddFinePOS().key(), marked);
         TokenIdCounter counter;
         TokenTextStore store;

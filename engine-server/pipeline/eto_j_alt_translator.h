@@ -30,7 +30,7 @@ class EtoJAltTranslator : public EtoJTranslator {
     std::uint16_t produced_ = 0;
     std::set<std::string> emittedTexts_;
     bool emitted_ = false;
-    Dictionary_EX dictionary_;
+    ej::Dictionary_EX dictionary_;
     std::unique_ptr<EJAnalysisSession> session_;
     std::unique_ptr<AlternativesGenerator> generator_;  // goes before the session it reads
     std::vector<Token> sentence_;

@@ -34,7 +34,7 @@ bool EndsSentence(unsigned kind) {
 constexpr int kExactSimilarity = 100;
 
 // The politeness kind first; the other two only when any formality may stand in.
-std::vector<int> ExampleKindsToTry(int first, const TMASearch& search) {
+std::vector<int> ExampleKindsToTry(int first, const ej::TMASearch& search) {
     std::vector<int> kinds{first};
     if (!search.useSimilarSearch || !search.tryOtherKinds) return kinds;
     switch (first) {
@@ -54,7 +54,7 @@ std::vector<int> ExampleKindsToTry(int first, const TMASearch& search) {
 }
 
 // The record's target for the kind or, when any formality may stand in, its first target.
-const std::string& ChooseExampleTarget(const TBERecord& record, int kind, bool tryOtherKinds) {
+const std::string& ChooseExampleTarget(const ej::TBERecord& record, int kind, bool tryOtherKinds) {
     const std::string& target = record.TargetOfKind(kind);
     if (!target.empty() || !tryOtherKinds) return target;
     for (const std::string& other : record.targets)
@@ -210,7 +210,7 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<Token>* result,
     }
 }
 
-std::unique_ptr<EJAnalysisSession> EtoJTranslator::NewSession(const Dictionary_EX& dictionary,
+std::unique_ptr<EJAnalysisSession> EtoJTranslator::NewSession(const ej::Dictionary_EX& dictionary,
                                                               const EJAnalysisSettings& settings) {
     auto session = core_->NewSession(settings, dictionary);
     session->SetFlags(honourPriority1_, honourPriority2_, technical_);
@@ -442,7 +442,7 @@ std::u16string EtoJTranslator::BuildSentenceText(const std::vector<Token>& sente
 bool EtoJTranslator::TryExampleMatch(std::vector<Token>* result,
                                      std::vector<AlignmentRecord>* alignment,
                                      const std::vector<Token>& sentence) {
-    TMASearch& search = TMASearch::Instance();
+    ej::TMASearch& search = ej::TMASearch::Instance();
     if (search.Archives().empty() || !posSettings_.empty() || sentence.empty() ||
         KindOf(sentence.back()) != kEndOfSentence)
         return false;
@@ -452,32 +452,33 @@ bool EtoJTranslator::TryExampleMatch(std::vector<Token>* result,
     struct Match {
         std::string target;
         std::uint16_t archive = 0;
-        int kind = TMASearch::kNone;
+        int kind = ej::TMASearch::kNone;
         int similarity = 0;
     };
     std::optional<Match> match;
     struct ResetMatchKind {
-        TMASearch& search;
-        ~ResetMatchKind() { search.SetMatchKind(TMASearch::kNone); }
+        ej::TMASearch& search;
+        ~ResetMatchKind() { search.SetMatchKind(ej::TMASearch::kNone); }
     } resetMatchKind{search};
 
     search.ClearResults();
     const std::vector<int> kinds = ExampleKindsToTry(settings_.styleCode, search);
     for (int kind : kinds) {
         std::string key = text;
-        TBERecord record;
+        ej::TBERecord record;
         if (!search.FindExact(key, record, kind, search.useSimilarSearch)) continue;
         const std::string& target = ChooseExampleTarget(record, kind, search.tryOtherKinds);
         if (target.empty() || !record.owner) continue;
-        match = Match{target, record.owner->Number(),
-                      kind != kinds.front() ? TMASearch::kRelaxedOrSimilar : search.GetMatchKind(),
-                      kExactSimilarity};
+        match =
+            Match{target, record.owner->Number(),
+                  kind != kinds.front() ? ej::TMASearch::kRelaxedOrSimilar : search.GetMatchKind(),
+                  kExactSimilarity};
         break;
     }
     if (!match && search.useSimilarSearch && !HasDoubleByteCharacter(text)) {
-        TBERecordArray results;
+        ej::TBERecordArray results;
         if (search.FindSimilarSentences(text, results, kinds.front(), search.minimumSimilarity)) {
-            for (const TBERecord& record : results) {
+            for (const ej::TBERecord& record : results) {
                 const std::string& target =
                     ChooseExampleTarget(record, kinds.front(), search.tryOtherKinds);
                 if (target.empty() || !record.owner) continue;

@@ -120,7 +120,7 @@ class EtoJTranslator : public Filter {
                                           std::uint32_t length) const;
     std::size_t TextLength(Token token) const;
     // A session with the translator's flags and the previous sentence's learning context.
-    std::unique_ptr<EJAnalysisSession> NewSession(const Dictionary_EX& dictionary,
+    std::unique_ptr<EJAnalysisSession> NewSession(const ej::Dictionary_EX& dictionary,
                                                   const EJAnalysisSettings& settings);
 
     std::deque<Token> queue_;

@@ -37,9 +37,9 @@ class ExampleMatchTest : public ::testing::Test {
         options.archives.clear();
         win32::testing::writeText(Path(), "");
         {
-            TBE_File file;
+            ej::TBE_File file;
             file.Open(Path(), true);
-            TBERecord record;
+            ej::TBERecord record;
             record.source = source;
             record.targets[0] = dearu;
             record.targets[1] = desu;

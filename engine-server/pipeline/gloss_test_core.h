@@ -22,25 +22,25 @@ struct TestWord {
 };
 
 // A temporary dictionary of that number holding the words, one fine part of speech each.
-inline Dictionary_EX MakeTestDictionary(std::uint16_t number,
-                                        std::initializer_list<TestWord> words) {
-    Dictionary_EX dictionary;
+inline ej::Dictionary_EX MakeTestDictionary(std::uint16_t number,
+                                            std::initializer_list<TestWord> words) {
+    ej::Dictionary_EX dictionary;
     dictionary.CreateTemporary();
     dictionary.rep()->SetNumber(number);
     for (const TestWord& w : words) {
-        const Entry_EX entry = dictionary.rep()->AddEntry(ToSjis(w.headword));
-        const FinePOS_EX finePOS = entry.AddFinePOS();
+        const ej::Entry_EX entry = dictionary.rep()->AddEntry(ToSjis(w.headword));
+        const ej::FinePOS_EX finePOS = entry.AddFinePOS();
         entry.rep()->SetPOSCode(finePOS.key(), w.partOfSpeech);
         // A new paraphrase goes first: added last to first, they come back in the given order.
         for (auto t = w.translations.rbegin(); t != w.translations.rend(); ++t) {
-            const Paraphrase_EX paraphrase = finePOS.AddParaphrase();
+            const ej::Paraphrase_EX paraphrase = finePOS.AddParaphrase();
             entry.rep()->SetParaphraseText(paraphrase.key(), ToSjis(*t));
         }
     }
     return dictionary;
 }
 
-inline Dictionary_EX TestWordTable() {
+inline ej::Dictionary_EX TestWordTable() {
     return MakeTestDictionary(1, {{u"the", 1, {u"\u305d\u306e"}},
                                   {u"cat", 3, {u"\u732b"}},
                                   {u"dog", 3, {u"\u72ac"}},
@@ -62,8 +62,8 @@ struct GlossCoreLog {
 
 class GlossSession : public EJAnalysisSession {
   public:
-    GlossSession(const EJAnalysisSettings& settings, Dictionary_EX dictionary, GlossCoreLog* log,
-                 int onlySpeed)
+    GlossSession(const EJAnalysisSettings& settings, ej::Dictionary_EX dictionary,
+                 GlossCoreLog* log, int onlySpeed)
         : settings_(settings),
           dictionary_(std::move(dictionary)),
           log_(log),
@@ -215,10 +215,10 @@ class GlossSession : public EJAnalysisSession {
             if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 0x20);
         auto entries = dictionary_.LookupString(ToSjis(lower));
         if (entries.AtEnd()) return w;
-        const Entry_EX entry = entries.Current();
+        const ej::Entry_EX entry = entries.Current();
         std::vector<std::u16string> readings;
         for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
-            const FinePOS_EX finePOS = f.Current();
+            const ej::FinePOS_EX finePOS = f.Current();
             if (readings.empty()) w.partOfSpeech = entry.rep()->GetPOSCode(finePOS.key());
             for (auto p = finePOS.GetParaphrases(); !p.AtEnd(); p.Next())
                 readings.push_back(FromSjis(entry.rep()->GetParaphraseText(p.Current().key())));
@@ -230,7 +230,7 @@ class GlossSession : public EJAnalysisSession {
     }
 
     EJAnalysisSettings settings_;
-    Dictionary_EX dictionary_;
+    ej::Dictionary_EX dictionary_;
     GlossCoreLog* log_;
     int onlySpeed_;
     std::u16string source_;
@@ -243,7 +243,7 @@ class GlossCore : public EJAnalysisCore {
     // With onlySpeed set, sessions at any other speed give up with HitLimitException.
     explicit GlossCore(int onlySpeed = -1) : onlySpeed_(onlySpeed) {}
     std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings& settings,
-                                                  const Dictionary_EX& dictionary) override {
+                                                  const ej::Dictionary_EX& dictionary) override {
         return std::make_unique<GlossSession>(settings, dictionary, &log, onlySpeed_);
     }
     GlossCoreLog log;

@@ -23,6 +23,6 @@ class SetPOSAdjuster : public BasicTranslator {
     void GetPOSRecords(std::vector<POSSettingRecord>* records) const;
 
   private:
-    Dictionary_EX dictionary_;
+    ej::Dictionary_EX dictionary_;
     std::unique_ptr<EJAnalysisSession> session_;
 };

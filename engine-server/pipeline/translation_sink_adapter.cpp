@@ -340,8 +340,8 @@ std::int32_t TerminalConsumerFromITranslationSink::ExampleMatchPartOfSpeech(Toke
         const auto m = exampleMatches_->find(SerialOf(end));
         if (m != exampleMatches_->end()) match = m->second;
     }
-    return match.kind == TMASearch::kRelaxedOrSimilar ? SimilarityBand(match.similarity)
-                                                      : kExampleMatch;
+    return match.kind == ej::TMASearch::kRelaxedOrSimilar ? SimilarityBand(match.similarity)
+                                                          : kExampleMatch;
 }
 
 // The one entry of an edited sentence; an example that gave the whole sentence keeps its

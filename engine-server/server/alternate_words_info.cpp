@@ -40,8 +40,8 @@ HRESULT ReturnText(std::u16string_view text, BSTR* out) {
 }
 
 // The word attributes the list reads; the dictionary number stays 0.
-TargetWordRecord WordAttributes(UINT srcPOS, UINT trgPOS, UINT dictWordLen) {
-    TargetWordRecord record;
+ej::TargetWordRecord WordAttributes(UINT srcPOS, UINT trgPOS, UINT dictWordLen) {
+    ej::TargetWordRecord record;
     record.dictionaryId = 0;
     record.targetPOS = static_cast<std::uint16_t>(trgPOS);
     record.dictionaryWordLength = static_cast<std::uint16_t>(dictWordLen);
@@ -49,8 +49,8 @@ TargetWordRecord WordAttributes(UINT srcPOS, UINT trgPOS, UINT dictWordLen) {
     return record;
 }
 
-std::string FinePOSKey(const FinePOS_EX& finePOS) {
-    FeatureStrings strings;
+std::string FinePOSKey(const ej::FinePOS_EX& finePOS) {
+    ej::FeatureStrings strings;
     finePOS.rep().GetFeatureStrings(strings, finePOS.key());
     return strings[0] + '\0' + strings[1] + '\0' + strings[2];
 }
@@ -74,7 +74,7 @@ std::uint32_t PackSourcePOS(const ej::SourceFormDescriptor& form) {
 
 int CompareGrammarSymbolNames(std::uint32_t a, std::uint32_t b) {
     auto fromLetter = [](std::uint32_t symbol) {
-        const std::string_view name = GrammarSymbolName(static_cast<int>(symbol));
+        const std::string_view name = ej::GrammarSymbolName(static_cast<int>(symbol));
         const auto letter = std::find_if(name.begin(), name.end(), [](char c) {
             return ej::IsAsciiUpper(static_cast<unsigned char>(c)) ||
                    ej::IsAsciiLower(static_cast<unsigned char>(c));
@@ -193,7 +193,7 @@ AlternateWordsInfoObject::Inflection AlternateWordsInfoObject::GenerateChosenInf
     std::u16string_view trgWord, UINT srcPOS, UINT trgPOS, UINT dictWordLen, std::size_t idx) {
     const std::optional<ej::AlternativeHandlePair> entry =
         alternatives_[FindRepresentativeAlternate(idx)].entry;
-    InflectedAlternative inflected;
+    ej::InflectedAlternative inflected;
     {
         std::lock_guard lock(sessionLock_);
         inflected =
@@ -360,7 +360,7 @@ HRESULT AlternateWordsInfoObject::CheckWordMatches(BSTR srcWord, UINT srcPOS, BS
                                                    LONG* result) {
     if (!result) return E_POINTER;
     try {
-        const TargetWordRecord record = WordAttributes(srcPOS, trgPOS, dictWordLen);
+        const ej::TargetWordRecord record = WordAttributes(srcPOS, trgPOS, dictWordLen);
         std::lock_guard lock(sessionLock_);
         *result = session_->ClassKindAgrees(record, matchAnyTranslation != 0) &&
                           session_->WordPairMatches(Narrow(bstr_view(srcWord)),

@@ -152,8 +152,8 @@ class EngineRequestsTest : public ::testing::Test {
     }
     static void AddNoun(IUDFile* file, std::u16string_view singular, std::u16string_view plural,
                         std::u16string_view translation) {
-        UDEntryInOSS_EX record;
-        record.SourcePOS = UDEntryInOSS_EX::Noun;
+        ej::UDEntryInOSS_EX record;
+        record.SourcePOS = ej::UDEntryInOSS_EX::Noun;
         record.SourceInflection[0] = singular;
         record.SourceInflection[1] = plural;
         record.TranslationBaseForm = translation;
@@ -681,7 +681,7 @@ TEST_F(EngineRequestsTest, HighLevelPartOfSpeechNames) {
     auto info = engine.As<IFinePOSInfo>();
     ASSERT_TRUE(info);
     auto codeOf = [](std::string_view category) {
-        return static_cast<UINT>(POSTagCode(static_cast<int>(*ej::FindCategory(category))));
+        return static_cast<UINT>(ej::POSTagCode(static_cast<int>(*ej::FindCategory(category))));
     };
     const struct {
         UINT code;
@@ -689,7 +689,7 @@ TEST_F(EngineRequestsTest, HighLevelPartOfSpeechNames) {
     } cases[] = {
         {codeOf("VT01"), u"Verb"},
         {codeOf("N"), u"Noun"},
-        {kNoPOSTag, u"MiscOther"},
+        {ej::kNoPOSTag, u"MiscOther"},
         {99999, u"MiscOther"},  // no tag: its name is none
     };
     for (const auto& c : cases) {

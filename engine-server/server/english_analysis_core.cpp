@@ -71,7 +71,7 @@ class SingleReadingGenerator final : public AlternativesGenerator {
 class EnglishAnalysisSession final : public EJAnalysisSession {
   public:
     EnglishAnalysisSession(std::shared_ptr<const AnalysisTables> tables,
-                           const EJAnalysisSettings& settings, Dictionary_EX dictionary)
+                           const EJAnalysisSettings& settings, ej::Dictionary_EX dictionary)
         : tables_(std::move(tables)),
           coreSettings_(CoreSettings(settings)),
           transferOptions_(TransferOptionsOf(settings)),
@@ -212,7 +212,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     const ej::EJTranslationSettings coreSettings_;
     const ej::TransferOptions transferOptions_;
     const ej::JapaneseOutputSettings output_;
-    Dictionary_EX dictionary_;
+    ej::Dictionary_EX dictionary_;
     bool honourPriority1_ = true;
     bool honourPriority2_ = true;
     bool technical_ = false;
@@ -235,6 +235,6 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
 }  // namespace
 
 std::unique_ptr<EJAnalysisSession> EnglishAnalysisCore::NewSession(
-    const EJAnalysisSettings& settings, const Dictionary_EX& dictionary) {
+    const EJAnalysisSettings& settings, const ej::Dictionary_EX& dictionary) {
     return std::make_unique<EnglishAnalysisSession>(tables_, settings, dictionary);
 }

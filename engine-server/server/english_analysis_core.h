@@ -29,7 +29,7 @@ class EnglishAnalysisCore final : public EJAnalysisCore {
         : tables_(std::move(tables)) {}
 
     std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings& settings,
-                                                  const Dictionary_EX& dictionary) override;
+                                                  const ej::Dictionary_EX& dictionary) override;
 
   private:
     std::shared_ptr<const AnalysisTables> tables_;

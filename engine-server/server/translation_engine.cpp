@@ -70,7 +70,7 @@ HRESULT MakeTextArray(const std::vector<std::u16string>& texts, VARIANT* out) {
 DWORD InitialiseNewArchive(const std::u16string& widePath) {
     DWORD error = 0;
     try {
-        TBE_File archive;
+        ej::TBE_File archive;
         archive.Open(win32::SystemPath(widePath), true);
         archive.Close();
         return 0;
@@ -100,7 +100,7 @@ const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
 }  // namespace
 
 TranslationEngine::TranslationEngine() {
-    InstallEngineRewriting();
+    ej::InstallEngineRewriting();
     const StandardDictionaryLists& lists = GetStandardDictionaryLists();
     builtInDictionaries_ = lists.builtInDictionaries;
     defaultDictionaries_ = lists.defaultDictionaries;
@@ -491,10 +491,10 @@ HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode)
         }
         path = win32::SystemPath(widePath);
         // An existing dictionary is never replaced from here.
-        UDFile_EX_50 dictionary(path, true);
+        ej::UDFile_EX_50 dictionary(path, true);
         dictionary.Close();
         *errCode = 0;
-    } catch (const MultiStreamFile::FileAlreadyExistsException&) {
+    } catch (const ej::MultiStreamFile::FileAlreadyExistsException&) {
         *errCode = ERROR_FILE_EXISTS;
     } catch (const FileException& error) {
         removeUnfinished();

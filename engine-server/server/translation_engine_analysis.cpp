@@ -240,7 +240,7 @@ HRESULT TranslationEngine::GetHighLevelPOSName(UINT fineSrcPosID, BSTR* name) {
     // A code past int's range is no tag, and its own number is out of range too.
     const int index = fineSrcPosID > static_cast<UINT>(INT_MAX)
                           ? -1
-                          : LookupPOSTagIndex(static_cast<int>(fineSrcPosID));
+                          : ej::LookupPOSTagIndex(static_cast<int>(fineSrcPosID));
     if (index < 0 || index > 60001) return E_INVALIDARG;
     std::u16string_view className = u"MiscOther";
     switch (ej::BroadWordClassOf(static_cast<std::uint32_t>(index))) {

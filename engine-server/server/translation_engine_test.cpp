@@ -399,7 +399,7 @@ TEST_F(TranslationEngineTest, ExistingFilesAreNeverReplaced) {
 
 TEST_F(TranslationEngineTest, NewUserDictionariesAreEmptyDictionaries) {
     ASSERT_EQ(Create(2, u"Fresh"), 0);
-    UDFile_EX_50 dictionary(Narrow(FilePath(2, u"Fresh")), false);
+    ej::UDFile_EX_50 dictionary(Narrow(FilePath(2, u"Fresh")), false);
     EXPECT_EQ(dictionary.GetEntryCount(), 0u);
     EXPECT_TRUE(dictionary.IsModifiable());
 }
@@ -576,7 +576,7 @@ TEST_F(TranslationEngineTest, ExampleArchivesThroughTheirOwnInterface) {
     // A new archive is a real one at once: even a reader opens it.
     const std::filesystem::path created = KindFolder("TMA") / "Phrases.ZPMEJ";
     {
-        TBE_File file;
+        ej::TBE_File file;
         EXPECT_FALSE(file.Open(created.string(), false));
         EXPECT_EQ(file.GetRecordCount(), 0u);
     }

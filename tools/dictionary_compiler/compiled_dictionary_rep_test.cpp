@@ -28,40 +28,41 @@ const std::filesystem::path kDefaultDictionary = DefaultDictionaryPathInBuild();
 const std::string kFixture =
     std::string(ZT_SOURCE_DIR) + "/tools/dictionary_compiler/testdata/small_dictionary.txt";
 
-Dictionary_EX Open(const std::filesystem::path& path, CompiledDictVersion version) {
+ej::Dictionary_EX Open(const std::filesystem::path& path, ej::CompiledDictVersion version) {
     win32::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw std::runtime_error("cannot open " + path.string());
-    return version == CompiledDictVersion::V50 ? CreateCompiled50(std::move(fd), path.string())
-                                               : CreateCompiled40(std::move(fd), path.string());
+    return version == ej::CompiledDictVersion::V50
+               ? ej::CreateCompiled50(std::move(fd), path.string())
+               : ej::CreateCompiled40(std::move(fd), path.string());
 }
 
 template <class T>
-std::vector<T> All(ForwardIterator<T> it) {
+std::vector<T> All(ej::ForwardIterator<T> it) {
     std::vector<T> out;
     for (; !it.AtEnd(); it.Next()) out.push_back(it.Current());
     return out;
 }
 
-std::vector<std::string> Texts(ForwardIterator<Entry_EX> it) {
+std::vector<std::string> Texts(ej::ForwardIterator<ej::Entry_EX> it) {
     std::vector<std::string> out;
-    for (const Entry_EX& entry : All(std::move(it))) out.push_back(entry.GetText());
+    for (const ej::Entry_EX& entry : All(std::move(it))) out.push_back(entry.GetText());
     return out;
 }
 
-std::string Category(const FinePOS_EX& finePOS) {
-    return std::string(GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key())));
+std::string Category(const ej::FinePOS_EX& finePOS) {
+    return std::string(ej::GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key())));
 }
 
-std::string Text(const Paraphrase_EX& paraphrase) {
+std::string Text(const ej::Paraphrase_EX& paraphrase) {
     return paraphrase.rep().GetParaphraseText(paraphrase.key());
 }
 
-struct CountingCallback : MaybeAnyLongerCallback {
+struct CountingCallback : ej::MaybeAnyLongerCallback {
     void MaybeAnyLonger() override { ++calls; }
     int calls = 0;
 };
 
-class CompiledFixture : public ::testing::TestWithParam<CompiledDictVersion> {
+class CompiledFixture : public ::testing::TestWithParam<ej::CompiledDictVersion> {
   protected:
     void SetUp() override {
         std::ifstream in(kFixture);
@@ -82,19 +83,19 @@ class CompiledFixture : public ::testing::TestWithParam<CompiledDictVersion> {
     }
 
     // The entry spelt exactly so.
-    Entry_EX Only(const char* word) {
-        for (const Entry_EX& entry : All(dictionary_.Lookup(word, nullptr))) {
+    ej::Entry_EX Only(const char* word) {
+        for (const ej::Entry_EX& entry : All(dictionary_.Lookup(word, nullptr))) {
             if (entry.GetText() == word) return entry;
         }
         throw std::runtime_error(std::string("no entry ") + word);
     }
-    FinePOS_EX FirstFinePOS(const char* word) { return Only(word).GetFinePOSes().Current(); }
+    ej::FinePOS_EX FirstFinePOS(const char* word) { return Only(word).GetFinePOSes().Current(); }
 
-    bool Is50() const { return GetParam() == CompiledDictVersion::V50; }
+    bool Is50() const { return GetParam() == ej::CompiledDictVersion::V50; }
 
     TempDir dir_;
     std::filesystem::path path_;
-    Dictionary_EX dictionary_;
+    ej::Dictionary_EX dictionary_;
 };
 
 TEST_P(CompiledFixture, LookupsFollowTheCollationAndCallBack) {
@@ -132,8 +133,8 @@ TEST_P(CompiledFixture, LookupsFollowTheCollationAndCallBack) {
 }
 
 TEST_P(CompiledFixture, EntriesReadTheirRecords) {
-    const FinePOS_EX go = FirstFinePOS("go");
-    EntryRep_EX& rep = go.rep();
+    const ej::FinePOS_EX go = FirstFinePOS("go");
+    ej::EntryRep_EX& rep = go.rep();
     EXPECT_EQ(rep.GetPOSCode(go.key()), 31);
     EXPECT_EQ(rep.GetFinePOSSmallCode(go.key()), 3);
     EXPECT_EQ(rep.GetFinePOSPValue(go.key()), 120);
@@ -141,11 +142,11 @@ TEST_P(CompiledFixture, EntriesReadTheirRecords) {
     EXPECT_FALSE(rep.GetFinePOSFlagB(go.key()));    // 16
     EXPECT_TRUE(rep.GetFinePOSAttrBit0(go.key()));  // 21
     EXPECT_TRUE(rep.GetFinePOSAttrBit2(go.key()));  // 26
-    EXPECT_EQ(rep.GetPairs(go.key()), (std::vector<FinePOSPair>{{20, 5}, {32, 7}}));
+    EXPECT_EQ(rep.GetPairs(go.key()), (std::vector<ej::FinePOSPair>{{20, 5}, {32, 7}}));
 
-    const std::vector<Paraphrase_EX> translations = All(go.GetParaphrases());
+    const std::vector<ej::Paraphrase_EX> translations = All(go.GetParaphrases());
     ASSERT_EQ(translations.size(), 2u);
-    const EntryKey first = translations[0].key();
+    const ej::EntryKey first = translations[0].key();
     EXPECT_EQ(Text(translations[0]), DictionaryFormToCode("行く", "VCik"));
     EXPECT_EQ(rep.GetJapaneseConjugationClass(first), 33);
     EXPECT_EQ(rep.GetParaphraseValue(first), 1001u);
@@ -156,8 +157,8 @@ TEST_P(CompiledFixture, EntriesReadTheirRecords) {
     EXPECT_TRUE(SameFinePOS(translations[0].GetFinePOS(), go));
 
     // Semantic slots and domains of the second translation.
-    const EntryKey second = translations[1].key();
-    CaseSlots slots;
+    const ej::EntryKey second = translations[1].key();
+    ej::CaseSlots slots;
     slots[0].flags = 0xF8;  // bits above the kind stay the caller's
     rep.GetCaseSlots(slots, second);
     EXPECT_EQ(slots[0].flags, 0xF9);
@@ -165,61 +166,61 @@ TEST_P(CompiledFixture, EntriesReadTheirRecords) {
     EXPECT_EQ(slots[0].codes[1], 30);
     EXPECT_EQ(slots[0].Text(0), "ga");
     EXPECT_EQ(slots[0].Text(1), "wo");
-    EXPECT_EQ(slots[1].flags & CaseSlot::kFlagMask, 2);
+    EXPECT_EQ(slots[1].flags & ej::CaseSlot::kFlagMask, 2);
     EXPECT_EQ(slots[1].codes[0], 7);
-    CaseSlots fresh;
+    ej::CaseSlots fresh;
     rep.GetCaseSlots(fresh, second);
     EXPECT_EQ(*rep.GetCaseSlotsPointer(second), fresh);
-    CategorySet computers;
+    ej::CategorySet computers;
     computers.words[0] = 1u << 19;  // domain 20
     EXPECT_EQ(rep.GetParaphraseCategorySet(second), computers);
     EXPECT_EQ(rep.GetParaphraseCategorySetPointer(second), nullptr);
-    CaseSlots none;
+    ej::CaseSlots none;
     none[0].flags = 0xFF;
     rep.GetCaseSlots(none, first);
-    EXPECT_EQ(none, CaseSlots{});
+    EXPECT_EQ(none, ej::CaseSlots{});
 
     // The case-frame chain, each frame of the entry that owns it.
     std::vector<std::string> frames;
-    for (const FinePOS_EX& frame : All(go.GetCFs())) {
+    for (const ej::FinePOS_EX& frame : All(go.GetCFs())) {
         frames.push_back(std::to_string(frame.rep().GetPOSCode(frame.key())));
         EXPECT_EQ(frame.GetEntry().GetText(), "go");
     }
     EXPECT_EQ(frames, (std::vector<std::string>{"31", "32", "33"}));
 
     // Copying reader of attribute strings, also over wide 4.0 fields.
-    FeatureStrings attributes;
-    const FinePOS_EX capital = FirstFinePOS("Go");
+    ej::FeatureStrings attributes;
+    const ej::FinePOS_EX capital = FirstFinePOS("Go");
     capital.rep().GetFeatureStrings(attributes, capital.key());
-    EXPECT_EQ(attributes, (FeatureStrings{"long attribute string number one", "two", "three"}));
+    EXPECT_EQ(attributes, (ej::FeatureStrings{"long attribute string number one", "two", "three"}));
     rep.GetFeatureStrings(attributes, go.key());
-    EXPECT_EQ(attributes, (FeatureStrings{"S_1", "X", "____"}));
+    EXPECT_EQ(attributes, (ej::FeatureStrings{"S_1", "X", "____"}));
     EXPECT_EQ(*rep.GetFeatureStringsPointer(go.key()), attributes);
 
     EXPECT_TRUE(Only("empty").GetFinePOSes().AtEnd());
 }
 
 TEST_P(CompiledFixture, ReferenceGivesTheReferencedTranslationsButItsOwnCode) {
-    const FinePOS_EX went = FirstFinePOS("went");
-    EntryRep_EX& rep = went.rep();
+    const ej::FinePOS_EX went = FirstFinePOS("went");
+    ej::EntryRep_EX& rep = went.rep();
     EXPECT_EQ(rep.GetPOSCode(went.key()), 31);
     EXPECT_EQ(rep.GetFinePOSPValue(went.key()), -1);  // 65535 as a signed score
-    const std::vector<Paraphrase_EX> translations = All(went.GetParaphrases());
+    const std::vector<ej::Paraphrase_EX> translations = All(went.GetParaphrases());
     ASSERT_EQ(translations.size(), 2u);
     EXPECT_EQ(Text(translations[0]), DictionaryFormToCode("行く", "VCik"));
-    EXPECT_EQ(rep.GetPairs(went.key()), (std::vector<FinePOSPair>{{20, 5}, {32, 7}}));
+    EXPECT_EQ(rep.GetPairs(went.key()), (std::vector<ej::FinePOSPair>{{20, 5}, {32, 7}}));
     EXPECT_EQ(All(went.GetCFs()).size(), 3u);
 
-    const FinePOS_EX principal = rep.GetPrincipalFinePOS(went.key());
+    const ej::FinePOS_EX principal = rep.GetPrincipalFinePOS(went.key());
     EXPECT_EQ(principal.GetEntry().GetText(), "go");
     EXPECT_TRUE(SameFinePOS(principal, FirstFinePOS("go")));
 }
 
 TEST_P(CompiledFixture, EditsAreRefused) {
-    using ReadOnly = NotSupportedOnReadOnlyDictionary<Dictionary_EX>;
+    using ReadOnly = ej::NotSupportedOnReadOnlyDictionary<ej::Dictionary_EX>;
     EXPECT_THROW(dictionary_.rep()->SetNumber(3), ReadOnly);
     EXPECT_THROW(dictionary_.rep()->AddEntry("new"), ReadOnly);
-    const FinePOS_EX go = FirstFinePOS("go");
+    const ej::FinePOS_EX go = FirstFinePOS("go");
     EXPECT_THROW(go.rep().SetPOSCode(go.key(), 1), ReadOnly);
     EXPECT_THROW(go.AddParaphrase(), ReadOnly);
     try {
@@ -231,12 +232,12 @@ TEST_P(CompiledFixture, EditsAreRefused) {
 }
 
 TEST_P(CompiledFixture, EntryWalksAndPositions) {
-    DictionaryRep_EX* rep = dictionary_.rep();
+    ej::DictionaryRep_EX* rep = dictionary_.rep();
     std::vector<std::string> walked;
     auto it = rep->BeginEntries();
     EXPECT_TRUE(it.AtBegin());
     for (; !it.AtEnd(); it.Next()) walked.push_back(it.Current().GetText());
-    auto* info = dynamic_cast<MiscelaneousDictionaryInfoInterface_*>(
+    auto* info = dynamic_cast<ej::MiscelaneousDictionaryInfoInterface_*>(
         rep->GetInterface("MiscelaneousDictionaryInfoInterface"));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(long(walked.size()), info->GetNumberOfEntries());
@@ -245,7 +246,7 @@ TEST_P(CompiledFixture, EntryWalksAndPositions) {
     it.Prev();
     EXPECT_EQ(it.Current().GetText(), walked.back());
 
-    const Entry_EX school = Only("school");
+    const ej::Entry_EX school = Only("school");
     auto found = rep->FindEntry(school);
     ASSERT_FALSE(found.AtEnd());
     EXPECT_TRUE(IsSameEntryOf(found.Current(), school));
@@ -253,7 +254,7 @@ TEST_P(CompiledFixture, EntryWalksAndPositions) {
 }
 
 TEST_P(CompiledFixture, NamedInterfaces) {
-    DictionaryRep_EX* rep = dictionary_.rep();
+    ej::DictionaryRep_EX* rep = dictionary_.rep();
     EXPECT_EQ(dictionary_.GetCannotBeginAndEndSentInterface() != nullptr, Is50());
     EXPECT_NE(dictionary_.GetCannotBeginSentInterface(), nullptr);
     EXPECT_NE(dictionary_.GetLowerCaseWordsInterface(), nullptr);
@@ -262,15 +263,15 @@ TEST_P(CompiledFixture, NamedInterfaces) {
     for (const char* unknown : {"DictionaryLearningInterface ", "almightyIdiomInterface_", ""})
         EXPECT_EQ(rep->GetInterface(unknown), nullptr) << unknown;
 
-    GrammaticalFormWordsInterface_* forms = dictionary_.GetGrammaticalFormWordsInterface();
+    ej::GrammaticalFormWordsInterface_* forms = dictionary_.GetGrammaticalFormWordsInterface();
     ASSERT_NE(forms, nullptr);
     EXPECT_TRUE(forms->Contains("WENT"));
     EXPECT_TRUE(forms->Contains("children"));
     EXPECT_FALSE(forms->Contains("go"));
 
-    AlmightyIdiomInterface_* idioms = dictionary_.GetAlmightyIdiomInterface();
+    ej::AlmightyIdiomInterface_* idioms = dictionary_.GetAlmightyIdiomInterface();
     ASSERT_NE(idioms, nullptr);
-    const IdiomRecords* list = idioms->GetIdioms(0);
+    const ej::IdiomRecords* list = idioms->GetIdioms(0);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->size(), 2u);
     EXPECT_EQ((*list)[1].text, "by the way");
@@ -281,9 +282,9 @@ TEST_P(CompiledFixture, NamedInterfaces) {
 }
 
 TEST_P(CompiledFixture, EntriesKeepTheirDictionaryAlive) {
-    Entry_EX school = Only("school");
+    ej::Entry_EX school = Only("school");
     auto prefix = dictionary_.rep()->LookupPrefix("go");
-    dictionary_ = Dictionary_EX();
+    dictionary_ = ej::Dictionary_EX();
     EXPECT_EQ(school.GetText(), "school");
     EXPECT_EQ(school.GetDictionary().GetNumber(), 7);
     EXPECT_EQ(prefix.Current().GetText(), "go");
@@ -291,8 +292,8 @@ TEST_P(CompiledFixture, EntriesKeepTheirDictionaryAlive) {
 
 TEST_P(CompiledFixture, LearnedWeightsAreSavedAndReadBack) {
     const std::filesystem::path weights = dir_ / "Small - Weights.xml";
-    auto learning = [](const Dictionary_EX& dictionary) {
-        auto* helper = dynamic_cast<Dictionary_EX_70Compiled_LearningInterface_Helper*>(
+    auto learning = [](const ej::Dictionary_EX& dictionary) {
+        auto* helper = dynamic_cast<ej::Dictionary_EX_70Compiled_LearningInterface_Helper*>(
             dictionary.GetLearningInterface(false));
         EXPECT_NE(helper, nullptr);
         return helper;
@@ -302,22 +303,22 @@ TEST_P(CompiledFixture, LearnedWeightsAreSavedAndReadBack) {
     auto* interface = learning(dictionary_);
     interface->Attach(weights, dictionary_);
     ASSERT_EQ(dictionary_.GetLearningInterface(true), interface);
-    const FinePOS_EX go = FirstFinePOS("go");
-    const std::vector<Paraphrase_EX> goTranslations = All(go.GetParaphrases());
-    const FinePOS_EX good = FirstFinePOS("good");
-    const Paraphrase_EX disabled = good.GetParaphrases().Current();
+    const ej::FinePOS_EX go = FirstFinePOS("go");
+    const std::vector<ej::Paraphrase_EX> goTranslations = All(go.GetParaphrases());
+    const ej::FinePOS_EX good = FirstFinePOS("good");
+    const ej::Paraphrase_EX disabled = good.GetParaphrases().Current();
     float weight = 0;
     EXPECT_FALSE(interface->GetWeight(go, goTranslations[0], weight));
     interface->Learn(go, goTranslations[0], 0.5f);
     interface->Learn(go, goTranslations[1], 0.0025f);
     interface->Learn(good, disabled, 0.75f);
     interface->Learn(good, disabled, -1.0f);
-    dictionary_ = Dictionary_EX();  // the last share writes the file
+    dictionary_ = ej::Dictionary_EX();  // the last share writes the file
 
     dictionary_ = Open(path_, GetParam());
     interface = learning(dictionary_);
     interface->Attach(weights, dictionary_);
-    const std::vector<Paraphrase_EX> reopened = All(FirstFinePOS("go").GetParaphrases());
+    const std::vector<ej::Paraphrase_EX> reopened = All(FirstFinePOS("go").GetParaphrases());
     ASSERT_TRUE(interface->GetWeight(FirstFinePOS("go"), reopened[0], weight));
     EXPECT_EQ(weight, 0.5f);
     ASSERT_TRUE(interface->GetWeight(FirstFinePOS("go"), reopened[1], weight));
@@ -335,17 +336,18 @@ TEST_P(CompiledFixture, LearnedWeightsAreSavedAndReadBack) {
 }
 
 TEST_P(CompiledFixture, KeysAreBuiltFromTheEntry) {
-    const FinePOS_EX go = FirstFinePOS("go");
-    const LearningKey key = MakeLearningKey(go, go.GetParaphrases().Current());
+    const ej::FinePOS_EX go = FirstFinePOS("go");
+    const ej::LearningKey key = MakeLearningKey(go, go.GetParaphrases().Current());
     // No attribute of "go" begins with a lower-case letter.
     EXPECT_EQ(key.SourceText, u"go");
-    EXPECT_EQ(key.SourceFeatures,
-              RaiseSourceFeatures(Utf8ToUtf16(std::string(GrammarSymbolName(31)) + "/S_1")));
+    EXPECT_EQ(
+        key.SourceFeatures,
+        ej::RaiseSourceFeatures(Utf8ToUtf16(std::string(ej::GrammarSymbolName(31)) + "/S_1")));
     EXPECT_EQ(key.TranslationKey, u"1001");
 
     // A negative key number is written signed.
-    const FinePOS_EX frame = All(go.GetCFs()).at(1);
-    const LearningKey negative = MakeLearningKey(frame, frame.GetParaphrases().Current());
+    const ej::FinePOS_EX frame = All(go.GetCFs()).at(1);
+    const ej::LearningKey negative = MakeLearningKey(frame, frame.GetParaphrases().Current());
     EXPECT_EQ(negative.TranslationKey, u"-5");
 }
 
@@ -363,30 +365,31 @@ TEST_P(CompiledFixture, OlderLearningFilesTakeTheFeaturesOfTheirTranslation) {
     }
     std::ofstream(weights, std::ios::binary) << bytes;
 
-    auto* interface = dynamic_cast<Dictionary_EX_70Compiled_LearningInterface_Helper*>(
+    auto* interface = dynamic_cast<ej::Dictionary_EX_70Compiled_LearningInterface_Helper*>(
         dictionary_.GetLearningInterface(false));
     interface->Attach(weights, dictionary_);
-    const FinePOS_EX go = FirstFinePOS("go");
+    const ej::FinePOS_EX go = FirstFinePOS("go");
     float weight = 0;
     ASSERT_TRUE(interface->GetWeight(go, go.GetParaphrases().Current(), weight));
     EXPECT_EQ(weight, 0.25f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CompiledFixture,
-                         ::testing::Values(CompiledDictVersion::V40, CompiledDictVersion::V50),
+                         ::testing::Values(ej::CompiledDictVersion::V40,
+                                           ej::CompiledDictVersion::V50),
                          [](const auto& info) {
-                             return info.param == CompiledDictVersion::V40 ? "V40" : "V50";
+                             return info.param == ej::CompiledDictVersion::V40 ? "V40" : "V50";
                          });
 
 TEST(CompiledDictionaryModel, DamagedOrForeignFilesAreRefused) {
     TempDir dir;
     std::ofstream(dir / "foreign.sdej") << "not a dictionary";
-    EXPECT_THROW(Open(dir / "foreign.sdej", CompiledDictVersion::V50), CorruptDictionary);
-    EXPECT_THROW(Open(kDefaultDictionary, CompiledDictVersion::V40), CorruptDictionary);
+    EXPECT_THROW(Open(dir / "foreign.sdej", ej::CompiledDictVersion::V50), ej::CorruptDictionary);
+    EXPECT_THROW(Open(kDefaultDictionary, ej::CompiledDictVersion::V40), ej::CorruptDictionary);
 }
 
 TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
-    const Dictionary_EX dictionary = Open(kDefaultDictionary, CompiledDictVersion::V50);
+    const ej::Dictionary_EX dictionary = Open(kDefaultDictionary, ej::CompiledDictVersion::V50);
     struct Word {
         const char* word;
         const char* category;
@@ -397,19 +400,19 @@ TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
         {"went", "VI01", "VCik", "行く"},      {"bought", "VT01", "VCw", "買う"},
         {"beautiful", "ADJ", "ADJ", "美しい"}, {"look for", "VT01", "VCs", "捜す"},
     };
-    std::vector<Dictionary_EX> members{dictionary};
-    Dictionary_EX composite;
+    std::vector<ej::Dictionary_EX> members{dictionary};
+    ej::Dictionary_EX composite;
     composite.InitComposite(members);
     for (const Word& w : words) {
         SCOPED_TRACE(w.word);
-        const std::vector<Entry_EX> entries = All(composite.Lookup(w.word, nullptr));
+        const std::vector<ej::Entry_EX> entries = All(composite.Lookup(w.word, nullptr));
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].GetDictionary(), dictionary);
         bool found = false;
-        for (const FinePOS_EX& finePOS : All(entries[0].GetFinePOSes())) {
+        for (const ej::FinePOS_EX& finePOS : All(entries[0].GetFinePOSes())) {
             if (Category(finePOS) != w.category) continue;
             found = true;
-            const Paraphrase_EX first = finePOS.GetParaphrases().Current();
+            const ej::Paraphrase_EX first = finePOS.GetParaphrases().Current();
             EXPECT_EQ(Text(first), DictionaryFormToCode(w.firstTranslation, w.japaneseClass));
         }
         EXPECT_TRUE(found);
@@ -419,9 +422,9 @@ TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
     long count = 0;
     for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next(), ++count) {
         if (count % 997 != 0) continue;
-        const Entry_EX entry = it.Current();
+        const ej::Entry_EX entry = it.Current();
         bool again = false;
-        for (const Entry_EX& same : All(dictionary.LookupString(entry.GetText()))) {
+        for (const ej::Entry_EX& same : All(dictionary.LookupString(entry.GetText()))) {
             if (!IsSameEntryOf(same, entry)) continue;
             again = true;
             // The text the lookup hands on (kept in the entry when short).
@@ -429,7 +432,7 @@ TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
         }
         EXPECT_TRUE(again) << entry.GetText();
     }
-    auto* info = dynamic_cast<MiscelaneousDictionaryInfoInterface_*>(
+    auto* info = dynamic_cast<ej::MiscelaneousDictionaryInfoInterface_*>(
         dictionary.rep()->GetInterface("MiscelaneousDictionaryInfoInterface"));
     EXPECT_EQ(count, info->GetNumberOfEntries());
 
@@ -439,7 +442,7 @@ TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
 }
 
 TEST(CompiledDictionaryModel, ThreadsLookUpInOneDictionaryAtOnce) {
-    const Dictionary_EX dictionary = Open(kDefaultDictionary, CompiledDictVersion::V50);
+    const ej::Dictionary_EX dictionary = Open(kDefaultDictionary, ej::CompiledDictVersion::V50);
     // Words that extend each other use the shared last-word cache.
     const std::vector<std::string> words = {"look",      "look for", "look after", "school",
                                             "schoolboy", "water",    "waterfall",  "go"};
@@ -453,9 +456,9 @@ TEST(CompiledDictionaryModel, ThreadsLookUpInOneDictionaryAtOnce) {
             for (int round = 0; round < 200; ++round) {
                 for (std::size_t i = 0; i < words.size(); ++i) {
                     const std::size_t w = (i + t) % words.size();
-                    const std::vector<Entry_EX> found = All(dictionary.LookupString(words[w]));
+                    const std::vector<ej::Entry_EX> found = All(dictionary.LookupString(words[w]));
                     bool right = found.size() == expected[w];
-                    for (const Entry_EX& entry : found)
+                    for (const ej::Entry_EX& entry : found)
                         right = right && entry.GetText().size() == words[w].size();
                     mismatches[t] += !right;
                 }
@@ -471,7 +474,7 @@ TEST(CompiledDictionaryModel, ThreadsLookUpInOneDictionaryAtOnce) {
 
 namespace {
 
-Dictionary_EX OpenEitherVersion(const std::filesystem::path& path) {
+ej::Dictionary_EX OpenEitherVersion(const std::filesystem::path& path) {
     win32::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw std::runtime_error("cannot open " + path.string());
     return OpenCompiledDictionary(std::move(fd), path.string());
@@ -480,12 +483,12 @@ Dictionary_EX OpenEitherVersion(const std::filesystem::path& path) {
 }  // namespace
 
 TEST_P(CompiledFixture, EitherVersionOpensWithoutBeingNamed) {
-    const Dictionary_EX opened = OpenEitherVersion(path_);
+    const ej::Dictionary_EX opened = OpenEitherVersion(path_);
     EXPECT_EQ(Texts(opened.Lookup("GO", nullptr)), (std::vector<std::string>{"go", "Go"}));
 }
 
 TEST(CompiledDictionaryModel, AFileOfNeitherVersionEndsWithTheOlderReadersError) {
     TempDir dir;
     std::ofstream(dir / "foreign.sdej") << "not a dictionary";
-    EXPECT_THROW(OpenEitherVersion(dir / "foreign.sdej"), CorruptDictionary);
+    EXPECT_THROW(OpenEitherVersion(dir / "foreign.sdej"), ej::CorruptDictionary);
 }

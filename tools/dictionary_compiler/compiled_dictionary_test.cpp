@@ -57,7 +57,7 @@ std::string Hex(std::string_view bytes) {
     return out;
 }
 
-std::string DomainList(const DomainSet& set) {
+std::string DomainList(const ej::DomainSet& set) {
     std::string out;
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (!set.test(i)) continue;
@@ -67,23 +67,23 @@ std::string DomainList(const DomainSet& set) {
     return out;
 }
 
-std::string JoinHex(const AttributeStrings& strings) {
+std::string JoinHex(const ej::AttributeStrings& strings) {
     return Hex(strings[0]) + "|" + Hex(strings[1]) + "|" + Hex(strings[2]);
 }
 
 // The same dump as the independent reader in testdata, through our reader.
-std::string Dump(CompiledDictionaryFile& file) {
+std::string Dump(ej::CompiledDictionaryFile& file) {
     std::ostringstream out;
     out << "H " << file.Number() << ' ' << file.EntryCount() << ' ' << file.SortedCount() << ' '
         << DomainList(file.Domains()) << ' ' << file.Trailer() << '\n';
     for (std::uint32_t at = file.EntryListStart(); file.EntryAt(at) != 0; at += 4) {
         const std::uint32_t entryOffset = file.EntryAt(at);
-        const CompiledEntryRecord entry = file.Entry(entryOffset);
+        const ej::CompiledEntryRecord entry = file.Entry(entryOffset);
         out << "E " << entryOffset << ' ' << Hex(file.Headword(entryOffset)) << ' '
             << entry.finePOSCount << '\n';
         for (std::uint32_t i = 0; i < entry.finePOSCount; ++i) {
-            const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
-            const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
+            const ej::CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+            const ej::CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
             out << "F " << finePOS.offset << ' ' << finePOS.Owner() << ' '
                 << int(finePOS.PriorityClass()) << ' ' << finePOS.Flag14() << finePOS.Flag16()
                 << finePOS.Flag24() << finePOS.Flag21() << finePOS.Flag26() << finePOS.Flag28()
@@ -92,7 +92,7 @@ std::string Dump(CompiledDictionaryFile& file) {
                 << JoinHex(file.Attributes(finePOS, true)) << ' '
                 << JoinHex(file.Attributes(finePOS, false)) << ' ';
             std::string weights;
-            for (const DomainWeight& weight : file.DomainWeights(finePOS.offset)) {
+            for (const ej::DomainWeight& weight : file.DomainWeights(finePOS.offset)) {
                 if (!weights.empty()) weights += ',';
                 weights += std::to_string(weight.domain) + ":" + std::to_string(weight.weight);
             }
@@ -105,11 +105,11 @@ std::string Dump(CompiledDictionaryFile& file) {
             }
             out << chain << '\n';
             for (std::uint32_t p = 0; p < resolved.ParaphraseCount(); ++p) {
-                const CompiledParaphraseRecord paraphrase =
+                const ej::CompiledParaphraseRecord paraphrase =
                     file.Paraphrase(file.ParaphraseAt(resolved, p));
                 std::string slots;
                 if (paraphrase.SemanticSlotsField()) {
-                    for (const CompiledSemanticSlot& slot : file.SemanticSlots(paraphrase)) {
+                    for (const ej::CompiledSemanticSlot& slot : file.SemanticSlots(paraphrase)) {
                         if (!slots.empty()) slots += ';';
                         std::string codes;
                         for (std::uint16_t code : slot.codes) {
@@ -134,7 +134,7 @@ std::string Dump(CompiledDictionaryFile& file) {
         out << "S " << i << ' ' << Hex(file.SortedHeadword(i)) << ' ' << file.SortedEntry(i)
             << '\n';
     }
-    for (std::size_t k = 0; k < compiled_format::kIdiomListCount; ++k) {
+    for (std::size_t k = 0; k < ej::compiled_format::kIdiomListCount; ++k) {
         for (const auto& [text, value] : file.Idioms(k)) {
             out << "I " << k << ' ' << Hex(text) << ' ' << value << '\n';
         }
@@ -162,7 +162,7 @@ std::string RunIndependentReader(const char* version, const std::filesystem::pat
     return win32::testing::readText(output);
 }
 
-std::string Grammatical(CompiledDictionaryFile& file) {
+std::string Grammatical(ej::CompiledDictionaryFile& file) {
     std::string out;
     for (const char* word : {"went", "WENT", "Been", "children", "child", "", "go"}) {
         out += file.IsGrammaticalFormWord(word) ? '1' : '0';
@@ -173,12 +173,12 @@ std::string Grammatical(CompiledDictionaryFile& file) {
 TEST(CompiledDictionary, IndependentReaderAgreesOnEveryRecord) {
     TempDir dir;
     const DictionarySource source = Fixture();
-    for (auto [version, name] :
-         {std::pair{CompiledDictVersion::V40, "4.0"}, std::pair{CompiledDictVersion::V50, "5.0"}}) {
+    for (auto [version, name] : {std::pair{ej::CompiledDictVersion::V40, "4.0"},
+                                 std::pair{ej::CompiledDictVersion::V50, "5.0"}}) {
         SCOPED_TRACE(name);
         const auto path =
             WriteFile(dir, std::string("fixture") + name, WriteCompiledDictionary(source, version));
-        CompiledDictionaryFile file(path, version);
+        ej::CompiledDictionaryFile file(path, version);
         const std::string ours = Dump(file);
         std::istringstream theirs(RunIndependentReader(name, path, dir / "dump.txt"));
         std::string records, formWords, line;
@@ -193,8 +193,8 @@ TEST(CompiledDictionary, IndependentReaderAgreesOnEveryRecord) {
 TEST(CompiledDictionary, LookupFollowsTheCollation) {
     TempDir dir;
     const auto path =
-        WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), CompiledDictVersion::V50));
-    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+        WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50));
+    ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
     struct Case {
         const char* word;
         std::size_t entries;
@@ -244,8 +244,8 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
     const auto path =
         WriteFile(dir, "d",
                   WriteCompiledDictionary(ParseDictionarySource(in, "many", FixtureNames()),
-                                          CompiledDictVersion::V50));
-    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+                                          ej::CompiledDictVersion::V50));
+    ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
     ASSERT_GT(file.SortedCount(), 50u);
     const auto [runFirst, runEnd] = file.FindHeadword("RUNS");
     EXPECT_EQ(runEnd - runFirst, 300u);
@@ -260,7 +260,7 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
         words.push_back(headword.substr(0, 2) + std::string(1, '\0'));
     }
     const auto compare = [](std::string_view a, std::string_view b) {
-        return CompareSJISNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+        return ej::CompareSJISNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
     };
     for (int pass = 0; pass < 2; ++pass) {
         // Words in index order, then backwards: with and without the
@@ -291,7 +291,7 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
                 EXPECT_EQ(wholeFirst, first);
             }
             // The entries: one found is handed out with its record and headword.
-            const CompiledDictionaryFile::EntryMatch match = file.FindEntries(word);
+            const ej::CompiledDictionaryFile::EntryMatch match = file.FindEntries(word);
             if (match.entry != 0) {
                 EXPECT_EQ(end - first, 1u);
                 EXPECT_EQ(match.entry, file.SortedEntry(first));
@@ -318,26 +318,27 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
 
 TEST(CompiledDictionary, ReferenceAndChainsReadTheReferencedRecord) {
     TempDir dir;
-    for (auto version : {CompiledDictVersion::V40, CompiledDictVersion::V50}) {
+    for (auto version : {ej::CompiledDictVersion::V40, ej::CompiledDictVersion::V50}) {
         const auto path = WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), version));
-        CompiledDictionaryFile file(path, version);
+        ej::CompiledDictionaryFile file(path, version);
         const std::vector<std::uint32_t> went = file.Lookup("went");
         ASSERT_EQ(went.size(), 1u);
-        const CompiledEntryRecord entry = file.Entry(went[0]);
-        const CompiledFinePOSRecord own = file.FinePOS(file.FinePOSAt(entry, 0));
+        const ej::CompiledEntryRecord entry = file.Entry(went[0]);
+        const ej::CompiledFinePOSRecord own = file.FinePOS(file.FinePOSAt(entry, 0));
         EXPECT_EQ(own.Score(), 65535);
         ASSERT_TRUE(own.IsReference());
-        const CompiledFinePOSRecord target = file.Resolved(own.offset);
+        const ej::CompiledFinePOSRecord target = file.Resolved(own.offset);
         EXPECT_EQ(file.Headword(target.Owner()), "go");
         EXPECT_EQ(target.ParaphraseCount(), 2u);
-        EXPECT_EQ(file.DomainWeights(own.offset), (std::vector<DomainWeight>{{20, 5}, {32, 7}}));
+        EXPECT_EQ(file.DomainWeights(own.offset),
+                  (std::vector<ej::DomainWeight>{{20, 5}, {32, 7}}));
         int chain = 0;
         for (std::uint32_t frame = target.offset; frame;
              frame = file.FinePOS(frame).NextCaseFrame()) {
             ++chain;
         }
         EXPECT_EQ(chain, 3);
-        const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(target, 0));
+        const ej::CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(target, 0));
         EXPECT_EQ(file.ParaphraseText(first), "\x8d\x73k");  // 行 then the stem end
         EXPECT_EQ(file.Note(first), "\x88\xda\x93\xae");
         EXPECT_EQ(first.KeyNumber(), 1001u);
@@ -347,53 +348,57 @@ TEST(CompiledDictionary, ReferenceAndChainsReadTheReferencedRecord) {
 TEST(CompiledDictionary, DamagedFilesAreRefused) {
     TempDir dir;
     const std::vector<std::uint8_t> good =
-        WriteCompiledDictionary(Fixture(), CompiledDictVersion::V50);
-    auto expectCorrupt = [&](std::vector<std::uint8_t> bytes, CompiledDictVersion version) {
+        WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50);
+    auto expectCorrupt = [&](std::vector<std::uint8_t> bytes, ej::CompiledDictVersion version) {
         const auto path = WriteFile(dir, "bad", bytes);
-        EXPECT_THROW(CompiledDictionaryFile(path, version), CorruptDictionary);
+        EXPECT_THROW(ej::CompiledDictionaryFile(path, version), ej::CorruptDictionary);
     };
-    expectCorrupt({}, CompiledDictVersion::V50);
-    expectCorrupt({good.begin(), good.begin() + 100}, CompiledDictVersion::V50);
-    expectCorrupt(good, CompiledDictVersion::V40);  // 5.0 magic read as 4.0
+    expectCorrupt({}, ej::CompiledDictVersion::V50);
+    expectCorrupt({good.begin(), good.begin() + 100}, ej::CompiledDictVersion::V50);
+    expectCorrupt(good, ej::CompiledDictVersion::V40);  // 5.0 magic read as 4.0
     std::vector<std::uint8_t> swapped = good;
     swapped[18] = '4';  // 4.0 magic with the 5.0 stamp
-    expectCorrupt(swapped, CompiledDictVersion::V40);
+    expectCorrupt(swapped, ej::CompiledDictVersion::V40);
     std::vector<std::uint8_t> outside = good;
-    outside[compiled_format::kSortedCountAt + 3] = 0x40;  // index larger than the file
-    expectCorrupt(outside, CompiledDictVersion::V50);
+    outside[ej::compiled_format::kSortedCountAt + 3] = 0x40;  // index larger than the file
+    expectCorrupt(outside, ej::CompiledDictVersion::V50);
 
     // A record offset past the end is found when it is read.
     std::vector<std::uint8_t> truncated = good;
     truncated.resize(good.size() - 40);
     const auto path = WriteFile(dir, "cut", good);
-    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
-    EXPECT_THROW(file.Word(good.size() - 2), CorruptDictionary);
-    EXPECT_THROW(file.Entry(static_cast<std::uint32_t>(good.size() - 4)), CorruptDictionary);
-    EXPECT_THROW(file.Text(good.size()), CorruptDictionary);
+    ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
+    EXPECT_THROW(file.Word(good.size() - 2), ej::CorruptDictionary);
+    EXPECT_THROW(file.Entry(static_cast<std::uint32_t>(good.size() - 4)), ej::CorruptDictionary);
+    EXPECT_THROW(file.Text(good.size()), ej::CorruptDictionary);
 }
 
 TEST(CompiledDictionary, WriterRefusesWhatTheVersionCannotHold) {
     DictionarySource source;
     source.entries.push_back({"word", {SourceFinePOS{}}});
     source.entries[0].finePOSes[0].flag30 = true;
-    EXPECT_NO_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V50));
-    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V40), DictionarySourceError);
+    EXPECT_NO_THROW(WriteCompiledDictionary(source, ej::CompiledDictVersion::V50));
+    EXPECT_THROW(WriteCompiledDictionary(source, ej::CompiledDictVersion::V40),
+                 DictionarySourceError);
 
     source.entries[0].finePOSes[0] = SourceFinePOS{};
     source.entries[0].finePOSes[0].paraphrases.resize(64);
-    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V50), DictionarySourceError);
+    EXPECT_THROW(WriteCompiledDictionary(source, ej::CompiledDictVersion::V50),
+                 DictionarySourceError);
 
     source.entries[0].finePOSes.assign(255, SourceFinePOS{});
-    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V40), DictionarySourceError);
-    const auto bytes = WriteCompiledDictionary(source, CompiledDictVersion::V50);
+    EXPECT_THROW(WriteCompiledDictionary(source, ej::CompiledDictVersion::V40),
+                 DictionarySourceError);
+    const auto bytes = WriteCompiledDictionary(source, ej::CompiledDictVersion::V50);
     TempDir dir;
     const auto path = WriteFile(dir, "many", bytes);
-    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
     EXPECT_EQ(file.Entry(file.Lookup("word").at(0)).finePOSCount, 255u);
 
     source.entries[0].finePOSes.assign(1, SourceFinePOS{});
     source.domains.set(70);
-    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V40), DictionarySourceError);
+    EXPECT_THROW(WriteCompiledDictionary(source, ej::CompiledDictVersion::V40),
+                 DictionarySourceError);
 }
 
 TEST(CompiledDictionary, SourceErrorsNameTheLine) {

@@ -8,7 +8,7 @@
 #include "ej-engine/base/sjis_text.h"
 #include "platform/win32/byte_order.h"
 
-using namespace compiled_format;
+using namespace ej::compiled_format;
 
 namespace {
 
@@ -67,18 +67,18 @@ class FileImage {
 
 [[noreturn]] void Fail(const std::string& what) { throw DictionarySourceError(what); }
 
-std::string DomainSetBytes(const DomainSet& set, CompiledDictVersion version) {
+std::string DomainSetBytes(const ej::DomainSet& set, ej::CompiledDictVersion version) {
     for (std::size_t i = DomainBitsOf(version); i < set.size(); ++i) {
         if (set.test(i)) Fail("domain " + std::to_string(i + 1) + " does not fit a 4.0 domain set");
     }
     return EncodeDomainSet(set, version);
 }
 
-std::string AttributeBlock(const AttributeStrings& strings, CompiledDictVersion version) {
+std::string AttributeBlock(const ej::AttributeStrings& strings, ej::CompiledDictVersion version) {
     for (const std::string& text : strings) {
         if (text.size() > kMaxAttributeLength) Fail("attribute string longer than 100 bytes");
     }
-    if (version == CompiledDictVersion::V50) {
+    if (version == ej::CompiledDictVersion::V50) {
         std::string block(1, static_cast<char>(kPackedAttributesMark));
         for (const std::string& text : strings) block += text + '\0';
         return block;
@@ -95,8 +95,8 @@ std::string AttributeBlock(const AttributeStrings& strings, CompiledDictVersion 
     return block;
 }
 
-std::string SemanticSlotBytes(const CompiledSemanticSlots& slots) {
-    for (const CompiledSemanticSlot& slot : slots) {
+std::string SemanticSlotBytes(const ej::CompiledSemanticSlots& slots) {
+    for (const ej::CompiledSemanticSlot& slot : slots) {
         if (slot.firstName.size() > kSemanticSlotNameSize ||
             slot.secondName.size() > kSemanticSlotNameSize) {
             Fail("semantic slot name longer than 12 bytes");
@@ -105,10 +105,10 @@ std::string SemanticSlotBytes(const CompiledSemanticSlots& slots) {
     return EncodeSemanticSlots(slots);
 }
 
-std::string DomainWeightList(const std::vector<DomainWeight>& weights) {
+std::string DomainWeightList(const std::vector<ej::DomainWeight>& weights) {
     if (weights.size() > kMaxDomainWeights) Fail("more than 255 domain weights");
     std::string list(1, static_cast<char>(weights.size()));
-    for (const DomainWeight& weight : weights) list += EncodeDomainWeight(weight);
+    for (const ej::DomainWeight& weight : weights) list += EncodeDomainWeight(weight);
     return list;
 }
 
@@ -148,7 +148,7 @@ struct PlacedFinePOS {
 // records come first, so that references and chains can point forward.
 class CompiledDictionaryWriter {
   public:
-    CompiledDictionaryWriter(const DictionarySource& source, CompiledDictVersion version)
+    CompiledDictionaryWriter(const DictionarySource& source, ej::CompiledDictVersion version)
         : source_(source), version_(version), bits_(FlagBitsOf(version)) {}
 
     std::vector<std::uint8_t> Write() {
@@ -309,8 +309,8 @@ class CompiledDictionaryWriter {
         std::vector<std::size_t> order(source_.entries.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return CompareHeadwords(source_.entries[a].headword.c_str(),
-                                    source_.entries[b].headword.c_str()) < 0;
+            return ej::CompareHeadwords(source_.entries[a].headword.c_str(),
+                                        source_.entries[b].headword.c_str()) < 0;
         });
         sortedHeadwords_ = image_.Size();
         for (std::size_t e : order) image_.AppendU32(headwordOffsets_[e]);
@@ -324,7 +324,7 @@ class CompiledDictionaryWriter {
         for (const std::string& word : source_.grammaticalFormWords)
             words.push_back(ej::LowerAscii(word));
         std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-            return CompareHeadwords(a.c_str(), b.c_str()) < 0;
+            return ej::CompareHeadwords(a.c_str(), b.c_str()) < 0;
         });
         words.erase(std::unique(words.begin(), words.end()), words.end());
         std::vector<std::uint32_t> texts;
@@ -370,11 +370,11 @@ class CompiledDictionaryWriter {
         image_.PutU32(kGrammaticalFormWordsAt, formWords_);
         image_.PutU32(kGrammaticalFormWordCountAt, formWordCount_);
         image_.PutBytes(kDomainSetAt, DomainSetBytes(source_.domains, version_));
-        if (version_ == CompiledDictVersion::V50) image_.PutU32(kTrailerAt, source_.trailer);
+        if (version_ == ej::CompiledDictVersion::V50) image_.PutU32(kTrailerAt, source_.trailer);
     }
 
     const DictionarySource& source_;
-    const CompiledDictVersion version_;
+    const ej::CompiledDictVersion version_;
     const FinePOSFlagBits bits_;
     FileImage image_;
     std::vector<std::uint32_t> entryOffsets_;
@@ -405,6 +405,6 @@ std::uint32_t MakeTranslationKeyNumber(const std::string& headword, std::uint16_
 }
 
 std::vector<std::uint8_t> WriteCompiledDictionary(const DictionarySource& source,
-                                                  CompiledDictVersion version) {
+                                                  ej::CompiledDictVersion version) {
     return CompiledDictionaryWriter(source, version).Write();
 }

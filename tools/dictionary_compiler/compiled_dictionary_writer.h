@@ -10,7 +10,7 @@
 // Throws DictionarySourceError when a count, length or offset does not fit
 // the version's fields.
 std::vector<std::uint8_t> WriteCompiledDictionary(const DictionarySource& source,
-                                                  CompiledDictVersion version);
+                                                  ej::CompiledDictVersion version);
 
 // The translation key number of a translation that names none: stable across
 // builds as long as headword, category and text stay the same.

@@ -24,20 +24,20 @@ struct CommonWord {
 };
 
 int GrammarSymbol(std::string_view name) {
-    for (int i = 0; i < GrammarSymbolCount(); ++i) {
-        if (GrammarSymbolName(i) == name) return i;
+    for (int i = 0; i < ej::GrammarSymbolCount(); ++i) {
+        if (ej::GrammarSymbolName(i) == name) return i;
     }
     return -1;
 }
 
 // The reading of a headword in a category, or nothing.
-std::optional<CompiledFinePOSRecord> Reading(CompiledDictionaryFile& file, std::string_view word,
-                                             std::string_view category) {
+std::optional<ej::CompiledFinePOSRecord> Reading(ej::CompiledDictionaryFile& file,
+                                                 std::string_view word, std::string_view category) {
     for (std::uint32_t entryOffset : file.Lookup(word)) {
         if (file.Headword(entryOffset) != word) continue;
-        const CompiledEntryRecord entry = file.Entry(entryOffset);
+        const ej::CompiledEntryRecord entry = file.Entry(entryOffset);
         for (std::uint32_t i = 0; i < entry.finePOSCount; ++i) {
-            const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+            const ej::CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
             if (finePOS.Category() == GrammarSymbol(category)) return finePOS;
         }
     }
@@ -45,20 +45,20 @@ std::optional<CompiledFinePOSRecord> Reading(CompiledDictionaryFile& file, std::
 }
 
 // The word's reading in the category is there, its first translation in this class.
-void ExpectFirstTranslation(CompiledDictionaryFile& file, const CommonWord& common) {
+void ExpectFirstTranslation(ej::CompiledDictionaryFile& file, const CommonWord& common) {
     SCOPED_TRACE(common.word);
     const std::vector<std::uint32_t> entries = file.Lookup(common.word);
     ASSERT_EQ(entries.size(), 1u);
-    const CompiledEntryRecord entry = file.Entry(entries[0]);
+    const ej::CompiledEntryRecord entry = file.Entry(entries[0]);
     bool found = false;
     for (std::uint32_t i = 0; i < entry.finePOSCount && !found; ++i) {
-        const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+        const ej::CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
         if (finePOS.Category() != GrammarSymbol(common.category)) continue;
         found = true;
-        const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
+        const ej::CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
         ASSERT_GT(resolved.ParaphraseCount(), 0u);
-        const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(resolved, 0));
-        EXPECT_EQ(first.Value9(), FindJapaneseSymbol(common.japaneseClass));
+        const ej::CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(resolved, 0));
+        EXPECT_EQ(first.Value9(), ej::FindJapaneseSymbol(common.japaneseClass));
         EXPECT_EQ(file.ParaphraseText(first),
                   DictionaryFormToCode(common.firstTranslation, common.japaneseClass));
     }
@@ -66,7 +66,7 @@ void ExpectFirstTranslation(CompiledDictionaryFile& file, const CommonWord& comm
 }
 
 TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     EXPECT_EQ(file.Number(), 1);
     const CommonWord words[] = {
         {"school", "N", "N", "学校"},
@@ -141,7 +141,7 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
 // regular one in use; a plural of another shape (mice, crises) replaces it,
 // unless WordNet's glosses use the regular one too (brothers, formulas).
 TEST(DefaultDictionary, RegularPluralsBesideListedOnes) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     const struct {
         const char* word;
         bool hasNounReading;
@@ -159,7 +159,7 @@ TEST(DefaultDictionary, RegularPluralsBesideListedOnes) {
 // WordNet's exception lists give number and bother as their own bases: they are
 // no comparatives of numb and both, while bigger is one of big.
 TEST(DefaultDictionary, FormsListedAsTheirOwnBasesAreNoRegularForms) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     const struct {
         const char* word;
         const char* category;
@@ -175,7 +175,7 @@ TEST(DefaultDictionary, FormsListedAsTheirOwnBasesAreNoRegularForms) {
 }
 
 TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     const CommonWord words[] = {
         {"oblivious", "ADJ", "NAna", "忘れがち"},   // "oblivious of"
         {"fearful", "ADJ", "NAno", "びくびく"},     // "being fearful"
@@ -219,7 +219,7 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
 }
 
 TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     const std::pair<const char*, const char*> readings[] = {
         {"zxjCR", "CRPERIOD"},
         {"zxjDOTDOT", "THREEDOTS"},
@@ -233,7 +233,7 @@ TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
     };
     for (const auto& [word, category] : readings) {
         SCOPED_TRACE(word);
-        const std::optional<CompiledFinePOSRecord> reading = Reading(file, word, category);
+        const std::optional<ej::CompiledFinePOSRecord> reading = Reading(file, word, category);
         ASSERT_TRUE(reading);
         // Every reading has a translation, if only one that writes nothing.
         EXPECT_GT(reading->ParaphraseCount(), 0u);
@@ -242,17 +242,17 @@ TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
     // as a foreign word it would be written into the Japanese.
     for (const auto& [word, category] : {std::pair{"zxjDASH", "DASH"}, {"-", "HYPHEN"}}) {
         SCOPED_TRACE(word);
-        const std::optional<CompiledFinePOSRecord> reading = Reading(file, word, category);
+        const std::optional<ej::CompiledFinePOSRecord> reading = Reading(file, word, category);
         ASSERT_TRUE(reading);
         ASSERT_GT(reading->ParaphraseCount(), 0u);
-        const CompiledFinePOSRecord resolved = file.Resolved(reading->offset);
+        const ej::CompiledFinePOSRecord resolved = file.Resolved(reading->offset);
         EXPECT_EQ(file.ParaphraseText(file.Paraphrase(file.ParaphraseAt(resolved, 0))),
                   "zxqUSE_SURFACE_FORM");
     }
 }
 
 TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     struct Expected {
         const char* word;
         const char* category;
@@ -285,7 +285,7 @@ TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
     };
     for (const Expected& expected : table) {
         SCOPED_TRACE(std::string(expected.word) + " " + expected.category);
-        const std::optional<CompiledFinePOSRecord> reading =
+        const std::optional<ej::CompiledFinePOSRecord> reading =
             Reading(file, expected.word, expected.category);
         ASSERT_TRUE(reading);
         EXPECT_EQ(file.Attributes(*reading, false)[expected.index], expected.attributes);
@@ -295,7 +295,7 @@ TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
 // A user's entry of the same word and form scores alike, so that neither dictionary wins by
 // its scale alone; function words, which user categories do not score, keep 0.
 TEST(DefaultDictionary, ReadingsScoreAsTheUserCategoryOfTheirForm) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     struct Expected {
         const char* word;
         const char* category;
@@ -326,20 +326,20 @@ TEST(DefaultDictionary, ReadingsScoreAsTheUserCategoryOfTheirForm) {
     };
     for (const Expected& expected : table) {
         SCOPED_TRACE(std::string(expected.word) + " " + expected.category);
-        const std::optional<CompiledFinePOSRecord> reading =
+        const std::optional<ej::CompiledFinePOSRecord> reading =
             Reading(file, expected.word, expected.category);
         ASSERT_TRUE(reading);
         std::int16_t userScore = 0;
         if (expected.userCategory) {
-            ASSERT_TRUE(
-                LookupCategoryRow(expected.userCategory, nullptr, nullptr, nullptr, &userScore));
+            ASSERT_TRUE(ej::LookupCategoryRow(expected.userCategory, nullptr, nullptr, nullptr,
+                                              &userScore));
         }
         EXPECT_EQ(static_cast<std::int16_t>(reading->Score()), userScore);
     }
 }
 
 TEST(DefaultDictionary, VerbsHaveCaseFramesAndNounsSemanticClasses) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     struct Expected {
         const char* word;
         const char* category;
@@ -356,16 +356,17 @@ TEST(DefaultDictionary, VerbsHaveCaseFramesAndNounsSemanticClasses) {
     };
     for (const Expected& expected : table) {
         SCOPED_TRACE(std::string(expected.word) + " " + expected.category);
-        const std::optional<CompiledFinePOSRecord> reading =
+        const std::optional<ej::CompiledFinePOSRecord> reading =
             Reading(file, expected.word, expected.category);
         ASSERT_TRUE(reading);
-        const CompiledParaphraseRecord first =
+        const ej::CompiledParaphraseRecord first =
             file.Paraphrase(file.ParaphraseAt(file.Resolved(reading->offset), 0));
         ASSERT_TRUE(first.HasSemanticSlots());
-        const CompiledSemanticSlots slots = file.SemanticSlots(first);
+        const ej::CompiledSemanticSlots slots = file.SemanticSlots(first);
         EXPECT_EQ(slots[0].kind, expected.kind);
         for (std::size_t i = 0; i < 3; ++i) {
-            const int code = expected.features[i] ? FindSemanticFeature(expected.features[i]) : 0;
+            const int code =
+                expected.features[i] ? ej::FindSemanticFeature(expected.features[i]) : 0;
             EXPECT_EQ(slots[i].codes[0], code) << "slot " << i + 1;
             EXPECT_EQ(slots[i].firstName, expected.postpositions[i]) << "slot " << i + 1;
         }
@@ -375,7 +376,7 @@ TEST(DefaultDictionary, VerbsHaveCaseFramesAndNounsSemanticClasses) {
 // The multiword headwords that hold a mark are in the list of that mark, with
 // its position; no item's position misses its list's mark or closes the text.
 TEST(DefaultDictionary, IdiomListsHoldMultiwordHeadwordsAtTheirMarks) {
-    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(kDefaultDictionary, ej::CompiledDictVersion::V50);
     ASSERT_TRUE(file.HasIdiomTable());
     struct Expected {
         std::size_t list;
@@ -388,7 +389,7 @@ TEST(DefaultDictionary, IdiomListsHoldMultiwordHeadwordsAtTheirMarks) {
     };
     for (const Expected& expected : table) {
         SCOPED_TRACE(expected.text);
-        const IdiomList items = file.Idioms(expected.list);
+        const ej::IdiomList items = file.Idioms(expected.list);
         const std::pair<std::string, std::uint32_t> item{expected.text, expected.position};
         EXPECT_NE(std::find(items.begin(), items.end(), item), items.end());
     }

@@ -21,9 +21,9 @@ struct SourceParaphrase {
     std::uint16_t japaneseClass = 0;  // 9 bits
     std::uint8_t value2 = 0;          // 2 bits
     bool flag20 = false;
-    std::optional<CompiledSemanticSlots> semanticSlots;
+    std::optional<ej::CompiledSemanticSlots> semanticSlots;
     std::optional<std::string> note;
-    std::optional<DomainSet> domains;
+    std::optional<ej::DomainSet> domains;
 };
 
 struct SourceFinePOS {
@@ -33,8 +33,8 @@ struct SourceFinePOS {
     bool flag14 = false, flag16 = false, flag24 = false, flag21 = false;
     bool flag26 = false, flag28 = false, flag30 = false;
     std::uint16_t score = 0;
-    AttributeStrings attributes;
-    std::optional<std::vector<DomainWeight>> domainWeights;
+    ej::AttributeStrings attributes;
+    std::optional<std::vector<ej::DomainWeight>> domainWeights;
     std::string label;      // names this fine part of speech for references
     std::string reference;  // label of the fine part of speech it stands for
     std::vector<SourceParaphrase> paraphrases;
@@ -48,12 +48,12 @@ struct SourceEntry {
 
 struct DictionarySource {
     std::uint16_t number = 1;
-    DomainSet domains;
+    ej::DomainSet domains;
     std::uint32_t trailer = 0;
     std::vector<SourceEntry> entries;
     std::vector<std::string> grammaticalFormWords;
     bool hasIdiomTable = false;
-    std::array<IdiomList, compiled_format::kIdiomListCount> idiomLists;
+    std::array<ej::IdiomList, ej::compiled_format::kIdiomListCount> idiomLists;
 };
 
 // A source that cannot be written in the requested version.

@@ -30,11 +30,11 @@ T Number(std::string_view text, const char* what) {
     return value;
 }
 
-DomainSet Domains(std::string_view list) {
-    DomainSet set;
+ej::DomainSet Domains(std::string_view list) {
+    ej::DomainSet set;
     for (std::string_view name : Split(list, ' ')) {
         if (name.empty()) continue;
-        int number = DomainNumber(name);
+        int number = ej::DomainNumber(name);
         if (number < 0) number = Number<int>(name, "domain");
         if (number < 1 || number > 80) {
             throw DictionarySourceError("domain " + std::string(name) + " is not 1 to 80");
@@ -55,10 +55,10 @@ std::uint16_t SlotCode(std::string_view text, const SourceNames& names) {
     return Number<std::uint16_t>(text, "slot code");
 }
 
-CompiledSemanticSlots Slots(std::string_view text, const SourceNames& names) {
+ej::CompiledSemanticSlots Slots(std::string_view text, const SourceNames& names) {
     const std::vector<std::string_view> slots = Split(text, ';');
     if (slots.size() != 3) throw DictionarySourceError("slots need three records");
-    CompiledSemanticSlots result;
+    ej::CompiledSemanticSlots result;
     for (std::size_t i = 0; i < 3; ++i) {
         const std::vector<std::string_view> parts = Split(slots[i], '/');
         if (parts.size() > 4) throw DictionarySourceError("bad semantic slot");
@@ -92,7 +92,7 @@ class Parser {
         } else if (kind == "idiom") {
             Need(fields, 4);
             const auto list = Number<std::size_t>(fields[1], "idiom list");
-            if (list >= compiled_format::kIdiomListCount) {
+            if (list >= ej::compiled_format::kIdiomListCount) {
                 throw DictionarySourceError("idiom list is not 0 to 7");
             }
             source_.hasIdiomTable = true;

@@ -29,7 +29,7 @@ std::string WideToCode(std::u16string_view text) {
                 code += '{' + sjis + '}';
                 break;
             case Run::Hiragana:
-                code += SjisToCode(sjis, true);
+                code += ej::SjisToCode(sjis, true);
                 break;
             case Run::Other:
                 // Katakana and kanji stay Shift-JIS.

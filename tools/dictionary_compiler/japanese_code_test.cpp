@@ -20,7 +20,7 @@ std::string Sjis(std::u16string_view text) { return WideToMultiByte(kShiftJISCod
 
 // The text as the engine reads a compiled translation back.
 std::u16string ReadBack(const std::string& code) {
-    return MultiByteToWide(kShiftJISCodePage, CodeToSjis(code, false));
+    return MultiByteToWide(kShiftJISCodePage, ej::CodeToSjis(code, false));
 }
 
 std::u16string Range(char16_t first, char16_t last) {
@@ -85,17 +85,18 @@ TEST(JapaneseToCode, TranslationReadsBackFromACompiledDictionary) {
         "tr\tふぁいる\n"
         "tr\tファイル\n");
     const std::vector<std::uint8_t> bytes = WriteCompiledDictionary(
-        ParseDictionarySource(source, "file", SourceNames{}), CompiledDictVersion::V50);
+        ParseDictionarySource(source, "file", SourceNames{}), ej::CompiledDictVersion::V50);
     win32::testing::TempDir dir;
     const auto path = dir / "file.sdej";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 
-    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
     const std::vector<std::uint32_t> entries = file.Lookup("file");
     ASSERT_EQ(entries.size(), 1u);
-    const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(file.Entry(entries[0]), 0));
+    const ej::CompiledFinePOSRecord finePOS =
+        file.FinePOS(file.FinePOSAt(file.Entry(entries[0]), 0));
     ASSERT_EQ(finePOS.ParaphraseCount(), 2u);
     const std::string hiragana =
         file.ParaphraseText(file.Paraphrase(file.ParaphraseAt(finePOS, 0)));

@@ -26,12 +26,12 @@ std::optional<std::uint16_t> Find(const Index& index, std::string_view name) {
 
 SourceNames DefaultSourceNames() {
     SourceNames names;
-    names.category = [index = IndexOf(GrammarSymbolCount(), GrammarSymbolName)](
+    names.category = [index = IndexOf(ej::GrammarSymbolCount(), ej::GrammarSymbolName)](
                          std::string_view name) { return Find(index, name); };
-    names.japaneseClass = [index = IndexOf(JapaneseSymbolCount(), JapaneseSymbolName)](
+    names.japaneseClass = [index = IndexOf(ej::JapaneseSymbolCount(), ej::JapaneseSymbolName)](
                               std::string_view name) { return Find(index, name); };
     names.semanticFeature = [](std::string_view name) -> std::optional<std::uint16_t> {
-        const int code = FindSemanticFeature(name);
+        const int code = ej::FindSemanticFeature(name);
         return code == 0 ? std::nullopt : std::optional(static_cast<std::uint16_t>(code));
     };
     return names;

@@ -22,21 +22,21 @@
 
 namespace {
 
-Dictionary_EX OpenCompiled(const std::filesystem::path& path) {
+ej::Dictionary_EX OpenCompiled(const std::filesystem::path& path) {
     win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) throw std::runtime_error("cannot open " + path.string());
-    return CreateCompiled50(std::move(fd), path.string());
+    return ej::CreateCompiled50(std::move(fd), path.string());
 }
 
 }  // namespace
 
 LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDictionary)
-    : LexicalChartDriver(std::vector<Dictionary_EX>{OpenCompiled(compiledDictionary)}) {}
+    : LexicalChartDriver(std::vector<ej::Dictionary_EX>{OpenCompiled(compiledDictionary)}) {}
 
-LexicalChartDriver::LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries)
+LexicalChartDriver::LexicalChartDriver(const std::vector<ej::Dictionary_EX>& dictionaries)
     : dictionaries_(dictionaries),
       composites_(std::make_shared<CompositeDictionaryPool>(dictionaries)) {
-    InstallEngineRewriting();
+    ej::InstallEngineRewriting();
     dictionary_.InitRewritingComposite(dictionaries);
 }
 
@@ -88,36 +88,36 @@ namespace {
 
 // A synthetic reading is named after the category row that made it; a
 // dictionary reading after its grammar symbol.
-std::string CategoryName(const FinePOS_EX& reading) {
+std::string CategoryName(const ej::FinePOS_EX& reading) {
     const std::uint16_t code = ej::CategoryCode(reading);
     if (ej::IsTemporaryDictionaryNumber(ej::DictionaryNumberOf(reading))) {
-        const FeatureStrings features = ej::AttributeStrings(reading);
+        const ej::FeatureStrings features = ej::ReadingAttributeStrings(reading);
         const std::string headword = reading.GetEntry().GetText();
-        for (const CategoryRow& row : CategoryTable()) {
+        for (const ej::CategoryRow& row : ej::CategoryTable()) {
             if (row.posCode != code || row.pValue / 2 != ej::GetScore(reading)) continue;
             const std::string first = std::string_view(row.features[0]) == "#"
-                                          ? headword.substr(0, kFeatureStringLength)
+                                          ? headword.substr(0, ej::kFeatureStringLength)
                                           : row.features[0];
             if (first == features[0] && features[1] == row.features[1] &&
                 features[2] == row.features[2])
                 return row.name;
         }
     }
-    const std::string_view name = GrammarSymbolName(code);
+    const std::string_view name = ej::GrammarSymbolName(code);
     return name.empty() ? "#" + std::to_string(code) : std::string(name);
 }
 
 // The first translation, in UTF-8: a dictionary's is in the internal code; a
 // synthetic one, the surface-form mark and words kept in English ("{NASA}")
 // are printed as they are stored.
-std::string PrintableTranslation(const FinePOS_EX& reading) {
+std::string PrintableTranslation(const ej::FinePOS_EX& reading) {
     auto it = reading.GetParaphrases();
     if (it.AtEnd()) return {};
     const std::string text = ej::TranslationText(it.Current());
     if (ej::IsTemporaryDictionaryNumber(ej::DictionaryNumberOf(reading)) ||
         text.starts_with("zxq") || text.find('{') != std::string::npos)
         return AnsiToUtf8(text);
-    return AnsiToUtf8(CodeToSjis(text, true));
+    return AnsiToUtf8(ej::CodeToSjis(text, true));
 }
 
 std::string Flags(const ej::WordLookupResult& record) {
@@ -157,7 +157,7 @@ std::string PrintLexicalChart(const ej::EJAnalysisSession& session) {
             // several times over (every rewritten form that finds it).
             std::set<std::string> lines;
             for (const ej::ChartItem& item : cell.items) {
-                const FinePOS_EX& reading = session.lexicalItems[item.left];
+                const ej::FinePOS_EX& reading = session.lexicalItems[item.left];
                 std::string line = std::to_string(start) + "-" + std::to_string(last) + " " +
                                    AnsiToUtf8(reading.GetEntry().GetText()) + " " +
                                    CategoryName(reading);

@@ -28,7 +28,7 @@ class LexicalChartDriver {
     // The dictionary set: the compiled dictionary wrapped in its rewriting dictionaries.
     explicit LexicalChartDriver(const std::filesystem::path& compiledDictionary);
     // Any dictionaries, each wrapped in its rewriting dictionaries (tests, fuzzing).
-    explicit LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries);
+    explicit LexicalChartDriver(const std::vector<ej::Dictionary_EX>& dictionaries);
 
     // The sentences of a text, each as the pipeline tokens up to its end.
     std::vector<std::vector<Token>> Sentences(const std::u16string& text);
@@ -36,13 +36,13 @@ class LexicalChartDriver {
     // Every sentence of the text.
     std::vector<LexicalChartResult> BuildCharts(const std::u16string& text);
 
-    const Dictionary_EX& Dictionary() const { return dictionary_; }
+    const ej::Dictionary_EX& Dictionary() const { return dictionary_; }
 
   private:
-    std::vector<Dictionary_EX> dictionaries_;  // as given: the sentence ends' word lists
+    std::vector<ej::Dictionary_EX> dictionaries_;  // as given: the sentence ends' word lists
     // The sentence ends' composites over them, kept between texts as the engine keeps them.
     std::shared_ptr<CompositeDictionaryPool> composites_;
-    Dictionary_EX dictionary_;
+    ej::Dictionary_EX dictionary_;
     TokenIdCounter counter_;
     TokenTextStore store_;
     CompoundTokenDatabase compounds_;

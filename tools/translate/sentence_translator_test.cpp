@@ -1355,7 +1355,7 @@ class VerbAdjectiveGolden : public JapaneseTransferGolden {
   protected:
     static void SetUpTestSuite() {
         JapaneseTransferGolden::SetUpTestSuite();
-        Dictionary_EX words;
+        ej::Dictionary_EX words;
         words.CreateTemporary();
         words.rep()->SetNumber(100);
         AddAdjective(words, "tonguey", ej::TreeTextFromUtf8("舌") + "noar", "VCr");
@@ -1363,20 +1363,20 @@ class VerbAdjectiveGolden : public JapaneseTransferGolden {
         win32::UniqueFd fd(::open(DefaultDictionaryPathInBuild().c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_TRUE(fd);
         delete driver_;
-        driver_ = new LexicalChartDriver(std::vector<Dictionary_EX>{
-            words, CreateCompiled50(std::move(fd), DefaultDictionaryPathInBuild().string())});
+        driver_ = new LexicalChartDriver(std::vector<ej::Dictionary_EX>{
+            words, ej::CreateCompiled50(std::move(fd), DefaultDictionaryPathInBuild().string())});
     }
     // The translation is the verb's stem in the internal code.
-    static void AddAdjective(const Dictionary_EX& words, const std::string& headword,
+    static void AddAdjective(const ej::Dictionary_EX& words, const std::string& headword,
                              const std::string& stem, std::string_view verbClass) {
-        const FinePOS_EX reading = GetOrAddEntry(words, headword).AddFinePOS();
+        const ej::FinePOS_EX reading = GetOrAddEntry(words, headword).AddFinePOS();
         reading.rep().SetPOSCode(reading.key(),
                                  static_cast<std::uint16_t>(ej::RequiredCategory("ADJ")));
         reading.rep().SetFeatureStrings(reading.key(), {"00000000000_____________", "", ""});
-        const Paraphrase_EX translation = reading.AddParaphrase();
+        const ej::Paraphrase_EX translation = reading.AddParaphrase();
         translation.rep().SetParaphraseText(translation.key(), stem);
         translation.rep().SetJapaneseConjugationClass(translation.key(),
-                                                      FindJapaneseSymbol(verbClass));
+                                                      ej::FindJapaneseSymbol(verbClass));
     }
 };
 
