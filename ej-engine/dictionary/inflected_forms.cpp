@@ -1,5 +1,6 @@
 #include "ej-engine/dictionary/inflected_forms.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ej-engine/base/pos_tables.h"
@@ -51,37 +52,113 @@ SearchedClass ClassOfFinePOS(const FinePOS_EX& finePOS) {
     return SearchedClass::None;
 }
 
-bool IsVowel(char c) {
-    c = static_cast<char>(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
-    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
-}
-bool EndsWith(const std::string& word, std::string_view ending) {
-    return EndsWithSuffix(word, ending);
-}
-bool ConsonantBeforeY(const std::string& word) {
-    return word.size() >= 2 && EndsWith(word, "y") && !IsVowel(word[word.size() - 2]);
+// Endings are tested at the end of the text without case, and never from the
+// trail byte of a two-byte character.
+bool EndsWith(std::string_view text, std::string_view ending) {
+    return FindSJISSuffix(text, ending, SuffixCase::FoldWordToLower).has_value();
 }
 
-// The regular English inflection of one word.
-std::string InflectWord(const std::string& word, int kind) {
+// The vowels of spelling: y is none (play, played; try, tried).
+bool IsVowel(char c) {
+    switch (ej::FoldAsciiLower(static_cast<unsigned char>(c))) {
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+            return true;
+        default:
+            return false;
+    }
+}
+bool IsAsciiLetter(char c) {
+    return ej::IsAsciiLower(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
+}
+
+// The text after its last white space, in lower case.
+std::string LastWordLower(std::string_view text) {
+    std::size_t start = text.size();
+    while (start > 0 && !ej::IsAsciiSpace(static_cast<unsigned char>(text[start - 1]))) --start;
+    return ej::LowerAscii(text.substr(start));
+}
+
+// A final y after a consonant becomes "ie" (fly, flies; carry, carried); after
+// a vowel it stays (day, days). The u of "qu" is a consonant (soliloquies).
+bool ConsonantBeforeY(std::string_view text) {
+    if (!EndsWith(text, "y")) return false;
+    const auto before = SJISSuffixStart(text, 2);
+    if (!before || !IsAsciiLetter(text[*before])) return false;
+    return !IsVowel(text[*before]) || EndsWith(text, "quy");
+}
+
+// Words in "o" after a consonant that take "es" (potatoes, goes); the others
+// take "s" (photos, pianos), as does every "o" after a vowel (radios, zoos).
+bool TakesOes(std::string_view text) {
+    static constexpr std::string_view kWords[] = {
+        "buffalo", "cargo",   "do",       "domino",  "echo", "embargo", "forego", "forgo",  "go",
+        "hero",    "mango",   "mosquito", "motto",   "no",   "outdo",   "overdo", "potato", "redo",
+        "tomato",  "tornado", "torpedo",  "undergo", "undo", "veto",    "volcano"};
+    const std::string word = LastWordLower(text);
+    for (std::string_view known : kWords)
+        if (word == known) return true;
+    return false;
+}
+
+// A word of one syllable that ends in one vowel and one consonant doubles the
+// consonant before an ending that starts with a vowel (run, running; stop,
+// stopped; quiz, quizzes), except w, x and y (snowed, fixed, played). Longer
+// words are left alone: there doubling follows the stress (visited, admitted).
+bool DoublesFinalConsonant(std::string_view text) {
+    const std::string word = LastWordLower(text);
+    std::size_t i = 0;
+    while (i < word.size() && IsAsciiLetter(word[i]) && !IsVowel(word[i]))
+        i += (word[i] == 'q' && i + 1 < word.size() && word[i + 1] == 'u') ? 2 : 1;
+    if (i + 2 != word.size() || !IsVowel(word[i])) return false;
+    const char last = word[i + 1];
+    return IsAsciiLetter(last) && !IsVowel(last) && last != 'w' && last != 'x' && last != 'y';
+}
+
+std::string WithoutLast(const std::string& word, std::size_t count) {
+    return word.substr(0, word.size() - count);
+}
+
+// The regular English inflection of a word (of the whole text for kinds
+// outside 4 to 18); trailing white space is dropped first.
+std::string InflectWord(std::string word, int kind) {
+    while (!word.empty() && ej::IsAsciiSpace(static_cast<unsigned char>(word.back())))
+        word.pop_back();
     if (word.empty()) return word;
+    if (kind == 23) return "more " + word;
+    if (kind == 24) return "most " + word;
+    // One letter takes the plain ending.
+    const bool oneLetter = word.size() < 2;
     switch (MarkOfKind(kind).letter) {
         case 'P':
         case 'S':
-            if (ConsonantBeforeY(word)) return word.substr(0, word.size() - 1) + "ies";
+            if (oneLetter) return word + "s";
+            if (ConsonantBeforeY(word)) return WithoutLast(word, 1) + "ies";
+            if (EndsWith(word, "z") && DoublesFinalConsonant(word))
+                return word + word.back() + "es";
             for (const char* ending : {"s", "x", "z", "ch", "sh"}) {
                 if (EndsWith(word, ending)) return word + "es";
             }
+            if (EndsWith(word, "o") && TakesOes(word)) return word + "es";
             return word + "s";
         case '2':
         case 'D':
+            if (oneLetter) return word + "ed";
             if (EndsWith(word, "e")) return word + "d";
-            if (ConsonantBeforeY(word)) return word.substr(0, word.size() - 1) + "ied";
+            if (ConsonantBeforeY(word)) return WithoutLast(word, 1) + "ied";
+            if (DoublesFinalConsonant(word)) return word + word.back() + "ed";
             return word + "ed";
         case 'G':
-            if (EndsWith(word, "ie")) return word.substr(0, word.size() - 2) + "ying";
-            if (EndsWith(word, "e") && !EndsWith(word, "ee") && word.size() > 2)
-                return word.substr(0, word.size() - 1) + "ing";
+            if (word.size() <= 2) return word + "ing";  // be, being
+            if (EndsWith(word, "ie")) return WithoutLast(word, 2) + "ying";
+            // The e stays after e, o and y: seeing, hoeing, dyeing.
+            if (EndsWith(word, "e") && !EndsWith(word, "ee") && !EndsWith(word, "oe") &&
+                !EndsWith(word, "ye"))
+                return WithoutLast(word, 1) + "ing";
+            if (DoublesFinalConsonant(word)) return word + word.back() + "ing";
             return word + "ing";
         default:
             return word;
@@ -105,9 +182,10 @@ char WithCaseOf(char letter, char model) {
 
 std::string RuleInflect(const std::string& word, int kind) {
     if (kind >= 4 && kind <= 18) {
-        const auto space = word.find(' ');
-        if (space != std::string::npos)
-            return InflectWord(word.substr(0, space), kind) + word.substr(space);
+        const auto space = std::find_if(word.begin(), word.end(), [](char c) {
+            return ej::IsAsciiSpace(static_cast<unsigned char>(c));
+        });
+        return InflectWord(std::string(word.begin(), space), kind) + std::string(space, word.end());
     }
     return InflectWord(word, kind);
 }

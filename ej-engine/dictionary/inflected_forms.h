@@ -19,8 +19,10 @@ enum InflectionKind : int {
     kPastParticiple = 8,
 };
 
-// The rule-made form: for kinds 4 to 18 the first word is inflected and the
-// rest of the text kept; for other kinds the whole text is inflected.
+// The rule-made form, in regular English spelling: for kinds 4 to 18 the first
+// word is inflected and the rest of the text kept (look up, looked up); for
+// other kinds the whole text (bus stop, bus stops), 23 and 24 with "more" and
+// "most" in front.
 std::string RuleInflect(const std::string& word, int kind);
 
 bool HasPrefix(std::string_view text, std::string_view prefix);

@@ -15,14 +15,78 @@ class InflectedForms : public ::testing::Test {
     Dictionary_EX dictionary = MakeTemporary();
 };
 
+// English spelling, where the regular rules can know it.
 TEST_F(InflectedForms, RuleMadeForms) {
-    EXPECT_EQ(RuleInflect("box", kPlural), "boxes");
-    EXPECT_EQ(RuleInflect("story", kThirdPerson), "stories");
-    EXPECT_EQ(RuleInflect("walk", kPast), "walked");
-    EXPECT_EQ(RuleInflect("bake", kPastParticiple), "baked");
-    EXPECT_EQ(RuleInflect("make", kPresentParticiple), "making");
-    EXPECT_EQ(RuleInflect("look up", kPast), "looked up");
-    EXPECT_EQ(RuleInflect("look up", kInfinitive), "look up");
+    struct Case {
+        const char* text;
+        int kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Plurals and third persons.
+        {"cat", kPlural, "cats"},
+        {"bus", kPlural, "buses"},
+        {"box", kPlural, "boxes"},
+        {"church", kPlural, "churches"},
+        {"wish", kThirdPerson, "wishes"},
+        {"quiz", kPlural, "quizzes"},
+        {"buzz", kThirdPerson, "buzzes"},
+        {"fly", kPlural, "flies"},
+        {"story", kThirdPerson, "stories"},
+        {"soliloquy", kPlural, "soliloquies"},
+        {"day", kPlural, "days"},
+        {"play", kThirdPerson, "plays"},
+        {"potato", kPlural, "potatoes"},
+        {"sweet potato", kPlural, "sweet potatoes"},
+        {"hero", kPlural, "heroes"},
+        {"go", kThirdPerson, "goes"},
+        {"echo", kThirdPerson, "echoes"},
+        {"photo", kPlural, "photos"},
+        {"piano", kPlural, "pianos"},
+        {"radio", kPlural, "radios"},
+        {"zoo", kPlural, "zoos"},
+        {"bus stop", kPlural, "bus stops"},  // the whole text: its last word
+        {"look after", kThirdPerson, "looks after"},
+        {"BUS", kPlural, "BUSes"},           // endings in lower case: OSes, CPUs
+        {"x", kPlural, "xs"},                // one letter takes the plain ending
+        {"\x83\x73", kPlural, "\x83\x73s"},  // a trail byte is no "s"
+        // Past forms.
+        {"walk", kPast, "walked"},
+        {"bake", kPastParticiple, "baked"},
+        {"move", kPastParticiple, "moved"},
+        {"die", kPast, "died"},
+        {"try", kPast, "tried"},
+        {"carry out", kPast, "carried out"},
+        {"play", kPast, "played"},
+        {"stop", kPast, "stopped"},
+        {"quit", kPastParticiple, "quitted"},
+        {"snow", kPast, "snowed"},
+        {"fix", kPast, "fixed"},
+        {"rain", kPast, "rained"},
+        {"visit", kPast, "visited"},
+        {"look up", kPast, "looked up"},
+        // -ing forms.
+        {"make", kPresentParticiple, "making"},
+        {"see", kPresentParticiple, "seeing"},
+        {"be", kPresentParticiple, "being"},
+        {"die", kPresentParticiple, "dying"},
+        {"tie up", kPresentParticiple, "tying up"},
+        {"hoe", kPresentParticiple, "hoeing"},
+        {"dye", kPresentParticiple, "dyeing"},
+        {"run", kPresentParticiple, "running"},
+        {"squat", kPresentParticiple, "squatting"},
+        {"open", kPresentParticiple, "opening"},
+        {"play", kPresentParticiple, "playing"},
+        // Comparisons, and kinds that change nothing.
+        {"beautiful", 23, "more beautiful"},
+        {"big deal", 24, "most big deal"},
+        {"look up", kInfinitive, "look up"},
+        {"anything ", kInfinitive, "anything "},
+        {"go  ", 1, "go"},
+        {"bus ", kPlural, "buses"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RuleInflect(c.text, c.kind), c.expected) << c.text << " " << c.kind;
     EXPECT_EQ(CreateInflectedForm("walk", kInfinitive, dictionary), "walk");
 }
 

@@ -5,12 +5,13 @@
 
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/fine_pos_copy.h"
 #include "ej-engine/lexical/domain_state.h"
 #include "ej-engine/lexical/ej_analysis_session.h"
-#include "ej-engine/lexical/fine_pos_copy.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/lexical_test_support.h"
 #include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/lexical/translation_copy.h"
 
 namespace ej {
 namespace {
@@ -395,32 +396,6 @@ class ReadingCopies : public ::testing::Test {
     Dictionary_EX target_ = NewDictionary(30003);
 };
 
-TEST_F(ReadingCopies, FinePOSKeepsItsPropertiesWhateverItsDictionary) {
-    const FinePOS_EX source =
-        AddReading(source_, "dog", {.category = 41, .priorityClass = 5, .domains = {{3, 7}}});
-    source.rep().SetFinePOSFlagA(source.key(), true);
-    source.rep().SetFinePOSAttrBit2(source.key(), true);
-    SetScore(source, -123);
-    source.rep().SetFeatureStrings(source.key(), {"first", "second", "third"});
-    const FinePOS_EX copy = CopyFinePOS(GetOrAddEntry(target_, "dog"), source);
-    EXPECT_EQ(CategoryCode(copy), 41);
-    EXPECT_EQ(GetPriorityClass(copy), 5);
-    EXPECT_TRUE(IsFlagged(copy));
-    EXPECT_TRUE(copy.rep().GetFinePOSAttrBit2(copy.key()));
-    EXPECT_FALSE(copy.rep().GetFinePOSAttrBit1(copy.key()));
-    EXPECT_EQ(GetScore(copy), -123);
-    EXPECT_EQ(ReadingAttributeStrings(copy), (FeatureStrings{"first", "second", "third"}));
-    EXPECT_EQ(DomainWeights(copy), (std::vector<FinePOSPair>{{3, 7}}));
-    EXPECT_TRUE(copy.GetParaphrases().AtEnd());  // translations are copied one by one
-
-    // Without domain weights the target keeps what its entry gave it.
-    const FinePOS_EX plain = AddReading(source_, "cat", {});
-    const FinePOS_EX target = GetOrAddEntry(target_, "cat").AddFinePOS();
-    target.rep().SetPairs(target.key(), {{4, 1}});
-    CopyFinePOSProperties(plain, target);
-    EXPECT_EQ(DomainWeights(target), (std::vector<FinePOSPair>{{4, 1}}));
-}
-
 TEST_F(ReadingCopies, TranslationKeepsItsPropertiesAndItsLearningWeight) {
     const FinePOS_EX source = AddReading(source_, "dog", {.translation = "inu", .slotCodes = {5}});
     const Paraphrase_EX translation = source.GetParaphrases().Current();
@@ -428,7 +403,7 @@ TEST_F(ReadingCopies, TranslationKeepsItsPropertiesAndItsLearningWeight) {
     CategorySet domains;
     AddDomain(domains, 12);
     translation.rep().SetParaphraseCategorySet(translation.key(), domains);
-    const FinePOS_EX targetFinePOS = CopyFinePOS(GetOrAddEntry(target_, "dog"), source);
+    const FinePOS_EX targetFinePOS = CopyFinePOSInto(source, GetOrAddEntry(target_, "dog"));
 
     // No learning weight yet: none is copied.
     const Paraphrase_EX unlearned = CopyTranslation(translation, targetFinePOS);

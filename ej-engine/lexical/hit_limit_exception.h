@@ -1,18 +1,15 @@
 // An analysis limit was reached (items, bundles, arenas, nesting): the sentence
-// driver turns it into a fragment translation when the fallback is on.
+// driver turns it into a fragment translation when the fallback is on, and the
+// engine's chain may retry the sentence at another speed.
 #pragma once
 
-#include <exception>
+#include <stdexcept>
 
 namespace ej {
 
-class HitLimitException : public std::exception {
+class HitLimitException : public std::runtime_error {
   public:
-    explicit HitLimitException(const char* what) : what_(what) {}
-    const char* what() const noexcept override { return what_; }
-
-  private:
-    const char* what_;
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace ej

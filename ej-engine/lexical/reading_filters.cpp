@@ -7,10 +7,11 @@
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/fine_pos_copy.h"
 #include "ej-engine/lexical/domain_state.h"
-#include "ej-engine/lexical/fine_pos_copy.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/lexical/translation_copy.h"
 
 namespace ej {
 
@@ -272,7 +273,7 @@ LexicalItemValue LexicalChartBuilder::CopyReadingWithSlots(const LexicalItemValu
     }
     const Dictionary_EX temporary = session_.TemporaryDictionaryFor(DictionaryNumberOf(reading));
     const Entry_EX entry = GetOrAddEntry(temporary, reading.GetEntry().GetText());
-    const FinePOS_EX copy = CopyFinePOS(entry, reading);
+    const FinePOS_EX copy = CopyFinePOSInto(reading, entry);
     copy.rep().SetFeatureStrings(copy.key(), strings);
     const Paraphrase_EX first = FirstTranslation(reading);
     if (!first.GetEntry().IsNull()) {

@@ -3,7 +3,8 @@
 // sets and definitions, the category part sets, the rule statistics with
 // their mode-specific scores, and the thesaurus with its default slot. The
 // grammar compiler writes these bytes and the parser's loaders read them, both
-// through this one header. All values are little-endian.
+// through this one header. All values are little-endian
+// (platform/win32/byte_order.h reads and writes them).
 //
 // The compiled grammar is one file: a 16-byte header (magic, version, section
 // count), a directory of sections (id, offset, length: three u32 each) and the
@@ -12,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace ej::grammar_layout {
@@ -228,32 +228,5 @@ inline constexpr std::size_t kCodes = 2;
 inline constexpr std::size_t kNames = 22;
 inline constexpr std::size_t kNameSize = 12;
 }  // namespace case_slot
-
-// Little-endian access to the bytes of a record.
-inline std::uint16_t LoadU16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-inline std::uint32_t LoadU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-inline float LoadF32(const unsigned char* p) {
-    const std::uint32_t bits = LoadU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-inline void StoreU16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void StoreU32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-inline void StoreF32(unsigned char* p, float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    StoreU32(p, bits);
-}
 
 }  // namespace ej::grammar_layout

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <map>
 
+#include "platform/win32/byte_order.h"
+
 namespace ej {
 
 namespace gl = grammar_layout;
@@ -20,18 +22,18 @@ class SectionReader {
             !std::equal(gl::kMagic.begin(), gl::kMagic.end(), bytes.begin())) {
             throw CorruptGrammarTables("not a compiled grammar");
         }
-        if (gl::LoadU32(&bytes[8]) != gl::kVersion) {
+        if (byte_order::LoadLittle32(&bytes[8]) != gl::kVersion) {
             throw CorruptGrammarTables("unknown version");
         }
-        const std::uint32_t count = gl::LoadU32(&bytes[12]);
+        const std::uint32_t count = byte_order::LoadLittle32(&bytes[12]);
         if (count > (bytes.size() - gl::kHeaderSize) / gl::kDirectoryEntrySize) {
             throw CorruptGrammarTables("section directory past the end");
         }
         for (std::uint32_t i = 0; i < count; ++i) {
             const unsigned char* entry = &bytes[gl::kHeaderSize + i * gl::kDirectoryEntrySize];
-            const std::uint32_t id = gl::LoadU32(entry);
-            const std::uint64_t offset = gl::LoadU32(entry + 4);
-            const std::uint64_t length = gl::LoadU32(entry + 8);
+            const std::uint32_t id = byte_order::LoadLittle32(entry);
+            const std::uint64_t offset = byte_order::LoadLittle32(entry + 4);
+            const std::uint64_t length = byte_order::LoadLittle32(entry + 8);
             if (offset + length > bytes.size()) {
                 throw CorruptGrammarTables("section " + std::to_string(id) + " past the end");
             }
@@ -73,8 +75,8 @@ std::vector<Record> DecodeAll(std::span<const unsigned char> bytes, std::size_t 
 }
 
 std::vector<std::uint16_t> DecodeWords(std::span<const unsigned char> bytes) {
-    return DecodeAll<std::uint16_t>(bytes, 2,
-                                    [](const unsigned char* p) { return gl::LoadU16(p); });
+    return DecodeAll<std::uint16_t>(
+        bytes, 2, [](const unsigned char* p) { return byte_order::LoadLittle16(p); });
 }
 
 GrammarRule DecodeRule(const unsigned char* p) {
@@ -82,33 +84,35 @@ GrammarRule DecodeRule(const unsigned char* p) {
     GrammarRule rule;
     rule.flags = p[r::kFlags];
     rule.minimumStart = p[r::kMinimumStart];
-    rule.mother = gl::LoadU16(p + r::kMother);
-    rule.left = gl::LoadU16(p + r::kLeft);
-    rule.right = gl::LoadU16(p + r::kRight);
+    rule.mother = byte_order::LoadLittle16(p + r::kMother);
+    rule.left = byte_order::LoadLittle16(p + r::kLeft);
+    rule.right = byte_order::LoadLittle16(p + r::kRight);
     for (std::size_t n = 0; n < 3; ++n) {
-        rule.templates[n] = gl::LoadU16(p + r::kTemplates + 2 * n);
-        rule.leftChecks[n] = gl::LoadU16(p + r::kLeftChecks + 2 * n);
-        rule.rightChecks[n] = gl::LoadU16(p + r::kRightChecks + 2 * n);
+        rule.templates[n] = byte_order::LoadLittle16(p + r::kTemplates + 2 * n);
+        rule.leftChecks[n] = byte_order::LoadLittle16(p + r::kLeftChecks + 2 * n);
+        rule.rightChecks[n] = byte_order::LoadLittle16(p + r::kRightChecks + 2 * n);
     }
-    rule.statistics = gl::LoadU16(p + r::kStatistics);
-    rule.programLength = gl::LoadU16(p + r::kProgramLength);
-    rule.programStart = gl::LoadU16(p + r::kProgramStart);
-    rule.weight = gl::LoadF32(p + r::kWeight);
+    rule.statistics = byte_order::LoadLittle16(p + r::kStatistics);
+    rule.programLength = byte_order::LoadLittle16(p + r::kProgramLength);
+    rule.programStart = byte_order::LoadLittle16(p + r::kProgramStart);
+    rule.weight = byte_order::LoadLittleFloat32(p + r::kWeight);
     return rule;
 }
 
 RuleIndexEntry DecodeIndexEntry(const unsigned char* p) {
-    return {gl::LoadU16(p),     gl::LoadU16(p + 2),  gl::LoadU16(p + 4), gl::LoadU16(p + 6),
-            gl::LoadU16(p + 8), gl::LoadU16(p + 10), gl::LoadU16(p + 12)};
+    return {byte_order::LoadLittle16(p),     byte_order::LoadLittle16(p + 2),
+            byte_order::LoadLittle16(p + 4), byte_order::LoadLittle16(p + 6),
+            byte_order::LoadLittle16(p + 8), byte_order::LoadLittle16(p + 10),
+            byte_order::LoadLittle16(p + 12)};
 }
 
 FeatureDef DecodeFeatureDef(const unsigned char* p) {
     namespace d = gl::feature_def;
     FeatureDef def;
-    def.width = gl::LoadU16(p + d::kWidth);
-    def.position = gl::LoadU16(p + d::kPosition);
-    def.kind = gl::LoadU16(p + d::kKind);
-    const std::uint16_t count = gl::LoadU16(p + d::kValueCount);
+    def.width = byte_order::LoadLittle16(p + d::kWidth);
+    def.position = byte_order::LoadLittle16(p + d::kPosition);
+    def.kind = byte_order::LoadLittle16(p + d::kKind);
+    const std::uint16_t count = byte_order::LoadLittle16(p + d::kValueCount);
     if (count > d::kMaxValues) throw CorruptGrammarTables("feature with too many values");
     for (std::uint16_t v = 0; v < count; ++v) {
         def.values.emplace_back(static_cast<char>(p[d::kValues + 2 * v]),
@@ -134,11 +138,11 @@ GrammarTables GrammarTables::FromBytes(std::span<const unsigned char> bytes) {
     tables.index_ =
         DecodeAll<RuleIndexEntry>(reader.Records(gl::Section::kRuleIndex, gl::rule_index::kSize),
                                   gl::rule_index::kSize, DecodeIndexEntry);
-    tables.pairs_ =
-        DecodeAll<RulePair>(reader.Records(gl::Section::kRulePairs, gl::rule_pair::kSize),
-                            gl::rule_pair::kSize, [](const unsigned char* p) {
-                                return RulePair{gl::LoadU16(p), gl::LoadU16(p + 2)};
-                            });
+    tables.pairs_ = DecodeAll<RulePair>(
+        reader.Records(gl::Section::kRulePairs, gl::rule_pair::kSize), gl::rule_pair::kSize,
+        [](const unsigned char* p) {
+            return RulePair{byte_order::LoadLittle16(p), byte_order::LoadLittle16(p + 2)};
+        });
     tables.constraintWords_ = DecodeWords(reader.Records(gl::Section::kConstraints, gl::kUnitSize));
     tables.operationWords_ = DecodeWords(reader.Records(gl::Section::kOperations, gl::kUnitSize));
     tables.statistics_ = DecodeAll<std::array<std::int16_t, gl::rule_statistics::kValues>>(
@@ -146,7 +150,7 @@ GrammarTables GrammarTables::FromBytes(std::span<const unsigned char> bytes) {
         gl::rule_statistics::kSize, [](const unsigned char* p) {
             std::array<std::int16_t, gl::rule_statistics::kValues> values{};
             for (std::size_t v = 0; v < values.size(); ++v) {
-                values[v] = static_cast<std::int16_t>(gl::LoadU16(p + 2 * v));
+                values[v] = static_cast<std::int16_t>(byte_order::LoadLittle16(p + 2 * v));
             }
             return values;
         });
@@ -158,9 +162,9 @@ GrammarTables GrammarTables::FromBytes(std::span<const unsigned char> bytes) {
     for (std::size_t code = 0; code < gl::feature_set::kCount; ++code) {
         const unsigned char* p = &setBytes[code * gl::feature_set::kSize];
         FeatureSet& set = tables.features_.sets[code];
-        set.words = gl::LoadU16(p + gl::feature_set::kWords);
-        set.featureCount = gl::LoadU16(p + gl::feature_set::kFeatureCount);
-        set.firstFeature = gl::LoadU16(p + gl::feature_set::kFirstFeature);
+        set.words = byte_order::LoadLittle16(p + gl::feature_set::kWords);
+        set.featureCount = byte_order::LoadLittle16(p + gl::feature_set::kFeatureCount);
+        set.firstFeature = byte_order::LoadLittle16(p + gl::feature_set::kFirstFeature);
         const char* name = reinterpret_cast<const char*>(p + gl::feature_set::kName);
         set.name.assign(name, strnlen(name, gl::feature_set::kNameSize));
     }
@@ -170,17 +174,19 @@ GrammarTables GrammarTables::FromBytes(std::span<const unsigned char> bytes) {
     tables.features_.categoryPartSets = DecodeAll<std::array<std::uint16_t, 3>>(
         reader.Records(gl::Section::kCategoryPartSets, gl::part_sets::kSize), gl::part_sets::kSize,
         [](const unsigned char* p) {
-            return std::array<std::uint16_t, 3>{gl::LoadU16(p), gl::LoadU16(p + 2),
-                                                gl::LoadU16(p + 4)};
+            return std::array<std::uint16_t, 3>{byte_order::LoadLittle16(p),
+                                                byte_order::LoadLittle16(p + 2),
+                                                byte_order::LoadLittle16(p + 4)};
         });
     namespace ms = gl::mode_score;
     tables.modeScores_ = DecodeAll<ModeScoreRecord>(
         reader.OptionalRecords(gl::Section::kModeScores, ms::kSize), ms::kSize,
         [](const unsigned char* p) {
             const char* mode = reinterpret_cast<const char*>(p + ms::kMode);
-            return ModeScoreRecord{gl::LoadU16(p + ms::kId),
-                                   static_cast<std::int16_t>(gl::LoadU16(p + ms::kScore)),
-                                   std::string(mode, strnlen(mode, ms::kModeSize))};
+            return ModeScoreRecord{
+                byte_order::LoadLittle16(p + ms::kId),
+                static_cast<std::int16_t>(byte_order::LoadLittle16(p + ms::kScore)),
+                std::string(mode, strnlen(mode, ms::kModeSize))};
         });
     tables.thesaurus_ = Thesaurus::Decode(
         reader.OptionalRecords(gl::Section::kThesaurusClasses, gl::thesaurus_class::kSize),
@@ -338,7 +344,8 @@ CaseSlot DecodeCaseSlot(const unsigned char* bytes) {
     CaseSlot slot;
     slot.flags = bytes[cs::kFlags];
     for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
-        slot.codes[i] = static_cast<std::int16_t>(gl::LoadU16(bytes + cs::kCodes + 2 * i));
+        slot.codes[i] =
+            static_cast<std::int16_t>(byte_order::LoadLittle16(bytes + cs::kCodes + 2 * i));
     }
     for (std::size_t n = 0; n < 2; ++n) {
         std::copy_n(bytes + cs::kNames + n * cs::kNameSize, cs::kNameSize, slot.texts[n].data());
@@ -351,7 +358,8 @@ void EncodeCaseSlot(const CaseSlot& slot, unsigned char* bytes) {
     std::fill_n(bytes, cs::kSize, 0);
     bytes[cs::kFlags] = slot.flags;
     for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
-        gl::StoreU16(bytes + cs::kCodes + 2 * i, static_cast<std::uint16_t>(slot.codes[i]));
+        byte_order::StoreLittle16(bytes + cs::kCodes + 2 * i,
+                                  static_cast<std::uint16_t>(slot.codes[i]));
     }
     for (std::size_t n = 0; n < 2; ++n) {
         std::copy_n(slot.texts[n].data(), cs::kNameSize, bytes + cs::kNames + n * cs::kNameSize);

@@ -5,6 +5,7 @@
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/grammar_table_layout.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "platform/win32/byte_order.h"
 
 namespace ej {
 
@@ -15,13 +16,14 @@ Thesaurus Thesaurus::Decode(std::span<const unsigned char> classes,
                             std::span<const unsigned char> ancestors) {
     Thesaurus t;
     for (std::size_t at = 0; at + gl::kLevelSize <= levels.size(); at += gl::kLevelSize) {
-        t.levels_.push_back(gl::LoadF32(&levels[at]));
+        t.levels_.push_back(byte_order::LoadLittleFloat32(&levels[at]));
     }
     namespace a = gl::thesaurus_ancestor;
     for (std::size_t at = 0; at + a::kSize <= ancestors.size(); at += a::kSize) {
         const unsigned char* p = &ancestors[at];
-        t.ancestors_.push_back(
-            {gl::LoadU16(p + a::kCode), gl::LoadU16(p + a::kFlag), gl::LoadF32(p + a::kWeight)});
+        t.ancestors_.push_back({byte_order::LoadLittle16(p + a::kCode),
+                                byte_order::LoadLittle16(p + a::kFlag),
+                                byte_order::LoadLittleFloat32(p + a::kWeight)});
     }
     namespace c = gl::thesaurus_class;
     if (classes.size() / c::kSize > c::kCount) {
@@ -29,8 +31,9 @@ Thesaurus Thesaurus::Decode(std::span<const unsigned char> classes,
     }
     for (std::size_t at = 0; at + c::kSize <= classes.size(); at += c::kSize) {
         const unsigned char* p = &classes[at];
-        const ClassRecord record{gl::LoadU16(p + c::kLevel), gl::LoadU16(p + c::kStart),
-                                 gl::LoadU16(p + c::kLength), gl::LoadU16(p + c::kFlags)};
+        const ClassRecord record{
+            byte_order::LoadLittle16(p + c::kLevel), byte_order::LoadLittle16(p + c::kStart),
+            byte_order::LoadLittle16(p + c::kLength), byte_order::LoadLittle16(p + c::kFlags)};
         if (record.length != 0 &&
             (record.level >= t.levels_.size() ||
              std::size_t{record.start} + record.length > t.ancestors_.size())) {

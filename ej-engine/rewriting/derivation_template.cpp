@@ -3,7 +3,8 @@
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
-#include "ej-engine/rewriting/entry_copy.h"
+#include "ej-engine/dictionary/fine_pos_copy.h"
+#include "ej-engine/rewriting/derived_entries.h"
 
 namespace ej {
 
@@ -196,7 +197,7 @@ std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation
 void DeriveTranslation(const DerivationTemplate& derivation, const Paraphrase_EX& stem,
                        const FinePOS_EX& derived, std::string_view word,
                        std::string_view stemHeadword) {
-    Paraphrase_EX copy = CopyParaphraseInto(stem, derived);
+    Paraphrase_EX copy = ej::CopyParaphraseInto(stem, derived);
     EntryRep_EX& source = stem.rep();
     EntryRep_EX& target = copy.rep();
     const EntryKey p = stem.key(), c = copy.key();
@@ -227,7 +228,7 @@ Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_vi
     if (fitting.empty() || !derivedCategory) return {};
     Entry_EX derived = scratch.rep()->AddEntry(std::string(word));
     for (const DerivedReading& reading : fitting) {
-        FinePOS_EX finePOS = CopyFinePOSInto(reading.stem, derived);
+        FinePOS_EX finePOS = ej::CopyFinePOSInto(reading.stem, derived);
         EntryRep_EX& target = finePOS.rep();
         target.SetPOSCode(finePOS.key(), *derivedCategory);
         target.SetFeatureStrings(finePOS.key(), reading.features);

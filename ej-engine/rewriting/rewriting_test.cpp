@@ -15,7 +15,7 @@
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
 #include "ej-engine/rewriting/derivation_template.h"
-#include "ej-engine/rewriting/entry_copy.h"
+#include "ej-engine/rewriting/derived_entries.h"
 #include "ej-engine/rewriting/rewriting_chain.h"
 #include "ej-engine/rewriting/source_morphology.h"
 #include "platform/win32/codepage.h"

@@ -9,8 +9,9 @@
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/eight_byte_text.h"
+#include "ej-engine/dictionary/fine_pos_copy.h"
 #include "ej-engine/rewriting/affix_rules.h"
-#include "ej-engine/rewriting/entry_copy.h"
+#include "ej-engine/rewriting/derived_entries.h"
 #include "ej-engine/rewriting/entry_headword.h"
 
 namespace ej {
@@ -439,12 +440,12 @@ bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
         Entry_EX copy = context.scratch.rep()->AddEntry(std::string(headword));
         for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
             const FinePOS_EX found = it.Current();
-            FinePOS_EX finePOS = CopyFinePOSInto(found, copy);
+            FinePOS_EX finePOS = ej::CopyFinePOSInto(found, copy);
             finePOS.rep().SetFinePOSPValue(
                 finePOS.key(),
                 SaturatingScore(found.rep().GetFinePOSPValue(found.key()), kVariantScoreChange));
             for (auto p = found.GetParaphrases(); !p.AtEnd(); p.Next())
-                CopyParaphraseInto(p.Current(), finePOS);
+                ej::CopyParaphraseInto(p.Current(), finePOS);
         }
         return copy;
     });

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "ej-engine/parse/grammar_table_layout.h"
+#include "platform/win32/byte_order.h"
 
 namespace ej::transfer_layout {
 
@@ -274,10 +275,10 @@ inline constexpr OptionGate kOptionGates[] = {
 };
 // clang-format on
 
-// Little-endian access, as the grammar's tables use it.
-using grammar_layout::LoadU16;
-using grammar_layout::LoadU32;
-using grammar_layout::StoreU16;
-using grammar_layout::StoreU32;
+// The tables' short names for little-endian access.
+inline std::uint16_t LoadU16(const unsigned char* p) { return byte_order::LoadLittle16(p); }
+inline std::uint32_t LoadU32(const unsigned char* p) { return byte_order::LoadLittle32(p); }
+inline void StoreU16(unsigned char* p, std::uint16_t v) { byte_order::StoreLittle16(p, v); }
+inline void StoreU32(unsigned char* p, std::uint32_t v) { byte_order::StoreLittle32(p, v); }
 
 }  // namespace ej::transfer_layout

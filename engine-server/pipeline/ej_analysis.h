@@ -13,16 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "ej-engine/lexical/hit_limit_exception.h"
 #include "engine-server/frame/ej_translation_options.h"
 #include "engine-server/pipeline/token.h"
 
 class TokenTextStore;
 
-// The core gave up on a sentence at its limits; the chain may retry at another speed.
-class HitLimitException : public std::runtime_error {
-  public:
-    HitLimitException() : std::runtime_error("analysis hit its limits") {}
-};
 // The core's allocation failed; the sentence is not translated.
 class CoreAllocationFailure : public std::runtime_error {
   public:
@@ -135,7 +131,7 @@ class EJAnalysisSession {
     virtual std::vector<POSSettingRecord> GetPOSSettings() const = 0;
     virtual bool HasWords() const = 0;
 
-    // Result codes as above; may throw HitLimitException.
+    // Result codes as above; may throw ej::HitLimitException.
     virtual int Parse() = 0;
     virtual void ResetTransferState() = 0;
     // The Japanese sentence (code page 932) and its word alignment.

@@ -199,7 +199,7 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<Token>* result,
     try {
         try {
             if (TranslateSentence(result, alignment, sentence)) return true;
-        } catch (const HitLimitException&) {
+        } catch (const ej::HitLimitException&) {
             // handled like a failed first attempt
         }
         return best && secondAttempt();
@@ -279,7 +279,7 @@ bool EtoJTranslator::EmitTranslation(std::vector<Token>* result,
         }
         if (code == kParseCancelled) result->push_back(counter_->NewToken(kUserCancel));
         return false;
-    } catch (const HitLimitException&) {
+    } catch (const ej::HitLimitException&) {
         throw;
     } catch (const SilentExitException&) {
         throw;

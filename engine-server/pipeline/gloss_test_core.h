@@ -138,7 +138,8 @@ class GlossSession : public EJAnalysisSession {
     std::vector<POSSettingRecord> GetPOSSettings() const override { return posSettings_; }
     bool HasWords() const override { return !words_.empty(); }
     int Parse() override {
-        if (onlySpeed_ >= 0 && settings_.speed != onlySpeed_) throw HitLimitException();
+        if (onlySpeed_ >= 0 && settings_.speed != onlySpeed_)
+            throw ej::HitLimitException("speed not tried");
         return std::any_of(words_.begin(), words_.end(),
                            [](const Word& w) { return w.text == u"unparsable"; })
                    ? kParseNoParse
@@ -240,7 +241,7 @@ class GlossSession : public EJAnalysisSession {
 
 class GlossCore : public EJAnalysisCore {
   public:
-    // With onlySpeed set, sessions at any other speed give up with HitLimitException.
+    // With onlySpeed set, sessions at any other speed give up with ej::HitLimitException.
     explicit GlossCore(int onlySpeed = -1) : onlySpeed_(onlySpeed) {}
     std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings& settings,
                                                   const ej::Dictionary_EX& dictionary) override {

@@ -142,7 +142,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
         if (!HasWords()) return kParseNoParse;
         translated_ = ej::TranslateSentence(*session_, tables_->grammar, tables_->transfer,
                                             transferOptions_, output_);
-        if (!translated_.limitHit.empty()) throw HitLimitException();
+        if (!translated_.limitHit.empty()) throw ej::HitLimitException(translated_.limitHit);
         return translated_.tree ? translated_.analysis : kParseNoParse;
     }
     void ResetTransferState() override {}

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <stdexcept>
 
+#include "framework/desktop_exceptions.h"
 #include "framework/ui/app_message_filter.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/single_instance.h"
@@ -49,7 +50,7 @@ TEST_F(AppBaseTest, IdleLoopRunsTasksAndGoesOnAfterAnAlert) {
 TEST_F(AppBaseTest, AMessageHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
     TestApp app;
     struct Throwing : win32::ThreadTask {
-        void run() override { throw uint16_t{19}; }
+        void run() override { throw ApplicationErrorException(19); }
     };
     struct Quit : win32::ThreadTask {
         void run() override { PostQuitMessage(4); }

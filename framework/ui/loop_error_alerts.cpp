@@ -66,10 +66,8 @@ void Dispatch(std::exception_ptr error) {
     } catch (const SilentErrorException&) {
     } catch (const std::bad_alloc&) {
         OutOfMemory();
-    } catch (uint16_t code) {
-        ThroughInfo([code](ApplicationInfo& info) { info.ReportErrorCode(code); });
-    } catch (HRESULT hr) {
-        ThroughInfo([hr](ApplicationInfo& info) { info.ReportHResult(hr); });
+    } catch (const ApplicationErrorException& e) {
+        ThroughInfo([code = e.code](ApplicationInfo& info) { info.ReportErrorCode(code); });
     } catch (const HResultError& e) {
         ThroughInfo([hr = e.hr()](ApplicationInfo& info) { info.ReportHResult(hr); });
     } catch (const TranslationEngineCreationError_CannotBeStarted& e) {

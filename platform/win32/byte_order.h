@@ -3,6 +3,7 @@
 // file and the example archive big-endian). The pointers need no alignment.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -93,6 +94,16 @@ constexpr void StoreBig16(Byte* bytes, std::uint16_t value) {
 template <typename Byte>
 constexpr void StoreBig32(Byte* bytes, std::uint32_t value) {
     StoreBig(bytes, value);
+}
+
+// IEEE 754 single-precision values, stored as their bit pattern.
+template <typename Byte>
+constexpr float LoadLittleFloat32(const Byte* bytes) {
+    return std::bit_cast<float>(LoadLittle32(bytes));
+}
+template <typename Byte>
+constexpr void StoreLittleFloat32(Byte* bytes, float value) {
+    StoreLittle32(bytes, std::bit_cast<std::uint32_t>(value));
 }
 
 // UTF-16 text of the given number of code units, as files and blobs store it.

@@ -12,6 +12,7 @@ using namespace byte_order;
 // Signed char buffers must not sign-extend bytes of 0x80 and above.
 static_assert(LoadLittle32("\x81\xFF\x03\x90") == 0x9003FF81u);
 static_assert(LoadBig16("\x81\x40") == 0x8140u);
+static_assert(LoadLittleFloat32("\x00\x00\x20\xC0") == -2.5f);
 
 TEST(ByteOrder, ValuesSurviveBothOrdersAtEveryAlignment) {
     for (std::size_t offset = 0; offset < 8; ++offset) {
@@ -28,6 +29,9 @@ TEST(ByteOrder, ValuesSurviveBothOrdersAtEveryAlignment) {
         StoreLittle24(bytes.data() + offset, 0xFFABCDEFu);
         EXPECT_EQ(LoadLittle32(bytes.data() + offset), 0xD4ABCDEFu);
         EXPECT_EQ(LoadLittle24(bytes.data() + offset), 0xABCDEFu);
+        StoreLittleFloat32(bytes.data() + offset, 0.1f);
+        EXPECT_EQ(LoadLittle32(bytes.data() + offset), 0x3DCCCCCDu);
+        EXPECT_EQ(LoadLittleFloat32(bytes.data() + offset), 0.1f);
     }
 }
 

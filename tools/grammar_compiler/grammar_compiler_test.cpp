@@ -10,6 +10,7 @@
 #include "ej-engine/parse/grammar_tables.h"
 #include "ej-engine/parse/parse_test_grammar.h"
 #include "ej-engine/parse/rule_application.h"
+#include "platform/win32/byte_order.h"
 #include "tools/grammar_compiler/grammar_table_writer.h"
 
 namespace ej::grammar_compiler {
@@ -167,7 +168,7 @@ TEST(GrammarCompiler, OlderTablesWithoutScoreSectionsStillLoad) {
     std::vector<unsigned char> bytes = WriteGrammarTables(source);
     // Tables written before the score sections: the directory ends after
     // the rule statistics.
-    gl::StoreU32(&bytes[12], static_cast<std::uint32_t>(gl::Section::kRuleStatistics));
+    byte_order::StoreLittle32(&bytes[12], static_cast<std::uint32_t>(gl::Section::kRuleStatistics));
     const GrammarTables tables = GrammarTables::FromBytes(bytes);
     EXPECT_EQ(tables.RuleCount(), 3u);
     EXPECT_TRUE(tables.SemanticThesaurus().AncestorsOf(kFeatureAll).empty());
@@ -386,8 +387,8 @@ TEST(GrammarCompiler, DamagedTablesAreRefused) {
     std::vector<unsigned char> damaged = bytes;
     // Point the first rule's right constraint far past the constraint table.
     const std::size_t directory = gl::kHeaderSize;
-    const std::uint32_t rules = gl::LoadU32(&damaged[directory + 4]);
-    gl::StoreU16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
+    const std::uint32_t rules = byte_order::LoadLittle32(&damaged[directory + 4]);
+    byte_order::StoreLittle16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(damaged), CorruptGrammarTables);
 }
 
@@ -434,10 +435,11 @@ rule VP -> VP PP
 
 // Offset of a section of compiled tables.
 std::uint32_t SectionOffset(const std::vector<unsigned char>& bytes, gl::Section id) {
-    const std::uint32_t count = gl::LoadU32(&bytes[12]);
+    const std::uint32_t count = byte_order::LoadLittle32(&bytes[12]);
     for (std::uint32_t i = 0; i < count; ++i) {
         const unsigned char* entry = &bytes[gl::kHeaderSize + i * gl::kDirectoryEntrySize];
-        if (gl::LoadU32(entry) == static_cast<std::uint32_t>(id)) return gl::LoadU32(entry + 4);
+        if (byte_order::LoadLittle32(entry) == static_cast<std::uint32_t>(id))
+            return byte_order::LoadLittle32(entry + 4);
     }
     throw std::logic_error("no such section");
 }
@@ -453,15 +455,16 @@ TEST(GrammarCompiler, DamagedThesaurusIsRefused) {
     const std::uint32_t ancestors = SectionOffset(bytes, gl::Section::kThesaurusAncestors);
 
     std::vector<unsigned char> pastTheEnd = bytes;
-    gl::StoreU16(&pastTheEnd[record + gl::thesaurus_class::kStart], 0xFFF0);
+    byte_order::StoreLittle16(&pastTheEnd[record + gl::thesaurus_class::kStart], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(pastTheEnd), CorruptGrammarTables);
     std::vector<unsigned char> badLevel = bytes;
-    gl::StoreU16(&badLevel[record + gl::thesaurus_class::kLevel], 0xFFF0);
+    byte_order::StoreLittle16(&badLevel[record + gl::thesaurus_class::kLevel], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(badLevel), CorruptGrammarTables);
     // Ancestor lists are searched by code: an unsorted one is refused.
     std::vector<unsigned char> unsorted = bytes;
-    const std::uint16_t start = gl::LoadU16(&bytes[record + gl::thesaurus_class::kStart]);
-    gl::StoreU16(&unsorted[ancestors + start * gl::thesaurus_ancestor::kSize], 0x0200);
+    const std::uint16_t start =
+        byte_order::LoadLittle16(&bytes[record + gl::thesaurus_class::kStart]);
+    byte_order::StoreLittle16(&unsorted[ancestors + start * gl::thesaurus_ancestor::kSize], 0x0200);
     EXPECT_THROW(GrammarTables::FromBytes(unsorted), CorruptGrammarTables);
 }
 

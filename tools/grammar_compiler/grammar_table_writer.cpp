@@ -6,6 +6,7 @@
 
 #include "ej-engine/parse/grammar_table_layout.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "platform/win32/byte_order.h"
 
 namespace ej::grammar_compiler {
 
@@ -40,7 +41,8 @@ class UnitTable {
     }
     Bytes ToBytes() const {
         Bytes bytes(words_.size() * 2);
-        for (std::size_t i = 0; i < words_.size(); ++i) gl::StoreU16(&bytes[2 * i], words_[i]);
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            byte_order::StoreLittle16(&bytes[2 * i], words_[i]);
         return bytes;
     }
 
@@ -75,18 +77,19 @@ Bytes FeatureSetBytes(const GrammarSource& g, std::vector<unsigned char>& defs) 
         const SourceSet& set = g.sets[code];
         unsigned char* p = &bytes[code * gl::feature_set::kSize];
         const std::uint16_t words = code == gl::feature_set::kFreeFeatureSet ? 1 : set.words;
-        gl::StoreU16(p + gl::feature_set::kWords, words);
-        gl::StoreU16(p + gl::feature_set::kFeatureCount,
-                     static_cast<std::uint16_t>(set.features.size()));
-        gl::StoreU16(p + gl::feature_set::kFirstFeature, set.features.empty() ? 0 : first);
+        byte_order::StoreLittle16(p + gl::feature_set::kWords, words);
+        byte_order::StoreLittle16(p + gl::feature_set::kFeatureCount,
+                                  static_cast<std::uint16_t>(set.features.size()));
+        byte_order::StoreLittle16(p + gl::feature_set::kFirstFeature,
+                                  set.features.empty() ? 0 : first);
         const auto name = gl::feature_set::kNames[code];
         std::copy(name.begin(), name.end(), p + gl::feature_set::kName);
         for (const SourceFeature& f : set.features) {
             Bytes def(gl::feature_def::kSize, 0);
-            gl::StoreU16(&def[gl::feature_def::kWidth], f.width);
-            gl::StoreU16(&def[gl::feature_def::kPosition], f.position);
-            gl::StoreU16(&def[gl::feature_def::kValueCount],
-                         static_cast<std::uint16_t>(f.values.size()));
+            byte_order::StoreLittle16(&def[gl::feature_def::kWidth], f.width);
+            byte_order::StoreLittle16(&def[gl::feature_def::kPosition], f.position);
+            byte_order::StoreLittle16(&def[gl::feature_def::kValueCount],
+                                      static_cast<std::uint16_t>(f.values.size()));
             for (std::size_t v = 0; v < f.values.size(); ++v) {
                 def[gl::feature_def::kValues + 2 * v] =
                     static_cast<unsigned char>(f.values[v].first);
@@ -130,8 +133,8 @@ const SourceConstraint& Template(const GrammarSource& g, const SourceRule& r, st
 Bytes ModeScoreRecord(std::uint16_t id, const std::string& mode, std::int16_t score) {
     namespace ms = gl::mode_score;
     Bytes record(ms::kSize, 0);
-    gl::StoreU16(&record[ms::kId], id);
-    gl::StoreU16(&record[ms::kScore], static_cast<std::uint16_t>(score));
+    byte_order::StoreLittle16(&record[ms::kId], id);
+    byte_order::StoreLittle16(&record[ms::kScore], static_cast<std::uint16_t>(score));
     std::copy_n(mode.begin(), std::min(mode.size(), ms::kModeSize - 1), &record[ms::kMode]);
     return record;
 }
@@ -154,15 +157,17 @@ ThesaurusBytes WriteThesaurus(const GrammarSource& g) {
         auto level = std::find(levels.begin(), levels.end(), source.level);
         if (level == levels.end()) level = levels.insert(levels.end(), source.level);
         unsigned char* record = &t.classes[code * c::kSize];
-        gl::StoreU16(record + c::kLevel, Checked16(level - levels.begin(), "thesaurus levels"));
-        gl::StoreU16(record + c::kStart, Checked16(entries, "thesaurus ancestors"));
-        gl::StoreU16(record + c::kLength, Checked16(source.ancestors.size(), "ancestors"));
-        gl::StoreU16(record + c::kFlags, source.open ? c::kOpen : 0);
+        byte_order::StoreLittle16(record + c::kLevel,
+                                  Checked16(level - levels.begin(), "thesaurus levels"));
+        byte_order::StoreLittle16(record + c::kStart, Checked16(entries, "thesaurus ancestors"));
+        byte_order::StoreLittle16(record + c::kLength,
+                                  Checked16(source.ancestors.size(), "ancestors"));
+        byte_order::StoreLittle16(record + c::kFlags, source.open ? c::kOpen : 0);
         for (const auto& [ancestor, entry] : source.ancestors) {
             Bytes bytes(a::kSize, 0);
-            gl::StoreU16(&bytes[a::kCode], ancestor);
-            gl::StoreU16(&bytes[a::kFlag], entry.flag);
-            gl::StoreF32(&bytes[a::kWeight], entry.weight);
+            byte_order::StoreLittle16(&bytes[a::kCode], ancestor);
+            byte_order::StoreLittle16(&bytes[a::kFlag], entry.flag);
+            byte_order::StoreLittleFloat32(&bytes[a::kWeight], entry.weight);
             t.ancestors.insert(t.ancestors.end(), bytes.begin(), bytes.end());
         }
         entries += source.ancestors.size();
@@ -170,7 +175,7 @@ ThesaurusBytes WriteThesaurus(const GrammarSource& g) {
     Checked16(entries, "thesaurus ancestors");
     for (const float level : levels) {
         Bytes bytes(gl::kLevelSize, 0);
-        gl::StoreF32(bytes.data(), level);
+        byte_order::StoreLittleFloat32(bytes.data(), level);
         t.levels.insert(t.levels.end(), bytes.begin(), bytes.end());
     }
     return t;
@@ -235,29 +240,30 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
         Bytes record(gl::rule::kSize, 0);
         record[gl::rule::kFlags] = r.flags;
         record[gl::rule::kMinimumStart] = r.minimumStart;
-        gl::StoreU16(&record[gl::rule::kMother], r.mother);
-        gl::StoreU16(&record[gl::rule::kLeft], r.left);
-        gl::StoreU16(&record[gl::rule::kRight], r.right);
+        byte_order::StoreLittle16(&record[gl::rule::kMother], r.mother);
+        byte_order::StoreLittle16(&record[gl::rule::kLeft], r.left);
+        byte_order::StoreLittle16(&record[gl::rule::kRight], r.right);
         for (std::size_t p = 0; p < 3; ++p) {
-            gl::StoreU16(&record[gl::rule::kTemplates + 2 * p],
-                         constraints.Add(ConstraintEntry(Template(grammar, r, p))));
-            gl::StoreU16(&record[gl::rule::kLeftChecks + 2 * p],
-                         constraints.Add(ConstraintEntry(r.leftChecks[p])));
-            gl::StoreU16(&record[gl::rule::kRightChecks + 2 * p],
-                         constraints.Add(ConstraintEntry(r.rightChecks[p])));
+            byte_order::StoreLittle16(&record[gl::rule::kTemplates + 2 * p],
+                                      constraints.Add(ConstraintEntry(Template(grammar, r, p))));
+            byte_order::StoreLittle16(&record[gl::rule::kLeftChecks + 2 * p],
+                                      constraints.Add(ConstraintEntry(r.leftChecks[p])));
+            byte_order::StoreLittle16(&record[gl::rule::kRightChecks + 2 * p],
+                                      constraints.Add(ConstraintEntry(r.rightChecks[p])));
         }
         const auto number = static_cast<std::uint16_t>(n + 1);
-        gl::StoreU16(&record[gl::rule::kStatistics], number);
+        byte_order::StoreLittle16(&record[gl::rule::kStatistics], number);
         const std::vector<std::uint16_t> program = Program(r, operations);
-        gl::StoreU16(&record[gl::rule::kProgramLength],
-                     Checked16(program.size(), "program length"));
-        gl::StoreU16(&record[gl::rule::kProgramStart], operations.Add(program));
-        gl::StoreF32(&record[gl::rule::kWeight], r.weight);
+        byte_order::StoreLittle16(&record[gl::rule::kProgramLength],
+                                  Checked16(program.size(), "program length"));
+        byte_order::StoreLittle16(&record[gl::rule::kProgramStart], operations.Add(program));
+        byte_order::StoreLittleFloat32(&record[gl::rule::kWeight], r.weight);
         ruleBytes.insert(ruleBytes.end(), record.begin(), record.end());
 
         Bytes values(gl::rule_statistics::kSize, 0);
-        gl::StoreU16(&values[2 * gl::rule_statistics::kModeId], number);
-        gl::StoreU16(&values[2 * gl::rule_statistics::kScore], static_cast<std::uint16_t>(r.score));
+        byte_order::StoreLittle16(&values[2 * gl::rule_statistics::kModeId], number);
+        byte_order::StoreLittle16(&values[2 * gl::rule_statistics::kScore],
+                                  static_cast<std::uint16_t>(r.score));
         statistics.insert(statistics.end(), values.begin(), values.end());
         for (const auto& [mode, score] : r.modeScores) {
             const Bytes modeRecord = ModeScoreRecord(number, mode, score);
@@ -293,19 +299,20 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
             if (blockEnds) pairs.insert(pairs.end(), {gl::rule_pair::kEndKey, 0});
         }
         for (std::size_t f = 0; f < entry.size(); ++f) {
-            gl::StoreU16(&index[category * gl::rule_index::kSize + 2 * f], entry[f]);
+            byte_order::StoreLittle16(&index[category * gl::rule_index::kSize + 2 * f], entry[f]);
         }
     }
     Checked16(pairs.size() / 2, "rule pairs");
     Bytes pairBytes(pairs.size() * 2);
-    for (std::size_t i = 0; i < pairs.size(); ++i) gl::StoreU16(&pairBytes[2 * i], pairs[i]);
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        byte_order::StoreLittle16(&pairBytes[2 * i], pairs[i]);
 
     Bytes defs;
     const Bytes sets = FeatureSetBytes(grammar, defs);
     Bytes partSets(gl::part_sets::kSize * gl::part_sets::kEntries, 0);
     for (const auto& [category, parts] : grammar.partSets) {
         for (std::size_t p = 0; p < 3; ++p) {
-            gl::StoreU16(&partSets[category * gl::part_sets::kSize + 2 * p], parts[p]);
+            byte_order::StoreLittle16(&partSets[category * gl::part_sets::kSize + 2 * p], parts[p]);
         }
     }
 
@@ -334,13 +341,13 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
     };
     Bytes file(gl::kHeaderSize + sections.size() * gl::kDirectoryEntrySize, 0);
     std::copy(gl::kMagic.begin(), gl::kMagic.end(), file.begin());
-    gl::StoreU32(&file[8], gl::kVersion);
-    gl::StoreU32(&file[12], static_cast<std::uint32_t>(sections.size()));
+    byte_order::StoreLittle32(&file[8], gl::kVersion);
+    byte_order::StoreLittle32(&file[12], static_cast<std::uint32_t>(sections.size()));
     for (std::size_t s = 0; s < sections.size(); ++s) {
         unsigned char* entry = &file[gl::kHeaderSize + s * gl::kDirectoryEntrySize];
-        gl::StoreU32(entry, static_cast<std::uint32_t>(sections[s].first));
-        gl::StoreU32(entry + 4, static_cast<std::uint32_t>(file.size()));
-        gl::StoreU32(entry + 8, static_cast<std::uint32_t>(sections[s].second.size()));
+        byte_order::StoreLittle32(entry, static_cast<std::uint32_t>(sections[s].first));
+        byte_order::StoreLittle32(entry + 4, static_cast<std::uint32_t>(file.size()));
+        byte_order::StoreLittle32(entry + 8, static_cast<std::uint32_t>(sections[s].second.size()));
         file.insert(file.end(), sections[s].second.begin(), sections[s].second.end());
     }
     return file;

@@ -1,7 +1,4 @@
-#include "ej-engine/rewriting/entry_copy.h"
-
-#include <algorithm>
-#include <limits>
+#include "ej-engine/dictionary/fine_pos_copy.h"
 
 namespace ej {
 
@@ -19,12 +16,14 @@ FinePOS_EX CopyFinePOSInto(const FinePOS_EX& from, const Entry_EX& to) {
     target.SetFinePOSAttrBit1(c, source.GetFinePOSAttrBit1(f));
     target.SetFinePOSAttrBit2(c, source.GetFinePOSAttrBit2(f));
     target.SetFinePOSAttrBit3(c, source.GetFinePOSAttrBit3(f));
+    // Bits 2 to 4 mark words that cannot begin, end, or begin and end a sentence: the
+    // sentence-end finder asks them of derived entries too.
     target.SetFinePOSAttrBit4(c, source.GetFinePOSAttrBit4(f));
     target.SetFinePOSPValue(c, source.GetFinePOSPValue(f));
     FeatureStrings features;
     source.GetFeatureStrings(features, f);
     target.SetFeatureStrings(c, features);
-    target.SetPairs(c, source.GetPairs(f));
+    if (source.GetPairCount(f) > 0) target.SetPairs(c, source.GetPairs(f));
     return copy;
 }
 
@@ -42,21 +41,10 @@ Paraphrase_EX CopyParaphraseInto(const Paraphrase_EX& from, const FinePOS_EX& to
     target.SetJapaneseConjugationClass(c, source.GetJapaneseConjugationClass(p));
     target.SetParaphraseValue(c, source.GetParaphraseValue(p));
     target.SetParaphraseCategorySet(c, source.GetParaphraseCategorySet(p));
-    CaseSlots slots;
+    CaseSlots slots{};
     source.GetCaseSlots(slots, p);
     target.SetCaseSlots(c, slots);
     return copy;
-}
-
-bool IsZxjDictionaryEntry(const Entry_EX& entry) {
-    const std::uint16_t number = entry.GetDictionary().GetNumber();
-    return number >= 10000 && number <= 30000;
-}
-
-std::int16_t SaturatingScore(int score, int change) {
-    return static_cast<std::int16_t>(std::clamp(score + change,
-                                                int{std::numeric_limits<std::int16_t>::min()},
-                                                int{std::numeric_limits<std::int16_t>::max()}));
 }
 
 }  // namespace ej
