@@ -2,7 +2,10 @@
 # Checks that includes and links point down the layers only.
 #
 # Every folder with code has a row in LAYERS: the folders its files may include
-# from. A folder without a row fails the check, so a new library is placed in the
+# from and whose libraries its targets may link. Includes are checked whether
+# written with quotes or angle brackets; links are the DEPS and TEST_DEPS of
+# zt_library and every target_link_libraries of the folder's CMakeLists.txt. A
+# folder without a row fails the check, so a new library is placed in the
 # layers when it is made. Only the desktop libraries and the programs may use Qt.
 # Exits 1 with one line per offence.
 set -euo pipefail
@@ -85,9 +88,12 @@ LAYERS = {
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".l", ".y"}
-PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)', re.M)
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<(Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*>)", re.M)
 QT_LINK = re.compile(r"\bQt[56]?::|find_package\s*\(\s*Qt")
+CMAKE_CALL = re.compile(r"\b(zt_library|add_library|add_executable|target_link_libraries)\s*\(([^()]*)\)")
+CMAKE_KEYWORDS = {"PUBLIC", "PRIVATE", "INTERFACE", "SHARED", "STATIC", "DEPS", "TEST_DEPS",
+                  "EXTRA_SOURCES", "TEST_ENVIRONMENT"}
 
 
 def layer_of(path):
@@ -106,8 +112,60 @@ def line_of(text, offset):
     return text.count("\n", 0, offset) + 1
 
 
+def cmake_calls(text):
+    """(command, arguments, offset) of each call the layers care about, comments left out."""
+    text = re.sub(r"#[^\n]*", lambda m: " " * len(m.group(0)), text)
+    for m in CMAKE_CALL.finditer(text):
+        yield m.group(1), m.group(2).split(), m.start()
+
+
+def library_folders(files):
+    """Target name -> the folder whose CMakeLists.txt makes it."""
+    folders = {}
+    for path in files:
+        if pathlib.PurePosixPath(path).name != "CMakeLists.txt":
+            continue
+        folder = str(pathlib.PurePosixPath(path).parent) + "/"
+        text = (ROOT / path).read_text(encoding="utf-8", errors="replace")
+        for command, args, _ in cmake_calls(text):
+            if command != "target_link_libraries" and args:
+                folders[args[0]] = folder
+    return folders
+
+
+def linked_libraries(command, args):
+    """The libraries a call links: DEPS and TEST_DEPS of zt_library, the items of
+    target_link_libraries (names inside generator expressions too)."""
+    if command == "zt_library":
+        taking, items = False, []
+        for arg in args[1:]:
+            if arg in CMAKE_KEYWORDS:
+                taking = arg in ("DEPS", "TEST_DEPS")
+            elif taking:
+                items.append(arg)
+    elif command == "target_link_libraries":
+        items = args[1:]
+    else:
+        return []
+    names = []
+    for item in items:
+        names += re.findall(r"[A-Za-z_][A-Za-z0-9_:]*", item) if item.startswith("$<") else [item]
+    return [n for n in names if n not in CMAKE_KEYWORDS]
+
+
+def check_links(path, text, allowed, folders):
+    offences = []
+    for command, args, offset in cmake_calls(text):
+        for library in linked_libraries(command, args):
+            folder = folders.get(library)
+            if folder is not None and not any(folder.startswith(a) for a in allowed):
+                offences.append(f"{path}:{line_of(text, offset)}: links {library} ({folder}), above its layer")
+    return offences
+
+
 def check(files):
     tops = top_folders()
+    folders = library_folders(files)
     offences = []
     for path in files:
         suffix = pathlib.PurePosixPath(path).suffix
@@ -124,12 +182,13 @@ def check(files):
         allowed, qt = LAYERS[folder] if folder else ([], False)
         text = (ROOT / path).read_text(encoding="utf-8", errors="replace")
         if name == "CMakeLists.txt":
+            offences += check_links(path, text, allowed, folders)
             if not qt:
                 for m in QT_LINK.finditer(text):
                     offences.append(f"{path}:{line_of(text, m.start())}: Qt in a library without a desktop")
             continue
         for m in PROJECT_INCLUDE.finditer(text):
-            target = m.group(1)
+            target = m.group(1) or m.group(2)
             if target.split("/", 1)[0] not in tops or "/" not in target:
                 continue  # generated headers and the like
             if not any(target.startswith(a) for a in allowed):
@@ -149,7 +208,7 @@ def main():
     if offences:
         print(f"{len(offences)} offence(s) against the layers")
         return 1
-    print("layers: every include points down")
+    print("layers: every include and link points down")
     return 0
 
 
