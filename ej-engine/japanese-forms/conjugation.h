@@ -1,5 +1,13 @@
 // The conjugation tables with which the Japanese form of a user's
 // translation is built.
+//
+// These are not the inflection tables of conjugation_table.h, and neither can
+// serve for the other: these are chosen by the English word class of the entry
+// and the grammar's target form, and rewrite the kana end of a word the user
+// typed ("siteiru" -> している), as guessing the class of a user's
+// translation and the forms-by-class fallback need; those are chosen by the Japanese conjugation
+// class and read and write words in the internal code, stem end and ending apart, as analysis and
+// synthesis need.
 #pragma once
 
 #include <array>

@@ -1,7 +1,8 @@
 // The two conjugation tables of Japanese words: for every class and every
 // inflected form, the letters that close the stem and the ending, in the
 // internal word-form code. Table 0 holds the verbs, table 1 the adjectives,
-// nominal adjectives and the adjectival classes built on verbs.
+// nominal adjectives and the adjectival classes built on verbs. (The tables of
+// conjugation.h, by English word class, are another thing: see there.)
 #pragma once
 
 #include <cstdint>
