@@ -25,6 +25,9 @@ class ScopedFileFault {
     ScopedFileFault(const ScopedFileFault&) = delete;
     ScopedFileFault& operator=(const ScopedFileFault&) = delete;
 
+    // Ends the fault before the scope does, so that the checks after a save
+    // run as they would anywhere; what it saw stays readable.
+    void Disarm() { file_fault::Disarm(); }
     // Whether the call came, and failed.
     bool Fired() const { return file_fault::Fired(); }
     // Calls of the operation so far, the failed one included.
@@ -64,7 +67,7 @@ void failEachStepInTurn(int error, Attempt&& attempt) {
         for (int nth = 1; nth <= kEnough; ++nth) {
             SCOPED_TRACE(std::string(nameOf(operation)) + " " + std::to_string(nth) + " fails");
             ScopedFileFault fault(operation, nth, error);
-            attempt(static_cast<const ScopedFileFault&>(fault));
+            attempt(fault);
             if (!fault.Fired()) break;
             anyFired = true;
             if (nth == kEnough) ADD_FAILURE() << "the save goes on calling";
