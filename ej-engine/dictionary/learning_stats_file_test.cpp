@@ -11,6 +11,7 @@
 
 namespace {
 
+using win32::testing::expectSaved;
 using win32::testing::failEachStepInTurn;
 using win32::testing::folderContents;
 using win32::testing::ScopedFileFault;
@@ -112,12 +113,8 @@ TEST(LearningStatsFile, FailedSaveKeepsWhatWasSavedBefore) {
             EXPECT_FALSE(fault.Fired());
         } catch (const FileNoSpaceError&) {
             EXPECT_TRUE(fault.Fired());
-            auto expected = before;
-            if (fault.FailedAfterRename()) expected["W.xml"] = EncodeLearningFile(share->Weights());
-            EXPECT_EQ(folderContents(dir.path()), expected);
-            return;
         }
-        EXPECT_EQ(win32::testing::readText(dir / "W.xml"), EncodeLearningFile(share->Weights()));
+        expectSaved(dir.path(), before, fault, "W.xml", EncodeLearningFile(share->Weights()));
     });
 }
 

@@ -13,6 +13,7 @@
 using win32::AtomicFileWriter;
 using win32::FileOperation;
 using win32::FileSystemError;
+using win32::testing::expectSaved;
 using win32::testing::failEachStepInTurn;
 using win32::testing::folderContents;
 using win32::testing::readText;
@@ -179,12 +180,8 @@ TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
                 EXPECT_TRUE(fault.Fired()) << e.what();
                 EXPECT_EQ(e.code().value(), ENOSPC);
                 EXPECT_EQ(e.path(), dir / name);
-                auto expected = before;
-                if (fault.FailedAfterRename()) expected[name] = content;
-                EXPECT_EQ(folderContents(dir.path()), expected);
-                return;
             }
-            EXPECT_EQ(readText(dir / name), content);
+            expectSaved(dir.path(), before, fault, name, content);
         });
     }
 }

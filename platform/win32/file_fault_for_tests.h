@@ -90,4 +90,14 @@ inline std::map<std::string, std::string> folderContents(const std::filesystem::
     return contents;
 }
 
+// Checks what a save of `content` as `name` (a path inside `folder`) left,
+// given the folder's contents before it: the same when it failed before its
+// rename, else with the file replaced; never a temporary file.
+inline void expectSaved(const std::filesystem::path& folder,
+                        std::map<std::string, std::string> before, const ScopedFileFault& fault,
+                        const std::string& name, const std::string& content) {
+    if (!fault.Fired() || fault.FailedAfterRename()) before[name] = content;
+    EXPECT_EQ(folderContents(folder), before);
+}
+
 }  // namespace win32::testing
