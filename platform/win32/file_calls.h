@@ -1,21 +1,21 @@
-// The system calls through which our code changes files: the creation of a
-// new file, writes, flushes to disk and renames. Each behaves as the call it
+// The system calls with which saves change files: the creation of a new
+// file, writes, flushes to disk and renames. Each behaves as the call it
 // stands for (result and errno), after one question to the fault seam.
 //
 // The fault seam lets a test make the N-th call of one kind fail with an
-// errno of its choice, so that every failure path of a save can be run
-// without a full disk or a read-only folder (ScopedFileFault in
+// errno of its choice, so that every failure path of a save runs without a
+// full disk or a read-only folder (ScopedFileFault in
 // file_fault_for_tests.h). It covers what goes through these calls:
-//   create  CreateNew (the temporary file of a replacing save, CreateFile's
-//           new files);
-//   write   Write and WriteAt (the replacing saves, WriteFile, the writes of
-//           the in-place formats through WriteAllAt, the memories' writes);
+//   create  CreateNew: the temporary file of a replacing save (the atomic
+//           writer), CreateFile's new files;
+//   write   Write and WriteAt: the replacing saves, WriteFile, the in-place
+//           formats' writes through WriteAllAt, the memories' files;
 //   fsync   Sync and SyncData, of files and of folders;
 //   rename  Rename, RenameNoReplace and Link (a new file taking its name).
-// Other layers that do their own I/O can ask InjectedFileError as well
-// (the registry's tests put it in front of SQLite's). Only tests arm it; it
-// is then the one piece of process-wide state here, and costs an atomic
-// load per call otherwise.
+// Code that does its own I/O can ask InjectedFileError too (the registry's
+// tests put it in front of SQLite's). The seam's state is the one piece of
+// process-wide state here; only tests arm it, and unarmed it costs an atomic
+// load per call.
 #pragma once
 
 #include <sys/types.h>

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/win32/file_calls.h"
 
@@ -21,13 +22,16 @@ class ScopedFileFault {
     ScopedFileFault(FileOperation operation, int nth, int error) {
         file_fault::Arm(operation, nth, error);
     }
-    ~ScopedFileFault() { file_fault::Disarm(); }
+    ~ScopedFileFault() { Disarm(); }
     ScopedFileFault(const ScopedFileFault&) = delete;
     ScopedFileFault& operator=(const ScopedFileFault&) = delete;
 
     // Ends the fault before the scope does, so that the checks after a save
-    // run as they would anywhere; what it saw stays readable.
-    void Disarm() { file_fault::Disarm(); }
+    // run as they would anywhere; what it saw stays readable until another
+    // fault is armed.
+    void Disarm() {
+        if (std::exchange(armed_, false)) file_fault::Disarm();
+    }
     // Whether the call came, and failed.
     bool Fired() const { return file_fault::Fired(); }
     // Calls of the operation so far, the failed one included.
@@ -37,6 +41,9 @@ class ScopedFileFault {
     bool FailedAfterRename() const {
         return Fired() && file_fault::SucceededBeforeFailure(FileOperation::rename);
     }
+
+  private:
+    bool armed_ = true;
 };
 
 inline const char* nameOf(FileOperation operation) {
