@@ -9,6 +9,8 @@
 #include <set>
 #include <system_error>
 
+#include "platform/win32/file_calls.h"
+
 namespace {
 
 constexpr std::size_t kMaxFileName = 260;
@@ -78,7 +80,7 @@ void ThrowFileErrorFromErrno(const char* name) {
 
 int FlushAndCommitFile(std::FILE* file) {
     if (const int flushed = std::fflush(file); flushed != 0) return flushed;
-    return ::fsync(::fileno(file)) == 0 ? 0 : -1;
+    return win32::file_calls::Sync(::fileno(file)) == 0 ? 0 : -1;
 }
 
 UniqueFile OpenFileOrThrow(const char* name, const char* mode, int /*shareFlag*/) {
@@ -145,8 +147,8 @@ int WriteAllAt(int fd, std::uint64_t offset, const void* bytes, std::size_t coun
     const auto* in = static_cast<const std::uint8_t*>(bytes);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t put =
-            ::pwrite(fd, in + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t put = win32::file_calls::WriteAt(fd, in + done, count - done,
+                                                       static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) {
             *written = done;

@@ -6,12 +6,17 @@
 #include <optional>
 
 #include "framework/file_helpers.h"
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace ej {
 
 namespace {
 
+using win32::testing::expectSaved;
+using win32::testing::failEachStepInTurn;
+using win32::testing::folderContents;
+using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 
 std::string Utf16File(std::u16string_view text) {
@@ -91,6 +96,28 @@ TEST(LearningStatsFileDeathTest, ShareReleasedDuringStaticDestructionIsSaved) {
     float weight = 0;
     EXPECT_TRUE(reopened->GetWeight({u"a", u"b", u"1"}, weight));
     EXPECT_EQ(weight, 0.25f);
+}
+
+// Whichever step of a save fails, Save throws and the file keeps what was
+// saved before, with nothing left beside it; the weights stay for the next
+// save. (A failed flush of the folder comes after the rename: the new
+// weights are then in the file.)
+TEST(LearningStatsFile, FailedSaveKeepsWhatWasSavedBefore) {
+    TempDir dir;
+    LearningFileShare share = LearningFileShare::Attach(dir / "W.xml");
+    share->Save();
+    int saves = 0;
+    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = folderContents(dir.path());
+        share->SetWeight({u"a", u"b", std::u16string(1, u'a' + saves % 26)}, 1.0f / ++saves);
+        try {
+            share->Save();
+            EXPECT_FALSE(fault.Fired());
+        } catch (const FileNoSpaceError&) {
+            EXPECT_TRUE(fault.Fired());
+        }
+        expectSaved(dir.path(), before, fault, "W.xml", EncodeLearningFile(share->Weights()));
+    });
 }
 
 TEST(LearningStatsFile, DamagedFileIsMovedAsideAndAFreshOneStarted) {

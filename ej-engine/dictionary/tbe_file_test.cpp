@@ -14,13 +14,16 @@
 #include <thread>
 
 #include "platform/win32/byte_order.h"
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace ej {
 
 namespace {
 
+using win32::testing::failEachStepInTurn;
 using win32::testing::readText;
+using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 using win32::testing::writeText;
 
@@ -480,6 +483,88 @@ TEST_F(TBEFileTest, StoppedEditsLeaveAnArchiveThatOpens) {
             std::sort(seen.begin(), seen.end());
             return seen == after;
         });
+}
+
+// Whichever write of an edit fails, the edit throws FileNoSpaceError and
+// closes the archive with its write flag set; the next open rebuilds it from
+// its record blocks, with the records from before the edit or after it.
+TEST_F(TBEFileTest, FailedWritesLeaveTheRecordsFromBeforeOrAfter) {
+    NewArchive();
+    AddExamples(Path(), 20);
+    const auto sorted = [](std::vector<std::string> contents) {
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    };
+    const auto sourceOf = [](const std::string& record) {
+        return record.substr(0, record.find('='));
+    };
+    struct Case {
+        const char* what;
+        // The edit numbered n of an archive with these contents, and what it
+        // makes of them.
+        std::function<void(TBE_File&, int, const std::vector<std::string>&)> edit;
+        std::function<void(std::vector<std::string>&, int)> expected;
+    };
+    const std::string bigger = " with a target long enough to move it to a bigger block";
+    const Case cases[] = {
+        {"add",
+         [](TBE_File& file, int n, const auto&) {
+             TBERecord added = Rec("added " + std::to_string(n), "new");
+             std::string key = added.source;
+             file.AddRecord(key, added);
+         },
+         [](auto& contents, int n) { contents.push_back("added " + std::to_string(n) + "=new"); }},
+        {"delete",
+         [&](TBE_File& file, int, const auto& contents) {
+             TBERecord record = Find(file, sourceOf(contents.front()));
+             file.DeleteRecord(record);
+         },
+         [](auto& contents, int) { contents.erase(contents.begin()); }},
+        {"replace",
+         [&](TBE_File& file, int n, const auto&) {
+             TBERecord record = Find(file, "example 5");
+             record.targets[0] = std::to_string(n) + bigger;
+             file.ReplaceRecord(record);
+         },
+         [&](auto& contents, int n) {
+             const auto found = std::find_if(contents.begin(), contents.end(), [&](const auto& r) {
+                 return sourceOf(r) == "example 5";
+             });
+             *found = "example 5=" + std::to_string(n) + bigger;
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+            RecoveringHelper helper;
+            TBE_File file(nullptr, &helper);
+            ASSERT_FALSE(file.Open(Path(), true));
+            const auto before = sorted(Contents(file));
+            auto after = before;
+            c.expected(after, ++n);
+            after = sorted(after);
+            bool failed = false;
+            try {
+                c.edit(file, n, before);
+            } catch (const FileNoSpaceError&) {
+                failed = true;
+                EXPECT_FALSE(file.IsOpen());
+            }
+            EXPECT_EQ(failed, fault.Fired());
+            fault.Disarm();
+            file.Close();
+            TBE_File reopened(nullptr, &helper);
+            ASSERT_FALSE(reopened.Open(Path(), true));
+            const auto seen = sorted(Contents(reopened));
+            if (failed) {
+                EXPECT_TRUE(seen == before || seen == after);
+            } else {
+                EXPECT_EQ(seen, after);
+            }
+            EXPECT_TRUE(helper.confirmations.empty());
+        });
+    }
 }
 
 TEST_F(TBEFileTest, StoppedGrowthKeepsEveryRecord) {

@@ -11,12 +11,15 @@
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace ej {
 
 namespace {
 
+using win32::testing::failEachStepInTurn;
+using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 using Group = UDEntryInOSS_EX;
 
@@ -417,27 +420,40 @@ TEST_F(UDDictionaryTest, LearnedWeights) {
     EXPECT_EQ(file_->GetEntryCount(), 3u);
 }
 
-TEST_F(UDDictionaryTest, LearningOnAReadOnlyFileIsRefused) {
-    const std::string path = (dir_ / "read-only.ZPUEJ").string();
-    UDFileObject::Open(path, true)->AddEntry(Adverb(u"often"));
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    const auto file = UDFileObject::Open(path, false);
-    if (file->IsModifiable()) GTEST_SKIP() << "the file system lets this user write anyway";
-    const Dictionary_EX d = CreateUserDictionary(file, true);
+// Learning that cannot be written is refused with the file's error: the
+// weight stored before stays, in the dictionary and in the file, and the
+// next learning is stored. (A failed release of the old blocks once the new
+// entry is in place only wastes them: that learning is stored.)
+TEST_F(UDDictionaryTest, LearningThatCannotBeWrittenIsRefused) {
+    Group often = Adverb(u"often");
+    often.TranslationBaseForm = std::u16string(80, u'\u901F');  // several blocks
+    const Dictionary_EX d = Open({often});
     DictionaryRep_EX_50UserDict::SetStatisticsEnabled(d, true);
-    const Entry_EX e = Entries(d.LookupString("often")).at(0);
-    try {
-        d.GetLearningInterface(true)->Learn(e.rep()->GetFinePOSes().Current(),
-                                            e.rep()->GetParaphrases(0).Current(), 1.0f);
-        FAIL() << "no exception";
-    } catch (const HResultError& error) {
-        EXPECT_EQ(error.hr(), E_ACCESSDENIED);
-    }
-    auto* info =
-        Interface<MiscelaneousDictionaryInfoInterface_>(d, "MiscelaneousDictionaryInfoInterface");
-    ASSERT_NE(info, nullptr);
-    EXPECT_FALSE(info->IsModifiable());  // the file's, not the dictionary's flag
-    EXPECT_EQ(info->GetNumberOfEntries(), 1);
+    DictionaryLearningInterface_* learning = d.GetLearningInterface(true);
+    ASSERT_NE(learning, nullptr);
+    const auto stored = [](UDFileObject& file) {
+        return file.GetIteratorAt(u"often").Current()->LearningCount[0];
+    };
+    int learned = 0;
+    failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+        const auto before = stored(*file_);
+        const float weight = 1.0f / static_cast<float>(2 + learned++);
+        const Entry_EX e = Entries(d.LookupString("often")).at(0);
+        bool refused = false;
+        try {
+            learning->Learn(e.rep()->GetFinePOSes().Current(), e.rep()->GetParaphrases(0).Current(),
+                            weight);
+        } catch (const FileException& error) {
+            refused = true;
+            EXPECT_EQ(error.ErrorNumber(), ENOSPC);
+        }
+        fault.Disarm();
+        EXPECT_TRUE(fault.Fired() || !refused);
+        const auto expected = refused ? before : static_cast<std::int16_t>(weight * 2048);
+        EXPECT_EQ(stored(*file_), expected);
+        EXPECT_EQ(stored(*UDFileObject::Open((dir_ / "user.ZPUEJ").string(), false)), expected);
+        EXPECT_EQ(file_->GetEntryCount(), 1u);
+    });
 }
 
 TEST_F(UDDictionaryTest, InOrderInterface) {

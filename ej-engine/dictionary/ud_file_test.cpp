@@ -7,19 +7,23 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "platform/com/hresult_error.h"
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace ej {
 
 namespace {
 
+using win32::testing::failEachStepInTurn;
 using win32::testing::readText;
+using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 using win32::testing::writeText;
 using Entry = UDEntryInOSS_EX;
@@ -327,6 +331,85 @@ std::vector<std::u16string> Headwords(const std::string& path) {
     std::vector<std::u16string> words;
     for (const Entry& entry : Walk(file)) words.push_back(entry.LeaderForm());
     return words;
+}
+
+// Whichever write of an edit fails, the edit throws the file's error and the
+// open goes on editing; the open and a new open of the file agree, with the
+// entries from before the edit or, once its change reached the file (the
+// first block of a rewritten or released stream), after it.
+//
+// Disabled until the failure paths of adding and deleting are mended: a new
+// entry whose write fails is deleted rather than abandoned (the delete first
+// completes the half-written stream, whose chain is then broken, and the
+// file keeps an entry it refuses at open); a failed write past the file's
+// end counts as growing it, so the abandoned blocks are not all released;
+// and a delete that fails after the stream's first block was released keeps
+// the entry in the open while the file no longer has it.
+TEST_F(UDFileTest, DISABLED_FailedWritesLeaveTheEntriesFromBeforeOrAfter) {
+    const std::u16string tail = u" long enough to need several blocks of the file";
+    UDFile_EX_50 file(Path(), true);
+    for (unsigned i = 0; i < 5; ++i) file.AddEntry(Noun(Word(i) + tail));
+    const auto headwords = [&] {
+        std::vector<std::u16string> words;
+        for (const Entry& entry : Walk(file)) words.push_back(entry.LeaderForm());
+        return words;
+    };
+    struct Case {
+        const char* what;
+        // Makes `word` an entry, or removes the first or replaces the last
+        // of `words`; gives the headwords after.
+        std::function<std::vector<std::u16string>(std::vector<std::u16string>,
+                                                  const std::u16string&)>
+            expected;
+        std::function<void(const std::vector<std::u16string>&, const std::u16string&)> edit;
+    };
+    const Case cases[] = {
+        {"add",
+         [](auto words, const auto& word) {
+             words.push_back(word);
+             return words;
+         },
+         [&](const auto&, const auto& word) { file.AddEntry(Noun(word)); }},
+        {"delete",
+         [](auto words, const auto&) {
+             words.erase(words.begin());
+             return words;
+         },
+         [&](const auto& words, const auto&) { file.DeleteEntry(Noun(words.front())); }},
+        {"replace",
+         [](auto words, const auto& word) {
+             words.back() = word;
+             return words;
+         },
+         [&](const auto& words, const auto& word) {
+             file.ReplaceEntry(Noun(words.back()), Noun(word));
+         }},
+    };
+    unsigned next = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+            const auto before = headwords();
+            const std::u16string word = Word(next++) + tail;
+            auto after = c.expected(before, word);
+            std::sort(after.begin(), after.end());
+            bool failed = false;
+            try {
+                c.edit(before, word);
+            } catch (const FileException& e) {
+                failed = true;
+                EXPECT_EQ(e.ErrorNumber(), ENOSPC) << e.what();
+            }
+            EXPECT_TRUE(fault.Fired() || !failed);
+            fault.Disarm();
+            auto now = headwords();
+            std::sort(now.begin(), now.end());
+            EXPECT_TRUE(now == after || (failed && now == before));
+            auto onDisk = Headwords(Path());
+            std::sort(onDisk.begin(), onDisk.end());
+            EXPECT_EQ(onDisk, now);
+        });
+    }
 }
 
 // Another process edits the file after this open read it: every edit of this

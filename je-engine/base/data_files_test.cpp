@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "je-engine/base/engine_test_support.h"
+#include "platform/win32/file_fault_for_tests.h"
 
 namespace je {
 namespace {
@@ -13,6 +14,10 @@ namespace {
 using testing::EngineHome;
 using testing::read_all;
 using testing::ScopedEnv;
+using win32::testing::expectSaved;
+using win32::testing::failEachStepInTurn;
+using win32::testing::folderContents;
+using win32::testing::ScopedFileFault;
 
 class DataFiles : public ::testing::Test {
   protected:
@@ -100,6 +105,22 @@ TEST_F(DataFiles, MissingFilesGoToTheInitialisationLog) {
     EXPECT_FALSE(std::filesystem::exists(stray));
     unsetenv("INIT_LOG_FILE");
     EXPECT_EQ(log_file_open("entry"), 1);
+}
+
+// Whichever step of a replacement fails, it reports false and the folder
+// keeps what it held (the file of before, no temporary file); only a failed
+// flush of the folder after the rename leaves the new file in place.
+TEST_F(DataFiles, FailedReplacementKeepsTheFileAsItWas) {
+    const std::string folder = home_.dir("custom");
+    const std::string path = file("custom", "settings.txt", "saved before");
+    int saves = 0;
+    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = folderContents(folder);
+        const std::string content = "saved " + std::to_string(saves++);
+        const bool replaced = replace_engine_file(path, content);
+        EXPECT_EQ(replaced, !fault.Fired());
+        expectSaved(folder, before, fault, "settings.txt", content);
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_test_support.h"
+#include "platform/win32/file_fault_for_tests.h"
 
 namespace je {
 namespace {
@@ -14,6 +15,10 @@ namespace {
 using testing::EngineHome;
 using testing::read_all;
 using testing::ScopedEnv;
+using win32::testing::expectSaved;
+using win32::testing::failEachStepInTurn;
+using win32::testing::folderContents;
+using win32::testing::ScopedFileFault;
 
 TEST(NewUserDic, NameCheck) {
     struct Case {
@@ -63,6 +68,26 @@ TEST(NewUserDic, CopiesTheMasterOnce) {
     ScopedEnv broken("JEPATH_USER", notAFolder.c_str());
     EXPECT_EQ(new_user_dic("other"), 702);
     EXPECT_FALSE(std::filesystem::exists(user + "/other.jud"));
+}
+
+// Whichever step of the copy fails, the call reports it (702) and the user
+// folder keeps what it held, with no temporary file; only a failed flush of
+// the folder after the rename leaves the new dictionary there.
+TEST(NewUserDic, FailedCopyLeavesTheUserFolderAsItWas) {
+    EngineHome home;
+    const std::string data = home.dir("data"), user = home.dir("user");
+    ScopedEnv jepath("JEPATH", data.c_str());
+    ScopedEnv jepathUser("JEPATH_USER", user.c_str());
+    const std::string master(2500, 'm');  // more than one chunk of the copy
+    std::ofstream(data + "/jeuser.master", std::ios::binary) << master;
+    int made = 0;
+    failEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
+        const auto before = folderContents(user);
+        const std::string name = "mine" + std::to_string(made++);
+        const std::int32_t result = new_user_dic(name.c_str());
+        EXPECT_EQ(result, fault.Fired() ? 702 : 0);
+        expectSaved(user, before, fault, name + ".jud", master);
+    });
 }
 
 }  // namespace

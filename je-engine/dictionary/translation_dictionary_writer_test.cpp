@@ -5,11 +5,18 @@
 #include <span>
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "platform/win32/file_fault_for_tests.h"
+#include "platform/win32/system_error.h"
+#include "platform/win32/temp_dir_for_tests.h"
 
 namespace je {
 namespace {
 
 using namespace tdic_format;
+using win32::testing::expectSaved;
+using win32::testing::failEachStepInTurn;
+using win32::testing::folderContents;
+using win32::testing::ScopedFileFault;
 
 TranslationDictionaryWord Word(std::string key) {
     TranslationDictionaryWord word;
@@ -113,6 +120,34 @@ TEST(TranslationDictionaryWriter, RefusesWhatTheFormatCannotHold) {
     EXPECT_THROW(entryRefused(detail, packed), DictionaryBuildError);
     packed.targetWords = std::string(254, 'x');
     EXPECT_NO_THROW(entryRefused(detail, packed));
+}
+
+// Whichever step of writing the file fails, Write throws with its errno and
+// the folder keeps the dictionary of before, with no temporary file; only a
+// failed flush of the folder after the rename leaves the new one in place.
+TEST(TranslationDictionaryWriter, FailedWriteKeepsTheFileOfBefore) {
+    win32::testing::TempDir dir;
+    TranslationDictionaryLayout layout;
+    layout.scrambled = false;
+    TranslationDictionaryWriter writer(layout);
+    writer.Write(dir / "user.jud");
+    int words = 0;
+    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = folderContents(dir.path());
+        std::string key = "\xB3\xD8";  // 学, then more and more あ
+        for (int i = 0; i < words; ++i) key += "\xA4\xA2";
+        writer.Add(Word(key));
+        ++words;
+        try {
+            writer.Write(dir / "user.jud");
+            EXPECT_FALSE(fault.Fired());
+        } catch (const win32::FileSystemError& error) {
+            EXPECT_TRUE(fault.Fired());
+            EXPECT_EQ(error.code().value(), ENOSPC);
+        }
+        const std::vector<std::uint8_t> built = writer.Build();
+        expectSaved(dir.path(), before, fault, "user.jud", std::string(built.begin(), built.end()));
+    });
 }
 
 }  // namespace

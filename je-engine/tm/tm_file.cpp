@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "je-engine/tm/tm_status.h"
+#include "platform/win32/file_calls.h"
 #include "platform/win32/paths.h"
 
 namespace je {
@@ -84,8 +85,8 @@ void TmFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (observer_) observer_();
     std::size_t done = 0;
     while (done < size) {
-        ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, size - done,
-                               static_cast<off_t>(offset + done));
+        ssize_t put = win32::file_calls::WriteAt(fd_, static_cast<const char*>(data) + done,
+                                                 size - done, static_cast<off_t>(offset + done));
         if (put < 0 && errno == EINTR) continue;
         if (put <= 0) throw TmFailure(kTmWriteFailed);
         done += static_cast<std::size_t>(put);
@@ -93,7 +94,7 @@ void TmFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
 }
 
 void TmFile::sync() {
-    if (::fdatasync(fd_) != 0) throw TmFailure(kTmWriteFailed);
+    if (win32::file_calls::SyncData(fd_) != 0) throw TmFailure(kTmWriteFailed);
 }
 
 // Journal: "TMJ1", u32 patch count, then per patch u64 offset (the file's

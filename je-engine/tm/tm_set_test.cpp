@@ -7,12 +7,15 @@
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/tm/tm_status.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/file_fault_for_tests.h"
 
 namespace je {
 namespace {
 
 using testing::EngineHome;
 using testing::ScopedEnv;
+using win32::testing::failEachStepInTurn;
+using win32::testing::ScopedFileFault;
 
 std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, InvalidText::Strict); }
 
@@ -159,6 +162,42 @@ TEST_F(TmSetTest, SimilarResultsMergeBestFirstAndFindExResumes) {
     }
     tm2_find_busy_clear();
     EXPECT_EQ(found, (std::vector<std::string>{"aa1", "bb0", "bb1"}));
+}
+
+// Whichever write or flush of an added pair fails, the set reports
+// kTmWriteFailed and goes on: the memory holds the pairs from before, or from
+// after once the change's journal was whole (the next use finishes it), in
+// this set and in a new opening, and the journal is gone again.
+TEST_F(TmSetTest, FailedWritesLeaveThePairsFromBeforeOrAfter) {
+    makeMemory(user_, "first.jtm");
+    makeSecond(user_ + "/tm2_usr", "second");
+    for (const std::string name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(status([&] { set_.open(name, ""); }), 0);
+        std::vector<std::string> stored;
+        const auto expectStored = [&](TmSet& set) {
+            for (const std::string& source : stored)
+                EXPECT_TRUE(set.search(source, true)) << source;
+        };
+        failEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
+            const std::string source = "source " + std::to_string(stored.size() + 100);
+            const int result = status([&] { set_.add(source, "target"); });
+            fault.Disarm();
+            EXPECT_EQ(result, fault.Fired() ? kTmWriteFailed : 0);
+            const bool found = set_.search(source, true).has_value();
+            EXPECT_TRUE(found || result != 0);
+            if (found) stored.push_back(source);
+            expectStored(set_);
+            TmSet other;
+            ASSERT_EQ(status([&] { other.open(name, ""); }), 0);
+            expectStored(other);
+            EXPECT_EQ(other.search(source, true).has_value(), found);
+            other.close();
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(user_))
+                EXPECT_NE(entry.path().extension(), ".journal") << entry.path();
+        });
+        set_.close();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "platform/com/storage.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -12,10 +10,14 @@
 #include "platform/com/storage_test_support.h"
 #include "platform/com/taskmem.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/file_fault_for_tests.h"
 
 namespace {
 
 using namespace storage_test;
+using win32::testing::failEachStepInTurn;
+using win32::testing::folderContents;
+using win32::testing::ScopedFileFault;
 
 constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kElement = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
@@ -470,41 +472,62 @@ TEST_F(Storage, TransactedCommitPersistsAndRevertDiscards) {
     EXPECT_EQ(read_stream(root.get(), u"first"), (std::vector<std::uint8_t>{1}));
 }
 
+// Whichever write, flush or rename of a commit fails, the commit reports
+// it, the file stays as it was with nothing left beside it, and the changes
+// wait for the next commit. (A failed flush of the folder comes after the
+// rename: the new file is then in place.) A new file that cannot be made
+// leaves no file.
 TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
     {
         Ref<IStorage> root;
         ASSERT_EQ(StgCreateDocfile(path("keep.stg").c_str(), kCreate, 0, root.out()), S_OK);
         write_stream(root.get(), u"old", {1, 2, 3});
     }
-    const std::vector<std::uint8_t> before = read_file(folder_.file("keep.stg"));
-
     Ref<IStorage> root;
     ASSERT_EQ(StgOpenStorage(path("keep.stg").c_str(), nullptr, kElement | STGM_TRANSACTED, nullptr,
                              0, root.out()),
               S_OK);
-    write_stream(root.get(), u"new", content("new", 200000));
-    // Files may not grow past 4 KB while committing.
-    struct rlimit old_limit;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    HRESULT hr = root->Commit(STGC_DEFAULT);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-
-    EXPECT_EQ(hr, STG_E_MEDIUMFULL);
-    EXPECT_EQ(read_file(folder_.file("keep.stg")), before);
-    std::size_t files = std::distance(std::filesystem::directory_iterator(folder_.path()),
-                                      std::filesystem::directory_iterator());
-    EXPECT_EQ(files, 1u) << "no temporary file left behind";
-    // The changes are still there and the next commit succeeds.
-    EXPECT_EQ(root->Commit(STGC_DEFAULT), S_OK);
+    int streams = 0;
+    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = folderContents(folder_.path());
+        const std::string name = "s" + std::to_string(streams++);
+        write_stream(root.get(), wide(name), content(name, 5000));
+        const HRESULT hr = root->Commit(STGC_DEFAULT);
+        if (!fault.Fired()) {
+            EXPECT_EQ(hr, S_OK);
+            return;
+        }
+        EXPECT_EQ(hr, STG_E_MEDIUMFULL);
+        if (fault.FailedAfterRename()) {
+            EXPECT_NE(folderContents(folder_.path()), before);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+        } else {
+            EXPECT_EQ(folderContents(folder_.path()), before);
+        }
+    });
     root.reset();
     ASSERT_EQ(StgOpenStorage(path("keep.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               S_OK);
-    EXPECT_EQ(read_stream(root.get(), u"new"), content("new", 200000));
+    EXPECT_EQ(read_stream(root.get(), u"old"), (std::vector<std::uint8_t>{1, 2, 3}));
+    for (int i = 0; i < streams; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        EXPECT_EQ(read_stream(root.get(), wide(name)), content(name, 5000)) << name;
+    }
+    root.reset();
+
+    int files = 0;
+    failEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
+        const auto before = folderContents(folder_.path());
+        const std::string name = "new" + std::to_string(files++) + ".stg";
+        Ref<IStorage> created;
+        const HRESULT hr = StgCreateDocfile(path(name).c_str(), kCreate, 0, created.out());
+        EXPECT_EQ(hr, fault.Fired() ? STG_E_WRITEFAULT : S_OK);
+        if (fault.Fired() && !fault.FailedAfterRename()) {
+            EXPECT_EQ(folderContents(folder_.path()), before);
+        } else {
+            EXPECT_TRUE(std::filesystem::exists(folder_.file(name)));
+        }
+    });
 }
 
 // Sparse padding costs no disk; the open reads only what the format reaches,

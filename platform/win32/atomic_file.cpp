@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/win32/file_calls.h"
 #include "platform/win32/system_error.h"
 
 namespace win32 {
@@ -36,7 +37,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
     mode_t mode = existing ? (status.st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
         temporary_ = target_.parent_path() / TemporaryName();
-        fd_.reset(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        fd_.reset(file_calls::CreateNew(temporary_.c_str(), O_WRONLY | O_CLOEXEC, mode));
         if (!fd_ && errno != EEXIST) break;
     }
     if (!fd_) throw FileSystemError(errno, "Cannot create a temporary file for", target_);
@@ -61,7 +62,7 @@ void AtomicFileWriter::Fail(int error, const char* operation) {
 void AtomicFileWriter::Write(std::span<const std::byte> data) {
     if (!fd_ || committed_) throw FileSystemError(EBADF, "Cannot write", target_);
     while (!data.empty()) {
-        ssize_t n = ::write(fd_.get(), data.data(), data.size());
+        ssize_t n = file_calls::Write(fd_.get(), data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) Fail(errno, "Cannot write");
         data = data.subspan(static_cast<std::size_t>(n));
@@ -72,24 +73,25 @@ void AtomicFileWriter::Write(std::string_view text) { Write(std::as_bytes(std::s
 
 void AtomicFileWriter::Commit(Placement placement) {
     if (!fd_ || committed_) throw FileSystemError(EBADF, "Cannot save", target_);
-    if (::fsync(fd_.get()) != 0) Fail(errno, "Cannot flush");
+    if (file_calls::Sync(fd_.get()) != 0) Fail(errno, "Cannot flush");
     PutInPlace(placement);
     committed_ = true;
     // The new file is in place; only the durability of the rename is left.
     std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
     UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory || ::fsync(directory.get()) != 0)
+    if (!directory || file_calls::Sync(directory.get()) != 0)
         throw FileSystemError(errno, "Cannot flush the folder of", target_);
 }
 
 void AtomicFileWriter::PutInPlace(Placement placement) {
     if (placement == Placement::Replace) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno, "Cannot replace");
+        if (file_calls::Rename(temporary_.c_str(), target_.c_str()) != 0)
+            Fail(errno, "Cannot replace");
         return;
     }
     // A second link takes the name only while it is free; then the temporary
     // name goes.
-    if (::link(temporary_.c_str(), target_.c_str()) != 0) Fail(errno, "Cannot create");
+    if (file_calls::Link(temporary_.c_str(), target_.c_str()) != 0) Fail(errno, "Cannot create");
     ::unlink(temporary_.c_str());
 }
 

@@ -6,12 +6,18 @@
 #include <fstream>
 #include <string>
 
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 using win32::AtomicFileWriter;
+using win32::FileOperation;
 using win32::FileSystemError;
+using win32::testing::expectSaved;
+using win32::testing::failEachStepInTurn;
+using win32::testing::folderContents;
 using win32::testing::readText;
+using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 using win32::testing::writeText;
 
@@ -130,12 +136,13 @@ TEST(AtomicFile, FilledByPathAndKeptOpen) {
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
+// A folder that takes no new file fails the writer at once: nothing is
+// written to be lost at the commit.
 TEST(AtomicFile, UnwritableFolderFailsAtOnce) {
     TempDir dir;
     EXPECT_THROW(AtomicFileWriter(dir / "missing/file"), FileSystemError);
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     writeText(dir / "kept", "old");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms(0500));
+    ScopedFileFault fault(FileOperation::create, 1, EACCES);
     try {
         AtomicFileWriter writer(dir / "kept");
         ADD_FAILURE() << "a temporary file was made in a read-only folder";
@@ -143,7 +150,40 @@ TEST(AtomicFile, UnwritableFolderFailsAtOnce) {
         EXPECT_EQ(e.code().value(), EACCES);
         EXPECT_EQ(e.path(), dir / "kept");
     }
+    EXPECT_TRUE(fault.Fired());
     EXPECT_EQ(readText(dir / "kept"), "old");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// Whichever call fails, the save throws with its errno and leaves the folder
+// as it was (the old file, or none, and no temporary file); only a failure to
+// flush the folder after the rename leaves the new file in place.
+TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
+    for (const auto placement :
+         {AtomicFileWriter::Placement::Replace, AtomicFileWriter::Placement::NewNameOnly}) {
+        SCOPED_TRACE(placement == AtomicFileWriter::Placement::Replace ? "replace" : "new name");
+        TempDir dir;
+        int saves = 0;
+        failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+            const auto before = folderContents(dir.path());
+            const std::string name = placement == AtomicFileWriter::Placement::Replace
+                                         ? "kept"
+                                         : "new-" + std::to_string(saves);
+            const std::string content = "content " + std::to_string(saves++);
+            try {
+                AtomicFileWriter writer(dir / name);
+                writer.Write(content.substr(0, 4));
+                writer.Write(content.substr(4));
+                writer.Commit(placement);
+                EXPECT_FALSE(fault.Fired());
+            } catch (const FileSystemError& e) {
+                EXPECT_TRUE(fault.Fired()) << e.what();
+                EXPECT_EQ(e.code().value(), ENOSPC);
+                EXPECT_EQ(e.path(), dir / name);
+            }
+            expectSaved(dir.path(), before, fault, name, content);
+        });
+    }
 }
 
 }  // namespace

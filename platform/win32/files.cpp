@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/win32/errors.h"
+#include "platform/win32/file_calls.h"
 #include "platform/win32/file_object.h"
 #include "platform/win32/last_error.h"
 #include "platform/win32/paths.h"
@@ -98,7 +99,7 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD disposition, DWOR
     bool existed = false;
     switch (disposition) {
         case CREATE_NEW:
-            fd = ::open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
+            fd = win32::file_calls::CreateNew(path.c_str(), mode, 0666);
             break;
         case OPEN_EXISTING:
             fd = ::open(path.c_str(), mode);
@@ -112,7 +113,7 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD disposition, DWOR
             // file appears or goes between the two calls.
             int truncate = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
             for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-                fd = ::open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
+                fd = win32::file_calls::CreateNew(path.c_str(), mode, 0666);
                 if (fd >= 0 || errno != EEXIST) break;
                 fd = ::open(path.c_str(), mode | truncate);
                 existed = fd >= 0;
@@ -143,7 +144,7 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD disposition, DWOR
 
 bool syncFolderOf(const std::string& path) {
     UniqueFd folder(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder && ::fsync(folder.get()) == 0;
+    return folder && win32::file_calls::Sync(folder.get()) == 0;
 }
 
 bool copyFile(const std::string& from, const std::string& to, bool failIfExists) {
@@ -169,8 +170,8 @@ bool copyFile(const std::string& from, const std::string& to, bool failIfExists)
 
 bool moveFile(const std::string& from, const std::string& to, DWORD flags) {
     int result = (flags & MOVEFILE_REPLACE_EXISTING)
-                     ? std::rename(from.c_str(), to.c_str())
-                     : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+                     ? win32::file_calls::Rename(from.c_str(), to.c_str())
+                     : win32::file_calls::RenameNoReplace(from.c_str(), to.c_str());
     if (result != 0 && errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
         if (!copyFile(from, to, !(flags & MOVEFILE_REPLACE_EXISTING))) return false;
         result = ::unlink(from.c_str());
@@ -503,8 +504,8 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesW
         }
         DWORD done = 0;
         while (done < bytesToWrite) {
-            ssize_t n = ::write(file.fd.get(), static_cast<const char*>(buffer) + done,
-                                bytesToWrite - done);
+            ssize_t n = win32::file_calls::Write(
+                file.fd.get(), static_cast<const char*>(buffer) + done, bytesToWrite - done);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 win32::SetLastErrorFromErrno();
@@ -590,7 +591,7 @@ BOOL SetEndOfFile(HANDLE handle) {
 
 BOOL FlushFileBuffers(HANDLE handle) {
     return withFile(handle, FALSE, [&](FileObject& file) {
-        if (::fsync(file.fd.get()) != 0) {
+        if (win32::file_calls::Sync(file.fd.get()) != 0) {
             win32::SetLastErrorFromErrno();
             return FALSE;
         }

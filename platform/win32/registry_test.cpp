@@ -14,19 +14,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/errors.h"
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/registry_dump.h"
+#include "platform/win32/registry_hive.h"
 #include "platform/win32/registry_sqlite.h"
 #include "platform/win32/unique_handle.h"
 
 extern char** environ;
 
 using win32::UniqueHandle;
+using win32::testing::failEachStepInTurn;
+using win32::testing::ScopedFileFault;
 
 namespace {
 
@@ -927,6 +932,138 @@ TEST_F(Registry, NotificationFiresForAnotherProcessWrite) {
     EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
     ASSERT_EQ(waitChild(spawnChild("n:1")), 0);
     EXPECT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
+}
+
+// SQLite writes a hive with its own file calls. This VFS in front of the
+// system's asks the file layer's fault seam before each write and flush, so
+// that the hive's writes fail as they would on a failing or full disk.
+class FaultingVfs {
+  public:
+    FaultingVfs() : system_(sqlite3_vfs_find(nullptr)), vfs_(*system_) {
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + system_->szOsFile;
+        vfs_.zName = "zt-faulting";
+        vfs_.pAppData = this;
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = open;
+        EXPECT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
+    }
+    ~FaultingVfs() { sqlite3_vfs_unregister(&vfs_); }
+    FaultingVfs(const FaultingVfs&) = delete;
+    FaultingVfs& operator=(const FaultingVfs&) = delete;
+
+  private:
+    // The system's file follows ours in the same allocation.
+    struct alignas(std::max_align_t) File {
+        sqlite3_file base;
+        sqlite3_file* system() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static sqlite3_file* system(sqlite3_file* file) {
+        return reinterpret_cast<File*>(file)->system();
+    }
+
+    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        sqlite3_vfs* systemVfs = static_cast<FaultingVfs*>(vfs->pAppData)->system_;
+        int result = systemVfs->xOpen(systemVfs, name, system(file), flags, outFlags);
+        file->pMethods = system(file)->pMethods != nullptr ? &kMethods : nullptr;
+        return result;
+    }
+    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+        if (int error = win32::InjectedFileError(win32::FileOperation::write))
+            return error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+        return system(file)->pMethods->xWrite(system(file), data, amount, offset);
+    }
+    static int sync(sqlite3_file* file, int flags) {
+        if (win32::InjectedFileError(win32::FileOperation::fsync)) return SQLITE_IOERR_FSYNC;
+        return system(file)->pMethods->xSync(system(file), flags);
+    }
+
+    // Everything else goes to the system's file as it is.
+    template <auto Method, class... Arguments>
+    static int forward(sqlite3_file* file, Arguments... arguments) {
+        return (system(file)->pMethods->*Method)(system(file), arguments...);
+    }
+    static void shmBarrier(sqlite3_file* file) {
+        system(file)->pMethods->xShmBarrier(system(file));
+    }
+
+    static constexpr sqlite3_io_methods kMethods = {
+        3,
+        forward<&sqlite3_io_methods::xClose>,
+        forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
+        write,
+        forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
+        sync,
+        forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
+        forward<&sqlite3_io_methods::xLock, int>,
+        forward<&sqlite3_io_methods::xUnlock, int>,
+        forward<&sqlite3_io_methods::xCheckReservedLock, int*>,
+        forward<&sqlite3_io_methods::xFileControl, int, void*>,
+        forward<&sqlite3_io_methods::xSectorSize>,
+        forward<&sqlite3_io_methods::xDeviceCharacteristics>,
+        forward<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
+        forward<&sqlite3_io_methods::xShmLock, int, int, int>,
+        shmBarrier,
+        forward<&sqlite3_io_methods::xShmUnmap, int>,
+        forward<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
+        forward<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
+    };
+
+    sqlite3_vfs* system_;
+    sqlite3_vfs vfs_;
+};
+
+std::optional<DWORD> dwordOf(HKEY key, const char16_t* name) {
+    DWORD value = 0, size = sizeof value;
+    if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+// A change whose write or flush of the hive fails is refused with the
+// failure's code, and the hive keeps what it held, in this connection and in
+// a new one; the next change goes through. A hive being made fails the same
+// way, and is made whole by the next call.
+TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
+    FaultingVfs vfs;
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Kept");
+    ASSERT_EQ(setDword(key.get(), u"value", 0), ERROR_SUCCESS);
+    DWORD saved = 0;
+    failEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
+        const LONG result = setDword(key.get(), u"value", saved + 1);
+        fault.Disarm();
+        if (result == ERROR_SUCCESS) {
+            ++saved;
+        } else {
+            EXPECT_TRUE(fault.Fired());
+            EXPECT_EQ(result, ERROR_REGISTRY_IO_FAILED);
+        }
+        EXPECT_EQ(dwordOf(key.get(), u"value"), saved);
+        zt::registry::Hive fresh(home_ + "/HKCU.db");
+        const auto kept = fresh.findKey(zt::registry::Hive::root(), {u"Software", u"Kept"});
+        ASSERT_TRUE(kept);
+        const auto value = fresh.queryValue(*kept, u"value");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->data, (zt::registry::Bytes{BYTE(saved), 0, 0, 0}));
+    });
+
+    int hives = 0;
+    failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+        const std::string folder = home_ + "/new-" + std::to_string(hives++);
+        setenv("ZTPRO_HOME", folder.c_str(), 1);
+        RegKey made;
+        const LONG result = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Made", 0, nullptr, 0,
+                                            KEY_ALL_ACCESS, nullptr, made.put(), nullptr);
+        fault.Disarm();
+        if (result != ERROR_SUCCESS) {
+            EXPECT_TRUE(fault.Fired());
+            EXPECT_TRUE(result == ERROR_DISK_FULL || result == ERROR_REGISTRY_IO_FAILED) << result;
+            made = create(HKEY_CURRENT_USER, u"Software\\Made");
+        }
+        EXPECT_EQ(setDword(made.get(), u"value", 7), ERROR_SUCCESS);
+        EXPECT_EQ(dwordOf(made.get(), u"value"), 7u);
+    });
 }
 
 }  // namespace
