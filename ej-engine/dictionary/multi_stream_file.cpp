@@ -10,6 +10,7 @@
 
 #include "platform/win32/byte_order.h"
 #include "platform/win32/byte_range_lock.h"
+#include "platform/win32/file_calls.h"
 
 namespace ej {
 
@@ -213,7 +214,9 @@ void MultiStreamFile::WriteAt(std::uint64_t offset, const void* bytes, std::size
     changedUnderLock_ = true;
     std::size_t written = 0;
     if (const int error = WriteAllAt(fd_, offset, bytes, count, &written)) {
-        fileLength_ = std::max<std::uint64_t>(fileLength_, offset + written);
+        // A write that put nothing past the end has not grown the file: the
+        // blocks an abandoned stream gives back must all lie inside it.
+        if (written > 0) fileLength_ = std::max<std::uint64_t>(fileLength_, offset + written);
         if (error == ENOSPC || error == EDQUOT) throw NotEnoughSpaceException();
         errno = error;
         ThrowFileErrorFromErrno(fileName_.c_str());
@@ -254,7 +257,7 @@ void MultiStreamFile::TruncateFile(std::uint64_t length) {
 }
 
 void MultiStreamFile::Commit() {
-    if (openMode_ == OpenOrCreateCommitted && ::fdatasync(fd_) != 0) {
+    if (openMode_ == OpenOrCreateCommitted && win32::file_calls::SyncData(fd_) != 0) {
         if (errno == ENOSPC) throw NotEnoughSpaceException();
         ThrowFileErrorFromErrno(fileName_.c_str());
     }

@@ -13,6 +13,7 @@
 #include "ej-engine/dictionary/tma_search.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/file_calls.h"
 #include "platform/win32/system_error.h"
 
 namespace ej {
@@ -252,7 +253,7 @@ void TBE_File::Close() {
 void TBE_File::Flush() {
     std::lock_guard guard(operationMutex_);
     if (!IsOpen()) throw TBEFileNotOpenErrorException(path_);
-    if (writable_ && ::fsync(fd_) != 0) ThrowFileErrorFromErrno(path_.c_str());
+    if (writable_ && win32::file_calls::Sync(fd_) != 0) ThrowFileErrorFromErrno(path_.c_str());
 }
 
 void TBE_File::AbortWrite() {
@@ -378,7 +379,7 @@ void TBE_File::InitialiseNewArchive() {
     std::memcpy(image.data(), header.data(), header.size());
     WriteAt(0, image.data(), image.size());
     header_ = header;
-    if (::fsync(fd_) != 0) ThrowFileErrorFromErrno(path_.c_str());
+    if (win32::file_calls::Sync(fd_) != 0) ThrowFileErrorFromErrno(path_.c_str());
 }
 
 TBE_File::Soundness TBE_File::CheckConsistency() {
@@ -1352,7 +1353,8 @@ bool TBE_File::BackUpAndConvert() {
         if (fd < 0) ThrowFileErrorFromErrno(backup.c_str());
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t put =
+                win32::file_calls::Write(fd, bytes.data() + done, bytes.size() - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) {
                 const int error = put < 0 ? errno : ENOSPC;
@@ -1361,7 +1363,7 @@ bool TBE_File::BackUpAndConvert() {
             }
             done += static_cast<std::size_t>(put);
         }
-        const bool synced = ::fsync(fd) == 0;
+        const bool synced = win32::file_calls::Sync(fd) == 0;
         if (::close(fd) != 0 || !synced) ThrowFileErrorFromErrno(backup.c_str());
     });
     return ConvertOldArchive();

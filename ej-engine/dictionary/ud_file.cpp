@@ -375,8 +375,14 @@ std::uint32_t UDFile_EX_50::WriteNewEntry(const UDEntryInOSS_EX& entry) {
         return id;
     } catch (...) {
         if (id != 0) {
+            // A stream still being written is abandoned: deleting it would
+            // first close it, keeping a half-written entry with a broken chain.
             try {
-                file_.DeleteStream(id);
+                if (file_.IsWriting()) {
+                    file_.AbandonStream();
+                } else {
+                    file_.DeleteStream(id);
+                }
             } catch (const MultiStreamFile::BadStreamIDException&) {
             }
             ForgetEntry(id);
@@ -478,7 +484,13 @@ UDFile_EX_50::Iterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& entry) {
         const std::uint32_t id = found->id;
         // The stream goes first: when that fails, the entry stays whole.
         const UDEntryInOSS_EX stored = EntryAt(id);
-        file_.DeleteStream(id);
+        try {
+            file_.DeleteStream(id);
+        } catch (...) {
+            // Once the stream's first block is released the file no longer
+            // has the entry: the open lets it go too.
+            if (IsStoredAsRead(id)) throw;
+        }
         auto successor = groupLeaders_.EraseAt(found);
         for (const auto& key : InflectionKeysOf(stored, id)) EraseInflectionKey(key);
         ForgetEntry(id);

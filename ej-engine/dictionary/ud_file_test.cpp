@@ -337,15 +337,7 @@ std::vector<std::u16string> Headwords(const std::string& path) {
 // open goes on editing; the open and a new open of the file agree, with the
 // entries from before the edit or, once its change reached the file (the
 // first block of a rewritten or released stream), after it.
-//
-// Disabled until the failure paths of adding and deleting are mended: a new
-// entry whose write fails is deleted rather than abandoned (the delete first
-// completes the half-written stream, whose chain is then broken, and the
-// file keeps an entry it refuses at open); a failed write past the file's
-// end counts as growing it, so the abandoned blocks are not all released;
-// and a delete that fails after the stream's first block was released keeps
-// the entry in the open while the file no longer has it.
-TEST_F(UDFileTest, DISABLED_FailedWritesLeaveTheEntriesFromBeforeOrAfter) {
+TEST_F(UDFileTest, FailedWritesLeaveTheEntriesFromBeforeOrAfter) {
     const std::u16string tail = u" long enough to need several blocks of the file";
     UDFile_EX_50 file(Path(), true);
     for (unsigned i = 0; i < 5; ++i) file.AddEntry(Noun(Word(i) + tail));
