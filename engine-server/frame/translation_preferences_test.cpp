@@ -59,9 +59,8 @@ class TranslationPreferencesTest : public ::testing::Test {
 // An automation object that is no preference object.
 class PlainDispatch final : public DispatchObject<PlainDispatch, IDispatch> {
   public:
-    static const DispatchTable<PlainDispatch>& dispatch_table() {
-        static const DispatchTable<PlainDispatch> table{};
-        return table;
+    static const DispatchTable<PlainDispatch>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<PlainDispatch>();
     }
 };
 
