@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/dual_interface.h"
 
 namespace {
@@ -147,36 +148,9 @@ std::u16string Describe(const VARIANT& value) {
     }
 }
 
-struct CallOutcome {
-    HRESULT hr;
-    Variant result;
-    SCODE scode;  // EXCEPINFO's code for DISP_E_EXCEPTION
-};
-
-// Arguments in call order; a property put passes its last one as the value.
-CallOutcome Call(IDispatch* object, DISPID id, WORD kind, std::vector<Variant> args) {
-    std::vector<Variant> reversed(args.rbegin(), args.rend());
-    DISPID put = DISPID_PROPERTYPUT;
-    const bool isPut = kind == DISPATCH_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), isPut ? &put : nullptr, static_cast<UINT>(reversed.size()),
-                      isPut ? 1u : 0u};
-    CallOutcome outcome{S_OK, Variant(), S_OK};
-    EXCEPINFO exception{};
-    outcome.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, &outcome.result,
-                                &exception, nullptr);
-    outcome.scode = exception.scode;
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    return outcome;
-}
-
-DISPID IdOf(IDispatch* object, std::u16string name) {
-    LPOLESTR names[] = {name.data()};
-    DISPID id = DISPID_UNKNOWN;
-    object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-    return id;
-}
+using com_testing::CallByDispId;
+using com_testing::DispatchCallResult;
+using com_testing::DispIdOf;
 
 // A by-reference argument over a slot of the caller's.
 Variant Reference(VARTYPE type, void* slot) {
@@ -303,8 +277,8 @@ TEST_F(DescribedInterfacesTest, MembersBindAsListed) {
         SCOPED_TRACE(testing::Message() << c.id);
         IDispatch* object = c.through == kEngine ? engine : archives;
         recorder->heard.clear();
-        EXPECT_EQ(IdOf(object, c.name), c.id);
-        CallOutcome outcome = Call(object, c.id, c.kind, c.args);
+        EXPECT_EQ(DispIdOf(object, c.name), c.id);
+        DispatchCallResult outcome = CallByDispId(object, c.id, c.kind, c.args);
         EXPECT_EQ(outcome.hr, c.hr);
         EXPECT_EQ(recorder->heard, c.heard);
         EXPECT_EQ(Describe(outcome.result), c.result);
@@ -315,30 +289,31 @@ TEST_F(DescribedInterfacesTest, MembersBindAsListed) {
 }
 
 TEST_F(DescribedInterfacesTest, EachInterfaceAnswersItsOwnMembers) {
-    EXPECT_EQ(IdOf(engine, u"GetErrorMessage"), DISPID_UNKNOWN);
-    EXPECT_EQ(IdOf(archives, u"Translate"), DISPID_UNKNOWN);
+    EXPECT_EQ(DispIdOf(engine, u"GetErrorMessage"), DISPID_UNKNOWN);
+    EXPECT_EQ(DispIdOf(archives, u"Translate"), DISPID_UNKNOWN);
     // DISPID 1 is GetErrorMessage through ITMAEditing only.
-    EXPECT_EQ(Call(engine, 1, DISPATCH_METHOD, {Variant(1)}).hr, DISP_E_MEMBERNOTFOUND);
-    EXPECT_EQ(Call(archives, 141, DISPATCH_METHOD, {Variant(u"x")}).hr, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(CallByDispId(engine, 1, DISPATCH_METHOD, {Variant(1)}).hr, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(CallByDispId(archives, 141, DISPATCH_METHOD, {Variant(u"x")}).hr,
+              DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(DescribedInterfacesTest, PropertyGetAndPutShareTheirDispId) {
-    ASSERT_EQ(IdOf(engine, u"Preferences"), 120);
-    ASSERT_EQ(Call(engine, 120, DISPATCH_PROPERTYPUT, {Variant(archives)}).hr, S_OK);
+    ASSERT_EQ(DispIdOf(engine, u"Preferences"), 120);
+    ASSERT_EQ(CallByDispId(engine, 120, DISPATCH_PROPERTYPUT, {Variant(archives)}).hr, S_OK);
     EXPECT_EQ(recorder->heard, u"put_Preferences(object)");
-    CallOutcome got = Call(engine, 120, DISPATCH_PROPERTYGET, {});
+    DispatchCallResult got = CallByDispId(engine, 120, DISPATCH_PROPERTYGET, {});
     ASSERT_EQ(got.hr, S_OK);
     EXPECT_EQ(recorder->heard, u"get_Preferences()");
     ASSERT_EQ(got.result.vt, VT_DISPATCH);
     EXPECT_EQ(got.result.pdispVal, archives);
-    EXPECT_EQ(Call(engine, 120, DISPATCH_METHOD, {}).hr, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(CallByDispId(engine, 120, DISPATCH_METHOD, {}).hr, DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(DescribedInterfacesTest, OutParametersReachTheCallersReferences) {
     int items = -1;
-    CallOutcome exported =
-        Call(archives, 6, DISPATCH_METHOD,
-             {Variant(u"Mine"), Variant(u"out.txt"), Variant(2), Reference(VT_INT, &items)});
+    DispatchCallResult exported = CallByDispId(
+        archives, 6, DISPATCH_METHOD,
+        {Variant(u"Mine"), Variant(u"out.txt"), Variant(2), Reference(VT_INT, &items)});
     ASSERT_EQ(exported.hr, S_OK);
     EXPECT_EQ(recorder->heard, u"Export(Mine, out.txt, 2)");
     EXPECT_EQ(items, 20);
@@ -347,9 +322,9 @@ TEST_F(DescribedInterfacesTest, OutParametersReachTheCallersReferences) {
     // The [out, retval] by reference too.
     BSTR path = nullptr;
     int errCode = -1;
-    CallOutcome full =
-        Call(archives, 11, DISPATCH_METHOD,
-             {Variant(u"Mine"), Reference(VT_BSTR, &path), Reference(VT_INT, &errCode)});
+    DispatchCallResult full =
+        CallByDispId(archives, 11, DISPATCH_METHOD,
+                     {Variant(u"Mine"), Reference(VT_BSTR, &path), Reference(VT_INT, &errCode)});
     ASSERT_EQ(full.hr, S_OK);
     EXPECT_EQ(Show(path), u"/archives/Mine");
     EXPECT_EQ(errCode, 3);
@@ -357,7 +332,7 @@ TEST_F(DescribedInterfacesTest, OutParametersReachTheCallersReferences) {
     SysFreeString(path);
 
     Variant list;
-    ASSERT_EQ(Call(archives, 2, DISPATCH_METHOD, {Reference(VT_VARIANT, &list)}).hr, S_OK);
+    ASSERT_EQ(CallByDispId(archives, 2, DISPATCH_METHOD, {Reference(VT_VARIANT, &list)}).hr, S_OK);
     EXPECT_EQ(Describe(list), u"BSTR Archive");
 }
 
