@@ -41,3 +41,23 @@ struct IAlternateWordsInfo2 : IDispatch {
   protected:
     ~IAlternateWordsInfo2() = default;
 };
+#define ZT_IAlternateWordsInfo2_MEMBERS(M)                                                         \
+    M(get_count, 101, retval(VT_UI4))                                                              \
+    M(GetSrcText, 111, in(VT_INT), retval(VT_BSTR))                                                \
+    M(GetTrgText, 112, in(VT_INT), retval(VT_BSTR))                                                \
+    M(GetSrcPOS, 113, in(VT_INT), retval(VT_UI4))                                                  \
+    M(GetTrgPOS, 114, in(VT_INT), retval(VT_UI4))                                                  \
+    M(GetDictID, 115, in(VT_INT), retval(VT_UI4))                                                  \
+    M(GetDictWordLen, 116, in(VT_INT), retval(VT_UI4))                                             \
+    M(GetEnabled, 117, in(VT_INT), retval(VT_I4))                                                  \
+    M(SimpleGenerateChosenInflection, 121, in(VT_BSTR), in(VT_UI4), in(VT_BSTR), in(VT_UI4),       \
+      in(VT_UI4), in(VT_INT), out(VT_BSTR), out(VT_UI4), out(VT_UI4), out(VT_UI4), out(VT_UI4))    \
+    M(FancyGenerateChosenInflection, 122, in(VT_BSTR), in(VT_INT), in(VT_INT), in_out(VT_VARIANT), \
+      in_out(VT_VARIANT), in_out(VT_VARIANT), in_out(VT_VARIANT), in_out(VT_VARIANT),              \
+      in_out(VT_VARIANT), in(VT_INT), in_out(VT_BSTR), in_out(VT_VARIANT), in_out(VT_VARIANT),     \
+      in_out(VT_VARIANT), in_out(VT_VARIANT))                                                      \
+    M(CheckWordMatches, 123, in(VT_BSTR), in(VT_UI4), in(VT_BSTR), in(VT_UI4), in(VT_UI4),         \
+      in(VT_I4), in(VT_I4), retval(VT_I4))                                                         \
+    M(LearnChoice, 131, in(VT_INT))                                                                \
+    M(EnableAlternate, 132, in(VT_INT), in(VT_I4))
+ZT_DESCRIBE_INTERFACE(IAlternateWordsInfo2, ZT_IAlternateWordsInfo2_MEMBERS);

@@ -3,11 +3,13 @@
 // translation request (source, sinks, progress, error reports), translation
 // preferences, the details of a user-dictionary entry that failed validation,
 // and the engine object with its companion interfaces, each in the slot order
-// of its interface table.
+// of its interface table and followed by its member list, from which its
+// dispatch table and its remoting come (platform/com/dispatch_table.h).
 #pragma once
 
 #include "platform/com/bstr.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/dispatch_table.h"
 #include "platform/com/variant.h"
 
 // The engine family's identifiers: {F6CFD1xx-86C5-4EF9-B5DC-FA89648BE471}.
@@ -31,6 +33,10 @@ struct ITranslationError : IDispatch {
   protected:
     ~ITranslationError() = default;
 };
+#define ZT_ITranslationError_MEMBERS(M)                                                  \
+    M(LogError, 1, in(VT_I4), in(VT_I4), in(VT_VARIANT), in(VT_VARIANT), in(VT_VARIANT), \
+      in(VT_VARIANT), in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(ITranslationError, ZT_ITranslationError_MEMBERS);
 
 // DISPIDs of ITranslationPreferences2, in slot order; a property's get and put
 // share one.
@@ -83,6 +89,36 @@ struct ITranslationPreferences2 : IDispatch {
   protected:
     ~ITranslationPreferences2() = default;
 };
+#define ZT_ITranslationPreferences2_MEMBERS(M)                                                     \
+    M(get_Preference, TranslationPreferencesDispId::Preference, in(VT_BSTR), retval(VT_BSTR))      \
+    M(put_Preference, TranslationPreferencesDispId::Preference, in(VT_BSTR), in(VT_BSTR))          \
+    M(ClearPreference, TranslationPreferencesDispId::ClearPreference, in(VT_BSTR))                 \
+    M(ClearAllPreferences, TranslationPreferencesDispId::ClearAllPreferences)                      \
+    M(get_PreferenceTags, TranslationPreferencesDispId::PreferenceTags, retval(VT_VARIANT))        \
+    M(get_ChangeCount, TranslationPreferencesDispId::ChangeCount, retval(VT_UI4))                  \
+    M(IncrementChangeCount, TranslationPreferencesDispId::IncrementChangeCount)                    \
+    M(Clone, TranslationPreferencesDispId::Clone, retval(VT_DISPATCH))                             \
+    M(MergeInPreferences, TranslationPreferencesDispId::MergeInPreferences, in(VT_DISPATCH))       \
+    M(Validate, TranslationPreferencesDispId::Validate, in(VT_DISPATCH))                           \
+    M(ValidateDictionary, TranslationPreferencesDispId::ValidateDictionary, in(VT_BSTR),           \
+      in(VT_DISPATCH))                                                                             \
+    M(get_DictionarySuffixes, TranslationPreferencesDispId::DictionarySuffixes,                    \
+      retval(VT_VARIANT))                                                                          \
+    M(IsSystemDictionaryName, TranslationPreferencesDispId::IsSystemDictionaryName, in(VT_BSTR),   \
+      retval(VT_I4))                                                                               \
+    M(IsTechnicalDictionaryName, TranslationPreferencesDispId::IsTechnicalDictionaryName,          \
+      in(VT_BSTR), retval(VT_I4))                                                                  \
+    M(IsUserDictionaryName, TranslationPreferencesDispId::IsUserDictionaryName, in(VT_BSTR),       \
+      retval(VT_I4))                                                                               \
+    M(IsTMADictionaryName, TranslationPreferencesDispId::IsTMADictionaryName, in(VT_BSTR),         \
+      retval(VT_I4))                                                                               \
+    M(IsSEFDictionaryName, TranslationPreferencesDispId::IsSEFDictionaryName, in(VT_BSTR),         \
+      retval(VT_I4))                                                                               \
+    M(IsPreEditDictionaryName, TranslationPreferencesDispId::IsPreEditDictionaryName, in(VT_BSTR), \
+      retval(VT_I4))                                                                               \
+    M(IsPostEditDictionaryName, TranslationPreferencesDispId::IsPostEditDictionaryName,            \
+      in(VT_BSTR), retval(VT_I4))
+ZT_DESCRIBE_INTERFACE(ITranslationPreferences2, ZT_ITranslationPreferences2_MEMBERS);
 
 // Which field of a user-dictionary entry is wrong, and how.
 struct IUDValidationErrorDetails : IDispatch {
@@ -101,6 +137,16 @@ struct IUDValidationErrorDetails : IDispatch {
   protected:
     ~IUDValidationErrorDetails() = default;
 };
+#define ZT_IUDValidationErrorDetails_MEMBERS(M)             \
+    M(get_FieldCode, DISPID_UNKNOWN, retval(VT_I4))         \
+    M(put_FieldCode, DISPID_UNKNOWN, in(VT_I4))             \
+    M(get_WhichInflection, DISPID_UNKNOWN, retval(VT_BSTR)) \
+    M(put_WhichInflection, DISPID_UNKNOWN, in(VT_BSTR))     \
+    M(get_MiscData, DISPID_UNKNOWN, retval(VT_BSTR))        \
+    M(put_MiscData, DISPID_UNKNOWN, in(VT_BSTR))            \
+    M(get_WhichEntry, DISPID_UNKNOWN, retval(VT_DISPATCH))  \
+    M(put_WhichEntry, DISPID_UNKNOWN, in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IUDValidationErrorDetails, ZT_IUDValidationErrorDetails_MEMBERS);
 
 // The same, with a message of its own per user-interface language name.
 struct IUDValidationErrorDetails2 : IUDValidationErrorDetails {
@@ -113,6 +159,11 @@ struct IUDValidationErrorDetails2 : IUDValidationErrorDetails {
   protected:
     ~IUDValidationErrorDetails2() = default;
 };
+#define ZT_IUDValidationErrorDetails2_MEMBERS(M)                               \
+    ZT_IUDValidationErrorDetails_MEMBERS(M)                                    \
+        M(get_UILanguageMessage, DISPID_UNKNOWN, in(VT_BSTR), retval(VT_BSTR)) \
+            M(put_UILanguageMessage, DISPID_UNKNOWN, in(VT_BSTR), in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IUDValidationErrorDetails2, ZT_IUDValidationErrorDetails2_MEMBERS);
 
 // The client objects of a translation request.
 inline constexpr IID IID_ITranslationSource = EngineFamilyIID(0x84);
@@ -131,6 +182,8 @@ struct ITranslationSource : IDispatch {
   protected:
     ~ITranslationSource() = default;
 };
+#define ZT_ITranslationSource_MEMBERS(M) M(ReadCharacters, 1, retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(ITranslationSource, ZT_ITranslationSource_MEMBERS);
 
 // A source whose every read is one sentence, with the parts of speech the user fixed on spans
 // of it (three arrays of equal length: start, length, part-of-speech name).
@@ -145,6 +198,9 @@ struct IPOSSettingTranslationSource : IDispatch {
   protected:
     ~IPOSSettingTranslationSource() = default;
 };
+#define ZT_IPOSSettingTranslationSource_MEMBERS(M) \
+    M(ReadSentence, DISPID_UNKNOWN, out(VT_BSTR), out(VT_VARIANT), out(VT_VARIANT), out(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(IPOSSettingTranslationSource, ZT_IPOSSettingTranslationSource_MEMBERS);
 
 // Receives the translation as plain text.
 struct ITranslationSink : IDispatch {
@@ -156,6 +212,8 @@ struct ITranslationSink : IDispatch {
   protected:
     ~ITranslationSink() = default;
 };
+#define ZT_ITranslationSink_MEMBERS(M) M(WriteCharacters, 1, in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(ITranslationSink, ZT_ITranslationSink_MEMBERS);
 
 // Receives one translated sentence with its word alignment; every array argument is a VARIANT
 // holding a one-dimensional SAFEARRAY of 32-bit integers.
@@ -176,6 +234,11 @@ struct IFancyTranslationSink : IDispatch {
   protected:
     ~IFancyTranslationSink() = default;
 };
+#define ZT_IFancyTranslationSink_MEMBERS(M)                                           \
+    M(WriteSentence, DISPID_UNKNOWN, in(VT_VARIANT), in(VT_VARIANT), in(VT_VARIANT),  \
+      in(VT_VARIANT), in(VT_VARIANT), in(VT_VARIANT), in(VT_VARIANT), in(VT_VARIANT), \
+      in(VT_VARIANT), in(VT_VARIANT), in(VT_I4), in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IFancyTranslationSink, ZT_IFancyTranslationSink_MEMBERS);
 
 // Hears how far a translation has come; NotificationFrequency is in seconds.
 struct ISimpleTranslationProgress : IDispatch {
@@ -189,6 +252,11 @@ struct ISimpleTranslationProgress : IDispatch {
   protected:
     ~ISimpleTranslationProgress() = default;
 };
+#define ZT_ISimpleTranslationProgress_MEMBERS(M)   \
+    M(get_NotificationFrequency, 1, retval(VT_R4)) \
+    M(NoteBytesProcessed, 2, in(VT_I4))            \
+    M(Done, 3, in(VT_I4))
+ZT_DESCRIBE_INTERFACE(ISimpleTranslationProgress, ZT_ISimpleTranslationProgress_MEMBERS);
 
 // The engine object and its companion interfaces.
 inline constexpr IID IID_ITranslationEngine3 = EngineFamilyIID(0x7B);
@@ -236,6 +304,19 @@ struct ITranslationEngine3 : IDispatch {
   protected:
     ~ITranslationEngine3() = default;
 };
+#define ZT_ITranslationEngine3_MEMBERS(M)                                                        \
+    M(get_TranslationEngineSpecification, 101, retval(VT_DISPATCH))                              \
+    M(ShallowClone, 111, retval(VT_DISPATCH))                                                    \
+    M(get_Preferences, 120, retval(VT_DISPATCH))                                                 \
+    M(put_Preferences, 120, in(VT_DISPATCH))                                                     \
+    M(get_ErrorInterface, 121, retval(VT_DISPATCH))                                              \
+    M(put_ErrorInterface, 121, in(VT_DISPATCH))                                                  \
+    M(GetDefaultPreferences, 131, retval(VT_DISPATCH))                                           \
+    M(Translate, 141, in(VT_BSTR), retval(VT_BSTR))                                              \
+    M(TranslateOneSentence, 142, in(VT_BSTR), retval(VT_BSTR))                                   \
+    M(StartTranslation, 151, in(VT_DISPATCH), in(VT_DISPATCH), in(VT_DISPATCH), in(VT_DISPATCH), \
+      retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(ITranslationEngine3, ZT_ITranslationEngine3_MEMBERS);
 
 struct IAlternateWord3 : IDispatch {
     ZT_DUAL_INTERFACE(IAlternateWord3)
@@ -246,6 +327,10 @@ struct IAlternateWord3 : IDispatch {
   protected:
     ~IAlternateWord3() = default;
 };
+#define ZT_IAlternateWord3_MEMBERS(M)                                                            \
+    M(GenerateAlternateWords, 101, in(VT_BSTR), in(VT_UI4), in(VT_UI4), in(VT_UI4), in(VT_BSTR), \
+      in(VT_UI4), in(VT_UI4), retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IAlternateWord3, ZT_IAlternateWord3_MEMBERS);
 
 struct IAlternateTranslation2 : IDispatch {
     ZT_DUAL_INTERFACE(IAlternateTranslation2)
@@ -256,6 +341,10 @@ struct IAlternateTranslation2 : IDispatch {
   protected:
     ~IAlternateTranslation2() = default;
 };
+#define ZT_IAlternateTranslation2_MEMBERS(M)                                                  \
+    M(GenerateAlternates, 501, in(VT_DISPATCH), in(VT_DISPATCH), in(VT_DISPATCH), in(VT_UI4), \
+      in(VT_UI4), in(VT_UI4), in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IAlternateTranslation2, ZT_IAlternateTranslation2_MEMBERS);
 
 struct IScanForUndefinedWords : IDispatch {
     ZT_DUAL_INTERFACE(IScanForUndefinedWords)
@@ -266,6 +355,11 @@ struct IScanForUndefinedWords : IDispatch {
   protected:
     ~IScanForUndefinedWords() = default;
 };
+#define ZT_IScanForUndefinedWords_MEMBERS(M)                                          \
+    M(GetNextUndefinedWord, DISPID_UNKNOWN, in(VT_UNKNOWN), out(VT_UI4), out(VT_UI4), \
+      in(VT_UNKNOWN))                                                                 \
+    M(GuessPossibleMisspellings, DISPID_UNKNOWN, in(VT_BSTR), retval(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(IScanForUndefinedWords, ZT_IScanForUndefinedWords_MEMBERS);
 
 struct IPOSSettingRegistry : IDispatch {
     ZT_DUAL_INTERFACE(IPOSSettingRegistry)
@@ -277,6 +371,11 @@ struct IPOSSettingRegistry : IDispatch {
   protected:
     ~IPOSSettingRegistry() = default;
 };
+#define ZT_IPOSSettingRegistry_MEMBERS(M)                                               \
+    M(GetSettablePOSNames, DISPID_UNKNOWN, retval(VT_VARIANT))                          \
+    M(AdjustPOSes, DISPID_UNKNOWN, in(VT_BSTR), in_out(VT_VARIANT), in_out(VT_VARIANT), \
+      in_out(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(IPOSSettingRegistry, ZT_IPOSSettingRegistry_MEMBERS);
 
 struct IFinePOSInfo : IDispatch {
     ZT_DUAL_INTERFACE(IFinePOSInfo)
@@ -285,6 +384,9 @@ struct IFinePOSInfo : IDispatch {
   protected:
     ~IFinePOSInfo() = default;
 };
+#define ZT_IFinePOSInfo_MEMBERS(M) \
+    M(GetHighLevelPOSName, DISPID_UNKNOWN, in(VT_UI4), retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IFinePOSInfo, ZT_IFinePOSInfo_MEMBERS);
 
 struct ISentenceEndFinder3 : IDispatch {
     ZT_DUAL_INTERFACE(ISentenceEndFinder3)
@@ -297,6 +399,11 @@ struct ISentenceEndFinder3 : IDispatch {
   protected:
     ~ISentenceEndFinder3() = default;
 };
+#define ZT_ISentenceEndFinder3_MEMBERS(M)                                                          \
+    M(FindNextEnd, DISPID_UNKNOWN, in(VT_DISPATCH), in(VT_UI4), in(VT_DISPATCH), retval(VT_UI4))   \
+    M(FindNextEndsTimed, DISPID_UNKNOWN, in(VT_DISPATCH), in(VT_UI4), in(VT_DISPATCH), in(VT_UI4), \
+      retval(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(ISentenceEndFinder3, ZT_ISentenceEndFinder3_MEMBERS);
 
 struct IFeaturesSupported : IDispatch {
     ZT_DUAL_INTERFACE(IFeaturesSupported)
@@ -305,6 +412,8 @@ struct IFeaturesSupported : IDispatch {
   protected:
     ~IFeaturesSupported() = default;
 };
+#define ZT_IFeaturesSupported_MEMBERS(M) M(FeatureSupported, 1, in(VT_BSTR), retval(VT_I4))
+ZT_DESCRIBE_INTERFACE(IFeaturesSupported, ZT_IFeaturesSupported_MEMBERS);
 
 struct ITranslationContextProducer : IDispatch {
     ZT_DUAL_INTERFACE(ITranslationContextProducer)
@@ -315,6 +424,10 @@ struct ITranslationContextProducer : IDispatch {
   protected:
     ~ITranslationContextProducer() = default;
 };
+#define ZT_ITranslationContextProducer_MEMBERS(M) \
+    M(HasContext, DISPID_UNKNOWN, retval(VT_I4))  \
+    M(BuildContext, DISPID_UNKNOWN, in(VT_DISPATCH), in(VT_DISPATCH), retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(ITranslationContextProducer, ZT_ITranslationContextProducer_MEMBERS);
 
 struct IZentroviaFileAnalyzer : IDispatch {
     ZT_DUAL_INTERFACE(IZentroviaFileAnalyzer)
@@ -324,6 +437,9 @@ struct IZentroviaFileAnalyzer : IDispatch {
   protected:
     ~IZentroviaFileAnalyzer() = default;
 };
+#define ZT_IZentroviaFileAnalyzer_MEMBERS(M) \
+    M(AnalyzeFile, DISPID_UNKNOWN, in(VT_BSTR), in(VT_DISPATCH), retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IZentroviaFileAnalyzer, ZT_IZentroviaFileAnalyzer_MEMBERS);
 
 struct IDictionaryBrowsingFinder : IDispatch {
     ZT_DUAL_INTERFACE(IDictionaryBrowsingFinder)
@@ -333,6 +449,9 @@ struct IDictionaryBrowsingFinder : IDispatch {
   protected:
     ~IDictionaryBrowsingFinder() = default;
 };
+#define ZT_IDictionaryBrowsingFinder_MEMBERS(M) \
+    M(GetDictionaryBrowsingInterface, DISPID_UNKNOWN, in(VT_DISPATCH), retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsingFinder, ZT_IDictionaryBrowsingFinder_MEMBERS);
 
 // A running translation of the engine, as StartTranslation hands it out.
 struct IBackgroundTranslation2 : IDispatch {
@@ -348,6 +467,14 @@ struct IBackgroundTranslation2 : IDispatch {
   protected:
     ~IBackgroundTranslation2() = default;
 };
+#define ZT_IBackgroundTranslation2_MEMBERS(M)                                       \
+    M(Terminate, 1)                                                                 \
+    M(get_Progress, 2, retval(VT_INT))                                              \
+    M(get_Running, 3, retval(VT_I4))                                                \
+    M(Start, 4, in(VT_DISPATCH), in(VT_DISPATCH), in(VT_DISPATCH), in(VT_DISPATCH), \
+      in(VT_DISPATCH), in(VT_DISPATCH))                                             \
+    M(get_TranslationContextResult, 5, retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IBackgroundTranslation2, ZT_IBackgroundTranslation2_MEMBERS);
 
 // Marks a translation context; its content is read through IStringArrayTranslationContext.
 struct ITranslationContext : IDispatch {
@@ -356,6 +483,8 @@ struct ITranslationContext : IDispatch {
   protected:
     ~ITranslationContext() = default;
 };
+#define ZT_ITranslationContext_MEMBERS(M)
+ZT_DESCRIBE_INTERFACE(ITranslationContext, ZT_ITranslationContext_MEMBERS);
 
 struct IStringArrayTranslationContext : IDispatch {
     ZT_DUAL_INTERFACE(IStringArrayTranslationContext)
@@ -365,6 +494,10 @@ struct IStringArrayTranslationContext : IDispatch {
   protected:
     ~IStringArrayTranslationContext() = default;
 };
+#define ZT_IStringArrayTranslationContext_MEMBERS(M) \
+    M(GetStringCount, 1, retval(VT_UI4))             \
+    M(GetString, 2, in(VT_UI4), retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IStringArrayTranslationContext, ZT_IStringArrayTranslationContext_MEMBERS);
 
 struct IZentroviaSGMLDocument : IDispatch {
     ZT_DUAL_INTERFACE(IZentroviaSGMLDocument)
@@ -373,6 +506,8 @@ struct IZentroviaSGMLDocument : IDispatch {
   protected:
     ~IZentroviaSGMLDocument() = default;
 };
+#define ZT_IZentroviaSGMLDocument_MEMBERS(M) M(GetDocType, 1, retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IZentroviaSGMLDocument, ZT_IZentroviaSGMLDocument_MEMBERS);
 
 struct ITokenInfo : IDispatch {
     ZT_DUAL_INTERFACE(ITokenInfo)
@@ -384,6 +519,11 @@ struct ITokenInfo : IDispatch {
   protected:
     ~ITokenInfo() = default;
 };
+#define ZT_ITokenInfo_MEMBERS(M)                                                      \
+    M(GetEngineTokens, DISPID_UNKNOWN, in(VT_DISPATCH), in(VT_BSTR), out(VT_VARIANT), \
+      retval(VT_VARIANT))                                                             \
+    M(GetSimpleTokens, DISPID_UNKNOWN, in(VT_BSTR), out(VT_VARIANT), retval(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(ITokenInfo, ZT_ITokenInfo_MEMBERS);
 
 struct ITMAEditing : IDispatch {
     ZT_DUAL_INTERFACE(ITMAEditing)
@@ -407,6 +547,20 @@ struct ITMAEditing : IDispatch {
   protected:
     ~ITMAEditing() = default;
 };
+#define ZT_ITMAEditing_MEMBERS(M)                                                               \
+    M(GetErrorMessage, 1, in(VT_INT), retval(VT_BSTR))                                          \
+    M(GetDictionariesList, 2, out(VT_VARIANT), retval(VT_INT))                                  \
+    M(CreateDictionary, 3, in(VT_BSTR), retval(VT_INT))                                         \
+    M(RemoveDictionary, 4, in(VT_BSTR), retval(VT_INT))                                         \
+    M(Import, 5, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), in(VT_DISPATCH), retval(VT_INT))        \
+    M(Export, 6, in(VT_BSTR), in(VT_BSTR), in(VT_INT), out(VT_INT), retval(VT_INT))             \
+    M(AddEntry, 7, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), retval(VT_INT))                       \
+    M(DelEntry, 8, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), retval(VT_INT))                       \
+    M(FindSimilarSentences, 9, in(VT_BSTR), in(VT_INT), in(VT_INT), out(VT_VARIANT),            \
+      out(VT_VARIANT), out(VT_VARIANT), out(VT_VARIANT), retval(VT_INT))                        \
+    M(MakeTargetBySim, 10, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), out(VT_BSTR), retval(VT_INT)) \
+    M(GetFullPath, 11, in(VT_BSTR), out(VT_BSTR), retval(VT_INT))
+ZT_DESCRIBE_INTERFACE(ITMAEditing, ZT_ITMAEditing_MEMBERS);
 
 struct IZTDictionaryInformation : IDispatch {
     ZT_DUAL_INTERFACE(IZTDictionaryInformation)
@@ -426,6 +580,17 @@ struct IZTDictionaryInformation : IDispatch {
   protected:
     ~IZTDictionaryInformation() = default;
 };
+#define ZT_IZTDictionaryInformation_MEMBERS(M)                                  \
+    M(GetErrorMessage, 1, in(VT_INT), in(VT_BSTR), retval(VT_BSTR))             \
+    M(GetAvailableDictionaries, 2, in(VT_I4), out(VT_VARIANT), retval(VT_INT))  \
+    M(CreateDictionary, 3, in(VT_I4), in(VT_BSTR), retval(VT_INT))              \
+    M(DeleteDictionary, 4, in(VT_I4), in(VT_BSTR), retval(VT_INT))              \
+    M(RenameDictionary, 5, in(VT_I4), in(VT_BSTR), in(VT_BSTR), retval(VT_INT)) \
+    M(GetDictionaryFilePath, 6, in(VT_I4), in(VT_BSTR), retval(VT_BSTR))        \
+    M(GetDictionaryMangledName, 7, in(VT_I4), in(VT_BSTR), retval(VT_BSTR))     \
+    M(LimitNewFileName, 8, in(VT_I4), retval(VT_INT))                           \
+    M(IsValidNewFileName, 9, in(VT_I4), in(VT_BSTR), retval(VT_INT))
+ZT_DESCRIBE_INTERFACE(IZTDictionaryInformation, ZT_IZTDictionaryInformation_MEMBERS);
 
 struct ITranslationEngineSpecification : IDispatch {
     ZT_DUAL_INTERFACE(ITranslationEngineSpecification)
@@ -448,6 +613,23 @@ struct ITranslationEngineSpecification : IDispatch {
   protected:
     ~ITranslationEngineSpecification() = default;
 };
+#define ZT_ITranslationEngineSpecification_MEMBERS(M)       \
+    M(get_FullName, 101, retval(VT_BSTR))                   \
+    M(get_VersionIndependentFullName, 102, retval(VT_BSTR)) \
+    M(get_FamilyName, 103, retval(VT_BSTR))                 \
+    M(get_MajorVersionName, 104, retval(VT_BSTR))           \
+    M(get_DetailedVersionInfo, 105, retval(VT_BSTR))        \
+    M(get_LanguagePair, 106, retval(VT_BSTR))               \
+    M(get_SourceLanguage, 107, retval(VT_BSTR))             \
+    M(get_TargetLanguage, 108, retval(VT_BSTR))             \
+    M(get_TranslationEngineProgID, 111, retval(VT_BSTR))    \
+    M(get_PreferencesEditorProgID, 112, retval(VT_BSTR))    \
+    M(get_DictionaryBrowserProgID, 113, retval(VT_BSTR))    \
+    M(get_UserDictionaryEditorProgID, 114, retval(VT_BSTR)) \
+    M(get_TMAEditorProgID, 115, retval(VT_BSTR))            \
+    M(get_FuzzyMatchEditorProgID, 116, retval(VT_BSTR))     \
+    M(GetRemoteTranslationEngine, 121, retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(ITranslationEngineSpecification, ZT_ITranslationEngineSpecification_MEMBERS);
 
 // Display names of dictionaries, answered by the translation preferences object.
 struct IDictionaryNameInfo : IDispatch {
@@ -464,5 +646,14 @@ struct IDictionaryNameInfo : IDispatch {
   protected:
     ~IDictionaryNameInfo() = default;
 };
+#define ZT_IDictionaryNameInfo_MEMBERS(M)                                    \
+    M(GetPrettySystemDictName, 1, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR)) \
+    M(GetPrettyUserDictName, 2, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))   \
+    M(GetPrettyUserTMAName, 3, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))    \
+    M(GetPrettyTechDictName, 4, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))   \
+    M(GetPrettySEFDictName, 5, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))    \
+    M(GetPrettyPreDictName, 6, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))    \
+    M(GetPrettyPostDictName, 7, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryNameInfo, ZT_IDictionaryNameInfo_MEMBERS);
 
 #undef ZT_DUAL_INTERFACE

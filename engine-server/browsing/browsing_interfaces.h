@@ -1,7 +1,8 @@
 // The interfaces of the English-to-Japanese dictionary browsing service: the
 // manager's interface and its ten parts, the schema, the entry objects, the
 // validation details and the client's lookup callback and change watcher,
-// each in the slot order of the server's type library.
+// each in the slot order of the server's type library and followed by its
+// member list (platform/com/dispatch_table.h).
 #pragma once
 
 #include "framework/translation_engine_interfaces.h"
@@ -39,6 +40,10 @@ struct IDictionaryBrowsing : IDispatch {
   protected:
     ~IDictionaryBrowsing() = default;
 };
+#define ZT_IDictionaryBrowsing_MEMBERS(M)                       \
+    M(get_TranslationPreferencesObject, 7, retval(VT_DISPATCH)) \
+    M(get_DictionaryBrowsingSchema, 8, retval(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing, ZT_IDictionaryBrowsing_MEMBERS);
 
 // Each part extends IDictionaryBrowsing.
 #define ZT_BROWSING_PART(name)                  \
@@ -56,6 +61,12 @@ struct IDictionaryBrowsing_Lookup : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_Lookup() = default;
 };
+#define ZT_IDictionaryBrowsing_Lookup_MEMBERS(M)                                         \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(get_SupportedLookupOns, 109, retval(VT_VARIANT)) \
+        M(get_SupportedLookupModes, 110, retval(VT_VARIANT))                             \
+            M(get_SupportedLookupPOSes, 111, retval(VT_VARIANT)) M(                      \
+                Lookup, 112, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_Lookup, ZT_IDictionaryBrowsing_Lookup_MEMBERS);
 
 struct IDictionaryBrowsing_EntryDetailsView : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_EntryDetailsView)
@@ -64,6 +75,10 @@ struct IDictionaryBrowsing_EntryDetailsView : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_EntryDetailsView() = default;
 };
+#define ZT_IDictionaryBrowsing_EntryDetailsView_MEMBERS(M) \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(get_EditorProgID, 209, retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_EntryDetailsView,
+                      ZT_IDictionaryBrowsing_EntryDetailsView_MEMBERS);
 
 struct IDictionaryBrowsing_DictionaryInfo : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_DictionaryInfo)
@@ -74,6 +89,12 @@ struct IDictionaryBrowsing_DictionaryInfo : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_DictionaryInfo() = default;
 };
+#define ZT_IDictionaryBrowsing_DictionaryInfo_MEMBERS(M)                                       \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(get_NumberOfEntries, 309, in(VT_BSTR), retval(VT_UI4)) \
+        M(get_FileSize, 310, in(VT_BSTR), retval(VT_UI4))                                      \
+            M(get_Modifiable, 311, in(VT_BSTR), retval(VT_I4))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_DictionaryInfo,
+                      ZT_IDictionaryBrowsing_DictionaryInfo_MEMBERS);
 
 struct IDictionaryBrowsing_UDEditing : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_UDEditing)
@@ -86,6 +107,12 @@ struct IDictionaryBrowsing_UDEditing : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_UDEditing() = default;
 };
+#define ZT_IDictionaryBrowsing_UDEditing_MEMBERS(M)                                \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(CreateNewUserDictionary, 409, in(VT_BSTR)) \
+        M(NewEntry, 410, retval(VT_DISPATCH))                                      \
+            M(ValidateEntry, 411, in(VT_DISPATCH), in(VT_DISPATCH)) M(             \
+                UpdateEntry, 412, in(VT_BSTR), in(VT_DISPATCH), in(VT_DISPATCH), in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_UDEditing, ZT_IDictionaryBrowsing_UDEditing_MEMBERS);
 
 struct IDictionaryBrowsing_ExportImport : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_ExportImport)
@@ -98,6 +125,13 @@ struct IDictionaryBrowsing_ExportImport : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_ExportImport() = default;
 };
+#define ZT_IDictionaryBrowsing_ExportImport_MEMBERS(M)                                 \
+    ZT_IDictionaryBrowsing_MEMBERS(M)                                                  \
+        M(Export, 509, in(VT_VARIANT), in(VT_DISPATCH), retval(VT_BSTR))               \
+            M(Import, 510, in(VT_BSTR), in(VT_BSTR), in(VT_DISPATCH), in(VT_DISPATCH)) \
+                M(get_FileSuffix, 511, retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_ExportImport,
+                      ZT_IDictionaryBrowsing_ExportImport_MEMBERS);
 
 struct IDictionaryBrowsing_ExportEntry : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_ExportEntry)
@@ -108,6 +142,10 @@ struct IDictionaryBrowsing_ExportEntry : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_ExportEntry() = default;
 };
+#define ZT_IDictionaryBrowsing_ExportEntry_MEMBERS(M)                                          \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(ExportOneEntry, 609, in(VT_DISPATCH), retval(VT_BSTR)) \
+        M(GetExportHeader, 610, retval(VT_BSTR)) M(GetExportFooter, 611, retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_ExportEntry, ZT_IDictionaryBrowsing_ExportEntry_MEMBERS);
 
 struct IDictionaryBrowsing_Learning : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_Learning)
@@ -117,6 +155,10 @@ struct IDictionaryBrowsing_Learning : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_Learning() = default;
 };
+#define ZT_IDictionaryBrowsing_Learning_MEMBERS(M)                                      \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(get_ResetAllWeightsAvailable, 709, in(VT_BSTR), \
+                                        retval(VT_I4)) M(ResetAllWeights, 710, in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_Learning, ZT_IDictionaryBrowsing_Learning_MEMBERS);
 
 struct IDictionaryBrowsing_InflectionHelper : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_InflectionHelper)
@@ -126,6 +168,12 @@ struct IDictionaryBrowsing_InflectionHelper : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_InflectionHelper() = default;
 };
+#define ZT_IDictionaryBrowsing_InflectionHelper_MEMBERS(M)                  \
+    ZT_IDictionaryBrowsing_MEMBERS(M)                                       \
+        M(CreateInflection, 809, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR)) \
+            M(POSGuess, DISPID_UNKNOWN, in(VT_BSTR), out(VT_BSTR), out(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_InflectionHelper,
+                      ZT_IDictionaryBrowsing_InflectionHelper_MEMBERS);
 
 struct IDictionaryBrowsing_DictionaryWatcher : IDictionaryBrowsing {
     ZT_BROWSING_PART(IDictionaryBrowsing_DictionaryWatcher)
@@ -135,6 +183,11 @@ struct IDictionaryBrowsing_DictionaryWatcher : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_DictionaryWatcher() = default;
 };
+#define ZT_IDictionaryBrowsing_DictionaryWatcher_MEMBERS(M)                         \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(AddDictionaryWatcher, 909, in(VT_DISPATCH)) \
+        M(RemoveDictionaryWatcher, 910, in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_DictionaryWatcher,
+                      ZT_IDictionaryBrowsing_DictionaryWatcher_MEMBERS);
 
 enum JPOSChoices : LONG {
     eJPOSChoices_BADENDING = 0,
@@ -153,6 +206,13 @@ struct IDictionaryBrowsing_EJUDEditorHelper : IDictionaryBrowsing {
   protected:
     ~IDictionaryBrowsing_EJUDEditorHelper() = default;
 };
+#define ZT_IDictionaryBrowsing_EJUDEditorHelper_MEMBERS(M)                                         \
+    ZT_IDictionaryBrowsing_MEMBERS(M) M(GetKanaPostpositionMenuForPOS, 1009, in(VT_BSTR),          \
+                                        in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), retval(VT_VARIANT)) \
+        M(GetJPOSMenu, DISPID_UNKNOWN, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR), in(VT_BSTR),         \
+          in(VT_BSTR), out(VT_I4), out(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsing_EJUDEditorHelper,
+                      ZT_IDictionaryBrowsing_EJUDEditorHelper_MEMBERS);
 
 #undef ZT_BROWSING_PART
 
@@ -173,6 +233,18 @@ struct IDictionaryBrowsingSchema : IDispatch {
   protected:
     ~IDictionaryBrowsingSchema() = default;
 };
+#define ZT_IDictionaryBrowsingSchema_MEMBERS(M)                                    \
+    M(get_SourceLanguage, 7, retval(VT_BSTR))                                      \
+    M(get_TranslationLanguage, 8, retval(VT_BSTR))                                 \
+    M(get_SourcePOSVector, 9, retval(VT_VARIANT))                                  \
+    M(get_SourceInflectionNames, 10, in(VT_BSTR), retval(VT_VARIANT))              \
+    M(get_SourceInflectionNamePreferredShown, 11, in(VT_BSTR), retval(VT_I4))      \
+    M(get_TranslationPOSVector, 12, retval(VT_VARIANT))                            \
+    M(get_TranslationInflectionNames, 13, in(VT_BSTR), retval(VT_VARIANT))         \
+    M(get_TranslationInflectionNamePreferredShown, 14, in(VT_BSTR), retval(VT_I4)) \
+    M(get_SemanticSlotNames, 15, in(VT_BSTR), retval(VT_VARIANT))                  \
+    M(get_SemanticAtomNames, 16, retval(VT_VARIANT))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsingSchema, ZT_IDictionaryBrowsingSchema_MEMBERS);
 
 struct IDictionaryBrowsingLookupResultCallback : IDispatch {
     ZT_BROWSING_DUAL(IDictionaryBrowsingLookupResultCallback)
@@ -181,6 +253,10 @@ struct IDictionaryBrowsingLookupResultCallback : IDispatch {
   protected:
     ~IDictionaryBrowsingLookupResultCallback() = default;
 };
+#define ZT_IDictionaryBrowsingLookupResultCallback_MEMBERS(M) \
+    M(LookupResult, DISPID_UNKNOWN, in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryBrowsingLookupResultCallback,
+                      ZT_IDictionaryBrowsingLookupResultCallback_MEMBERS);
 
 struct IDictionaryChangeWatcher : IDispatch {
     ZT_BROWSING_DUAL(IDictionaryChangeWatcher)
@@ -190,6 +266,9 @@ struct IDictionaryChangeWatcher : IDispatch {
   protected:
     ~IDictionaryChangeWatcher() = default;
 };
+#define ZT_IDictionaryChangeWatcher_MEMBERS(M) \
+    M(DictionaryChangeEvent, DISPID_UNKNOWN, in(VT_BSTR), in(VT_DISPATCH), in(VT_DISPATCH))
+ZT_DESCRIBE_INTERFACE(IDictionaryChangeWatcher, ZT_IDictionaryChangeWatcher_MEMBERS);
 
 struct IDictionaryLookupResultEntry : IDispatch {
     ZT_BROWSING_DUAL(IDictionaryLookupResultEntry)
@@ -212,6 +291,23 @@ struct IDictionaryLookupResultEntry : IDispatch {
   protected:
     ~IDictionaryLookupResultEntry() = default;
 };
+#define ZT_IDictionaryLookupResultEntry_MEMBERS(M)                    \
+    M(get_dictionaryName, 7, retval(VT_BSTR))                         \
+    M(get_SourcePartOfSpeech, 8, retval(VT_BSTR))                     \
+    M(get_SourceSubPartOfSpeech, 9, retval(VT_BSTR))                  \
+    M(get_SourceInflection, 10, in(VT_BSTR), retval(VT_VARIANT))      \
+    M(get_SourceInflectionPattern, 11, retval(VT_BSTR))               \
+    M(get_SourceGender, 12, retval(VT_BSTR))                          \
+    M(get_SourceDialect, 13, retval(VT_BSTR))                         \
+    M(get_TranslationPartOfSpeech, 14, retval(VT_BSTR))               \
+    M(get_TranslationSubPartOfSpeech, 15, retval(VT_BSTR))            \
+    M(get_TranslationInflection, 16, in(VT_BSTR), retval(VT_VARIANT)) \
+    M(get_TranslationInflectionPattern, 17, retval(VT_BSTR))          \
+    M(get_TranslationGender, 18, retval(VT_BSTR))                     \
+    M(get_TranslationDialect, 19, retval(VT_BSTR))                    \
+    M(get_SemanticSlot, 20, in(VT_BSTR), retval(VT_VARIANT))          \
+    M(get_MiscelaneousAttribute, 21, in(VT_BSTR), retval(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryLookupResultEntry, ZT_IDictionaryLookupResultEntry_MEMBERS);
 
 struct IDictionaryLookupResultEntry_LearningData : IDispatch {
     ZT_BROWSING_DUAL(IDictionaryLookupResultEntry_LearningData)
@@ -223,6 +319,13 @@ struct IDictionaryLookupResultEntry_LearningData : IDispatch {
   protected:
     ~IDictionaryLookupResultEntry_LearningData() = default;
 };
+#define ZT_IDictionaryLookupResultEntry_LearningData_MEMBERS(M) \
+    M(get_DefaultLearningCount, 7, in(VT_BSTR), retval(VT_R4))  \
+    M(get_LearningCount, 8, in(VT_BSTR), retval(VT_R4))         \
+    M(put_LearningCount, 8, in(VT_BSTR), in(VT_R4))             \
+    M(ResetLearningCount, 10, in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryLookupResultEntry_LearningData,
+                      ZT_IDictionaryLookupResultEntry_LearningData_MEMBERS);
 
 struct IDictionaryLookupResultEntry_UDEntry : IDispatch {
     ZT_BROWSING_DUAL(IDictionaryLookupResultEntry_UDEntry)
@@ -261,6 +364,40 @@ struct IDictionaryLookupResultEntry_UDEntry : IDispatch {
   protected:
     ~IDictionaryLookupResultEntry_UDEntry() = default;
 };
+#define ZT_IDictionaryLookupResultEntry_UDEntry_MEMBERS(M)         \
+    M(Clone, 7, retval(VT_DISPATCH))                               \
+    M(get_SourcePartOfSpeech, 8, retval(VT_BSTR))                  \
+    M(put_SourcePartOfSpeech, 8, in(VT_BSTR))                      \
+    M(get_SourceSubPartOfSpeech, 10, retval(VT_BSTR))              \
+    M(put_SourceSubPartOfSpeech, 10, in(VT_BSTR))                  \
+    M(get_SourceInflection, 12, in(VT_BSTR), retval(VT_BSTR))      \
+    M(put_SourceInflection, 12, in(VT_BSTR), in(VT_BSTR))          \
+    M(get_SourceInflectionPattern, 14, retval(VT_BSTR))            \
+    M(put_SourceInflectionPattern, 14, in(VT_BSTR))                \
+    M(get_SourceGender, 16, retval(VT_BSTR))                       \
+    M(put_SourceGender, 16, in(VT_BSTR))                           \
+    M(get_SourceDialect, 18, retval(VT_BSTR))                      \
+    M(put_SourceDialect, 18, in(VT_BSTR))                          \
+    M(get_TranslationPartOfSpeech, 20, retval(VT_BSTR))            \
+    M(put_TranslationPartOfSpeech, 20, in(VT_BSTR))                \
+    M(get_TranslationSubPartOfSpeech, 22, retval(VT_BSTR))         \
+    M(put_TranslationSubPartOfSpeech, 22, in(VT_BSTR))             \
+    M(get_TranslationInflection, 24, in(VT_BSTR), retval(VT_BSTR)) \
+    M(put_TranslationInflection, 24, in(VT_BSTR), in(VT_BSTR))     \
+    M(get_TranslationInflectionPattern, 26, retval(VT_BSTR))       \
+    M(put_TranslationInflectionPattern, 26, in(VT_BSTR))           \
+    M(get_TranslationGender, 28, retval(VT_BSTR))                  \
+    M(put_TranslationGender, 28, in(VT_BSTR))                      \
+    M(get_TranslationDialect, 30, retval(VT_BSTR))                 \
+    M(put_TranslationDialect, 30, in(VT_BSTR))                     \
+    M(get_SemanticSlot, 32, in(VT_BSTR), retval(VT_VARIANT))       \
+    M(put_SemanticSlot, 32, in(VT_BSTR), in(VT_VARIANT))           \
+    M(get_MiscelaneousAttribute, 34, in(VT_BSTR), retval(VT_BSTR)) \
+    M(put_MiscelaneousAttribute, 34, in(VT_BSTR), in(VT_BSTR))     \
+    M(get_PreferredPOS, 36, retval(VT_I4))                         \
+    M(put_PreferredPOS, 36, in(VT_I4))
+ZT_DESCRIBE_INTERFACE(IDictionaryLookupResultEntry_UDEntry,
+                      ZT_IDictionaryLookupResultEntry_UDEntry_MEMBERS);
 
 struct IDictionaryLookupResultEntry_UDEntry_EJ : IDictionaryLookupResultEntry_UDEntry {
     using base_interface = IDictionaryLookupResultEntry_UDEntry;
@@ -271,5 +408,11 @@ struct IDictionaryLookupResultEntry_UDEntry_EJ : IDictionaryLookupResultEntry_UD
   protected:
     ~IDictionaryLookupResultEntry_UDEntry_EJ() = default;
 };
+#define ZT_IDictionaryLookupResultEntry_UDEntry_EJ_MEMBERS(M) \
+    ZT_IDictionaryLookupResultEntry_UDEntry_MEMBERS(M)        \
+        M(get_Postposition, 38, in(VT_UI4), retval(VT_BSTR))  \
+            M(put_Postposition, 38, in(VT_UI4), in(VT_BSTR))
+ZT_DESCRIBE_INTERFACE(IDictionaryLookupResultEntry_UDEntry_EJ,
+                      ZT_IDictionaryLookupResultEntry_UDEntry_EJ_MEMBERS);
 
 #undef ZT_BROWSING_DUAL

@@ -28,7 +28,16 @@ class DictionaryBrowsingManager final
     explicit DictionaryBrowsingManager(IDispatch* style);
     ~DictionaryBrowsingManager() override;
 
-    static const DispatchTable<DictionaryBrowsingManager>& DispatchTableOf(REFIID iid);
+    // One table serves every part: the names do not repeat across the parts.
+    static const DispatchTable<DictionaryBrowsingManager>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<
+            DictionaryBrowsingManager, IDictionaryBrowsing_Lookup,
+            IDictionaryBrowsing_EntryDetailsView, IDictionaryBrowsing_DictionaryInfo,
+            IDictionaryBrowsing_UDEditing, IDictionaryBrowsing_ExportImport,
+            IDictionaryBrowsing_ExportEntry, IDictionaryBrowsing_Learning,
+            IDictionaryBrowsing_InflectionHelper, IDictionaryBrowsing_DictionaryWatcher,
+            IDictionaryBrowsing_EJUDEditorHelper>();
+    }
     IDispatch* AsDispatch() { return static_cast<IDictionaryBrowsing_Lookup*>(this); }
 
     // IDictionaryBrowsing

@@ -10,7 +10,9 @@
 class DictionaryBrowsingSchema final
     : public DispatchObject<DictionaryBrowsingSchema, IDictionaryBrowsingSchema> {
   public:
-    static const DispatchTable<DictionaryBrowsingSchema>& dispatch_table();
+    static const DispatchTable<DictionaryBrowsingSchema>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<DictionaryBrowsingSchema, IDictionaryBrowsingSchema>();
+    }
 
     HRESULT get_SourceLanguage(BSTR* language) override;
     HRESULT get_TranslationLanguage(BSTR* language) override;

@@ -6,7 +6,6 @@
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/dictionary_change_broadcast.h"
 #include "engine-server/browsing/entry_access.h"
-#include "engine-server/browsing/entry_dispatch_tables.h"
 #include "engine-server/browsing/ud_standalone_entry.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_module.h"
@@ -69,7 +68,8 @@ class DictionaryBrowsingSingleEntry final
     explicit DictionaryBrowsingSingleEntry(LookupTranslation translation)
         : translation_(std::move(translation)) {}
     static const DispatchTable<DictionaryBrowsingSingleEntry>& DispatchTableOf(REFIID iid) {
-        return EntryDispatchTableOf<DictionaryBrowsingSingleEntry>(iid);
+        return DescribedDispatchTableOf<DictionaryBrowsingSingleEntry, IDictionaryLookupResultEntry,
+                                        LD>(iid);
     }
     IDispatch* AsDispatch() { return static_cast<IDictionaryLookupResultEntry*>(this); }
 
@@ -137,7 +137,8 @@ class UD_DictionaryBrowsingSingleEntry final
           inner_(std::move(inner)),
           innerEntry_(RequireInterface<UDEJ>(inner_.get())) {}
     static const DispatchTable<UD_DictionaryBrowsingSingleEntry>& DispatchTableOf(REFIID iid) {
-        return EntryDispatchTableOf<UD_DictionaryBrowsingSingleEntry>(iid);
+        return DescribedDispatchTableOf<UD_DictionaryBrowsingSingleEntry, UDEJ,
+                                        IDictionaryLookupResultEntry, LD>(iid);
     }
     IDispatch* AsDispatch() { return static_cast<UDEJ*>(this); }
 

@@ -4,7 +4,6 @@
 
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/entry_access.h"
-#include "engine-server/browsing/entry_dispatch_tables.h"
 #include "engine-server/frame/ud_entry_group.h"
 #include "engine-server/frame/ud_file_interfaces.h"
 
@@ -218,10 +217,6 @@ HRESULT UDStandaloneEntry::put_LearningCount(BSTR inflectionName, float count) {
 HRESULT UDStandaloneEntry::ResetLearningCount(BSTR inflectionName) {
     learningCounts_.erase(std::u16string(bstr_view(inflectionName)));
     return S_OK;
-}
-
-const DispatchTable<UDStandaloneEntry>& UDStandaloneEntry::DispatchTableOf(REFIID iid) {
-    return EntryDispatchTableOf<UDStandaloneEntry>(iid);
 }
 
 // ---- creation, filling, order

@@ -19,7 +19,10 @@ class UDStandaloneEntry final
           DualInterface<UDStandaloneEntry, IDictionaryLookupResultEntry_UDEntry_EJ>,
           DualInterface<UDStandaloneEntry, IDictionaryLookupResultEntry_LearningData>> {
   public:
-    static const DispatchTable<UDStandaloneEntry>& DispatchTableOf(REFIID iid);
+    static const DispatchTable<UDStandaloneEntry>& DispatchTableOf(REFIID iid) {
+        return DescribedDispatchTableOf<UDStandaloneEntry, IDictionaryLookupResultEntry_UDEntry_EJ,
+                                        IDictionaryLookupResultEntry_LearningData>(iid);
+    }
 
     // IDictionaryLookupResultEntry_UDEntry_EJ
     HRESULT Clone(IDispatch** result) override;

@@ -28,7 +28,9 @@ class TranslationPreferences final
     TranslationPreferences();
 
     // IDispatch answers by name and DISPID (TranslationPreferencesDispId).
-    static const DispatchTable<TranslationPreferences>& dispatch_table();
+    static const DispatchTable<TranslationPreferences>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<TranslationPreferences, ITranslationPreferences2>();
+    }
 
     // ITranslationPreferences2
     HRESULT get_Preference(BSTR prefName, BSTR* prefValue) override;

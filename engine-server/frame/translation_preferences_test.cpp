@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine-server/frame/memory_stream_test_support.h"
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/safearray.h"
 #include "platform/com/storage.h"
 #include "platform/win32/codepage.h"
@@ -59,44 +60,14 @@ class TranslationPreferencesTest : public ::testing::Test {
 // An automation object that is no preference object.
 class PlainDispatch final : public DispatchObject<PlainDispatch, IDispatch> {
   public:
-    static const DispatchTable<PlainDispatch>& dispatch_table() {
-        static const DispatchTable<PlainDispatch> table{};
-        return table;
+    static const DispatchTable<PlainDispatch>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<PlainDispatch>();
     }
 };
 
-// One late-bound call; arguments in call order.
-struct DispatchCallResult {
-    HRESULT hr;
-    Variant result;
-    SCODE scode = S_OK;  // EXCEPINFO's code for DISP_E_EXCEPTION
-};
-
-DispatchCallResult CallByDispId(IDispatch* object, DISPID id, WORD kind,
-                                std::vector<Variant> args = {}) {
-    std::reverse(args.begin(), args.end());
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{args.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr,
-                      static_cast<UINT>(args.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
-    DispatchCallResult call;
-    EXCEPINFO exception{};
-    call.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, &call.result,
-                             &exception, nullptr);
-    call.scode = exception.scode;
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    return call;
-}
-
-DispatchCallResult CallByName(IDispatch* object, std::u16string name, WORD kind,
-                              std::vector<Variant> args = {}) {
-    LPOLESTR names[] = {name.data()};
-    DISPID id = DISPID_UNKNOWN;
-    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-    if (FAILED(hr)) return {hr, Variant()};
-    return CallByDispId(object, id, kind, std::move(args));
-}
+using com_testing::CallByDispId;
+using com_testing::CallByName;
+using com_testing::DispatchCallResult;
 
 std::filesystem::path TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ztprefsXXXXXX").string();

@@ -57,9 +57,9 @@ class UDValidationErrorDetails final
   public:
     UDValidationErrorDetails(LONG field, std::u16string misc, IDispatch* entry)
         : field_(field), misc_(std::move(misc)), entry_(entry) {}
-    static const DispatchTable<UDValidationErrorDetails>& dispatch_table() {
-        static const DispatchTable<UDValidationErrorDetails> none{};
-        return none;
+    // Its IDispatch answers no names.
+    static const DispatchTable<UDValidationErrorDetails>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<UDValidationErrorDetails>();
     }
     HRESULT get_FieldCode(LONG* fieldCode) override { return ReturnNumber(field_, fieldCode); }
     HRESULT put_FieldCode(LONG fieldCode) override {
@@ -220,11 +220,6 @@ void ReportUDEntryError(IUnknown* errorInterface, IDispatch* entry, int field, i
 
 COM_UDEntryGroup_EJ::COM_UDEntryGroup_EJ(const ej::UDEntryInOSS_EX& record)
     : record_(Fresh(record)) {}
-
-const DispatchTable<COM_UDEntryGroup_EJ>& COM_UDEntryGroup_EJ::dispatch_table() {
-    static const DispatchTable<COM_UDEntryGroup_EJ> none{};
-    return none;
-}
 
 HRESULT COM_UDEntryGroup_EJ::Clone(IUDEntryGroup** copy) {
     if (!copy) return E_POINTER;

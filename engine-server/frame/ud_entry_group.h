@@ -16,7 +16,9 @@ class COM_UDEntryGroup_EJ final : public DispatchObject<COM_UDEntryGroup_EJ, IUD
     explicit COM_UDEntryGroup_EJ(const ej::UDEntryInOSS_EX& record);
 
     // No names: clients call through the interface table.
-    static const DispatchTable<COM_UDEntryGroup_EJ>& dispatch_table();
+    static const DispatchTable<COM_UDEntryGroup_EJ>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<COM_UDEntryGroup_EJ>();
+    }
 
     HRESULT Clone(IUDEntryGroup** copy) override;
     HRESULT IsEqual(IDispatch* other) override;

@@ -7,12 +7,6 @@
 
 namespace {
 
-template <class Object>
-const DispatchTable<Object>& NoNames() {
-    static const DispatchTable<Object> none{};
-    return none;
-}
-
 // One step of a file-backed iterator: the file's gate is held shared for the
 // step only. A thrown HRESULT is answered as it is, anything else as E_FAIL.
 template <class Step>
@@ -57,11 +51,6 @@ UDEntryBiDirIteratorFromIterator::UDEntryBiDirIteratorFromIterator(ej::UDFileCur
                                                                    IUDFile* file,
                                                                    DictionaryGate& gate)
     : cursor_(std::move(cursor)), file_(file), gate_(gate) {}
-
-const DispatchTable<UDEntryBiDirIteratorFromIterator>&
-UDEntryBiDirIteratorFromIterator::dispatch_table() {
-    return NoNames<UDEntryBiDirIteratorFromIterator>();
-}
 
 HRESULT UDEntryBiDirIteratorFromIterator::get_Current(IUDEntryGroup** group) {
     return SharedStep(gate_, [&] {
@@ -140,11 +129,6 @@ UDEntryForwardIteratorFromIterator::UDEntryForwardIteratorFromIterator(ej::UDFil
                                                                        DictionaryGate& gate)
     : cursor_(std::move(cursor)), file_(file), gate_(gate) {}
 
-const DispatchTable<UDEntryForwardIteratorFromIterator>&
-UDEntryForwardIteratorFromIterator::dispatch_table() {
-    return NoNames<UDEntryForwardIteratorFromIterator>();
-}
-
 HRESULT UDEntryForwardIteratorFromIterator::get_Current(IUDEntryGroup** group) {
     return SharedStep(gate_, [&] {
         ej::UDEntryGroup entry = cursor_.Current();
@@ -186,10 +170,6 @@ HRESULT UDEntryForwardIteratorFromIterator::GetInternalObjectID(int* pid, int* t
 
 UDEntryIteratorFromArray::UDEntryIteratorFromArray(std::vector<ComPtr<IUDEntryGroup>> groups)
     : groups_(std::move(groups)) {}
-
-const DispatchTable<UDEntryIteratorFromArray>& UDEntryIteratorFromArray::dispatch_table() {
-    return NoNames<UDEntryIteratorFromArray>();
-}
 
 HRESULT UDEntryIteratorFromArray::get_Current(IUDEntryGroup** group) {
     if (position_ >= groups_.size()) return DISP_E_BADINDEX;

@@ -21,7 +21,10 @@ class UDEntryBiDirIteratorFromIterator final
   public:
     // The file object is kept alive through `file`; `gate` is its gate.
     UDEntryBiDirIteratorFromIterator(ej::UDFileCursor cursor, IUDFile* file, DictionaryGate& gate);
-    static const DispatchTable<UDEntryBiDirIteratorFromIterator>& dispatch_table();
+    // Its IDispatch answers no names.
+    static const DispatchTable<UDEntryBiDirIteratorFromIterator>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<UDEntryBiDirIteratorFromIterator>();
+    }
 
     HRESULT get_Current(IUDEntryGroup** group) override;
     HRESULT get_AtEnd(LONG* atEnd) override;
@@ -47,7 +50,10 @@ class UDEntryForwardIteratorFromIterator final
   public:
     UDEntryForwardIteratorFromIterator(ej::UDFileMatchCursor cursor, IUDFile* file,
                                        DictionaryGate& gate);
-    static const DispatchTable<UDEntryForwardIteratorFromIterator>& dispatch_table();
+    // Its IDispatch answers no names.
+    static const DispatchTable<UDEntryForwardIteratorFromIterator>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<UDEntryForwardIteratorFromIterator>();
+    }
 
     HRESULT get_Current(IUDEntryGroup** group) override;
     HRESULT get_AtEnd(LONG* atEnd) override;
@@ -71,7 +77,10 @@ class UDEntryIteratorFromArray final
                             IInternalObjectIdentification> {
   public:
     explicit UDEntryIteratorFromArray(std::vector<ComPtr<IUDEntryGroup>> groups);
-    static const DispatchTable<UDEntryIteratorFromArray>& dispatch_table();
+    // Its IDispatch answers no names.
+    static const DispatchTable<UDEntryIteratorFromArray>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<UDEntryIteratorFromArray>();
+    }
 
     HRESULT get_Current(IUDEntryGroup** group) override;
     HRESULT get_AtEnd(LONG* atEnd) override;

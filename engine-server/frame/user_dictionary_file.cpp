@@ -44,11 +44,6 @@ UDFile::~UDFile() {
     RevokeFromTable();
 }
 
-const DispatchTable<UDFile>& UDFile::dispatch_table() {
-    static const DispatchTable<UDFile> none{};
-    return none;
-}
-
 UDFile* UDFile::FromInterface(IUnknown* object) {
     ComPtr<IUDFile> file = ComPtr<IUnknown>(object).As<IUDFile>();
     return file ? dynamic_cast<UDFile*>(file.get()) : nullptr;

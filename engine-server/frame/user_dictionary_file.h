@@ -27,7 +27,10 @@ class UDFile final
     UDFile() = default;
     ~UDFile() override;
 
-    static const DispatchTable<UDFile>& dispatch_table();
+    // Its IDispatch answers no names.
+    static const DispatchTable<UDFile>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<UDFile>();
+    }
     // The object behind an interface of a UDFile of this process, or null.
     static UDFile* FromInterface(IUnknown* object);
 

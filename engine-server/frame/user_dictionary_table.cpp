@@ -21,11 +21,6 @@ HRESULT UDFileEJROT::MyFileROTImplementation::CreateObject(REFCLSID, DWORD, IUnk
     }
 }
 
-const DispatchTable<UDFileEJROT>& UDFileEJROT::dispatch_table() {
-    static const DispatchTable<UDFileEJROT> none{};
-    return none;
-}
-
 UDFileEJROT::MyFileROTImplementation& UDFileEJROT::Table() {
     // Never destroyed: a file object released during static destruction (by
     // another static that still holds it) revokes itself from the table.

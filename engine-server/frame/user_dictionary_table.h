@@ -18,7 +18,10 @@ class UDFileEJROT final : public DispatchObject<UDFileEJROT, IFileROT> {
         HRESULT CreateObject(REFCLSID clsid, DWORD classContext, IUnknown** object) override;
     };
 
-    static const DispatchTable<UDFileEJROT>& dispatch_table();
+    // Its IDispatch answers no names.
+    static const DispatchTable<UDFileEJROT>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<UDFileEJROT>();
+    }
     static MyFileROTImplementation& Table();
 
     HRESULT GetFileObject(BSTR fileName, LONG openMode, IUnknown** object) override;

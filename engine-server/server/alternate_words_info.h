@@ -42,7 +42,9 @@ class AlternateWordsInfoObject final
     // Looks the word up in the style's dictionaries (narrow texts are code page 932).
     AlternateWordsInfoObject(IDispatch* preferences, std::u16string_view word, UINT srcPOS,
                              std::u16string_view trgWord, UINT trgPOS, UINT dictWordLen);
-    static const DispatchTable<AlternateWordsInfoObject>& dispatch_table();
+    static const DispatchTable<AlternateWordsInfoObject>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<AlternateWordsInfoObject, IAlternateWordsInfo2>();
+    }
 
     HRESULT get_count(UINT* count) override;
     HRESULT GetSrcText(int idx, BSTR* text) override;

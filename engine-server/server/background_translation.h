@@ -61,7 +61,9 @@ class BackgroundTranslation final
     : public DispatchObject<BackgroundTranslation, IBackgroundTranslation2, ISupportErrorInfo> {
   public:
     ~BackgroundTranslation() override;
-    static const DispatchTable<BackgroundTranslation>& dispatch_table();
+    static const DispatchTable<BackgroundTranslation>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<BackgroundTranslation, IBackgroundTranslation2>();
+    }
 
     HRESULT Terminate() override;
     HRESULT get_Progress(int* pVal) override;

@@ -14,7 +14,9 @@ class MemoryTranslationSource final
     : public DispatchObject<MemoryTranslationSource, ITranslationSource> {
   public:
     explicit MemoryTranslationSource(std::u16string text) : text_(std::move(text)) {}
-    static const DispatchTable<MemoryTranslationSource>& dispatch_table();
+    static const DispatchTable<MemoryTranslationSource>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<MemoryTranslationSource, ITranslationSource>();
+    }
 
     // The whole text on the first read, then empty strings (the end).
     HRESULT ReadCharacters(BSTR* data) override;
@@ -26,7 +28,9 @@ class MemoryTranslationSource final
 
 class MemoryTranslationSink final : public DispatchObject<MemoryTranslationSink, ITranslationSink> {
   public:
-    static const DispatchTable<MemoryTranslationSink>& dispatch_table();
+    static const DispatchTable<MemoryTranslationSink>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<MemoryTranslationSink, ITranslationSink>();
+    }
 
     HRESULT WriteCharacters(BSTR data) override;
     std::u16string Text() const;
@@ -55,7 +59,9 @@ class TranslationEngineProgress final
   public:
     // The signal is not owned; a null one makes Done fail with E_INVALIDARG.
     explicit TranslationEngineProgress(CompletionSignal* signal) : signal_(signal) {}
-    static const DispatchTable<TranslationEngineProgress>& dispatch_table();
+    static const DispatchTable<TranslationEngineProgress>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<TranslationEngineProgress, ISimpleTranslationProgress>();
+    }
 
     HRESULT get_NotificationFrequency(float* pVal) override;
     HRESULT NoteBytesProcessed(LONG nCharacters) override;

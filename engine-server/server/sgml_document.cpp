@@ -20,23 +20,6 @@ HRESULT ZentroviaSGMLDocument::GetDocType(BSTR* publicDocTypeID) {
     }
 }
 
-const DispatchTable<ZentroviaSGMLDocument>& ZentroviaSGMLDocument::dispatch_table() {
-    using Self = ZentroviaSGMLDocument;
-    static const DispatchTable<Self> table{
-        {u"GetDocType",
-         1,
-         DISPATCH_METHOD,
-         {DispatchParam::retval(VT_BSTR)},
-         [](Self& self, DispatchCall& call) {
-             BStr text;
-             HRESULT hr = self.GetDocType(text.put());
-             if (SUCCEEDED(hr)) call.result = Variant(text);
-             return hr;
-         }},
-    };
-    return table;
-}
-
 bool IsSGMLDocumentName(std::u16string_view fileName) {
     // The extension is what follows the last dot of the last path element.
     const std::size_t slash = fileName.find_last_of(u"/\\");

@@ -15,7 +15,9 @@ class ZentroviaSGMLDocument final
   public:
     // Nothing is read from the source until GetDocType.
     explicit ZentroviaSGMLDocument(IUnknown* translationSrc) : producer_(translationSrc) {}
-    static const DispatchTable<ZentroviaSGMLDocument>& dispatch_table();
+    static const DispatchTable<ZentroviaSGMLDocument>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<ZentroviaSGMLDocument, IZentroviaSGMLDocument>();
+    }
 
     // Empty when the document declares no document type.
     HRESULT GetDocType(BSTR* publicDocTypeID) override;

@@ -16,33 +16,6 @@ HRESULT TranslationContext::GetString(UINT idx, BSTR* value) {
     return *value ? S_OK : E_OUTOFMEMORY;
 }
 
-const DispatchTable<TranslationContext>& TranslationContext::dispatch_table() {
-    using Self = TranslationContext;
-    static const DispatchTable<Self> table{
-        {u"GetStringCount",
-         1,
-         DISPATCH_METHOD,
-         {DispatchParam::retval(VT_UI4)},
-         [](Self& self, DispatchCall& call) {
-             UINT count = 0;
-             HRESULT hr = self.GetStringCount(&count);
-             if (SUCCEEDED(hr)) call.result = Variant(std::uint32_t{count});
-             return hr;
-         }},
-        {u"GetString",
-         2,
-         DISPATCH_METHOD,
-         {{VT_UI4}, DispatchParam::retval(VT_BSTR)},
-         [](Self& self, DispatchCall& call) {
-             BStr text;
-             HRESULT hr = self.GetString(call.args[0].uintVal, text.put());
-             if (SUCCEEDED(hr)) call.result = Variant(text);
-             return hr;
-         }},
-    };
-    return table;
-}
-
 std::vector<std::u16string> ReadContextStrings(IUnknown* context) {
     std::vector<std::u16string> strings;
     if (!context) return strings;

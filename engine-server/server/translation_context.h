@@ -15,7 +15,9 @@ class TranslationContext final
   public:
     explicit TranslationContext(std::vector<std::u16string> strings)
         : strings_(std::move(strings)) {}
-    static const DispatchTable<TranslationContext>& dispatch_table();
+    static const DispatchTable<TranslationContext>& DispatchTableOf(REFIID) {
+        return DescribedDispatchTable<TranslationContext, IStringArrayTranslationContext>();
+    }
 
     HRESULT GetStringCount(UINT* count) override;
     // An index past the end gives E_INVALIDARG.

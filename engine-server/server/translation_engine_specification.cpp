@@ -19,73 +19,10 @@ std::u16string DetailedVersionInfoText(std::u16string_view buildDate) {
     return text;
 }
 
-namespace {
-
-using Self = TranslationEngineSpecification;
-
-template <HRESULT (Self::*Getter)(BSTR*)>
-HRESULT InvokeTextProperty(Self& self, DispatchCall& call) {
-    BStr value;
-    HRESULT hr = (self.*Getter)(value.put());
-    if (SUCCEEDED(hr)) call.result = Variant(value);
-    return hr;
-}
-
-}  // namespace
-
-const DispatchTable<Self>& TranslationEngineSpecification::DispatchTableOf(REFIID) {
-    constexpr WORD get = DISPATCH_PROPERTYGET;
-    static const DispatchTable<Self> table{
-        {u"FullName", 101, get, {}, &InvokeTextProperty<&Self::get_FullName>},
-        {u"VersionIndependentFullName",
-         102,
-         get,
-         {},
-         &InvokeTextProperty<&Self::get_VersionIndependentFullName>},
-        {u"FamilyName", 103, get, {}, &InvokeTextProperty<&Self::get_FamilyName>},
-        {u"MajorVersionName", 104, get, {}, &InvokeTextProperty<&Self::get_MajorVersionName>},
-        {u"DetailedVersionInfo", 105, get, {}, &InvokeTextProperty<&Self::get_DetailedVersionInfo>},
-        {u"LanguagePair", 106, get, {}, &InvokeTextProperty<&Self::get_LanguagePair>},
-        {u"SourceLanguage", 107, get, {}, &InvokeTextProperty<&Self::get_SourceLanguage>},
-        {u"TargetLanguage", 108, get, {}, &InvokeTextProperty<&Self::get_TargetLanguage>},
-        {u"TranslationEngineProgID",
-         111,
-         get,
-         {},
-         &InvokeTextProperty<&Self::get_TranslationEngineProgID>},
-        {u"PreferencesEditorProgID",
-         112,
-         get,
-         {},
-         &InvokeTextProperty<&Self::get_PreferencesEditorProgID>},
-        {u"DictionaryBrowserProgID",
-         113,
-         get,
-         {},
-         &InvokeTextProperty<&Self::get_DictionaryBrowserProgID>},
-        {u"UserDictionaryEditorProgID",
-         114,
-         get,
-         {},
-         &InvokeTextProperty<&Self::get_UserDictionaryEditorProgID>},
-        {u"TMAEditorProgID", 115, get, {}, &InvokeTextProperty<&Self::get_TMAEditorProgID>},
-        {u"FuzzyMatchEditorProgID",
-         116,
-         get,
-         {},
-         &InvokeTextProperty<&Self::get_FuzzyMatchEditorProgID>},
-        {u"GetRemoteTranslationEngine",
-         121,
-         DISPATCH_METHOD,
-         {},
-         [](Self& self, DispatchCall& call) {
-             ComPtr<IDispatch> engine;
-             HRESULT hr = self.GetRemoteTranslationEngine(engine.put());
-             if (SUCCEEDED(hr)) call.result = Variant(engine.get());
-             return hr;
-         }},
-    };
-    return table;
+const DispatchTable<TranslationEngineSpecification>&
+TranslationEngineSpecification::DispatchTableOf(REFIID) {
+    return DescribedDispatchTable<TranslationEngineSpecification,
+                                  ITranslationEngineSpecification>();
 }
 
 HRESULT TranslationEngineSpecification::get_FullName(BSTR* name) {

@@ -1,18 +1,54 @@
-// Table-driven IDispatch: an automation object lists its members (name,
-// DISPID, invoke kinds, parameter types) with a handler each, and gets
-// GetIDsOfNames and Invoke from the table.
+// Table-driven IDispatch. Each interface's members are described once, in
+// a list beside the interface: the C++ method (in slot order), its DISPID
+// and its parameters with their VARIANT types. The same list gives the
+// dispatch table here and the proxy and stubs that carry the interface to
+// other processes (remote_interface.h); a list whose parameter count,
+// types or directions disagree with the header does not compile.
+//
+//   struct ICounter : IDispatch {
+//       ...
+//       virtual HRESULT get_Value(LONG* value) = 0;
+//       virtual HRESULT put_Value(LONG value) = 0;
+//       virtual HRESULT Add(LONG amount, BSTR note, LONG* total) = 0;
+//       virtual HRESULT Reset() = 0;
+//   };
+//   #define ZT_ICounter_MEMBERS(M)
+//       M(get_Value, DISPID_VALUE, retval(VT_I4))
+//       M(put_Value, DISPID_VALUE, in(VT_I4))
+//       M(Add, 2, in(VT_I4), in(VT_BSTR), retval(VT_I4))
+//       M(Reset, DISPID_UNKNOWN)
+//   ZT_DESCRIBE_INTERFACE(ICounter, ZT_ICounter_MEMBERS);
 //
 //   class Counter : public DispatchObject<Counter, ICounter> {
 //   public:
-//       static const DispatchTable<Counter>& dispatch_table() {
-//           static const DispatchTable<Counter> table{
-//               {u"Value", DISPID_VALUE, DISPATCH_PROPERTYGET, {}, &Counter::value},
-//               {u"Add", 2, DISPATCH_METHOD, {{VT_I4}, {VT_I4, true}}, &Counter::add},
-//           };
-//           return table;
+//       static const DispatchTable<Counter>& DispatchTableOf(REFIID) {
+//           return DescribedDispatchTable<Counter, ICounter>();
 //       }
-//       // Handlers: static HRESULT add(Counter& self, DispatchCall& call), or lambdas.
+//       ...
 //   };
+//
+// A get_ method is the property get and a put_ method the property put of
+// the name without its prefix; any other is a method of its own name. A
+// parameter is in(type), out(type), in_out(type) or retval(type) (the last
+// one); the method receives an [in] argument as its C++ type, and a pointer
+// into the argument or the result for the others. A member described with
+// DISPID_UNKNOWN is reached through the interface table only.
+//
+// DispatchTableOf is every automation object's accessor; DualInterface asks
+// it with the IID of the interface a call came through, DispatchObject with
+// that of its first dual interface. It answers the members of several
+// interfaces together (DescribedDispatchTable<Object, IA, IB>), each
+// interface's own (DescribedDispatchTableOf<Object, IA, IB>(iid)), no names
+// (DescribedDispatchTable<Object>()), or members that no C++ interface has,
+// each with a handler:
+//
+//   static const DispatchTable<Sample>& DispatchTableOf(REFIID) {
+//       static const DispatchTable<Sample> table{
+//           {u"Add", 2, DISPATCH_METHOD, {{VT_I4}, {VT_I4, true}}, &Sample::add},
+//       };
+//       return table;
+//   }
+//   // Handlers: static HRESULT add(Sample& self, DispatchCall& call), or lambdas.
 //
 // Arguments reach the handler in declaration order, converted to the declared
 // types (VT_VARIANT: as passed, references resolved). An omitted optional
@@ -37,13 +73,16 @@
 // argument instead, which then receives it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/com/comobject.h"
@@ -127,6 +166,8 @@ class DispatchTable {
     using Handler = HRESULT (*)(Object&, DispatchCall&);
 
     DispatchTable(std::initializer_list<DispatchMember<Object>> members)
+        : DispatchTable(std::vector<DispatchMember<Object>>(members)) {}
+    explicit DispatchTable(const std::vector<DispatchMember<Object>>& members)
         : binder_(entries_of(members)) {
         for (const auto& member : members) handlers_.push_back(member.handler);
     }
@@ -158,7 +199,7 @@ class DispatchTable {
 
   private:
     static std::vector<DispatchBinder::Entry> entries_of(
-        std::initializer_list<DispatchMember<Object>> members) {
+        const std::vector<DispatchMember<Object>>& members) {
         std::vector<DispatchBinder::Entry> entries;
         for (const auto& m : members)
             entries.push_back({std::u16string(m.name), m.id, m.kinds, m.params});
@@ -169,8 +210,9 @@ class DispatchTable {
     std::vector<Handler> handlers_;
 };
 
-// ComObject whose IDispatch methods come from Derived::dispatch_table().
-// One of the interfaces must derive from IDispatch.
+// ComObject whose IDispatch methods come from Derived::DispatchTableOf, asked
+// with the IID of its first interface that derives from IDispatch, which
+// must be one of them.
 template <class Derived, class... Interfaces>
 class DispatchObject : public ComObject<Interfaces...> {
   public:
@@ -195,13 +237,14 @@ class DispatchObject : public ComObject<Interfaces...> {
     }
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
                           DISPID* rgDispId) override {
-        return Derived::dispatch_table().get_ids_of_names(riid, rgszNames, cNames, rgDispId);
+        return Derived::DispatchTableOf(dispatch_iid<Interfaces...>())
+            .get_ids_of_names(riid, rgszNames, cNames, rgDispId);
     }
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
-        return Derived::dispatch_table().invoke(static_cast<Derived&>(*this), dispIdMember, riid,
-                                                wFlags, pDispParams, pVarResult, pExcepInfo,
-                                                puArgErr);
+        return Derived::DispatchTableOf(dispatch_iid<Interfaces...>())
+            .invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
+                    pVarResult, pExcepInfo, puArgErr);
     }
 
   private:
@@ -212,4 +255,239 @@ class DispatchObject : public ComObject<Interfaces...> {
         else
             return dispatch_interface<Rest...>();
     }
+    template <class First, class... Rest>
+    static const IID& dispatch_iid() {
+        if constexpr (std::is_base_of_v<IDispatch, First>)
+            return iid_of<First>();
+        else
+            return dispatch_iid<Rest...>();
+    }
 };
+
+// ---- Members described once per interface
+
+// The parameters of a description.
+namespace dispatch_param {
+constexpr DispatchParam in(VARTYPE type) { return {type}; }
+constexpr DispatchParam out(VARTYPE type) { return DispatchParam::out(type); }
+constexpr DispatchParam in_out(VARTYPE type) { return DispatchParam::in_out(type); }
+constexpr DispatchParam retval(VARTYPE type) { return DispatchParam::retval(type); }
+}  // namespace dispatch_param
+
+// What ZT_DESCRIBE_INTERFACE makes of an interface's member list.
+template <class Interface>
+struct DispatchDescription;
+
+namespace dispatch_detail {
+
+template <class Method>
+struct MethodTraits;
+template <class I, class... A>
+struct MethodTraits<HRESULT (I::*)(A...)> {
+    using Interface = I;
+    using Params = std::tuple<A...>;
+    static constexpr std::size_t kArity = sizeof...(A);
+};
+template <class Method, std::size_t N>
+using ParamOf = std::tuple_element_t<N, typename MethodTraits<Method>::Params>;
+
+// The VARIANT type of each C++ type a parameter may have, and the field that
+// holds it.
+template <class T>
+struct VartypeOf;
+#define ZT_VARTYPE_OF(T, type, field)                        \
+    template <>                                              \
+    struct VartypeOf<T> {                                    \
+        static constexpr VARTYPE vt = type;                  \
+        static constexpr T VARIANT::*slot = &VARIANT::field; \
+    };
+ZT_VARTYPE_OF(LONG, VT_I4, lVal)
+ZT_VARTYPE_OF(ULONG, VT_UI4, ulVal)
+ZT_VARTYPE_OF(SHORT, VT_I2, iVal)
+ZT_VARTYPE_OF(USHORT, VT_UI2, uiVal)
+ZT_VARTYPE_OF(BYTE, VT_UI1, bVal)
+ZT_VARTYPE_OF(LONGLONG, VT_I8, llVal)
+ZT_VARTYPE_OF(ULONGLONG, VT_UI8, ullVal)
+ZT_VARTYPE_OF(float, VT_R4, fltVal)
+ZT_VARTYPE_OF(double, VT_R8, dblVal)
+ZT_VARTYPE_OF(BSTR, VT_BSTR, bstrVal)
+ZT_VARTYPE_OF(IUnknown*, VT_UNKNOWN, punkVal)
+ZT_VARTYPE_OF(IDispatch*, VT_DISPATCH, pdispVal)
+#undef ZT_VARTYPE_OF
+template <>
+struct VartypeOf<VARIANT> {
+    static constexpr VARTYPE vt = VT_VARIANT;
+};
+
+// Whether a value of T is what a VARIANT of type vt holds (int and unsigned are
+// 32 bits, so VT_INT and VT_UINT hold LONG and ULONG; an enumeration is its
+// underlying type).
+template <class T>
+constexpr bool Carries(VARTYPE vt) {
+    if constexpr (std::is_enum_v<T>) {
+        return Carries<std::underlying_type_t<T>>(vt);
+    } else if constexpr (requires { VartypeOf<T>::vt; }) {
+        constexpr VARTYPE own = VartypeOf<T>::vt;
+        return vt == own || (own == VT_I4 && vt == VT_INT) || (own == VT_UI4 && vt == VT_UINT);
+    } else {
+        return false;
+    }
+}
+
+// [in]: the type itself; the others: a pointer to it.
+template <class A>
+constexpr bool Agrees(DispatchParam param) {
+    if (param.direction == DispatchDirection::in) return Carries<A>(param.type);
+    if constexpr (std::is_pointer_v<A>) return Carries<std::remove_pointer_t<A>>(param.type);
+    return false;
+}
+
+template <auto Method, DispatchParam... Params>
+constexpr bool DescriptionAgrees() {
+    constexpr std::size_t kCount = sizeof...(Params);
+    static_assert(MethodTraits<decltype(Method)>::kArity == kCount,
+                  "the description lists another number of parameters than the header");
+    if constexpr (MethodTraits<decltype(Method)>::kArity == kCount) {
+        constexpr bool agree = []<std::size_t... K>(std::index_sequence<K...>) {
+            return (Agrees<ParamOf<decltype(Method), K>>(Params) && ...);
+        }
+        (std::make_index_sequence<kCount>{});
+        static_assert(agree, "a parameter's type or direction differs from the header's");
+    }
+    constexpr bool retval_last = [] {
+        const std::array<DispatchParam, kCount> params{Params...};
+        for (std::size_t k = 0; k + 1 < kCount; ++k)
+            if (params[k].direction == DispatchDirection::retval) return false;
+        return true;
+    }();
+    static_assert(retval_last, "only the last parameter may be the [out, retval]");
+    return true;
+}
+
+// Where a VARIANT keeps a value of type T.
+template <class T>
+T* ValueSlot(VARIANT& v) {
+    if constexpr (std::is_same_v<T, VARIANT>)
+        return &v;
+    else
+        return &(v.*VartypeOf<T>::slot);
+}
+
+// The C++ argument for a described parameter: the converted argument itself,
+// or where the method writes the value ([out, retval]: into the result,
+// which starts as the type's zero value, as an [out] argument does).
+template <class A, DispatchParam Param>
+A Argument(DispatchCall& call, std::size_t index) {
+    if constexpr (Param.direction == DispatchDirection::in) {
+        return *ValueSlot<A>(call.args[index]);
+    } else if constexpr (Param.direction == DispatchDirection::retval) {
+        if constexpr (Param.type != VT_VARIANT) {
+            call.result.vt = Param.type;
+            call.result.llVal = 0;
+        }
+        return ValueSlot<std::remove_pointer_t<A>>(call.result);
+    } else {
+        return ValueSlot<std::remove_pointer_t<A>>(call.args[index]);
+    }
+}
+
+// The handler of a described member: calls the method through the interface it
+// was described for (a member of a base shared by several of the object's
+// interfaces is reached through one of them).
+template <class Object, class Interface, auto Method, DispatchParam... Params>
+HRESULT CallDescribed(Object& self, DispatchCall& call) {
+    Interface& target = self;
+    return [&]<std::size_t... K>(std::index_sequence<K...>) {
+        return (target.*Method)(Argument<ParamOf<decltype(Method), K>, Params>(call, K)...);
+    }
+    (std::make_index_sequence<sizeof...(Params)>{});
+}
+
+constexpr std::u16string_view kGetPrefix = u"get_";
+constexpr std::u16string_view kPutPrefix = u"put_";
+
+constexpr WORD KindOf(std::u16string_view method) {
+    if (method.starts_with(kGetPrefix)) return DISPATCH_PROPERTYGET;
+    if (method.starts_with(kPutPrefix)) return DISPATCH_PROPERTYPUT;
+    return DISPATCH_METHOD;
+}
+constexpr std::u16string_view NameOf(std::u16string_view method) {
+    return KindOf(method) == DISPATCH_METHOD ? method : method.substr(kGetPrefix.size());
+}
+
+// One per C++ method: a member that a table reaches through two interfaces
+// (from their common base) is the same method.
+template <auto Method>
+inline constexpr char kMethodIdentity = 0;
+
+template <class Object>
+class DescribedMembers {
+  public:
+    template <class Interface, auto Method, DISPID Id, DispatchParam... Params>
+    void Add([[maybe_unused]] std::u16string_view method) {
+        if constexpr (Id != DISPID_UNKNOWN) {
+            const void* identity = &kMethodIdentity<Method>;
+            for (const void* known : identities_)
+                if (known == identity) return;
+            identities_.push_back(identity);
+            members_.push_back({NameOf(method),
+                                Id,
+                                KindOf(method),
+                                {Params...},
+                                &CallDescribed<Object, Interface, Method, Params...>});
+        }
+    }
+    const std::vector<DispatchMember<Object>>& members() const { return members_; }
+
+  private:
+    std::vector<DispatchMember<Object>> members_;
+    std::vector<const void*> identities_;
+};
+
+}  // namespace dispatch_detail
+
+// The members described for Interfaces, in their order; a member that two of
+// them have from a common base is listed once. With no interface: no names.
+template <class Object, class... Interfaces>
+const DispatchTable<Object>& DescribedDispatchTable() {
+    static const DispatchTable<Object> table([] {
+        dispatch_detail::DescribedMembers<Object> members;
+        (DispatchDescription<Interfaces>::template Add<Object>(members), ...);
+        return members.members();
+    }());
+    return table;
+}
+
+// The described table of whichever of Interfaces has the IID; no names for another.
+template <class Object, class... Interfaces>
+const DispatchTable<Object>& DescribedDispatchTableOf(REFIID iid) {
+    const DispatchTable<Object>* table = &DescribedDispatchTable<Object>();
+    (void)((IsEqualIID(iid, iid_of<Interfaces>()) &&
+            (table = &DescribedDispatchTable<Object, Interfaces>())) ||
+           ...);
+    return *table;
+}
+
+// Makes DispatchDescription<Itf> from the list MEMBERS(M), which holds one
+// M(method, DISPID, parameters...) per method in slot order, and checks it
+// against the interface.
+#define ZT_DESCRIBE_INTERFACE(Itf, MEMBERS)                                                      \
+    template <>                                                                                  \
+    struct DispatchDescription<Itf> {                                                            \
+        template <class Object>                                                                  \
+        static void Add([[maybe_unused]] ::dispatch_detail::DescribedMembers<Object>& members) { \
+            using Interface [[maybe_unused]] = Itf;                                              \
+            using namespace ::dispatch_param;                                                    \
+            MEMBERS(ZT_DISPATCH_ADD_MEMBER)                                                      \
+        }                                                                                        \
+        static constexpr bool AgreesWithHeader() {                                               \
+            using Interface [[maybe_unused]] = Itf;                                              \
+            using namespace ::dispatch_param;                                                    \
+            return (MEMBERS(ZT_DISPATCH_AGREES) true);                                           \
+        }                                                                                        \
+    };                                                                                           \
+    static_assert(DispatchDescription<Itf>::AgreesWithHeader())
+#define ZT_DISPATCH_ADD_MEMBER(method, id, ...) \
+    members.template Add<Interface, &Interface::method, id __VA_OPT__(, ) __VA_ARGS__>(u"" #method);
+#define ZT_DISPATCH_AGREES(method, id, ...) \
+    ::dispatch_detail::DescriptionAgrees<&Interface::method __VA_OPT__(, ) __VA_ARGS__>()&&

@@ -32,7 +32,7 @@ class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
         return IsEqualIID(riid, IID_ISample) ? S_OK : S_FALSE;
     }
 
-    static const DispatchTable<Sample>& dispatch_table() {
+    static const DispatchTable<Sample>& DispatchTableOf(REFIID) {
         static const DispatchTable<Sample> table{
             {u"Name",
              DISPID_VALUE,

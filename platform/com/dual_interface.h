@@ -1,11 +1,13 @@
 // The IDispatch part of one dual interface of an object that has several:
-// calls through that interface's IDispatch go to that interface's own member
-// table, so equal DISPIDs of different interfaces do not collide.
+// calls through that interface's IDispatch ask the object's table with that
+// interface's IID, so equal DISPIDs of different interfaces do not collide.
 //
 //   class Engine : public ComObject<DualInterface<Engine, IFirst>,
 //                                   DualInterface<Engine, ISecond>> {
 //   public:
-//       static const DispatchTable<Engine>& DispatchTableOf(REFIID iid);
+//       static const DispatchTable<Engine>& DispatchTableOf(REFIID iid) {
+//           return DescribedDispatchTableOf<Engine, IFirst, ISecond>(iid);
+//       }
 //   };
 #pragma once
 

@@ -50,7 +50,7 @@ void setClassesString(const std::u16string& subKey, const std::u16string& value)
 // The client's callback object: remembers what it heard and on which thread.
 class Sink : public DispatchObject<Sink, IDispatch> {
   public:
-    static const DispatchTable<Sink>& dispatch_table() {
+    static const DispatchTable<Sink>& DispatchTableOf(REFIID) {
         static const DispatchTable<Sink> table{
             {u"Receive", 1, DISPATCH_METHOD, {{VT_BSTR}}, [](Sink& self, DispatchCall& call) {
                  self.heard += call.args[0].bstrVal ? call.args[0].bstrVal : u"";

@@ -1,11 +1,14 @@
-// The description of an interface that crosses processes, from which its
-// proxy facet and its stubs are made: one line per method in slot order,
-// with the method's name, its number of parameters and a mask of the
-// pointer parameters that are [in, out] (bit i for parameter i; the other
-// pointer parameters are [out]).
+// An interface that crosses processes: its proxy facet and its stubs are made
+// from the interface's member list, the one its dispatch table comes from
+// (dispatch_table.h). The list names the methods in slot order; a pointer
+// parameter described in_out carries the caller's value to the callee and
+// back, any other pointer parameter (out, retval) only the callee's value.
 //
-//   #define ZT_ISINK_METHODS(M) M(Write, 1, 0) M(Adjust, 2, 0x2)
-//   ZT_REMOTE_INTERFACE(ISink, ZT_ISINK_METHODS)
+//   #define ZT_ISink_MEMBERS(M)
+//       M(Write, 1, in(VT_BSTR))
+//       M(Adjust, 2, in(VT_BSTR), in_out(VT_VARIANT))
+//   ZT_DESCRIBE_INTERFACE(ISink, ZT_ISink_MEMBERS);
+//   ZT_REMOTE_INTERFACE(ISink, ZT_ISink_MEMBERS)
 //   ...
 //   RegisterISinkRemoting();  // once, before pointers of it cross
 //
@@ -16,53 +19,37 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "platform/com/dispatch_table.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/remote_object.h"
 
 namespace com::remote_detail {
 
-template <class T>
-struct WireType;
-#define ZT_REMOTE_WIRE_TYPE(T, type)        \
-    template <>                             \
-    struct WireType<T> {                    \
-        static constexpr VARTYPE vt = type; \
-    };
-ZT_REMOTE_WIRE_TYPE(LONG, VT_I4)
-ZT_REMOTE_WIRE_TYPE(UINT, VT_UI4)
-ZT_REMOTE_WIRE_TYPE(SHORT, VT_I2)
-ZT_REMOTE_WIRE_TYPE(USHORT, VT_UI2)
-ZT_REMOTE_WIRE_TYPE(BYTE, VT_UI1)
-ZT_REMOTE_WIRE_TYPE(LONGLONG, VT_I8)
-ZT_REMOTE_WIRE_TYPE(ULONGLONG, VT_UI8)
-ZT_REMOTE_WIRE_TYPE(float, VT_R4)
-ZT_REMOTE_WIRE_TYPE(double, VT_R8)
-ZT_REMOTE_WIRE_TYPE(BSTR, VT_BSTR)
-ZT_REMOTE_WIRE_TYPE(VARIANT, VT_VARIANT)
-ZT_REMOTE_WIRE_TYPE(IUnknown*, VT_UNKNOWN)
-ZT_REMOTE_WIRE_TYPE(IDispatch*, VT_DISPATCH)
-#undef ZT_REMOTE_WIRE_TYPE
+using dispatch_detail::MethodTraits;
+using dispatch_detail::ParamOf;
 
 // A parameter passed by value (BSTR and interface pointers among them).
 template <class P>
 constexpr bool kByValue = requires {
-    WireType<P>::vt;
+    dispatch_detail::VartypeOf<P>::vt;
 };
+template <class P>
+constexpr VARTYPE kWireType = dispatch_detail::VartypeOf<P>::vt;
 
-template <class Method>
-struct MethodTraits;
-template <class I, class... A>
-struct MethodTraits<HRESULT (I::*)(A...)> {
-    using Interface = I;
-    using Params = std::tuple<A...>;
-    static constexpr std::size_t kArity = sizeof...(A);
-};
-template <class Method, std::size_t N>
-using ParamOf = std::tuple_element_t<N, typename MethodTraits<Method>::Params>;
+// Bit i for parameter i described in_out.
+constexpr unsigned InOutMask(std::initializer_list<DispatchParam> params) {
+    unsigned mask = 0, bit = 1;
+    for (const DispatchParam& param : params) {
+        if (param.direction == DispatchDirection::in_out) mask |= bit;
+        bit <<= 1;
+    }
+    return mask;
+}
 
 // A caller's argument as the VARIANT that crosses: a value, or a
 // reference to where the callee's value goes.
@@ -74,7 +61,7 @@ void toWire(P& arg, VARIANT& view, ArgDirection& direction, bool inOut, bool& nu
         if constexpr (std::is_same_v<P, VARIANT>) {
             view = arg;
         } else {
-            view.vt = WireType<P>::vt;
+            view.vt = kWireType<P>;
             std::memcpy(&view.llVal, &arg, sizeof(P));
         }
     } else {
@@ -85,7 +72,7 @@ void toWire(P& arg, VARIANT& view, ArgDirection& direction, bool inOut, bool& nu
             nullPointer = true;
             return;
         }
-        view.vt = VT_BYREF | WireType<Pointee>::vt;
+        view.vt = VT_BYREF | kWireType<Pointee>;
         view.byref = arg;
         // An [out] parameter holds nothing until the callee's value arrives.
         if (!inOut) std::memset(arg, 0, sizeof(Pointee));
@@ -100,14 +87,14 @@ P fromWire(VARIANT& view) {
             if (view.vt & VT_BYREF) throw HResultError(DISP_E_TYPEMISMATCH);
             return view;
         } else {
-            if (view.vt != WireType<P>::vt) throw HResultError(DISP_E_TYPEMISMATCH);
+            if (view.vt != kWireType<P>) throw HResultError(DISP_E_TYPEMISMATCH);
             P value;
             std::memcpy(&value, &view.llVal, sizeof(P));
             return value;
         }
     } else {
         using Pointee = std::remove_pointer_t<P>;
-        if (view.vt != (VT_BYREF | WireType<Pointee>::vt)) throw HResultError(DISP_E_TYPEMISMATCH);
+        if (view.vt != (VT_BYREF | kWireType<Pointee>)) throw HResultError(DISP_E_TYPEMISMATCH);
         return static_cast<P>(view.byref);
     }
 }
@@ -140,6 +127,16 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
 
 }  // namespace com::remote_detail
 
+#define ZT_REMOTE_CAT_(a, b) a##b
+#define ZT_REMOTE_CAT(a, b) ZT_REMOTE_CAT_(a, b)
+#define ZT_REMOTE_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, \
+                         count, ...)                                                            \
+    count
+// How many parameters a member list entry describes.
+#define ZT_REMOTE_COUNT(...)                                                                     \
+    ZT_REMOTE_COUNT_(__VA_ARGS__ __VA_OPT__(, ) 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, \
+                     2, 1, 0)
+
 #define ZT_REMOTE_PARAMS_0(M)
 #define ZT_REMOTE_PARAMS_1(M) ::com::remote_detail::ParamOf<M, 0> a0
 #define ZT_REMOTE_PARAMS_2(M) ZT_REMOTE_PARAMS_1(M), ::com::remote_detail::ParamOf<M, 1> a1
@@ -153,6 +150,10 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
 #define ZT_REMOTE_PARAMS_10(M) ZT_REMOTE_PARAMS_9(M), ::com::remote_detail::ParamOf<M, 9> a9
 #define ZT_REMOTE_PARAMS_11(M) ZT_REMOTE_PARAMS_10(M), ::com::remote_detail::ParamOf<M, 10> a10
 #define ZT_REMOTE_PARAMS_12(M) ZT_REMOTE_PARAMS_11(M), ::com::remote_detail::ParamOf<M, 11> a11
+#define ZT_REMOTE_PARAMS_13(M) ZT_REMOTE_PARAMS_12(M), ::com::remote_detail::ParamOf<M, 12> a12
+#define ZT_REMOTE_PARAMS_14(M) ZT_REMOTE_PARAMS_13(M), ::com::remote_detail::ParamOf<M, 13> a13
+#define ZT_REMOTE_PARAMS_15(M) ZT_REMOTE_PARAMS_14(M), ::com::remote_detail::ParamOf<M, 14> a14
+#define ZT_REMOTE_PARAMS_16(M) ZT_REMOTE_PARAMS_15(M), ::com::remote_detail::ParamOf<M, 15> a15
 
 #define ZT_REMOTE_ARGS_0
 #define ZT_REMOTE_ARGS_1 , a0
@@ -167,26 +168,34 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
 #define ZT_REMOTE_ARGS_10 ZT_REMOTE_ARGS_9, a9
 #define ZT_REMOTE_ARGS_11 ZT_REMOTE_ARGS_10, a10
 #define ZT_REMOTE_ARGS_12 ZT_REMOTE_ARGS_11, a11
+#define ZT_REMOTE_ARGS_13 ZT_REMOTE_ARGS_12, a12
+#define ZT_REMOTE_ARGS_14 ZT_REMOTE_ARGS_13, a13
+#define ZT_REMOTE_ARGS_15 ZT_REMOTE_ARGS_14, a14
+#define ZT_REMOTE_ARGS_16 ZT_REMOTE_ARGS_15, a15
 
-#define ZT_REMOTE_PROXY_METHOD(name, arity, inOut)                                \
-    HRESULT name(ZT_REMOTE_PARAMS_##arity(decltype(&Interface::name))) override { \
-        return ::com::remote_detail::callRemote<decltype(&Interface::name)>(      \
-            this->target(), #name, inOut ZT_REMOTE_ARGS_##arity);                 \
+#define ZT_REMOTE_PROXY_METHOD(method, id, ...)                                                    \
+    HRESULT method(ZT_REMOTE_CAT(                                                                  \
+        ZT_REMOTE_PARAMS_, ZT_REMOTE_COUNT(__VA_ARGS__))(decltype(&Interface::method))) override { \
+        using namespace ::dispatch_param;                                                          \
+        return ::com::remote_detail::callRemote<decltype(&Interface::method)>(                     \
+            this->target(), #method,                                                               \
+            ::com::remote_detail::InOutMask({__VA_ARGS__})                                         \
+                ZT_REMOTE_CAT(ZT_REMOTE_ARGS_, ZT_REMOTE_COUNT(__VA_ARGS__)));                     \
     }
-#define ZT_REMOTE_STUB_ENTRY(name, arity, inOut) \
-    ::com::RemoteMethod{#name, &::com::remote_detail::stub<&Interface::name>},
+#define ZT_REMOTE_STUB_ENTRY(method, id, ...) \
+    ::com::RemoteMethod{#method, &::com::remote_detail::stub<&Interface::method>},
 
-// Declares Itf##RemoteFacet and Register##Itf##Remoting() from the method list.
-#define ZT_REMOTE_INTERFACE(Itf, METHODS)                                                        \
+// Declares Itf##RemoteFacet and Register##Itf##Remoting() from the member list.
+#define ZT_REMOTE_INTERFACE(Itf, MEMBERS)                                                        \
     class Itf##RemoteFacet final : public ::com::RemoteDispatchFacet<Itf> {                      \
       public:                                                                                    \
         using Interface = Itf;                                                                   \
         using FacetInterface = Itf;                                                              \
         using RemoteDispatchFacet::RemoteDispatchFacet;                                          \
-        METHODS(ZT_REMOTE_PROXY_METHOD)                                                          \
+        MEMBERS(ZT_REMOTE_PROXY_METHOD)                                                          \
     };                                                                                           \
     inline void Register##Itf##Remoting() {                                                      \
         using Interface [[maybe_unused]] = Itf;                                                  \
         ::com::RegisterRemoteInterface(iid_of<Itf>(), &::com::MakeRemoteFacet<Itf##RemoteFacet>, \
-                                       true, {METHODS(ZT_REMOTE_STUB_ENTRY)});                   \
+                                       true, {MEMBERS(ZT_REMOTE_STUB_ENTRY)});                   \
     }

@@ -33,7 +33,7 @@ ModuleLock& SampleModuleLock();
 class SampleApplication : public DispatchObject<SampleApplication, IDispatch> {
   public:
     SampleApplication() : hold_(SampleModuleLock()) {}
-    static const DispatchTable<SampleApplication>& dispatch_table() {
+    static const DispatchTable<SampleApplication>& DispatchTableOf(REFIID) {
         static const DispatchTable<SampleApplication> table{
             {u"ProgramName", 1, DISPATCH_METHOD, {}, [](SampleApplication&, DispatchCall& call) {
                  call.result = Variant(std::u16string_view(u"ZPSampleApplet"));

@@ -54,8 +54,12 @@ struct IRemoteTest : IDispatch {
     ~IRemoteTest() = default;
 };
 
-#define ZT_IREMOTETEST_METHODS(M) \
-    M(Combine, 6, 0x10)           \
-    M(get_Scale, 1, 0)            \
-    M(put_Scale, 1, 0)
-ZT_REMOTE_INTERFACE(IRemoteTest, ZT_IREMOTETEST_METHODS)
+// Reached through the interface table only; the test object's IDispatch has
+// members of its own (RemoteTestDispId).
+#define ZT_IRemoteTest_MEMBERS(M)                                                     \
+    M(Combine, DISPID_UNKNOWN, in(VT_I4), in(VT_BSTR), in(VT_DISPATCH), out(VT_BSTR), \
+      in_out(VT_VARIANT), out(VT_UI4))                                                \
+    M(get_Scale, DISPID_UNKNOWN, retval(VT_R4))                                       \
+    M(put_Scale, DISPID_UNKNOWN, in(VT_R4))
+ZT_DESCRIBE_INTERFACE(IRemoteTest, ZT_IRemoteTest_MEMBERS);
+ZT_REMOTE_INTERFACE(IRemoteTest, ZT_IRemoteTest_MEMBERS)

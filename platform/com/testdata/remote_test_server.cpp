@@ -57,7 +57,7 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
         return S_OK;
     }
 
-    static const DispatchTable<RemoteTestObject>& dispatch_table() {
+    static const DispatchTable<RemoteTestObject>& DispatchTableOf(REFIID) {
         using namespace RemoteTestDispId;
         static const DispatchTable<RemoteTestObject> table{
             {u"Echo",
