@@ -21,7 +21,7 @@ TEST(SentenceLexicalStep, SessionStartsFromTheRequestAndKeepsTheUsersSettings) {
         ClassifySentence(services, empty,
                          {services.Add(kWordKind, u"qwx"), services.Add(kSpaceKind, u" "),
                           services.Add(kWordKind, u"zzq"), services.Add(kPeriodKind, u"."),
-         services.Add(kEndOfSentenceKind, u"")});
+                          services.Add(kEndOfSentenceKind, u"")});
     ASSERT_EQ(sentence.records.size(), 3u);
 
     SessionStart start;
