@@ -38,7 +38,8 @@ def main(argv):
         sys.exit(__doc__)
     tool, old_folder = argv[1], argv[2]
     new_folder = argv[3] if len(argv) > 3 else os.path.join(ROOT, "data/ej/grammar/english")
-    files = argv[4:] or sorted(glob.glob(os.path.join(ROOT, "data/ej/transfer/japanese/*.trn")))
+    files = argv[4:] or sorted(
+        glob.glob(os.path.join(ROOT, "data/ej/transfer/japanese/**/*.trn"), recursive=True))
     old = rules(tool, old_folder)
     new = {place: number for number, place in rules(tool, new_folder).items()}
     failed = False

@@ -5,7 +5,7 @@
 
 #include "ej-engine/generation/sentence_translator.h"
 #include "ej-engine/generation/word_alignment.h"
-#include "ej-engine/lexical/lexical_classifier.h"
+#include "ej-engine/lexical/sentence_lexical_step.h"
 #include "engine-server/pipeline/pipeline_token_services.h"
 #include "engine-server/pipeline/sjis_offsets.h"
 #include "engine-server/pipeline/token_classes.h"
@@ -64,10 +64,9 @@ class SingleReadingGenerator final : public AlternativesGenerator {
     void SelectAlternative(std::uint16_t) override {}
 };
 
-// One sentence at a time: the chain's tokens through the lexical classifier into a core
-// session and its lexical step (again when a part-of-speech setting comes), then the
-// parse-to-output road. Offsets toward the chain count characters; the core counts code page 932
-// bytes.
+// One sentence at a time: the chain's tokens through the lexical step into a core session (its
+// chart built again when a part-of-speech setting comes), then the parse-to-output road. Offsets
+// toward the chain count characters; the core counts code page 932 bytes.
 class EnglishAnalysisSession final : public EJAnalysisSession {
   public:
     EnglishAnalysisSession(std::shared_ptr<const AnalysisTables> tables,
@@ -89,13 +88,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     void LoadSentence(const TokenTextStore& store, const std::vector<Token>& sentence, bool,
                       const std::set<std::uint32_t>*) override {
         services_.emplace(&store, nullptr, &newlines_);
-        tokens_ = sentence;
-        records_.clear();
-        candidates_.clear();
-        phrases_.clear();
-        ej::LexicalClassifier classifier(&*services_);
-        classifier.SetDictionary(dictionary_);
-        classifier.Classify(records_, candidates_, phrases_, tokens_);
+        sentence_ = ej::ClassifySentence(*services_, dictionary_, sentence);
         std::u16string source;
         for (Token t : sentence) {
             std::u16string_view text;
@@ -174,23 +167,15 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     // A fresh core session over the classified sentence, with the settings made so far, through
     // its lexical step.
     void StartSession() {
-        session_ = std::make_unique<ej::EJAnalysisSession>(coreSettings_);
-        session_->honorPriority1 = honourPriority1_ ? 1 : 0;
-        session_->honorPriority2 = honourPriority2_ ? 1 : 0;
-        session_->technicalText = technical_ ? 1 : 0;
-        session_->mode = static_cast<std::uint16_t>(coreSettings_.mode);
-        session_->speed = static_cast<std::uint16_t>(coreSettings_.speed);
-        session_->SetSentence(records_, candidates_, phrases_, false);
-        session_->SetTokenSource(&*services_, tokens_);
-        session_->userPOSSettings = posSettings_;
         translated_ = ej::TranslatedSentence();
         notes_.clear();
-        if (session_->tokenCount == 0) return;
-        session_->RunLexicalStep(
-            [this](std::string_view text, std::uint32_t start) {
-                notes_.emplace_back(std::string(text), start);
-            },
-            0, dictionary_);
+        const ej::SessionStart start{coreSettings_, honourPriority1_, honourPriority2_, technical_,
+                                     posSettings_};
+        session_ = ej::RunSentenceLexicalStep(sentence_, *services_, dictionary_, start,
+                                              [this](std::string_view text, std::uint32_t at) {
+                                                  notes_.emplace_back(std::string(text), at);
+                                              })
+                       .session;
     }
 
     std::uint32_t CharOffset(std::size_t byteOffset) const {
@@ -220,10 +205,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
 
     TokenIdCounter newlines_;  // the line-break records the classifier adds
     std::optional<PipelineTokenServices> services_;
-    std::vector<Token> tokens_;
-    ej::WordLookupResults records_;
-    ej::CompoundCandidates candidates_;
-    ej::PhraseLookups phrases_;
+    ej::ClassifiedSentence sentence_;
     std::vector<std::uint32_t> byteToChar_{0};
     ej::UserPOSSettings posSettings_;
 

@@ -1,47 +1,8 @@
-// The grammar source language, one statement a line ('#' starts a comment):
-//
-//   set XNP1 words 3                      a feature set by its fixed name
-//     feature num 2 at 0 values S=2 P=1 C=3 _=0 default _
-//   parts N XNP1 XNP2 -                   the sets of a category's parts 1-3
-//                                         (of an own category beyond the
-//                                         table: for naming features only)
-//   symbol NBAR 15001                     a category of the grammar's own
-//   template VP 1 agr=C                   the template of part 1 of every
-//                                         rule building a VP that gives
-//                                         that part none
-//   rule NP -> DET N'                     ' marks key bit 1; one daughter: unary
-//                                         (';' joins a rule's lines to its own:
-//                                          rule VP -> VI01 ; copy left 1 -> 1)
-//     left 1 num=S num!=P                 constraint on a daughter's part
-//     right 2 =into                       a free feature, by its built-in name
-//     mother 1 num=C                      template of the mother's part
-//     mother 2 XNP2 case=N                (with the set named when the
-//                                          mother's category has none)
-//     copy left 1 -> 1                    feature operations, in order
-//     agree 1.num 1.num -> 1.num          (without '-> PART.FEATURE' only a
-//                                          test: the daughters must agree)
-//     intersect 1 1 -> 1
-//     same 2 2 -> 2
-//     score -0.25  weight 1.5  start 1  restricted  modes  boundary
-//     dialog -0.5  paren_at_end 1         scores in those modes (sets modes)
-//     slot match 2 0                      case-slot operations, after the
-//     slot copy left 1 -> 1               feature operations: tests by mode
-//     slot scratch -> 0                   (match, match-second, match-scratch,
-//     slot frame SUBJ human OBJ1 food     fill, fill-quiet, fill-cleared,
-//     slot place-test                     identical) of the left daughter's
-//     slot keep                           slot D and the right's slot S
-//   class apple 30 open : fruit food=20/1 a thesaurus class (a semantic
-//                                         feature name): level weight, flag
-//                                         'open', parents declared before,
-//                                         with weight (default: the parent's
-//                                         level) and flag of the entry
-//   default slot any "xdummy"             the default case slot, a slot text
-//   count 12 345                          rule 12 of the written table was
-//                                         used 345 times in the best trees of
-//                                         parsed text
-//   count-weight 0.25                     how far the counts move the scores
-//
-// Category names come from the engine's grammar symbols, then from 'symbol'.
+// Reads the grammar source language, which data/ej/grammar/README.md
+// describes: one statement a line, feature sets, part sets, the grammar's own
+// symbols and templates, rules with their constraints and operations, the
+// thesaurus and rule counts. Category names come from the engine's grammar
+// symbols, then from 'symbol'.
 #include <algorithm>
 #include <fstream>
 #include <sstream>

@@ -10,8 +10,8 @@
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/japanese-forms/japanese_code.h"
-#include "ej-engine/lexical/lexical_classifier.h"
 #include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/lexical/sentence_lexical_step.h"
 #include "ej-engine/rewriting/rewriting_chain.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
@@ -57,23 +57,14 @@ std::vector<std::vector<Token>> LexicalChartDriver::Sentences(const std::u16stri
 }
 
 LexicalChartResult LexicalChartDriver::BuildChart(const std::vector<Token>& sentence) {
-    ej::WordLookupResults records;
-    ej::CompoundCandidates candidates;
-    ej::PhraseLookups phrases;
-    ej::LexicalClassifier classifier(&services_);
-    classifier.SetDictionary(dictionary_);
-    classifier.Classify(records, candidates, phrases, sentence);
-
     LexicalChartResult result;
-    result.session = std::make_unique<ej::EJAnalysisSession>(ej::EJTranslationSettings{});
-    result.session->SetSentence(records, candidates, phrases, false);
-    result.session->SetTokenSource(&services_, sentence);
-    if (result.session->tokenCount == 0) return result;
-    result.lexicalResult = result.session->RunLexicalStep(
+    ej::SentenceLexicalStep step = ej::RunSentenceLexicalStep(
+        ej::ClassifySentence(services_, dictionary_, sentence), services_, dictionary_, {},
         [&result](std::string_view word, std::uint32_t) {
             result.unknownWords.emplace_back(AnsiToUtf8(word));
-        },
-        0, dictionary_);
+        });
+    result.session = std::move(step.session);
+    result.lexicalResult = step.result;
     return result;
 }
 

@@ -1,6 +1,7 @@
 // The lexical step on plain English text, for developers and measurements: the
-// engine's tokenizer and sentence ends, the lexical classifier and the lexical
-// chart over the rewriting dictionaries of a compiled dictionary.
+// engine's tokenizer and sentence ends, then the engine's own lexical step
+// (sentence_lexical_step.h) over the rewriting dictionaries of a compiled
+// dictionary.
 #pragma once
 
 #include <cstdint>

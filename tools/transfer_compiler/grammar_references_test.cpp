@@ -12,20 +12,22 @@
 namespace ej {
 namespace {
 
-std::vector<std::filesystem::path> SourcesIn(const std::string& folder, const std::string& ext) {
+std::vector<std::filesystem::path> GrammarSources() {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(ZT_SOURCE_DIR) + folder))
-        if (entry.path().extension() == ext) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZT_SOURCE_DIR) +
+                                                                 "/data/ej/grammar/english"))
+        if (entry.path().extension() == ".gram") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
 
 TEST(GrammarReferences, EveryCitedRuleIsOnTheCitedLine) {
     const std::vector<grammar_compiler::SourceRule> rules = grammar_compiler::RulesInTableOrder(
-        grammar_compiler::ParseGrammarSources(SourcesIn("/data/ej/grammar/english", ".gram")));
+        grammar_compiler::ParseGrammarSources(GrammarSources()));
     const transfer_compiler::TransferSource transfer =
-        transfer_compiler::ParseTransferSources(SourcesIn("/data/ej/transfer/japanese", ".trn"));
+        transfer_compiler::ParseTransferSources(transfer_compiler::ReadCompileOrder(
+            std::string(ZT_SOURCE_DIR) + "/data/ej/transfer/japanese/" +
+            transfer_compiler::kCompileOrderFile));
     ASSERT_FALSE(transfer.annotations.empty());
     for (const transfer_compiler::SourceAnnotation& a : transfer.annotations) {
         ASSERT_GE(a.grammarRule, 1);

@@ -3,6 +3,7 @@
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/transfer_tables.h"
 #include "ej-engine/transfer/vocabulary_set.h"
+#include "platform/win32/temp_dir_for_tests.h"
 #include "tools/transfer_compiler/transfer_source.h"
 
 namespace ej::transfer_compiler {
@@ -217,6 +218,41 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.where)) << e.what();
         }
     }
+}
+
+// A folder's files compile in the order its list gives, not in name order,
+// and a file that the list and the folder do not both hold stops the build.
+TEST(TransferCompilerTest, OrderListNamesEveryFileOnce) {
+    win32::testing::TempDir folder;
+    std::filesystem::create_directory(folder / "verbs");
+    win32::testing::writeText(folder / "verbs/forms.trn", "forms f a\n  row \"*k\" \"き\"\n");
+    win32::testing::writeText(folder / "a.trn", "rule\n  slot\n    do conjugate f a\n");
+    const std::filesystem::path list = folder / kCompileOrderFile;
+    win32::testing::writeText(list, "# forms first\nverbs/forms.trn\n\n  a.trn \n");
+    const std::vector<std::filesystem::path> files = ReadCompileOrder(list);
+    EXPECT_EQ(files, (std::vector{folder / "verbs/forms.trn", folder / "a.trn"}));
+    EXPECT_EQ(ParseTransferSources(files).rules.size(), 1u);
+
+    const struct {
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {"verbs/forms.trn\n", "a.trn is in no line of"},
+        {"verbs/forms.trn\na.trn\nb.trn\n", ":3: b.trn is missing"},
+        {"verbs/forms.trn\na.trn\n./a.trn\n", ":3: ./a.trn is listed twice"},
+        {"verbs/forms.trn\na.trn\n../a.trn\n", ":3: ../a.trn is not inside the folder"},
+        {"verbs/forms.trn\na.trn\n/etc/passwd\n", ":3: /etc/passwd is not inside the folder"},
+    };
+    for (const auto& c : cases) {
+        win32::testing::writeText(list, c.list);
+        try {
+            ReadCompileOrder(list);
+            ADD_FAILURE() << "accepted: " << c.list;
+        } catch (const TransferSourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ReadCompileOrder(folder / "none.txt"), TransferSourceError);
 }
 
 TEST(TransferCompilerTest, GrammarItemsAndTemplatesReadBackAsWritten) {

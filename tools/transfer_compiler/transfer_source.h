@@ -115,6 +115,16 @@ struct TransferSource {
     std::map<std::string, SourceForms> forms;  // by name, for the rules that follow
 };
 
+// A rule folder's order list: its source files, one a line, in the order they
+// compile. Rules apply in that order and a forms table serves the rules after it.
+inline constexpr char kCompileOrderFile[] = "compile-order.txt";
+// The files the order list names, in its order, each relative to the list's
+// folder; blank lines and lines that start with "#" name none. Throws
+// TransferSourceError for a listed file that is missing, listed twice or not
+// inside the folder, and for a .trn file in the folder or below it that the
+// list leaves out.
+std::vector<std::filesystem::path> ReadCompileOrder(const std::filesystem::path& list);
+
 // Reads the source files in order into one set of tables.
 TransferSource ParseTransferSources(const std::vector<std::filesystem::path>& files);
 // The same from text, for tests; name stands for the file in messages.

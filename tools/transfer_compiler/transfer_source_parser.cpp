@@ -1,38 +1,7 @@
-// The transfer source language, one statement a line; "#" after a blank or at
-// the start of a line begins a comment; "quoted texts" may hold blanks and are
-// UTF-8 in the source, Shift-JIS in the tables.
-//
-//   rule [polite=da|desu|dearu] [you=include|remove] [number]
-//        [AuxVerbCan=2 ...] [tech=3 ...]
-//     slot [adjacent|later|clause|optional] [anchor=1|2]
-//       cat NP                     conditions on the slot's node
-//       jtext "*de"   slot-text 1 "*2"   ...
-//       do [after|before] [span] jtext "no"     actions on it
-//   code 1 terms 2 refs 2 1        a conversion code
-//   code 60 terms 1 extra wrap inside 1 first 0 name Nom_ga refs 1 new
-//   code 900 source
-//   grammar-rule 5 line 120 convert 1 | 60@NP     a grammar rule's conversion list
-//   grammar-rule 6 line 130 items +5SKIP/1 TAG NP' <t2> +S1'/0 convert 3
-//       its items: a category (NP' marked), an empty node (<e> <t> <t2> <t3>
-//       <t4> <de>), each after the templates that come before it, +CAT[']/N a
-//       template wrapping the next N elements; templates after the last item
-//       belong to the end item
-//   scale NUMBER_MILLION shift 2 units 8:兆 4:億 0:万
-//   forms polite negative present      a table of verb forms, its columns named
-//     row "*su" "しません" "します"      a stem ending and its forms
-//     row jclass VV "*ru" "ません" "ます"
-//       do conjugate polite present    (in a slot) the rule once for each row:
-//                                      the row's class and ending as conditions,
-//                                      its form as the rewrite
-//
-// Condition words: cat slot-text jclass ancestors jtext headword related
-// related-nocase same-word feature under under-right children noskip
-// span-begin span-end jmatch copy mark; "same-word N" wants the word of slot
-// N, an earlier slot, again (its related headword, in any case: "page by
-// page"). Action words: cat slot jclass affix jtext prefix
-// rewrite copy mark. The category, class and headword conditions (cat jclass
-// headword related related-nocase) take alternatives, "share|merge": the rule
-// is written once for each.
+// Reads the transfer source language, which data/ej/transfer/README.md
+// describes: one statement a line, rules with their slots, conditions and
+// actions, conversion codes, grammar rules' conversion lists, number scales
+// and forms tables.
 #include <algorithm>
 #include <charconv>
 #include <fstream>
