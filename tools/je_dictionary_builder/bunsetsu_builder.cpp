@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 
-#include "je-engine/analysis/bunsetsu_format.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/morphology/bunsetsu_format.h"
 #include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
