@@ -9,6 +9,7 @@
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/fullwidth_ascii.h"
 #include "je-engine/transfer-rules/entry_categories.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 namespace {
@@ -17,7 +18,8 @@ using namespace tdic_format;
 
 std::string_view LabelName(const std::vector<std::uint8_t>& table, std::uint8_t number) {
     if (table.size() < kCodeTableSize) return {};
-    const std::size_t at = kNamesAt + GetLe16(table, kTargetPosNamesAt + 2u * number);
+    const std::size_t at =
+        kNamesAt + byte_order::LoadLittle16(table, kTargetPosNamesAt + 2u * number);
     if (at >= table.size()) return {};
     const auto* start = reinterpret_cast<const char*>(table.data() + at);
     return {start, strnlen(start, table.size() - at)};
@@ -39,19 +41,19 @@ void ForEachPropertyGroup(const std::vector<std::uint8_t>& table, std::uint32_t 
                           std::string& group, Visit visit) {
     if (properties == 0 || table.size() < kCodeTableSize) return;
     auto name = [&](std::size_t offsetAt) -> std::string_view {
-        const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
+        const std::size_t at = kNamesAt + byte_order::LoadLittle16(table, offsetAt);
         if (at >= table.size()) return {};
         const auto* start = reinterpret_cast<const char*>(table.data() + at);
         return {start, strnlen(start, table.size() - at)};
     };
     for (std::size_t at = kPropertyGroupsAt; at + kPropertyGroupSize <= kPropertyGroupsEnd;
          at += kPropertyGroupSize) {
-        const auto nameOffset = static_cast<std::int16_t>(GetLe16(table, at));
+        const auto nameOffset = static_cast<std::int16_t>(byte_order::LoadLittle16(table, at));
         if (nameOffset < 1) break;
-        const std::uint32_t mask = GetLe32(table, at + 4);
+        const std::uint32_t mask = byte_order::LoadLittle32(table, at + 4);
         if (!(mask & properties)) continue;
         const std::size_t value =
-            GetLe16(table, at + 2) + ((properties & mask) >> (table[at + 8] & 31));
+            byte_order::LoadLittle16(table, at + 2) + ((properties & mask) >> (table[at + 8] & 31));
         const std::size_t valueAt = kPropertyGroupsEnd + 2 * value;
         if (valueAt + 2 > kNamesAt) continue;
         group.assign(1, '(');
@@ -199,10 +201,10 @@ bool ReadEntryInto(const TranslationDictionaries& dictionaries, std::uint32_t ad
             continue;
         }
         if (position + 2 > record.size()) return false;
-        const std::size_t fieldAt = GetBe16(record, position);
+        const std::size_t fieldAt = byte_order::LoadBig16(record, position);
         position += 2;
         if (fieldAt + 2 > record.size()) return false;
-        const std::size_t size = GetBe16(record, fieldAt);
+        const std::size_t size = byte_order::LoadBig16(record, fieldAt);
         if (size < 2 || fieldAt + size > record.size()) return false;
         // An entry read into again keeps the buffers of its fields.
         const auto* bytes = reinterpret_cast<const char*>(record.data() + fieldAt);

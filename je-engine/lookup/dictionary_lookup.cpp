@@ -12,6 +12,7 @@
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/lookup/headword_index.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 namespace {
@@ -210,7 +211,7 @@ void CopyText(char* out, std::size_t capacity, std::string_view text) {
 
 std::string_view CodeTableName(const std::vector<std::uint8_t>& table, std::size_t offsetAt) {
     if (table.size() < kCodeTableSize || offsetAt + 2 > kNamesAt) return {};
-    const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
+    const std::size_t at = kNamesAt + byte_order::LoadLittle16(table, offsetAt);
     if (at >= table.size()) return {};
     const auto* start = reinterpret_cast<const char*>(table.data() + at);
     return {start, strnlen(start, table.size() - at)};
@@ -374,7 +375,7 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
                 std::size_t previous = 0;
                 std::size_t carry = 0;
                 for (std::size_t g = 1; g < groups && 2 * g + 1 <= run.size(); ++g) {
-                    std::size_t offset = GetBe16(run, 2 * g - 1) + carry;
+                    std::size_t offset = byte_order::LoadBig16(run, 2 * g - 1) + carry;
                     if (offset < previous) {
                         carry += 0x10000;
                         offset += 0x10000;

@@ -20,6 +20,7 @@
 #include "je-engine/lookup/merged_headword_format.h"
 #include "je-engine/lookup/table_sum.h"
 #include "platform/win32/atomic_file.h"
+#include "platform/win32/byte_order.h"
 #include "platform/win32/system_error.h"
 
 namespace je {
@@ -503,7 +504,8 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
     slot.option = (slot.header[kFlagsAt] & kFlagsPerDictionaryOption) != 0;
 
-    const auto version = static_cast<std::int16_t>(GetLe16(slot.header, kLexiconVersionAt));
+    const auto version =
+        static_cast<std::int16_t>(byte_order::LoadLittle16(slot.header, kLexiconVersionAt));
     if (version >= 0) {
         if (lexiconVersion_ >= 0 && lexiconVersion_ != version) return -10;
         lexiconVersion_ = version;
@@ -523,16 +525,17 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
         std::copy_n(area.begin() + kSkipBitmapAt, kSkipBitmapSize,
                     functionWords_.skipBitmap.begin());
         for (std::size_t i = 0; i < kKanaTableWords; ++i) {
-            functionWords_.kanaWords[i] = GetLe32(bytes, kKanaTableAt + 4 * i);
+            functionWords_.kanaWords[i] = byte_order::LoadLittle32(bytes, kKanaTableAt + 4 * i);
         }
         functionWords_.listedCodes.clear();
         functionWords_.listedWords.clear();
         for (std::size_t i = 0; i < listed; ++i) {
-            functionWords_.listedCodes.push_back(GetLe16(bytes, kListedCodesAt + 2 * i));
+            functionWords_.listedCodes.push_back(
+                byte_order::LoadLittle16(bytes, kListedCodesAt + 2 * i));
         }
         for (std::size_t i = 0; i <= listed; ++i) {
             functionWords_.listedWords.push_back(
-                GetLe32(bytes, kListedCodesAt + 2 * listed + 4 * i));
+                byte_order::LoadLittle32(bytes, kListedCodesAt + 2 * listed + 4 * i));
         }
         if (const int code = ReadArea(slot, kDataAreaAt, functionWords_.data, -15, -17);
             code != 0) {
@@ -542,7 +545,7 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
         if (area.size() < kFirstCharAreaSize) return -13;
         slot.firstChars.resize(kFirstCharTableWords);
         for (std::size_t i = 0; i < kFirstCharTableWords; ++i) {
-            slot.firstChars[i] = GetLe32(bytes, kFirstCharTableAt + 4 * i);
+            slot.firstChars[i] = byte_order::LoadLittle32(bytes, kFirstCharTableAt + 4 * i);
         }
     }
     if (DictionarySlot(kind, m) == kUserDictionary) {
@@ -724,7 +727,7 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
     if (area.size() < kFirstCharAreaSize) return fail(-13);
     std::span<const std::uint8_t> bytes(area);
     for (std::size_t i = 0; i < kFirstCharTableWords; ++i) {
-        slot.firstChars[i] = GetLe32(bytes, kFirstCharTableAt + 4 * i);
+        slot.firstChars[i] = byte_order::LoadLittle32(bytes, kFirstCharTableAt + 4 * i);
     }
     if (slotNumber == kUserDictionary) {
         if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
@@ -835,17 +838,18 @@ int tdic_convert_file(const std::string& path, int direction, const ScrambleKey&
         firstChars.size() >= kFirstCharAreaSize) {
         std::vector<std::uint32_t> words(kFirstCharTableWords);
         for (std::size_t i = 0; i < words.size(); ++i) {
-            words[i] = GetLe32(firstChars, kFirstCharTableAt + 4 * i);
+            words[i] = byte_order::LoadLittle32(firstChars, kFirstCharTableAt + 4 * i);
         }
         result = ConvertRuns(index, words, direction);
     } else if (firstChars[0] == kKindFunctionWord && firstChars[1] <= kMaxListedChars &&
                firstChars.size() >= kListedCodesAt + 6u * firstChars[1] + 4) {
         std::vector<std::uint32_t> kana(kKanaTableWords);
         for (std::size_t i = 0; i < kana.size(); ++i)
-            kana[i] = GetLe32(firstChars, kKanaTableAt + 4 * i);
+            kana[i] = byte_order::LoadLittle32(firstChars, kKanaTableAt + 4 * i);
         std::vector<std::uint32_t> listed(firstChars[1] + 1u);
         for (std::size_t i = 0; i < listed.size(); ++i) {
-            listed[i] = GetLe32(firstChars, kListedCodesAt + 2u * firstChars[1] + 4 * i);
+            listed[i] =
+                byte_order::LoadLittle32(firstChars, kListedCodesAt + 2u * firstChars[1] + 4 * i);
         }
         result = ConvertRuns(index, kana, direction);
         if (result == 0) result = ConvertRuns(index, listed, direction);

@@ -3,21 +3,19 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/win32/byte_order.h"
+
 namespace je {
 namespace {
 
 using namespace bunsetsu_format;
 
+// The tables' signed fields; -1 ends a list or stands for none.
 std::int16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
+    return static_cast<std::int16_t>(byte_order::LoadLittle16(bytes, at));
 }
 std::int32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[at]) | bytes[at + 1] << 8 |
-                                     bytes[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-std::uint16_t Code(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+    return static_cast<std::int32_t>(byte_order::LoadLittle32(bytes, at));
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ int BunsetsuTables::load_bunsetsu_dic(const std::filesystem::path& folder,
     const auto numerals = SectionBytes(kKandic);
     for (std::size_t at = 0; at + kKanjiNumeralSize <= numerals.size() && numerals[at + 4] != 0;
          at += kKanjiNumeralSize)
-        kanjiNumerals_.set(Code(numerals, at + 4));
+        kanjiNumerals_.set(byte_order::LoadBig16(numerals, at + 4));
     static_assert(kSections[kDelprop].size == kRuleNameSlots * kRuleNameSlot &&
                   kSections[kRgddic].size == 2 * kItemTerms);
     const auto names = SectionBytes(kDelprop);
@@ -76,16 +74,15 @@ void BunsetsuTables::UnpackConnections() {
     // code in the high bit; then the replacement right code.
     const auto matrix = SectionBytes(kCondic);
     for (int row = 0; row < kRightCodes; ++row) {
-        const std::uint8_t* bytes =
-            matrix.data() + static_cast<std::size_t>(row) * kConnectionRowSize;
+        const std::size_t rowAt = static_cast<std::size_t>(row) * kConnectionRowSize;
         Connection& connection = connections_[row];
         connection = {};
         for (int bit = 0; bit < kLeftCodes; ++bit) {
-            const std::uint8_t* word = bytes + 2 * (bit / 16);
-            if (((word[0] | word[1] << 8) & (0x8000 >> (bit % 16))) != 0)
+            const std::uint16_t word = byte_order::LoadLittle16(matrix, rowAt + 2 * (bit / 16));
+            if ((word & (0x8000 >> (bit % 16))) != 0)
                 connection.lefts[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }
-        connection.replacement = static_cast<std::int16_t>(bytes[24] | bytes[25] << 8);
+        connection.replacement = Le16(matrix, rowAt + 24);
     }
 }
 
@@ -142,8 +139,8 @@ std::vector<KanjiNumeral> BunsetsuTables::KanjiNumerals() const {
     for (std::size_t at = 0; at + kKanjiNumeralSize <= bytes.size(); at += kKanjiNumeralSize) {
         if (bytes[at + 4] == 0) break;
         const auto word = static_cast<std::uint16_t>(Le16(bytes, at + 6));
-        out.push_back(
-            {Le32(bytes, at), Code(bytes, at + 4), Text(kKanbuf, word & 0x3FFF), word >> 14});
+        out.push_back({Le32(bytes, at), byte_order::LoadBig16(bytes, at + 4),
+                       Text(kKanbuf, word & 0x3FFF), word >> 14});
     }
     return out;
 }
@@ -154,7 +151,8 @@ std::vector<NumberWord> BunsetsuTables::NumberWords() const {
     for (std::size_t at = 0; at + kNumberWordSize <= bytes.size(); at += kNumberWordSize) {
         if (bytes[at] == 0) break;
         NumberWord word;
-        if (!(bytes[at] == 0xFF && bytes[at + 1] == 0xFF)) word.word = Code(bytes, at);
+        if (!(bytes[at] == 0xFF && bytes[at + 1] == 0xFF))
+            word.word = byte_order::LoadBig16(bytes, at);
         word.count = Le16(bytes, at + 2);
         word.text = Text(kNumbuf, static_cast<std::uint16_t>(Le16(bytes, at + 4)));
         out.push_back(word);

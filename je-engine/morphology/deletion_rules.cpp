@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "je-engine/morphology/unknown_categories.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 
@@ -49,12 +50,12 @@ const std::vector<DeletionRules::Rule>& DeletionRules::Rules() {
         Rule rule;
         rule.items = std::min(bytes[at] & 0x0F, static_cast<int>(kDeletionItems));
         rule.place = bytes[at] >> 6;
-        const auto base = static_cast<std::int16_t>(bytes[at + 2] | bytes[at + 3] << 8);
+        const auto base = static_cast<std::int16_t>(byte_order::LoadLittle16(bytes, at + 2));
         for (int item = 0; item < rule.items; ++item) {
             std::array<std::uint16_t, kItemTerms> terms{};
             for (int t = 0; t < kItemTerms; ++t) {
                 const std::size_t term = at + 4 + item * kDeletionItemSize + 2 * t;
-                terms[t] = static_cast<std::uint16_t>(bytes[term] | bytes[term + 1] << 8);
+                terms[t] = byte_order::LoadLittle16(bytes, term);
             }
             rule.conditions[item] = matcher_.Compile(terms.data(), base);
         }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,6 +95,31 @@ constexpr void StoreBig16(Byte* bytes, std::uint16_t value) {
 template <typename Byte>
 constexpr void StoreBig32(Byte* bytes, std::uint32_t value) {
     StoreBig(bytes, value);
+}
+
+// The same at an offset of a buffer, for readers that walk a table by
+// offsets. A value that does not lie whole inside the buffer is
+// std::out_of_range, never a read or write past it: the reader's own checks
+// should refuse such an offset first, with its format's error.
+inline std::size_t CheckedOffset(std::size_t bufferSize, std::size_t at, std::size_t size) {
+    if (at > bufferSize || size > bufferSize - at)
+        throw std::out_of_range("byte_order: a value beyond the end of its buffer");
+    return at;
+}
+inline std::uint16_t LoadLittle16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return LoadLittle16(bytes.data() + CheckedOffset(bytes.size(), at, 2));
+}
+inline std::uint32_t LoadLittle32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return LoadLittle32(bytes.data() + CheckedOffset(bytes.size(), at, 4));
+}
+inline std::uint16_t LoadBig16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return LoadBig16(bytes.data() + CheckedOffset(bytes.size(), at, 2));
+}
+inline void StoreLittle16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
+    StoreLittle16(bytes.data() + CheckedOffset(bytes.size(), at, 2), value);
+}
+inline void StoreLittle32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
+    StoreLittle32(bytes.data() + CheckedOffset(bytes.size(), at, 4), value);
 }
 
 // UTF-16 text of the given number of code units, as files and blobs store it.
