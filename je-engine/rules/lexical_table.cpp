@@ -1,6 +1,7 @@
 #include "je-engine/rules/lexical_table.h"
 
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "je-engine/rules/lextbl_format.h"
@@ -13,7 +14,9 @@ constexpr std::size_t kFieldPathLimit = 100;
 constexpr int kTopRank = 10;
 
 // Thrown while checking a file; the message is the one printed.
-struct LoadFailure {
+struct LoadFailure : std::exception {
+    explicit LoadFailure(const char* text) : message(text) {}
+    const char* what() const noexcept override { return message; }
     const char* message;
 };
 constexpr char kFormatError[] = "***** lextbl.dic format error\n";
