@@ -524,19 +524,14 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
         if (area.size() < kListedCodesAt + 2 * listed + 4 * (listed + 1)) return -13;
         std::copy_n(area.begin() + kSkipBitmapAt, kSkipBitmapSize,
                     functionWords_.skipBitmap.begin());
-        for (std::size_t i = 0; i < kKanaTableWords; ++i) {
-            functionWords_.kanaWords[i] = byte_order::LoadLittle32(bytes, kKanaTableAt + 4 * i);
-        }
+        byte_order::LoadLittle32Run(bytes, kKanaTableAt, functionWords_.kanaWords);
         functionWords_.listedCodes.clear();
-        functionWords_.listedWords.clear();
         for (std::size_t i = 0; i < listed; ++i) {
             functionWords_.listedCodes.push_back(
                 byte_order::LoadLittle16(bytes, kListedCodesAt + 2 * i));
         }
-        for (std::size_t i = 0; i <= listed; ++i) {
-            functionWords_.listedWords.push_back(
-                byte_order::LoadLittle32(bytes, kListedCodesAt + 2 * listed + 4 * i));
-        }
+        functionWords_.listedWords.resize(listed + 1);
+        byte_order::LoadLittle32Run(bytes, kListedCodesAt + 2 * listed, functionWords_.listedWords);
         if (const int code = ReadArea(slot, kDataAreaAt, functionWords_.data, -15, -17);
             code != 0) {
             return code;
@@ -544,9 +539,7 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     } else {
         if (area.size() < kFirstCharAreaSize) return -13;
         slot.firstChars.resize(kFirstCharTableWords);
-        for (std::size_t i = 0; i < kFirstCharTableWords; ++i) {
-            slot.firstChars[i] = byte_order::LoadLittle32(bytes, kFirstCharTableAt + 4 * i);
-        }
+        byte_order::LoadLittle32Run(bytes, kFirstCharTableAt, slot.firstChars);
     }
     if (DictionarySlot(kind, m) == kUserDictionary) {
         if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
@@ -725,10 +718,8 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
         return fail(code);
     }
     if (area.size() < kFirstCharAreaSize) return fail(-13);
-    std::span<const std::uint8_t> bytes(area);
-    for (std::size_t i = 0; i < kFirstCharTableWords; ++i) {
-        slot.firstChars[i] = byte_order::LoadLittle32(bytes, kFirstCharTableAt + 4 * i);
-    }
+    slot.firstChars.resize(kFirstCharTableWords);
+    byte_order::LoadLittle32Run(area, kFirstCharTableAt, slot.firstChars);
     if (slotNumber == kUserDictionary) {
         if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
             code != 0) {
@@ -837,20 +828,14 @@ int tdic_convert_file(const std::string& path, int direction, const ScrambleKey&
     if (firstChars[0] == kKindOther && firstChars[1] == 0 &&
         firstChars.size() >= kFirstCharAreaSize) {
         std::vector<std::uint32_t> words(kFirstCharTableWords);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            words[i] = byte_order::LoadLittle32(firstChars, kFirstCharTableAt + 4 * i);
-        }
+        byte_order::LoadLittle32Run(firstChars, kFirstCharTableAt, words);
         result = ConvertRuns(index, words, direction);
     } else if (firstChars[0] == kKindFunctionWord && firstChars[1] <= kMaxListedChars &&
                firstChars.size() >= kListedCodesAt + 6u * firstChars[1] + 4) {
         std::vector<std::uint32_t> kana(kKanaTableWords);
-        for (std::size_t i = 0; i < kana.size(); ++i)
-            kana[i] = byte_order::LoadLittle32(firstChars, kKanaTableAt + 4 * i);
+        byte_order::LoadLittle32Run(firstChars, kKanaTableAt, kana);
         std::vector<std::uint32_t> listed(firstChars[1] + 1u);
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            listed[i] =
-                byte_order::LoadLittle32(firstChars, kListedCodesAt + 2u * firstChars[1] + 4 * i);
-        }
+        byte_order::LoadLittle32Run(firstChars, kListedCodesAt + 2u * firstChars[1], listed);
         result = ConvertRuns(index, kana, direction);
         if (result == 0) result = ConvertRuns(index, listed, direction);
     } else {

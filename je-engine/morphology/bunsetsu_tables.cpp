@@ -77,8 +77,9 @@ void BunsetsuTables::UnpackConnections() {
         const std::size_t rowAt = static_cast<std::size_t>(row) * kConnectionRowSize;
         Connection& connection = connections_[row];
         connection = {};
+        std::uint16_t word = 0;
         for (int bit = 0; bit < kLeftCodes; ++bit) {
-            const std::uint16_t word = byte_order::LoadLittle16(matrix, rowAt + 2 * (bit / 16));
+            if (bit % 16 == 0) word = byte_order::LoadLittle16(matrix, rowAt + 2 * (bit / 16));
             if ((word & (0x8000 >> (bit % 16))) != 0)
                 connection.lefts[bit / 64] |= std::uint64_t{1} << (bit % 64);
         }

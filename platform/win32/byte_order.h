@@ -1,6 +1,9 @@
 // Unsigned integers in a byte buffer in a fixed byte order, whatever the
 // machine's: the file formats store little-endian values (the tagged record
 // file and the example archive big-endian). The pointers need no alignment.
+// The byte loops are unrolled, so that the compiler makes each value one load
+// or store (and a byte swap where the orders differ): readers of the
+// dictionaries call them in their inner loops.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +22,7 @@ template <typename T, std::size_t Size = sizeof(T), typename Byte>
 constexpr T LoadLittle(const Byte* bytes) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1 && Size <= sizeof(T));
     T value = 0;
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < Size; ++i)
         value |= static_cast<T>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
     return value;
@@ -28,6 +32,7 @@ template <typename T, typename Byte>
 constexpr T LoadBig(const Byte* bytes) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
     T value = 0;
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < sizeof(T); ++i)
         value = static_cast<T>(value << 8) | static_cast<T>(static_cast<std::uint8_t>(bytes[i]));
     return value;
@@ -37,6 +42,7 @@ constexpr T LoadBig(const Byte* bytes) {
 template <typename T, std::size_t Size = sizeof(T), typename Byte>
 constexpr void StoreLittle(Byte* bytes, T value) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1 && Size <= sizeof(T));
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < Size; ++i)
         bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -44,6 +50,7 @@ constexpr void StoreLittle(Byte* bytes, T value) {
 template <typename T, typename Byte>
 constexpr void StoreBig(Byte* bytes, T value) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * (sizeof(T) - 1 - i))));
 }
@@ -114,6 +121,17 @@ inline std::uint32_t LoadLittle32(std::span<const std::uint8_t> bytes, std::size
 }
 inline std::uint16_t LoadBig16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return LoadBig16(bytes.data() + CheckedOffset(bytes.size(), at, 2));
+}
+// out.size() values one after another from `at`, the run checked once.
+inline void LoadLittle32Run(std::span<const std::uint8_t> bytes, std::size_t at,
+                            std::span<std::uint32_t> out) {
+    if (out.size() > bytes.size() / 4)
+        throw std::out_of_range("byte_order: a value beyond the end of its buffer");
+    const std::uint8_t* from = bytes.data() + CheckedOffset(bytes.size(), at, 4 * out.size());
+    for (std::uint32_t& value : out) {
+        value = LoadLittle32(from);
+        from += 4;
+    }
 }
 inline void StoreLittle16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
     StoreLittle16(bytes.data() + CheckedOffset(bytes.size(), at, 2), value);

@@ -52,6 +52,11 @@ TEST(ByteOrder, ValuesAtAnOffsetStayInsideTheirBuffer) {
         EXPECT_THROW(StoreLittle16(bytes, at, 0), std::out_of_range) << at;
     }
     EXPECT_EQ(LoadLittle32(bytes, 2), 0x8140A1B2u);  // nothing written by a refused store
+    std::array<std::uint32_t, 1> run{};
+    LoadLittle32Run(bytes, 2, run);
+    EXPECT_EQ(run[0], 0x8140A1B2u);
+    std::array<std::uint32_t, 2> longer{};
+    EXPECT_THROW(LoadLittle32Run(bytes, 0, longer), std::out_of_range);
 }
 
 }  // namespace
