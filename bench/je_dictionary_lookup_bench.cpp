@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/lookup/dictionary_lookup.h"
 #include "platform/win32/codepage.h"
 
 namespace {

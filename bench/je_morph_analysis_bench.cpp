@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "je-engine/analysis/morph_analyzer.h"
-#include "je-engine/analysis/place_name_dictionary.h"
+#include "je-engine/lookup/place_name_dictionary.h"
+#include "je-engine/morphology/morph_analyzer.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/morphology/bunsetsu_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

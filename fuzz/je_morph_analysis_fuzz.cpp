@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "je-engine/analysis/bunsetsu_tables.h"
-#include "je-engine/analysis/morph_analyzer.h"
-#include "je-engine/analysis/translation_dictionaries.h"
+#include "je-engine/lookup/translation_dictionaries.h"
+#include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/morphology/morph_analyzer.h"
 
 namespace {
 

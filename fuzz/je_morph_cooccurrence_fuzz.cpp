@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "je-engine/analysis/cooccurrence_dictionary.h"
-#include "je-engine/analysis/cooccurrence_words.h"
+#include "je-engine/lookup/cooccurrence_dictionary.h"
+#include "je-engine/lookup/cooccurrence_words.h"
 
 namespace {
 

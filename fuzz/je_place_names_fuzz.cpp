@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "je-engine/analysis/place_name_dictionary.h"
+#include "je-engine/lookup/place_name_dictionary.h"
 #include "tools/je_dictionary_builder/place_name_builder.h"
 
 namespace {

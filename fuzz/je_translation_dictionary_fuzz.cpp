@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "je-engine/analysis/dictionary_entry_reader.h"
-#include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/lookup/dictionary_entry_reader.h"
+#include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/transfer-rules/rule_program.h"
 
 namespace {

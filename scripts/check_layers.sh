@@ -41,11 +41,14 @@ JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
 JE_TRANSFER_RULES = JE_DICTIONARY + ["je-engine/transfer-rules/"]
-# The analysis matches katakana words against English with the auxiliary
+# Dictionary lookup reads entries with their transfer-rule categories and
+# takes the co-occurrence dictionary's lock from the base.
+JE_LOOKUP = JE_TRANSFER_RULES + JE_BASE + ["je-engine/lookup/"]
+# The morphology matches katakana words against English with the auxiliary
 # dictionaries' transliteration.
-JE_ANALYSIS = JE_TRANSFER_RULES + JE_AUXDIC + ["je-engine/analysis/"]
+JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
 # The exported library starts and wires every part of the core.
-JE_API = JE_AUXDIC + JE_TM + JE_ANALYSIS + ["je-engine/layout/", "je-engine/api/"]
+JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + ["je-engine/layout/", "je-engine/api/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -80,7 +83,8 @@ LAYERS = {
     "je-engine/rules/": (JE_RULES, False),
     "je-engine/dictionary/": (JE_DICTIONARY, False),
     "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
-    "je-engine/analysis/": (JE_ANALYSIS, False),
+    "je-engine/lookup/": (JE_LOOKUP, False),
+    "je-engine/morphology/": (JE_MORPHOLOGY, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "je-engine/analysis/place_name_dictionary.h"
+#include "je-engine/lookup/place_name_dictionary.h"
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/bunsetsu_builder.h"
 #include "tools/je_dictionary_builder/dictionary_set_builder.h"

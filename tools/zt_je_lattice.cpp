@@ -30,11 +30,11 @@
 #include <string_view>
 #include <vector>
 
-#include "je-engine/analysis/bunsetsu_tables.h"
-#include "je-engine/analysis/cooccurrence_access.h"
-#include "je-engine/analysis/morph_analyzer.h"
-#include "je-engine/analysis/translation_dictionaries.h"
 #include "je-engine/base/engine_state.h"
+#include "je-engine/lookup/cooccurrence_access.h"
+#include "je-engine/lookup/translation_dictionaries.h"
+#include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/morphology/morph_analyzer.h"
 #include "platform/win32/codepage.h"
 
 namespace {

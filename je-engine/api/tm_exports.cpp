@@ -3,6 +3,7 @@
 // failures as engine errors.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,9 +45,10 @@ constexpr std::int32_t kErrorControlInText = 1014;
 constexpr char kSplit = '\x01';  // between the source and the target of a found pair
 
 // Fails the export with an engine error.
-class ExportFailure {
+class ExportFailure : public std::exception {
   public:
     explicit ExportFailure(std::int32_t code) : code_(code) {}
+    const char* what() const noexcept override { return "translation memory export failed"; }
     std::int32_t code() const { return code_; }
 
   private:

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "je-engine/auxdic/record_count.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
@@ -11,7 +12,6 @@
 namespace je {
 namespace {
 
-constexpr std::size_t kTrailerSize = 4;
 constexpr std::size_t kPriorityHeader = 8;
 constexpr std::size_t kMaskHeader = 4;
 constexpr std::size_t kByteLimit = 255;  // ends of keys are single bytes
@@ -73,11 +73,9 @@ std::int32_t KeyedSet::read_file() {
         engine_error_set(openError_);
         return openError_;
     }
-    if (bytes.size() <= kTrailerSize) return 0;
-    const std::size_t end = bytes.size() - kTrailerSize;
-    const unsigned char* trailer = reinterpret_cast<const unsigned char*>(bytes.data() + end);
-    const unsigned count =
-        trailer[0] || trailer[1] ? trailer[0] | trailer[1] << 8 : trailer[2] << 8 | trailer[3];
+    if (bytes.size() <= kRecordCountSize) return 0;
+    const std::size_t end = bytes.size() - kRecordCountSize;
+    const unsigned count = ReadRecordCount(bytes);
     const std::size_t header = format_ == Format::Priority ? kPriorityHeader : kMaskHeader;
     std::vector<Entry> read;
     for (std::size_t at = 0; at + header <= end;) {
@@ -116,8 +114,7 @@ bool KeyedSet::write_file() const {
         }
         bytes += e.word + e.key2 + e.key3;
     }
-    const std::size_t count = entries_.size();
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+    AppendRecordCount(bytes, entries_.size());
     return replace_engine_file(path_, bytes);
 }
 

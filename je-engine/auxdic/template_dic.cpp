@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "je-engine/auxdic/record_count.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
@@ -24,7 +25,6 @@ constexpr std::uint16_t kHidden = 8;
 constexpr std::uint16_t kFresh = 16;
 constexpr std::size_t kBuckets = 8192;
 constexpr std::size_t kRecordHeader = 8;
-constexpr std::size_t kTrailer = 4;
 constexpr std::size_t kTextLimit = 500;
 constexpr std::size_t kListPerDictionary = 100;
 constexpr std::size_t kMainPathLimit = 200;
@@ -174,11 +174,9 @@ struct FileRecords {
 bool read_records(const std::string& path, FileRecords& out, bool& missing) {
     std::string bytes;
     if (!read_engine_path(path, bytes, &missing)) return missing;
-    if (bytes.size() <= kTrailer) return true;
-    const std::size_t end = bytes.size() - kTrailer;
-    const auto* trailer = reinterpret_cast<const unsigned char*>(bytes.data() + end);
-    out.count =
-        trailer[0] || trailer[1] ? trailer[0] | trailer[1] << 8 : trailer[2] << 8 | trailer[3];
+    if (bytes.size() <= kRecordCountSize) return true;
+    const std::size_t end = bytes.size() - kRecordCountSize;
+    out.count = ReadRecordCount(bytes);
     auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
     for (std::size_t at = 0; at + kRecordHeader <= end;) {
         const std::size_t length = byte(at + 2) << 8 | byte(at + 3);
@@ -207,7 +205,7 @@ bool write_records(const std::string& path, const Range& entries, std::size_t co
         for (std::uint8_t end : e.ends) bytes.push_back(static_cast<char>(end));
         bytes += e.text;
     }
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
+    AppendRecordCount(bytes, count);
     return replace_engine_file(path, bytes);
 }
 

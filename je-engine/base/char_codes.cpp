@@ -6,6 +6,7 @@
 
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
+#include "platform/win32/codepage.h"
 
 namespace je {
 namespace {
@@ -169,17 +170,10 @@ int sjis_char_to_jis(Byte lead, Byte trail, Byte out[2]) {
         lead = nec[0];
         trail = nec[1];
     }
-    int first = lead <= 0x9F ? 2 * (lead - 0x71) + 1 : 2 * (lead - 0xB1) + 1;
-    int second = trail > 0x7F ? trail - 1 : trail;
-    if (second >= 0x9E) {
-        second -= 0x7D;
-        ++first;
-    } else {
-        second -= 0x1F;
-    }
-    out[0] = static_cast<Byte>(first);
-    out[1] = static_cast<Byte>(second);
-    return first >= 0x21 && first <= 0x7E && second >= 0x21 && second <= 0x7E;
+    const JisCode jis = ShiftJisToJis(lead, trail);
+    out[0] = jis.row;
+    out[1] = jis.cell;
+    return jis.inJisRows;
 }
 
 int euc_char_to_sjis(Byte first, Byte second, Byte out[2]) {
@@ -190,14 +184,10 @@ int euc_char_to_sjis(Byte first, Byte second, Byte out[2]) {
         out[1] = static_cast<Byte>(j2);
         return 0;
     }
-    int s2 = j2 + ((j1 & 1) ? 0x1F : 0x7D);
-    if (s2 >= 0x7F) ++s2;
-    int s1 = ((j1 - 0x21) >> 1) + 0x81;
-    if (s1 > 0x9F) s1 += 0x40;
-    if (s1 == 0xED || s1 == 0xEE)
-        return nec_to_ibm_ext(static_cast<Byte>(s1), static_cast<Byte>(s2), out);
-    out[0] = static_cast<Byte>(s1);
-    out[1] = static_cast<Byte>(s2);
+    const auto sjis = JisToShiftJis(static_cast<BYTE>(j1), static_cast<BYTE>(j2));
+    if (sjis[0] == 0xED || sjis[0] == 0xEE) return nec_to_ibm_ext(sjis[0], sjis[1], out);
+    out[0] = sjis[0];
+    out[1] = sjis[1];
     return 1;
 }
 

@@ -5,7 +5,8 @@
 // Engine text is EUC-JP: a byte with the high bit set starts a two-byte
 // character. Shift-JIS produced here uses the IBM extension codes (lead bytes
 // 0xFA-0xFC) where code page 932 has them; EUC-JP keeps those characters in rows
-// 89-92 (first byte 0xF9-0xFC).
+// 89-92 (first byte 0xF9-0xFC). The JIS arithmetic is the code pages' own
+// (platform/win32/codepage.h); the IBM and NEC rows are mapped here, around it.
 #pragma once
 
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 namespace {
@@ -62,7 +63,7 @@ class NameArea {
 };
 
 std::string NameAt(std::span<const std::uint8_t> table, std::size_t offsetAt) {
-    const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
+    const std::size_t at = kNamesAt + byte_order::LoadLittle16(table, offsetAt);
     if (at >= table.size())
         throw CodeTableError("code table name offset at byte " + std::to_string(offsetAt) +
                              " points past the table");
@@ -130,7 +131,7 @@ std::vector<std::uint8_t> EncodeCodeTable(const CodeTableContents& contents) {
         if (list.size() >= kPartsOfSpeech)
             throw CodeTableError("more than 255 part-of-speech names");
         for (std::size_t i = 0; i < list.size(); ++i)
-            PutLe16(bytes, at + 2 * (i + 1), names.Offset(list[i]));
+            byte_order::StoreLittle16(bytes, at + 2 * (i + 1), names.Offset(list[i]));
     };
     putPosNames(contents.targetNames, kTargetPosNamesAt);
     putPosNames(contents.sourceNames, kSourcePosNamesAt);
@@ -148,8 +149,8 @@ std::vector<std::uint8_t> EncodeCodeTable(const CodeTableContents& contents) {
         if (contents.formFlagNames[c].size() > kFormFlags)
             throw CodeTableError("more than 10 word-form flags in class " + std::to_string(c));
         for (std::size_t j = 0; j < contents.formFlagNames[c].size(); ++j)
-            PutLe16(bytes, kFlagCountsAt + 20 * c + 2 * j,
-                    names.Offset(contents.formFlagNames[c][j]));
+            byte_order::StoreLittle16(bytes, kFlagCountsAt + 20 * c + 2 * j,
+                                      names.Offset(contents.formFlagNames[c][j]));
     }
 
     const auto& groups = contents.propertyGroups;
@@ -163,9 +164,9 @@ std::vector<std::uint8_t> EncodeCodeTable(const CodeTableContents& contents) {
             throw CodeTableError("property group " + Quoted(group.name) +
                                  " has more values than its bits hold");
         const std::size_t at = kPropertyGroupsAt + g * kPropertyGroupSize;
-        PutLe16(bytes, at, names.Offset(group.name));
-        PutLe16(bytes, at + 2, static_cast<std::uint16_t>(valueIndex));
-        PutLe32(bytes, at + 4, group.mask);
+        byte_order::StoreLittle16(bytes, at, names.Offset(group.name));
+        byte_order::StoreLittle16(bytes, at + 2, static_cast<std::uint16_t>(valueIndex));
+        byte_order::StoreLittle32(bytes, at + 4, group.mask);
         bytes[at + 8] = group.shift;
         if (kValueNamesAt + 2 * (valueIndex + group.values.size() + 1) > kValueNamesEnd)
             throw CodeTableError("property value names overflow at group " + Quoted(group.name));
@@ -173,7 +174,7 @@ std::vector<std::uint8_t> EncodeCodeTable(const CodeTableContents& contents) {
             if (value.empty())
                 throw CodeTableError("property group " + Quoted(group.name) +
                                      " has an empty value");
-            PutLe16(bytes, kValueNamesAt + 2 * valueIndex++, names.Offset(value));
+            byte_order::StoreLittle16(bytes, kValueNamesAt + 2 * valueIndex++, names.Offset(value));
         }
         ++valueIndex;  // the run's closing 0
     }
@@ -209,16 +210,18 @@ CodeTableContents DecodeCodeTable(std::span<const std::uint8_t> table) {
     for (std::size_t at = kPropertyGroupsAt;; at += kPropertyGroupSize) {
         if (at + kPropertyGroupSize > kGroupsEnd)
             throw CodeTableError("property groups do not end before the value names");
-        if (static_cast<std::int16_t>(GetLe16(table, at)) <= 0) break;
+        if (static_cast<std::int16_t>(byte_order::LoadLittle16(table, at)) <= 0) break;
         PropertyGroup group;
         group.name = NameAt(table, at);
-        group.mask = GetLe32(table, at + 4);
+        group.mask = byte_order::LoadLittle32(table, at + 4);
         group.shift = table[at + 8];
-        for (std::size_t v = kValueNamesAt + 2 * std::size_t{GetLe16(table, at + 2)};; v += 2) {
+        for (std::size_t v =
+                 kValueNamesAt + 2 * std::size_t{byte_order::LoadLittle16(table, at + 2)};
+             ; v += 2) {
             if (v + 2 > kValueNamesEnd)
                 throw CodeTableError("values of property group " + Quoted(group.name) +
                                      " run past the value-name list");
-            if (GetLe16(table, v) == 0) break;
+            if (byte_order::LoadLittle16(table, v) == 0) break;
             group.values.push_back(NameAt(table, v));
         }
         contents.propertyGroups.push_back(std::move(group));

@@ -4,6 +4,7 @@
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 namespace {
@@ -35,9 +36,10 @@ TEST(CodeTable, GroupsGetDisjointBitsAndRoundTripThroughTheTable) {
     EXPECT_EQ(DecodeCodeTable(table), contents);
     // The layout the engine's readers walk: group 2's values follow group
     // 1's run and its closing 0.
-    EXPECT_EQ(GetLe16(table, kPropertyGroupsAt + kPropertyGroupSize + 2), 4);
-    EXPECT_EQ(GetLe16(table, kValueNamesAt + 2 * 3), 0);
-    EXPECT_EQ(static_cast<std::int16_t>(GetLe16(table, kPropertyGroupsAt + 3 * 12)), 0);
+    EXPECT_EQ(byte_order::LoadLittle16(table, kPropertyGroupsAt + kPropertyGroupSize + 2), 4);
+    EXPECT_EQ(byte_order::LoadLittle16(table, kValueNamesAt + 2 * 3), 0);
+    EXPECT_EQ(
+        static_cast<std::int16_t>(byte_order::LoadLittle16(table, kPropertyGroupsAt + 3 * 12)), 0);
 
     const std::uint32_t bits =
         PropertyBits(groups, "subcats", "jmbi") | PropertyBits(groups, "gender", "f");
@@ -72,29 +74,32 @@ TEST(CodeTable, CorruptTablesGetAClearError) {
     const Case cases[] = {
         {"short table", [](auto& t) { t.resize(kCodeTableSize - 1); }, "12287 bytes"},
         {"name past the table",
-         [](auto& t) { PutLe16(t, kSourcePosNamesAt + 2, kCodeTableSize - kNamesAt); },
+         [](auto& t) {
+             byte_order::StoreLittle16(t, kSourcePosNamesAt + 2, kCodeTableSize - kNamesAt);
+         },
          "points past the table"},
         {"name without its NUL",
          [](auto& t) {
              std::fill(t.end() - 8, t.end(), 'x');
-             PutLe16(t, 2, kCodeTableSize - kNamesAt - 8);
+             byte_order::StoreLittle16(t, 2, kCodeTableSize - kNamesAt - 8);
          },
          "runs to the end"},
         {"value run without its 0",
          [](auto& t) {
-             PutLe16(t, kPropertyGroupsAt + 2, (4024 - kValueNamesAt) / 2 - 1);
-             PutLe16(t, 4022, 1);
+             byte_order::StoreLittle16(t, kPropertyGroupsAt + 2, (4024 - kValueNamesAt) / 2 - 1);
+             byte_order::StoreLittle16(t, 4022, 1);
          },
          "run past the value-name list"},
         {"groups without an end",
          [](auto& t) {
              for (std::size_t at = kPropertyGroupsAt; at < kValueNamesAt; at += kPropertyGroupSize)
-                 PutLe16(t, at, 1);
+                 byte_order::StoreLittle16(t, at, 1);
          },
          "do not end"},
         {"class beyond the rows", [](auto& t) { t[kPosClassAt + 2] = 10; },
          "beyond the table's rows"},
-        {"overlapping masks", [](auto& t) { PutLe32(t, kPropertyGroupsAt + 12 + 4, 0x3); },
+        {"overlapping masks",
+         [](auto& t) { byte_order::StoreLittle32(t, kPropertyGroupsAt + 12 + 4, 0x3); },
          "shares bits"},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/win32/byte_order.h"
+
 namespace je::tdic_format {
 
 constexpr std::size_t kBlockSize = 256;
@@ -130,29 +132,6 @@ constexpr std::size_t kNamesAt = 6330;
 // Free-extent list: 8-byte records {int32 offset, uint32 length}, offset -1 ends.
 constexpr std::size_t kFreeExtentSize = 8;
 
-inline std::uint16_t GetLe16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-inline std::uint32_t GetLe32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-}
-inline std::uint16_t GetBe16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-inline void PutLe16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-inline void PutLe32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-inline void PutBe16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value >> 8);
-    bytes[at + 1] = static_cast<std::uint8_t>(value);
-}
-
 // An area named by the header: first block and number of blocks.
 struct Area {
     std::uint16_t firstBlock = 0;
@@ -161,11 +140,11 @@ struct Area {
     std::size_t Size() const { return std::size_t{blocks} * kBlockSize; }
 };
 inline Area GetArea(std::span<const std::uint8_t> header, std::size_t at) {
-    return {GetLe16(header, at), GetLe16(header, at + 2)};
+    return {byte_order::LoadLittle16(header, at), byte_order::LoadLittle16(header, at + 2)};
 }
 inline void PutArea(std::span<std::uint8_t> header, std::size_t at, Area area) {
-    PutLe16(header, at, area.firstBlock);
-    PutLe16(header, at + 2, area.blocks);
+    byte_order::StoreLittle16(header, at, area.firstBlock);
+    byte_order::StoreLittle16(header, at + 2, area.blocks);
 }
 
 // Byte length of the index record at `bytes` (its first byte not filler), or

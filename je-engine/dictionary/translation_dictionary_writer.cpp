@@ -9,6 +9,7 @@
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/rules/packed_text.h"
 #include "platform/win32/atomic_file.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 namespace {
@@ -126,8 +127,9 @@ std::string EntryRecord(const TranslationDictionaryWord& word, std::uint8_t labe
         }
         // A rule record starts with its own size.
         if (data.size() < 2 ||
-            GetBe16(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
-                    0) != data.size()) {
+            byte_order::LoadBig16(
+                std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), 0) !=
+                data.size()) {
             throw DictionaryBuildError("entry rule field does not start with its size");
         }
     }
@@ -381,15 +383,15 @@ std::vector<std::uint8_t> FunctionWordArea(const std::vector<TranslationDictiona
         area[kSkipBitmapAt + i] = static_cast<std::uint8_t>(~consulted[i]);
     }
     for (std::size_t b = 0; b < kKanaTableWords; ++b) {
-        PutLe32(area, kKanaTableAt + 4 * b, kanaWords[b]);
+        byte_order::StoreLittle32(area, kKanaTableAt + 4 * b, kanaWords[b]);
     }
     std::size_t at = kListedCodesAt;
     for (auto code : listed) {
-        PutLe16(area, at, code);
+        byte_order::StoreLittle16(area, at, code);
         at += 2;
     }
     for (auto word : listedWords) {
-        PutLe32(area, at, word);
+        byte_order::StoreLittle32(area, at, word);
         at += 4;
     }
     return firstChars;
@@ -416,7 +418,7 @@ std::vector<std::uint8_t> FirstCharacterArea(const std::vector<TranslationDictio
     std::span<std::uint8_t> area(firstChars);
     area[0] = kKindOther;
     for (std::size_t b = 0; b < kFirstCharTableWords; ++b) {
-        PutLe32(area, kFirstCharTableAt + 4 * b, bucketWords[b]);
+        byte_order::StoreLittle32(area, kFirstCharTableAt + 4 * b, bucketWords[b]);
     }
     return firstChars;
 }
@@ -502,7 +504,7 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
     formClasses.Into(names);
     std::vector<std::uint8_t> codeTable = AsBuildError([&] { return EncodeCodeTable(names); });
     std::vector<std::uint8_t> freeExtents(kBlockSize, 0);
-    PutLe32(freeExtents, 0, 0xFFFFFFFFu);
+    byte_order::StoreLittle32(freeExtents, 0, 0xFFFFFFFFu);
 
     // Header, code table, first-character area, index, data pages, free extents.
     std::vector<std::uint8_t> file(kHeaderSize, 0);
@@ -535,8 +537,10 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
     header[kFlagsAt] =
         (layout_.detailMode && layout_.addressesConverted ? kFlagsAddressesConverted : 0) |
         (layout_.perDictionaryOption ? kFlagsPerDictionaryOption : 0);
-    PutLe16(header, kFileBlocksAt, static_cast<std::uint16_t>(file.size() / kBlockSize));
-    PutLe16(header, kLexiconVersionAt, static_cast<std::uint16_t>(layout_.lexiconVersion));
+    byte_order::StoreLittle16(header, kFileBlocksAt,
+                              static_cast<std::uint16_t>(file.size() / kBlockSize));
+    byte_order::StoreLittle16(header, kLexiconVersionAt,
+                              static_cast<std::uint16_t>(layout_.lexiconVersion));
     header[kLastHeaderByteAt] = 0xFF;
 
     if (layout_.scrambled) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "platform/win32/byte_order.h"
 #include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/temp_dir_for_tests.h"
@@ -34,7 +35,7 @@ struct Plain {
         return std::span(file).subspan(area.Offset(), area.Size());
     }
     std::uint32_t Bucket(int number) const {
-        return GetLe32(Area(kFirstCharAreaAt), kFirstCharTableAt + 4 * number);
+        return byte_order::LoadLittle32(Area(kFirstCharAreaAt), kFirstCharTableAt + 4 * number);
     }
 };
 
@@ -53,7 +54,7 @@ TEST(TranslationDictionaryWriter, BucketsRecordsAndLongKeys) {
     const Plain plain = BuildPlain({Word(gaku), Word(eight), Word("\xF7\xA1\xA4\xA2")});
     EXPECT_EQ(std::string(plain.file.begin(), plain.file.begin() + 5), "DUZAV");
     EXPECT_EQ(plain.file[kLastHeaderByteAt], 0xFF);
-    EXPECT_EQ(GetLe16(plain.file, kFileBlocksAt) * kBlockSize, plain.file.size());
+    EXPECT_EQ(byte_order::LoadLittle16(plain.file, kFileBlocksAt) * kBlockSize, plain.file.size());
 
     const int number = CharacterNumber(0xB3, 0xD8);
     const std::uint32_t word = plain.Bucket(number);

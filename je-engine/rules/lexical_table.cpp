@@ -1,10 +1,12 @@
 #include "je-engine/rules/lexical_table.h"
 
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "je-engine/rules/lextbl_format.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/system_error.h"
 
 namespace {
 
@@ -12,7 +14,9 @@ constexpr std::size_t kFieldPathLimit = 100;
 constexpr int kTopRank = 10;
 
 // Thrown while checking a file; the message is the one printed.
-struct LoadFailure {
+struct LoadFailure : std::exception {
+    explicit LoadFailure(const char* text) : message(text) {}
+    const char* what() const noexcept override { return message; }
     const char* message;
 };
 constexpr char kFormatError[] = "***** lextbl.dic format error\n";
@@ -66,8 +70,8 @@ void Print(const LexicalTable& table, const char* format, const char* text = "")
 }
 
 void SetSections(LexicalTable& table, std::int16_t expectedRuleVersion) {
-    const std::uint8_t* view = table.mapping.view;
-    const FileCheck check(view, table.mapping.size);
+    const auto* view = reinterpret_cast<const std::uint8_t*>(table.mapping->data());
+    const FileCheck check(view, table.mapping->size());
     if (check.size() < lextbl::kHeaderSize) throw LoadFailure{kFormatError};
     if (Little32(view + lextbl::kByteOrderAt) != lextbl::kByteOrder)
         throw LoadFailure{"***** lextbl.dic endian error\n"};
@@ -125,9 +129,22 @@ void SetSections(LexicalTable& table, std::int16_t expectedRuleVersion) {
     }
 }
 
+// The whole file, or none when it cannot be opened or mapped; an empty file
+// has nothing to map and counts as missing.
+std::optional<win32::MappedFile> MapWhole(const char* path) {
+    if (path == nullptr) return std::nullopt;
+    try {
+        win32::MappedFile file(path);
+        if (file.size() > 0) return file;
+    } catch (const win32::FileSystemError&) {
+    }
+    return std::nullopt;
+}
+
 int Load(LexicalTable& table, std::int16_t expectedRuleVersion, const char* path) {
     unload_lextbl(table);
-    if (path == nullptr || file_map_readonly(table.mapping, path) == nullptr) {
+    table.mapping = MapWhole(path);
+    if (!table.mapping) {
         Print(table, "***** lexrule file (%s) open error\n", lextbl::kFileName);
         return -1;
     }
@@ -136,7 +153,7 @@ int Load(LexicalTable& table, std::int16_t expectedRuleVersion, const char* path
         SetSections(table, expectedRuleVersion);
     } catch (const LoadFailure& failure) {
         Print(table, failure.message);
-        file_unmap(table.mapping);
+        table.mapping.reset();
         return -1;
     }
     table.loaded = true;
@@ -200,7 +217,7 @@ int load_lextbl_file(LexicalTable& table, std::int16_t expectedRuleVersion, cons
 int unload_lextbl(LexicalTable& table) {
     if (table.loaded) {
         table.loaded = false;
-        file_unmap(table.mapping);
+        table.mapping.reset();
     }
     return 0;
 }

@@ -6,19 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "je-engine/rules/rule_condition.h"
 #include "je-engine/rules/rule_diagnostics.h"
-#include "je-engine/sentence/file_map.h"
+#include "platform/win32/mapping.h"
 
 // The engine's data-file search: true and the full path when a data file of
 // that name can be opened.
 using DataFileFinder = bool (*)(const char* fileName, std::string& fullPath);
 
 struct LexicalTable {
-    file_map mapping;
+    std::optional<win32::MappedFile> mapping;  // while loaded
     bool loaded = false;
     const std::uint8_t* conditionTable = nullptr;
     const std::uint8_t* arcTable = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "je-engine/rules/property_text.h"
@@ -29,7 +30,9 @@ constexpr int kMaxDepth = 256;
 constexpr char kSnapshotVersion[8] = {'V', '2', '.', '4', 0, 0, 0, 0};
 
 // Thrown inside an operation, turned into its code at the operation's edge.
-struct PropFailure {
+struct PropFailure : std::exception {
+    explicit PropFailure(int failure) : code(failure) {}
+    const char* what() const noexcept override { return "property area operation failed"; }
     int code;
 };
 

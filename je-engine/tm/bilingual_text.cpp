@@ -11,6 +11,7 @@
 #include "je-engine/tm/tm_file.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/tm/tm_status.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 
@@ -217,7 +218,7 @@ void BilingualReader::indexAfw() {
         !std::equal(kAfwSignature, kAfwSignature + 8, content_.begin(),
                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
         throw TmFailure(content_.size() < 8 ? kTmAfwRead : kTmAfwFormat);
-    afwPairs_ = tm1::get_le32(reinterpret_cast<const unsigned char*>(content_.data() + 8));
+    afwPairs_ = byte_order::LoadLittle32(content_.data() + 8);
     if (afwPairs_ == 0) throw TmFailure(kTmAfwEmpty);
     std::size_t pos = 12;
     const std::uint64_t lines = 2ull * afwPairs_;

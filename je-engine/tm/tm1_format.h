@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/win32/byte_order.h"
+
 namespace je::tm1 {
 
 constexpr char kSignature[] = "KELVANTOR TM\r\n";
@@ -41,20 +43,6 @@ constexpr int kMakerLineLength = 34;
 constexpr int kScrambleStart = 35;
 constexpr int kScrambledBytes = 196;
 
-inline std::uint32_t get_le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline std::uint16_t get_le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline void put_le32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-inline void put_le16(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-
 }  // namespace je::tm1
 
 namespace je {
@@ -63,13 +51,15 @@ struct Tm1Header {
     std::array<unsigned char, tm1::kHeaderSize> bytes{};
 
     std::int32_t i32(int offset) const {
-        return static_cast<std::int32_t>(tm1::get_le32(&bytes[offset]));
+        return static_cast<std::int32_t>(byte_order::LoadLittle32(bytes, offset));
     }
     void setI32(int offset, std::int32_t value) {
-        tm1::put_le32(&bytes[offset], static_cast<std::uint32_t>(value));
+        byte_order::StoreLittle32(bytes, offset, static_cast<std::uint32_t>(value));
     }
-    std::uint16_t u16(int offset) const { return tm1::get_le16(&bytes[offset]); }
-    void setU16(int offset, std::uint16_t value) { tm1::put_le16(&bytes[offset], value); }
+    std::uint16_t u16(int offset) const { return byte_order::LoadLittle16(bytes, offset); }
+    void setU16(int offset, std::uint16_t value) {
+        byte_order::StoreLittle16(bytes, offset, value);
+    }
 };
 
 }  // namespace je

@@ -8,6 +8,7 @@
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/tm/tm_status.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 
@@ -176,15 +177,16 @@ void Tm1Memory::load() {
         std::vector<unsigned char> table(8 * static_cast<std::size_t>(pairs));
         indexFile_.readAt(position, table.data(), table.size());
         for (std::int32_t i = 0; i < pairs; ++i) {
-            const std::uint32_t slot = get_le32(&table[8 * i]);
+            const std::uint32_t slot = byte_order::LoadLittle32(table, 8 * i);
             if (slot >= static_cast<std::uint32_t>(kHashSlots)) throw TmFailure(kTmCorrupt);
-            heads[slot] = checkRecord(get_le32(&table[8 * i + 4]));
+            heads[slot] = checkRecord(byte_order::LoadLittle32(table, 8 * i + 4));
         }
         position += table.size();
     } else if (header.i32(kHashForm) == 0) {
         std::vector<unsigned char> table(4 * kHashSlots);
         indexFile_.readAt(position, table.data(), table.size());
-        for (int i = 0; i < kHashSlots; ++i) heads[i] = checkRecord(get_le32(&table[4 * i]));
+        for (int i = 0; i < kHashSlots; ++i)
+            heads[i] = checkRecord(byte_order::LoadLittle32(table, 4 * i));
         position += table.size();
     } else {
         throw TmFailure(kTmCorrupt);
@@ -195,7 +197,7 @@ void Tm1Memory::load() {
     position += raw.size() + 8 * static_cast<std::uint64_t>(freeCount);
     std::vector<std::uint32_t> blocks(blockCount);
     for (std::int32_t i = 0; i < blockCount; ++i) {
-        blocks[i] = get_le32(&raw[4 * i]);
+        blocks[i] = byte_order::LoadLittle32(raw, 4 * i);
         if (blocks[i] < position || static_cast<std::uint64_t>(blocks[i]) + kBlockSize >
                                         static_cast<std::uint32_t>(slotAreaEnd))
             throw TmFailure(kTmCorrupt);
@@ -204,8 +206,9 @@ void Tm1Memory::load() {
     indexFile_.readAt(position - raw.size(), raw.data(), raw.size());
     std::vector<FreeEntry> freeTable(freeCount);
     for (std::int32_t i = 0; i < freeCount; ++i)
-        freeTable[i] = {static_cast<std::uint32_t>(checkRecord(get_le32(&raw[8 * i]))),
-                        get_le16(&raw[8 * i + 4]), false};
+        freeTable[i] = {
+            static_cast<std::uint32_t>(checkRecord(byte_order::LoadLittle32(raw, 8 * i))),
+            byte_order::LoadLittle16(raw, 8 * i + 4), false};
 
     header.setI32(kHashForm, 0);
     header.setI32(kFreeCapacity, freeCount);
@@ -274,7 +277,7 @@ Tm1Memory::Slot Tm1Memory::readSlot(std::uint32_t record) const {
         return pending->second;
     unsigned char raw[8];
     indexFile_.readAt(offset, raw, sizeof raw);
-    return {get_le32(raw), get_le32(raw + 4)};
+    return {byte_order::LoadLittle32(raw), byte_order::LoadLittle32(raw + 4)};
 }
 
 void Tm1Memory::writeSlot(std::uint32_t record, Slot slot) {
@@ -296,7 +299,7 @@ TmPair Tm1Memory::readRecord(std::uint32_t dataOffset, std::uint16_t* areaLength
         throw TmFailure(kTmCorrupt);
     unsigned char word[2];
     readData(dataOffset, word, 2);
-    const std::uint16_t length = get_le16(word);
+    const std::uint16_t length = byte_order::LoadLittle16(word);
     std::vector<unsigned char> text(length);
     readData(dataOffset + 2, text.data(), length);
     scramble(text, -1);
@@ -401,7 +404,7 @@ void Tm1Memory::addPair(const TmPair& pair) {
     // Appended records reach the file in one write when the change commits.
     if (pendingData_.empty()) committedDataEnd_ = dataEnd;
     unsigned char word[2];
-    put_le16(word, need);
+    byte_order::StoreLittle16(word, need);
     pendingData_.insert(pendingData_.end(), word, word + 2);
     pendingData_.insert(pendingData_.end(), text.begin(), text.end());
     header_.setI32(kDataEnd, static_cast<std::int32_t>(dataEnd + 2 + text.size()));
@@ -449,7 +452,7 @@ std::vector<unsigned char> Tm1Memory::frontImage() const {
     std::vector<unsigned char> image(header.bytes.begin(), header.bytes.end());
     unsigned char word[4];
     const auto put = [&](std::uint32_t value) {
-        put_le32(word, value);
+        byte_order::StoreLittle32(word, value);
         image.insert(image.end(), word, word + 4);
     };
     for (int slot = 0; slot < kHashSlots; ++slot) {
@@ -488,8 +491,8 @@ void Tm1Memory::writeIndex() {
             patches.push_back({offset, {}});
         std::vector<unsigned char>& bytes = patches.back().bytes;
         bytes.resize(bytes.size() + 8);
-        put_le32(&bytes[bytes.size() - 8], slot.dataOffset);
-        put_le32(&bytes[bytes.size() - 4], slot.next);
+        byte_order::StoreLittle32(bytes, bytes.size() - 8, slot.dataOffset);
+        byte_order::StoreLittle32(bytes, bytes.size() - 4, slot.next);
     }
     IndexJournal(indexPath_).commit(indexFile_, patches, observer_);
     pendingSlots_.clear();

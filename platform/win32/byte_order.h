@@ -1,11 +1,16 @@
 // Unsigned integers in a byte buffer in a fixed byte order, whatever the
 // machine's: the file formats store little-endian values (the tagged record
 // file and the example archive big-endian). The pointers need no alignment.
+// The byte loops are unrolled, so that the compiler makes each value one load
+// or store (and a byte swap where the orders differ): readers of the
+// dictionaries call them in their inner loops.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +23,7 @@ template <typename T, std::size_t Size = sizeof(T), typename Byte>
 constexpr T LoadLittle(const Byte* bytes) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1 && Size <= sizeof(T));
     T value = 0;
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < Size; ++i)
         value |= static_cast<T>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
     return value;
@@ -27,6 +33,7 @@ template <typename T, typename Byte>
 constexpr T LoadBig(const Byte* bytes) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
     T value = 0;
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < sizeof(T); ++i)
         value = static_cast<T>(value << 8) | static_cast<T>(static_cast<std::uint8_t>(bytes[i]));
     return value;
@@ -36,6 +43,7 @@ constexpr T LoadBig(const Byte* bytes) {
 template <typename T, std::size_t Size = sizeof(T), typename Byte>
 constexpr void StoreLittle(Byte* bytes, T value) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1 && Size <= sizeof(T));
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < Size; ++i)
         bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * i)));
 }
@@ -43,6 +51,7 @@ constexpr void StoreLittle(Byte* bytes, T value) {
 template <typename T, typename Byte>
 constexpr void StoreBig(Byte* bytes, T value) {
     static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < sizeof(T); ++i)
         bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * (sizeof(T) - 1 - i))));
 }
@@ -104,6 +113,42 @@ constexpr float LoadLittleFloat32(const Byte* bytes) {
 template <typename Byte>
 constexpr void StoreLittleFloat32(Byte* bytes, float value) {
     StoreLittle32(bytes, std::bit_cast<std::uint32_t>(value));
+}
+
+// Integers at an offset of a buffer, for readers that walk a table by
+// offsets. A value that does not lie whole inside the buffer is
+// std::out_of_range, never a read or write past it: the reader's own checks
+// should refuse such an offset first, with its format's error.
+inline std::size_t CheckedOffset(std::size_t bufferSize, std::size_t at, std::size_t size) {
+    if (at > bufferSize || size > bufferSize - at)
+        throw std::out_of_range("byte_order: a value beyond the end of its buffer");
+    return at;
+}
+inline std::uint16_t LoadLittle16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return LoadLittle16(bytes.data() + CheckedOffset(bytes.size(), at, 2));
+}
+inline std::uint32_t LoadLittle32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return LoadLittle32(bytes.data() + CheckedOffset(bytes.size(), at, 4));
+}
+inline std::uint16_t LoadBig16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return LoadBig16(bytes.data() + CheckedOffset(bytes.size(), at, 2));
+}
+// out.size() values one after another from `at`, the run checked once.
+inline void LoadLittle32Run(std::span<const std::uint8_t> bytes, std::size_t at,
+                            std::span<std::uint32_t> out) {
+    if (out.size() > bytes.size() / 4)
+        throw std::out_of_range("byte_order: a value beyond the end of its buffer");
+    const std::uint8_t* from = bytes.data() + CheckedOffset(bytes.size(), at, 4 * out.size());
+    for (std::uint32_t& value : out) {
+        value = LoadLittle32(from);
+        from += 4;
+    }
+}
+inline void StoreLittle16(std::span<std::uint8_t> bytes, std::size_t at, std::uint16_t value) {
+    StoreLittle16(bytes.data() + CheckedOffset(bytes.size(), at, 2), value);
+}
+inline void StoreLittle32(std::span<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
+    StoreLittle32(bytes.data() + CheckedOffset(bytes.size(), at, 4), value);
 }
 
 // UTF-16 text of the given number of code units, as files and blobs store it.

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,32 @@ TEST(ByteOrder, ValuesSurviveBothOrdersAtEveryAlignment) {
         EXPECT_EQ(LoadLittle32(bytes.data() + offset), 0x3DCCCCCDu);
         EXPECT_EQ(LoadLittleFloat32(bytes.data() + offset), 0.1f);
     }
+}
+
+TEST(ByteOrder, ValuesAtAnOffsetStayInsideTheirBuffer) {
+    std::vector<std::uint8_t> bytes(6);
+    StoreLittle32(bytes, 2, 0x8140A1B2u);
+    EXPECT_EQ(LoadLittle32(bytes, 2), 0x8140A1B2u);
+    EXPECT_EQ(LoadLittle16(bytes, 4), 0x8140u);
+    EXPECT_EQ(LoadBig16(bytes, 4), 0x4081u);
+    StoreLittle16(bytes, 0, 0x1234u);
+    EXPECT_EQ(bytes[0], 0x34);
+    // One byte past the end, far past it, and at the largest offset.
+    for (const std::size_t at : {std::size_t{3}, std::size_t{9}, SIZE_MAX}) {
+        EXPECT_THROW(LoadLittle32(bytes, at), std::out_of_range) << at;
+        EXPECT_THROW(StoreLittle32(bytes, at, 0), std::out_of_range) << at;
+    }
+    for (const std::size_t at : {std::size_t{5}, std::size_t{9}, SIZE_MAX}) {
+        EXPECT_THROW(LoadLittle16(bytes, at), std::out_of_range) << at;
+        EXPECT_THROW(LoadBig16(bytes, at), std::out_of_range) << at;
+        EXPECT_THROW(StoreLittle16(bytes, at, 0), std::out_of_range) << at;
+    }
+    EXPECT_EQ(LoadLittle32(bytes, 2), 0x8140A1B2u);  // nothing written by a refused store
+    std::array<std::uint32_t, 1> run{};
+    LoadLittle32Run(bytes, 2, run);
+    EXPECT_EQ(run[0], 0x8140A1B2u);
+    std::array<std::uint32_t, 2> longer{};
+    EXPECT_THROW(LoadLittle32Run(bytes, 0, longer), std::out_of_range);
 }
 
 }  // namespace

@@ -374,9 +374,8 @@ Status decodeUtf16(bool bigEndian, const char* text, size_t length, bool strict,
 bool sjisToJis(BYTE s1, BYTE s2, std::array<BYTE, 2>& jis) {
     if (!((s1 >= 0x81 && s1 <= 0x9F) || (s1 >= 0xE0 && s1 <= 0xEF)) || !isSjisTrail(s2))
         return false;
-    const int row = (s1 - (s1 <= 0x9F ? 0x70 : 0xB0)) << 1;
-    jis[0] = static_cast<BYTE>(s2 < 0x9F ? row - 1 : row);
-    jis[1] = static_cast<BYTE>(s2 < 0x9F ? s2 - (s2 >= 0x80 ? 0x20 : 0x1F) : s2 - 0x7E);
+    const JisCode code = ShiftJisToJis(s1, s2);
+    jis = {code.row, code.cell};
     return true;
 }
 

@@ -97,6 +97,12 @@ LPSTR CharNextExA(WORD CodePage, LPCSTR lpCurrentChar, DWORD dwFlags);
 
 // ---- String helpers for our own code ----
 
+// The arithmetic between JIS X 0208 codes and Shift-JIS byte pairs, one copy
+// for the code pages here and for the engines, which convert by it alone. It
+// maps the JIS rows only: code page 932's extension rows (NEC-selected and IBM
+// codes, user-defined rows) are the caller's to map, before or after, as its
+// own text keeps them.
+
 // The Shift-JIS byte pair of a JIS X 0208 code: row and cell bytes, 0x21 to
 // 0x7E each (as ISO-2022-JP and, less 0x80, EUC-JP carry them).
 constexpr std::array<BYTE, 2> JisToShiftJis(BYTE row, BYTE cell) {
@@ -104,6 +110,30 @@ constexpr std::array<BYTE, 2> JisToShiftJis(BYTE row, BYTE cell) {
     const BYTE second =
         static_cast<BYTE>((row & 1) ? cell + (cell <= 0x5F ? 0x1F : 0x20) : cell + 0x7E);
     return {first, second};
+}
+
+// The JIS X 0208 row and cell of a Shift-JIS byte pair. They are computed for
+// any two bytes, and `inJisRows` says whether both came out in 0x21 to 0x7E:
+// the engines keep the row and cell of a pair that is no JIS character too,
+// and take a trail byte of 0x7F as 0x80, where a code-page conversion first
+// refuses a lead byte outside 0x81-0x9F and 0xE0-0xEF or a trail byte outside
+// 0x40-0x7E and 0x80-0xFC.
+struct JisCode {
+    BYTE row = 0;
+    BYTE cell = 0;
+    bool inJisRows = false;
+};
+constexpr JisCode ShiftJisToJis(BYTE lead, BYTE trail) {
+    int row = lead <= 0x9F ? 2 * (lead - 0x71) + 1 : 2 * (lead - 0xB1) + 1;
+    int cell = trail > 0x7F ? trail - 1 : trail;
+    if (cell >= 0x9E) {
+        cell -= 0x7D;
+        ++row;
+    } else {
+        cell -= 0x1F;
+    }
+    return {static_cast<BYTE>(row), static_cast<BYTE>(cell),
+            row >= 0x21 && row <= 0x7E && cell >= 0x21 && cell <= 0x7E};
 }
 
 // Raised by the strict helpers when text is malformed in its encoding or has a

@@ -195,6 +195,22 @@ TEST(CodePageCorpus, JisX0208EncodesLikeTheIconvCommand) {
     EXPECT_EQ(decode(20932, *iconvCommand("UTF-8", "EUC-JP", corpus.utf8)), corpus.utf16);
 }
 
+TEST(CodePageHelpers, ShiftJisArithmeticInvertsOnEveryJisCode) {
+    for (BYTE row = 0x21; row <= 0x7E; ++row) {
+        for (BYTE cell = 0x21; cell <= 0x7E; ++cell) {
+            const auto sjis = JisToShiftJis(row, cell);
+            const JisCode jis = ShiftJisToJis(sjis[0], sjis[1]);
+            ASSERT_TRUE(jis.inJisRows && jis.row == row && jis.cell == cell)
+                << int{row} << " " << int{cell};
+        }
+    }
+    // Computed for any pair: a trail byte of 0x7F reads as 0x80; a lead byte
+    // of a user-defined row gives no JIS row.
+    EXPECT_EQ(ShiftJisToJis(0x88, 0x7F).cell, ShiftJisToJis(0x88, 0x80).cell);
+    EXPECT_TRUE(ShiftJisToJis(0x88, 0x7F).inJisRows);
+    EXPECT_FALSE(ShiftJisToJis(0xF0, 0x40).inJisRows);
+}
+
 TEST(CodePageCorpus, Utf8AndUtf16FormsMatchTheIconvCommand) {
     const JisCorpus& corpus = jisCorpus();
     const std::u16string text = corpus.utf16 + u"\U0001F600A\u00E9";

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "je-engine/analysis/dictionary_test_support.h"
-#include "je-engine/analysis/morph_analyzer.h"
+#include "je-engine/lookup/dictionary_test_support.h"
+#include "je-engine/morphology/morph_analyzer.h"
 
 namespace je {
 namespace {

@@ -9,17 +9,18 @@
 #include <span>
 #include <string>
 
-#include "je-engine/analysis/bunsetsu_format.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/morphology/bunsetsu_format.h"
+#include "platform/win32/byte_order.h"
 #include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
 namespace {
 
 using namespace bunsetsu_format;
-using tdic_format::PutLe16;
-using tdic_format::PutLe32;
+using byte_order::StoreLittle16;
+using byte_order::StoreLittle32;
 
 // NUL-terminated texts appended to one text section.
 class TextArea {
@@ -262,8 +263,8 @@ class Builder {
                 if (line.fields.size() < 2) line.Fail("rule without a pattern");
                 if (ruleCount == static_cast<int>(kRuleCount)) line.Fail("more than 110 rules");
                 const std::size_t at = ruleCount++ * kRuleSize;
-                PutLe16(rules, at, static_cast<std::uint16_t>(texts.Add(line.fields[1])));
-                PutLe16(rules, at + 2, static_cast<std::uint16_t>(actionCount));
+                StoreLittle16(rules, at, static_cast<std::uint16_t>(texts.Add(line.fields[1])));
+                StoreLittle16(rules, at + 2, static_cast<std::uint16_t>(actionCount));
                 const bool last = line.fields.size() > 2 && line.fields[2] == "last";
                 rules[at + 4] = last ? kRuleLast : kRuleOrdinary;
                 continue;
@@ -281,7 +282,7 @@ class Builder {
                 if (offset > 255) line.Fail("action texts too long");
                 return static_cast<std::uint8_t>(offset);
             };
-            PutLe16(actions, at, static_cast<std::uint16_t>(base));
+            StoreLittle16(actions, at, static_cast<std::uint16_t>(base));
             const bool stopBefore =
                 std::count(line.fields.begin(), line.fields.end(), "stop-before");
             const bool stopAfter = std::count(line.fields.begin(), line.fields.end(), "stop-after");
@@ -291,18 +292,18 @@ class Builder {
             actions[at + 3] = relative(line.Option("surface"));
             actions[at + 4] = relative(line.Option("follow"));
             actions[at + 5] = relative(line.Option("prop"));
-            PutLe16(actions, at + 6,
-                    static_cast<std::uint16_t>(
-                        line.Option("left") ? Code(line, *line.Option("left"), true) : 0));
-            PutLe16(actions, at + 8,
-                    static_cast<std::uint16_t>(
-                        line.Option("right") ? Code(line, *line.Option("right"), false) : 0));
+            StoreLittle16(actions, at + 6,
+                          static_cast<std::uint16_t>(
+                              line.Option("left") ? Code(line, *line.Option("left"), true) : 0));
+            StoreLittle16(actions, at + 8,
+                          static_cast<std::uint16_t>(
+                              line.Option("right") ? Code(line, *line.Option("right"), false) : 0));
             actions[at + 10] = relative(line.Option("conj").value_or("nil"));
             actions[at + 11] = relative(line.Option("props"));
         }
         // Unused action records keep a text base of -1.
         for (int a = actionCount; a < static_cast<int>(kActionCount); ++a)
-            PutLe16(actions, a * kActionSize, 0xFFFF);
+            StoreLittle16(actions, a * kActionSize, 0xFFFF);
     }
 
     void ConnectionModifiers() {
@@ -326,12 +327,15 @@ class Builder {
             if ((table.count + 2) * table.size > bytes.size())
                 line.Fail("too many connection modifiers");
             const std::size_t at = table.count++ * table.size;
-            PutLe16(bytes, at, static_cast<std::uint16_t>(Code(line, line.fields[1], isLeft)));
-            PutLe16(bytes, at + 2, static_cast<std::uint16_t>(table.texts.Add(line.fields[2])));
-            PutLe16(bytes, at + 4, static_cast<std::uint16_t>(Code(line, line.fields[3], isLeft)));
+            StoreLittle16(bytes, at,
+                          static_cast<std::uint16_t>(Code(line, line.fields[1], isLeft)));
+            StoreLittle16(bytes, at + 2,
+                          static_cast<std::uint16_t>(table.texts.Add(line.fields[2])));
+            StoreLittle16(bytes, at + 4,
+                          static_cast<std::uint16_t>(Code(line, line.fields[3], isLeft)));
         }
         for (Table* table : {&left, &right}) {
-            PutLe16(image_.Section(table->dic), table->count * table->size, 0xFFFF);
+            StoreLittle16(image_.Section(table->dic), table->count * table->size, 0xFFFF);
         }
     }
 
@@ -342,7 +346,7 @@ class Builder {
         std::vector<std::string> slots;
         // Without a reduction condition no chain word gives way: a negated
         // empty condition.
-        PutLe16(image_.Section(kRgddic), 0, kTermNegated);
+        StoreLittle16(image_.Section(kRgddic), 0, kTermNegated);
         int count = 0;
         std::size_t rule = 0;
         std::size_t base = 0;
@@ -365,7 +369,7 @@ class Builder {
                 rules[rule] = static_cast<std::uint8_t>(kPlaces.at(line.fields[1]) << 6);
                 // Term offsets count from one byte before the rule's first text.
                 base = texts.Used();
-                PutLe16(rules, rule + 2, static_cast<std::uint16_t>(base - 1));
+                StoreLittle16(rules, rule + 2, static_cast<std::uint16_t>(base - 1));
                 continue;
             }
             if (line.fields[0] != "item" || count == 0) line.Fail("expected \"item TERM...\"");
@@ -400,9 +404,9 @@ class Builder {
             const int kind = TermKind(line, std::string(field.substr(0, colon)), slots);
             const std::size_t offset = texts.Add(std::string(field.substr(colon + 1))) - base + 1;
             if (offset > 0xFF) line.Fail("the texts of a rule pass 255 bytes");
-            PutLe16(out, 2 * terms++,
-                    static_cast<std::uint16_t>(offset | kind << 8 | (negated ? kTermNegated : 0) |
-                                               joins));
+            StoreLittle16(out, 2 * terms++,
+                          static_cast<std::uint16_t>(offset | kind << 8 |
+                                                     (negated ? kTermNegated : 0) | joins));
             joins = 0;
         }
         if (terms == 0) line.Fail("expected terms after " + line.fields[0]);
@@ -436,13 +440,14 @@ class Builder {
             if ((count + 1) * kKanjiNumeralSize >= table.size())
                 line.Fail("more than 29 kanji numerals");
             const std::size_t at = count++ * kKanjiNumeralSize;
-            PutLe32(table, at, static_cast<std::uint32_t>(std::stol(line.fields[2])));
+            StoreLittle32(table, at, static_cast<std::uint32_t>(std::stol(line.fields[2])));
             table[at + 4] = static_cast<std::uint8_t>(line.fields[0][0]);
             table[at + 5] = static_cast<std::uint8_t>(line.fields[0][1]);
             const int numeralClass = std::stoi(line.fields[1]);
             if (numeralClass < 0 || numeralClass > 3) line.Fail("class must be 0..3");
-            PutLe16(table, at + 6,
-                    static_cast<std::uint16_t>(texts.Add(line.fields[3]) | numeralClass << 14));
+            StoreLittle16(
+                table, at + 6,
+                static_cast<std::uint16_t>(texts.Add(line.fields[3]) | numeralClass << 14));
         }
     }
 
@@ -457,8 +462,8 @@ class Builder {
             const std::size_t at = count * kNumberWordSize;
             table[at] = static_cast<std::uint8_t>(line.fields[0][0]);
             table[at + 1] = static_cast<std::uint8_t>(line.fields[0][1]);
-            PutLe16(table, at + 2, static_cast<std::uint16_t>(std::stoi(line.fields[1])));
-            PutLe16(table, at + 4, static_cast<std::uint16_t>(texts.Add(line.fields[2])));
+            StoreLittle16(table, at + 2, static_cast<std::uint16_t>(std::stoi(line.fields[1])));
+            StoreLittle16(table, at + 4, static_cast<std::uint16_t>(texts.Add(line.fields[2])));
             if (line.fields.size() > 3 && line.fields[3] == "hundreds")
                 image_.Section(kNumtwo)[0] = static_cast<std::uint8_t>(count);
             ++count;
@@ -474,12 +479,13 @@ class Builder {
             if ((count + 1) * kFixedExpressionSize >= table.size())
                 line.Fail("more than 99 fixed expressions");
             const std::size_t at = count++ * kFixedExpressionSize;
-            PutLe16(table, at, static_cast<std::uint16_t>(texts.Add(line.fields[0])));
-            PutLe16(table, at + 2,
-                    line.fields.size() == 2 ? static_cast<std::uint16_t>(texts.Add(line.fields[1]))
-                                            : 0xFFFF);
+            StoreLittle16(table, at, static_cast<std::uint16_t>(texts.Add(line.fields[0])));
+            StoreLittle16(table, at + 2,
+                          line.fields.size() == 2
+                              ? static_cast<std::uint16_t>(texts.Add(line.fields[1]))
+                              : 0xFFFF);
         }
-        PutLe16(table, count * kFixedExpressionSize, 0xFFFF);
+        StoreLittle16(table, count * kFixedExpressionSize, 0xFFFF);
     }
 
     void Romanisation(const char* file, int dic, int buffer) {
@@ -491,12 +497,12 @@ class Builder {
             if ((count + 1) * kRomanisationSize > table.size())
                 line.Fail("too many katakana units");
             const std::size_t at = count++ * kRomanisationSize;
-            PutLe16(table, at, static_cast<std::uint16_t>(texts.Add(line.fields[0])));
-            PutLe16(table, at + 2, static_cast<std::uint16_t>(line.fields[0].size()));
-            PutLe16(table, at + 4, static_cast<std::uint16_t>(texts.Add(line.fields[1])));
+            StoreLittle16(table, at, static_cast<std::uint16_t>(texts.Add(line.fields[0])));
+            StoreLittle16(table, at + 2, static_cast<std::uint16_t>(line.fields[0].size()));
+            StoreLittle16(table, at + 4, static_cast<std::uint16_t>(texts.Add(line.fields[1])));
         }
         if ((count + 1) * kRomanisationSize <= table.size())
-            PutLe16(table, count * kRomanisationSize, 0xFFFF);
+            StoreLittle16(table, count * kRomanisationSize, 0xFFFF);
     }
 
     std::filesystem::path sources_;

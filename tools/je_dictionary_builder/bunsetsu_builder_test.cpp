@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "je-engine/analysis/bunsetsu_tables.h"
-#include "je-engine/analysis/deletion_rules.h"
-#include "je-engine/analysis/dictionary_test_support.h"
-#include "je-engine/analysis/lattice_test_builder.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/lookup/dictionary_test_support.h"
+#include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/morphology/deletion_rules.h"
+#include "je-engine/morphology/lattice_test_builder.h"
 
 namespace je {
 namespace {

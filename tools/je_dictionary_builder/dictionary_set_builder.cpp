@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "je-engine/analysis/translation_dictionaries.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/lookup/translation_dictionaries.h"
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/edict_converter.h"
 #include "tools/je_dictionary_builder/person_names.h"

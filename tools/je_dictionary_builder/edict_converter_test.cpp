@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/rules/reading_code.h"
 #include "tools/je_dictionary_builder/english_spelling.h"
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/lookup/dictionary_test_support.h"
 
 namespace je {
 namespace {

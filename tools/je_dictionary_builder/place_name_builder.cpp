@@ -6,13 +6,14 @@
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "platform/win32/byte_order.h"
 #include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
 namespace {
 
 using namespace place_name_format;
-using tdic_format::PutLe32;
+using byte_order::StoreLittle32;
 
 constexpr std::size_t kMaxKeyBytes = 40;
 constexpr std::size_t kMaxReadingBytes = 119;
@@ -180,13 +181,13 @@ std::vector<std::uint8_t> BuildPlaceNameImage(std::vector<PlaceEntry> entries,
             block[i] = static_cast<std::uint8_t>(block[i] + byteOffset);
         file.insert(file.end(), block.begin(), block.end());
     }
-    PutLe32(file, kDirectoryAt, static_cast<std::uint32_t>(file.size()));
-    PutLe32(file, kBlockCountAt, static_cast<std::uint32_t>(blocks.size()));
-    PutLe32(file, kKeyDataSizeAt, static_cast<std::uint32_t>(keyData.size()));
+    StoreLittle32(file, kDirectoryAt, static_cast<std::uint32_t>(file.size()));
+    StoreLittle32(file, kBlockCountAt, static_cast<std::uint32_t>(blocks.size()));
+    StoreLittle32(file, kKeyDataSizeAt, static_cast<std::uint32_t>(keyData.size()));
     for (auto offset : offsets) {
         const std::size_t at = file.size();
         file.resize(at + 4);
-        PutLe32(file, at, offset);
+        StoreLittle32(file, at, offset);
     }
     for (std::size_t i = 0; i < keyData.size(); i += 4)
         keyData[i] = static_cast<char>(keyData[i] + byteOffset);

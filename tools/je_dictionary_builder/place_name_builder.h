@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "je-engine/analysis/place_name_format.h"
+#include "je-engine/lookup/place_name_format.h"
 
 namespace je {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "je-engine/analysis/dictionary_test_support.h"
-#include "je-engine/analysis/place_name_dictionary.h"
+#include "je-engine/lookup/dictionary_test_support.h"
+#include "je-engine/lookup/place_name_dictionary.h"
 
 namespace je {
 namespace {

@@ -1,0 +1,77 @@
+// The engine's co-occurrence dictionary, named by the setting DICT_KYOKI:
+// read under the cross-process lock of its kind, since the maintenance
+// library may change the file from another process at any time, and read
+// again when the lock or the file shows that it changed.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "je-engine/lookup/cooccurrence_dictionary.h"
+#include "je-engine/lookup/dictionary_lookup.h"
+#include "je-engine/lookup/translation_dictionaries.h"
+
+namespace je {
+
+class CooccurrenceAccess {
+  public:
+    using SettingWriter = std::function<void(std::string_view name, std::string_view value)>;
+    // The full path of a dictionary file name in the user directories.
+    using FileFinder = std::function<std::optional<std::string>(const std::string& fileName)>;
+
+    static constexpr int kNotFound = 1201;
+    static constexpr int kLockFailed = 20;
+    static constexpr int kTimeUnreadable = 10;
+
+    // `lockMode` as the engine's: 0 never looks for changes, 1 by the file's
+    // time, 2 by the lock's change count.
+    explicit CooccurrenceAccess(int lockMode, std::ostream& errors = std::cerr)
+        : lockMode_(lockMode), errors_(errors) {}
+    ~CooccurrenceAccess();
+    CooccurrenceAccess(const CooccurrenceAccess&) = delete;
+    CooccurrenceAccess& operator=(const CooccurrenceAccess&) = delete;
+
+    // Opens the dictionary DICT_KYOKI names ("_Null_" or unset: none). One
+    // that cannot be opened is reported and DICT_KYOKI becomes "_Null_", so
+    // that translation goes on without it. Always 0.
+    int kyoki_dic_open(const SettingReader& get, const SettingWriter& set, const FileFinder& find);
+    void kyoki_dic_close();
+    // 0; kNotFound when the file is missing, unreadable or broken; 1 when the
+    // lock fails.
+    int kyoki_dic_open_file(const std::string& name, const FileFinder& find);
+    // 0 current (read again with `reload` when it changed); 1 cannot tell;
+    // kTimeUnreadable.
+    int kyoki_dic_check_update(bool reload);
+    // Takes (release false) or releases the lock: 0; 1 when the update check
+    // failed; kLockFailed.
+    int kyoki_lock(bool release, bool write, bool check);
+
+    // The co-occurrence words at `position` put in front of the results
+    // under the read lock: 0, or -1 when the lock fails (nothing added).
+    int kyoki_apply(std::string_view sentence, std::size_t position, LookupResult* results,
+                    int& count);
+
+    // Null while no dictionary is open.
+    const CooccurrenceDictionary* Dictionary() const { return dictionary_.get(); }
+    const std::string& Name() const { return name_; }
+    const std::string& Path() const { return path_; }
+    int LockStatus() const { return lockStatus_; }
+
+  private:
+    int lockMode_;
+    std::ostream& errors_;
+    std::string name_;
+    std::string path_;
+    std::unique_ptr<CooccurrenceDictionary> dictionary_;
+    bool locked_ = false;
+    int lockStatus_ = 0;
+    std::optional<std::filesystem::file_time_type> seenTime_;
+    long seenCount_ = -1;
+};
+
+}  // namespace je
