@@ -1,5 +1,6 @@
 #include "ej-engine/dictionary/multi_stream_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +41,10 @@ MultiStreamFile::MultiStreamFile(std::uint32_t magic, const std::string& fileNam
         file_ = OpenFileOrThrow(name, "r+b", 0x30);
         if (!file_) throw FileNotFoundException(name);
     } else {
-        file_.reset(std::fopen(name, "r+b"));
+        if (const int fd = win32::file_calls::OpenForWriting(name, O_RDWR | O_CLOEXEC); fd >= 0) {
+            file_.reset(::fdopen(fd, "r+b"));
+            if (!file_) ::close(fd);
+        }
         if (!file_) {
             file_.reset(std::fopen(name, "rb"));
             if (!file_) throw FileNotFoundException(name);

@@ -424,6 +424,31 @@ TEST_F(UDDictionaryTest, LearnedWeights) {
 // weight stored before stays, in the dictionary and in the file, and the
 // next learning is stored. (A failed release of the old blocks once the new
 // entry is in place only wastes them: that learning is stored.)
+TEST_F(UDDictionaryTest, LearningOnAReadOnlyFileIsRefused) {
+    const std::string path = (dir_ / "read-only.ZPUEJ").string();
+    UDFileObject::Open(path, true)->AddEntry(Adverb(u"often"));
+    const auto file = [&] {
+        ScopedFileFault readOnly(win32::FileOperation::open, 1, EACCES);
+        return UDFileObject::Open(path, false);
+    }();
+    ASSERT_FALSE(file->IsModifiable());
+    const Dictionary_EX d = CreateUserDictionary(file, true);
+    DictionaryRep_EX_50UserDict::SetStatisticsEnabled(d, true);
+    const Entry_EX e = Entries(d.LookupString("often")).at(0);
+    try {
+        d.GetLearningInterface(true)->Learn(e.rep()->GetFinePOSes().Current(),
+                                            e.rep()->GetParaphrases(0).Current(), 1.0f);
+        FAIL() << "no exception";
+    } catch (const HResultError& error) {
+        EXPECT_EQ(error.hr(), E_ACCESSDENIED);
+    }
+    auto* info =
+        Interface<MiscelaneousDictionaryInfoInterface_>(d, "MiscelaneousDictionaryInfoInterface");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsModifiable());  // the file's, not the dictionary's flag
+    EXPECT_EQ(info->GetNumberOfEntries(), 1);
+}
+
 TEST_F(UDDictionaryTest, LearningThatCannotBeWrittenIsRefused) {
     Group often = Adverb(u"often");
     often.TranslationBaseForm = std::u16string(80, u'\u901F');  // several blocks

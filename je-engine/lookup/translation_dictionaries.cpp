@@ -21,6 +21,7 @@
 #include "je-engine/lookup/table_sum.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/file_calls.h"
 #include "platform/win32/system_error.h"
 
 namespace je {
@@ -459,7 +460,8 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     const bool update = kind == kUserDictionary && slot.writable;
     auto openFile = [&]() -> int {
         if (update) {
-            slot.file.reset(::open(slot.path.c_str(), O_RDWR | O_CLOEXEC));
+            slot.file.reset(
+                win32::file_calls::OpenForWriting(slot.path.c_str(), O_RDWR | O_CLOEXEC));
             if (!slot.file) {
                 win32::UniqueFd readOnly(::open(slot.path.c_str(), O_RDONLY | O_CLOEXEC));
                 return readOnly ? -28 : -1;

@@ -10,6 +10,7 @@
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/dictionary_test_support.h"
+#include "platform/win32/file_fault_for_tests.h"
 
 namespace je {
 namespace {
@@ -110,11 +111,11 @@ TEST_F(OpeningFixture, FailureCodesNameTheKind) {
     EXPECT_EQ(dictionaries_.open_translation_dics(fw, fw, std::nullopt, std::nullopt, nullptr),
               -114);
     EXPECT_FALSE(dictionaries_.IsOpen());
-    if (::geteuid() != 0) {
-        const std::string user = Common("mine.jud");
-        ::chmod(user.c_str(), 0444);
-        EXPECT_EQ(dictionaries_.open_translation_dics(fw, com, std::nullopt, user, nullptr), -328);
-    }
+    // A user dictionary that cannot be opened for writing.
+    const std::string user = Common("mine.jud");
+    win32::testing::ScopedFileFault readOnly(win32::FileOperation::open, 1, EACCES);
+    EXPECT_EQ(dictionaries_.open_translation_dics(fw, com, std::nullopt, user, nullptr), -328);
+    EXPECT_TRUE(readOnly.Fired());
 }
 
 TEST_F(OpeningFixture, HeaderChecks) {

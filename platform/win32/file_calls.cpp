@@ -130,6 +130,11 @@ int Link(const char* from, const char* to) {
     return ::link(from, to);
 }
 
+int OpenForWriting(const char* path, int flags) {
+    if (Injected(FileOperation::open)) return -1;
+    return ::open(path, flags);
+}
+
 }  // namespace file_calls
 
 }  // namespace win32

@@ -11,7 +11,10 @@
 //   write   Write and WriteAt: the replacing saves, WriteFile, the in-place
 //           formats' writes through WriteAllAt, the memories' files;
 //   fsync   Sync and SyncData, of files and of folders;
-//   rename  Rename, RenameNoReplace and Link (a new file taking its name).
+//   rename  Rename, RenameNoReplace and Link (a new file taking its name);
+//   open    OpenForWriting: an existing file opened to be changed in place
+//           (a test refuses it as a read-only file would be, which running
+//           as root cannot otherwise show).
 // Code that does its own I/O can ask InjectedFileError too (the registry's
 // tests put it in front of SQLite's). The seam's state is the one piece of
 // process-wide state here; only tests arm it, and unarmed it costs an atomic
@@ -24,8 +27,8 @@
 
 namespace win32 {
 
-enum class FileOperation { create, write, fsync, rename };
-inline constexpr int kFileOperationCount = 4;
+enum class FileOperation { create, write, fsync, rename, open };
+inline constexpr int kFileOperationCount = 5;
 
 // 0, or the errno this call of the operation is to fail with.
 int InjectedFileError(FileOperation operation) noexcept;
@@ -54,6 +57,8 @@ int Rename(const char* from, const char* to);
 // Fails with EEXIST when `to` exists.
 int RenameNoReplace(const char* from, const char* to);
 int Link(const char* from, const char* to);
+// open(path, flags) of an existing file, flags asking for write access.
+int OpenForWriting(const char* path, int flags);
 
 }  // namespace file_calls
 

@@ -56,6 +56,8 @@ inline const char* nameOf(FileOperation operation) {
             return "fsync";
         case FileOperation::rename:
             return "rename";
+        case FileOperation::open:
+            return "open";
     }
     return "?";
 }
