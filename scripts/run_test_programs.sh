@@ -5,7 +5,8 @@
 # after it fails here, where ctest's one test per process hides it. Extra
 # arguments go to every program (for example --gtest_shuffle
 # --gtest_random_seed=7). BUILD_DIR picks the build (default: build);
-# TEST_PROGRAMS, names separated by spaces, the programs (default: every one).
+# TEST_PROGRAMS, names separated by spaces, the programs (default: every one);
+# TEST_PROGRAM_SECONDS the time a program may take (default: 900).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "${BUILD_DIR:-build}")"
@@ -21,7 +22,7 @@ run_program() {
   mkdir "$home"
   local environment=()
   if [[ -f "$program.environment" ]]; then mapfile -t environment < "$program.environment"; fi
-  if env "${environment[@]}" ZTPRO_HOME="$home" timeout --kill-after=10 1800 "$program" "$@" \
+  if env "${environment[@]}" ZTPRO_HOME="$home" timeout --kill-after=10 "${TEST_PROGRAM_SECONDS:-900}" "$program" "$@" \
     > "$scratch/$name.log" 2>&1; then
     echo "passed: $name"
   else
