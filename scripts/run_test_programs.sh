@@ -14,8 +14,8 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
 run_program() {
-  local program="$1" scratch="$2" build="$3"
-  shift 3
+  local program="$1" scratch="$2"
+  shift 2
   local name
   name="$(basename "$program")"
   local home="$scratch/$name.home"
@@ -45,7 +45,7 @@ if [[ ${#programs[@]} -eq 0 ]]; then
   exit 1
 fi
 printf '%s\0' "${programs[@]}" |
-  xargs -0 -P "$(nproc)" -I{} bash -c 'run_program "$@"' _ {} "$scratch" "$build" "$@" \
+  xargs -0 -P "$(nproc)" -I{} bash -c 'run_program "$@"' _ {} "$scratch" "$@" \
     > "$scratch/results"
 failed=0
 while read -r outcome name _; do
