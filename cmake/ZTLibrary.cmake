@@ -45,6 +45,12 @@ function(zt_library target)
       endif()
       gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "ZT_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}" ${extra})
+      # The same environment, one variable a line, for scripts/run_test_programs.sh,
+      # which runs the program whole.
+      set(environment "ZT_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}" ${ARG_TEST_ENVIRONMENT})
+      list(JOIN environment "\n" lines)
+      file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/tests/${target}_tests.environment
+           CONTENT "${lines}\n")
     endif()
   endif()
 endfunction()

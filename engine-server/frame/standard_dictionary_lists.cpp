@@ -1,6 +1,7 @@
 #include "engine-server/frame/standard_dictionary_lists.h"
 
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "engine-server/frame/engine_data_folders.h"
@@ -60,8 +61,14 @@ StandardDictionaryLists ReadStandardDictionaryLists(const DictionaryFolders& fol
 }
 
 const StandardDictionaryLists& GetStandardDictionaryLists() {
-    static std::once_flag once;
-    static StandardDictionaryLists lists;
-    std::call_once(once, [] { lists = ReadStandardDictionaryLists(EngineDataFolders()); });
-    return lists;
+    // Kept by program folder: a process has one, but tests give each engine its own.
+    static std::mutex mutex;
+    static std::map<std::u16string, StandardDictionaryLists> lists;
+    const EngineDataFolders folders;
+    std::u16string programFolder = folders.EngineProgramFolder();
+    std::lock_guard lock(mutex);
+    auto found = lists.find(programFolder);
+    if (found == lists.end())
+        found = lists.emplace(std::move(programFolder), ReadStandardDictionaryLists(folders)).first;
+    return found->second;
 }

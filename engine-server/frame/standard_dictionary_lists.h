@@ -26,6 +26,6 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
 // Reads the lists now; a missing file leaves its list empty.
 StandardDictionaryLists ReadStandardDictionaryLists(const DictionaryFolders& folders);
 
-// The process's lists, read from the engine's folders on first use and kept
-// until the process ends.
+// The process's lists, read from the engine's folders on the first use for
+// the engine program folder and kept until the process ends.
 const StandardDictionaryLists& GetStandardDictionaryLists();

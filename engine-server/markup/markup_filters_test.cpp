@@ -126,19 +126,24 @@ TEST_F(MarkupFilters, BreakingTagsAreSentencesOfTheirOwn) {
 }
 
 TEST_F(MarkupFilters, TranslatedAttributesGoThroughTheHookAndListedOnesAreRemoved) {
-    static std::vector<std::u16string> seen;
+    std::vector<std::u16string> seen;
     struct Upper : HTMLTagTranslator {
         using HTMLTagTranslator::HTMLTagTranslator;
         std::u16string TranslateAttributeValue(const std::u16string& value) override {
-            seen.push_back(value);
+            seen->push_back(value);
             return ToUpperAscii(value);
         }
+        std::vector<std::u16string>* seen = nullptr;
     };
     tags_.Tags().at(u"P").dontCopyAttributes = {u"STYLE", u"ID"};
     const std::u16string out = RunText(
         "<img src=\"a.png\" alt=\"a cat\"><a title='go on' href=x>l</a><p datatitle=x>"
         "<p style=\"c\" id=q class=k>",
-        [&](Producer* p) { return std::make_unique<Upper>(p, &tags_, &counter_, &store_); });
+        [&](Producer* p) {
+            auto upper = std::make_unique<Upper>(p, &tags_, &counter_, &store_);
+            upper->seen = &seen;
+            return upper;
+        });
     EXPECT_EQ(out,
               u"<img src=\"a.png\" alt=\"A CAT\"><a title='GO ON' href=x>l</a><p datatitle=x>"
               u"<p   class=k>");

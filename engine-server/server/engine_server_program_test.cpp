@@ -89,6 +89,10 @@ const std::string kProductAfterRegistration =
 
 class EngineServerProgram : public ::testing::Test {
   protected:
+    // A server run in this process ends as the program does, with the process's
+    // class objects suspended; the tests after it register class objects of their own.
+    void TearDown() override { CoResumeClassObjects(); }
+
     EngineEnvironment environment;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/com/remote_object.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -1011,11 +1012,15 @@ void onIncomingCall(sd_bus_message* m) {
 }  // namespace
 
 void StartServingRemoteCalls() {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        BusConnection::instance().serveTree(kTreePath,
-                                            [](sd_bus_message* m) { onIncomingCall(m); });
-    });
+    // Without a session bus this throws, and the next call tries again; not with
+    // std::call_once, whose flag ThreadSanitizer's pthread_once leaves held then.
+    static std::atomic<bool> started{false};
+    if (started.load(std::memory_order_acquire)) return;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (started.load(std::memory_order_relaxed)) return;
+    BusConnection::instance().serveTree(kTreePath, [](sd_bus_message* m) { onIncomingCall(m); });
+    started.store(true, std::memory_order_release);
 }
 
 }  // namespace com
