@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/seeds/seed_writers.h"
-#include "je-engine/analysis/cooccurrence_test_writer.h"
+#include "je-engine/lookup/cooccurrence_test_writer.h"
 #include "platform/win32/byte_order.h"
 
 namespace {

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint32_t kMagic = 0x2FAD0807;
 
-MultiStreamFile::StreamID AddStream(MultiStreamFile& file, std::size_t length, char fill) {
-    const MultiStreamFile::StreamID id = file.NewStream();
+ej::MultiStreamFile::StreamID AddStream(ej::MultiStreamFile& file, std::size_t length, char fill) {
+    const ej::MultiStreamFile::StreamID id = file.NewStream();
     const std::string text(length, fill);
     file.Write(text.data(), text.size());
     file.CloseStream();
@@ -24,14 +24,14 @@ void WriteMultiStreamFileSeeds(const SeedFolder& seeds) {
     win32::testing::TempDir scratch;
     const std::string lengths = (scratch / "lengths.bin").string();
     {
-        MultiStreamFile file(kMagic, lengths, MultiStreamFile::CreateNew);
+        ej::MultiStreamFile file(kMagic, lengths, ej::MultiStreamFile::CreateNew);
         for (std::size_t length : {0, 1, 61, 62, 200}) AddStream(file, length, 'a');
     }
     seeds.Write("lengths.bin", win32::testing::readText(lengths));
 
     const std::string freed = (scratch / "freed.bin").string();
     {
-        MultiStreamFile file(kMagic, freed, MultiStreamFile::CreateNew);
+        ej::MultiStreamFile file(kMagic, freed, ej::MultiStreamFile::CreateNew);
         const auto first = AddStream(file, 130, 'a');
         AddStream(file, 130, 'b');
         const auto third = AddStream(file, 130, 'c');

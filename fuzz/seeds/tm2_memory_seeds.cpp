@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/seeds/seed_writers.h"
-#include "je-engine/analysis/dictionary_test_support.h"
 #include "je-engine/base/engine_state.h"
+#include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/tm/tm2_memory.h"
 #include "platform/win32/byte_order.h"
 #include "platform/win32/temp_dir_for_tests.h"

@@ -14,10 +14,10 @@ std::string Archive(const std::vector<std::string>& sources) {
     const std::string path = (scratch / "examples.tma").string();
     win32::testing::writeText(path, "");  // an empty file opened writable becomes an archive
     {
-        TBE_File file;
+        ej::TBE_File file;
         if (file.Open(path, true)) throw std::runtime_error("cannot make an archive");
         for (const std::string& source : sources) {
-            TBERecord record;
+            ej::TBERecord record;
             record.source = source;
             record.targets[0] = "\x96\xF3";  // a Japanese target, in Shift-JIS
             std::string key = record.source;

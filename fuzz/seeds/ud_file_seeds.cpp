@@ -8,7 +8,7 @@
 
 namespace {
 
-using Entry = UDEntryInOSS_EX;
+using Entry = ej::UDEntryInOSS_EX;
 
 Entry Noun(const std::u16string& word, const std::u16string& translation) {
     Entry entry;
@@ -34,12 +34,12 @@ Entry Verb() {
 void WriteUdFileSeeds(const SeedFolder& seeds) {
     win32::testing::TempDir scratch;
     const std::string empty = (scratch / "empty.ZPUEJ").string();
-    { UDFile_EX_50 file(empty, true); }
+    { ej::UDFile_EX_50 file(empty, true); }
     seeds.Write("empty.ZPUEJ", win32::testing::readText(empty));
 
     const std::string kinds = (scratch / "kinds.ZPUEJ").string();
     {
-        UDFile_EX_50 file(kinds, true);
+        ej::UDFile_EX_50 file(kinds, true);
         file.AddEntry(Noun(u"apple", u"\u6797\u6A8E"));
         file.AddEntry(Noun(u"rush", u"\u6025\u304E"));
         file.AddEntry(Verb());
@@ -51,7 +51,7 @@ void WriteUdFileSeeds(const SeedFolder& seeds) {
 
     const std::string edited = (scratch / "edited.ZPUEJ").string();
     {
-        UDFile_EX_50 file(edited, true);
+        ej::UDFile_EX_50 file(edited, true);
         for (const char16_t* word : {u"apple", u"banana", u"cherry", u"date", u"fig",
                                      u"a rather longer headword that spans several blocks"})
             file.AddEntry(Noun(word, u"\u8A33"));
