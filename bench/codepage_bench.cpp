@@ -25,7 +25,7 @@ std::u16string englishText(size_t units) {
     return text;
 }
 
-void encodeInto(benchmark::State& state, UINT codePage, const std::u16string& text) {
+void EncodeInto(benchmark::State& state, UINT codePage, const std::u16string& text) {
     std::string out(text.size() * 8, '\0');
     for (auto _ : state) {
         int n = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
@@ -35,7 +35,7 @@ void encodeInto(benchmark::State& state, UINT codePage, const std::u16string& te
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void decodeInto(benchmark::State& state, UINT codePage, const std::u16string& text) {
+void DecodeInto(benchmark::State& state, UINT codePage, const std::u16string& text) {
     const std::string bytes = WideToMultiByte(codePage, text);
     std::u16string out(bytes.size() + 1, u'\0');
     for (auto _ : state) {
@@ -47,32 +47,32 @@ void decodeInto(benchmark::State& state, UINT codePage, const std::u16string& te
 }
 
 void BM_WideCharToMultiByte932Japanese(benchmark::State& state) {
-    encodeInto(state, 932, japaneseText(static_cast<size_t>(state.range(0))));
+    EncodeInto(state, 932, japaneseText(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_WideCharToMultiByte932Japanese)->Arg(16)->Arg(4096);
 
 void BM_MultiByteToWideChar932Japanese(benchmark::State& state) {
-    decodeInto(state, 932, japaneseText(static_cast<size_t>(state.range(0))));
+    DecodeInto(state, 932, japaneseText(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_MultiByteToWideChar932Japanese)->Arg(16)->Arg(4096);
 
 void BM_WideCharToMultiByte932English(benchmark::State& state) {
-    encodeInto(state, 932, englishText(static_cast<size_t>(state.range(0))));
+    EncodeInto(state, 932, englishText(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_WideCharToMultiByte932English)->Arg(16)->Arg(4096);
 
 void BM_MultiByteToWideChar932English(benchmark::State& state) {
-    decodeInto(state, 932, englishText(static_cast<size_t>(state.range(0))));
+    DecodeInto(state, 932, englishText(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_MultiByteToWideChar932English)->Arg(16)->Arg(4096);
 
 void BM_WideCharToMultiByte50220Japanese(benchmark::State& state) {
-    encodeInto(state, 50220, japaneseText(static_cast<size_t>(state.range(0))));
+    EncodeInto(state, 50220, japaneseText(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_WideCharToMultiByte50220Japanese)->Arg(4096);
 
 void BM_MultiByteToWideCharEucJapanese(benchmark::State& state) {
-    decodeInto(state, 51932, japaneseText(static_cast<size_t>(state.range(0))));
+    DecodeInto(state, 51932, japaneseText(static_cast<size_t>(state.range(0))));
 }
 BENCHMARK(BM_MultiByteToWideCharEucJapanese)->Arg(4096);
 

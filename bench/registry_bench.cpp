@@ -28,7 +28,7 @@ class BenchHome {
     std::string path_;
 };
 
-RegKey benchKey() {
+RegKey BenchKey() {
     static BenchHome home;
     RegKey key;
     RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Zentrovia\\ZTPro\\Bench", 0, nullptr, 0,
@@ -37,7 +37,7 @@ RegKey benchKey() {
 }
 
 void BM_RegQueryValueDword(benchmark::State& state) {
-    RegKey key = benchKey();
+    RegKey key = BenchKey();
     DWORD value = 42, size = sizeof value;
     RegSetValueExW(key.get(), u"Number", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), size);
     for (auto _ : state) {
@@ -51,7 +51,7 @@ void BM_RegQueryValueDword(benchmark::State& state) {
 BENCHMARK(BM_RegQueryValueDword);
 
 void BM_RegQueryValueStringA(benchmark::State& state) {
-    RegKey key = benchKey();
+    RegKey key = BenchKey();
     const char text[] = "MS Mincho, 10pt";
     RegSetValueExA(key.get(), "Font", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
     char buffer[64];
@@ -66,7 +66,7 @@ void BM_RegQueryValueStringA(benchmark::State& state) {
 BENCHMARK(BM_RegQueryValueStringA);
 
 void BM_RegSetValueDword(benchmark::State& state) {
-    RegKey key = benchKey();
+    RegKey key = BenchKey();
     DWORD value = 0;
     for (auto _ : state) {
         ++value;
@@ -79,7 +79,7 @@ BENCHMARK(BM_RegSetValueDword);
 
 // The preference files' pattern: walk the path from the root, read, close.
 void BM_RegOpenQueryClose(benchmark::State& state) {
-    RegKey key = benchKey();
+    RegKey key = BenchKey();
     DWORD value = 7;
     RegSetValueExW(key.get(), u"Flag", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
     for (auto _ : state) {
@@ -111,7 +111,7 @@ void TimeEnumeration(benchmark::State& state, int count, EnumerateOne enumerateO
 
 void BM_RegEnumValues(benchmark::State& state) {
     RegKey key;
-    RegCreateKeyExW(benchKey().get(), u"Many", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
+    RegCreateKeyExW(BenchKey().get(), u"Many", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
                     nullptr);
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
@@ -128,7 +128,7 @@ BENCHMARK(BM_RegEnumValues)->Arg(10)->Arg(100)->Arg(10000)->Unit(benchmark::kMil
 
 void BM_RegEnumKeys(benchmark::State& state) {
     RegKey key;
-    RegCreateKeyExW(benchKey().get(), u"ManyKeys", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+    RegCreateKeyExW(BenchKey().get(), u"ManyKeys", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                     key.put(), nullptr);
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {

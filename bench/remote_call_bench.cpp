@@ -61,7 +61,7 @@ RemoteBenchEnvironment& environment() {
     return made;
 }
 
-ComPtr<IDispatch> createTestObject(benchmark::State& state) {
+ComPtr<IDispatch> CreateTestObject(benchmark::State& state) {
     ComPtr<IDispatch> object;
     if (!environment().ready() ||
         FAILED(CoCreateInstance(CLSID_RemoteTest, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
@@ -73,7 +73,7 @@ ComPtr<IDispatch> createTestObject(benchmark::State& state) {
 void BM_RemoteInvokeRoundTrip(benchmark::State& state) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     {
-        ComPtr<IDispatch> object = createTestObject(state);
+        ComPtr<IDispatch> object = CreateTestObject(state);
         Variant argument(std::int32_t{42});
         DISPPARAMS params{&argument, nullptr, 1, 0};
         for (auto _ : state) {
@@ -93,7 +93,7 @@ BENCHMARK(BM_RemoteInvokeRoundTrip)->UseRealTime();
 void BM_RemoteCustomInterfaceRoundTrip(benchmark::State& state) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     {
-        ComPtr<IDispatch> object = createTestObject(state);
+        ComPtr<IDispatch> object = CreateTestObject(state);
         ComPtr<IRemoteTest> custom;
         if (object) object->QueryInterface(IID_IRemoteTest, custom.put_void());
         for (auto _ : state) {

@@ -91,8 +91,8 @@ void BM_TmSimilarSearch(benchmark::State& state) {
     }
     je::Tm2Memory memory;
     memory.open(std::string(folder) + "/bench.tmd", true, false);
-    memory.underLock(true, [&] {
-        for (const je::TmPair& pair : pairs) memory.addPair(pair);
+    memory.UnderLock(true, [&] {
+        for (const je::TmPair& pair : pairs) memory.AddPair(pair);
     });
     // Queries: stored sources with one more character, spread over the set.
     std::vector<std::string> queries;

@@ -134,7 +134,7 @@ TEST(SystemShims, WithoutCoInitializeExTheThreadIsSingleThreaded) {
     bool singleThreaded = false;
     std::thread([&] {
         first = CoInitializeExCompat(nullptr, COINIT_MULTITHREADED, calls);
-        singleThreaded = com::inSingleThreadedApartment();
+        singleThreaded = com::InSingleThreadedApartment();
         second = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         if (SUCCEEDED(second)) CoUninitialize();
         if (SUCCEEDED(first)) CoUninitialize();
@@ -146,7 +146,7 @@ TEST(SystemShims, WithoutCoInitializeExTheThreadIsSingleThreaded) {
     HRESULT multi = E_FAIL;
     std::thread([&] {
         multi = CoInitializeExCompat(nullptr, COINIT_MULTITHREADED);
-        singleThreaded = com::inSingleThreadedApartment();
+        singleThreaded = com::InSingleThreadedApartment();
         if (SUCCEEDED(multi)) CoUninitialize();
     }).join();
     EXPECT_EQ(multi, S_OK);

@@ -34,9 +34,9 @@ class Bytes {
 constexpr const char* kContents[] = {"y", "n", "q",  "i",    "u",    "x",
                                      "t", "d", "aq", "(st)", "(qv)", "(qa(ui)a(qv))"};
 
-void appendValue(sd_bus_message* m, Bytes& in, int depth);
+void AppendValue(sd_bus_message* m, Bytes& in, int depth);
 
-void appendContent(sd_bus_message* m, const std::string& signature, Bytes& in, int depth) {
+void AppendContent(sd_bus_message* m, const std::string& signature, Bytes& in, int depth) {
     const char type = signature[0];
     if (signature == "aq") {
         std::u16string text(in.byte() % 8, u'\0');
@@ -46,7 +46,7 @@ void appendContent(sd_bus_message* m, const std::string& signature, Bytes& in, i
         // Owners the reader knows no object of, or none at all.
         sd_bus_message_append(m, "(st)", (in.byte() & 1) ? "" : ":1.1", in.take<std::uint64_t>());
     } else if (signature == "(qv)") {
-        if (depth < 4) appendValue(m, in, depth + 1);
+        if (depth < 4) AppendValue(m, in, depth + 1);
     } else if (type == '(') {
         sd_bus_message_open_container(m, 'r', "qa(ui)a(qv)");
         sd_bus_message_append(m, "q", in.take<std::uint16_t>());
@@ -55,7 +55,7 @@ void appendContent(sd_bus_message* m, const std::string& signature, Bytes& in, i
             sd_bus_message_append(m, "(ui)", std::uint32_t(in.byte() % 6), std::int32_t(in.byte()));
         sd_bus_message_close_container(m);
         sd_bus_message_open_container(m, 'a', "(qv)");
-        for (int i = in.byte() % 6; i > 0 && depth < 4; --i) appendValue(m, in, depth + 1);
+        for (int i = in.byte() % 6; i > 0 && depth < 4; --i) AppendValue(m, in, depth + 1);
         sd_bus_message_close_container(m);
         sd_bus_message_close_container(m);
     } else {
@@ -64,12 +64,12 @@ void appendContent(sd_bus_message* m, const std::string& signature, Bytes& in, i
     }
 }
 
-void appendValue(sd_bus_message* m, Bytes& in, int depth) {
+void AppendValue(sd_bus_message* m, Bytes& in, int depth) {
     const std::string signature = kContents[in.byte() % std::size(kContents)];
     sd_bus_message_open_container(m, 'r', "qv");
     sd_bus_message_append(m, "q", in.take<std::uint16_t>());
     sd_bus_message_open_container(m, 'v', signature.c_str());
-    appendContent(m, signature, in, depth);
+    AppendContent(m, signature, in, depth);
     sd_bus_message_close_container(m);
     sd_bus_message_close_container(m);
 }
@@ -85,9 +85,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     com::BusConnection& bus = com::BusConnection::instance();
-    com::BusMessage message = bus.newCall(bus.uniqueName(), "/", "org.ztpro.Fuzz", "Value");
+    com::BusMessage message = bus.NewCall(bus.UniqueName(), "/", "org.ztpro.Fuzz", "Value");
     Bytes in(data, size);
-    appendValue(message.get(), in, 0);
+    AppendValue(message.get(), in, 0);
     if (sd_bus_message_seal(message.get(), 1, 0) < 0 || sd_bus_message_rewind(message.get(), 1) < 0)
         return 0;
     try {

@@ -18,7 +18,7 @@ struct HiveName {
     HKEY key;
 };
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 32 : a[i];
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     }
     const HiveName* hive = nullptr;
     for (const auto& candidate : hives)
-        if (sameIgnoringCase(argv[1], candidate.shortName) ||
-            sameIgnoringCase(argv[1], candidate.longName))
+        if (SameIgnoringCase(argv[1], candidate.shortName) ||
+            SameIgnoringCase(argv[1], candidate.longName))
             hive = &candidate;
     if (hive == nullptr) {
         std::cerr << "regdump: unknown hive " << argv[1] << "\n";
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     RegKey key;
     LONG result = RegOpenKeyExW(hive->key, Utf8ToUtf16(subKey).c_str(), 0, KEY_READ, key.put());
-    if (result == ERROR_SUCCESS) result = zt::registry::dumpKey(key.get(), title, std::cout);
+    if (result == ERROR_SUCCESS) result = zt::registry::DumpKey(key.get(), title, std::cout);
     std::cout.flush();
     if (result != ERROR_SUCCESS) {
         std::cerr << "regdump: " << title << ": "

@@ -437,7 +437,7 @@ TEST(RewritingDictionary, RuleSetsChosenByTheDictionaryNumber) {
         Dictionary_EX rewriting;
         rewriting.InitRewriting(MakeTemporary({}, number));
         std::vector<RewriterRuleSetKind> kinds;
-        for (const auto& set : dynamic_cast<RewritingDictionaryRep_&>(*rewriting.rep()).ruleSets())
+        for (const auto& set : dynamic_cast<RewritingDictionaryRep_&>(*rewriting.rep()).RuleSets())
             kinds.push_back(dynamic_cast<const RewriterRuleSetRep&>(set.rep()).kind());
         return kinds;
     };

@@ -13,9 +13,9 @@ namespace ej {
 
 namespace {
 
-using win32::testing::expectSaved;
-using win32::testing::failEachStepInTurn;
-using win32::testing::folderContents;
+using win32::testing::ExpectSaved;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::FolderContents;
 using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 
@@ -41,7 +41,7 @@ TEST(LearningStatsFile, WeightsWrittenAndReadBackAreEqual) {
         LearningFileShare share = LearningFileShare::Attach(path);
         for (const auto& [key, weight] : Sample()) share->SetWeight(key, weight);
     }
-    const std::string bytes = win32::testing::readText(path);
+    const std::string bytes = win32::testing::ReadText(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
     const std::u16string text = FormatLearningData(Sample());
@@ -107,8 +107,8 @@ TEST(LearningStatsFile, FailedSaveKeepsWhatWasSavedBefore) {
     LearningFileShare share = LearningFileShare::Attach(dir / "W.xml");
     share->Save();
     int saves = 0;
-    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = folderContents(dir.path());
+    FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = FolderContents(dir.path());
         share->SetWeight({u"a", u"b", std::u16string(1, u'a' + saves % 26)}, 1.0f / ++saves);
         try {
             share->Save();
@@ -116,7 +116,7 @@ TEST(LearningStatsFile, FailedSaveKeepsWhatWasSavedBefore) {
         } catch (const FileNoSpaceError&) {
             EXPECT_TRUE(fault.Fired());
         }
-        expectSaved(dir.path(), before, fault, "W.xml", EncodeLearningFile(share->Weights()));
+        ExpectSaved(dir.path(), before, fault, "W.xml", EncodeLearningFile(share->Weights()));
     });
 }
 
@@ -130,7 +130,7 @@ TEST(LearningStatsFile, DamagedFileIsMovedAsideAndAFreshOneStarted) {
     const char* asideNames[] = {"bad.xml.unreadable", "bad.xml.unreadable-2",
                                 "bad.xml.unreadable-3"};
     for (int i = 0; i < 3; ++i) {
-        win32::testing::writeText(path, damagedFiles[i]);
+        win32::testing::WriteText(path, damagedFiles[i]);
         {
             LearningFileShare share = LearningFileShare::Attach(path);
             EXPECT_FALSE(share->ReadFailed());
@@ -140,7 +140,7 @@ TEST(LearningStatsFile, DamagedFileIsMovedAsideAndAFreshOneStarted) {
             share->SetWeight({u"a", u"b", u"1"}, 1.0f);
         }
         // Nothing the user had is lost, and what was learned since is kept.
-        EXPECT_EQ(win32::testing::readText(dir / asideNames[i]), damagedFiles[i]);
+        EXPECT_EQ(win32::testing::ReadText(dir / asideNames[i]), damagedFiles[i]);
         LearningFileShare fresh = LearningFileShare::Attach(path);
         float weight = 0;
         EXPECT_TRUE(fresh->GetWeight({u"a", u"b", u"1"}, weight));

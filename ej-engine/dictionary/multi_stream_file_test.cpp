@@ -21,9 +21,9 @@ namespace ej {
 
 namespace {
 
-using win32::testing::readText;
+using win32::testing::ReadText;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 constexpr std::uint32_t kMagic = 0x2FAD0807;
 
@@ -69,7 +69,7 @@ class MultiStreamFileTest : public ::testing::Test {
 
 TEST_F(MultiStreamFileTest, NewFileAndBlockChains) {
     { MultiStreamFile file(kMagic, Path(), MultiStreamFile::CreateNew); }
-    std::string bytes = readText(Path());
+    std::string bytes = ReadText(Path());
     ASSERT_EQ(bytes.size(), 128u);
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x07\x08\xAD\x2F\0\0\0\0", 8));
     EXPECT_EQ(bytes.substr(8, 56), std::string(56, '\0'));
@@ -82,7 +82,7 @@ TEST_F(MultiStreamFileTest, NewFileAndBlockChains) {
         EXPECT_EQ(ReadStream(file, 3), std::string(62, 'b'));
         EXPECT_EQ(file.GetFileLength(), 5u * 64);
     }
-    bytes = readText(Path());
+    bytes = ReadText(Path());
     EXPECT_EQ(Word(bytes, 2), 0u | 4u | 61u << 3);
     EXPECT_EQ(Word(bytes, 3), 0u | 4u << 3);  // first, not last, next is block 4
     EXPECT_EQ(Word(bytes, 4), 1u | 4u | 1u << 3);
@@ -142,7 +142,7 @@ TEST_F(MultiStreamFileTest, StreamWalkAndBadIdentifiers) {
     EXPECT_THROW(MultiStreamFile(kMagic, Path("missing"), MultiStreamFile::OpenExisting),
                  MultiStreamFile::FileNotFoundException);
     EXPECT_THROW(MultiStreamFile(kMagic + 1, Path(), MultiStreamFile::OpenExisting), CorruptFile);
-    writeText(Path("empty"), "");
+    WriteText(Path("empty"), "");
     EXPECT_THROW(MultiStreamFile(kMagic, Path("empty"), MultiStreamFile::OpenExisting),
                  CorruptFile);
 }
@@ -152,7 +152,7 @@ TEST_F(MultiStreamFileTest, ChainsThatLoopOrLeaveTheFileAreCorrupt) {
         MultiStreamFile file(kMagic, Path(), MultiStreamFile::CreateNew);
         AddStream(file, std::string(200, 'a'));  // blocks 2..5
     }
-    const std::string good = readText(Path());
+    const std::string good = ReadText(Path());
     struct Case {
         const char* name;
         std::size_t block;
@@ -167,7 +167,7 @@ TEST_F(MultiStreamFileTest, ChainsThatLoopOrLeaveTheFileAreCorrupt) {
     for (const auto& c : cases) {
         std::string bytes = good;
         byte_order::StoreLittle24(bytes.data() + c.block * 64, c.word);
-        writeText(Path("bad"), bytes);
+        WriteText(Path("bad"), bytes);
         MultiStreamFile file(kMagic, Path("bad"), MultiStreamFile::OpenExisting);
         EXPECT_THROW(ReadStream(file, 2), CorruptFile) << c.name;
         EXPECT_THROW(file.DeleteStream(2), CorruptFile) << c.name;
@@ -188,7 +188,7 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
         std::map<MultiStreamFile::StreamID, std::string> after;
         {
             MultiStreamFile file(kMagic, Path(), MultiStreamFile::OpenExisting);
-            file.SetWriteObserver([&] { snapshots.push_back(readText(Path())); });
+            file.SetWriteObserver([&] { snapshots.push_back(ReadText(Path())); });
             if (operation == 0) AddStream(file, std::string(300, 'n'));
             if (operation == 1) file.DeleteStream(before.begin()->first);
             if (operation == 2) file.DeleteStream(before.rbegin()->first);
@@ -202,7 +202,7 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
         }
         ASSERT_GE(snapshots.size(), 2u);
         for (std::size_t i = 0; i < snapshots.size(); ++i) {
-            writeText(Path("snapshot"), snapshots[i]);
+            WriteText(Path("snapshot"), snapshots[i]);
             MultiStreamFile copy(kMagic, Path("snapshot"), MultiStreamFile::OpenExisting);
             const auto seen = AllStreams(copy);
             EXPECT_TRUE(seen == before || seen == after) << operation << " step " << i;

@@ -59,7 +59,7 @@ class EntryResultIteratorRep final : public ForwardIteratorRep_<Entry_EX> {
                            MaybeAnyLongerCallback* callback)
         : rewritten_(owner.rewritten()),
           scratch_(owner.scratch()),
-          ruleSets_(owner.ruleSets()),
+          ruleSets_(owner.RuleSets()),
           sources_(std::move(sources)),
           callback_(callback) {
         path_.push_back(

@@ -99,7 +99,7 @@ class RewritingDictionaryRep_ : public DictionaryRep_EX {
     void SetRememberSourceEntries(bool on);
     const Dictionary_EX& rewritten() const { return rewritten_; }
     const Dictionary_EX& scratch() const { return scratch_; }
-    const std::vector<RuleSet<Entry_EX>>& ruleSets() const { return ruleSets_; }
+    const std::vector<RuleSet<Entry_EX>>& RuleSets() const { return ruleSets_; }
 
   protected:
     // Null while the composite does not ask for source entries.

@@ -21,11 +21,11 @@ namespace ej {
 
 namespace {
 
-using win32::testing::failEachStepInTurn;
-using win32::testing::readText;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::ReadText;
 using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 const std::string kYaku = "\x96\xF3";  // a Japanese target text
 
@@ -102,7 +102,7 @@ void ExpectMatchesModel(TBE_File& file, const Model& model, const std::string& c
 class TBEFileTest : public ::testing::Test {
   protected:
     std::string Path(const char* name = "examples.tma") const { return (dir_ / name).string(); }
-    void NewArchive(const char* name = "examples.tma") const { writeText(Path(name), ""); }
+    void NewArchive(const char* name = "examples.tma") const { WriteText(Path(name), ""); }
     TempDir dir_;
 };
 
@@ -116,7 +116,7 @@ TEST_F(TBEFileTest, NewArchiveLayout) {
         std::string key = "anything";
         EXPECT_FALSE(file.FindExact(key, record, true));
     }
-    const std::string bytes = readText(Path());
+    const std::string bytes = ReadText(Path());
     ASSERT_EQ(bytes.size(), 40048u);
     EXPECT_EQ(bytes.substr(0, 4), "0.4 ");
     EXPECT_EQ(Big16(bytes, 4), 4);
@@ -173,7 +173,7 @@ TEST_F(TBEFileTest, FirstRecordsShapeTheTries) {
     TBERecord first = Rec("ABC");
     std::string key = first.source;
     ASSERT_TRUE(file.AddRecord(key, first));
-    std::string bytes = readText(Path());
+    std::string bytes = ReadText(Path());
     const std::uint32_t root = Big32(bytes, 20);
     EXPECT_EQ(root, first.forwardNode);
     EXPECT_EQ(Big32(bytes, root + 16), 0xFFFFu);
@@ -184,7 +184,7 @@ TEST_F(TBEFileTest, FirstRecordsShapeTheTries) {
     TBERecord second = Rec("C");
     key = second.source;
     ASSERT_TRUE(file.AddRecord(key, second));
-    bytes = readText(Path());
+    bytes = ReadText(Path());
     EXPECT_EQ(Big32(bytes, 20), second.forwardNode);
     EXPECT_EQ(Big32(bytes, second.forwardNode + 16), 6u);
     EXPECT_EQ(Big32(bytes, root + 4), second.forwardNode);
@@ -243,7 +243,7 @@ TEST_F(TBEFileTest, AddReplaceAndDelete) {
     EXPECT_EQ(found.forwardNode, 0u);
     EXPECT_EQ(file.GetRecordCount(), 0u);
     file.Close();
-    const std::string bytes = readText(Path());
+    const std::string bytes = ReadText(Path());
     EXPECT_EQ(Big32(bytes, 20), 0u);
     EXPECT_EQ(Big32(bytes, 24), 0u);
 }
@@ -264,7 +264,7 @@ TEST_F(TBEFileTest, FreeBlocksAreKeptBySizeAndReused) {
                                                                                  : 70));
     }
     for (auto& record : records) file.DeleteRecord(record);
-    std::string bytes = readText(Path());
+    std::string bytes = ReadText(Path());
     EXPECT_EQ(Big32(bytes, 36), blocks[1]);
     EXPECT_EQ(Big32(bytes, blocks[1] + 4), blocks[2]);
     EXPECT_EQ(Big32(bytes, blocks[2] + 4), blocks[0]);
@@ -274,12 +274,12 @@ TEST_F(TBEFileTest, FreeBlocksAreKeptBySizeAndReused) {
     TBERecord small = Rec("s", "x");
     std::string key = small.source;
     file.AddRecord(key, small);  // best fit: the 30-byte block
-    EXPECT_EQ(readText(Path()).size(), 40048u + 110u);
+    EXPECT_EQ(ReadText(Path()).size(), 40048u + 110u);
     TBERecord grown = small;
     grown.targets[0] = std::string(30, 'y');
     ASSERT_TRUE(file.ReplaceRecord(grown));
     EXPECT_EQ(file.GetRecordCount(), 1u);
-    bytes = readText(Path());
+    bytes = ReadText(Path());
     EXPECT_EQ(Big32(bytes, 36), blocks[1]);
     EXPECT_EQ(bytes.size(), 40048u + 110u + 59u);
 }
@@ -347,7 +347,7 @@ TEST_F(TBEFileTest, RandomEditsAgreeWithAModel) {
         if (HasFatalFailure()) return;
     }
     ExpectMatchesModel(file, model, "end");
-    EXPECT_GT(Big32(readText(Path()), 16), 80048u);  // the node area grew
+    EXPECT_GT(Big32(ReadText(Path()), 16), 80048u);  // the node area grew
     for (const auto& [key, stored] : model) {
         TBERecord record;
         ASSERT_TRUE(lookup(key, record)) << key;
@@ -373,21 +373,21 @@ TEST_F(TBEFileTest, GrowingTakesOverAFreeBlockAfterTheNodes) {
         ASSERT_TRUE(file.AddRecord(key, record));
     }
     file.DeleteRecord(first);
-    EXPECT_EQ(Big32(readText(Path()), 36), 40048u);
+    EXPECT_EQ(Big32(ReadText(Path()), 36), 40048u);
     // A record too long for the free block takes the two free nodes; the
     // next one needs the node area to grow.
     for (int i = 0; i < 2; ++i) {
         TBERecord more = Rec("one more with a longer text than the first " + std::to_string(i));
         key = more.source;
         ASSERT_TRUE(file.AddRecord(key, more));
-        const std::uint32_t nodeEnd = Big32(readText(Path()), 16);
+        const std::uint32_t nodeEnd = Big32(ReadText(Path()), 16);
         if (i == 0) {
             EXPECT_EQ(nodeEnd, 40048u);
         } else {
             EXPECT_GE(nodeEnd, 80048u);
         }
     }
-    EXPECT_EQ(Big32(readText(Path()), 36), 0u);  // the free block went into the node area
+    EXPECT_EQ(Big32(ReadText(Path()), 36), 0u);  // the free block went into the node area
     EXPECT_EQ(file.GetRecordCount(), 1001u);
     EXPECT_EQ(Walk(file).size(), 1001u);
 }
@@ -425,7 +425,7 @@ void CheckStoppedEdit(
         before = Contents(file);
         std::size_t writes = 0;
         file.SetWriteObserver([&] {
-            if (writes++ % sample == 0) snapshots.push_back(readText(path));
+            if (writes++ % sample == 0) snapshots.push_back(ReadText(path));
         });
         edit(file);
         file.SetWriteObserver(nullptr);
@@ -433,7 +433,7 @@ void CheckStoppedEdit(
     }
     ASSERT_FALSE(snapshots.empty());
     for (std::size_t i = 0; i < snapshots.size(); ++i) {
-        writeText(copyPath, snapshots[i]);
+        WriteText(copyPath, snapshots[i]);
         RecoveringHelper helper;
         TBE_File copy(nullptr, &helper);
         ASSERT_FALSE(copy.Open(copyPath, true)) << "snapshot " << i;
@@ -536,7 +536,7 @@ TEST_F(TBEFileTest, FailedWritesLeaveTheRecordsFromBeforeOrAfter) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+        FailEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
             RecoveringHelper helper;
             TBE_File file(nullptr, &helper);
             ASSERT_FALSE(file.Open(Path(), true));
@@ -641,11 +641,11 @@ TEST_F(TBEFileTest, HeaderChecksAtOpen) {
         std::string key = record.source;
         file.AddRecord(key, record);
     }
-    const std::string good = readText(Path());
+    const std::string good = ReadText(Path());
     const auto with = [&](std::size_t at, std::string bytes) {
         std::string copy = good;
         copy.replace(at, bytes.size(), bytes);
-        writeText(Path("copy.tma"), copy);
+        WriteText(Path("copy.tma"), copy);
     };
     enum Outcome { Sound, NeedsRecovery, Bad, WrongCharacterSet };
     const struct {
@@ -710,7 +710,7 @@ TEST_F(TBEFileTest, OtherOpensFollowARebuiltArchive) {
 }
 
 TEST_F(TBEFileTest, ReadOnlyArchivesRefuseChanges) {
-    writeText(Path(), "");
+    WriteText(Path(), "");
     TBE_File file;
     EXPECT_THROW(file.Open(Path(), false), TBE_File::TBEBadFileErrorException);
     file.Open(Path(), true);
@@ -734,18 +734,18 @@ TEST_F(TBEFileTest, RebuildDropsADamagedTailWhenConfirmed) {
             file.AddRecord(key, record);
         }
     }
-    std::string bytes = readText(Path());
+    std::string bytes = ReadText(Path());
     bytes[8 + 1] = 1;                   // interrupted
     bytes[40048 + 3 * 37 + 2 + 1] = 7;  // the fourth block's in-use word
-    writeText(Path(), bytes);
-    writeText(Path("copy.tma"), bytes);
+    WriteText(Path(), bytes);
+    WriteText(Path("copy.tma"), bytes);
     {
         TBE_File file;  // the default helper leaves it to the owner
         ASSERT_TRUE(file.Open(Path("copy.tma"), true));
         EXPECT_FALSE(file.Recover(1));  // the default helper says no
         EXPECT_FALSE(file.IsOpen());
     }
-    EXPECT_EQ(readText(Path("copy.tma")), bytes);  // a failed rebuild changes nothing
+    EXPECT_EQ(ReadText(Path("copy.tma")), bytes);  // a failed rebuild changes nothing
     RecoveringHelper helper;
     TBE_File file(nullptr, &helper);
     ASSERT_FALSE(file.Open(Path(), true));
@@ -788,7 +788,7 @@ TEST_F(TBEFileTest, OlderArchivesAreConverted) {
     old += OldBlock({"Good morning.", "\x82\xA8\x82\xCD", "", ""});
     old += OldBlock({"Gone.", "x", "", ""}, false);
     old += OldBlock({"Good night.", "", "\x82\xA8", "y"});
-    writeText(Path(), old);
+    WriteText(Path(), old);
     {
         TBE_File file;
         ASSERT_TRUE(file.Open(Path(), true));
@@ -802,7 +802,7 @@ TEST_F(TBEFileTest, OlderArchivesAreConverted) {
         EXPECT_EQ(records[1].targets[1], "\x82\xA8");
         EXPECT_EQ(records[1].targets[2], "y");
     }
-    EXPECT_EQ(readText(Path("examples35.tma")), old);
+    EXPECT_EQ(ReadText(Path("examples35.tma")), old);
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
         const auto name = entry.path().filename().string();
         EXPECT_TRUE(name == "examples.tma" || name == "examples35.tma") << name;
@@ -867,10 +867,10 @@ TEST_F(TBEFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
         written = TextsInKeyOrder(file);
     }
     ASSERT_EQ(written.size(), 3u);
-    const std::string good = readText(Path());
+    const std::string good = ReadText(Path());
     const auto tryOpen = [&](const std::string& bytes, bool writable, unsigned char mask,
                              const std::string& context) {
-        writeText(Path("damaged.tma"), bytes);
+        WriteText(Path("damaged.tma"), bytes);
         try {
             RecoveringHelper helper;
             TBE_File file(nullptr, &helper);

@@ -17,7 +17,7 @@ namespace ej {
 namespace {
 
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 constexpr int kFirstKind = 23;
 constexpr int kSecondKind = 22;
@@ -213,7 +213,7 @@ class TMAArchiveTest : public ::testing::Test {
     TBEDictionary& NewArchive(const char* name,
                               std::initializer_list<std::array<const char*, 3>> records) {
         const std::string path = (dir_ / name).string();
-        writeText(path, "");
+        WriteText(path, "");
         archives_.push_back(std::make_unique<TBEDictionary>());
         TBEDictionary& archive = *archives_.back();
         archive.Open(path, true);

@@ -18,7 +18,7 @@ namespace ej {
 
 namespace {
 
-using win32::testing::failEachStepInTurn;
+using win32::testing::FailEachStepInTurn;
 using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 using Group = UDEntryInOSS_EX;
@@ -460,7 +460,7 @@ TEST_F(UDDictionaryTest, LearningThatCannotBeWrittenIsRefused) {
         return file.GetIteratorAt(u"often").Current()->LearningCount[0];
     };
     int learned = 0;
-    failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+    FailEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
         const auto before = stored(*file_);
         const float weight = 1.0f / static_cast<float>(2 + learned++);
         const Entry_EX e = Entries(d.LookupString("often")).at(0);

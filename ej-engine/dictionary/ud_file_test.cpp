@@ -21,11 +21,11 @@ namespace ej {
 
 namespace {
 
-using win32::testing::failEachStepInTurn;
-using win32::testing::readText;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::ReadText;
 using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 using Entry = UDEntryInOSS_EX;
 
 Entry Noun(const std::u16string& word, const std::u16string& translation = u"\u8A33") {
@@ -77,7 +77,7 @@ TEST_F(UDFileTest, NewDictionaryIsTheKnownImage) {
         EXPECT_TRUE(file.FindFrom(u"any", nullptr)->AtEnd());
         EXPECT_TRUE(file.GetIteratorAt(u"any")->AtEnd());
     }
-    const std::string bytes = readText(Path());
+    const std::string bytes = ReadText(Path());
     ASSERT_EQ(bytes.size(), 192u);
     std::string expected("\x07\x08\xAD\x2F", 4);
     expected += std::string(60, '\0');
@@ -91,7 +91,7 @@ TEST_F(UDFileTest, NewDictionaryIsTheKnownImage) {
     file.AddEntry(Noun(u"cat"));
     EXPECT_EQ(file.Begin()->GetCount(), 1u);
     file.Close();
-    const std::string withEntry = readText(Path());
+    const std::string withEntry = ReadText(Path());
     ASSERT_EQ(withEntry.size(), 320u);  // the first entry is stream 3, two blocks long
     EXPECT_EQ(withEntry[192] & 7, 0);
 }
@@ -276,7 +276,7 @@ TEST_F(UDFileTest, StoppedEditsLeaveADictionaryThatOpens) {
         {
             UDFile_EX_50 file(Path(), false);
             before = Walk(file);
-            file.Container().SetWriteObserver([&] { snapshots.push_back(readText(Path())); });
+            file.Container().SetWriteObserver([&] { snapshots.push_back(ReadText(Path())); });
             const Entry first = before.front();
             if (operation == 0) file.AddEntry(Noun(u"added entry with a long headword text"));
             if (operation == 1) file.DeleteEntry(first);
@@ -286,7 +286,7 @@ TEST_F(UDFileTest, StoppedEditsLeaveADictionaryThatOpens) {
         }
         ASSERT_FALSE(snapshots.empty());
         for (std::size_t i = 0; i < snapshots.size(); ++i) {
-            writeText(Path("copy"), snapshots[i]);
+            WriteText(Path("copy"), snapshots[i]);
             UDFile_EX_50 copy(Path("copy"), false);
             // Entry by entry: a replacement shows the old entry or the new one, never both.
             const auto seen = Walk(copy);
@@ -380,7 +380,7 @@ TEST_F(UDFileTest, FailedWritesLeaveTheEntriesFromBeforeOrAfter) {
     unsigned next = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+        FailEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
             const auto before = headwords();
             const std::u16string word = Word(next++) + tail;
             auto after = c.expected(before, word);
@@ -626,12 +626,12 @@ TEST_F(UDFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
         written = Walk(file);
     }
     ASSERT_EQ(written.size(), 3u);
-    const std::string good = readText(Path());
+    const std::string good = ReadText(Path());
     // What a copy that opens may list: the written entries but for `mayLose`
     // of them, and at most `mayGain` entries never written.
     const auto tryOpen = [&](const std::string& bytes, std::size_t mayLose, std::size_t mayGain,
                              const std::string& context) {
-        writeText(Path("damaged"), bytes);
+        WriteText(Path("damaged"), bytes);
         try {
             UDFile_EX_50 file(Path("damaged"), false);
             const auto seen = Walk(file);

@@ -485,9 +485,9 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
                                                          std::vector<RuleSet<Entry_EX>> ruleSets)
     : RewritingDictionary_EX_Rep(std::move(rewritten), std::move(ruleSets)),
       searches_(std::make_unique<SearchPool<ChainSearch<1>>>()) {
-    for (const auto& ruleSet : this->ruleSets()) {
+    for (const auto& ruleSet : this->RuleSets()) {
         const auto* cursorSet = dynamic_cast<const CursorRuleSetRep*>(&ruleSet.rep());
-        if (!cursorSet || this->ruleSets().size() > kMaxChainLength) {
+        if (!cursorSet || this->RuleSets().size() > kMaxChainLength) {
             chain_.clear();
             return;
         }
@@ -506,7 +506,7 @@ bool RewritingChainDictionaryRep::FindsZxjDictionaryEntries() const {
 }
 
 bool RewritingChainDictionaryRep::TakesGenericWalk() const {
-    return chain_.empty() && !ruleSets().empty();
+    return chain_.empty() && !RuleSets().empty();
 }
 
 bool RewritingChainDictionaryRep::SameTailAs(const RewritingChainDictionaryRep& other,
@@ -574,10 +574,10 @@ std::unique_ptr<SharedRewritingLookup> ShareChainLookup(const std::vector<Dictio
         auto* chain = dynamic_cast<RewritingChainDictionaryRep*>(member.rep());
         if (!chain) return nullptr;
         chains.push_back(chain);
-        shortest = std::min(shortest, chain->ruleSets().size());
+        shortest = std::min(shortest, chain->RuleSets().size());
     }
     for (const auto* chain : chains) {
-        if (chain->ruleSets().size() > shortest + 1 ||
+        if (chain->RuleSets().size() > shortest + 1 ||
             !chain->SameTailAs(*chains.front(), shortest))
             return nullptr;
     }

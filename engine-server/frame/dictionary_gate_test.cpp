@@ -92,7 +92,7 @@ class FileLockListTest : public ::testing::Test {
     FileLockListTest() {
         for (int i = 0; i < 3; ++i) {
             const auto path = dir_ / ("file" + std::to_string(i));
-            win32::testing::writeText(path, "data");
+            win32::testing::WriteText(path, "data");
             fds_.emplace_back(::open(path.c_str(), O_RDWR | O_CLOEXEC));
             locks_[i].SetHandle(fds_.back().get());
         }

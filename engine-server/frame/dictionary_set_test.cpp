@@ -43,7 +43,7 @@ class DictionarySetTest : public ::testing::Test {
         const fs::path system = kInstallFolder / "Zentrovia E to J Dictionary.sdej";
         fs::copy_file(system, dir_ / "TD/Legal.TD");
         fs::copy_file(system, dir_ / "TD/Medical.TD");
-        win32::testing::writeText(dir_ / "TMA/Memory.ZPMEJ", "");
+        win32::testing::WriteText(dir_ / "TMA/Memory.ZPMEJ", "");
         ej::TBE_File archive;
         archive.Open((dir_ / "TMA/Memory.ZPMEJ").string(), true);
         archive.Close();
@@ -130,7 +130,7 @@ TEST_F(DictionarySetTest, AnUnreadableLearningFileIsMovedAsideAndReportedOnce) {
     preferences[u"LearningDirectory"] = u"file:///Mine";
     const fs::path weights = dir_ / "LEARNING/Mine/Zentrovia E to J Dictionary- Weights.xml";
     fs::create_directories(weights.parent_path());
-    win32::testing::writeText(weights, "damaged");
+    win32::testing::WriteText(weights, "damaged");
     {
         ComPtr<RecordingErrorLog> log = make_com<RecordingErrorLog>();
         const DictionarySet set =
@@ -138,7 +138,7 @@ TEST_F(DictionarySetTest, AnUnreadableLearningFileIsMovedAsideAndReportedOnce) {
         ASSERT_EQ(log->reports.size(), 1u);
         EXPECT_EQ(log->reports[0].severity, 2);
         EXPECT_EQ(log->reports[0].code, 6);
-        EXPECT_EQ(win32::testing::readText(fs::path(weights) += ".unreadable"), "damaged");
+        EXPECT_EQ(win32::testing::ReadText(fs::path(weights) += ".unreadable"), "damaged");
     }
     ComPtr<RecordingErrorLog> log = make_com<RecordingErrorLog>();
     Load(preferences, false, static_cast<ITranslationError*>(log.get()));

@@ -63,8 +63,8 @@ EngineFailure InternalFailure(const std::exception& error) {
 }
 
 EngineFailure TextConversionFailure(const TextConversionError& error) {
-    if (!IsValidCodePage(error.codePage()))
-        return WithNumber(EngineErrorCode::MissingCodePage, static_cast<LONG>(error.codePage()));
+    if (!IsValidCodePage(error.CodePage()))
+        return WithNumber(EngineErrorCode::MissingCodePage, static_cast<LONG>(error.CodePage()));
     return InternalFailure(error);
 }
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-using win32::testing::readText;
+using win32::testing::ReadText;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 class TBEArchiveTest : public ::testing::Test {
   protected:
@@ -17,7 +17,7 @@ class TBEArchiveTest : public ::testing::Test {
     std::string Path(const char* name = "Phrases.ZPMEJ") const { return (dir_ / name).string(); }
     // An archive holding one example; its bytes.
     std::string StoredArchive(const char* name = "Phrases.ZPMEJ") const {
-        writeText(Path(name), "");
+        WriteText(Path(name), "");
         ej::TBE_File file;
         file.Open(Path(name), true);
         ej::TBERecord record;
@@ -26,13 +26,13 @@ class TBEArchiveTest : public ::testing::Test {
         std::string key = record.source;
         file.AddRecord(key, record);
         file.Close();
-        return readText(Path(name));
+        return ReadText(Path(name));
     }
     TempDir dir_;
 };
 
 TEST_F(TBEArchiveTest, AnEmptyFileOpensAsANewWritableArchive) {
-    writeText(Path(), "");
+    WriteText(Path(), "");
     TBEArchiveHandle archive = MakeTBEArchive(Path(), 1003);
     ASSERT_NE(archive.rep(), nullptr);
     EXPECT_EQ(archive.rep()->ShareCount(), 1);
@@ -41,7 +41,7 @@ TEST_F(TBEArchiveTest, AnEmptyFileOpensAsANewWritableArchive) {
     EXPECT_TRUE(archive.rep()->File().IsWritable());
     EXPECT_EQ(archive.rep()->File().GetRecordCount(), 0u);
     archive.rep()->Flush();
-    EXPECT_EQ(readText(Path()).size(), ej::TBE_File::kNewArchiveSize);
+    EXPECT_EQ(ReadText(Path()).size(), ej::TBE_File::kNewArchiveSize);
 }
 
 // The lookup never keeps an archive that went away.
@@ -67,10 +67,10 @@ TEST_F(TBEArchiveTest, TheLastReleaseLeavesTheLookup) {
 }
 
 TEST_F(TBEArchiveTest, OpeningFailuresReachTheCaller) {
-    writeText(Path("Text.ZPMEJ"), "not an archive at all, but long enough to have a header");
+    WriteText(Path("Text.ZPMEJ"), "not an archive at all, but long enough to have a header");
     std::string wrongCharacterSet = StoredArchive();
     wrongCharacterSet.replace(6, 2, std::string("\0\1", 2));
-    writeText(Path("Other.ZPMEJ"), wrongCharacterSet);
+    WriteText(Path("Other.ZPMEJ"), wrongCharacterSet);
 
     EXPECT_THROW(MakeTBEArchive(Path("Missing.ZPMEJ"), 1000), FileException);
     EXPECT_THROW(MakeTBEArchive(Path("Text.ZPMEJ"), 1000), ej::TBE_File::TBEBadFileErrorException);
@@ -92,18 +92,18 @@ TEST_F(TBEArchiveTest, ArchivesThatWantARebuildOpenAsTheyAre) {
     for (const auto& c : cases) {
         std::string marked = good;
         marked.replace(c.at, c.bytes.size(), c.bytes);
-        writeText(Path(), marked);
+        WriteText(Path(), marked);
         {
             TBEArchiveHandle archive = MakeTBEArchive(Path(), 1000);
             EXPECT_TRUE(archive.rep()->File().IsOpen()) << c.at;
         }
-        EXPECT_EQ(readText(Path()), marked) << c.at;
+        EXPECT_EQ(ReadText(Path()), marked) << c.at;
     }
     EXPECT_EQ(ZarerurTBEFile_Helper::Instance().Confirm(ej::TBEFile_Helper::kDamagedArchiveMessage,
                                                         "1", "2", nullptr, nullptr),
               1);
     // The format check refuses the older archive.
-    writeText(Path(), std::string(good).replace(4, 2, std::string("\0\3", 2)));
+    WriteText(Path(), std::string(good).replace(4, 2, std::string("\0\3", 2)));
     ej::TBE_File old(&ZarerurTBE_BusyIndicator::Instance(), &ZarerurTBEFile_Helper::Instance());
     old.Open(Path(), true);
     EXPECT_THROW(ZarerurTBEFile_Helper::Instance().CheckFormat(old, Path()),

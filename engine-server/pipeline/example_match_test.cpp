@@ -35,7 +35,7 @@ class ExampleMatchTest : public ::testing::Test {
     void Archive(const std::string& source, const std::string& dearu, const std::string& desu,
                  const std::string& da) {
         options.archives.clear();
-        win32::testing::writeText(Path(), "");
+        win32::testing::WriteText(Path(), "");
         {
             ej::TBE_File file;
             file.Open(Path(), true);

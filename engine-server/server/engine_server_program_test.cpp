@@ -119,7 +119,7 @@ class LoopProbe final : public win32::ThreadTask {
 bool ServerLoopAnswers(DWORD serverThread) {
     std::promise<bool> ran;
     std::future<bool> answer = ran.get_future();
-    win32::postThreadTask(serverThread, std::make_unique<LoopProbe>(std::move(ran)));
+    win32::PostThreadTask(serverThread, std::make_unique<LoopProbe>(std::move(ran)));
     return answer.wait_for(std::chrono::seconds(30)) == std::future_status::ready && answer.get();
 }
 
@@ -171,7 +171,7 @@ TEST_F(EngineServerProgram, ServesUntilTheLastObjectAndLockAreReleased) {
     std::promise<DWORD> serverThread;
     std::promise<int> exitCode;
     std::thread server([&] {
-        win32::ensureMessageQueue();
+        win32::EnsureMessageQueue();
         serverThread.set_value(GetCurrentThreadId());
         exitCode.set_value(RunEngineServerProgram({"-Embedding"}, std::chrono::seconds(30)));
     });

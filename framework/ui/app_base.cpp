@@ -53,7 +53,7 @@ class InputWatcher : public QObject {
 
 AppBase::AppBase() : threadId_(GetCurrentThreadId()) {
     // Messages may be posted to this thread before its loop runs.
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     if (theApp == nullptr) theApp = this;
 }
 

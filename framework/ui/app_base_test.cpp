@@ -55,8 +55,8 @@ TEST_F(AppBaseTest, AMessageHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
     struct Quit : win32::ThreadTask {
         void run() override { PostQuitMessage(4); }
     };
-    win32::postThreadTask(GetCurrentThreadId(), std::make_unique<Throwing>());
-    win32::postThreadTask(GetCurrentThreadId(), std::make_unique<Quit>());
+    win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<Throwing>());
+    win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<Quit>());
     SeenAlert seen;
     AnswerAlert(seen, IDOK);
     EXPECT_EQ(app.Run(), 4);
@@ -159,14 +159,14 @@ TEST_F(AppBaseTest, StartUpInstallsTheMessageFilterAndKeepsTheRecentFiles) {
 
     TestApp app;
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_NE(dynamic_cast<AppBase::MyOleMessageFilter*>(com::currentMessageFilter()), nullptr);
+    EXPECT_NE(dynamic_cast<AppBase::MyOleMessageFilter*>(com::CurrentMessageFilter()), nullptr);
     ASSERT_NE(app.GetRecentFileList(), nullptr);
     EXPECT_EQ(app.GetRecentFileList()->Capacity(), 10u);
     EXPECT_EQ(app.GetRecentFileList()->Files(), std::vector<std::filesystem::path>{"/docs/a.ztw"});
     app.AddToRecentFileList("/docs/b.ztw");
 
     EXPECT_EQ(app.ExitInstance(), 0);
-    EXPECT_EQ(com::currentMessageFilter(), nullptr);
+    EXPECT_EQ(com::CurrentMessageFilter(), nullptr);
     EXPECT_EQ(profile.GetProfileString(u"Recent File List", u"File1"), u"/docs/b.ztw");
     EXPECT_EQ(profile.GetProfileString(u"Recent File List", u"File2"), u"/docs/a.ztw");
 }

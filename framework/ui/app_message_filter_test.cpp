@@ -20,7 +20,7 @@ class CountingFilter final : public AppBase::MyOleMessageFilter {
 };
 
 void Post(UINT message, int count) {
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     for (int i = 0; i < count; ++i)
         ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), message, 0, 0));
 }

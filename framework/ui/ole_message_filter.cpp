@@ -34,7 +34,7 @@ QString NotRespondingText() {
 HRESULT OleMessageFilter::Register() { return CoRegisterMessageFilter(this, nullptr); }
 
 void OleMessageFilter::Revoke() {
-    if (com::currentMessageFilter() == this) CoRegisterMessageFilter(nullptr, nullptr);
+    if (com::CurrentMessageFilter() == this) CoRegisterMessageFilter(nullptr, nullptr);
 }
 
 bool OleMessageFilter::OnMessagePending(const MSG&) { return false; }

@@ -27,7 +27,7 @@ void WriteMultiStreamFileSeeds(const SeedFolder& seeds) {
         ej::MultiStreamFile file(kMagic, lengths, ej::MultiStreamFile::CreateNew);
         for (std::size_t length : {0, 1, 61, 62, 200}) AddStream(file, length, 'a');
     }
-    seeds.Write("lengths.bin", win32::testing::readText(lengths));
+    seeds.Write("lengths.bin", win32::testing::ReadText(lengths));
 
     const std::string freed = (scratch / "freed.bin").string();
     {
@@ -41,5 +41,5 @@ void WriteMultiStreamFileSeeds(const SeedFolder& seeds) {
         file.Write("rewritten", 9);
         file.CloseStream();
     }
-    seeds.Write("freed.bin", win32::testing::readText(freed));
+    seeds.Write("freed.bin", win32::testing::ReadText(freed));
 }

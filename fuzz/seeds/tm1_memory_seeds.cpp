@@ -25,9 +25,9 @@ void WriteTm1MemorySeeds(const SeedFolder& seeds) {
         memory.remove({Euc("消える"), "gone"});
         je::tm1_close(memory);
     }
-    const std::string data = win32::testing::readText(path);
+    const std::string data = win32::testing::ReadText(path);
     if (data.size() > 0xFFFF) throw std::runtime_error("the data file outgrew its length field");
     std::string input = {static_cast<char>(data.size() & 0xFF),
                          static_cast<char>(data.size() >> 8)};
-    seeds.Write("small", input + data + win32::testing::readText(path + "x"));
+    seeds.Write("small", input + data + win32::testing::ReadText(path + "x"));
 }

@@ -26,7 +26,7 @@ std::string Memory(const std::function<void(je::Tm2Memory&)>& fill) {
     std::string files;
     for (int i = 0; i < 4; ++i) {
         const std::string file =
-            win32::testing::readText(i == 0 ? path : path + std::to_string(i + 1));
+            win32::testing::ReadText(i == 0 ? path : path + std::to_string(i + 1));
         if (i < 3)
             byte_order::StoreLittle32(lengths.data() + 4 * i,
                                       static_cast<std::uint32_t>(file.size()));

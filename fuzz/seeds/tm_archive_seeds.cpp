@@ -12,7 +12,7 @@ namespace {
 std::string Archive(const std::vector<std::string>& sources) {
     win32::testing::TempDir scratch;
     const std::string path = (scratch / "examples.tma").string();
-    win32::testing::writeText(path, "");  // an empty file opened writable becomes an archive
+    win32::testing::WriteText(path, "");  // an empty file opened writable becomes an archive
     {
         ej::TBE_File file;
         if (file.Open(path, true)) throw std::runtime_error("cannot make an archive");
@@ -24,7 +24,7 @@ std::string Archive(const std::vector<std::string>& sources) {
             if (!file.AddRecord(key, record)) throw std::runtime_error("refused: " + source);
         }
     }
-    return win32::testing::readText(path);
+    return win32::testing::ReadText(path);
 }
 
 }  // namespace

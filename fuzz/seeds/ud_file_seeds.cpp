@@ -35,7 +35,7 @@ void WriteUdFileSeeds(const SeedFolder& seeds) {
     win32::testing::TempDir scratch;
     const std::string empty = (scratch / "empty.ZPUEJ").string();
     { ej::UDFile_EX_50 file(empty, true); }
-    seeds.Write("empty.ZPUEJ", win32::testing::readText(empty));
+    seeds.Write("empty.ZPUEJ", win32::testing::ReadText(empty));
 
     const std::string kinds = (scratch / "kinds.ZPUEJ").string();
     {
@@ -47,7 +47,7 @@ void WriteUdFileSeeds(const SeedFolder& seeds) {
         preferred.PreferredPOS = 1;
         file.AddEntry(preferred);
     }
-    seeds.Write("kinds.ZPUEJ", win32::testing::readText(kinds));
+    seeds.Write("kinds.ZPUEJ", win32::testing::ReadText(kinds));
 
     const std::string edited = (scratch / "edited.ZPUEJ").string();
     {
@@ -60,5 +60,5 @@ void WriteUdFileSeeds(const SeedFolder& seeds) {
         file.ReplaceEntry(Noun(u"a rather longer headword that spans several blocks", u"\u8A33"),
                           Noun(u"a rather long headword that spans several blocks", u"\u8A33"));
     }
-    seeds.Write("edited.ZPUEJ", win32::testing::readText(edited));
+    seeds.Write("edited.ZPUEJ", win32::testing::ReadText(edited));
 }

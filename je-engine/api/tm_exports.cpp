@@ -281,7 +281,7 @@ int jemt_tm_find_str_ex(int resume, int threshold, const char* text,
         std::optional<TmSetHit> hit;
         if (tm2_find_busy_set() != 0) throw ExportFailure(kErrorTmSearch);  // one scan at a time
         const int status =
-            tm_guarded([&] { hit = tm_set().findEx(resume == 1, threshold, wanted); });
+            tm_guarded([&] { hit = tm_set().FindEx(resume == 1, threshold, wanted); });
         tm2_find_busy_clear();
         if (status) throw ExportFailure(kErrorTmSearch);
         if (!hit) return 0;
@@ -351,7 +351,7 @@ int jemt_tm_get_dic_info_simple(int* out) {
     return tm_export([&] {
         if (out) {
             out[0] = tm_set().count();
-            out[1] = tm_set().secondFormatCount();
+            out[1] = tm_set().SecondFormatCount();
         }
         return 0;
     });

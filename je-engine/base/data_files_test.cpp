@@ -14,9 +14,9 @@ namespace {
 using testing::EngineHome;
 using testing::read_all;
 using testing::ScopedEnv;
-using win32::testing::expectSaved;
-using win32::testing::failEachStepInTurn;
-using win32::testing::folderContents;
+using win32::testing::ExpectSaved;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::FolderContents;
 using win32::testing::ScopedFileFault;
 
 class DataFiles : public ::testing::Test {
@@ -114,12 +114,12 @@ TEST_F(DataFiles, FailedReplacementKeepsTheFileAsItWas) {
     const std::string folder = home_.dir("custom");
     const std::string path = file("custom", "settings.txt", "saved before");
     int saves = 0;
-    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = folderContents(folder);
+    FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = FolderContents(folder);
         const std::string content = "saved " + std::to_string(saves++);
         const bool replaced = replace_engine_file(path, content);
         EXPECT_EQ(replaced, !fault.Fired());
-        expectSaved(folder, before, fault, "settings.txt", content);
+        ExpectSaved(folder, before, fault, "settings.txt", content);
     });
 }
 

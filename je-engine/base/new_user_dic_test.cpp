@@ -15,9 +15,9 @@ namespace {
 using testing::EngineHome;
 using testing::read_all;
 using testing::ScopedEnv;
-using win32::testing::expectSaved;
-using win32::testing::failEachStepInTurn;
-using win32::testing::folderContents;
+using win32::testing::ExpectSaved;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::FolderContents;
 using win32::testing::ScopedFileFault;
 
 TEST(NewUserDic, NameCheck) {
@@ -81,12 +81,12 @@ TEST(NewUserDic, FailedCopyLeavesTheUserFolderAsItWas) {
     const std::string master(2500, 'm');  // more than one chunk of the copy
     std::ofstream(data + "/jeuser.master", std::ios::binary) << master;
     int made = 0;
-    failEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
-        const auto before = folderContents(user);
+    FailEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
+        const auto before = FolderContents(user);
         const std::string name = "mine" + std::to_string(made++);
         const std::int32_t result = new_user_dic(name.c_str());
         EXPECT_EQ(result, fault.Fired() ? 702 : 0);
-        expectSaved(user, before, fault, name + ".jud", master);
+        ExpectSaved(user, before, fault, name + ".jud", master);
     });
 }
 

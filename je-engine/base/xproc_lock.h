@@ -38,7 +38,7 @@ class XprocLockRecord {
 
     int kind() const { return kind_; }
     const std::string& path() const { return path_; }
-    const std::string& lockFile() const { return lockFile_; }
+    const std::string& LockFile() const { return lockFile_; }
 
     // 0 when taken within the wait, 1 otherwise; version receives the change
     // number seen at locking time.

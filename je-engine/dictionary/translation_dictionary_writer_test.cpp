@@ -14,9 +14,9 @@ namespace je {
 namespace {
 
 using namespace tdic_format;
-using win32::testing::expectSaved;
-using win32::testing::failEachStepInTurn;
-using win32::testing::folderContents;
+using win32::testing::ExpectSaved;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::FolderContents;
 using win32::testing::ScopedFileFault;
 
 TranslationDictionaryWord Word(std::string key) {
@@ -133,8 +133,8 @@ TEST(TranslationDictionaryWriter, FailedWriteKeepsTheFileOfBefore) {
     TranslationDictionaryWriter writer(layout);
     writer.Write(dir / "user.jud");
     int words = 0;
-    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = folderContents(dir.path());
+    FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = FolderContents(dir.path());
         std::string key = "\xB3\xD8";  // 学, then more and more あ
         for (int i = 0; i < words; ++i) key += "\xA4\xA2";
         writer.Add(Word(key));
@@ -147,7 +147,7 @@ TEST(TranslationDictionaryWriter, FailedWriteKeepsTheFileOfBefore) {
             EXPECT_EQ(error.code().value(), ENOSPC);
         }
         const std::vector<std::uint8_t> built = writer.Build();
-        expectSaved(dir.path(), before, fault, "user.jud", std::string(built.begin(), built.end()));
+        ExpectSaved(dir.path(), before, fault, "user.jud", std::string(built.begin(), built.end()));
     });
 }
 

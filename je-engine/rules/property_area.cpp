@@ -57,18 +57,18 @@ class Cells {
 
     std::uint32_t& word(int cell) { return area_.cells[cell]; }
     int next(int cell) { return static_cast<int>(word(cell) & kNextMask); }
-    void setNext(int cell, int next) {
+    void SetNext(int cell, int next) {
         word(cell) = (word(cell) & ~kNextMask) | static_cast<std::uint32_t>(next);
     }
     int name(int cell) { return static_cast<int>((word(cell) & kNameMask) >> kNameShift); }
-    bool isList(int cell) { return (word(cell) & kList) != 0; }
+    bool IsList(int cell) { return (word(cell) & kList) != 0; }
     int share(int cell) { return static_cast<int>((word(cell) & kShareMask) >> kShareShift); }
     bool held(int cell) { return (word(cell) & kHeld) != 0; }
-    void setShare(int cell, int count) {
+    void SetShare(int cell, int count) {
         word(cell) =
             (word(cell) & ~kShareMask) | (static_cast<std::uint32_t>(count) << kShareShift);
     }
-    void makeHead(int cell) { word(cell) = (word(cell) & ~(kShareMask | kHeld)) | kHead; }
+    void MakeHead(int cell) { word(cell) = (word(cell) & ~(kShareMask | kHeld)) | kHead; }
 
     // A cell reached through a link: below the cell count and in use.
     int checked(int cell) {
@@ -86,7 +86,7 @@ class Cells {
         const int child = area_.firstChild[cell];
         return child == kPropNoCell ? -1 : checked(child);
     }
-    int nextOf(int cell) {
+    int NextOf(int cell) {
         const int n = next(cell);
         return n == kPropNoCell ? -1 : checked(n);
     }
@@ -149,7 +149,7 @@ class Cells {
         area_.firstChild[cell] = kPropNoCell;
         return cell;
     }
-    void setName(int cell, int number) {
+    void SetName(int cell, int number) {
         word(cell) = (word(cell) & ~kNameMask) | (static_cast<std::uint32_t>(number) << kNameShift);
     }
 
@@ -157,18 +157,18 @@ class Cells {
     void release(int cell, int depth = 0) {
         if (depth > kMaxDepth) throw PropFailure{-1};
         checked(cell);
-        if (isList(cell)) releaseChain(firstChild(cell), depth + 1);
+        if (IsList(cell)) ReleaseChain(firstChild(cell), depth + 1);
         word(cell) &= ~kInUse;
     }
-    void releaseChain(int cell, int depth = 0) {
+    void ReleaseChain(int cell, int depth = 0) {
         for (int steps = 0; cell != -1; ++steps) {
             if (steps > kPropCells) throw PropFailure{-1};
-            const int after = nextOf(cell);
+            const int after = NextOf(cell);
             release(cell, depth);
             cell = after;
         }
     }
-    void rollBack() {
+    void RollBack() {
         for (int i = 0; i < area_.allocationCount; ++i) word(area_.allocationLog[i]) &= ~kInUse;
         area_.allocationCount = 0;
     }
@@ -176,45 +176,45 @@ class Cells {
     int last(int cell) {
         for (int steps = 0;; ++steps) {
             if (steps > kPropCells) throw PropFailure{-1};
-            const int after = nextOf(cell);
+            const int after = NextOf(cell);
             if (after == -1) return cell;
             cell = after;
         }
     }
 
     // Copies a chain with its descendants; returns its first cell.
-    int copyChain(int cell, int depth = 0) {
+    int CopyChain(int cell, int depth = 0) {
         if (depth > kMaxDepth) throw PropFailure{-1};
         int first = -1;
         int previous = -1;
-        for (int steps = 0; cell != -1; ++steps, cell = nextOf(cell)) {
+        for (int steps = 0; cell != -1; ++steps, cell = NextOf(cell)) {
             if (steps > kPropCells) throw PropFailure{-1};
             const int copy = take();
             word(copy) |= word(cell) & (kNameMask | kList);
-            if (isList(cell)) {
-                const int children = copyChain(firstChild(cell), depth + 1);
+            if (IsList(cell)) {
+                const int children = CopyChain(firstChild(cell), depth + 1);
                 area_.firstChild[copy] =
                     children == -1 ? kPropNoCell : static_cast<std::uint16_t>(children);
             }
             if (previous == -1)
                 first = copy;
             else
-                setNext(previous, copy);
+                SetNext(previous, copy);
             previous = copy;
         }
         return first;
     }
-    int copySet(int head) {
-        const int copy = copyChain(head);
-        makeHead(copy);
+    int CopySet(int head) {
+        const int copy = CopyChain(head);
+        MakeHead(copy);
         return copy;
     }
 
     // Renders one cell: an atom as its text, a list as "(" name children ")".
-    void renderCell(int cell, std::string& out, int depth = 0) {
+    void RenderCell(int cell, std::string& out, int depth = 0) {
         if (depth > kMaxDepth) throw PropFailure{-1};
         const std::string_view text = atom(cell);
-        if (!isList(cell)) {
+        if (!IsList(cell)) {
             if (out.size() + text.size() > 497) throw PropFailure{3};
             if (!out.empty()) out += ' ';
             out += text;
@@ -224,33 +224,33 @@ class Cells {
         if (!out.empty() && out.back() != ')') out += ' ';
         out += '(';
         out += text;
-        renderChain(firstChild(cell), out, depth + 1);
+        RenderChain(firstChild(cell), out, depth + 1);
         if (out.size() > 498) throw PropFailure{3};
         out += ')';
     }
-    // The text renderCell gives a cell alone: an atom's in place, a list's
+    // The text RenderCell gives a cell alone: an atom's in place, a list's
     // rendered into `rendered`.
-    std::string_view cellText(int cell, std::string& rendered) {
-        if (!isList(cell)) {
+    std::string_view CellText(int cell, std::string& rendered) {
+        if (!IsList(cell)) {
             const std::string_view text = atom(cell);
             if (text.size() > 497) throw PropFailure{3};
             return text;
         }
         rendered.clear();
-        renderCell(cell, rendered);
+        RenderCell(cell, rendered);
         return rendered;
     }
-    void renderChain(int cell, std::string& out, int depth = 0) {
-        for (int steps = 0; cell != -1; ++steps, cell = nextOf(cell)) {
+    void RenderChain(int cell, std::string& out, int depth = 0) {
+        for (int steps = 0; cell != -1; ++steps, cell = NextOf(cell)) {
             if (steps > kPropCells) throw PropFailure{-1};
-            renderCell(cell, out, depth);
+            RenderCell(cell, out, depth);
         }
     }
 
     // Checks that the name table takes every atom of the text and that
     // enough cells are left. When both surely have room the atoms are left
     // to the build, which interns them in the same order.
-    void capacityCheck(std::string_view text) {
+    void CapacityCheck(std::string_view text) {
         int atoms = 0;
         ForEachAtom(text, [&](std::string_view) { ++atoms; });
         const bool roomForAll =
@@ -273,12 +273,12 @@ class Cells {
             if (previous == -1)
                 first = cell;
             else
-                setNext(previous, cell);
+                SetNext(previous, cell);
             previous = cell;
             const bool list = text[pos] == '(';
             if (list) ++pos;
             const std::size_t end = std::min(text.find_first_of(" ()", pos), text.size());
-            setName(cell, intern(text.substr(pos, end - pos)));
+            SetName(cell, intern(text.substr(pos, end - pos)));
             pos = end;
             if (list) {
                 word(cell) |= kList;
@@ -333,10 +333,10 @@ PathResult FindPath(Cells& cells, int head, std::string_view path) {
             path.substr(pos, dot == std::string_view::npos ? dot : dot - pos);
         int match = -1;
         int last = -1;
-        for (int cell = chain, steps = 0; cell != -1; cell = cells.nextOf(cell), ++steps) {
+        for (int cell = chain, steps = 0; cell != -1; cell = cells.NextOf(cell), ++steps) {
             if (steps > kPropCells) throw PropFailure{-1};
             last = cell;
-            if (cells.isList(cell) && cells.atom(cell) == part) {
+            if (cells.IsList(cell) && cells.atom(cell) == part) {
                 match = cell;
                 break;
             }
@@ -390,9 +390,9 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
     }
     if (pattern.size() >= kMaxValue || !PropTextValid(pattern, true)) throw PropFailure{-3};
     std::string rendered;
-    for (int cell = chain, steps = 0; cell != -1; cell = cells.nextOf(cell), ++steps) {
+    for (int cell = chain, steps = 0; cell != -1; cell = cells.NextOf(cell), ++steps) {
         if (steps > kPropCells) throw PropFailure{-1};
-        if (prop_value_glob(cells.cellText(cell, rendered), pattern)) {
+        if (prop_value_glob(cells.CellText(cell, rendered), pattern)) {
             result.code = 0;
             result.cell = cell;
             return result;
@@ -406,9 +406,9 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
 void GiveUp(Cells& cells, int head) {
     if (head == -1 || cells.held(head)) return;
     if (cells.share(head) > 0)
-        cells.setShare(head, cells.share(head) - 1);
+        cells.SetShare(head, cells.share(head) - 1);
     else
-        cells.releaseChain(head);
+        cells.ReleaseChain(head);
 }
 
 // Nested lists of the unmatched path parts around the value.
@@ -442,9 +442,9 @@ std::string MissingValues(Cells& cells, int chain, std::string_view value) {
         while (pos < value.size() && value[pos] == ' ') ++pos;
         bool present = false;
         for (int cell = chain, steps = 0; cell != -1 && !present;
-             cell = cells.nextOf(cell), ++steps) {
+             cell = cells.NextOf(cell), ++steps) {
             if (steps > kPropCells) throw PropFailure{-1};
-            present = cells.cellText(cell, rendered) == item;
+            present = cells.CellText(cell, rendered) == item;
         }
         if (present) continue;
         if (!gathered.empty() && gathered.back() != ')' && item.front() != '(') gathered += ' ';
@@ -464,8 +464,8 @@ struct OperationState {
 int Unshare(Cells& cells, int head, std::int16_t* handle, OperationState& state) {
     const bool held = cells.held(head);
     if (!held && cells.share(head) == 0) return head;
-    const int copy = cells.copySet(head);
-    if (!held) cells.setShare(head, cells.share(head) - 1);
+    const int copy = cells.CopySet(head);
+    if (!held) cells.SetShare(head, cells.share(head) - 1);
     state.sharedHead = head;
     *handle = static_cast<std::int16_t>(copy);
     return copy;
@@ -483,7 +483,7 @@ int UpdateBody(PropArea& area, Cells& cells, std::int16_t* handle, std::string_v
     if (mode == kPropReplace && name.empty()) {
         const int chain = cells.build(value);
         GiveUp(cells, head);
-        cells.makeHead(chain);
+        cells.MakeHead(chain);
         *handle = static_cast<std::int16_t>(chain);
         return 0;
     }
@@ -540,17 +540,17 @@ int UpdateBody(PropArea& area, Cells& cells, std::int16_t* handle, std::string_v
             }
         }
     }
-    cells.capacityCheck(text);
+    cells.CapacityCheck(text);
     const int chain = cells.build(text);
     if (head == -1) {
-        cells.makeHead(chain);
+        cells.MakeHead(chain);
         *handle = static_cast<std::int16_t>(chain);
     } else if (replaceChildren) {
         const int old = cells.firstChild(childrenOf);
-        if (old != -1) cells.releaseChain(old);
+        if (old != -1) cells.ReleaseChain(old);
         area.firstChild[childrenOf] = static_cast<std::uint16_t>(chain);
     } else {
-        cells.setNext(target, chain);
+        cells.SetNext(target, chain);
     }
     return 0;
 }
@@ -560,10 +560,10 @@ void CutFromChain(Cells& cells, int first, int cell) {
     int previous = first;
     for (int steps = 0; cells.next(previous) != cell; ++steps) {
         if (steps > kPropCells) throw PropFailure{-1};
-        previous = cells.nextOf(previous);
+        previous = cells.NextOf(previous);
         if (previous == -1) throw PropFailure{-1};
     }
-    cells.setNext(previous, cells.next(cell));
+    cells.SetNext(previous, cells.next(cell));
 }
 
 // Removes a found item; a list left without children goes as well, and so
@@ -575,10 +575,10 @@ void RemoveItem(PropArea& area, Cells& cells, std::int16_t* handle, const Found&
     while (true) {
         if (level == 0) {
             if (cell == *handle) {
-                const int after = cells.nextOf(cell);
+                const int after = cells.NextOf(cell);
                 cells.release(cell);
                 state.headRemoved = true;
-                if (after != -1) cells.makeHead(after);
+                if (after != -1) cells.MakeHead(after);
                 *handle = static_cast<std::int16_t>(after);
             } else {
                 CutFromChain(cells, *handle, cell);
@@ -595,7 +595,7 @@ void RemoveItem(PropArea& area, Cells& cells, std::int16_t* handle, const Found&
             continue;
         }
         if (first == cell)
-            area.firstChild[parent] = static_cast<std::uint16_t>(cells.nextOf(cell));
+            area.firstChild[parent] = static_cast<std::uint16_t>(cells.NextOf(cell));
         else
             CutFromChain(cells, first, cell);
         cells.release(cell);
@@ -632,11 +632,11 @@ int RunOperation(PropArea& area, std::int16_t* handle, Body body, bool failureIs
         code = failure.code;
     }
     if (failureIsError(code)) {
-        cells.rollBack();
+        cells.RollBack();
         if (state.sharedHead != -1) {
             // The copy is gone: the handle shares the set again.
             if (!cells.held(state.sharedHead))
-                cells.setShare(state.sharedHead, cells.share(state.sharedHead) + 1);
+                cells.SetShare(state.sharedHead, cells.share(state.sharedHead) + 1);
             *handle = state.entryHandle;
         } else if (!state.headRemoved) {
             *handle = state.entryHandle;
@@ -716,12 +716,12 @@ int prop_get(PropArea& area, std::int16_t handle, const char* name, std::string&
         if (head == -1) {
             code = path.empty() ? 0 : 1;
         } else if (path.empty()) {
-            cells.renderChain(head, buffer);
+            cells.RenderChain(head, buffer);
         } else {
             CheckPath(path);
             const PathResult found = FindPath(cells, head, path);
             if (found.found)
-                cells.renderChain(cells.firstChild(found.cell), buffer);
+                cells.RenderChain(cells.firstChild(found.cell), buffer);
             else
                 code = 1;
         }
@@ -792,9 +792,9 @@ int prop_cell::prop_copy_full_set(PropArea& area, std::int16_t* destination, std
     if (!HeadWord(area, head)) return -1;
     Cells cells(area);
     try {
-        *destination = static_cast<std::int16_t>(cells.copySet(head));
+        *destination = static_cast<std::int16_t>(cells.CopySet(head));
     } catch (const PropFailure& failure) {
-        cells.rollBack();
+        cells.RollBack();
         *destination = -1;
         return failure.code;
     }

@@ -103,7 +103,7 @@ class ConditionParser {
   public:
     // Returns the root; `nodes` holds the tree.
     int parse(std::string work) {
-        markOperandParentheses(work);
+        MarkOperandParentheses(work);
         stack_.push_back({kBottom, -1});
         std::size_t pos = 0;
         while (true) {
@@ -123,7 +123,7 @@ class ConditionParser {
                 std::string_view operand(work.data() + pos, end - pos);
                 while (!operand.empty() && operand.back() == ' ') operand.remove_suffix(1);
                 if (operand.size() >= kOperandLength) Error(601);
-                push({kOperandToken, addNode({kOperandToken, std::string(operand)})});
+                push({kOperandToken, AddNode({kOperandToken, std::string(operand)})});
                 pos = end;
                 continue;
             }
@@ -139,7 +139,7 @@ class ConditionParser {
         int node;
     };
 
-    static void markOperandParentheses(std::string& work) {
+    static void MarkOperandParentheses(std::string& work) {
         std::size_t lastOpen = std::string::npos;
         int depth = 0;
         for (std::size_t i = 0; i < work.size(); ++i) {
@@ -156,7 +156,7 @@ class ConditionParser {
         }
     }
 
-    int addNode(ConditionNode node) {
+    int AddNode(ConditionNode node) {
         if (nodes.size() >= kNodeTableLength) Error(602);
         nodes.push_back(std::move(node));
         return static_cast<int>(nodes.size()) - 1;
@@ -165,7 +165,7 @@ class ConditionParser {
         if (stack_.size() >= kStackLength) Error(600);
         stack_.push_back(entry);
     }
-    int nearestOperator() const {
+    int NearestOperator() const {
         for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
             if (it->token != kOperandToken) return it->token;
         return kBottom;
@@ -174,7 +174,7 @@ class ConditionParser {
     // True when the condition is accepted.
     bool consume(int token) {
         while (true) {
-            const int row = nearestOperator();
+            const int row = NearestOperator();
             enum { Shift, Reduce, Match, Accept, Fail } action;
             if (token == kCloseToken)
                 action = row == kOpenToken ? Match : row == kBottom ? Fail : Reduce;
@@ -212,7 +212,7 @@ class ConditionParser {
         if (n < 4 || stack_[n - 1].token != kOperandToken || stack_[n - 3].token != kOperandToken ||
             (stack_[n - 2].token != kOrToken && stack_[n - 2].token != kAndToken))
             Error(107);
-        const int node = addNode({stack_[n - 2].token, {}, stack_[n - 3].node, stack_[n - 1].node});
+        const int node = AddNode({stack_[n - 2].token, {}, stack_[n - 3].node, stack_[n - 1].node});
         stack_.resize(n - 3);
         stack_.push_back({kOperandToken, node});
     }
@@ -269,7 +269,7 @@ class StatementParser {
                 case Keyword::ElseIf:
                     Error(103);
                 case Keyword::If:
-                    block.push_back(ifStatement());
+                    block.push_back(IfStatement());
                     break;
                 case Keyword::Action:
                     block.push_back(Action(action()));
@@ -280,11 +280,11 @@ class StatementParser {
     }
 
   private:
-    void skipSpaces() {
+    void SkipSpaces() {
         while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
     }
     Keyword keyword() {
-        skipSpaces();
+        SkipSpaces();
         const std::string_view rest = text_.substr(pos_);
         if (rest.empty()) return Keyword::End;
         if (rest.starts_with("if")) return Keyword::If;
@@ -294,10 +294,10 @@ class StatementParser {
         return Keyword::Action;
     }
 
-    Statement ifStatement() {
+    Statement IfStatement() {
         pos_ += 2;
         Statement statement = If(condition());
-        expectThen();
+        ExpectThen();
         statement.thenBlock = block();
         Block* elseBranch = &statement.elseBlock;
         while (true) {
@@ -306,7 +306,7 @@ class StatementParser {
             if (next == Keyword::ElseIf) {
                 pos_ += 7;
                 Statement nested = If(condition());
-                expectThen();
+                ExpectThen();
                 nested.thenBlock = block();
                 elseBranch->push_back(std::move(nested));
                 elseBranch = &elseBranch->back().elseBlock;
@@ -321,7 +321,7 @@ class StatementParser {
         }
     }
 
-    void expectThen() {
+    void ExpectThen() {
         switch (keyword()) {
             case Keyword::Then:
                 pos_ += 4;
@@ -340,7 +340,7 @@ class StatementParser {
 
     // The balanced parenthesis group of a condition, parentheses included.
     std::string condition() {
-        skipSpaces();
+        SkipSpaces();
         if (pos_ >= text_.size() || text_[pos_] != '(') Error(201);
         const std::size_t start = pos_;
         int depth = 0;
@@ -356,7 +356,7 @@ class StatementParser {
     }
 
     Block block() {
-        skipSpaces();
+        SkipSpaces();
         if (pos_ >= text_.size()) Error(105);
         if (text_[pos_] != '{') {
             Block single;

@@ -103,8 +103,8 @@ BilingualReader::BilingualReader(const std::string& path) : kind_(tm_import_kind
     std::ifstream stream(tm_system_path(path), std::ios::binary);
     if (!stream) throw TmFailure(kTmCannotOpenText);
     content_.assign(std::istreambuf_iterator<char>(stream), {});
-    if (kind_ == 1) detectColumns();
-    if (kind_ == 2) indexAfw();
+    if (kind_ == 1) DetectColumns();
+    if (kind_ == 2) IndexAfw();
 }
 
 void BilingualReader::rewind() {
@@ -113,7 +113,7 @@ void BilingualReader::rewind() {
     afwNext_ = 0;
 }
 
-bool BilingualReader::nextLine(std::string& line, bool& tooLong) {
+bool BilingualReader::NextLine(std::string& line, bool& tooLong) {
     if (position_ >= content_.size()) return false;
     std::size_t end = content_.find('\n', position_);
     if (end == std::string::npos) end = content_.size();
@@ -131,20 +131,20 @@ int BilingualReader::next(std::string& source, std::string& target) {
     pairLine_ = lineCounter_;
     switch (kind_) {
         case 0:
-            return nextJeLine(source, target);
+            return NextJeLine(source, target);
         case 1:
-            return nextCsv(source, target);
+            return NextCsv(source, target);
         default:
-            return nextAfw(source, target);
+            return NextAfw(source, target);
     }
 }
 
-int BilingualReader::nextJeLine(std::string& source, std::string& target) {
+int BilingualReader::NextJeLine(std::string& source, std::string& target) {
     bool haveSource = false, haveTarget = false;
     int fault = 0;
     std::string line;
     bool tooLong = false;
-    while (nextLine(line, tooLong)) {
+    while (NextLine(line, tooLong)) {
         if (line.empty() || line[0] == '-') {
             if (!haveSource && !haveTarget) {
                 pairLine_ = lineCounter_;
@@ -166,11 +166,11 @@ int BilingualReader::nextJeLine(std::string& source, std::string& target) {
     return haveSource && haveTarget ? kPair : kEnd;
 }
 
-void BilingualReader::detectColumns() {
+void BilingualReader::DetectColumns() {
     long firstCount = 0, secondCount = 0;
     std::string line;
     bool tooLong = false;
-    for (int lines = 0; lines < 100 && nextLine(line, tooLong);) {
+    for (int lines = 0; lines < 100 && NextLine(line, tooLong);) {
         if (line.empty()) continue;
         ++lines;
         if (tooLong || position_ > content_.size()) throw TmFailure(kTmBadPairData);  // no line end
@@ -187,10 +187,10 @@ void BilingualReader::detectColumns() {
     rewind();
 }
 
-int BilingualReader::nextCsv(std::string& source, std::string& target) {
+int BilingualReader::NextCsv(std::string& source, std::string& target) {
     std::string line;
     bool tooLong = false;
-    while (nextLine(line, tooLong)) {
+    while (NextLine(line, tooLong)) {
         if (tooLong) return kTmBadPairData;
         if (line.empty()) {
             pairLine_ = lineCounter_;
@@ -213,7 +213,7 @@ int BilingualReader::nextCsv(std::string& source, std::string& target) {
     return kEnd;
 }
 
-void BilingualReader::indexAfw() {
+void BilingualReader::IndexAfw() {
     if (content_.size() < 12 ||
         !std::equal(kAfwSignature, kAfwSignature + 8, content_.begin(),
                     [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
@@ -234,7 +234,7 @@ void BilingualReader::indexAfw() {
     afwLines_.push_back(pos);
 }
 
-int BilingualReader::nextAfw(std::string& source, std::string& target) {
+int BilingualReader::NextAfw(std::string& source, std::string& target) {
     const auto lineAt = [this](std::uint64_t i, std::string& out) {
         out = content_.substr(afwLines_[i], afwLines_[i + 1] - afwLines_[i]);
         if (out.size() > kAfwLineLimit + 1) return false;

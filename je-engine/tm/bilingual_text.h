@@ -45,12 +45,12 @@ class BilingualReader {
     int line() const { return pairLine_; }
 
   private:
-    bool nextLine(std::string& line, bool& tooLong);
-    int nextJeLine(std::string& source, std::string& target);
-    int nextCsv(std::string& source, std::string& target);
-    int nextAfw(std::string& source, std::string& target);
-    void detectColumns();
-    void indexAfw();
+    bool NextLine(std::string& line, bool& tooLong);
+    int NextJeLine(std::string& source, std::string& target);
+    int NextCsv(std::string& source, std::string& target);
+    int NextAfw(std::string& source, std::string& target);
+    void DetectColumns();
+    void IndexAfw();
 
     int kind_;
     std::string content_;

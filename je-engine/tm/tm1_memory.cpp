@@ -65,20 +65,20 @@ std::string tm_csv_quote(const std::string& field) {
     return out + "\"";
 }
 
-void Tm1Memory::setWriteObserver(std::function<void()> observer) {
+void Tm1Memory::SetWriteObserver(std::function<void()> observer) {
     observer_ = std::move(observer);
-    dataFile_.setWriteObserver(observer_);
-    indexFile_.setWriteObserver(observer_);
+    dataFile_.SetWriteObserver(observer_);
+    indexFile_.SetWriteObserver(observer_);
 }
 
 void Tm1Memory::prepare(const std::string& dataPath, const std::string& indexPath) {
     header_ = Tm1Header{};
     std::memcpy(header_.bytes.data(), kSignature, kSignatureLength);
-    header_.setU16(kByteOrder, kByteOrderWord);
-    header_.setU16(kVersionWord, kVersion);
-    header_.setI32(kSlotAreaEnd, kFirstBlock);
-    header_.setI32(kDataEnd, kDataHeaderSize);
-    header_.setI32(kHashForm, 1);
+    header_.SetU16(kByteOrder, kByteOrderWord);
+    header_.SetU16(kVersionWord, kVersion);
+    header_.SetI32(kSlotAreaEnd, kFirstBlock);
+    header_.SetI32(kDataEnd, kDataHeaderSize);
+    header_.SetI32(kHashForm, 1);
     std::memcpy(&header_.bytes[kMakerArea], kMakerLine, kMakerLineLength);
     for (int i = kMakerArea + kMakerLineLength + 1; i < kHeaderSize; ++i)
         header_.bytes[i] = static_cast<unsigned char>(std::rand());
@@ -96,28 +96,28 @@ void Tm1Memory::open(const std::string& path, bool create, bool system) {
     prepare(path, indexPath);
     openedAsSystem_ = system;
     try {
-        if (!system) beginLock(create);
+        if (!system) BeginLock(create);
         if (create) {
-            header_.setU16(kSystemFlag, system ? 1 : 0);
+            header_.SetU16(kSystemFlag, system ? 1 : 0);
             IndexJournal(indexPath).discard();  // one left by an earlier memory of this name
             dataFile_ = TmFile(path, TmFile::Mode::Create, kTmCannotOpenWrite);
             indexFile_ = TmFile(indexPath, TmFile::Mode::Create, kTmCannotOpenWrite);
-            setWriteObserver(observer_);
-            dataFile_.writeAt(0, header_.bytes.data(), kDataHeaderSize);
+            SetWriteObserver(observer_);
+            dataFile_.WriteAt(0, header_.bytes.data(), kDataHeaderSize);
             dataFile_.sync();
-            const std::vector<unsigned char> front = frontImage();
-            indexFile_.writeAt(0, front.data(), front.size());
+            const std::vector<unsigned char> front = FrontImage();
+            indexFile_.WriteAt(0, front.data(), front.size());
             indexFile_.sync();
         } else {
             const auto mode = system ? TmFile::Mode::Read : TmFile::Mode::ReadWrite;
             dataFile_ = TmFile(path, mode, kTmCannotOpenRead);
             indexFile_ = TmFile(indexPath, mode, kTmCannotOpenRead);
-            setWriteObserver(observer_);
+            SetWriteObserver(observer_);
             load();
         }
-        if (!system) endLock(create, true);
+        if (!system) EndLock(create, true);
     } catch (...) {
-        if (lockHeld_) endLock(create, false);
+        if (lockHeld_) EndLock(create, false);
         close();
         throw;
     }
@@ -143,13 +143,13 @@ void Tm1Memory::close() {
 void Tm1Memory::load() {
     IndexJournal(indexPath_).recover(openedAsSystem_ ? nullptr : &indexFile_);
     Tm1Header dataHeader;
-    dataFile_.readAt(0, dataHeader.bytes.data(), kDataHeaderSize);
+    dataFile_.ReadAt(0, dataHeader.bytes.data(), kDataHeaderSize);
     if (std::memcmp(dataHeader.bytes.data(), kSignature, kSignatureLength) != 0)
         throw TmFailure(kTmNotMemoryFile);
     if (dataHeader.u16(kByteOrder) != kByteOrderWord) throw TmFailure(kTmOtherPlatform);
     if (dataHeader.u16(kVersionWord) != kVersion) throw TmFailure(kTmWrongVersion);
     Tm1Header header;
-    indexFile_.readAt(0, header.bytes.data(), kHeaderSize);
+    indexFile_.ReadAt(0, header.bytes.data(), kHeaderSize);
     if (std::memcmp(header.bytes.data(), dataHeader.bytes.data(), kDataHeaderSize) != 0)
         throw TmFailure(kTmCorrupt);
 
@@ -175,7 +175,7 @@ void Tm1Memory::load() {
         const std::int32_t pairs = header.i32(kSparsePairs);
         if (pairs < 0 || pairs > kHashSlots) throw TmFailure(kTmCorrupt);
         std::vector<unsigned char> table(8 * static_cast<std::size_t>(pairs));
-        indexFile_.readAt(position, table.data(), table.size());
+        indexFile_.ReadAt(position, table.data(), table.size());
         for (std::int32_t i = 0; i < pairs; ++i) {
             const std::uint32_t slot = byte_order::LoadLittle32(table, 8 * i);
             if (slot >= static_cast<std::uint32_t>(kHashSlots)) throw TmFailure(kTmCorrupt);
@@ -184,7 +184,7 @@ void Tm1Memory::load() {
         position += table.size();
     } else if (header.i32(kHashForm) == 0) {
         std::vector<unsigned char> table(4 * kHashSlots);
-        indexFile_.readAt(position, table.data(), table.size());
+        indexFile_.ReadAt(position, table.data(), table.size());
         for (int i = 0; i < kHashSlots; ++i)
             heads[i] = checkRecord(byte_order::LoadLittle32(table, 4 * i));
         position += table.size();
@@ -193,7 +193,7 @@ void Tm1Memory::load() {
     }
 
     std::vector<unsigned char> raw(4 * static_cast<std::size_t>(blockCount));
-    indexFile_.readAt(position, raw.data(), raw.size());
+    indexFile_.ReadAt(position, raw.data(), raw.size());
     position += raw.size() + 8 * static_cast<std::uint64_t>(freeCount);
     std::vector<std::uint32_t> blocks(blockCount);
     for (std::int32_t i = 0; i < blockCount; ++i) {
@@ -203,15 +203,15 @@ void Tm1Memory::load() {
             throw TmFailure(kTmCorrupt);
     }
     raw.resize(8 * static_cast<std::size_t>(freeCount));
-    indexFile_.readAt(position - raw.size(), raw.data(), raw.size());
+    indexFile_.ReadAt(position - raw.size(), raw.data(), raw.size());
     std::vector<FreeEntry> freeTable(freeCount);
     for (std::int32_t i = 0; i < freeCount; ++i)
         freeTable[i] = {
             static_cast<std::uint32_t>(checkRecord(byte_order::LoadLittle32(raw, 8 * i))),
             byte_order::LoadLittle16(raw, 8 * i + 4), false};
 
-    header.setI32(kHashForm, 0);
-    header.setI32(kFreeCapacity, freeCount);
+    header.SetI32(kHashForm, 0);
+    header.SetI32(kFreeCapacity, freeCount);
     header_ = header;
     heads_ = std::move(heads);
     blocks_ = std::move(blocks);
@@ -221,9 +221,9 @@ void Tm1Memory::load() {
     stale_ = false;
 }
 
-void Tm1Memory::beginLock(bool write) {
+void Tm1Memory::BeginLock(bool write) {
     if (lockHeld_) throw TmFailure(kTmLockFailed);
-    if (write) requireWritable();
+    if (write) RequireWritable();
     long version = 0;
     if (locking() &&
         xproc_lock_versioned(kLockTranslationMemory, indexPath_, write ? 1 : 0, &version) != 0)
@@ -231,21 +231,21 @@ void Tm1Memory::beginLock(bool write) {
     lockHeld_ = true;
     try {
         // A journal means a writer died inside its commit: finish it first.
-        if (stale_ || (dataFile_.isOpen() && IndexJournal(indexPath_).exists())) {
+        if (stale_ || (dataFile_.IsOpen() && IndexJournal(indexPath_).exists())) {
             load();
-        } else if (locking() && dataFile_.isOpen()) {
+        } else if (locking() && dataFile_.IsOpen()) {
             if (stamp_ != 0 && version > stamp_) load();
         }
         if (locking()) stamp_ = version;
     } catch (...) {
-        endLock(write, false);
+        EndLock(write, false);
         throw;
     }
 }
 
-void Tm1Memory::endLock(bool write, bool committed) {
+void Tm1Memory::EndLock(bool write, bool committed) {
     if (!lockHeld_) return;
-    if (committed && write && dataFile_.isOpen()) writeIndex();
+    if (committed && write && dataFile_.IsOpen()) WriteIndex();
     lockHeld_ = false;
     long version = 0;
     if (locking() &&
@@ -254,38 +254,38 @@ void Tm1Memory::endLock(bool write, bool committed) {
     if (locking() && write) stamp_ = version;
 }
 
-void Tm1Memory::abandonChange() {
+void Tm1Memory::AbandonChange() {
     pendingSlots_.clear();
     pendingData_.clear();
     stale_ = true;
 }
 
-void Tm1Memory::requireWritable() const {
-    if (openedAsSystem_ || systemFlag()) throw TmFailure(kTmSystemMemory);
+void Tm1Memory::RequireWritable() const {
+    if (openedAsSystem_ || SystemFlag()) throw TmFailure(kTmSystemMemory);
 }
 
-std::uint64_t Tm1Memory::slotOffset(std::uint32_t record) const {
+std::uint64_t Tm1Memory::SlotOffset(std::uint32_t record) const {
     if (record >= static_cast<std::uint32_t>(header_.i32(kRecordCount)) ||
         record / kSlotsPerBlock >= blocks_.size())
         throw TmFailure(kTmCorrupt);
     return blocks_[record / kSlotsPerBlock] + 8ull * (record % kSlotsPerBlock);
 }
 
-Tm1Memory::Slot Tm1Memory::readSlot(std::uint32_t record) const {
-    const std::uint64_t offset = slotOffset(record);
+Tm1Memory::Slot Tm1Memory::ReadSlot(std::uint32_t record) const {
+    const std::uint64_t offset = SlotOffset(record);
     if (auto pending = pendingSlots_.find(offset); pending != pendingSlots_.end())
         return pending->second;
     unsigned char raw[8];
-    indexFile_.readAt(offset, raw, sizeof raw);
+    indexFile_.ReadAt(offset, raw, sizeof raw);
     return {byte_order::LoadLittle32(raw), byte_order::LoadLittle32(raw + 4)};
 }
 
-void Tm1Memory::writeSlot(std::uint32_t record, Slot slot) {
-    pendingSlots_[slotOffset(record)] = slot;
+void Tm1Memory::WriteSlot(std::uint32_t record, Slot slot) {
+    pendingSlots_[SlotOffset(record)] = slot;
 }
 
 void Tm1Memory::scramble(std::vector<unsigned char>& text, int direction) const {
-    if (!systemFlag()) return;
+    if (!SystemFlag()) return;
     const std::size_t n = std::min<std::size_t>(text.size(), kScrambledBytes);
     for (std::size_t i = 0; i < n; ++i)
         text[i] = static_cast<unsigned char>(
@@ -293,15 +293,15 @@ void Tm1Memory::scramble(std::vector<unsigned char>& text, int direction) const 
             direction * header_.bytes[kMakerArea + (kScrambleStart + i) % kMakerAreaSize]);
 }
 
-TmPair Tm1Memory::readRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const {
+TmPair Tm1Memory::ReadRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const {
     if (dataOffset < kDataHeaderSize ||
         dataOffset >= static_cast<std::uint32_t>(header_.i32(kDataEnd)))
         throw TmFailure(kTmCorrupt);
     unsigned char word[2];
-    readData(dataOffset, word, 2);
+    ReadData(dataOffset, word, 2);
     const std::uint16_t length = byte_order::LoadLittle16(word);
     std::vector<unsigned char> text(length);
-    readData(dataOffset + 2, text.data(), length);
+    ReadData(dataOffset + 2, text.data(), length);
     scramble(text, -1);
     const auto firstNul = std::find(text.begin(), text.end(), 0);
     const auto secondNul =
@@ -311,16 +311,16 @@ TmPair Tm1Memory::readRecord(std::uint32_t dataOffset, std::uint16_t* areaLength
     return {std::string(text.begin(), firstNul), std::string(firstNul + 1, secondNul)};
 }
 
-void Tm1Memory::readData(std::uint32_t offset, unsigned char* data, std::size_t size) const {
+void Tm1Memory::ReadData(std::uint32_t offset, unsigned char* data, std::size_t size) const {
     if (offset >= committedDataEnd_ && !pendingData_.empty()) {
         if (offset - committedDataEnd_ + size > pendingData_.size()) throw TmFailure(kTmReadFailed);
         std::memcpy(data, &pendingData_[offset - committedDataEnd_], size);
         return;
     }
-    dataFile_.readAt(offset, data, size);
+    dataFile_.ReadAt(offset, data, size);
 }
 
-std::vector<unsigned char> Tm1Memory::recordText(const TmPair& pair) const {
+std::vector<unsigned char> Tm1Memory::RecordText(const TmPair& pair) const {
     std::vector<unsigned char> text(pair.source.begin(), pair.source.end());
     text.push_back(0);
     text.insert(text.end(), pair.target.begin(), pair.target.end());
@@ -329,21 +329,21 @@ std::vector<unsigned char> Tm1Memory::recordText(const TmPair& pair) const {
     return text;
 }
 
-std::string Tm1Memory::keyOf(const std::string& stored) const {
-    return systemFlag() ? cut_at_tab(stored) : stored;
+std::string Tm1Memory::KeyOf(const std::string& stored) const {
+    return SystemFlag() ? cut_at_tab(stored) : stored;
 }
 
-std::optional<Tm1Found> Tm1Memory::findPair(const std::string& source, const std::string* target) {
+std::optional<Tm1Found> Tm1Memory::FindPair(const std::string& source, const std::string* target) {
     const std::int32_t records = header_.i32(kRecordCount);
     std::int32_t record = heads_[tm1_hash(source)];
     std::int32_t previous = -1;
     for (std::int32_t steps = 0; record != -1; ++steps) {
         if (steps > records) throw TmFailure(kTmCorrupt);  // a chain that loops
-        const Slot slot = readSlot(static_cast<std::uint32_t>(record));
+        const Slot slot = ReadSlot(static_cast<std::uint32_t>(record));
         Tm1Found found;
-        found.stored = readRecord(slot.dataOffset, &found.areaLength);
-        if (keyOf(found.stored.source) == source &&
-            (!target || keyOf(found.stored.target) == *target)) {
+        found.stored = ReadRecord(slot.dataOffset, &found.areaLength);
+        if (KeyOf(found.stored.source) == source &&
+            (!target || KeyOf(found.stored.target) == *target)) {
             found.record = record;
             found.previous = previous;
             found.next = slot.next == kEndOfChain ? -1 : static_cast<std::int32_t>(slot.next);
@@ -357,25 +357,25 @@ std::optional<Tm1Found> Tm1Memory::findPair(const std::string& source, const std
     return std::nullopt;
 }
 
-void Tm1Memory::newRecord(std::uint32_t slot) {
+void Tm1Memory::NewRecord(std::uint32_t slot) {
     const std::int32_t record = header_.i32(kRecordCount);
     if (record == INT32_MAX) throw TmFailure(kTmWriteFailed);
     if (static_cast<std::size_t>(record / kSlotsPerBlock) >= blocks_.size()) {
         blocks_.push_back(static_cast<std::uint32_t>(header_.i32(kSlotAreaEnd)));
-        header_.setI32(kSlotAreaEnd, header_.i32(kSlotAreaEnd) + kBlockSize);
-        header_.setI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
+        header_.SetI32(kSlotAreaEnd, header_.i32(kSlotAreaEnd) + kBlockSize);
+        header_.SetI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
     }
-    header_.setI32(kRecordCount, record + 1);
-    writeSlot(static_cast<std::uint32_t>(record),
+    header_.SetI32(kRecordCount, record + 1);
+    WriteSlot(static_cast<std::uint32_t>(record),
               {static_cast<std::uint32_t>(header_.i32(kDataEnd)),
                static_cast<std::uint32_t>(heads_[slot])});
     heads_[slot] = record;
 }
 
-void Tm1Memory::addPair(const TmPair& pair) {
-    const std::vector<unsigned char> text = recordText(pair);
+void Tm1Memory::AddPair(const TmPair& pair) {
+    const std::vector<unsigned char> text = RecordText(pair);
     if (text.size() > 0xFFFF) throw TmFailure(kTmWriteFailed);
-    const std::uint32_t slot = tm1_hash(keyOf(pair.source));
+    const std::uint32_t slot = tm1_hash(KeyOf(pair.source));
     const auto need = static_cast<std::uint16_t>(text.size());
 
     auto best = free_.end();
@@ -390,65 +390,65 @@ void Tm1Memory::addPair(const TmPair& pair) {
     if (best != free_.end()) {
         const std::uint32_t record = best->record;
         free_.erase(best);
-        Slot recordSlot = readSlot(record);
+        Slot recordSlot = ReadSlot(record);
         recordSlot.next = static_cast<std::uint32_t>(heads_[slot]);
-        writeSlot(record, recordSlot);
+        WriteSlot(record, recordSlot);
         heads_[slot] = static_cast<std::int32_t>(record);
-        dataFile_.writeAt(recordSlot.dataOffset + 2ull, text.data(), text.size());
+        dataFile_.WriteAt(recordSlot.dataOffset + 2ull, text.data(), text.size());
         return;
     }
     const std::uint32_t dataEnd = static_cast<std::uint32_t>(header_.i32(kDataEnd));
     if (dataEnd > static_cast<std::uint32_t>(INT32_MAX) - text.size() - 2)
         throw TmFailure(kTmWriteFailed);
-    newRecord(slot);
+    NewRecord(slot);
     // Appended records reach the file in one write when the change commits.
     if (pendingData_.empty()) committedDataEnd_ = dataEnd;
     unsigned char word[2];
     byte_order::StoreLittle16(word, need);
     pendingData_.insert(pendingData_.end(), word, word + 2);
     pendingData_.insert(pendingData_.end(), text.begin(), text.end());
-    header_.setI32(kDataEnd, static_cast<std::int32_t>(dataEnd + 2 + text.size()));
+    header_.SetI32(kDataEnd, static_cast<std::int32_t>(dataEnd + 2 + text.size()));
 }
 
-bool Tm1Memory::unlinkPair(const TmPair& pair) {
-    const std::optional<Tm1Found> found = findPair(keyOf(pair.source), &pair.target);
+bool Tm1Memory::UnlinkPair(const TmPair& pair) {
+    const std::optional<Tm1Found> found = FindPair(KeyOf(pair.source), &pair.target);
     if (!found) return false;
     if (found->previous == -1) {
-        heads_[tm1_hash(keyOf(pair.source))] = found->next;
+        heads_[tm1_hash(KeyOf(pair.source))] = found->next;
     } else {
-        Slot previous = readSlot(static_cast<std::uint32_t>(found->previous));
+        Slot previous = ReadSlot(static_cast<std::uint32_t>(found->previous));
         previous.next = found->next == -1 ? kEndOfChain : static_cast<std::uint32_t>(found->next);
-        writeSlot(static_cast<std::uint32_t>(found->previous), previous);
+        WriteSlot(static_cast<std::uint32_t>(found->previous), previous);
     }
     free_.push_back({static_cast<std::uint32_t>(found->record), found->areaLength, true});
     return true;
 }
 
-void Tm1Memory::moveBlocks(std::uint32_t count, std::uint32_t from) {
+void Tm1Memory::MoveBlocks(std::uint32_t count, std::uint32_t from) {
     const std::uint32_t to = static_cast<std::uint32_t>(header_.i32(kSlotAreaEnd));
     const std::uint32_t size = count * kBlockSize;
     std::vector<unsigned char> image(size);
-    indexFile_.readSomeAt(from, image.data(), std::min<std::uint64_t>(size, to - from));
-    indexFile_.writeAt(to, image.data(), image.size());
+    indexFile_.ReadSomeAt(from, image.data(), std::min<std::uint64_t>(size, to - from));
+    indexFile_.WriteAt(to, image.data(), image.size());
     std::map<std::uint64_t, Slot> moved;
     for (auto& [offset, slot] : pendingSlots_)
         moved[offset >= from && offset < from + size ? offset + (to - from) : offset] = slot;
     pendingSlots_ = std::move(moved);
     for (std::uint32_t& block : blocks_)
         if (block >= from && block < from + size) block += to - from;
-    header_.setI32(kSlotAreaEnd, static_cast<std::int32_t>(to + size));
+    header_.SetI32(kSlotAreaEnd, static_cast<std::int32_t>(to + size));
 }
 
-std::vector<unsigned char> Tm1Memory::frontImage() const {
+std::vector<unsigned char> Tm1Memory::FrontImage() const {
     const auto used = static_cast<std::int32_t>(
         std::count_if(heads_.begin(), heads_.end(), [](std::int32_t h) { return h != -1; }));
     const bool sparse = used < kSparseLimit;
     Tm1Header header = header_;
-    header.setI32(kHashForm, sparse ? 1 : 0);
-    header.setI32(kSparsePairs, sparse ? used : 0);
-    header.setI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
-    header.setI32(kFreeCount, static_cast<std::int32_t>(free_.size()));
-    header.setI32(kFreeCapacity, static_cast<std::int32_t>(free_.size()));
+    header.SetI32(kHashForm, sparse ? 1 : 0);
+    header.SetI32(kSparsePairs, sparse ? used : 0);
+    header.SetI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
+    header.SetI32(kFreeCount, static_cast<std::int32_t>(free_.size()));
+    header.SetI32(kFreeCapacity, static_cast<std::int32_t>(free_.size()));
     std::vector<unsigned char> image(header.bytes.begin(), header.bytes.end());
     unsigned char word[4];
     const auto put = [&](std::uint32_t value) {
@@ -468,7 +468,7 @@ std::vector<unsigned char> Tm1Memory::frontImage() const {
     return image;
 }
 
-void Tm1Memory::writeIndex() {
+void Tm1Memory::WriteIndex() {
     const auto used =
         std::count_if(heads_.begin(), heads_.end(), [](std::int32_t h) { return h != -1; });
     const std::uint64_t tableSize =
@@ -477,14 +477,14 @@ void Tm1Memory::writeIndex() {
     while (!blocks_.empty()) {
         const std::uint32_t lowest = *std::min_element(blocks_.begin(), blocks_.end());
         if (lowest >= tablesEnd) break;
-        moveBlocks(static_cast<std::uint32_t>((tablesEnd - lowest + kBlockSize - 1) / kBlockSize),
+        MoveBlocks(static_cast<std::uint32_t>((tablesEnd - lowest + kBlockSize - 1) / kBlockSize),
                    lowest);
     }
     if (!pendingData_.empty())
-        dataFile_.writeAt(committedDataEnd_, pendingData_.data(), pendingData_.size());
+        dataFile_.WriteAt(committedDataEnd_, pendingData_.data(), pendingData_.size());
     dataFile_.sync();
     std::vector<IndexPatch> patches;
-    patches.push_back({0, frontImage()});
+    patches.push_back({0, FrontImage()});
     // Neighbouring slots go as one patch.
     for (const auto& [offset, slot] : pendingSlots_) {
         if (patches.size() == 1 || patches.back().offset + patches.back().bytes.size() != offset)
@@ -501,44 +501,44 @@ void Tm1Memory::writeIndex() {
 }
 
 void Tm1Memory::add(const TmPair& pair) {
-    underLock(true, [&] { addPair(pair); });
+    UnderLock(true, [&] { AddPair(pair); });
 }
 
 bool Tm1Memory::remove(const TmPair& pair) {
-    return underLock(true, [&] { return unlinkPair(pair); });
+    return UnderLock(true, [&] { return UnlinkPair(pair); });
 }
 
 bool Tm1Memory::replace(const std::string& source, const std::string& oldTarget,
                         const std::string& newTarget) {
-    return underLock(true, [&] {
-        if (!unlinkPair({source, oldTarget})) return false;
-        addPair({source, newTarget});
+    return UnderLock(true, [&] {
+        if (!UnlinkPair({source, oldTarget})) return false;
+        AddPair({source, newTarget});
         return true;
     });
 }
 
 std::optional<TmPair> Tm1Memory::lookup(const std::string& source, const std::string* target) {
     const auto search = [&]() -> std::optional<TmPair> {
-        std::optional<Tm1Found> found = findPair(source, target);
+        std::optional<Tm1Found> found = FindPair(source, target);
         if (!found) return std::nullopt;
         return std::move(found->stored);
     };
-    if (systemFlag()) return search();
-    return underLock(false, search);
+    if (SystemFlag()) return search();
+    return UnderLock(false, search);
 }
 
 std::optional<TmPair> Tm1Memory::find(bool inTarget, const std::string& text,
                                       std::int32_t& cursor) {
-    return underLock(false, [&]() -> std::optional<TmPair> {
+    return UnderLock(false, [&]() -> std::optional<TmPair> {
         const std::int32_t records = header_.i32(kRecordCount);
         if (cursor < 0) cursor = 0;
         if (cursor >= records) return std::nullopt;
         for (; cursor < records; ++cursor) {
             TmPair stored =
-                readRecord(readSlot(static_cast<std::uint32_t>(cursor)).dataOffset, nullptr);
-            const std::string source = keyOf(stored.source);
-            const std::string target = keyOf(stored.target);
-            if (tm_contains(inTarget ? target : source, text) && findPair(source, &target))
+                ReadRecord(ReadSlot(static_cast<std::uint32_t>(cursor)).dataOffset, nullptr);
+            const std::string source = KeyOf(stored.source);
+            const std::string target = KeyOf(stored.target);
+            if (tm_contains(inTarget ? target : source, text) && FindPair(source, &target))
                 return stored;
         }
         return std::nullopt;
@@ -556,14 +556,14 @@ void tm_write_dump_pair(std::FILE* output, const TmPair& pair, bool csv, bool sh
 }
 
 void Tm1Memory::dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
-    underLock(false, [&] {
+    UnderLock(false, [&] {
         for (int slot = 0; slot < kHashSlots; ++slot) {
             std::set<std::int32_t> seen;
             for (std::int32_t record = heads_[slot]; record != -1;) {
                 // A record met twice in one chain marks a damaged memory.
                 if (!seen.insert(record).second) throw TmFailure(kTmCorrupt);
-                const Slot recordSlot = readSlot(static_cast<std::uint32_t>(record));
-                tm_write_dump_pair(output, readRecord(recordSlot.dataOffset, nullptr), csv,
+                const Slot recordSlot = ReadSlot(static_cast<std::uint32_t>(record));
+                tm_write_dump_pair(output, ReadRecord(recordSlot.dataOffset, nullptr), csv,
                                    shiftJis);
                 ++count;
                 record = recordSlot.next == kEndOfChain

@@ -48,8 +48,8 @@ class Tm1Memory {
 
     void open(const std::string& path, bool create, bool system);
     void close();
-    bool isOpen() const { return dataFile_.isOpen(); }
-    bool systemFlag() const { return header_.u16(tm1::kSystemFlag) != 0; }
+    bool IsOpen() const { return dataFile_.IsOpen(); }
+    bool SystemFlag() const { return header_.u16(tm1::kSystemFlag) != 0; }
     const Tm1Header& header() const { return header_; }
 
     void add(const TmPair& pair);
@@ -66,16 +66,16 @@ class Tm1Memory {
     void dump(std::FILE* output, bool csv, bool shiftJis, int& count);
 
     // The unlocked cores, for the import, which brackets a whole step.
-    std::optional<Tm1Found> findPair(const std::string& source, const std::string* target);
-    void addPair(const TmPair& pair);
-    bool unlinkPair(const TmPair& pair);
-    void writeIndex();
+    std::optional<Tm1Found> FindPair(const std::string& source, const std::string* target);
+    void AddPair(const TmPair& pair);
+    bool UnlinkPair(const TmPair& pair);
+    void WriteIndex();
     // Runs an operation under the memory's cross-process lock; a writer
     // commits its changes before the lock goes.
     template <typename Operation>
-    auto underLock(bool write, Operation&& operation);
+    auto UnderLock(bool write, Operation&& operation);
 
-    void setWriteObserver(std::function<void()> observer);
+    void SetWriteObserver(std::function<void()> observer);
 
   private:
     struct FreeEntry {
@@ -90,22 +90,22 @@ class Tm1Memory {
 
     void prepare(const std::string& dataPath, const std::string& indexPath);
     void load();
-    void beginLock(bool write);
-    void endLock(bool write, bool committed);
-    void abandonChange();
-    void requireWritable() const;
+    void BeginLock(bool write);
+    void EndLock(bool write, bool committed);
+    void AbandonChange();
+    void RequireWritable() const;
 
-    std::uint64_t slotOffset(std::uint32_t record) const;
-    Slot readSlot(std::uint32_t record) const;
-    void writeSlot(std::uint32_t record, Slot slot);
-    TmPair readRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const;
-    void readData(std::uint32_t offset, unsigned char* data, std::size_t size) const;
-    std::vector<unsigned char> recordText(const TmPair& pair) const;
+    std::uint64_t SlotOffset(std::uint32_t record) const;
+    Slot ReadSlot(std::uint32_t record) const;
+    void WriteSlot(std::uint32_t record, Slot slot);
+    TmPair ReadRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const;
+    void ReadData(std::uint32_t offset, unsigned char* data, std::size_t size) const;
+    std::vector<unsigned char> RecordText(const TmPair& pair) const;
     void scramble(std::vector<unsigned char>& text, int direction) const;
-    std::string keyOf(const std::string& stored) const;
-    void newRecord(std::uint32_t slot);
-    void moveBlocks(std::uint32_t count, std::uint32_t from);
-    std::vector<unsigned char> frontImage() const;
+    std::string KeyOf(const std::string& stored) const;
+    void NewRecord(std::uint32_t slot);
+    void MoveBlocks(std::uint32_t count, std::uint32_t from);
+    std::vector<unsigned char> FrontImage() const;
 
     Tm1Header header_;
     std::vector<std::int32_t> heads_;
@@ -154,20 +154,20 @@ int tm1_find(Tm1Memory& memory, int inTarget, const std::string& text, std::int3
 int tm1_dump_file(const std::string& path, std::FILE* output, int csv, int shiftJis, int& count);
 
 template <typename Operation>
-auto Tm1Memory::underLock(bool write, Operation&& operation) {
-    beginLock(write);
+auto Tm1Memory::UnderLock(bool write, Operation&& operation) {
+    BeginLock(write);
     try {
         if constexpr (std::is_void_v<decltype(operation())>) {
             operation();
-            endLock(write, true);
+            EndLock(write, true);
         } else {
             auto result = operation();
-            endLock(write, true);
+            EndLock(write, true);
             return result;
         }
     } catch (...) {
-        abandonChange();
-        endLock(write, false);
+        AbandonChange();
+        EndLock(write, false);
         throw;
     }
 }

@@ -28,7 +28,7 @@ class Tm1MemoryTest : public ::testing::Test {
         ASSERT_EQ(tm1_open(path(name), 1, 0, memory), 0);
     }
 
-    static std::string dumpOf(Tm1Memory& memory, bool csv = false) {
+    static std::string DumpOf(Tm1Memory& memory, bool csv = false) {
         char* text = nullptr;
         std::size_t size = 0;
         std::FILE* out = open_memstream(&text, &size);
@@ -41,9 +41,9 @@ class Tm1MemoryTest : public ::testing::Test {
     }
 
     // Every live pair, order aside.
-    static std::multiset<std::string> pairsOf(Tm1Memory& memory) {
+    static std::multiset<std::string> PairsOf(Tm1Memory& memory) {
         std::multiset<std::string> pairs;
-        const std::string text = dumpOf(memory, true);
+        const std::string text = DumpOf(memory, true);
         std::size_t start = 0;
         for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
             pairs.insert(text.substr(start, end - start));
@@ -58,7 +58,7 @@ TEST_F(Tm1MemoryTest, NewMemoryHasMinimalFilesAndFirstBlockAt2048) {
     create(memory);
     EXPECT_EQ(std::filesystem::file_size(path()), 20u);
     EXPECT_EQ(std::filesystem::file_size(path() + "x"), 256u);
-    EXPECT_EQ(dumpOf(memory), "");
+    EXPECT_EQ(DumpOf(memory), "");
     memory.add({"\xA4\xA2", "a"});
     EXPECT_EQ(std::filesystem::file_size(path() + "x"), 2048u + 8u);
     EXPECT_EQ(memory.header().i32(tm1::kBlockCount), 1);
@@ -101,7 +101,7 @@ TEST_F(Tm1MemoryTest, LookupAddDeleteReplaceAcrossReopen) {
     EXPECT_EQ(memory.lookup("src", nullptr)->target, "first");
     EXPECT_TRUE(memory.replace("src", "first", "third"));
     EXPECT_FALSE(memory.replace("src", "nothing", "x"));
-    EXPECT_EQ(pairsOf(memory), (std::multiset<std::string>{"src,third", "other,x"}));
+    EXPECT_EQ(PairsOf(memory), (std::multiset<std::string>{"src,third", "other,x"}));
 
     int found = 1;
     std::string source, target;
@@ -133,7 +133,7 @@ TEST_F(Tm1MemoryTest, DeletedAreasAreReusedBestFit) {
     EXPECT_EQ(cursor, 1);
     memory.add({"g", "1"});  // no free area left
     EXPECT_EQ(memory.header().i32(tm1::kRecordCount), 4);
-    EXPECT_EQ(pairsOf(memory), (std::multiset<std::string>{"d,12", "e,123", "f,1234", "g,1"}));
+    EXPECT_EQ(PairsOf(memory), (std::multiset<std::string>{"d,12", "e,123", "f,1234", "g,1"}));
 }
 
 TEST_F(Tm1MemoryTest, ExactSizeFreeAreaWinsOverEarlierLarger) {
@@ -175,8 +175,8 @@ TEST_F(Tm1MemoryTest, DumpFormsAndQuotes) {
     Tm1Memory memory;
     create(memory);
     memory.add({"a,b", "say \"hi\""});
-    EXPECT_EQ(dumpOf(memory), "J: a,b\nE: say \"hi\"\n-----\n");
-    EXPECT_EQ(dumpOf(memory, true), "\"a,b\",\"say \"\"hi\"\"\"\n");
+    EXPECT_EQ(DumpOf(memory), "J: a,b\nE: say \"hi\"\n-----\n");
+    EXPECT_EQ(DumpOf(memory, true), "\"a,b\",\"say \"\"hi\"\"\"\n");
 }
 
 // Keys hashing to distinct slots, so that each fills one more slot.
@@ -194,8 +194,8 @@ TEST_F(Tm1MemoryTest, HashFormSwitchesAtHalfTheSlotsAndBlocksMoveOutOfTheWay) {
     const std::vector<std::string> keys = distinct_slot_keys(4004);
     Tm1Memory memory;
     create(memory);
-    memory.underLock(true, [&] {
-        for (int i = 0; i < 4003; ++i) memory.addPair({keys[i], "t" + keys[i]});
+    memory.UnderLock(true, [&] {
+        for (int i = 0; i < 4003; ++i) memory.AddPair({keys[i], "t" + keys[i]});
     });
     {
         Tm1Memory reader;
@@ -245,7 +245,7 @@ TEST_F(Tm1MemoryTest, DamagedFilesGiveTheirStatus) {
         overwrite_at(c.index ? path() + "x" : path(), c.offset, c.bytes);
         Tm1Memory memory;
         EXPECT_EQ(tm1_open(path(), 0, 0, memory), c.status) << c.what;
-        EXPECT_FALSE(memory.isOpen());
+        EXPECT_FALSE(memory.IsOpen());
     }
     std::filesystem::resize_file(path() + "x", 100);
     Tm1Memory memory;
@@ -298,8 +298,8 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
          }},
         {"many adds moving blocks",
          [&keys](Tm1Memory& m) {
-             m.underLock(true, [&] {
-                 for (const std::string& key : keys) m.addPair({key + "z", "w"});
+             m.UnderLock(true, [&] {
+                 for (const std::string& key : keys) m.AddPair({key + "z", "w"});
              });
          }},
     };
@@ -319,9 +319,9 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
         {
             Tm1Memory memory;
             ASSERT_EQ(tm1_open(path(), 0, 0, memory), 0);
-            before = pairsOf(memory);
+            before = PairsOf(memory);
             c.change(memory);
-            after = pairsOf(memory);
+            after = PairsOf(memory);
         }
         for (int stop = 0;; ++stop) {
             build();
@@ -330,7 +330,7 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
                 Tm1Memory memory;
                 ASSERT_EQ(tm1_open(path(), 0, 0, memory), 0);
                 int writes = 0;
-                memory.setWriteObserver([&] {
+                memory.SetWriteObserver([&] {
                     if (writes++ >= stop) throw Killed{};
                 });
                 try {
@@ -341,7 +341,7 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
             }
             Tm1Memory reopened;
             ASSERT_EQ(tm1_open(path(), 0, 0, reopened), 0) << c.what << " stop " << stop;
-            const std::multiset<std::string> now = pairsOf(reopened);
+            const std::multiset<std::string> now = PairsOf(reopened);
             EXPECT_TRUE(now == before || now == after) << c.what << " stop " << stop;
             if (!killed) {
                 EXPECT_EQ(now, after) << c.what;

@@ -80,7 +80,7 @@ template <typename File>
 std::vector<std::int32_t> read_words(const File& file, std::uint64_t offset, std::size_t count,
                                      std::int32_t low, std::int32_t high) {
     std::vector<unsigned char> raw(4 * count);
-    file.readAt(offset, raw.data(), raw.size());
+    file.ReadAt(offset, raw.data(), raw.size());
     std::vector<std::int32_t> words(count);
     for (std::size_t i = 0; i < count; ++i) {
         words[i] = get_be32(&raw[4 * i]);

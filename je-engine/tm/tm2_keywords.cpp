@@ -41,16 +41,16 @@ void Tm2Keywords::initialise(const unsigned char* common) {
     count_ = 0;
     hash_.assign(kHashSlots, -1);
     area_.clear();
-    writePostingsHeader();
-    writeKeywordHeader();
+    WritePostingsHeader();
+    WriteKeywordHeader();
     const std::vector<unsigned char> empty(4 * kHashSlots, 0xFF);
-    keywords_.writeAt(kTableStart, empty.data(), empty.size());
+    keywords_.WriteAt(kTableStart, empty.data(), empty.size());
 }
 
 void Tm2Keywords::load(const unsigned char* common) {
     Header postingsHeader, keywordHeader;
-    postings_.readAt(0, postingsHeader.data(), kHeaderSize);
-    keywords_.readAt(0, keywordHeader.data(), kHeaderSize);
+    postings_.ReadAt(0, postingsHeader.data(), kHeaderSize);
+    keywords_.ReadAt(0, keywordHeader.data(), kHeaderSize);
     for (const Header* header : {&postingsHeader, &keywordHeader})
         if (std::memcmp(header->data(), common, kCommonSize) != 0) throw TmFailure(kTmCorrupt);
     const std::int32_t postingsEnd = header_word(postingsHeader, kPostingsEnd);
@@ -64,7 +64,7 @@ void Tm2Keywords::load(const unsigned char* common) {
         throw TmFailure(kTmReadFailed);
     std::vector<std::int32_t> hash = read_words(keywords_, kTableStart, kHashSlots, -1, used - 1);
     std::vector<unsigned char> area(static_cast<std::size_t>(used));
-    keywords_.readAt(kAreaStart, area.data(), area.size());
+    keywords_.ReadAt(kAreaStart, area.data(), area.size());
 
     postingsHeader_ = postingsHeader;
     keywordHeader_ = keywordHeader;
@@ -93,24 +93,24 @@ std::int32_t Tm2Keywords::word(std::int32_t keyword, int offset) const {
     return get_be32(&area_[static_cast<std::size_t>(keyword) + offset]);
 }
 
-void Tm2Keywords::setWord(std::int32_t keyword, int offset, std::int32_t value) {
+void Tm2Keywords::SetWord(std::int32_t keyword, int offset, std::int32_t value) {
     put_be32(&area_[static_cast<std::size_t>(keyword) + offset], value);
 }
 
-void Tm2Keywords::writeHead(std::int32_t keyword) {
-    keywords_.writeAt(kAreaStart + static_cast<std::uint64_t>(keyword),
+void Tm2Keywords::WriteHead(std::int32_t keyword) {
+    keywords_.WriteAt(kAreaStart + static_cast<std::uint64_t>(keyword),
                       &area_[static_cast<std::size_t>(keyword)], kKeywordHeadSize);
 }
 
-void Tm2Keywords::writePostingsHeader() {
+void Tm2Keywords::WritePostingsHeader() {
     put_be32(&postingsHeader_[kPostingsEnd], postingsEnd_);
-    postings_.writeAt(0, postingsHeader_.data(), kHeaderSize);
+    postings_.WriteAt(0, postingsHeader_.data(), kHeaderSize);
 }
 
-void Tm2Keywords::writeKeywordHeader() {
+void Tm2Keywords::WriteKeywordHeader() {
     put_be32(&keywordHeader_[kKeywordCount], count_);
     put_be32(&keywordHeader_[kKeywordUsed], static_cast<std::int32_t>(area_.size()));
-    keywords_.writeAt(0, keywordHeader_.data(), kHeaderSize);
+    keywords_.WriteAt(0, keywordHeader_.data(), kHeaderSize);
 }
 
 std::int32_t Tm2Keywords::find(const std::string& scrambled) const {
@@ -133,13 +133,13 @@ std::int32_t Tm2Keywords::add(const std::string& scrambled) {
     area_.insert(area_.end(), head.begin(), head.end());
     area_.insert(area_.end(), scrambled.begin(), scrambled.end());
     area_.push_back(0);
-    keywords_.writeAt(kAreaStart + static_cast<std::uint64_t>(keyword), &area_[keyword],
+    keywords_.WriteAt(kAreaStart + static_cast<std::uint64_t>(keyword), &area_[keyword],
                       area_.size() - keyword);
     hash_[slot] = keyword;
     const std::vector<unsigned char> slotWord = be_words({keyword});
-    keywords_.writeAt(kTableStart + 4ull * slot, slotWord.data(), slotWord.size());
+    keywords_.WriteAt(kTableStart + 4ull * slot, slotWord.data(), slotWord.size());
     ++count_;
-    writeKeywordHeader();
+    WriteKeywordHeader();
     return keyword;
 }
 
@@ -158,20 +158,20 @@ std::vector<std::int32_t> Tm2Keywords::entries(std::int32_t keyword) const {
                       static_cast<std::size_t>(count), INT32_MIN, INT32_MAX);
 }
 
-void Tm2Keywords::addPosting(std::int32_t keyword, std::int32_t entry) {
+void Tm2Keywords::AddPosting(std::int32_t keyword, std::int32_t entry) {
     const std::int32_t block = word(keyword, kKeywordBlock);
     std::int32_t size = word(keyword, kKeywordBlockSize);
     const auto count = static_cast<std::int32_t>(entries(keyword).size());
     if (block == 0) {
         const std::vector<unsigned char> words = be_words({keyword, entry});
-        postings_.writeAt(static_cast<std::uint64_t>(postingsEnd_), words.data(), words.size());
-        setWord(keyword, kKeywordBlock, postingsEnd_);
-        setWord(keyword, kKeywordBlockSize, 8);
-        setWord(keyword, kKeywordPostings, 1);
+        postings_.WriteAt(static_cast<std::uint64_t>(postingsEnd_), words.data(), words.size());
+        SetWord(keyword, kKeywordBlock, postingsEnd_);
+        SetWord(keyword, kKeywordBlockSize, 8);
+        SetWord(keyword, kKeywordPostings, 1);
         postingsEnd_ += 8;
-        writePostingsHeader();
-        writeHead(keyword);
-        writeKeywordHeader();
+        WritePostingsHeader();
+        WriteHead(keyword);
+        WriteKeywordHeader();
         return;
     }
     if (size < 4 * count + 8) {
@@ -182,7 +182,7 @@ void Tm2Keywords::addPosting(std::int32_t keyword, std::int32_t entry) {
         } else {
             // The block behind is carried to the end, and its room joins this one.
             unsigned char owner[4];
-            postings_.readAt(static_cast<std::uint64_t>(following), owner, 4);
+            postings_.ReadAt(static_cast<std::uint64_t>(following), owner, 4);
             const std::int32_t moved = get_be32(owner);
             check(moved);
             const std::int32_t movedSize = word(moved, kKeywordBlockSize);
@@ -190,23 +190,23 @@ void Tm2Keywords::addPosting(std::int32_t keyword, std::int32_t entry) {
                 movedSize > postingsEnd_ - following)
                 throw TmFailure(kTmCorrupt);
             std::vector<unsigned char> bytes(static_cast<std::size_t>(movedSize));
-            postings_.readAt(static_cast<std::uint64_t>(following), bytes.data(), bytes.size());
-            postings_.writeAt(static_cast<std::uint64_t>(postingsEnd_), bytes.data(), bytes.size());
-            setWord(moved, kKeywordBlock, postingsEnd_);
-            writeHead(moved);
+            postings_.ReadAt(static_cast<std::uint64_t>(following), bytes.data(), bytes.size());
+            postings_.WriteAt(static_cast<std::uint64_t>(postingsEnd_), bytes.data(), bytes.size());
+            SetWord(moved, kKeywordBlock, postingsEnd_);
+            WriteHead(moved);
             postingsEnd_ += movedSize;
             size += movedSize;
         }
-        setWord(keyword, kKeywordBlockSize, size);
-        writePostingsHeader();
+        SetWord(keyword, kKeywordBlockSize, size);
+        WritePostingsHeader();
     }
     const std::vector<unsigned char> id = be_words({entry});
-    postings_.writeAt(static_cast<std::uint64_t>(block) + 4 + 4ull * count, id.data(), id.size());
-    setWord(keyword, kKeywordPostings, count + 1);
-    writeHead(keyword);
+    postings_.WriteAt(static_cast<std::uint64_t>(block) + 4 + 4ull * count, id.data(), id.size());
+    SetWord(keyword, kKeywordPostings, count + 1);
+    WriteHead(keyword);
 }
 
-void Tm2Keywords::removePosting(std::int32_t keyword, std::int32_t entry) {
+void Tm2Keywords::RemovePosting(std::int32_t keyword, std::int32_t entry) {
     std::vector<std::int32_t> ids = entries(keyword);
     const auto found = std::find(ids.begin(), ids.end(), entry);
     // An id that is not there leaves the block alone (the others stay listed).
@@ -214,18 +214,18 @@ void Tm2Keywords::removePosting(std::int32_t keyword, std::int32_t entry) {
     ids.erase(found);
     std::vector<unsigned char> raw(4 * ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) put_be32(&raw[4 * i], ids[i]);
-    postings_.writeAt(static_cast<std::uint64_t>(word(keyword, kKeywordBlock)) + 4, raw.data(),
+    postings_.WriteAt(static_cast<std::uint64_t>(word(keyword, kKeywordBlock)) + 4, raw.data(),
                       raw.size());
-    setWord(keyword, kKeywordPostings, static_cast<std::int32_t>(ids.size()));
-    writeHead(keyword);
+    SetWord(keyword, kKeywordPostings, static_cast<std::int32_t>(ids.size()));
+    WriteHead(keyword);
 }
 
-int Tm2Keywords::listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
+int Tm2Keywords::ListPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
     std::fputc('\t', output);
     for (std::int32_t i = 0; i < count; ++i) {
         unsigned char id[4];
         try {
-            postings_.readAt(static_cast<std::uint64_t>(position) + 4 + 4ull * i, id, 4);
+            postings_.ReadAt(static_cast<std::uint64_t>(position) + 4 + 4ull * i, id, 4);
         } catch (const TmFailure&) {
             std::fputs(" Read error\n", output);
             return 1;

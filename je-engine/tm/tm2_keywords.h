@@ -30,8 +30,8 @@ class Tm2Keywords {
     // and the keyword area; the tables change only when all of it is sound.
     void load(const unsigned char* common);
     void close();
-    TmPendingFile& postingsFile() { return postings_; }
-    TmPendingFile& keywordFile() { return keywords_; }
+    TmPendingFile& PostingsFile() { return postings_; }
+    TmPendingFile& KeywordFile() { return keywords_; }
     std::int32_t count() const { return count_; }
 
     // The record of a scrambled keyword, or -1.
@@ -41,17 +41,17 @@ class Tm2Keywords {
     void check(std::int32_t keyword) const;
     // The entry ids of a keyword's block.
     std::vector<std::int32_t> entries(std::int32_t keyword) const;
-    void addPosting(std::int32_t keyword, std::int32_t entry);
-    void removePosting(std::int32_t keyword, std::int32_t entry);
+    void AddPosting(std::int32_t keyword, std::int32_t entry);
+    void RemovePosting(std::int32_t keyword, std::int32_t entry);
     // Debug listing of `count` ids of the block at `position`; 1 on a short read.
-    int listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const;
+    int ListPostings(std::FILE* output, std::int32_t position, std::int32_t count) const;
 
   private:
     std::int32_t word(std::int32_t keyword, int offset) const;
-    void setWord(std::int32_t keyword, int offset, std::int32_t value);
-    void writeHead(std::int32_t keyword);
-    void writePostingsHeader();
-    void writeKeywordHeader();
+    void SetWord(std::int32_t keyword, int offset, std::int32_t value);
+    void WriteHead(std::int32_t keyword);
+    void WritePostingsHeader();
+    void WriteKeywordHeader();
 
     TmPendingFile postings_, keywords_;
     tm2::Header postingsHeader_{};

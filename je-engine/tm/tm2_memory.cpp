@@ -49,18 +49,18 @@ std::string field_text(const unsigned char* data, std::size_t length) {
 
 }  // namespace
 
-void Tm2Memory::setWriteObserver(std::function<void()> observer) {
+void Tm2Memory::SetWriteObserver(std::function<void()> observer) {
     observer_ = std::move(observer);
-    for (TmPendingFile* file : pendingFiles()) file->file().setWriteObserver(observer_);
+    for (TmPendingFile* file : PendingFiles()) file->file().SetWriteObserver(observer_);
 }
 
-std::vector<TmPendingFile*> Tm2Memory::pendingFiles() {
-    return {&records_, &index_, &keywords_.postingsFile(), &keywords_.keywordFile()};
+std::vector<TmPendingFile*> Tm2Memory::PendingFiles() {
+    return {&records_, &index_, &keywords_.PostingsFile(), &keywords_.KeywordFile()};
 }
 
 std::vector<TmFile*> Tm2Memory::files() {
     std::vector<TmFile*> all;
-    for (TmPendingFile* file : pendingFiles()) all.push_back(&file->file());
+    for (TmPendingFile* file : PendingFiles()) all.push_back(&file->file());
     return all;
 }
 
@@ -79,7 +79,7 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
         indexHeader_[i] = static_cast<unsigned char>(std::rand());
     entryHash_.assign(kHashSlots, -1);
     try {
-        if (!readOnly) beginLock(create);
+        if (!readOnly) BeginLock(create);
         const auto mode = create     ? TmFile::Mode::Create
                           : readOnly ? TmFile::Mode::Read
                                      : TmFile::Mode::ReadWrite;
@@ -88,23 +88,23 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
         records_ = TmPendingFile(TmFile(path, mode, status));
         index_ = TmPendingFile(TmFile(indexPath_, mode, status));
         keywords_.open(path, mode);
-        setWriteObserver(observer_);
+        SetWriteObserver(observer_);
         if (create) {
-            records_.writeAt(0, indexHeader_.data(), kCommonSize);
-            writeIndexHeader();
+            records_.WriteAt(0, indexHeader_.data(), kCommonSize);
+            WriteIndexHeader();
             const std::vector<unsigned char> empty(4 * kHashSlots, 0xFF);
-            index_.writeAt(kTableStart, empty.data(), empty.size());
+            index_.WriteAt(kTableStart, empty.data(), empty.size());
             keywords_.initialise(indexHeader_.data());
             commit();
-            endLock(true);
+            EndLock(true);
         } else {
             load();
-            if (!readOnly) endLock(false);
+            if (!readOnly) EndLock(false);
         }
     } catch (...) {
         if (lockHeld_) {
             try {
-                endLock(create);
+                EndLock(create);
             } catch (const TmFailure&) {
             }
         }
@@ -135,16 +135,16 @@ void Tm2Memory::close() {
 
 void Tm2Memory::load() {
     IndexJournal(indexPath_).recover(readOnly_ ? std::vector<TmFile*>{} : files());
-    for (TmPendingFile* file : pendingFiles()) file->discard();
+    for (TmPendingFile* file : PendingFiles()) file->discard();
     unsigned char common[kCommonSize];
-    records_.readAt(0, common, kCommonSize);
+    records_.ReadAt(0, common, kCommonSize);
     if (std::strcmp(reinterpret_cast<const char*>(common), kSignature) != 0)
         throw TmFailure(kTmNotMemoryFile);
     if (std::memcmp(common + 16, kByteOrderMark, 4) != 0) throw TmFailure(kTmOtherPlatform);
     if (std::memcmp(common + 20, kVersionMark, 4) != 0) throw TmFailure(kTmWrongVersion);
 
     Header indexHeader;
-    index_.readAt(0, indexHeader.data(), kHeaderSize);
+    index_.ReadAt(0, indexHeader.data(), kHeaderSize);
     if (std::memcmp(indexHeader.data(), common, kCommonSize) != 0) throw TmFailure(kTmCorrupt);
 
     const std::int32_t entries = word_at(indexHeader.data(), kEntryCount);
@@ -183,7 +183,7 @@ void Tm2Memory::load() {
     stale_ = false;
 }
 
-void Tm2Memory::beginLock(bool write) {
+void Tm2Memory::BeginLock(bool write) {
     if (lockHeld_) throw TmFailure(kTmLockFailed);
     if (write && readOnly_) throw TmFailure(kTmSystemMemory);
     const bool locked = !readOnly_ && locking();
@@ -192,7 +192,7 @@ void Tm2Memory::beginLock(bool write) {
         xproc_lock_versioned(kLockTranslationMemory, indexPath_, write ? 1 : 0, &version) != 0)
         throw TmFailure(kTmLockFailed);
     lockHeld_ = true;
-    if (!records_.isOpen()) return;  // opening: the tables are read next
+    if (!records_.IsOpen()) return;  // opening: the tables are read next
     try {
         // A journal means a writer died inside its commit: finish it first.
         if (stale_ || (!readOnly_ && IndexJournal(indexPath_).exists()) ||
@@ -200,13 +200,13 @@ void Tm2Memory::beginLock(bool write) {
             load();
     } catch (const TmFailure&) {
         stale_ = true;
-        endLock(write);
+        EndLock(write);
         throw TmFailure(kInnerFailure);
     }
     if (locked) stamp_ = version;
 }
 
-void Tm2Memory::endLock(bool write) {
+void Tm2Memory::EndLock(bool write) {
     if (!lockHeld_) return;
     lockHeld_ = false;
     long version = 0;
@@ -220,15 +220,15 @@ void Tm2Memory::endLock(bool write) {
 
 void Tm2Memory::commit() {
     std::vector<IndexPatch> patches;
-    const std::vector<TmPendingFile*> all = pendingFiles();
-    for (int i = 0; i < 4; ++i) all[i]->appendPatches(i, patches);
+    const std::vector<TmPendingFile*> all = PendingFiles();
+    for (int i = 0; i < 4; ++i) all[i]->AppendPatches(i, patches);
     if (patches.empty()) return;
     IndexJournal(indexPath_).commit(files(), patches, observer_);
     for (TmPendingFile* file : all) file->settle();
 }
 
-void Tm2Memory::abandonChange() {
-    for (TmPendingFile* file : pendingFiles()) file->discard();
+void Tm2Memory::AbandonChange() {
+    for (TmPendingFile* file : PendingFiles()) file->discard();
     stale_ = true;
 }
 
@@ -237,36 +237,36 @@ const Tm2Memory::Row& Tm2Memory::row(std::int32_t entry) const {
     return rows_[entry];
 }
 
-void Tm2Memory::writeIndexHeader() {
+void Tm2Memory::WriteIndexHeader() {
     const std::vector<unsigned char> words =
         be_words({systemFlag_, language_, flags_, recordsEnd_, entryCount_, freeHead_});
     std::copy(words.begin(), words.end(), indexHeader_.begin() + kSystemFlag);
-    index_.writeAt(0, indexHeader_.data(), kHeaderSize);
+    index_.WriteAt(0, indexHeader_.data(), kHeaderSize);
 }
 
-void Tm2Memory::writeHashSlot(std::uint32_t slot) {
+void Tm2Memory::WriteHashSlot(std::uint32_t slot) {
     const std::vector<unsigned char> word = be_words({entryHash_[slot]});
-    index_.writeAt(kTableStart + 4ull * slot, word.data(), word.size());
+    index_.WriteAt(kTableStart + 4ull * slot, word.data(), word.size());
 }
 
-void Tm2Memory::writeRow(std::int32_t entry) {
+void Tm2Memory::WriteRow(std::int32_t entry) {
     const Row& r = rows_[entry];
     const std::vector<unsigned char> words = be_words({r.length, r.offset, r.next});
-    index_.writeAt(kAreaStart + static_cast<std::uint64_t>(kRowSize) * entry, words.data(),
+    index_.WriteAt(kAreaStart + static_cast<std::uint64_t>(kRowSize) * entry, words.data(),
                    words.size());
 }
 
 // A system memory's texts are keyed by the maker area of its index header.
-void Tm2Memory::scrambleText(std::string& text, int direction) const {
+void Tm2Memory::ScrambleText(std::string& text, int direction) const {
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) +
                                     direction * indexHeader_[kMakerArea + i % kMakerAreaSize]);
 }
 
-Tm2Record Tm2Memory::readRecord(std::int32_t entry) const {
+Tm2Record Tm2Memory::ReadRecord(std::int32_t entry) const {
     const std::int32_t offset = row(entry).offset;
     unsigned char head[8];
-    records_.readAt(static_cast<std::uint64_t>(offset), head, sizeof head);
+    records_.ReadAt(static_cast<std::uint64_t>(offset), head, sizeof head);
     Tm2Record record;
     record.slotLength = get_be32(head);
     record.entry = get_be32(head + 4);
@@ -274,7 +274,7 @@ Tm2Record Tm2Memory::readRecord(std::int32_t entry) const {
         record.slotLength > recordsEnd_ - offset)
         throw TmFailure(kTmCorrupt);
     std::vector<unsigned char> slot(static_cast<std::size_t>(record.slotLength));
-    records_.readAt(static_cast<std::uint64_t>(offset), slot.data(), slot.size());
+    records_.ReadAt(static_cast<std::uint64_t>(offset), slot.data(), slot.size());
     bool seen[3] = {false, false, false};
     for (std::size_t pos = 8;;) {
         if (pos >= slot.size()) throw TmFailure(kTmCorrupt);
@@ -291,7 +291,7 @@ Tm2Record Tm2Memory::readRecord(std::int32_t entry) const {
             if (systemFlag_) {
                 // Scrambled bytes may be NUL: the field's length counts.
                 text.assign(reinterpret_cast<const char*>(data), length - 1);
-                scrambleText(text, -1);
+                ScrambleText(text, -1);
             }
             (tag == kTagSource ? record.pair.source : record.pair.target) = std::move(text);
         } else if (tag == kTagKeywords) {
@@ -308,14 +308,14 @@ Tm2Record Tm2Memory::readRecord(std::int32_t entry) const {
     return record;
 }
 
-std::optional<Tm2Found> Tm2Memory::findPair(const std::string& source, const std::string* target) {
+std::optional<Tm2Found> Tm2Memory::FindPair(const std::string& source, const std::string* target) {
     if (entryCount_ == 0) return std::nullopt;
     std::int32_t previous = -1;
     std::int32_t steps = 0;
     for (std::int32_t entry = entryHash_[tm1_hash(source)]; entry != -1;
          previous = entry, entry = row(entry).next) {
         if (++steps > entryCount_) throw TmFailure(kTmCorrupt);  // a looping chain
-        Tm2Record record = readRecord(entry);
+        Tm2Record record = ReadRecord(entry);
         if (record.pair.source == source && (!target || record.pair.target == *target))
             return Tm2Found{entry, previous, std::move(record.pair)};
     }
@@ -324,17 +324,17 @@ std::optional<Tm2Found> Tm2Memory::findPair(const std::string& source, const std
 
 // Keywords.
 
-void Tm2Memory::requireOwnKeywords() const {
+void Tm2Memory::RequireOwnKeywords() const {
     if (flags_ & 1) {
         std::fputs(kTaggedKeywordsMessage, stdout);
         throw TmFailure(kInnerFailure);
     }
 }
 
-std::vector<std::int32_t> Tm2Memory::sourceKeywords(const std::string& source) {
-    requireOwnKeywords();
+std::vector<std::int32_t> Tm2Memory::SourceKeywords(const std::string& source) {
+    RequireOwnKeywords();
     std::vector<std::int32_t> found;
-    for (const std::string& keyword : tm2_extract_keywords(source, keywordMode())) {
+    for (const std::string& keyword : tm2_extract_keywords(source, KeywordMode())) {
         const std::string scrambled = tm2_scramble_keyword(keyword, 1);
         const std::int32_t offset = keywords_.find(scrambled);
         found.push_back(offset >= 0 ? offset : keywords_.add(scrambled));
@@ -351,7 +351,7 @@ bool Tm2Memory::postings(const std::string& keyword, std::vector<std::int32_t>& 
 
 // Pairs.
 
-std::int32_t Tm2Memory::takeFreeSlot(std::int32_t length) {
+std::int32_t Tm2Memory::TakeFreeSlot(std::int32_t length) {
     std::int32_t best = -1, bestPrevious = -1;
     std::int32_t steps = 0;
     for (std::int32_t entry = freeHead_, previous = -1; entry != -1;
@@ -371,18 +371,18 @@ std::int32_t Tm2Memory::takeFreeSlot(std::int32_t length) {
         freeHead_ = rows_[best].next;
     } else {
         rows_[bestPrevious].next = rows_[best].next;
-        writeRow(bestPrevious);
+        WriteRow(bestPrevious);
     }
     return best;
 }
 
-void Tm2Memory::addPair(const TmPair& pair) {
-    const std::vector<std::int32_t> keywords = sourceKeywords(pair.source);
+void Tm2Memory::AddPair(const TmPair& pair) {
+    const std::vector<std::int32_t> keywords = SourceKeywords(pair.source);
     std::vector<unsigned char> record(8, 0);
     std::string source = pair.source, target = pair.target;
     if (systemFlag_) {
-        scrambleText(source, 1);
-        scrambleText(target, 1);
+        ScrambleText(source, 1);
+        ScrambleText(target, 1);
     }
     append_text(record, kTagSource, source);
     append_text(record, kTagTarget, target);
@@ -395,7 +395,7 @@ void Tm2Memory::addPair(const TmPair& pair) {
     record.push_back(kTagEnd);
     const auto length = static_cast<std::int32_t>(record.size());
 
-    std::int32_t entry = takeFreeSlot(length);
+    std::int32_t entry = TakeFreeSlot(length);
     if (entry >= 0) {
         put_be32(record.data(), rows_[entry].length);  // the slot keeps its size
     } else {
@@ -407,46 +407,46 @@ void Tm2Memory::addPair(const TmPair& pair) {
     }
     put_be32(record.data() + 4, entry);
     Row& r = rows_[entry];
-    records_.writeAt(static_cast<std::uint64_t>(r.offset), record.data(), record.size());
+    records_.WriteAt(static_cast<std::uint64_t>(r.offset), record.data(), record.size());
     const std::uint32_t slot = tm1_hash(pair.source);
     r.length = static_cast<std::int32_t>(pair.source.size());
     r.next = entryHash_[slot];
     entryHash_[slot] = entry;
-    writeHashSlot(slot);
-    writeRow(entry);
-    writeIndexHeader();
-    for (std::int32_t keyword : keywords) keywords_.addPosting(keyword, entry);
+    WriteHashSlot(slot);
+    WriteRow(entry);
+    WriteIndexHeader();
+    for (std::int32_t keyword : keywords) keywords_.AddPosting(keyword, entry);
 }
 
-bool Tm2Memory::unlinkPair(const TmPair& pair) {
-    const std::optional<Tm2Found> found = findPair(pair.source, &pair.target);
+bool Tm2Memory::UnlinkPair(const TmPair& pair) {
+    const std::optional<Tm2Found> found = FindPair(pair.source, &pair.target);
     if (!found) return false;
     const std::int32_t entry = found->entry;
-    const Tm2Record record = readRecord(entry);
+    const Tm2Record record = ReadRecord(entry);
     if (record.entry != entry) return false;
     const std::vector<unsigned char> gone = be_words({-1});
-    records_.writeAt(static_cast<std::uint64_t>(rows_[entry].offset) + 4, gone.data(), 4);
+    records_.WriteAt(static_cast<std::uint64_t>(rows_[entry].offset) + 4, gone.data(), 4);
     for (std::int32_t keyword : record.keywords) {
         keywords_.check(keyword);
-        keywords_.removePosting(keyword, entry);
+        keywords_.RemovePosting(keyword, entry);
     }
     const std::uint32_t slot = tm1_hash(pair.source);
     if (found->previous == -1) {
         entryHash_[slot] = rows_[entry].next;
-        writeHashSlot(slot);
+        WriteHashSlot(slot);
     } else {
         rows_[found->previous].next = rows_[entry].next;
-        writeRow(found->previous);
+        WriteRow(found->previous);
     }
     rows_[entry].length = record.slotLength;
     rows_[entry].next = freeHead_;
     freeHead_ = entry;
-    writeRow(entry);
-    writeIndexHeader();
+    WriteRow(entry);
+    WriteIndexHeader();
     return true;
 }
 
-void Tm2Memory::listFreeChain(std::FILE* output) const {
+void Tm2Memory::ListFreeChain(std::FILE* output) const {
     std::fputs("=== del chain ===\n", output);
     std::int32_t steps = 0;
     for (std::int32_t entry = freeHead_; entry != -1 && steps++ < entryCount_;
@@ -460,45 +460,45 @@ void Tm2Memory::listFreeChain(std::FILE* output) const {
 // Locked operations.
 
 void Tm2Memory::add(const TmPair& pair) {
-    underLock(true, [&] { addPair(pair); });
+    UnderLock(true, [&] { AddPair(pair); });
 }
 
 bool Tm2Memory::remove(const TmPair& pair) {
-    return underLock(true, [&] { return unlinkPair(pair); });
+    return UnderLock(true, [&] { return UnlinkPair(pair); });
 }
 
 bool Tm2Memory::replace(const std::string& source, const std::string& oldTarget,
                         const std::string& newTarget) {
-    return underLock(true, [&] {
-        if (!unlinkPair({source, oldTarget})) return false;
-        addPair({source, newTarget});
+    return UnderLock(true, [&] {
+        if (!UnlinkPair({source, oldTarget})) return false;
+        AddPair({source, newTarget});
         return true;
     });
 }
 
 std::optional<TmPair> Tm2Memory::lookup(const std::string& source, const std::string* target) {
-    return underLock(false, [&]() -> std::optional<TmPair> {
-        if (std::optional<Tm2Found> found = findPair(source, target)) return found->stored;
+    return UnderLock(false, [&]() -> std::optional<TmPair> {
+        if (std::optional<Tm2Found> found = FindPair(source, target)) return found->stored;
         return std::nullopt;
     });
 }
 
 std::optional<TmPair> Tm2Memory::find(bool inTarget, const std::string& text,
                                       std::int32_t& cursor) {
-    return underLock(false, [&]() -> std::optional<TmPair> {
+    return UnderLock(false, [&]() -> std::optional<TmPair> {
         for (cursor = std::max<std::int32_t>(cursor, 0); cursor < entryCount_; ++cursor) {
-            Tm2Record record = readRecord(cursor);
+            Tm2Record record = ReadRecord(cursor);
             if (!tm_contains(inTarget ? record.pair.target : record.pair.source, text)) continue;
-            if (findPair(record.pair.source, &record.pair.target)) return std::move(record.pair);
+            if (FindPair(record.pair.source, &record.pair.target)) return std::move(record.pair);
         }
         return std::nullopt;
     });
 }
 
 void Tm2Memory::dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
-    underLock(false, [&] {
+    UnderLock(false, [&] {
         for (std::int32_t entry = 0; entry < entryCount_; ++entry) {
-            const Tm2Record record = readRecord(entry);
+            const Tm2Record record = ReadRecord(entry);
             if (record.entry == -1) continue;
             tm_write_dump_pair(output, record.pair, csv, shiftJis);
             ++count;
@@ -519,9 +519,9 @@ class Tm2SimilarSource : public TmSimilarSource {
     std::size_t sourceLength(std::int32_t entry) override {
         return static_cast<std::size_t>(memory_.sourceLength(entry));
     }
-    TmPair record(std::int32_t entry) override { return memory_.readRecord(entry).pair; }
+    TmPair record(std::int32_t entry) override { return memory_.ReadRecord(entry).pair; }
     bool holds(const TmPair& pair) override {
-        return memory_.findPair(pair.source, &pair.target).has_value();
+        return memory_.FindPair(pair.source, &pair.target).has_value();
     }
 
   private:
@@ -532,16 +532,16 @@ class Tm2SimilarSource : public TmSimilarSource {
 
 std::vector<TmSimilarResult> Tm2Memory::similar(const std::string& query,
                                                 TmSimilarOptions options) {
-    return underLock(false, [&] {
-        requireOwnKeywords();
-        options.keywordMode = keywordMode();
+    return UnderLock(false, [&] {
+        RequireOwnKeywords();
+        options.keywordMode = KeywordMode();
         Tm2SimilarSource source(*this);
         return tm_similar_search(source, query, options);
     });
 }
 
 TmScanResult Tm2Memory::scan(const std::string& query, int threshold, std::int32_t position) {
-    return underLock(false, [&] {
+    return UnderLock(false, [&] {
         Tm2SimilarSource source(*this);
         return tm_incremental_scan(source, query, threshold, position);
     });

@@ -51,11 +51,11 @@ class Tm2Memory {
     // Creates (all four files truncated) or opens; read-only takes no lock.
     void open(const std::string& path, bool create, bool readOnly);
     void close();
-    bool isOpen() const { return records_.isOpen(); }
-    bool systemFlag() const { return systemFlag_ != 0; }
+    bool IsOpen() const { return records_.IsOpen(); }
+    bool SystemFlag() const { return systemFlag_ != 0; }
     std::int32_t entryCount() const { return entryCount_; }
-    std::int32_t keywordCount() const { return keywords_.count(); }
-    int keywordMode() const { return (flags_ >> 1) & 3; }
+    std::int32_t KeywordCount() const { return keywords_.count(); }
+    int KeywordMode() const { return (flags_ >> 1) & 3; }
 
     // Locked operations.
     void add(const TmPair& pair);
@@ -72,26 +72,26 @@ class Tm2Memory {
     TmScanResult scan(const std::string& query, int threshold, std::int32_t position);
 
     // The unlocked cores, for the import, which brackets a whole step.
-    std::optional<Tm2Found> findPair(const std::string& source, const std::string* target);
-    void addPair(const TmPair& pair);
-    bool unlinkPair(const TmPair& pair);
-    Tm2Record readRecord(std::int32_t entry) const;
+    std::optional<Tm2Found> FindPair(const std::string& source, const std::string* target);
+    void AddPair(const TmPair& pair);
+    bool UnlinkPair(const TmPair& pair);
+    Tm2Record ReadRecord(std::int32_t entry) const;
     std::int32_t sourceLength(std::int32_t entry) const { return row(entry).length; }
     // The entries of a keyword as extracted; false when it is not stored.
     bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) const;
     // Runs an operation under the memory's cross-process lock; a writer
     // commits its changes before the lock goes.
     template <typename Operation>
-    auto underLock(bool write, Operation&& operation);
+    auto UnderLock(bool write, Operation&& operation);
 
-    void setWriteObserver(std::function<void()> observer);
+    void SetWriteObserver(std::function<void()> observer);
 
     // Debug listings: `count` entry ids of the postings at `position` (1 on a
     // short read), and the free-slot chain.
-    int listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
-        return keywords_.listPostings(output, position, count);
+    int ListPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
+        return keywords_.ListPostings(output, position, count);
     }
-    void listFreeChain(std::FILE* output) const;
+    void ListFreeChain(std::FILE* output) const;
 
   private:
     struct Row {
@@ -101,24 +101,24 @@ class Tm2Memory {
     };
 
     void load();
-    void beginLock(bool write);
-    void endLock(bool write);
+    void BeginLock(bool write);
+    void EndLock(bool write);
     void commit();
-    void abandonChange();
+    void AbandonChange();
     std::vector<TmFile*> files();
-    std::vector<TmPendingFile*> pendingFiles();
+    std::vector<TmPendingFile*> PendingFiles();
 
     const Row& row(std::int32_t entry) const;
-    void writeIndexHeader();
-    void writeHashSlot(std::uint32_t slot);
-    void writeRow(std::int32_t entry);
-    std::int32_t takeFreeSlot(std::int32_t length);
-    void scrambleText(std::string& text, int direction) const;
+    void WriteIndexHeader();
+    void WriteHashSlot(std::uint32_t slot);
+    void WriteRow(std::int32_t entry);
+    std::int32_t TakeFreeSlot(std::int32_t length);
+    void ScrambleText(std::string& text, int direction) const;
 
     // Keywords made by an outside tagging run cannot be matched by ours.
-    void requireOwnKeywords() const;
+    void RequireOwnKeywords() const;
     // The keyword records of a source, missing ones added.
-    std::vector<std::int32_t> sourceKeywords(const std::string& source);
+    std::vector<std::int32_t> SourceKeywords(const std::string& source);
 
     tm2::Header indexHeader_{};
     TmPendingFile records_, index_;
@@ -152,23 +152,23 @@ int tm2_find_text(Tm2Memory& memory, int inTarget, const std::string& text, std:
 int tm2_dump(const std::string& path, std::FILE* output, int csv, int shiftJis, int& count);
 
 template <typename Operation>
-auto Tm2Memory::underLock(bool write, Operation&& operation) {
-    beginLock(write);
+auto Tm2Memory::UnderLock(bool write, Operation&& operation) {
+    BeginLock(write);
     try {
         if constexpr (std::is_void_v<decltype(operation())>) {
             operation();
             if (write) commit();
-            endLock(write);
+            EndLock(write);
         } else {
             auto result = operation();
             if (write) commit();
-            endLock(write);
+            EndLock(write);
             return result;
         }
     } catch (...) {
-        abandonChange();
+        AbandonChange();
         try {
-            endLock(write);
+            EndLock(write);
         } catch (const TmFailure&) {
         }
         throw;

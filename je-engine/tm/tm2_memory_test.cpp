@@ -29,7 +29,7 @@ class Tm2MemoryTest : public ::testing::Test {
     void create(Tm2Memory& memory) { ASSERT_EQ(tm2_open(memory, path(), 1, 0), 0); }
     void reopen(Tm2Memory& memory) { ASSERT_EQ(tm2_open(memory, path(), 0, 0), 0); }
 
-    static std::string dumpOf(Tm2Memory& memory, bool csv = true) {
+    static std::string DumpOf(Tm2Memory& memory, bool csv = true) {
         char* text = nullptr;
         std::size_t size = 0;
         std::FILE* out = open_memstream(&text, &size);
@@ -41,7 +41,7 @@ class Tm2MemoryTest : public ::testing::Test {
         return result;
     }
 
-    std::string bytesAt(const std::string& file, std::uint64_t offset, std::size_t size) const {
+    std::string BytesAt(const std::string& file, std::uint64_t offset, std::size_t size) const {
         std::ifstream stream(file, std::ios::binary);
         stream.seekg(static_cast<std::streamoff>(offset));
         std::string bytes(size, '\0');
@@ -58,14 +58,14 @@ TEST_F(Tm2MemoryTest, NewMemoryHasItsFourFilesWithEmptyHashTables) {
     EXPECT_EQ(std::filesystem::file_size(path() + "2"), 32292u);
     EXPECT_EQ(std::filesystem::file_size(path() + "3"), 256u);
     EXPECT_EQ(std::filesystem::file_size(path() + "4"), 32292u);
-    EXPECT_EQ(bytesAt(path() + "2", 256, 4 * 8009), std::string(4 * 8009, '\xFF'));
-    EXPECT_EQ(bytesAt(path() + "4", 256, 4 * 8009), std::string(4 * 8009, '\xFF'));
-    EXPECT_EQ(bytesAt(path() + "2", 32, 16),
+    EXPECT_EQ(BytesAt(path() + "2", 256, 4 * 8009), std::string(4 * 8009, '\xFF'));
+    EXPECT_EQ(BytesAt(path() + "4", 256, 4 * 8009), std::string(4 * 8009, '\xFF'));
+    EXPECT_EQ(BytesAt(path() + "2", 32, 16),
               std::string("\0\0\0\x04\0\0\0\x18\0\0\0\0\xFF\xFF\xFF\xFF", 16));
     Tm2Memory memory;
     reopen(memory);
     EXPECT_EQ(memory.entryCount(), 0);
-    EXPECT_EQ(dumpOf(memory), "");
+    EXPECT_EQ(DumpOf(memory), "");
 }
 
 TEST_F(Tm2MemoryTest, HeaderChecksOnOpening) {
@@ -90,7 +90,7 @@ TEST_F(Tm2MemoryTest, HeaderChecksOnOpening) {
         overwrite_at(path() + c.file, c.offset, c.bytes);
         Tm2Memory memory;
         EXPECT_EQ(tm2_open(memory, path(), 0, 0), c.status) << c.file << " " << c.offset;
-        EXPECT_FALSE(memory.isOpen());
+        EXPECT_FALSE(memory.IsOpen());
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(Tm2MemoryTest, PairsAddLookUpReplaceAndDelete) {
 
     Tm2Memory again;
     reopen(again);
-    EXPECT_EQ(dumpOf(again), a + ",go to Tokyo\n" + a + ",head for Tokyo\n");
+    EXPECT_EQ(DumpOf(again), a + ",go to Tokyo\n" + a + ",head for Tokyo\n");
     std::string source, target;
     int found = 0;
     EXPECT_EQ(tm2_lookup(again, a, nullptr, found, source, a.size(), target, 100),
@@ -143,15 +143,15 @@ TEST_F(Tm2MemoryTest, FreedSlotsAreReusedByFit) {
     memory.add({source, target(200)});      // fits nothing: a new entry
     memory.add({source, target(51, 'f')});  // 50 too long, but the only one left
     EXPECT_EQ(memory.entryCount(), 4);
-    EXPECT_EQ(dumpOf(memory), source + "," + target(10) + "\n" + source + "," + target(51) + "\n" +
+    EXPECT_EQ(DumpOf(memory), source + "," + target(10) + "\n" + source + "," + target(51) + "\n" +
                                   source + "," + target(51, 'f') + "\n" + source + "," +
                                   target(200) + "\n");
     EXPECT_TRUE(memory.remove({source, target(10)}));
     char* text = nullptr;
     std::size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
-    memory.listFreeChain(out);
-    EXPECT_EQ(memory.listPostings(out, 256, 1), 1);  // no postings: beyond the file
+    memory.ListFreeChain(out);
+    EXPECT_EQ(memory.ListPostings(out, 256, 1), 1);  // no postings: beyond the file
     std::fclose(out);
     EXPECT_STREQ(text, "=== del chain ===\n[0] size=0x24, position=0x18\n\t Read error\n");
     std::free(text);
@@ -160,8 +160,8 @@ TEST_F(Tm2MemoryTest, FreedSlotsAreReusedByFit) {
     EXPECT_TRUE(memory.remove({source, target(51)}));
     memory.add({source, target(51)});
     EXPECT_EQ(memory.entryCount(), 4);
-    EXPECT_EQ(memory.readRecord(1).pair.target, target(51));
-    EXPECT_EQ(memory.readRecord(1).slotLength, 126);
+    EXPECT_EQ(memory.ReadRecord(1).pair.target, target(51));
+    EXPECT_EQ(memory.ReadRecord(1).slotLength, 126);
 }
 
 TEST_F(Tm2MemoryTest, KeywordPostingsGrowAndMoveTheBlockBehind) {
@@ -186,8 +186,8 @@ TEST_F(Tm2MemoryTest, KeywordPostingsGrowAndMoveTheBlockBehind) {
     // Keywords are stored scrambled, katakana cut into three-character pieces.
     const std::string katakana = euc(u"コンピュータ");
     memory.add({katakana, "computer"});
-    EXPECT_EQ(memory.keywordCount(), 2 + 4);
-    const std::string keywords = bytesAt(path() + "4", 32292, 200);
+    EXPECT_EQ(memory.KeywordCount(), 2 + 4);
+    const std::string keywords = BytesAt(path() + "4", 32292, 200);
     EXPECT_EQ(keywords.find(euc(u"コンピ")), std::string::npos);
     EXPECT_NE(keywords.find(tm2_scramble_keyword(euc(u"コンピ"), 1)), std::string::npos);
 }
@@ -236,10 +236,10 @@ TEST_F(Tm2MemoryTest, SystemMemoryTextsAreScrambledAndReadOnlyOpeningRefusesWrit
     {
         Tm2Memory memory;
         reopen(memory);
-        EXPECT_TRUE(memory.systemFlag());
+        EXPECT_TRUE(memory.SystemFlag());
         memory.add({source, "secret sentence"});
     }
-    const std::string records = bytesAt(path(), 0, 200);
+    const std::string records = BytesAt(path(), 0, 200);
     EXPECT_EQ(records.find("secret"), std::string::npos);
     EXPECT_EQ(records.find(source), std::string::npos);
     Tm2Memory readOnly;
@@ -309,8 +309,8 @@ TEST_F(Tm2MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
         {"replace", [&](Tm2Memory& m) { m.replace(kanji, "v1", "v9"); }},
         {"many adds",
          [&](Tm2Memory& m) {
-             m.underLock(true, [&] {
-                 for (int i = 0; i < 40; ++i) m.addPair({kanji + std::to_string(i), "w"});
+             m.UnderLock(true, [&] {
+                 for (int i = 0; i < 40; ++i) m.AddPair({kanji + std::to_string(i), "w"});
              });
          }},
     };
@@ -330,9 +330,9 @@ TEST_F(Tm2MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
         {
             Tm2Memory memory;
             reopen(memory);
-            before = dumpOf(memory);
+            before = DumpOf(memory);
             c.change(memory);
-            after = dumpOf(memory);
+            after = DumpOf(memory);
         }
         ASSERT_NE(before, after) << c.what;
         for (int stop = 0;; ++stop) {
@@ -342,7 +342,7 @@ TEST_F(Tm2MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
                 Tm2Memory memory;
                 reopen(memory);
                 int writes = 0;
-                memory.setWriteObserver([&] {
+                memory.SetWriteObserver([&] {
                     if (writes++ >= stop) throw Killed{};
                 });
                 try {
@@ -353,7 +353,7 @@ TEST_F(Tm2MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
             }
             Tm2Memory reopened;
             ASSERT_EQ(tm2_open(reopened, path(), 0, 0), 0) << c.what << " stop " << stop;
-            const std::string now = dumpOf(reopened);
+            const std::string now = DumpOf(reopened);
             EXPECT_TRUE(now == before || now == after) << c.what << " stop " << stop;
             if (!killed) {
                 EXPECT_EQ(now, after) << c.what;

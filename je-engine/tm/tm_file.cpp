@@ -64,7 +64,7 @@ std::uint64_t TmFile::size() const {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
-std::size_t TmFile::readSomeAt(std::uint64_t offset, void* data, std::size_t size) const {
+std::size_t TmFile::ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const {
     std::size_t done = 0;
     while (done < size) {
         ssize_t got = ::pread(fd_, static_cast<char*>(data) + done, size - done,
@@ -77,11 +77,11 @@ std::size_t TmFile::readSomeAt(std::uint64_t offset, void* data, std::size_t siz
     return done;
 }
 
-void TmFile::readAt(std::uint64_t offset, void* data, std::size_t size) const {
-    if (readSomeAt(offset, data, size) != size) throw TmFailure(kTmReadFailed);
+void TmFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const {
+    if (ReadSomeAt(offset, data, size) != size) throw TmFailure(kTmReadFailed);
 }
 
-void TmFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+void TmFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     if (observer_) observer_();
     std::size_t done = 0;
     while (done < size) {
@@ -157,12 +157,12 @@ void IndexJournal::commit(const std::vector<TmFile*>& files, const std::vector<I
     put_le(image, checksum(image.data(), image.size()), 4);
     {
         TmFile journal(path_, TmFile::Mode::Create, kTmWriteFailed);
-        journal.setWriteObserver(observer);
-        journal.writeAt(0, image.data(), image.size());
+        journal.SetWriteObserver(observer);
+        journal.WriteAt(0, image.data(), image.size());
         journal.sync();
     }
     for (const IndexPatch& patch : patches)
-        files.at(patch.file)->writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
+        files.at(patch.file)->WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size());
     for (TmFile* file : files) file->sync();
     if (observer) observer();
     discard();
@@ -177,7 +177,7 @@ bool IndexJournal::recover(const std::vector<TmFile*>& writableFiles) const {
     try {
         TmFile journal(path_, TmFile::Mode::Read, kTmReadFailed);
         image.resize(journal.size());
-        journal.readAt(0, image.data(), image.size());
+        journal.ReadAt(0, image.data(), image.size());
     } catch (const TmFailure&) {
         return false;  // no journal
     }
@@ -189,7 +189,7 @@ bool IndexJournal::recover(const std::vector<TmFile*>& writableFiles) const {
             complete = false;
     if (complete) {
         for (const IndexPatch& patch : patches)
-            writableFiles[patch.file]->writeAt(patch.offset, patch.bytes.data(),
+            writableFiles[patch.file]->WriteAt(patch.offset, patch.bytes.data(),
                                                patch.bytes.size());
         for (TmFile* file : writableFiles) file->sync();
     }
@@ -201,12 +201,12 @@ std::vector<unsigned char>& TmPendingFile::page(std::uint64_t number) {
     auto [found, fresh] = pages_.try_emplace(number);
     if (fresh) {
         found->second.assign(kPage, 0);
-        file_.readSomeAt(number * kPage, found->second.data(), kPage);
+        file_.ReadSomeAt(number * kPage, found->second.data(), kPage);
     }
     return found->second;
 }
 
-void TmPendingFile::readAt(std::uint64_t offset, void* data, std::size_t size) const {
+void TmPendingFile::ReadAt(std::uint64_t offset, void* data, std::size_t size) const {
     if (offset > size_ || size > size_ - offset) throw TmFailure(kTmReadFailed);
     auto* out = static_cast<unsigned char*>(data);
     while (size > 0) {
@@ -215,7 +215,7 @@ void TmPendingFile::readAt(std::uint64_t offset, void* data, std::size_t size) c
             static_cast<std::size_t>(std::min<std::uint64_t>(size, kPage - within));
         if (auto found = pages_.find(number); found != pages_.end()) {
             std::copy_n(found->second.begin() + static_cast<std::ptrdiff_t>(within), chunk, out);
-        } else if (file_.readSomeAt(offset, out, chunk) != chunk) {
+        } else if (file_.ReadSomeAt(offset, out, chunk) != chunk) {
             throw TmFailure(kTmReadFailed);
         }
         offset += chunk;
@@ -224,7 +224,7 @@ void TmPendingFile::readAt(std::uint64_t offset, void* data, std::size_t size) c
     }
 }
 
-void TmPendingFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+void TmPendingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     const auto* in = static_cast<const unsigned char*>(data);
     size_ = std::max<std::uint64_t>(size_, offset + size);
     while (size > 0) {
@@ -238,7 +238,7 @@ void TmPendingFile::writeAt(std::uint64_t offset, const void* data, std::size_t 
     }
 }
 
-void TmPendingFile::appendPatches(int file, std::vector<IndexPatch>& patches) const {
+void TmPendingFile::AppendPatches(int file, std::vector<IndexPatch>& patches) const {
     for (const auto& [number, bytes] : pages_) {
         const std::uint64_t start = number * kPage;
         if (start >= size_) continue;

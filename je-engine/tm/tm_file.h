@@ -30,19 +30,19 @@ class TmFile {
     TmFile(const TmFile&) = delete;
     TmFile& operator=(const TmFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ >= 0; }
     std::uint64_t size() const;
     // Reads exactly size bytes (11 on a short read).
-    void readAt(std::uint64_t offset, void* data, std::size_t size) const;
+    void ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
     // Reads up to size bytes; the number read.
-    std::size_t readSomeAt(std::uint64_t offset, void* data, std::size_t size) const;
-    void writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    std::size_t ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const;
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     // Makes the written data durable (12 on failure).
     void sync();
 
     // Called before every write; tests stop a writer there to see what a
     // process killed at that point leaves behind.
-    void setWriteObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+    void SetWriteObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
   private:
     int fd_ = -1;
@@ -93,17 +93,17 @@ class TmPendingFile {
     explicit TmPendingFile(TmFile file) : file_(std::move(file)), size_(file_.size()) {}
 
     TmFile& file() { return file_; }
-    bool isOpen() const { return file_.isOpen(); }
+    bool IsOpen() const { return file_.IsOpen(); }
     std::uint64_t size() const { return size_; }
-    void readAt(std::uint64_t offset, void* data, std::size_t size) const;
-    void writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    void ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     // The changed pages, cut at the file's end, as patches of file `file`.
-    void appendPatches(int file, std::vector<IndexPatch>& patches) const;
+    void AppendPatches(int file, std::vector<IndexPatch>& patches) const;
     // The pending writes reached the file, or are dropped.
     void settle() { pages_.clear(); }
     void discard() {
         pages_.clear();
-        size_ = file_.isOpen() ? file_.size() : 0;
+        size_ = file_.IsOpen() ? file_.size() : 0;
     }
 
   private:

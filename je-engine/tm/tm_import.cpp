@@ -72,8 +72,8 @@ int TmImport<Memory>::step(int count) {
     if (!pairs_) throw TmFailure(kTmNotBegun);
     // Only a first-format system memory keeps the alignment keys of a pair.
     bool withTags = false;
-    if constexpr (std::is_same_v<Memory, Tm1Memory>) withTags = memory_.systemFlag();
-    return memory_.underLock(mode_ != 2, [&] {
+    if constexpr (std::is_same_v<Memory, Tm1Memory>) withTags = memory_.SystemFlag();
+    return memory_.UnderLock(mode_ != 2, [&] {
         std::string source, target;
         for (int done = 0; count < 0 || done < count; ++done) {
             const int result = pairs_->next(source, target, withTags);
@@ -84,11 +84,11 @@ int TmImport<Memory>::step(int count) {
             if (!pairs_->sourceKeys.empty()) stored.source += "\t" + pairs_->sourceKeys;
             if (!pairs_->targetKeys.empty()) stored.target += "\t" + pairs_->targetKeys;
             if (mode_ == 1) {
-                memory_.unlinkPair(stored);
+                memory_.UnlinkPair(stored);
             } else if (mode_ == 2) {
-                memory_.findPair(source, nullptr);
-            } else if (!memory_.findPair(source, &target)) {
-                memory_.addPair(stored);
+                memory_.FindPair(source, nullptr);
+            } else if (!memory_.FindPair(source, &target)) {
+                memory_.AddPair(stored);
             }
         }
         return 0;

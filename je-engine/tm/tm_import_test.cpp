@@ -16,17 +16,17 @@ using testing::EngineHome;
 class TmImportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (secondFormat()) {
-            ASSERT_EQ(tm2_create_file(memoryPath()), 0);
+        if (SecondFormat()) {
+            ASSERT_EQ(tm2_create_file(MemoryPath()), 0);
         } else {
-            ASSERT_EQ(tm1_create(memoryPath()), 0);
+            ASSERT_EQ(tm1_create(MemoryPath()), 0);
         }
     }
     void TearDown() override { tm_import_end(); }
 
-    virtual int secondFormat() const { return 0; }
-    std::string memoryPath() const {
-        return (home_.path() / (secondFormat() ? "memo.tmd" : "memo.jtm")).string();
+    virtual int SecondFormat() const { return 0; }
+    std::string MemoryPath() const {
+        return (home_.path() / (SecondFormat() ? "memo.tmd" : "memo.jtm")).string();
     }
     std::string write(const std::string& name, const std::string& content) const {
         const std::string file = (home_.path() / name).string();
@@ -39,8 +39,8 @@ class TmImportTest : public ::testing::Test {
     }
 
     // Imports in one step and returns the memory's pairs as CSV lines.
-    std::string importAll(const std::string& file, int mode = 0) {
-        EXPECT_EQ(tm_import_begin(mode, file, memoryPath(), secondFormat(), ""), 0);
+    std::string ImportAll(const std::string& file, int mode = 0) {
+        EXPECT_EQ(tm_import_begin(mode, file, MemoryPath(), SecondFormat(), ""), 0);
         EXPECT_EQ(tm_import_step(-1), -1);
         tm_import_end();
         return dump();
@@ -49,7 +49,7 @@ class TmImportTest : public ::testing::Test {
         const std::string out = (home_.path() / "dump.csv").string();
         std::FILE* file = std::fopen(out.c_str(), "w");
         int count = 0;
-        EXPECT_EQ(tm_dump_dispatch(memoryPath(), secondFormat(), file, 1, 0, count), 0);
+        EXPECT_EQ(tm_dump_dispatch(MemoryPath(), SecondFormat(), file, 1, 0, count), 0);
         std::fclose(file);
         return read(out);
     }
@@ -60,7 +60,7 @@ class TmImportTest : public ::testing::Test {
 // The cases that reach the memory, in both formats.
 class TmImportFormats : public TmImportTest, public ::testing::WithParamInterface<int> {
   protected:
-    int secondFormat() const override { return GetParam(); }
+    int SecondFormat() const override { return GetParam(); }
 };
 INSTANTIATE_TEST_SUITE_P(BothFormats, TmImportFormats, ::testing::Values(0, 1));
 
@@ -83,9 +83,9 @@ TEST_F(TmImportTest, LayoutsGiveTheSamePairs) {
                          "\n\nhello\nsecond\nx"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove(memoryPath());
+        std::filesystem::remove(MemoryPath());
         SetUp();
-        const std::string pairs = importAll(write(c.name, c.text));
+        const std::string pairs = ImportAll(write(c.name, c.text));
         EXPECT_NE(pairs.find(kEuc + kEucWideA + ",hello\n"), std::string::npos) << c.name << pairs;
         EXPECT_NE(pairs.find(kEuc + ",second\n"), std::string::npos) << c.name << pairs;
         EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 2) << c.name << pairs;
@@ -94,14 +94,14 @@ TEST_F(TmImportTest, LayoutsGiveTheSamePairs) {
 
 TEST_F(TmImportTest, CsvQuotesAndColumnChoice) {
     // No two-byte text in either column: the second one is the source.
-    EXPECT_EQ(importAll(write("q.csv", "\"say \"\"hi\"\"\",x\n")), "\xA3\xF8,\"say \"\"hi\"\"\"\n");
+    EXPECT_EQ(ImportAll(write("q.csv", "\"say \"\"hi\"\"\",x\n")), "\xA3\xF8,\"say \"\"hi\"\"\"\n");
 }
 
 TEST_P(TmImportFormats, RepeatedPairIsAddedOnceAndDeleteModeRemovesIt) {
     const std::string file = write("r.txt", "J: a\nE: b\n\nJ: a\nE: b\n\nJ: c\nE: d\n");
-    const std::string added = importAll(file);
+    const std::string added = ImportAll(file);
     EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 2) << added;
-    const std::string left = importAll(write("d.txt", "J: a\nE: b\n\nJ: x\nE: not there\n"), 1);
+    const std::string left = ImportAll(write("d.txt", "J: a\nE: b\n\nJ: x\nE: not there\n"), 1);
     EXPECT_EQ(left, "\xA3\xE3,d\n");
 }
 
@@ -121,7 +121,7 @@ TEST_P(TmImportFormats, CheckingPassLogsFaultyPairsAndImportsNothing) {
     };
     for (const auto& c : cases) {
         const std::string log = (home_.path() / "import.log").string();
-        EXPECT_EQ(tm_import_begin(0, write("f.txt", c.text), memoryPath(), secondFormat(), log),
+        EXPECT_EQ(tm_import_begin(0, write("f.txt", c.text), MemoryPath(), SecondFormat(), log),
                   c.status)
             << c.what;
         EXPECT_EQ(tm_import_step(-1), kTmNotBegun);
@@ -130,7 +130,7 @@ TEST_P(TmImportFormats, CheckingPassLogsFaultyPairsAndImportsNothing) {
         EXPECT_EQ(dump(), "") << c.what;
     }
     // 249 single-byte characters widen to 498 bytes: accepted.
-    EXPECT_NE(importAll(write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
+    EXPECT_NE(ImportAll(write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
 }
 
 TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
@@ -158,35 +158,35 @@ TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
 }
 
 TEST_P(TmImportFormats, BeginFailures) {
-    EXPECT_EQ(tm_import_begin(0, write("x.doc", ""), memoryPath(), secondFormat(), ""),
+    EXPECT_EQ(tm_import_begin(0, write("x.doc", ""), MemoryPath(), SecondFormat(), ""),
               kTmUnknownKind);
-    EXPECT_EQ(tm_import_begin(0, (home_.path() / "missing.txt").string(), memoryPath(),
-                              secondFormat(), ""),
+    EXPECT_EQ(tm_import_begin(0, (home_.path() / "missing.txt").string(), MemoryPath(),
+                              SecondFormat(), ""),
               kTmCannotOpenText);
-    EXPECT_EQ(tm_import_begin(0, write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), memoryPath(),
-                              secondFormat(), ""),
+    EXPECT_EQ(tm_import_begin(0, write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), MemoryPath(),
+                              SecondFormat(), ""),
               kTmAfwFormat);
     EXPECT_EQ(tm_import_begin(0, write("b.afw", std::string("AFW\x02.0\r\n\x00\x00\x00\x00", 12)),
-                              memoryPath(), secondFormat(), ""),
+                              MemoryPath(), SecondFormat(), ""),
               kTmAfwEmpty);
     EXPECT_EQ(
         tm_import_begin(0, write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
-                        memoryPath(), secondFormat(), ""),
+                        MemoryPath(), SecondFormat(), ""),
         kTmAfwRead);
-    const std::string none = (home_.path() / (secondFormat() ? "none.tmd" : "none.jtm")).string();
+    const std::string none = (home_.path() / (SecondFormat() ? "none.tmd" : "none.jtm")).string();
     // The kind of the text is checked before the memory is opened.
-    EXPECT_EQ(tm_import_begin(0, write("noext", ""), none, secondFormat(), ""), kTmUnknownKind);
-    EXPECT_EQ(tm_import_begin(0, write("ok.txt", ""), none, secondFormat(), ""), kTmCannotOpenRead);
+    EXPECT_EQ(tm_import_begin(0, write("noext", ""), none, SecondFormat(), ""), kTmUnknownKind);
+    EXPECT_EQ(tm_import_begin(0, write("ok.txt", ""), none, SecondFormat(), ""), kTmCannotOpenRead);
 }
 
 TEST_P(TmImportFormats, CheckModeChangesNothing) {
-    const std::string before = importAll(write("a.txt", "J: a\nE: b\n"));
-    EXPECT_EQ(importAll(write("c.txt", "J: a\nE: other\n\nJ: x\nE: y\n"), 2), before);
+    const std::string before = ImportAll(write("a.txt", "J: a\nE: b\n"));
+    EXPECT_EQ(ImportAll(write("c.txt", "J: a\nE: other\n\nJ: x\nE: y\n"), 2), before);
 }
 
 TEST_P(TmImportFormats, StepsResumeWhereTheyStopped) {
     const std::string file = write("s.txt", "J: a\nE: 1\n\nJ: b\nE: 2\n\nJ: c\nE: 3\n");
-    ASSERT_EQ(tm_import_begin(0, file, memoryPath(), secondFormat(), ""), 0);
+    ASSERT_EQ(tm_import_begin(0, file, MemoryPath(), SecondFormat(), ""), 0);
     EXPECT_EQ(tm_import_step(2), 0);
     EXPECT_EQ(tm_import_step(2), -1);
     EXPECT_EQ(tm_import_step(0), 0);  // no pair left to take, but not the end yet
@@ -197,16 +197,16 @@ TEST_P(TmImportFormats, StepsResumeWhereTheyStopped) {
 
 TEST_P(TmImportFormats, DumpAndReimportGiveTheSameMemory) {
     const std::string first =
-        importAll(write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
+        ImportAll(write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
     const std::string dumped = (home_.path() / "out.txt").string();
     std::FILE* file = std::fopen(dumped.c_str(), "w");
     int count = 0;
-    ASSERT_EQ(tm_dump_dispatch(memoryPath(), secondFormat(), file, 0, 1, count), 0);
+    ASSERT_EQ(tm_dump_dispatch(MemoryPath(), SecondFormat(), file, 0, 1, count), 0);
     std::fclose(file);
     EXPECT_EQ(count, 2);
-    std::filesystem::remove(memoryPath());
+    std::filesystem::remove(MemoryPath());
     SetUp();
-    EXPECT_EQ(importAll(dumped), first);
+    EXPECT_EQ(ImportAll(dumped), first);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST_F(TmIncrementalScan, FindsHitsOneAfterAnother) {
 }
 
 TEST_F(TmIncrementalScan, AStopMessageEndsTheScanWhereItStands) {
-    win32::ensureMessageQueue();
-    ASSERT_TRUE(win32::postThreadTask(GetCurrentThreadId(), std::make_unique<StopTask>()));
+    win32::EnsureMessageQueue();
+    ASSERT_TRUE(win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<StopTask>()));
     const TmScanResult stopped = tm_incremental_scan(source_, "\xA4\xA4\xA4\xA6", 80, 0);
     EXPECT_FALSE(stopped.found);
     EXPECT_EQ(stopped.position, 0);

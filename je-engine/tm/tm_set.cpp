@@ -90,15 +90,15 @@ std::optional<TmPair> TmSetEntry::find(bool inTarget, const std::string& text,
 void TmSet::open(const std::string& userList, const std::string& systemList) {
     close();
     try {
-        openList(false, userList);
-        openList(true, systemList);
+        OpenList(false, userList);
+        OpenList(true, systemList);
     } catch (...) {
         close();
         throw;
     }
 }
 
-void TmSet::openList(bool system, const std::string& list) {
+void TmSet::OpenList(bool system, const std::string& list) {
     if (list.empty() || list == "_Null_") return;
     std::vector<std::pair<std::string, TmLocated>> located;
     for (std::size_t start = 0; start <= list.size() && located.size() < kTmListLimit;) {
@@ -132,17 +132,17 @@ void TmSet::close() {
 }
 
 template <typename Operation>
-bool TmSet::overUserMemories(Operation&& operation) {
+bool TmSet::OverUserMemories(Operation&& operation) {
     bool tried = false;
     for (auto& entry : entries_) {
-        if (!isUser(*entry)) continue;
+        if (!IsUser(*entry)) continue;
         tried = true;
         if (operation(*entry)) return true;
     }
     throw TmFailure(tried ? kTmNotFound : kTmSystemMemory);
 }
 
-int TmSet::secondFormatCount() const {
+int TmSet::SecondFormatCount() const {
     return static_cast<int>(
         std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->format; }));
 }
@@ -152,7 +152,7 @@ void TmSet::add(const std::string& source, const std::string& target) {
     const std::string s = trimmed_text(source);
     const std::string t = trimmed_text(target);
     for (auto& entry : entries_) {
-        if (!isUser(*entry)) continue;
+        if (!IsUser(*entry)) continue;
         if (!entry->lookup(s, &t)) entry->add({s, t});
         return;
     }
@@ -162,7 +162,7 @@ void TmSet::add(const std::string& source, const std::string& target) {
 std::optional<TmPair> TmSet::search(const std::string& source, bool userOnly) {
     const std::string s = tm_trim_right(source);
     for (auto& entry : entries_) {
-        if (userOnly && !isUser(*entry)) continue;
+        if (userOnly && !IsUser(*entry)) continue;
         if (std::optional<TmPair> hit = entry->lookup(s, nullptr)) return hit;
     }
     return std::nullopt;
@@ -172,7 +172,7 @@ void TmSet::remove(const std::string& source, const std::string& target) {
     check_lengths(source, {&target});
     const std::string s = trimmed_text(source);
     const std::string t = trimmed_text(target);
-    overUserMemories([&](TmSetEntry& entry) { return entry.remove({s, t}); });
+    OverUserMemories([&](TmSetEntry& entry) { return entry.remove({s, t}); });
 }
 
 void TmSet::replace(const std::string& source, const std::string& oldTarget,
@@ -181,7 +181,7 @@ void TmSet::replace(const std::string& source, const std::string& oldTarget,
     const std::string s = trimmed_text(source);
     const std::string oldT = trimmed_text(oldTarget);
     const std::string newT = trimmed_text(newTarget);
-    overUserMemories([&](TmSetEntry& entry) { return entry.replace(s, oldT, newT); });
+    OverUserMemories([&](TmSetEntry& entry) { return entry.replace(s, oldT, newT); });
 }
 
 std::optional<TmPair> TmSet::find(bool inTarget, bool resume, const std::string& text) {
@@ -192,7 +192,7 @@ std::optional<TmPair> TmSet::find(bool inTarget, bool resume, const std::string&
     }
     for (; cursorMemory_ < count(); ++cursorMemory_, cursorRecord_ = 0) {
         TmSetEntry& entry = *entries_[cursorMemory_];
-        if (!isUser(entry)) continue;
+        if (!IsUser(entry)) continue;
         std::int32_t cursor = cursorRecord_;
         if (std::optional<TmPair> hit = entry.find(inTarget, text, cursor)) {
             cursorRecord_ = cursor + 1;
@@ -203,7 +203,7 @@ std::optional<TmPair> TmSet::find(bool inTarget, bool resume, const std::string&
     return std::nullopt;
 }
 
-std::optional<TmSetHit> TmSet::findEx(bool resume, int threshold, const std::string& text) {
+std::optional<TmSetHit> TmSet::FindEx(bool resume, int threshold, const std::string& text) {
     if (!resume || !cursorValid_) {
         exMemory_ = 0;
         exEntry_ = 0;
@@ -242,7 +242,7 @@ std::vector<TmSetHit> TmSet::similar(const std::string& query, TmSimilarOptions 
     return hits;
 }
 
-bool TmSet::conversionPending() const {
+bool TmSet::ConversionPending() const {
     return std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) {
         return !entry->format && !entry->system &&
                engine_path_exists(tm_user_file_second(entry->name)) &&

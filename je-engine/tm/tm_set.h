@@ -28,7 +28,7 @@ struct TmSetEntry {
     Tm2Memory second;
 
     void open(const std::string& path);
-    bool systemFlag() const { return format ? second.systemFlag() : memory.systemFlag(); }
+    bool SystemFlag() const { return format ? second.SystemFlag() : memory.SystemFlag(); }
     std::optional<TmPair> lookup(const std::string& source, const std::string* target);
     void add(const TmPair& pair);
     bool remove(const TmPair& pair);
@@ -50,7 +50,7 @@ class TmSet {
     void open(const std::string& userList, const std::string& systemList);
     void close();
     int count() const { return static_cast<int>(entries_.size()); }
-    int secondFormatCount() const;
+    int SecondFormatCount() const;
     const TmSetEntry& entry(int index) const { return *entries_[index]; }
 
     void add(const std::string& source, const std::string& target);
@@ -61,19 +61,19 @@ class TmSet {
     // Substring find over the user memories; resume continues after the last hit.
     std::optional<TmPair> find(bool inTarget, bool resume, const std::string& text);
     // The incremental scan over the second-format memories, system ones too.
-    std::optional<TmSetHit> findEx(bool resume, int threshold, const std::string& text);
+    std::optional<TmSetHit> FindEx(bool resume, int threshold, const std::string& text);
     // The similar pairs of every second-format memory, best first (equal
     // scores in table order), at most options.maxResults of them.
     std::vector<TmSetHit> similar(const std::string& query, TmSimilarOptions options);
     // Whether an open first-format user memory has been converted: its
     // second-format file and its conversion marker both exist.
-    bool conversionPending() const;
+    bool ConversionPending() const;
 
   private:
-    void openList(bool system, const std::string& list);
-    bool isUser(const TmSetEntry& entry) const { return !entry.system && !entry.systemFlag(); }
+    void OpenList(bool system, const std::string& list);
+    bool IsUser(const TmSetEntry& entry) const { return !entry.system && !entry.SystemFlag(); }
     template <typename Operation>
-    bool overUserMemories(Operation&& operation);
+    bool OverUserMemories(Operation&& operation);
 
     std::vector<std::unique_ptr<TmSetEntry>> entries_;
     bool cursorValid_ = false;  // shared by both finds

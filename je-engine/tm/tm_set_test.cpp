@@ -14,7 +14,7 @@ namespace {
 
 using testing::EngineHome;
 using testing::ScopedEnv;
-using win32::testing::failEachStepInTurn;
+using win32::testing::FailEachStepInTurn;
 using win32::testing::ScopedFileFault;
 
 std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, InvalidText::Strict); }
@@ -28,13 +28,13 @@ class TmSetTest : public ::testing::Test {
           userPath_("JEPATH_USER", user_.c_str()) {}
     ~TmSetTest() override { set_.close(); }
 
-    void makeMemory(const std::string& dir, const std::string& file,
+    void MakeMemory(const std::string& dir, const std::string& file,
                     std::vector<TmPair> pairs = {}) {
         Tm1Memory memory;
         ASSERT_EQ(tm1_open(dir + "/" + file, 1, 0, memory), 0);
         for (const TmPair& pair : pairs) memory.add(pair);
     }
-    void makeSecond(const std::string& dir, const std::string& name,
+    void MakeSecond(const std::string& dir, const std::string& name,
                     std::vector<TmPair> pairs = {}) {
         std::filesystem::create_directories(dir);
         Tm2Memory memory;
@@ -50,9 +50,9 @@ class TmSetTest : public ::testing::Test {
 };
 
 TEST_F(TmSetTest, ListsOpenInOrderAndFailWhole) {
-    for (int i = 0; i < 9; ++i) makeMemory(user_, "m" + std::to_string(i) + ".jtm");
-    makeMemory(user_, std::string(15, 'n') + ".jtm");
-    makeMemory(data_, "sys.jts");
+    for (int i = 0; i < 9; ++i) MakeMemory(user_, "m" + std::to_string(i) + ".jtm");
+    MakeMemory(user_, std::string(15, 'n') + ".jtm");
+    MakeMemory(data_, "sys.jts");
     EXPECT_EQ(status([&] { set_.open("m0/m1/m2/m3/m4/m5/m6/m7/m8", "sys"); }), 0);
     ASSERT_EQ(set_.count(), 9);
     EXPECT_EQ(set_.entry(7).name, "m7");
@@ -73,9 +73,9 @@ TEST_F(TmSetTest, ListsOpenInOrderAndFailWhole) {
 }
 
 TEST_F(TmSetTest, AddSearchDeleteReplaceOverTheSet) {
-    makeMemory(user_, "a.jtm");
-    makeMemory(user_, "b.jtm", {{"later", "only in b"}});
-    makeMemory(data_, "s.jts", {{"sys", "from system"}});
+    MakeMemory(user_, "a.jtm");
+    MakeMemory(user_, "b.jtm", {{"later", "only in b"}});
+    MakeMemory(data_, "s.jts", {{"sys", "from system"}});
     ASSERT_EQ(status([&] { set_.open("a/b", "s"); }), 0);
 
     const std::string wideSpace = "\xA1\xA1";
@@ -99,8 +99,8 @@ TEST_F(TmSetTest, AddSearchDeleteReplaceOverTheSet) {
 }
 
 TEST_F(TmSetTest, FindResumesAcrossMemories) {
-    makeMemory(user_, "a.jtm", {{"x1", "t"}, {"y", "t"}, {"x2", "t"}});
-    makeMemory(user_, "b.jtm", {{"x3", "t"}});
+    MakeMemory(user_, "a.jtm", {{"x1", "t"}, {"y", "t"}, {"x2", "t"}});
+    MakeMemory(user_, "b.jtm", {{"x3", "t"}});
     ASSERT_EQ(status([&] { set_.open("a/b", ""); }), 0);
     std::vector<std::string> hits;
     for (bool resume = false;; resume = true) {
@@ -114,11 +114,11 @@ TEST_F(TmSetTest, FindResumesAcrossMemories) {
 }
 
 TEST_F(TmSetTest, SecondFormatMemoriesTakeTheirPlaceInTheSet) {
-    makeMemory(user_, "a.jtm", {{"old", "first format"}});
-    makeSecond(user_ + "/tm2_usr", "a", {{"new", "second format"}});
-    makeSecond(data_ + "/tm2_sys", "s", {{"sys", "system"}});
+    MakeMemory(user_, "a.jtm", {{"old", "first format"}});
+    MakeSecond(user_ + "/tm2_usr", "a", {{"new", "second format"}});
+    MakeSecond(data_ + "/tm2_sys", "s", {{"sys", "system"}});
     ASSERT_EQ(status([&] { set_.open("a", "s"); }), 0);
-    EXPECT_EQ(set_.secondFormatCount(), 2);
+    EXPECT_EQ(set_.SecondFormatCount(), 2);
     EXPECT_EQ(set_.search("new", false)->target, "second format");
     EXPECT_FALSE(set_.search("old", false));
     EXPECT_FALSE(set_.search("sys", true));
@@ -131,19 +131,19 @@ TEST_F(TmSetTest, SecondFormatMemoriesTakeTheirPlaceInTheSet) {
 
     // The marker of a converted first-format memory asks for a reopening.
     ScopedEnv temp("JETMPDIR", data_.c_str());
-    makeMemory(user_, "b.jtm");
+    MakeMemory(user_, "b.jtm");
     ASSERT_EQ(status([&] { set_.open("b", ""); }), 0);
-    makeSecond(user_ + "/tm2_usr", "b");
-    EXPECT_FALSE(set_.conversionPending());
+    MakeSecond(user_ + "/tm2_usr", "b");
+    EXPECT_FALSE(set_.ConversionPending());
     std::FILE* marker = std::fopen((data_ + "/b.conv_tm2").c_str(), "w");
     std::fclose(marker);
-    EXPECT_TRUE(set_.conversionPending());
+    EXPECT_TRUE(set_.ConversionPending());
 }
 
 TEST_F(TmSetTest, SimilarResultsMergeBestFirstAndFindExResumes) {
     const std::string stored = euc(u"価格は１００円です。");
-    makeSecond(user_ + "/tm2_usr", "a", {{euc(u"在庫はありません。"), "a0"}, {stored, "a1"}});
-    makeSecond(user_ + "/tm2_usr", "b", {{stored, "b0"}, {euc(u"価格は１００円です"), "b1"}});
+    MakeSecond(user_ + "/tm2_usr", "a", {{euc(u"在庫はありません。"), "a0"}, {stored, "a1"}});
+    MakeSecond(user_ + "/tm2_usr", "b", {{stored, "b0"}, {euc(u"価格は１００円です"), "b1"}});
     ASSERT_EQ(status([&] { set_.open("a/b", ""); }), 0);
     const std::vector<TmSetHit> hits = set_.similar(euc(u"価格は２００円です。"), {});
     std::vector<std::string> order;
@@ -156,7 +156,7 @@ TEST_F(TmSetTest, SimilarResultsMergeBestFirstAndFindExResumes) {
     ASSERT_EQ(tm2_find_busy_set(), 0);
     std::vector<std::string> found;
     for (bool resume = false;; resume = true) {
-        const std::optional<TmSetHit> hit = set_.findEx(resume, 90, euc(u"価格"));
+        const std::optional<TmSetHit> hit = set_.FindEx(resume, 90, euc(u"価格"));
         if (!hit) break;
         found.push_back(hit->entry->name + hit->result.pair.target);
     }
@@ -169,8 +169,8 @@ TEST_F(TmSetTest, SimilarResultsMergeBestFirstAndFindExResumes) {
 // after once the change's journal was whole (the next use finishes it), in
 // this set and in a new opening, and the journal is gone again.
 TEST_F(TmSetTest, FailedWritesLeaveThePairsFromBeforeOrAfter) {
-    makeMemory(user_, "first.jtm");
-    makeSecond(user_ + "/tm2_usr", "second");
+    MakeMemory(user_, "first.jtm");
+    MakeSecond(user_ + "/tm2_usr", "second");
     for (const std::string name : {"first", "second"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(status([&] { set_.open(name, ""); }), 0);
@@ -179,7 +179,7 @@ TEST_F(TmSetTest, FailedWritesLeaveThePairsFromBeforeOrAfter) {
             for (const std::string& source : stored)
                 EXPECT_TRUE(set.search(source, true)) << source;
         };
-        failEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
+        FailEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
             const std::string source = "source " + std::to_string(stored.size() + 100);
             const int result = status([&] { set_.add(source, "target"); });
             fault.Disarm();

@@ -21,7 +21,7 @@ namespace {
 
 // A string value under HKEY_CLASSES_ROOT; nothing when the key or a string
 // value is missing.
-std::optional<std::u16string> readClassesString(const std::u16string& subKey,
+std::optional<std::u16string> ReadClassesString(const std::u16string& subKey,
                                                 LPCWSTR valueName = nullptr) {
     RegKey key;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
@@ -38,13 +38,13 @@ std::optional<std::u16string> readClassesString(const std::u16string& subKey,
     return text;
 }
 
-bool classKeyExists(const std::u16string& subKey) {
+bool ClassKeyExists(const std::u16string& subKey) {
     RegKey key;
     return RegOpenKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_READ, key.put()) ==
            ERROR_SUCCESS;
 }
 
-std::u16string classKey(REFCLSID clsid) { return u"CLSID\\" + guid_to_u16string(clsid); }
+std::u16string ClassKey(REFCLSID clsid) { return u"CLSID\\" + guid_to_u16string(clsid); }
 
 // Class objects registered by this process.
 class ClassTable {
@@ -60,7 +60,7 @@ class ClassTable {
         bool used = false;
         bool published = false;  // holds the class's name on the bus
 
-        bool localServer() const { return (context & CLSCTX_LOCAL_SERVER) != 0; }
+        bool LocalServer() const { return (context & CLSCTX_LOCAL_SERVER) != 0; }
     };
 
     DWORD add(std::shared_ptr<Registration> registration) {
@@ -91,7 +91,7 @@ class ClassTable {
 
     // The class object that serves the context, if one is available now.
     // *usedUp tells that it was a single-use one, which no one else gets.
-    ComPtr<IUnknown> classObject(REFCLSID clsid, DWORD context, bool* usedUp = nullptr) {
+    ComPtr<IUnknown> ClassObject(REFCLSID clsid, DWORD context, bool* usedUp = nullptr) {
         std::lock_guard lock(mutex_);
         if (suspended_) return nullptr;
         for (auto& registration : registrations_) {
@@ -100,7 +100,7 @@ class ClassTable {
                 continue;
             if ((registration->flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0) {
                 registration->used = true;  // single use
-                if (usedUp) *usedUp = unpublishLocked(*registration);
+                if (usedUp) *usedUp = UnpublishLocked(*registration);
             }
             return registration->exported;
         }
@@ -113,7 +113,7 @@ class ClassTable {
         suspended_ = true;
         std::vector<CLSID> withdrawn;
         for (auto& registration : registrations_)
-            if (unpublishLocked(*registration)) withdrawn.push_back(registration->clsid);
+            if (UnpublishLocked(*registration)) withdrawn.push_back(registration->clsid);
         return withdrawn;
     }
 
@@ -124,7 +124,7 @@ class ClassTable {
         std::vector<CLSID> available;
         for (auto& registration : registrations_) {
             registration->waitingForResume = false;
-            if (publishLocked(*registration)) available.push_back(registration->clsid);
+            if (PublishLocked(*registration)) available.push_back(registration->clsid);
         }
         return available;
     }
@@ -137,22 +137,22 @@ class ClassTable {
     // Whether the registration should take its class's name now.
     bool publish(Registration& registration) {
         std::lock_guard lock(mutex_);
-        return !suspended_ && publishLocked(registration);
+        return !suspended_ && PublishLocked(registration);
     }
     // Whether the registration held its class's name.
     bool unpublish(Registration& registration) {
         std::lock_guard lock(mutex_);
-        return unpublishLocked(registration);
+        return UnpublishLocked(registration);
     }
 
   private:
-    static bool publishLocked(Registration& registration) {
-        if (!registration.localServer() || registration.published ||
+    static bool PublishLocked(Registration& registration) {
+        if (!registration.LocalServer() || registration.published ||
             registration.waitingForResume || registration.used)
             return false;
         return registration.published = true;
     }
-    static bool unpublishLocked(Registration& registration) {
+    static bool UnpublishLocked(Registration& registration) {
         return std::exchange(registration.published, false);
     }
 
@@ -170,7 +170,7 @@ class ClassTable {
     bool suspended_ = false;
 };
 
-ClassTable& classTable() {
+ClassTable& RegisteredClasses() {
     static ClassTable* table = new ClassTable;
     return *table;
 }
@@ -178,7 +178,7 @@ ClassTable& classTable() {
 // In-process server libraries loaded so far.
 class LibraryTable {
   public:
-    HRESULT getClassObject(const std::string& path, REFCLSID clsid, REFIID riid, LPVOID* ppv) {
+    HRESULT GetClassObject(const std::string& path, REFCLSID clsid, REFIID riid, LPVOID* ppv) {
         std::lock_guard lock(mutex_);
         auto found = libraries_.find(path);
         if (found == libraries_.end()) {
@@ -190,7 +190,7 @@ class LibraryTable {
         return found->second.getClassObject(clsid, riid, ppv);
     }
 
-    void freeUnused() {
+    void FreeUnused() {
         std::lock_guard lock(mutex_);
         for (auto it = libraries_.begin(); it != libraries_.end();) {
             if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
@@ -233,7 +233,7 @@ class LibraryTable {
     std::map<std::string, Library> libraries_;
 };
 
-LibraryTable& libraryTable() {
+LibraryTable& LoadedLibraries() {
     static LibraryTable* table = new LibraryTable;
     return *table;
 }
@@ -241,15 +241,15 @@ LibraryTable& libraryTable() {
 std::atomic<ULONG> serverProcessReferences{0};
 
 // Ends a registration; a local server's class leaves the bus with it.
-void revokeRegistration(DWORD cookie) {
-    auto registration = classTable().find(cookie);
+void RevokeRegistration(DWORD cookie) {
+    auto registration = RegisteredClasses().find(cookie);
     if (!registration) return;
-    const bool published = classTable().unpublish(*registration);
-    classTable().remove(cookie);
+    const bool published = RegisteredClasses().unpublish(*registration);
+    RegisteredClasses().remove(cookie);
     if (published) com::WithdrawClassObject(registration->clsid);
 }
 
-bool validProgId(std::u16string_view progId) {
+bool ValidProgId(std::u16string_view progId) {
     return !progId.empty() && progId.find(u'\\') == std::u16string_view::npos;
 }
 
@@ -259,19 +259,19 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, COSERVERINFO*, REFII
                          LPVOID* ppv) {
     if (!ppv) return E_INVALIDARG;
     *ppv = nullptr;
-    if (!com::currentApartment()) return CO_E_NOTINITIALIZED;
+    if (!com::CurrentApartment()) return CO_E_NOTINITIALIZED;
 
     if (clsContext & (CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER)) {
-        if (ComPtr<IUnknown> registered = classTable().classObject(rclsid, clsContext))
+        if (ComPtr<IUnknown> registered = RegisteredClasses().ClassObject(rclsid, clsContext))
             return com::ImportInterface(registered.get(), riid, ppv);
     }
-    const std::u16string key = classKey(rclsid);
+    const std::u16string key = ClassKey(rclsid);
     if (clsContext & CLSCTX_INPROC_SERVER) {
-        if (auto path = readClassesString(key + u"\\InprocServer32"))
-            return libraryTable().getClassObject(Utf16ToUtf8(*path), rclsid, riid, ppv);
+        if (auto path = ReadClassesString(key + u"\\InprocServer32"))
+            return LoadedLibraries().GetClassObject(Utf16ToUtf8(*path), rclsid, riid, ppv);
     }
-    if ((clsContext & CLSCTX_LOCAL_SERVER) && classKeyExists(key + u"\\LocalServer32")) {
-        auto commandLine = readClassesString(key + u"\\LocalServer32");
+    if ((clsContext & CLSCTX_LOCAL_SERVER) && ClassKeyExists(key + u"\\LocalServer32")) {
+        auto commandLine = ReadClassesString(key + u"\\LocalServer32");
         if (!commandLine) return CO_E_SERVER_EXEC_FAILURE;
         return com::GetLocalServerClassObject(rclsid, *commandLine, riid, ppv);
     }
@@ -302,14 +302,14 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
     std::u16string name = progId;
     // A version-independent ProgID may name its class only through CurVer;
     // a few hops at most, in case of a loop.
-    for (int hop = 0; hop < 4 && validProgId(name); ++hop) {
-        if (auto text = readClassesString(name + u"\\CLSID")) {
+    for (int hop = 0; hop < 4 && ValidProgId(name); ++hop) {
+        if (auto text = ReadClassesString(name + u"\\CLSID")) {
             auto parsed = guid_from_string(*text);
             if (!parsed) return CO_E_CLASSSTRING;
             *clsid = *parsed;
             return S_OK;
         }
-        auto current = readClassesString(name + u"\\CurVer");
+        auto current = ReadClassesString(name + u"\\CurVer");
         if (!current || *current == name) break;
         name = *current;
     }
@@ -319,7 +319,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
 HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
     if (!progId) return E_INVALIDARG;
     *progId = nullptr;
-    auto text = readClassesString(classKey(clsid) + u"\\ProgID");
+    auto text = ReadClassesString(ClassKey(clsid) + u"\\ProgID");
     if (!text || text->empty()) return REGDB_E_CLASSNOTREG;
     auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text->size() + 1) * sizeof(OLECHAR)));
     if (!copy) return E_OUTOFMEMORY;
@@ -333,7 +333,7 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* object, DWORD clsContex
                               LPDWORD cookie) {
     if (!object || !cookie) return E_INVALIDARG;
     *cookie = 0;
-    com::ApartmentPtr home = com::currentApartment();
+    com::ApartmentPtr home = com::CurrentApartment();
     if (!home) return CO_E_NOTINITIALIZED;
     auto registration = std::make_shared<ClassTable::Registration>();
     registration->clsid = rclsid;
@@ -343,41 +343,42 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* object, DWORD clsContex
     registration->waitingForResume = (flags & REGCLS_SUSPENDED) != 0;
     HRESULT hr = com::ExportInterface(object, IID_IUnknown, registration->exported.put_void());
     if (FAILED(hr)) return hr;
-    DWORD added = classTable().add(registration);
+    DWORD added = RegisteredClasses().add(registration);
     // The registration ends with its apartment.
-    if (!home->onShutdown(registration.get(), [added] { revokeRegistration(added); })) {
-        classTable().remove(added);
+    if (!home->OnShutdown(registration.get(), [added] { RevokeRegistration(added); })) {
+        RegisteredClasses().remove(added);
         return CO_E_NOTINITIALIZED;
     }
-    if (classTable().publish(*registration)) com::PublishClassObject(rclsid);
+    if (RegisteredClasses().publish(*registration)) com::PublishClassObject(rclsid);
     *cookie = added;
     return S_OK;
 }
 
 HRESULT CoRevokeClassObject(DWORD cookie) {
-    auto registration = classTable().find(cookie);
+    auto registration = RegisteredClasses().find(cookie);
     if (!registration) return CO_E_OBJNOTREG;
-    if (registration->home != com::currentApartment()) return RPC_E_WRONG_THREAD;
-    registration->home->cancelOnShutdown(registration.get());
-    revokeRegistration(cookie);
+    if (registration->home != com::CurrentApartment()) return RPC_E_WRONG_THREAD;
+    registration->home->CancelOnShutdown(registration.get());
+    RevokeRegistration(cookie);
     return S_OK;
 }
 
 HRESULT CoSuspendClassObjects() {
-    for (const CLSID& clsid : classTable().suspend()) com::WithdrawClassObject(clsid);
+    for (const CLSID& clsid : RegisteredClasses().suspend()) com::WithdrawClassObject(clsid);
     return S_OK;
 }
 
 HRESULT CoResumeClassObjects() {
-    for (const CLSID& clsid : classTable().resume()) com::PublishClassObject(clsid);
+    for (const CLSID& clsid : RegisteredClasses().resume()) com::PublishClassObject(clsid);
     return S_OK;
 }
 
-bool com::ClassObjectsSuspended() { return classTable().suspended(); }
+bool com::ClassObjectsSuspended() { return RegisteredClasses().suspended(); }
 
 ComPtr<IUnknown> com::ClassObjectForRemoteClient(REFCLSID clsid) {
     bool usedUp = false;
-    ComPtr<IUnknown> classObject = classTable().classObject(clsid, CLSCTX_LOCAL_SERVER, &usedUp);
+    ComPtr<IUnknown> classObject =
+        RegisteredClasses().ClassObject(clsid, CLSCTX_LOCAL_SERVER, &usedUp);
     if (usedUp) com::WithdrawClassObject(clsid);
     return classObject;
 }
@@ -393,6 +394,6 @@ ULONG CoReleaseServerProcess() {
     return current - 1;
 }
 
-void CoFreeUnusedLibraries() { libraryTable().freeUnused(); }
+void CoFreeUnusedLibraries() { LoadedLibraries().FreeUnused(); }
 
 void CoFreeUnusedLibrariesEx(DWORD, DWORD) { CoFreeUnusedLibraries(); }

@@ -25,9 +25,9 @@ constexpr CLSID CLSID_LocalThing{
 
 class CountedThing : public ComObject<ITestThing> {
   public:
-    CountedThing() : hold_(moduleLock()) {}
+    CountedThing() : hold_(ThingsModuleLock()) {}
     int value() override { return 7; }
-    static ModuleLock& moduleLock() {
+    static ModuleLock& ThingsModuleLock() {
         static ModuleLock lock;
         return lock;
     }
@@ -50,14 +50,14 @@ class ActivationTest : public ::testing::Test {
         std::filesystem::remove_all(home_);
     }
 
-    static bool serverLoaded() {
+    static bool ServerLoaded() {
         void* handle = dlopen(ZT_COM_TEST_SERVER, RTLD_NOW | RTLD_NOLOAD);
         if (handle) dlclose(handle);
         return handle != nullptr;
     }
 
     // Runs one of the server's registration exports, as regsvr32 would.
-    static HRESULT runServerExport(const char* name) {
+    static HRESULT RunServerExport(const char* name) {
         void* handle = dlopen(ZT_COM_TEST_SERVER, RTLD_NOW | RTLD_LOCAL);
         if (!handle) return E_FAIL;
         auto entry = reinterpret_cast<HRESULT (*)()>(dlsym(handle, name));
@@ -66,7 +66,7 @@ class ActivationTest : public ::testing::Test {
         return hr;
     }
 
-    static void setClassesString(const std::u16string& subKey, const std::u16string& value) {
+    static void SetClassesString(const std::u16string& subKey, const std::u16string& value) {
         RegKey key;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                   nullptr, key.put(), nullptr),
@@ -81,8 +81,8 @@ class ActivationTest : public ::testing::Test {
 };
 
 TEST_F(ActivationTest, ServerLibraryIsRegisteredCreatedByProgIdAndUnloadedWhenUnused) {
-    ASSERT_EQ(runServerExport("DllRegisterServer"), S_OK);
-    ASSERT_FALSE(serverLoaded());
+    ASSERT_EQ(RunServerExport("DllRegisterServer"), S_OK);
+    ASSERT_FALSE(ServerLoaded());
 
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(u"ZtTest.ServerThing", &clsid), S_OK);  // through CurVer
@@ -97,9 +97,9 @@ TEST_F(ActivationTest, ServerLibraryIsRegisteredCreatedByProgIdAndUnloadedWhenUn
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ITestThing, thing.put_void()),
         S_OK);
     EXPECT_EQ(thing->value(), 42);
-    EXPECT_TRUE(serverLoaded());
+    EXPECT_TRUE(ServerLoaded());
     CoFreeUnusedLibraries();
-    EXPECT_TRUE(serverLoaded()) << "unloaded while one of its objects lives";
+    EXPECT_TRUE(ServerLoaded()) << "unloaded while one of its objects lives";
 
     // A LockServer lock keeps it too.
     ComPtr<IClassFactory> factory;
@@ -109,20 +109,20 @@ TEST_F(ActivationTest, ServerLibraryIsRegisteredCreatedByProgIdAndUnloadedWhenUn
     factory = nullptr;
     thing = nullptr;
     CoFreeUnusedLibraries();
-    EXPECT_TRUE(serverLoaded());
+    EXPECT_TRUE(ServerLoaded());
     ASSERT_EQ(CoGetClassObject(clsid, CLSCTX_ALL, nullptr, IID_IClassFactory, factory.put_void()),
               S_OK);
     factory->LockServer(FALSE);
     factory = nullptr;
 
     CoFreeUnusedLibraries();
-    EXPECT_FALSE(serverLoaded());
+    EXPECT_FALSE(ServerLoaded());
 
     // Loaded again on demand, and gone from the registry once unregistered.
     ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_ITestThing, thing.put_void()), S_OK);
     thing = nullptr;
     CoFreeUnusedLibraries();
-    ASSERT_EQ(runServerExport("DllUnregisterServer"), S_OK);
+    ASSERT_EQ(RunServerExport("DllUnregisterServer"), S_OK);
     EXPECT_EQ(CLSIDFromProgID(u"ZtTest.ServerThing", &clsid), CO_E_CLASSSTRING);
     EXPECT_EQ(
         CoCreateInstance(CLSID_ServerThing, nullptr, CLSCTX_ALL, IID_ITestThing, thing.put_void()),
@@ -132,7 +132,7 @@ TEST_F(ActivationTest, ServerLibraryIsRegisteredCreatedByProgIdAndUnloadedWhenUn
 TEST_F(ActivationTest, RegistrationFaults) {
     ComPtr<IUnknown> object;
     // A class known only as a local server that is not running here.
-    setClassesString(u"CLSID\\" + guid_to_u16string(CLSID_LocalThing) + u"\\LocalServer32",
+    SetClassesString(u"CLSID\\" + guid_to_u16string(CLSID_LocalThing) + u"\\LocalServer32",
                      u"/usr/bin/false");
     EXPECT_EQ(CoCreateInstance(CLSID_LocalThing, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                object.put_void()),
@@ -142,16 +142,16 @@ TEST_F(ActivationTest, RegistrationFaults) {
               REGDB_E_CLASSNOTREG);
     // In-process servers must be named by absolute paths, and exist.
     for (std::u16string path : {u"libzt_com_test_server.so", u"/nonexistent/server.so"}) {
-        setClassesString(u"CLSID\\" + guid_to_u16string(CLSID_LocalThing) + u"\\InprocServer32",
+        SetClassesString(u"CLSID\\" + guid_to_u16string(CLSID_LocalThing) + u"\\InprocServer32",
                          path);
         EXPECT_EQ(CoCreateInstance(CLSID_LocalThing, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
                                    object.put_void()),
                   CO_E_DLLNOTFOUND);
     }
     // ProgIDs: unknown, malformed CLSID text, a CurVer loop, a path-like name.
-    setClassesString(u"Bad.Clsid\\CLSID", u"not a guid");
-    setClassesString(u"Loop.A\\CurVer", u"Loop.B");
-    setClassesString(u"Loop.B\\CurVer", u"Loop.A");
+    SetClassesString(u"Bad.Clsid\\CLSID", u"not a guid");
+    SetClassesString(u"Loop.A\\CurVer", u"Loop.B");
+    SetClassesString(u"Loop.B\\CurVer", u"Loop.A");
     CLSID clsid{};
     for (const char16_t* progId : {u"No.Such.Thing", u"Bad.Clsid", u"Loop.A", u"CLSID\\x"})
         EXPECT_EQ(CLSIDFromProgID(progId, &clsid), CO_E_CLASSSTRING) << "ProgID index";
@@ -160,7 +160,7 @@ TEST_F(ActivationTest, RegistrationFaults) {
 }
 
 TEST_F(ActivationTest, RegisteredClassObjectsServeTheProcess) {
-    auto factory = make_com<ClassFactory<CountedThing>>(&CountedThing::moduleLock());
+    auto factory = make_com<ClassFactory<CountedThing>>(&CountedThing::ThingsModuleLock());
     DWORD cookie = 0;
     ASSERT_EQ(CoRegisterClassObject(CLSID_LocalThing, factory.get(), CLSCTX_LOCAL_SERVER,
                                     REGCLS_MULTIPLEUSE, &cookie),
@@ -280,11 +280,11 @@ TEST_F(ActivationTest, ClassObjectsOfAnApartmentAreCalledThereAndEndWithIt) {
     ASSERT_EQ(
         CoCreateInstance(CLSID_LocalThing, nullptr, CLSCTX_ALL, IID_IUnknown, object.put_void()),
         S_OK);
-    EXPECT_EQ(CountedThing::moduleLock().GetLockCount(), 1);
+    EXPECT_EQ(CountedThing::ThingsModuleLock().GetLockCount(), 1);
     object = nullptr;  // released on the program's thread
     SetEvent(finished);
     program.join();
-    EXPECT_EQ(CountedThing::moduleLock().GetLockCount(), 0);
+    EXPECT_EQ(CountedThing::ThingsModuleLock().GetLockCount(), 0);
     EXPECT_EQ(
         CoCreateInstance(CLSID_LocalThing, nullptr, CLSCTX_ALL, IID_IUnknown, object.put_void()),
         REGDB_E_CLASSNOTREG);

@@ -14,7 +14,7 @@ namespace com {
 
 namespace {
 
-HRESULT invokeGuarded(const std::function<HRESULT()>& call) {
+HRESULT InvokeGuarded(const std::function<HRESULT()>& call) {
     try {
         return call();
     } catch (const HResultError& error) {
@@ -48,16 +48,16 @@ class CallState {
             if (state_ != State::Pending) return;
             state_ = State::Running;
         }
-        HRESULT hr = invokeGuarded(*call_);
+        HRESULT hr = InvokeGuarded(*call_);
         std::lock_guard lock(mutex_);
-        finishLocked(hr);
+        FinishLocked(hr);
     }
 
     // True when the call had not started and now never will.
-    bool giveUp(HRESULT hr) {
+    bool GiveUp(HRESULT hr) {
         std::lock_guard lock(mutex_);
         if (state_ != State::Pending) return false;
-        finishLocked(hr);
+        FinishLocked(hr);
         return true;
     }
 
@@ -70,7 +70,7 @@ class CallState {
   private:
     enum class State { Pending, Running, Done };
 
-    void finishLocked(HRESULT hr) {
+    void FinishLocked(HRESULT hr) {
         state_ = State::Done;
         result_ = hr;
         SetEvent(done_);
@@ -89,7 +89,7 @@ class CallTask : public win32::ThreadTask {
   public:
     explicit CallTask(std::shared_ptr<CallState> state) : state_(std::move(state)) {}
     // A task destroyed unrun means the owner thread ended.
-    ~CallTask() override { state_->giveUp(RPC_E_DISCONNECTED); }
+    ~CallTask() override { state_->GiveUp(RPC_E_DISCONNECTED); }
     void run() override { state_->run(); }
 
   private:
@@ -120,7 +120,7 @@ MultiThreadedApartment& mta() {
     return *instance;
 }
 
-ApartmentPtr enterMta() {
+ApartmentPtr EnterMta() {
     auto& m = mta();
     std::lock_guard lock(m.mutex);
     if (!m.apartment) m.apartment = std::make_shared<Apartment>(Apartment::Kind::MultiThreaded, 0);
@@ -128,7 +128,7 @@ ApartmentPtr enterMta() {
     return m.apartment;
 }
 
-void leaveMta() {
+void LeaveMta() {
     ApartmentPtr ending;
     {
         auto& m = mta();
@@ -138,7 +138,7 @@ void leaveMta() {
     if (ending) ending->shutdown();
 }
 
-ApartmentPtr currentMta() {
+ApartmentPtr CurrentMta() {
     auto& m = mta();
     std::lock_guard lock(m.mutex);
     return m.apartment;
@@ -155,20 +155,20 @@ struct ThreadComState {
     void leave() {
         initCount = 0;
         ApartmentPtr ending = std::exchange(apartment, nullptr);
-        if (ending->singleThreaded())
+        if (ending->SingleThreaded())
             ending->shutdown();
         else
-            leaveMta();
+            LeaveMta();
     }
 };
 
-ThreadComState& threadState();
+ThreadComState& ThreadState();
 
 // Waits; a single-threaded apartment meanwhile runs the calls made to it, and
 // tells its message filter of other messages that arrive.
-DWORD pumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds) {
-    if (!inSingleThreadedApartment())
-        return win32::waitForObjects(handles, count, waitAll, milliseconds);
+DWORD PumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds) {
+    if (!InSingleThreadedApartment())
+        return win32::WaitForObjects(handles, count, waitAll, milliseconds);
     const ULONGLONG start = GetTickCount64();
     const ULONGLONG deadline = milliseconds == INFINITE ? 0 : start + milliseconds;
     for (;;) {
@@ -177,14 +177,14 @@ DWORD pumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD millis
             ULONGLONG now = GetTickCount64();
             remaining = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
         }
-        ComPtr<IMessageFilter> filter(currentMessageFilter());
+        ComPtr<IMessageFilter> filter(CurrentMessageFilter());
         // With a filter every new message wakes the wait; without one only calls do.
         DWORD result =
             filter ? MsgWaitForMultipleObjectsEx(count, handles, remaining, QS_ALLPOSTMESSAGE,
                                                  waitAll ? MWMO_WAITALL : 0)
-                   : win32::waitForObjectsOrThreadTask(count, handles, waitAll, remaining);
+                   : win32::WaitForObjectsOrThreadTask(count, handles, waitAll, remaining);
         if (result != WAIT_OBJECT_0 + count) return result;
-        win32::runThreadTasks();
+        win32::RunThreadTasks();
         MSG pending;
         if (filter && PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD))
             filter->MessagePending(0, static_cast<DWORD>(GetTickCount64() - start),
@@ -192,9 +192,9 @@ DWORD pumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD millis
     }
 }
 
-ThreadComState& threadState() {
+ThreadComState& ThreadState() {
     // The queue first, so that it outlives the apartment at thread exit.
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     thread_local ThreadComState state;
     return state;
 }
@@ -206,31 +206,31 @@ bool Apartment::alive() const {
     return alive_;
 }
 
-bool Apartment::isCurrentThreadInside() const {
-    if (!singleThreaded()) return true;
+bool Apartment::IsCurrentThreadInside() const {
+    if (!SingleThreaded()) return true;
     return threadId_ == GetCurrentThreadId();
 }
 
-bool Apartment::onShutdown(const void* key, std::function<void()> work) {
+bool Apartment::OnShutdown(const void* key, std::function<void()> work) {
     std::lock_guard lock(mutex_);
     if (!alive_) return false;
     shutdownWork_[key] = std::move(work);
     return true;
 }
 
-void Apartment::cancelOnShutdown(const void* key) {
+void Apartment::CancelOnShutdown(const void* key) {
     std::lock_guard lock(mutex_);
     shutdownWork_.erase(key);
 }
 
-bool Apartment::trackCall(const std::shared_ptr<CallState>& call) {
+bool Apartment::TrackCall(const std::shared_ptr<CallState>& call) {
     std::lock_guard lock(mutex_);
     if (!alive_) return false;
     pendingCalls_.insert(call);
     return true;
 }
 
-void Apartment::untrackCall(const std::shared_ptr<CallState>& call) {
+void Apartment::UntrackCall(const std::shared_ptr<CallState>& call) {
     std::lock_guard lock(mutex_);
     pendingCalls_.erase(call);
 }
@@ -244,25 +244,25 @@ void Apartment::shutdown() {
         calls.swap(pendingCalls_);
         work.swap(shutdownWork_);
     }
-    for (auto& call : calls) call->giveUp(RPC_E_DISCONNECTED);
+    for (auto& call : calls) call->GiveUp(RPC_E_DISCONNECTED);
     for (auto& [key, item] : work) item();
 }
 
-ApartmentPtr currentApartment() {
-    ThreadComState& state = threadState();
+ApartmentPtr CurrentApartment() {
+    ThreadComState& state = ThreadState();
     if (state.initCount > 0) return state.apartment;
-    return currentMta();
+    return CurrentMta();
 }
 
-bool inSingleThreadedApartment() {
-    ThreadComState& state = threadState();
-    return state.initCount > 0 && state.apartment->singleThreaded();
+bool InSingleThreadedApartment() {
+    ThreadComState& state = ThreadState();
+    return state.initCount > 0 && state.apartment->SingleThreaded();
 }
 
 HRESULT ApartmentCall(const ApartmentPtr& home, const std::function<HRESULT()>& call,
                       DWORD milliseconds) {
     if (!home || !home->alive()) return RPC_E_DISCONNECTED;
-    if (home->isCurrentThreadInside()) return invokeGuarded(call);
+    if (home->IsCurrentThreadInside()) return InvokeGuarded(call);
 
     std::shared_ptr<CallState> state;
     try {
@@ -270,37 +270,37 @@ HRESULT ApartmentCall(const ApartmentPtr& home, const std::function<HRESULT()>& 
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    if (!home->trackCall(state)) return RPC_E_DISCONNECTED;
-    if (!win32::postThreadTask(home->threadId(), std::make_unique<CallTask>(state))) {
-        home->untrackCall(state);
+    if (!home->TrackCall(state)) return RPC_E_DISCONNECTED;
+    if (!win32::PostThreadTask(home->ThreadId(), std::make_unique<CallTask>(state))) {
+        home->UntrackCall(state);
         return RPC_E_DISCONNECTED;
     }
 
     HANDLE done = state->doneEvent();
-    if (pumpingWait(1, &done, false, milliseconds) != WAIT_OBJECT_0 &&
-        !state->giveUp(RPC_E_TIMEOUT))
-        pumpingWait(1, &done, false, INFINITE);  // it started: wait for its end
-    home->untrackCall(state);
+    if (PumpingWait(1, &done, false, milliseconds) != WAIT_OBJECT_0 &&
+        !state->GiveUp(RPC_E_TIMEOUT))
+        PumpingWait(1, &done, false, INFINITE);  // it started: wait for its end
+    home->UntrackCall(state);
     return state->result();
 }
 
 void ApartmentPost(const ApartmentPtr& home, std::function<void()> work) {
     if (!home || !home->alive()) return;
-    if (home->isCurrentThreadInside()) {
+    if (home->IsCurrentThreadInside()) {
         work();
         return;
     }
-    win32::postThreadTask(home->threadId(), std::make_unique<PostedWork>(home, std::move(work)));
+    win32::PostThreadTask(home->ThreadId(), std::make_unique<PostedWork>(home, std::move(work)));
 }
 
 }  // namespace com
 
 HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
     if (reserved) return E_INVALIDARG;
-    auto& state = com::threadState();
+    auto& state = com::ThreadState();
     const bool singleThreaded = (coInit & COINIT_APARTMENTTHREADED) != 0;
     if (state.initCount > 0) {
-        if (state.apartment->singleThreaded() != singleThreaded) return RPC_E_CHANGED_MODE;
+        if (state.apartment->SingleThreaded() != singleThreaded) return RPC_E_CHANGED_MODE;
         ++state.initCount;
         return S_FALSE;
     }
@@ -308,7 +308,7 @@ HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
         state.apartment = singleThreaded
                               ? std::make_shared<com::Apartment>(
                                     com::Apartment::Kind::SingleThreaded, GetCurrentThreadId())
-                              : com::enterMta();
+                              : com::EnterMta();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -319,12 +319,12 @@ HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
 HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
 
 void CoUninitialize() {
-    auto& state = com::threadState();
+    auto& state = com::ThreadState();
     if (state.initCount == 0) return;
     if (--state.initCount == 0) {
         state.initCount = 1;  // leave() expects a live apartment
         state.leave();
-        com::releaseMessageFilter();
+        com::ReleaseMessageFilter();
     }
 }
 
@@ -333,7 +333,7 @@ HRESULT CoWaitForMultipleHandles(DWORD flags, DWORD milliseconds, ULONG count,
     if (!index) return E_INVALIDARG;
     if (count == 0 || !handles) return RPC_E_NO_SYNC;
     if (count >= MAXIMUM_WAIT_OBJECTS) return E_INVALIDARG;
-    DWORD result = com::pumpingWait(count, handles, (flags & COWAIT_WAITALL) != 0, milliseconds);
+    DWORD result = com::PumpingWait(count, handles, (flags & COWAIT_WAITALL) != 0, milliseconds);
     if (result == WAIT_TIMEOUT) return RPC_S_CALLPENDING;
     if (result == WAIT_FAILED) return E_INVALIDARG;
     *index = result;

@@ -51,17 +51,17 @@ class Apartment : public std::enable_shared_from_this<Apartment> {
     Apartment& operator=(const Apartment&) = delete;
 
     Kind kind() const { return kind_; }
-    bool singleThreaded() const { return kind_ == Kind::SingleThreaded; }
+    bool SingleThreaded() const { return kind_ == Kind::SingleThreaded; }
     // The owner thread of a single-threaded apartment; 0 for the MTA.
-    DWORD threadId() const { return threadId_; }
+    DWORD ThreadId() const { return threadId_; }
     bool alive() const;
     // True when calls on this apartment's objects may run on the calling thread.
-    bool isCurrentThreadInside() const;
+    bool IsCurrentThreadInside() const;
 
     // Work to do in this apartment when it ends (on the thread that ends
     // it), under a key to cancel it by. False when the apartment has ended.
-    bool onShutdown(const void* key, std::function<void()> work);
-    void cancelOnShutdown(const void* key);
+    bool OnShutdown(const void* key, std::function<void()> work);
+    void CancelOnShutdown(const void* key);
 
     // Ends the apartment: refuses new calls, fails the waiting ones and runs
     // the shutdown work.
@@ -69,8 +69,8 @@ class Apartment : public std::enable_shared_from_this<Apartment> {
 
     // Calls posted to the owner thread and not yet finished; false when the
     // apartment has ended.
-    bool trackCall(const std::shared_ptr<CallState>& call);
-    void untrackCall(const std::shared_ptr<CallState>& call);
+    bool TrackCall(const std::shared_ptr<CallState>& call);
+    void UntrackCall(const std::shared_ptr<CallState>& call);
 
   private:
     const Kind kind_;
@@ -85,9 +85,9 @@ using ApartmentPtr = std::shared_ptr<Apartment>;
 // The apartment of the calling thread: its own, or the process's MTA when
 // the thread has not initialised COM but another thread has entered the MTA
 // (the implicit MTA); null otherwise.
-ApartmentPtr currentApartment();
+ApartmentPtr CurrentApartment();
 // True when the calling thread runs in a single-threaded apartment.
-bool inSingleThreadedApartment();
+bool InSingleThreadedApartment();
 
 // Runs `call` in the apartment `home`: at once when the calling thread may
 // enter it, otherwise posted to the owner thread's queue while the caller

@@ -91,7 +91,7 @@ class Recorder : public ComObject<IDispatch> {
     ComPtr<Recorder> child;
 };
 
-HRESULT callRecorder(IDispatch* target, IDispatch* argument = nullptr, VARIANT* result = nullptr) {
+HRESULT CallRecorder(IDispatch* target, IDispatch* argument = nullptr, VARIANT* result = nullptr) {
     VARIANT arg{};
     arg.vt = VT_DISPATCH;
     arg.pdispVal = argument;
@@ -112,7 +112,7 @@ class ApartmentTest : public ::testing::Test {
     }
 
     // Waits for the event while letting calls into this apartment.
-    static void pumpUntil(HANDLE event) {
+    static void PumpUntil(HANDLE event) {
         DWORD index = 99;
         ASSERT_EQ(CoWaitForMultipleHandles(0, 10000, 1, &event, &index), S_OK);
         EXPECT_EQ(index, 0u);
@@ -124,13 +124,13 @@ TEST(Apartment, InitialisationCountsAndModes) {
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_FALSE);
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), RPC_E_CHANGED_MODE);
-        EXPECT_FALSE(com::inSingleThreadedApartment());
+        EXPECT_FALSE(com::InSingleThreadedApartment());
         CoUninitialize();
-        EXPECT_NE(com::currentApartment(), nullptr);  // one more CoUninitialize to go
+        EXPECT_NE(com::CurrentApartment(), nullptr);  // one more CoUninitialize to go
         CoUninitialize();
-        EXPECT_EQ(com::currentApartment(), nullptr);
+        EXPECT_EQ(com::CurrentApartment(), nullptr);
         EXPECT_EQ(CoInitialize(nullptr), S_OK);  // a new mode once left
-        EXPECT_TRUE(com::inSingleThreadedApartment());
+        EXPECT_TRUE(com::InSingleThreadedApartment());
         EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
         CoUninitialize();
         EXPECT_EQ(CoInitializeEx(reinterpret_cast<LPVOID>(1), 0), E_INVALIDARG);
@@ -147,11 +147,11 @@ TEST(Apartment, ThreadsWithoutCoInitializeJoinTheMultithreadedApartmentWhileItEx
         CoUninitialize();
     });
     WaitForSingleObject(entered, INFINITE);
-    std::thread([] { EXPECT_NE(com::currentApartment(), nullptr); }).join();
+    std::thread([] { EXPECT_NE(com::CurrentApartment(), nullptr); }).join();
     SetEvent(leave);
     member.join();
     std::thread([] {
-        EXPECT_EQ(com::currentApartment(), nullptr);
+        EXPECT_EQ(com::CurrentApartment(), nullptr);
         ComPtr<IUnknown> object;
         EXPECT_EQ(
             CoCreateInstance(IID_ICounter, nullptr, CLSCTX_ALL, IID_IUnknown, object.put_void()),
@@ -180,7 +180,7 @@ TEST_F(ApartmentTest, CallsFromAnotherThreadRunOnTheOwnerThreadDuringAPumpingWai
         SetEvent(done);
         CoUninitialize();
     });
-    pumpUntil(done);
+    PumpUntil(done);
     worker.join();
     EXPECT_EQ(hr, S_OK);
     EXPECT_TRUE(sawProxy);
@@ -222,18 +222,18 @@ TEST_F(ApartmentTest, CallsBetweenTwoSingleThreadedApartmentsReenterTheWaitingCa
         CoGetInterfaceAndReleaseStream(stream.detach(), IID_IDispatch, proxy.put_void());
         auto callback = make_com<Recorder>();
         VARIANT result{};
-        hr = callRecorder(proxy.get(), callback.get(), &result);
+        hr = CallRecorder(proxy.get(), callback.get(), &result);
         callbackThread = callback->thread;
         if (SUCCEEDED(hr) && result.vt == VT_DISPATCH) {
             // The returned object lives in the owner's apartment too.
-            childHr = callRecorder(result.pdispVal);
+            childHr = CallRecorder(result.pdispVal);
             result.pdispVal->Release();
         }
         proxy = nullptr;
         SetEvent(done);
         CoUninitialize();
     });
-    pumpUntil(done);
+    PumpUntil(done);
     caller.join();
     childThread = served->child ? DWORD(served->child->thread) : 0;
     EXPECT_EQ(hr, S_OK);
@@ -264,7 +264,7 @@ TEST_F(ApartmentTest, CallsFailOnceTheOwnerApartmentEnds) {
         DWORD ignored = 0;
         pending = proxy->Add(1, &ignored);
     });
-    ASSERT_EQ(win32::waitForObjectsOrThreadTask(0, nullptr, false, 10000), WAIT_OBJECT_0);
+    ASSERT_EQ(win32::WaitForObjectsOrThreadTask(0, nullptr, false, 10000), WAIT_OBJECT_0);
     CoUninitialize();
     worker.join();
     EXPECT_EQ(pending, RPC_E_DISCONNECTED);
@@ -272,20 +272,20 @@ TEST_F(ApartmentTest, CallsFailOnceTheOwnerApartmentEnds) {
     DWORD ignored = 0;
     std::thread([&] { EXPECT_EQ(proxy->Add(1, &ignored), RPC_E_DISCONNECTED); }).join();
     proxy = nullptr;
-    win32::runThreadTasks();
+    win32::RunThreadTasks();
     ASSERT_EQ(CoInitialize(nullptr), S_OK);  // for TearDown
 }
 
 TEST_F(ApartmentTest, ACallThatNeverStartsTimesOut) {
     auto counter = make_com<Counter>();
-    com::ApartmentPtr home = com::currentApartment();
+    com::ApartmentPtr home = com::CurrentApartment();
     HRESULT hr = E_FAIL;
     std::thread([&] {
         hr = com::ApartmentCall(
             home, [&] { return counter->Add(1, nullptr); }, 20);
     }).join();
     EXPECT_EQ(hr, RPC_E_TIMEOUT);
-    EXPECT_EQ(win32::runThreadTasks(), 1u);  // the given-up call does not run
+    EXPECT_EQ(win32::RunThreadTasks(), 1u);  // the given-up call does not run
     EXPECT_EQ(counter->total, 0);
 }
 

@@ -35,7 +35,7 @@ constexpr int kLongestPollMilliseconds = 1000;
 // sd-bus objects are not thread-safe, and a message holds a reference to
 // its bus: every use of the bus and every reference count of a message
 // goes under this lock.
-std::recursive_mutex& busMutex() {
+std::recursive_mutex& BusMutex() {
     static auto* mutex = new std::recursive_mutex;
     return *mutex;
 }
@@ -84,7 +84,7 @@ struct PendingCall {
         return true;
     }
 
-    bool isDone() {
+    bool IsDone() {
         std::lock_guard lock(mutex);
         return completed;
     }
@@ -117,7 +117,7 @@ class CallerWake {
     int fd_;
 };
 
-int callerWakeFd() {
+int CallerWakeFd() {
     thread_local CallerWake wake;
     return wake.fd();
 }
@@ -135,7 +135,7 @@ struct BusWait {
     bool lost = false;                    // the connection ended
 };
 
-void runWork(const std::function<void()>& work) {
+void RunWork(const std::function<void()>& work) {
     // Work off the bus runs in the multithreaded apartment.
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     work();
@@ -145,17 +145,17 @@ void runWork(const std::function<void()>& work) {
 }  // namespace
 
 BusMessage BusMessage::share(sd_bus_message* message) {
-    std::lock_guard lock(busMutex());
+    std::lock_guard lock(BusMutex());
     return adopt(sd_bus_message_ref(message));
 }
 
 BusMessage::~BusMessage() {
     if (!message_) return;
-    std::lock_guard lock(busMutex());
+    std::lock_guard lock(BusMutex());
     sd_bus_message_unref(message_);
 }
 
-int checkBus(int result, const char* what) {
+int CheckBus(int result, const char* what) {
     if (result < 0) throw BusError(std::string(what) + ": " + std::strerror(-result), -result);
     return result;
 }
@@ -188,38 +188,38 @@ class BusConnection::Impl {
   public:
     Impl() {
         sd_bus* opened = nullptr;
-        checkBus(sd_bus_open_user(&opened), "session bus");
+        CheckBus(sd_bus_open_user(&opened), "session bus");
         bus_ = opened;
         wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (wakeFd_ < 0) throw BusError("eventfd", errno);
         // Departures of peers, for the references they held.
-        checkBus(sd_bus_add_match(bus_, nullptr,
+        CheckBus(sd_bus_add_match(bus_, nullptr,
                                   "type='signal',sender='org.freedesktop.DBus',"
                                   "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
                                   "arg2=''",
-                                  &Impl::onNameOwnerChanged, this),
+                                  &Impl::OnNameOwnerChanged, this),
                  "match");
     }
 
-    std::string uniqueName() {
+    std::string UniqueName() {
         const char* name = nullptr;
-        checkBus(sd_bus_get_unique_name(bus_, &name), "unique name");
+        CheckBus(sd_bus_get_unique_name(bus_, &name), "unique name");
         return name;
     }
 
     // The reading threads live as long as the process.
-    void startReader() {
+    void StartReader() {
         std::lock_guard lock(roleMutex_);
-        ensureThreadsLocked();
+        EnsureThreadsLocked();
     }
 
     void post(std::function<void()> work) {
         std::lock_guard lock(roleMutex_);
         work_.push_back(std::move(work));
-        ensureThreadsLocked();
+        EnsureThreadsLocked();
     }
 
-    void runSoon(std::function<void()> work) {
+    void RunSoon(std::function<void()> work) {
         if (deferredWork)
             deferredWork->push_back(std::move(work));
         else
@@ -227,7 +227,7 @@ class BusConnection::Impl {
     }
 
     // Every peer is gone with the bus: their watchers hear it once.
-    void connectionLost() {
+    void ConnectionLost() {
         std::call_once(lost_, [this] {
             std::map<std::string, std::vector<std::function<void()>>> all;
             {
@@ -240,7 +240,7 @@ class BusConnection::Impl {
     }
 
     // Tells the watchers of a peer that left.
-    void peerGone(const std::string& name) {
+    void PeerGone(const std::string& name) {
         std::vector<std::function<void()>> gone;
         {
             std::lock_guard lock(watchMutex_);
@@ -252,51 +252,51 @@ class BusConnection::Impl {
         for (auto& notify : gone) notify();
     }
 
-    void serveTree(const char* prefix, CallHandler handler) {
-        std::lock_guard lock(busMutex());
+    void ServeTree(const char* prefix, CallHandler handler) {
+        std::lock_guard lock(BusMutex());
         auto* stored = new CallHandler(std::move(handler));  // lives as long as the bus
-        checkBus(sd_bus_add_fallback(bus_, nullptr, prefix, &Impl::onCall, stored), "object tree");
+        CheckBus(sd_bus_add_fallback(bus_, nullptr, prefix, &Impl::OnCall, stored), "object tree");
     }
 
-    BusMessage newCall(const std::string& destination, const char* path, const char* interface,
+    BusMessage NewCall(const std::string& destination, const char* path, const char* interface,
                        const char* member) {
-        std::lock_guard lock(busMutex());
+        std::lock_guard lock(BusMutex());
         sd_bus_message* message = nullptr;
-        checkBus(sd_bus_message_new_method_call(bus_, &message, destination.c_str(), path,
+        CheckBus(sd_bus_message_new_method_call(bus_, &message, destination.c_str(), path,
                                                 interface, member),
                  "new call");
         return BusMessage::adopt(message);
     }
 
-    BusMessage newReply(sd_bus_message* call) {
-        std::lock_guard lock(busMutex());
+    BusMessage NewReply(sd_bus_message* call) {
+        std::lock_guard lock(BusMutex());
         sd_bus_message* message = nullptr;
-        checkBus(sd_bus_message_new_method_return(call, &message), "new reply");
+        CheckBus(sd_bus_message_new_method_return(call, &message), "new reply");
         return BusMessage::adopt(message);
     }
 
     void send(const BusMessage& message) {
         {
-            std::lock_guard lock(busMutex());
+            std::lock_guard lock(BusMutex());
             // A peer that left meanwhile is not our failure.
             if (sd_bus_send(bus_, message.get(), nullptr) < 0) return;
         }
-        wakeIfWriting();
+        WakeIfWriting();
     }
 
     HRESULT call(const BusMessage& message, std::uint64_t timeout, const ReplyReader& readReply) {
         // Handlers on the reading thread must not wait: nobody would read
         // the reply.
         if (deferredWork) return RPC_E_WRONG_THREAD;
-        const bool pumping = inSingleThreadedApartment();
-        const int ownWake = pumping ? -1 : callerWakeFd();
+        const bool pumping = InSingleThreadedApartment();
+        const int ownWake = pumping ? -1 : CallerWakeFd();
         if (ownWake >= 0) drain(ownWake);  // a late answer to an earlier call
         auto pending = std::make_shared<PendingCall>(&readReply, ownWake);
         {
-            std::lock_guard lock(busMutex());
+            std::lock_guard lock(BusMutex());
             auto* keep = new std::shared_ptr<PendingCall>(pending);
             sd_bus_slot* slot = nullptr;
-            int r = sd_bus_call_async(bus_, &slot, message.get(), &Impl::onReply, keep, timeout);
+            int r = sd_bus_call_async(bus_, &slot, message.get(), &Impl::OnReply, keep, timeout);
             if (r < 0) {
                 delete keep;
                 return HResultFromBusError(nullptr, r);
@@ -306,7 +306,7 @@ class BusConnection::Impl {
             sd_bus_slot_set_floating(slot, 1);
             sd_bus_slot_unref(slot);
         }
-        wakeIfWriting();
+        WakeIfWriting();
 
         // The bus ends the call at its time-out; this wait only guards
         // against a reader that stopped.
@@ -319,7 +319,7 @@ class BusConnection::Impl {
             hr = CoWaitForMultipleHandles(0, static_cast<DWORD>(waitMilliseconds), 1,
                                           &pending->done, &index);
         } else {
-            hr = waitReading(
+            hr = WaitReading(
                 *pending, ownWake,
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds));
         }
@@ -327,47 +327,47 @@ class BusConnection::Impl {
         return pending->result;
     }
 
-    void replyError(sd_bus_message* call, HRESULT hr) {
+    void ReplyError(sd_bus_message* call, HRESULT hr) {
         if (sd_bus_message_get_expect_reply(call) == 0) return;
         char text[16];
         std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
         {
-            std::lock_guard lock(busMutex());
+            std::lock_guard lock(BusMutex());
             sd_bus_error error = SD_BUS_ERROR_MAKE_CONST(kHResultError, text);
             sd_bus_reply_method_error(call, &error);
         }
-        wakeIfWriting();
+        WakeIfWriting();
     }
 
-    void watchPeer(const std::string& name, std::function<void()> gone) {
+    void WatchPeer(const std::string& name, std::function<void()> gone) {
         std::lock_guard lock(watchMutex_);
         watches_[name].push_back(std::move(gone));
     }
 
   private:
-    static int onCall(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    static int OnCall(sd_bus_message* message, void* userdata, sd_bus_error*) {
         (*static_cast<CallHandler*>(userdata))(message);
         return 1;  // the handler answers, now or later
     }
 
-    static int onReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    static int OnReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
         (*static_cast<std::shared_ptr<PendingCall>*>(userdata))->answer(message);
         return 1;
     }
 
-    static int onNameOwnerChanged(sd_bus_message* message, void* userdata, sd_bus_error*) {
+    static int OnNameOwnerChanged(sd_bus_message* message, void* userdata, sd_bus_error*) {
         auto* self = static_cast<Impl*>(userdata);
         const char *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
         if (sd_bus_message_read(message, "sss", &name, &oldOwner, &newOwner) < 0 || *newOwner)
             return 0;
-        self->peerGone(name);
+        self->PeerGone(name);
         return 0;
     }
 
-    void wakeIfWriting() {
+    void WakeIfWriting() {
         int events = 0;
         {
-            std::lock_guard lock(busMutex());
+            std::lock_guard lock(BusMutex());
             events = sd_bus_get_events(bus_);
         }
         if (events > 0 && (events & POLLOUT)) wake();
@@ -375,33 +375,33 @@ class BusConnection::Impl {
 
     // A caller reads the bus beside the thread that leads, so that its reply
     // wakes it directly; calls that arrive meanwhile go to the pool.
-    HRESULT waitReading(PendingCall& pending, int ownWake,
+    HRESULT WaitReading(PendingCall& pending, int ownWake,
                         std::chrono::steady_clock::time_point deadline) {
         for (;;) {
             std::vector<std::function<void()>> deferred;
-            const BusWait wait = processBus(deferred);
+            const BusWait wait = ProcessBus(deferred);
             for (auto& work : deferred) post(std::move(work));
-            if (wait.lost) connectionLost();
-            if (pending.isDone() || wait.lost) return S_OK;
+            if (wait.lost) ConnectionLost();
+            if (pending.IsDone() || wait.lost) return S_OK;
             if (std::chrono::steady_clock::now() >= deadline) return RPC_S_CALLPENDING;
-            pollBus(wait, ownWake);
+            PollBus(wait, ownWake);
         }
     }
 
     // Threads for the reading role and the work handed off: one leads,
     // one more per waiting piece of work.
-    void ensureThreadsLocked() {
+    void EnsureThreadsLocked() {
         const std::size_t needed = (leading_ || closed_ ? 0 : 1) + work_.size();
         for (std::size_t available = idle_ + starting_; available < needed; ++available) {
             ++starting_;
-            std::thread([this] { poolLoop(); }).detach();
+            std::thread([this] { PoolLoop(); }).detach();
         }
         // Wake no more threads than there is work for.
         for (std::size_t woken = 0; woken < std::min(needed, idle_); ++woken)
             poolWake_.notify_one();
     }
 
-    void poolLoop() {
+    void PoolLoop() {
         std::unique_lock lock(roleMutex_);
         --starting_;
         for (;;) {
@@ -412,14 +412,14 @@ class BusConnection::Impl {
                 leading_ = true;
                 lock.unlock();
                 std::function<void()> first = lead();
-                if (first) runWork(first);
+                if (first) RunWork(first);
                 first = nullptr;  // what it held is released outside the lock
                 lock.lock();
             } else {
                 std::function<void()> work = std::move(work_.front());
                 work_.pop_front();
                 lock.unlock();
-                runWork(work);
+                RunWork(work);
                 work = nullptr;
                 lock.lock();
             }
@@ -433,29 +433,29 @@ class BusConnection::Impl {
         std::vector<std::function<void()>> deferred;
         BusWait wait;
         for (;;) {
-            wait = processBus(deferred);
+            wait = ProcessBus(deferred);
             if (wait.lost || !deferred.empty()) break;
-            pollBus(wait, wakeFd_);
+            PollBus(wait, wakeFd_);
         }
         std::function<void()> first;
         if (!deferred.empty()) {
             first = std::move(deferred.front());
             deferred.erase(deferred.begin());
         }
-        if (wait.lost) connectionLost();
+        if (wait.lost) ConnectionLost();
         std::lock_guard lock(roleMutex_);
         leading_ = false;
         closed_ = closed_ || wait.lost;
         for (auto& work : deferred) work_.push_back(std::move(work));
-        ensureThreadsLocked();
+        EnsureThreadsLocked();
         return first;
     }
 
     // Dispatches what the bus has; work the handlers hand off collects in
     // `deferred`.
-    BusWait processBus(std::vector<std::function<void()>>& deferred) {
+    BusWait ProcessBus(std::vector<std::function<void()>>& deferred) {
         BusWait wait;
-        std::lock_guard lock(busMutex());
+        std::lock_guard lock(BusMutex());
         deferredWork = &deferred;
         int r;
         while ((r = sd_bus_process(bus_, nullptr)) > 0) {
@@ -470,7 +470,7 @@ class BusConnection::Impl {
     }
 
     // Sleeps until the bus has something, its next time-out, or a wake.
-    void pollBus(const BusWait& wait, int wakeFd) {
+    void PollBus(const BusWait& wait, int wakeFd) {
         int timeout = kLongestPollMilliseconds;
         if (wait.deadline != UINT64_MAX) {
             timespec now{};
@@ -524,48 +524,48 @@ BusConnection& BusConnection::instance() {
 bool BusConnection::opened() { return openedConnection.load() != nullptr; }
 
 BusConnection::BusConnection() : impl_(std::make_unique<Impl>()) {
-    uniqueName_ = impl_->uniqueName();
-    impl_->startReader();
+    uniqueName_ = impl_->UniqueName();
+    impl_->StartReader();
 }
 
-void BusConnection::serveTree(const char* prefix, CallHandler handler) {
-    impl_->serveTree(prefix, std::move(handler));
+void BusConnection::ServeTree(const char* prefix, CallHandler handler) {
+    impl_->ServeTree(prefix, std::move(handler));
 }
 
-BusMessage BusConnection::newCall(const std::string& destination, const char* path,
+BusMessage BusConnection::NewCall(const std::string& destination, const char* path,
                                   const char* interface, const char* member) {
-    return impl_->newCall(destination, path, interface, member);
+    return impl_->NewCall(destination, path, interface, member);
 }
 
-BusMessage BusConnection::newReply(sd_bus_message* call) { return impl_->newReply(call); }
+BusMessage BusConnection::NewReply(sd_bus_message* call) { return impl_->NewReply(call); }
 
 void BusConnection::send(const BusMessage& message) { impl_->send(message); }
 
 void BusConnection::post(std::function<void()> work) { impl_->post(std::move(work)); }
 
-void BusConnection::runSoon(std::function<void()> work) { impl_->runSoon(std::move(work)); }
+void BusConnection::RunSoon(std::function<void()> work) { impl_->RunSoon(std::move(work)); }
 
 HRESULT BusConnection::call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
                             const ReplyReader& readReply) {
     return impl_->call(message, timeoutMicroseconds, readReply);
 }
 
-void BusConnection::replyError(sd_bus_message* call, HRESULT hr) { impl_->replyError(call, hr); }
+void BusConnection::ReplyError(sd_bus_message* call, HRESULT hr) { impl_->ReplyError(call, hr); }
 
-void BusConnection::watchPeer(const std::string& name, std::function<void()> gone) {
-    impl_->watchPeer(name, std::move(gone));
+void BusConnection::WatchPeer(const std::string& name, std::function<void()> gone) {
+    impl_->WatchPeer(name, std::move(gone));
     // A peer that left before the watch began is told of at once.
-    if (!nameHasOwner(name)) impl_->peerGone(name);
+    if (!NameHasOwner(name)) impl_->PeerGone(name);
 }
 
-bool BusConnection::requestName(const std::string& name) {
-    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "RequestName");
+bool BusConnection::RequestName(const std::string& name) {
+    BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "RequestName");
     // Queued behind a holder that is about to give the name up.
     constexpr std::uint32_t kQueue = 0;
-    checkBus(sd_bus_message_append(request.get(), "su", name.c_str(), kQueue), "append");
+    CheckBus(sd_bus_message_append(request.get(), "su", name.c_str(), kQueue), "append");
     std::uint32_t result = 0;
     HRESULT hr = call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
-        checkBus(sd_bus_message_read(reply, "u", &result), "read");
+        CheckBus(sd_bus_message_read(reply, "u", &result), "read");
         return S_OK;
     });
     constexpr std::uint32_t kPrimaryOwner = 1, kInQueue = 2, kAlreadyOwner = 4;
@@ -573,32 +573,32 @@ bool BusConnection::requestName(const std::string& name) {
            (result == kPrimaryOwner || result == kInQueue || result == kAlreadyOwner);
 }
 
-void BusConnection::releaseName(const std::string& name) {
-    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "ReleaseName");
-    checkBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
+void BusConnection::ReleaseName(const std::string& name) {
+    BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "ReleaseName");
+    CheckBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
     call(request, kDaemonTimeout, [](sd_bus_message*) { return S_OK; });
 }
 
-bool BusConnection::nameHasOwner(const std::string& name) {
-    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "NameHasOwner");
-    checkBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
+bool BusConnection::NameHasOwner(const std::string& name) {
+    BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "NameHasOwner");
+    CheckBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
     int has = 0;
     HRESULT hr = call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
-        checkBus(sd_bus_message_read(reply, "b", &has), "read");
+        CheckBus(sd_bus_message_read(reply, "b", &has), "read");
         return S_OK;
     });
     return SUCCEEDED(hr) && has != 0;
 }
 
-std::vector<std::string> BusConnection::namesStartingWith(const std::string& prefix) {
-    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "ListNames");
+std::vector<std::string> BusConnection::NamesStartingWith(const std::string& prefix) {
+    BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "ListNames");
     std::vector<std::string> names;
     call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
-        checkBus(sd_bus_message_enter_container(reply, 'a', "s"), "read");
+        CheckBus(sd_bus_message_enter_container(reply, 'a', "s"), "read");
         const char* name = nullptr;
-        while (checkBus(sd_bus_message_read(reply, "s", &name), "read") > 0)
+        while (CheckBus(sd_bus_message_read(reply, "s", &name), "read") > 0)
             if (std::string_view(name).starts_with(prefix)) names.emplace_back(name);
-        checkBus(sd_bus_message_exit_container(reply), "read");
+        CheckBus(sd_bus_message_exit_container(reply), "read");
         return S_OK;
     });
     return names;

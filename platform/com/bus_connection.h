@@ -65,7 +65,7 @@ class BusError : public std::runtime_error {
 };
 
 // Throws BusError when an sd-bus call returned a negative errno.
-int checkBus(int result, const char* what);
+int CheckBus(int result, const char* what);
 
 // The HRESULT a caller sees for a failed bus call: RPC_E_DISCONNECTED when
 // the peer is gone (or never answered before it went), RPC_E_TIMEOUT when
@@ -87,15 +87,15 @@ class BusConnection {
     BusConnection& operator=(const BusConnection&) = delete;
 
     // The unique name of this process on the bus.
-    const std::string& uniqueName() const { return uniqueName_; }
+    const std::string& UniqueName() const { return uniqueName_; }
 
     // Calls to paths at or below the prefix go to the handler.
-    void serveTree(const char* prefix, CallHandler handler);
+    void ServeTree(const char* prefix, CallHandler handler);
 
     // A new method call or signal, to be filled and sent.
-    BusMessage newCall(const std::string& destination, const char* path, const char* interface,
+    BusMessage NewCall(const std::string& destination, const char* path, const char* interface,
                        const char* member);
-    BusMessage newReply(sd_bus_message* call);
+    BusMessage NewReply(sd_bus_message* call);
     // Sends without waiting for an answer.
     void send(const BusMessage& message);
     // Runs work on a thread of the connection's pool, in the multithreaded
@@ -104,7 +104,7 @@ class BusConnection {
     void post(std::function<void()> work);
     // The same, but work a handler hands off while the leading thread
     // dispatches runs on that thread itself, as soon as another leads.
-    void runSoon(std::function<void()> work);
+    void RunSoon(std::function<void()> work);
     // Reads a successful reply, on the reading thread (so that what the
     // reply refers to is taken before later messages of the peer are
     // served); throws BusError for a malformed one.
@@ -115,20 +115,20 @@ class BusConnection {
     HRESULT call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
                  const ReplyReader& readReply);
     // Sends an error reply with the HRESULT as its text.
-    void replyError(sd_bus_message* call, HRESULT hr);
+    void ReplyError(sd_bus_message* call, HRESULT hr);
 
     // Runs `gone` once when the peer leaves the bus, or when this process
     // loses the bus (on the reading thread; it must not block).
-    void watchPeer(const std::string& name, std::function<void()> gone);
+    void WatchPeer(const std::string& name, std::function<void()> gone);
 
     // Asks for a well-known name, in the queue behind its holder if it has
     // one; false when the bus refuses.
-    bool requestName(const std::string& name);
-    void releaseName(const std::string& name);
+    bool RequestName(const std::string& name);
+    void ReleaseName(const std::string& name);
     // True when some process holds the name now.
-    bool nameHasOwner(const std::string& name);
+    bool NameHasOwner(const std::string& name);
     // The well-known names on the bus that start with the prefix.
-    std::vector<std::string> namesStartingWith(const std::string& prefix);
+    std::vector<std::string> NamesStartingWith(const std::string& prefix);
 
   private:
     class Impl;

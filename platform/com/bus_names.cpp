@@ -19,7 +19,7 @@ class PublishedNames {
             std::lock_guard lock(mutex_);
             if (counts_[name]++ > 0) return;
         }
-        bus.requestName(name);
+        bus.RequestName(name);
     }
 
     void withdraw(const std::string& name) {
@@ -29,7 +29,7 @@ class PublishedNames {
             if (found == counts_.end() || --found->second > 0) return;
             counts_.erase(found);
         }
-        BusConnection::instance().releaseName(name);
+        BusConnection::instance().ReleaseName(name);
     }
 
   private:

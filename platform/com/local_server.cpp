@@ -31,7 +31,7 @@ constexpr DWORD kStartPollMilliseconds = 10;
 // The program and arguments of a LocalServer32 command line: the program is
 // quoted, or the whole line when it names a file, or its first word. Only
 // absolute program paths are started.
-std::optional<std::vector<std::string>> serverArguments(const std::u16string& commandLine) {
+std::optional<std::vector<std::string>> ServerArguments(const std::u16string& commandLine) {
     const std::string line = Utf16ToUtf8(commandLine);
     std::vector<std::string> arguments;
     std::size_t rest = 0;
@@ -65,7 +65,7 @@ struct StartedServer {
     std::atomic<bool> exited{false};
 };
 
-std::shared_ptr<StartedServer> startServer(const std::vector<std::string>& arguments) {
+std::shared_ptr<StartedServer> StartServer(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -89,7 +89,7 @@ void pause(DWORD milliseconds) {
     CloseHandle(never);
 }
 
-bool notRunning(HRESULT hr) { return hr == RPC_E_DISCONNECTED || hr == CO_E_OBJNOTREG; }
+bool NotRunning(HRESULT hr) { return hr == RPC_E_DISCONNECTED || hr == CO_E_OBJNOTREG; }
 
 }  // namespace
 
@@ -99,24 +99,24 @@ HRESULT GetLocalServerClassObject(REFCLSID clsid, const std::u16string& commandL
     const std::string name = ClassBusName(clsid);
     try {
         HRESULT hr = RemoteGetClassObject(name, clsid, riid, ppv);
-        if (!notRunning(hr)) return hr;
+        if (!NotRunning(hr)) return hr;
 
         // One start at a time in this process, so that two threads do not
         // start two servers.
         static std::recursive_mutex starting;
         std::lock_guard lock(starting);
         hr = RemoteGetClassObject(name, clsid, riid, ppv);
-        if (!notRunning(hr)) return hr;
+        if (!NotRunning(hr)) return hr;
 
-        auto arguments = serverArguments(commandLine);
+        auto arguments = ServerArguments(commandLine);
         if (!arguments) return CO_E_SERVER_EXEC_FAILURE;
-        auto started = startServer(*arguments);
+        auto started = StartServer(*arguments);
         if (!started) return CO_E_SERVER_EXEC_FAILURE;
         const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (BusConnection::instance().nameHasOwner(name)) {
+            if (BusConnection::instance().NameHasOwner(name)) {
                 hr = RemoteGetClassObject(name, clsid, riid, ppv);
-                if (!notRunning(hr)) return hr;
+                if (!NotRunning(hr)) return hr;
             }
             if (started->exited) return CO_E_SERVER_EXEC_FAILURE;
             pause(kStartPollMilliseconds);

@@ -61,7 +61,7 @@ class ProxyFactories {
     std::unordered_map<IID, ProxyFactory> factories_;
 };
 
-ProxyFactories& proxyFactories() {
+ProxyFactories& RegisteredProxyFactories() {
     static ProxyFactories* factories = new ProxyFactories;
     return *factories;
 }
@@ -74,18 +74,18 @@ class UnknownProxy : public InterfaceProxy<IUnknown> {
 // Interface pointers inside VARIANTs cross with the call: arguments are
 // exported from the caller's apartment and imported into the target's,
 // results the other way.
-bool holdsInterface(const VARIANT& v) {
+bool HoldsInterface(const VARIANT& v) {
     return (v.vt == VT_DISPATCH || v.vt == VT_UNKNOWN) && v.punkVal != nullptr;
 }
 
-REFIID interfaceOf(const VARIANT& v) { return v.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown; }
+REFIID InterfaceOf(const VARIANT& v) { return v.vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown; }
 
 // Replaces the pointer in a VARIANT that does not own it; `keep` owns the new one.
-HRESULT convertBorrowed(VARIANT& v, bool exporting, std::vector<ComPtr<IUnknown>>& keep) {
-    if (!holdsInterface(v)) return S_OK;
+HRESULT ConvertBorrowed(VARIANT& v, bool exporting, std::vector<ComPtr<IUnknown>>& keep) {
+    if (!HoldsInterface(v)) return S_OK;
     ComPtr<IUnknown> converted;
-    HRESULT hr = exporting ? ExportInterface(v.punkVal, interfaceOf(v), converted.put_void())
-                           : ImportInterface(v.punkVal, interfaceOf(v), converted.put_void());
+    HRESULT hr = exporting ? ExportInterface(v.punkVal, InterfaceOf(v), converted.put_void())
+                           : ImportInterface(v.punkVal, InterfaceOf(v), converted.put_void());
     if (FAILED(hr)) return hr;
     v.punkVal = converted.get();
     keep.push_back(std::move(converted));
@@ -93,13 +93,13 @@ HRESULT convertBorrowed(VARIANT& v, bool exporting, std::vector<ComPtr<IUnknown>
 }
 
 // Replaces the pointer in a VARIANT that owns it.
-HRESULT convertOwned(VARIANT* v, bool exporting) {
-    if (!v || !holdsInterface(*v)) return S_OK;
+HRESULT ConvertOwned(VARIANT* v, bool exporting) {
+    if (!v || !HoldsInterface(*v)) return S_OK;
     ComPtr<IUnknown> original;
     original.attach(v->punkVal);
-    HRESULT hr = exporting ? ExportInterface(original.get(), interfaceOf(*v),
+    HRESULT hr = exporting ? ExportInterface(original.get(), InterfaceOf(*v),
                                              reinterpret_cast<void**>(&v->punkVal))
-                           : ImportInterface(original.get(), interfaceOf(*v),
+                           : ImportInterface(original.get(), InterfaceOf(*v),
                                              reinterpret_cast<void**>(&v->punkVal));
     if (FAILED(hr)) v->vt = VT_EMPTY;
     return hr;
@@ -129,7 +129,7 @@ class DispatchProxy : public InterfaceProxy<IDispatch> {
         if (params && params->rgvarg) {
             args.assign(params->rgvarg, params->rgvarg + params->cArgs);
             for (auto& arg : args)
-                if (HRESULT hr = convertBorrowed(arg, true, exported); FAILED(hr)) return hr;
+                if (HRESULT hr = ConvertBorrowed(arg, true, exported); FAILED(hr)) return hr;
         }
         HRESULT hr = Forward([&](IDispatch* target) {
             std::vector<ComPtr<IUnknown>> imported;
@@ -137,16 +137,16 @@ class DispatchProxy : public InterfaceProxy<IDispatch> {
             if (params) {
                 forwarded = *params;
                 for (auto& arg : args)
-                    if (HRESULT hr = convertBorrowed(arg, false, imported); FAILED(hr)) return hr;
+                    if (HRESULT hr = ConvertBorrowed(arg, false, imported); FAILED(hr)) return hr;
                 if (params->rgvarg) forwarded.rgvarg = args.data();
             }
             HRESULT invoked =
                 target->Invoke(member, riid, lcid, flags, params ? &forwarded : nullptr, result,
                                exception, argError);
-            if (SUCCEEDED(invoked)) convertOwned(result, true);
+            if (SUCCEEDED(invoked)) ConvertOwned(result, true);
             return invoked;
         });
-        if (SUCCEEDED(hr)) convertOwned(result, false);
+        if (SUCCEEDED(hr)) ConvertOwned(result, false);
         return hr;
     }
 };
@@ -225,12 +225,12 @@ class MarshalTable {
     std::uint64_t nextId_ = 1;
 };
 
-MarshalTable& marshalTable() {
+MarshalTable& MarshalledObjects() {
     static MarshalTable* table = new MarshalTable;
     return *table;
 }
 
-HRESULT readMarshalData(IStream* stream, std::uint64_t* id) {
+HRESULT ReadMarshalData(IStream* stream, std::uint64_t* id) {
     if (!stream) return E_INVALIDARG;
     MarshalData data{};
     ULONG read = 0;
@@ -244,7 +244,7 @@ HRESULT readMarshalData(IStream* stream, std::uint64_t* id) {
 }  // namespace
 
 void RegisterProxyFactory(REFIID iid, ProxyFactory factory) {
-    proxyFactories().add(iid, std::move(factory));
+    RegisteredProxyFactories().add(iid, std::move(factory));
 }
 
 bool IsAgileObject(IUnknown* object) {
@@ -259,16 +259,16 @@ HRESULT ExportInterface(IUnknown* object, REFIID riid, void** ppv) {
     ComPtr<IUnknown> itf;
     HRESULT hr = object->QueryInterface(riid, itf.put_void());
     if (FAILED(hr)) return hr;
-    ApartmentPtr apartment = currentApartment();
-    if (!apartment || !apartment->singleThreaded() || IsAgileObject(object)) {
+    ApartmentPtr apartment = CurrentApartment();
+    if (!apartment || !apartment->SingleThreaded() || IsAgileObject(object)) {
         *ppv = itf.detach();
         return S_OK;
     }
-    ProxyFactory factory = proxyFactories().find(riid);
+    ProxyFactory factory = RegisteredProxyFactories().find(riid);
     if (!factory) return E_NOINTERFACE;
     auto stub = std::make_shared<Stub>(apartment, std::move(itf));
     std::weak_ptr<Stub> weak = stub;
-    if (!apartment->onShutdown(stub.get(), [weak] {
+    if (!apartment->OnShutdown(stub.get(), [weak] {
             if (auto live = weak.lock()) live->disconnect();
         }))
         return RPC_E_DISCONNECTED;
@@ -283,7 +283,7 @@ HRESULT ImportInterface(IUnknown* exported, REFIID riid, void** ppv) {
     ComPtr<IApartmentProxy> proxy;
     if (SUCCEEDED(exported->QueryInterface(IID_IApartmentProxy, proxy.put_void()))) {
         const ProxyTarget& target = proxy->target();
-        if (target.home()->alive() && target.home()->isCurrentThreadInside())
+        if (target.home()->alive() && target.home()->IsCurrentThreadInside())
             return target.unwrap(riid, ppv);
     }
     return exported->QueryInterface(riid, ppv);
@@ -293,7 +293,7 @@ ProxyTarget::~ProxyTarget() {
     if (!stub_) return;
     const ApartmentPtr& home = stub_->home();
     ApartmentPost(home, [stub = stub_] {
-        stub->home()->cancelOnShutdown(stub.get());
+        stub->home()->CancelOnShutdown(stub.get());
         stub->disconnect();
     });
 }
@@ -327,11 +327,11 @@ HRESULT CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD
     if (!stream || !object) return E_INVALIDARG;
     if (destContext == MSHCTX_DIFFERENTMACHINE) return CO_E_NOT_SUPPORTED;
     if (flags > MSHLFLAGS_TABLEWEAK) return E_INVALIDARG;
-    if (!com::currentApartment()) return CO_E_NOTINITIALIZED;
+    if (!com::CurrentApartment()) return CO_E_NOTINITIALIZED;
     ComPtr<IUnknown> exported;
     HRESULT hr = com::ExportInterface(object, riid, exported.put_void());
     if (FAILED(hr)) return hr;
-    auto& table = com::marshalTable();
+    auto& table = com::MarshalledObjects();
     com::MarshalData data{com::marshalTag, 0, table.add(std::move(exported), flags)};
     ULONG written = 0;
     hr = stream->Write(&data, sizeof data, &written);
@@ -345,20 +345,20 @@ HRESULT CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD
 HRESULT CoUnmarshalInterface(IStream* stream, REFIID riid, LPVOID* ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (!com::currentApartment()) return CO_E_NOTINITIALIZED;
+    if (!com::CurrentApartment()) return CO_E_NOTINITIALIZED;
     std::uint64_t id = 0;
-    HRESULT hr = com::readMarshalData(stream, &id);
+    HRESULT hr = com::ReadMarshalData(stream, &id);
     if (FAILED(hr)) return hr;
-    ComPtr<IUnknown> exported = com::marshalTable().take(id);
+    ComPtr<IUnknown> exported = com::MarshalledObjects().take(id);
     if (!exported) return CO_E_OBJNOTCONNECTED;
     return com::ImportInterface(exported.get(), riid, ppv);
 }
 
 HRESULT CoReleaseMarshalData(IStream* stream) {
     std::uint64_t id = 0;
-    HRESULT hr = com::readMarshalData(stream, &id);
+    HRESULT hr = com::ReadMarshalData(stream, &id);
     if (FAILED(hr)) return hr;
-    return com::marshalTable().remove(id) ? S_OK : CO_E_OBJNOTCONNECTED;
+    return com::MarshalledObjects().remove(id) ? S_OK : CO_E_OBJNOTCONNECTED;
 }
 
 HRESULT CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* object, IStream** ppStm) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-ComPtr<IMessageFilter>& threadFilter() {
+ComPtr<IMessageFilter>& ThreadFilter() {
     thread_local ComPtr<IMessageFilter> filter;
     return filter;
 }
@@ -13,16 +13,16 @@ ComPtr<IMessageFilter>& threadFilter() {
 }  // namespace
 
 HRESULT CoRegisterMessageFilter(IMessageFilter* newFilter, IMessageFilter** previous) {
-    if (!com::inSingleThreadedApartment()) return CO_E_NOT_SUPPORTED;
-    ComPtr<IMessageFilter> old = std::exchange(threadFilter(), ComPtr<IMessageFilter>(newFilter));
+    if (!com::InSingleThreadedApartment()) return CO_E_NOT_SUPPORTED;
+    ComPtr<IMessageFilter> old = std::exchange(ThreadFilter(), ComPtr<IMessageFilter>(newFilter));
     if (previous) *previous = old.detach();
     return S_OK;
 }
 
 namespace com {
 
-IMessageFilter* currentMessageFilter() { return threadFilter().get(); }
+IMessageFilter* CurrentMessageFilter() { return ThreadFilter().get(); }
 
-void releaseMessageFilter() { threadFilter().reset(); }
+void ReleaseMessageFilter() { ThreadFilter().reset(); }
 
 }  // namespace com

@@ -53,8 +53,8 @@ HRESULT CoRegisterMessageFilter(IMessageFilter* newFilter, IMessageFilter** prev
 namespace com {
 
 // The calling thread's filter, or null.
-IMessageFilter* currentMessageFilter();
+IMessageFilter* CurrentMessageFilter();
 // Releases the calling thread's filter (its apartment has ended).
-void releaseMessageFilter();
+void ReleaseMessageFilter();
 
 }  // namespace com

@@ -50,9 +50,9 @@ TEST(MessageFilter, OneFilterPerSingleThreadedApartment) {
     ASSERT_EQ(CoRegisterMessageFilter(second.get(), &previous), S_OK);
     EXPECT_EQ(previous, first.get());
     previous->Release();
-    EXPECT_EQ(com::currentMessageFilter(), second.get());
+    EXPECT_EQ(com::CurrentMessageFilter(), second.get());
     CoUninitialize();
-    EXPECT_EQ(com::currentMessageFilter(), nullptr);
+    EXPECT_EQ(com::CurrentMessageFilter(), nullptr);
 }
 
 TEST(MessageFilter, AMessageArrivingDuringAWaitIsReportedAndStaysQueued) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-HRESULT copyToTaskMemory(const std::u16string& text, LPOLESTR* out) {
+HRESULT CopyToTaskMemory(const std::u16string& text, LPOLESTR* out) {
     auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(OLECHAR)));
     if (!copy) return E_OUTOFMEMORY;
     std::copy(text.begin(), text.end(), copy);
@@ -19,23 +19,23 @@ HRESULT copyToTaskMemory(const std::u16string& text, LPOLESTR* out) {
     return S_OK;
 }
 
-DWORD hashText(const std::u16string& text) {
+DWORD HashText(const std::u16string& text) {
     DWORD hash = 2166136261u;  // FNV-1a
     for (char16_t c : text) hash = (hash ^ c) * 16777619u;
     return hash;
 }
 
-DWORD kindOf(IMoniker* moniker) {
+DWORD KindOf(IMoniker* moniker) {
     DWORD kind = MKSYS_NONE;
     if (!moniker || FAILED(moniker->IsSystemMoniker(&kind))) return MKSYS_NONE;
     return kind;
 }
 
 // The elements of a generic composite, or the moniker itself.
-std::vector<ComPtr<IMoniker>> elementsOf(IMoniker* moniker) {
+std::vector<ComPtr<IMoniker>> ElementsOf(IMoniker* moniker) {
     std::vector<ComPtr<IMoniker>> elements;
     ComPtr<IEnumMoniker> items;
-    if (kindOf(moniker) == MKSYS_GENERICCOMPOSITE && SUCCEEDED(moniker->Enum(TRUE, items.put())) &&
+    if (KindOf(moniker) == MKSYS_GENERICCOMPOSITE && SUCCEEDED(moniker->Enum(TRUE, items.put())) &&
         items) {
         ComPtr<IMoniker> item;
         while (items->Next(1, item.put(), nullptr) == S_OK) elements.push_back(item);
@@ -45,7 +45,7 @@ std::vector<ComPtr<IMoniker>> elementsOf(IMoniker* moniker) {
     return elements;
 }
 
-ComPtr<IRunningObjectTable> tableFor(IBindCtx* bindContext) {
+ComPtr<IRunningObjectTable> TableFor(IBindCtx* bindContext) {
     ComPtr<IRunningObjectTable> table;
     if (bindContext)
         bindContext->GetRunningObjectTable(table.put());
@@ -93,7 +93,7 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
   public:
     HRESULT GetClassID(CLSID* classId) override {
         if (!classId) return E_POINTER;
-        *classId = classId_();
+        *classId = ClassId_();
         return S_OK;
     }
     HRESULT IsDirty() override { return S_FALSE; }
@@ -105,9 +105,9 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         ComPtr<IUnknown> running;
-        if (findRunning(bindContext, left, running.put()) == S_OK)
+        if (FindRunning(bindContext, left, running.put()) == S_OK)
             return running->QueryInterface(riid, ppv);
-        return bindNotRunning(bindContext, left, riid, ppv);
+        return BindNotRunning(bindContext, left, riid, ppv);
     }
     HRESULT BindToStorage(IBindCtx*, IMoniker*, REFIID, void** ppv) override {
         if (ppv) *ppv = nullptr;
@@ -133,29 +133,29 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
     }
     HRESULT IsEqual(IMoniker* other) override {
         if (!other) return E_INVALIDARG;
-        if (kindOf(other) != kind()) return S_FALSE;
+        if (KindOf(other) != kind()) return S_FALSE;
         LPOLESTR name = nullptr;
         if (FAILED(other->GetDisplayName(nullptr, nullptr, &name))) return S_FALSE;
-        bool same = displayName() == name;
+        bool same = DisplayName() == name;
         CoTaskMemFree(name);
         return same ? S_OK : S_FALSE;
     }
     HRESULT Hash(DWORD* hash) override {
         if (!hash) return E_POINTER;
-        *hash = hashText(displayName());
+        *hash = HashText(DisplayName());
         return S_OK;
     }
     HRESULT IsRunning(IBindCtx* bindContext, IMoniker* left, IMoniker* newlyRunning) override {
         if (newlyRunning && newlyRunning->IsEqual(this) == S_OK) return S_OK;
-        ComPtr<IMoniker> full = withLeft(left);
-        ComPtr<IRunningObjectTable> table = tableFor(bindContext);
+        ComPtr<IMoniker> full = WithLeft(left);
+        ComPtr<IRunningObjectTable> table = TableFor(bindContext);
         if (!full || !table) return E_UNEXPECTED;
         return table->IsRunning(full.get());
     }
     HRESULT GetTimeOfLastChange(IBindCtx* bindContext, IMoniker* left, FILETIME* time) override {
         if (!time) return E_POINTER;
-        ComPtr<IMoniker> full = withLeft(left);
-        ComPtr<IRunningObjectTable> table = tableFor(bindContext);
+        ComPtr<IMoniker> full = WithLeft(left);
+        ComPtr<IRunningObjectTable> table = TableFor(bindContext);
         if (!full || !table) return E_UNEXPECTED;
         return table->GetTimeOfLastChange(full.get(), time);
     }
@@ -174,7 +174,7 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
     HRESULT GetDisplayName(IBindCtx*, IMoniker*, LPOLESTR* name) override {
         if (!name) return E_POINTER;
         *name = nullptr;
-        return copyToTaskMemory(displayName(), name);
+        return CopyToTaskMemory(DisplayName(), name);
     }
     HRESULT ParseDisplayName(IBindCtx*, IMoniker*, LPOLESTR, ULONG* eaten,
                              IMoniker** out) override {
@@ -189,15 +189,15 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
     }
 
   protected:
-    virtual std::u16string displayName() const = 0;
+    virtual std::u16string DisplayName() const = 0;
     virtual DWORD kind() const = 0;
-    virtual CLSID classId_() const = 0;
-    virtual HRESULT bindNotRunning(IBindCtx*, IMoniker*, REFIID, void**) {
+    virtual CLSID ClassId_() const = 0;
+    virtual HRESULT BindNotRunning(IBindCtx*, IMoniker*, REFIID, void**) {
         return MK_E_UNAVAILABLE;
     }
 
     // This moniker with what stands to its left.
-    ComPtr<IMoniker> withLeft(IMoniker* left) {
+    ComPtr<IMoniker> WithLeft(IMoniker* left) {
         ComPtr<IMoniker> full;
         if (!left)
             full = this;
@@ -206,9 +206,9 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
         return full;
     }
 
-    HRESULT findRunning(IBindCtx* bindContext, IMoniker* left, IUnknown** object) {
-        ComPtr<IMoniker> full = withLeft(left);
-        ComPtr<IRunningObjectTable> table = tableFor(bindContext);
+    HRESULT FindRunning(IBindCtx* bindContext, IMoniker* left, IUnknown** object) {
+        ComPtr<IMoniker> full = WithLeft(left);
+        ComPtr<IRunningObjectTable> table = TableFor(bindContext);
         if (!full || !table) return E_UNEXPECTED;
         return table->GetObject(full.get(), object);
     }
@@ -219,9 +219,9 @@ class FileMoniker : public MonikerBase {
     explicit FileMoniker(std::u16string path) : path_(std::move(path)) {}
 
   protected:
-    std::u16string displayName() const override { return path_; }
+    std::u16string DisplayName() const override { return path_; }
     DWORD kind() const override { return MKSYS_FILEMONIKER; }
-    CLSID classId_() const override { return CLSID_FileMoniker; }
+    CLSID ClassId_() const override { return CLSID_FileMoniker; }
 
   private:
     const std::u16string path_;
@@ -232,14 +232,14 @@ class ClassMoniker : public MonikerBase {
     explicit ClassMoniker(REFCLSID clsid) : clsid_(clsid) {}
 
   protected:
-    std::u16string displayName() const override {
+    std::u16string DisplayName() const override {
         std::u16string braced = guid_to_u16string(clsid_);
         return u"clsid:" + braced.substr(1, braced.size() - 2) + u":";
     }
     DWORD kind() const override { return MKSYS_CLASSMONIKER; }
-    CLSID classId_() const override { return CLSID_ClassMoniker; }
+    CLSID ClassId_() const override { return CLSID_ClassMoniker; }
     // Alone, a class moniker binds to its class object.
-    HRESULT bindNotRunning(IBindCtx*, IMoniker* left, REFIID riid, void** ppv) override {
+    HRESULT BindNotRunning(IBindCtx*, IMoniker* left, REFIID riid, void** ppv) override {
         if (left) return MK_E_UNAVAILABLE;
         return CoGetClassObject(clsid_, CLSCTX_ALL, nullptr, riid, ppv);
     }
@@ -262,8 +262,8 @@ class CompositeMoniker : public MonikerBase {
     }
     HRESULT IsEqual(IMoniker* other) override {
         if (!other) return E_INVALIDARG;
-        if (kindOf(other) != MKSYS_GENERICCOMPOSITE) return S_FALSE;
-        std::vector<ComPtr<IMoniker>> others = elementsOf(other);
+        if (KindOf(other) != MKSYS_GENERICCOMPOSITE) return S_FALSE;
+        std::vector<ComPtr<IMoniker>> others = ElementsOf(other);
         if (others.size() != elements_.size()) return S_FALSE;
         for (std::size_t i = 0; i < others.size(); ++i)
             if (elements_[i]->IsEqual(others[i].get()) != S_OK) return S_FALSE;
@@ -290,15 +290,15 @@ class CompositeMoniker : public MonikerBase {
             text += part;
             CoTaskMemFree(part);
         }
-        return copyToTaskMemory(text, name);
+        return CopyToTaskMemory(text, name);
     }
 
   protected:
-    std::u16string displayName() const override { return {}; }  // GetDisplayName asks the elements
+    std::u16string DisplayName() const override { return {}; }  // GetDisplayName asks the elements
     DWORD kind() const override { return MKSYS_GENERICCOMPOSITE; }
-    CLSID classId_() const override { return CLSID_CompositeMoniker; }
+    CLSID ClassId_() const override { return CLSID_CompositeMoniker; }
     // Not running as a whole: the last element binds with the rest to its left.
-    HRESULT bindNotRunning(IBindCtx* bindContext, IMoniker* left, REFIID riid,
+    HRESULT BindNotRunning(IBindCtx* bindContext, IMoniker* left, REFIID riid,
                            void** ppv) override {
         std::vector<ComPtr<IMoniker>> rest(elements_.begin(), elements_.end() - 1);
         ComPtr<IMoniker> restLeft = left;
@@ -321,8 +321,8 @@ namespace com {
 
 std::optional<MonikerDescription> DescribeMoniker(IMoniker* moniker) {
     MonikerDescription description;
-    for (const auto& element : elementsOf(moniker)) {
-        const DWORD kind = kindOf(element.get());
+    for (const auto& element : ElementsOf(moniker)) {
+        const DWORD kind = KindOf(element.get());
         LPOLESTR name = nullptr;
         if ((kind != MKSYS_FILEMONIKER && kind != MKSYS_CLASSMONIKER) ||
             FAILED(element->GetDisplayName(nullptr, nullptr, &name)) || !name)
@@ -387,8 +387,8 @@ HRESULT CreateGenericComposite(LPMONIKER first, LPMONIKER rest, LPMONIKER* ppmk)
         (*ppmk)->AddRef();
         return S_OK;
     }
-    std::vector<ComPtr<IMoniker>> elements = elementsOf(first);
-    for (auto& element : elementsOf(rest)) elements.push_back(element);
+    std::vector<ComPtr<IMoniker>> elements = ElementsOf(first);
+    for (auto& element : ElementsOf(rest)) elements.push_back(element);
     *ppmk = make_com<CompositeMoniker>(std::move(elements)).detach();
     return S_OK;
 }

@@ -21,7 +21,7 @@ constexpr CLSID CLSID_Helper{
 constexpr CLSID CLSID_Other{
     0x2A3B4C5D, 0x6E7F, 0x4081, {0x92, 0xA3, 0xB4, 0xC5, 0xD6, 0xE7, 0xF8, 0x09}};
 
-ComPtr<IMoniker> fileMoniker(const char16_t* path) {
+ComPtr<IMoniker> MakeFileMoniker(const char16_t* path) {
     ComPtr<IMoniker> moniker;
     EXPECT_EQ(CreateFileMoniker(path, moniker.put()), S_OK);
     return moniker;
@@ -29,14 +29,14 @@ ComPtr<IMoniker> fileMoniker(const char16_t* path) {
 
 // The running-object name of a file opened by a helper: class on the left,
 // file on the right.
-ComPtr<IMoniker> classFileMoniker(REFCLSID clsid, const char16_t* path) {
+ComPtr<IMoniker> ClassFileMoniker(REFCLSID clsid, const char16_t* path) {
     ComPtr<IMoniker> classPart, composite;
     EXPECT_EQ(CreateClassMoniker(clsid, classPart.put()), S_OK);
-    EXPECT_EQ(classPart->ComposeWith(fileMoniker(path).get(), FALSE, composite.put()), S_OK);
+    EXPECT_EQ(classPart->ComposeWith(MakeFileMoniker(path).get(), FALSE, composite.put()), S_OK);
     return composite;
 }
 
-std::u16string displayName(IMoniker* moniker) {
+std::u16string DisplayName(IMoniker* moniker) {
     LPOLESTR name = nullptr;
     EXPECT_EQ(moniker->GetDisplayName(nullptr, nullptr, &name), S_OK);
     std::u16string text = name ? name : u"";
@@ -45,8 +45,8 @@ std::u16string displayName(IMoniker* moniker) {
 }
 
 // The object registered for a file, found by walking the table.
-ComPtr<IUnknown> findRunningObjectForFile(REFCLSID clsid, const char16_t* path) {
-    ComPtr<IMoniker> wanted = classFileMoniker(clsid, path);
+ComPtr<IUnknown> FindRunningObjectForFile(REFCLSID clsid, const char16_t* path) {
+    ComPtr<IMoniker> wanted = ClassFileMoniker(clsid, path);
     ComPtr<IRunningObjectTable> table;
     EXPECT_EQ(GetRunningObjectTable(0, table.put()), S_OK);
     ComPtr<IEnumMoniker> running;
@@ -62,8 +62,8 @@ ComPtr<IUnknown> findRunningObjectForFile(REFCLSID clsid, const char16_t* path) 
 }
 
 TEST(Moniker, EqualityDisplayNamesAndComposition) {
-    ComPtr<IMoniker> a = classFileMoniker(CLSID_Helper, u"/data/doc.txt");
-    EXPECT_EQ(displayName(a.get()), u"clsid:1F2E3D4C-5B6A-4978-8695-A4B3C2D1E0F9:/data/doc.txt");
+    ComPtr<IMoniker> a = ClassFileMoniker(CLSID_Helper, u"/data/doc.txt");
+    EXPECT_EQ(DisplayName(a.get()), u"clsid:1F2E3D4C-5B6A-4978-8695-A4B3C2D1E0F9:/data/doc.txt");
     DWORD kind = 0;
     a->IsSystemMoniker(&kind);
     EXPECT_EQ(kind, MKSYS_GENERICCOMPOSITE);
@@ -72,13 +72,13 @@ TEST(Moniker, EqualityDisplayNamesAndComposition) {
         ComPtr<IMoniker> other;
         HRESULT equal;
     } cases[] = {
-        {classFileMoniker(CLSID_Helper, u"/data/doc.txt"), S_OK},
-        {classFileMoniker(CLSID_Helper, u"/data/DOC.txt"), S_FALSE},  // paths compare exactly
-        {classFileMoniker(CLSID_Other, u"/data/doc.txt"), S_FALSE},
-        {fileMoniker(u"/data/doc.txt"), S_FALSE},
+        {ClassFileMoniker(CLSID_Helper, u"/data/doc.txt"), S_OK},
+        {ClassFileMoniker(CLSID_Helper, u"/data/DOC.txt"), S_FALSE},  // paths compare exactly
+        {ClassFileMoniker(CLSID_Other, u"/data/doc.txt"), S_FALSE},
+        {MakeFileMoniker(u"/data/doc.txt"), S_FALSE},
     };
     for (auto& c : cases) {
-        EXPECT_EQ(a->IsEqual(c.other.get()), c.equal) << Utf16ToUtf8(displayName(c.other.get()));
+        EXPECT_EQ(a->IsEqual(c.other.get()), c.equal) << Utf16ToUtf8(DisplayName(c.other.get()));
         EXPECT_EQ(c.other->IsEqual(a.get()), c.equal);
     }
     DWORD h1 = 0, h2 = 0;
@@ -88,22 +88,23 @@ TEST(Moniker, EqualityDisplayNamesAndComposition) {
 
     // A composite of composites is flat: ((class, file), file) has three elements.
     ComPtr<IMoniker> longer;
-    ASSERT_EQ(CreateGenericComposite(a.get(), fileMoniker(u"/x").get(), longer.put()), S_OK);
+    ASSERT_EQ(CreateGenericComposite(a.get(), MakeFileMoniker(u"/x").get(), longer.put()), S_OK);
     ComPtr<IEnumMoniker> elements;
     ASSERT_EQ(longer->Enum(FALSE, elements.put()), S_OK);
     IMoniker* items[4] = {};
     ULONG fetched = 0;
     EXPECT_EQ(elements->Next(4, items, &fetched), S_FALSE);
     ASSERT_EQ(fetched, 3u);
-    EXPECT_EQ(displayName(items[0]), u"/x");  // backwards
+    EXPECT_EQ(DisplayName(items[0]), u"/x");  // backwards
     for (ULONG i = 0; i < fetched; ++i) items[i]->Release();
     EXPECT_EQ(longer->IsEqual(a.get()), S_FALSE);
 
     ComPtr<IMoniker> reduced, generic;
     EXPECT_EQ(a->Reduce(nullptr, MKRREDUCE_ALL, nullptr, reduced.put()), MK_S_REDUCED_TO_SELF);
     EXPECT_EQ(reduced.get(), a.get());
-    EXPECT_EQ(fileMoniker(u"/a")->ComposeWith(fileMoniker(u"/b").get(), TRUE, generic.put()),
-              MK_E_NEEDGENERIC);
+    EXPECT_EQ(
+        MakeFileMoniker(u"/a")->ComposeWith(MakeFileMoniker(u"/b").get(), TRUE, generic.put()),
+        MK_E_NEEDGENERIC);
     EXPECT_EQ(CreateGenericComposite(nullptr, a.get(), generic.put()), S_OK);
     EXPECT_EQ(generic.get(), a.get());
 }
@@ -113,27 +114,27 @@ TEST(RunningObjectTable, RegisterFindRevokeByClassAndFile) {
     ComPtr<IRunningObjectTable> table;
     ASSERT_EQ(GetRunningObjectTable(0, table.put()), S_OK);
     auto helper = make_com<TestThing>(nullptr, 9);
-    EXPECT_EQ(findRunningObjectForFile(CLSID_Helper, u"/data/doc.txt"), nullptr);
+    EXPECT_EQ(FindRunningObjectForFile(CLSID_Helper, u"/data/doc.txt"), nullptr);
 
     DWORD cookie = 0, second = 0;
     ASSERT_EQ(table->Register(0, helper.get(),
-                              classFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), &cookie),
+                              ClassFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), &cookie),
               S_OK);
     EXPECT_EQ(table->Register(0, helper.get(),
-                              classFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), &second),
+                              ClassFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), &second),
               MK_S_MONIKERALREADYREGISTERED);
     EXPECT_EQ(table->Revoke(second), S_OK);
 
-    ComPtr<IUnknown> found = findRunningObjectForFile(CLSID_Helper, u"/data/doc.txt");
+    ComPtr<IUnknown> found = FindRunningObjectForFile(CLSID_Helper, u"/data/doc.txt");
     EXPECT_EQ(found.get(), static_cast<IUnknown*>(helper.get()));  // same apartment: itself
-    EXPECT_EQ(findRunningObjectForFile(CLSID_Other, u"/data/doc.txt"), nullptr);
-    EXPECT_EQ(table->IsRunning(classFileMoniker(CLSID_Helper, u"/data/doc.txt").get()), S_OK);
+    EXPECT_EQ(FindRunningObjectForFile(CLSID_Other, u"/data/doc.txt"), nullptr);
+    EXPECT_EQ(table->IsRunning(ClassFileMoniker(CLSID_Helper, u"/data/doc.txt").get()), S_OK);
 
     // Binding the name finds it too.
     ComPtr<IBindCtx> bindContext;
     ASSERT_EQ(CreateBindCtx(0, bindContext.put()), S_OK);
     ComPtr<ITestThing> bound;
-    EXPECT_EQ(classFileMoniker(CLSID_Helper, u"/data/doc.txt")
+    EXPECT_EQ(ClassFileMoniker(CLSID_Helper, u"/data/doc.txt")
                   ->BindToObject(bindContext.get(), nullptr, IID_ITestThing, bound.put_void()),
               S_OK);
     EXPECT_EQ(bound->value(), 9);
@@ -141,7 +142,7 @@ TEST(RunningObjectTable, RegisterFindRevokeByClassAndFile) {
     FILETIME when{123, 456}, read{};
     EXPECT_EQ(table->NoteChangeTime(cookie, &when), S_OK);
     EXPECT_EQ(
-        table->GetTimeOfLastChange(classFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), &read),
+        table->GetTimeOfLastChange(ClassFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), &read),
         S_OK);
     EXPECT_EQ(read.dwLowDateTime, 123u);
     EXPECT_EQ(read.dwHighDateTime, 456u);
@@ -149,29 +150,30 @@ TEST(RunningObjectTable, RegisterFindRevokeByClassAndFile) {
     // From another thread, the apartment's object comes as a proxy.
     std::thread([&] {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        ComPtr<IUnknown> remote = findRunningObjectForFile(CLSID_Helper, u"/data/doc.txt");
+        ComPtr<IUnknown> remote = FindRunningObjectForFile(CLSID_Helper, u"/data/doc.txt");
         EXPECT_TRUE(remote);
         EXPECT_NE(remote.get(), static_cast<IUnknown*>(helper.get()));
         remote = nullptr;
         CoUninitialize();
     }).join();
-    win32::runThreadTasks();
+    win32::RunThreadTasks();
 
     EXPECT_EQ(table->Revoke(cookie), S_OK);
     EXPECT_EQ(table->Revoke(cookie), E_INVALIDARG);
-    EXPECT_EQ(findRunningObjectForFile(CLSID_Helper, u"/data/doc.txt"), nullptr);
+    EXPECT_EQ(FindRunningObjectForFile(CLSID_Helper, u"/data/doc.txt"), nullptr);
     ComPtr<IUnknown> none;
-    EXPECT_EQ(table->GetObject(classFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), none.put()),
+    EXPECT_EQ(table->GetObject(ClassFileMoniker(CLSID_Helper, u"/data/doc.txt").get(), none.put()),
               MK_E_UNAVAILABLE);
-    EXPECT_EQ(classFileMoniker(CLSID_Helper, u"/data/doc.txt")
+    EXPECT_EQ(ClassFileMoniker(CLSID_Helper, u"/data/doc.txt")
                   ->BindToObject(bindContext.get(), nullptr, IID_ITestThing, bound.put_void()),
               MK_E_UNAVAILABLE);
 
     // Entries go with the apartment that registered them.
     found = nullptr;
-    ASSERT_EQ(table->Register(0, helper.get(), fileMoniker(u"/data/other").get(), &cookie), S_OK);
+    ASSERT_EQ(table->Register(0, helper.get(), MakeFileMoniker(u"/data/other").get(), &cookie),
+              S_OK);
     CoUninitialize();
-    EXPECT_EQ(table->IsRunning(fileMoniker(u"/data/other").get()), S_FALSE);
+    EXPECT_EQ(table->IsRunning(MakeFileMoniker(u"/data/other").get()), S_FALSE);
     EXPECT_EQ(ref_count(helper.get()), 1u);
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 using com_testing::PrivateSessionBus;
 
-void setClassesString(const std::u16string& subKey, const std::u16string& value) {
+void SetClassesString(const std::u16string& subKey, const std::u16string& value) {
     RegKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, key.put(), nullptr),
@@ -93,13 +93,13 @@ class RemoteCallTest : public ::testing::Test {
 
         const std::u16string server = u"\"" ZT_U16(ZT_COM_REMOTE_TEST_SERVER) u"\"";
         auto registerClass = [](REFCLSID clsid, const std::u16string& commandLine) {
-            setClassesString(u"CLSID\\" + guid_to_u16string(clsid) + u"\\LocalServer32",
+            SetClassesString(u"CLSID\\" + guid_to_u16string(clsid) + u"\\LocalServer32",
                              commandLine);
         };
         registerClass(CLSID_RemoteTest, server);
         registerClass(CLSID_RemoteTestSta, server + u" --sta");
         registerClass(CLSID_RemoteTestSingle, server + u" --single-use");
-        setClassesString(std::u16string(kRemoteTestProgId) + u"\\CLSID",
+        SetClassesString(std::u16string(kRemoteTestProgId) + u"\\CLSID",
                          guid_to_u16string(CLSID_RemoteTest));
         RegisterIRemoteTestRemoting();
     }
@@ -129,9 +129,9 @@ class RemoteCallTest : public ::testing::Test {
 PrivateSessionBus* RemoteCallTest::bus_ = nullptr;
 std::filesystem::path* RemoteCallTest::home_ = nullptr;
 
-bool sameValue(const VARIANT& a, const VARIANT& b);
+bool SameValue(const VARIANT& a, const VARIANT& b);
 
-bool sameArray(SAFEARRAY* a, SAFEARRAY* b) {
+bool SameArray(SAFEARRAY* a, SAFEARRAY* b) {
     LONG lowA = 0, highA = 0, lowB = 0, highB = 0;
     SafeArrayGetLBound(a, 1, &lowA);
     SafeArrayGetUBound(a, 1, &highA);
@@ -150,14 +150,14 @@ bool sameArray(SAFEARRAY* a, SAFEARRAY* b) {
             SafeArrayGetElement(a, &i, &x.llVal);
             SafeArrayGetElement(b, &i, &y.llVal);
         }
-        if (!sameValue(x, y)) return false;
+        if (!SameValue(x, y)) return false;
     }
     return true;
 }
 
-bool sameValue(const VARIANT& a, const VARIANT& b) {
+bool SameValue(const VARIANT& a, const VARIANT& b) {
     if (a.vt != b.vt) return false;
-    if (a.vt & VT_ARRAY) return sameArray(a.parray, b.parray);
+    if (a.vt & VT_ARRAY) return SameArray(a.parray, b.parray);
     switch (a.vt) {
         case VT_EMPTY:
         case VT_NULL:
@@ -244,7 +244,7 @@ TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
         Variant echoed;
         ASSERT_EQ(invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD, {value}, &echoed),
                   S_OK);
-        EXPECT_TRUE(sameValue(value, echoed));
+        EXPECT_TRUE(SameValue(value, echoed));
     }
 }
 
@@ -456,7 +456,7 @@ TEST_F(RemoteCallTest, AServerThatDiesFailsCallsAtOnce) {
 // Values a peer sends that do not hold together are refused, never taken.
 TEST_F(RemoteCallTest, MalformedValuesAreRefused) {
     com::BusConnection& bus = com::BusConnection::instance();
-    const std::string self = bus.uniqueName();
+    const std::string self = bus.UniqueName();
     using Fill = void (*)(sd_bus_message*, const std::string& self);
     const std::pair<const char*, Fill> cases[] = {
         {"content of another type",
@@ -513,7 +513,7 @@ TEST_F(RemoteCallTest, MalformedValuesAreRefused) {
          }},
     };
     auto sealed = [&](Fill fill) {
-        com::BusMessage message = bus.newCall(self, "/", "org.ztpro.Test", "Value");
+        com::BusMessage message = bus.NewCall(self, "/", "org.ztpro.Test", "Value");
         fill(message.get(), self);
         EXPECT_GE(sd_bus_message_seal(message.get(), 1, 0), 0);
         EXPECT_GE(sd_bus_message_rewind(message.get(), 1), 0);

@@ -54,7 +54,7 @@ constexpr unsigned InOutMask(std::initializer_list<DispatchParam> params) {
 // A caller's argument as the VARIANT that crosses: a value, or a
 // reference to where the callee's value goes.
 template <class P>
-void toWire(P& arg, VARIANT& view, ArgDirection& direction, bool inOut, bool& nullPointer) {
+void ToWire(P& arg, VARIANT& view, ArgDirection& direction, bool inOut, bool& nullPointer) {
     std::memset(&view, 0, sizeof view);
     if constexpr (kByValue<P>) {
         direction = ArgDirection::In;
@@ -81,7 +81,7 @@ void toWire(P& arg, VARIANT& view, ArgDirection& direction, bool inOut, bool& nu
 
 // A received argument as the callee's parameter.
 template <class P>
-P fromWire(VARIANT& view) {
+P FromWire(VARIANT& view) {
     if constexpr (kByValue<P>) {
         if constexpr (std::is_same_v<P, VARIANT>) {
             if (view.vt & VT_BYREF) throw HResultError(DISP_E_TYPEMISMATCH);
@@ -100,14 +100,14 @@ P fromWire(VARIANT& view) {
 }
 
 template <class Method, class... A>
-HRESULT callRemote(const RemoteReference& target, const char* name, unsigned inOutMask, A... args) {
+HRESULT CallRemote(const RemoteReference& target, const char* name, unsigned inOutMask, A... args) {
     using Interface = typename MethodTraits<Method>::Interface;
     constexpr std::size_t kCount = sizeof...(A);
     VARIANT views[kCount ? kCount : 1]{};
     ArgDirection directions[kCount ? kCount : 1]{};
     bool nullPointer = false;
     std::size_t i = 0;
-    ((toWire<A>(args, views[i], directions[i], ((inOutMask >> i) & 1) != 0, nullPointer), ++i),
+    ((ToWire<A>(args, views[i], directions[i], ((inOutMask >> i) & 1) != 0, nullPointer), ++i),
      ...);
     if (nullPointer) return E_POINTER;
     return RemoteCall(target, iid_of<Interface>(), name, views, directions, kCount);
@@ -120,7 +120,7 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
     // The object as the interface the call is for (QueryInterface gave it).
     auto* target = reinterpret_cast<typename Traits::Interface*>(object);
     return [&]<std::size_t... N>(std::index_sequence<N...>) {
-        return (target->*Method)(fromWire<ParamOf<decltype(Method), N>>(args[N])...);
+        return (target->*Method)(FromWire<ParamOf<decltype(Method), N>>(args[N])...);
     }
     (std::make_index_sequence<Traits::kArity>{});
 }
@@ -177,7 +177,7 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
     HRESULT method(ZT_REMOTE_CAT(                                                                  \
         ZT_REMOTE_PARAMS_, ZT_REMOTE_COUNT(__VA_ARGS__))(decltype(&Interface::method))) override { \
         using namespace ::dispatch_param;                                                          \
-        return ::com::remote_detail::callRemote<decltype(&Interface::method)>(                     \
+        return ::com::remote_detail::CallRemote<decltype(&Interface::method)>(                     \
             this->target(), #method,                                                               \
             ::com::remote_detail::InOutMask({__VA_ARGS__})                                         \
                 ZT_REMOTE_CAT(ZT_REMOTE_ARGS_, ZT_REMOTE_COUNT(__VA_ARGS__)));                     \

@@ -25,18 +25,18 @@ namespace {
 constexpr std::uint64_t kCallTimeout = 30ull * 60 * 1'000'000;
 
 // Runs work in an object's apartment: its own thread, or a worker.
-void runInApartment(const ApartmentPtr& home, std::function<void()> work) {
+void RunInApartment(const ApartmentPtr& home, std::function<void()> work) {
     if (home)
         ApartmentPost(home, std::move(work));
     else
-        BusConnection::instance().runSoon(std::move(work));
+        BusConnection::instance().RunSoon(std::move(work));
 }
 
 // Drops a reference in the object's apartment, never on the bus's reading
 // thread (a destructor may call out).
-void releaseInApartment(const ApartmentPtr& home, ComPtr<IUnknown> object) {
+void ReleaseInApartment(const ApartmentPtr& home, ComPtr<IUnknown> object) {
     if (!object) return;
-    runInApartment(home, [dropped = std::move(object)]() mutable { dropped.reset(); });
+    RunInApartment(home, [dropped = std::move(object)]() mutable { dropped.reset(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -54,7 +54,7 @@ class ExportTable {
     // A reference for the peer; the object is entered on first export.
     std::uint64_t add(IUnknown* object, const std::string& peer) {
         ComPtr<IUnknown> identity;
-        ApartmentPtr apartment = currentApartment();
+        ApartmentPtr apartment = CurrentApartment();
         // An object of another apartment of the process is served in its
         // own apartment, not through the proxy that reaches it.
         ComPtr<IApartmentProxy> local;
@@ -67,7 +67,7 @@ class ExportTable {
         }
         if (FAILED(hr)) throw HResultError(hr);
         ApartmentPtr home =
-            apartment && apartment->singleThreaded() && !IsAgileObject(identity.get()) ? apartment
+            apartment && apartment->SingleThreaded() && !IsAgileObject(identity.get()) ? apartment
                                                                                        : nullptr;
         bool newPeer = false;
         std::uint64_t id = 0;
@@ -79,7 +79,7 @@ class ExportTable {
                 id = found->second;
             } else {
                 added = std::make_shared<Exported>();
-                added->id = id = newId();
+                added->id = id = NewId();
                 added->identity = identity;
                 added->home = home;
                 byId_[id] = added;
@@ -89,9 +89,9 @@ class ExportTable {
             newPeer = peers_.insert(peer).second;
         }
         // Objects of an apartment leave with it.
-        if (added && home && !home->onShutdown(added.get(), [this, id] { disconnect(id); }))
+        if (added && home && !home->OnShutdown(added.get(), [this, id] { disconnect(id); }))
             disconnect(id);
-        if (newPeer) BusConnection::instance().watchPeer(peer, [this, peer] { peerGone(peer); });
+        if (newPeer) BusConnection::instance().WatchPeer(peer, [this, peer] { PeerGone(peer); });
         return id;
     }
 
@@ -103,7 +103,7 @@ class ExportTable {
 
     // The object, when the peer holds a reference to it: a process may call
     // only what it was given.
-    std::shared_ptr<Exported> findHeld(std::uint64_t id, const std::string& peer) {
+    std::shared_ptr<Exported> FindHeld(std::uint64_t id, const std::string& peer) {
         std::lock_guard lock(mutex_);
         auto found = byId_.find(id);
         if (found == byId_.end() || !found->second->holders.contains(peer)) return nullptr;
@@ -120,12 +120,12 @@ class ExportTable {
             if (holder == found->second->holders.end()) return;
             holder->second -= std::min(holder->second, count);
             if (holder->second == 0) found->second->holders.erase(holder);
-            if (found->second->holders.empty()) removed = eraseLocked(found);
+            if (found->second->holders.empty()) removed = EraseLocked(found);
         }
         drop(removed);
     }
 
-    void peerGone(const std::string& peer) {
+    void PeerGone(const std::string& peer) {
         std::vector<std::shared_ptr<Exported>> removed;
         {
             std::lock_guard lock(mutex_);
@@ -133,7 +133,7 @@ class ExportTable {
             for (auto it = byId_.begin(); it != byId_.end();) {
                 it->second->holders.erase(peer);
                 if (it->second->holders.empty())
-                    removed.push_back(eraseLocked(it++));
+                    removed.push_back(EraseLocked(it++));
                 else
                     ++it;
             }
@@ -148,12 +148,12 @@ class ExportTable {
             std::lock_guard lock(mutex_);
             auto found = byId_.find(id);
             if (found == byId_.end()) return;
-            removed = eraseLocked(found);
+            removed = EraseLocked(found);
         }
         removed->identity.reset();  // on the apartment's own thread, as it ends
     }
 
-    std::shared_ptr<Exported> eraseLocked(
+    std::shared_ptr<Exported> EraseLocked(
         std::map<std::uint64_t, std::shared_ptr<Exported>>::iterator found) {
         auto entry = std::move(found->second);
         byIdentity_.erase(entry->identity.get());
@@ -163,8 +163,8 @@ class ExportTable {
 
     static void drop(const std::shared_ptr<Exported>& entry) {
         if (!entry) return;
-        if (entry->home) entry->home->cancelOnShutdown(entry.get());
-        releaseInApartment(entry->home, std::move(entry->identity));
+        if (entry->home) entry->home->CancelOnShutdown(entry.get());
+        ReleaseInApartment(entry->home, std::move(entry->identity));
     }
 
     std::mutex mutex_;
@@ -173,7 +173,7 @@ class ExportTable {
     std::set<std::string> peers_;
     // Numbers nobody can guess, so that no process reaches an object by
     // counting.
-    std::uint64_t newId() {
+    std::uint64_t NewId() {
         std::uint64_t id = 0;
         do {
             id = random_();
@@ -289,61 +289,61 @@ class RemoteProxy : public ComObject<IRemoteProxy, IAgileObject> {
 // ---------------------------------------------------------------------------
 // Message pieces.
 
-void writeIid(sd_bus_message* m, REFIID iid) {
-    checkBus(sd_bus_message_append_array(m, 'y', &iid, sizeof(IID)), "iid");
+void WriteIid(sd_bus_message* m, REFIID iid) {
+    CheckBus(sd_bus_message_append_array(m, 'y', &iid, sizeof(IID)), "iid");
 }
 
-IID readIid(sd_bus_message* m) {
+IID ReadIid(sd_bus_message* m) {
     const void* data = nullptr;
     std::size_t size = 0;
-    checkBus(sd_bus_message_read_array(m, 'y', &data, &size), "iid");
+    CheckBus(sd_bus_message_read_array(m, 'y', &data, &size), "iid");
     if (size != sizeof(IID)) throw BusError("an interface identifier of the wrong size", EINVAL);
     IID iid;
     std::memcpy(&iid, data, sizeof iid);
     return iid;
 }
 
-void writeText(sd_bus_message* m, const OLECHAR* text, std::size_t length) {
-    checkBus(sd_bus_message_append_array(m, 'q', text ? text : u"", length * sizeof(OLECHAR)),
+void WriteText(sd_bus_message* m, const OLECHAR* text, std::size_t length) {
+    CheckBus(sd_bus_message_append_array(m, 'q', text ? text : u"", length * sizeof(OLECHAR)),
              "text");
 }
 
-BStr readText(sd_bus_message* m) {
+BStr ReadText(sd_bus_message* m) {
     const void* data = nullptr;
     std::size_t size = 0;
-    checkBus(sd_bus_message_read_array(m, 'q', &data, &size), "text");
+    CheckBus(sd_bus_message_read_array(m, 'q', &data, &size), "text");
     return BStr(std::u16string_view(static_cast<const OLECHAR*>(data), size / sizeof(OLECHAR)));
 }
 
 // Arguments in order, as "a(qv)".
-void writeArgs(sd_bus_message* m, const VARIANT* args, const ArgDirection* directions,
+void WriteArgs(sd_bus_message* m, const VARIANT* args, const ArgDirection* directions,
                std::size_t count, const std::string& peer) {
-    checkBus(sd_bus_message_open_container(m, 'a', "(qv)"), "arguments");
+    CheckBus(sd_bus_message_open_container(m, 'a', "(qv)"), "arguments");
     for (std::size_t i = 0; i < count; ++i)
         WriteValue(m, args[i], peer, directions ? directions[i] : ArgDirection::InOut);
-    checkBus(sd_bus_message_close_container(m), "arguments");
+    CheckBus(sd_bus_message_close_container(m), "arguments");
 }
 
 // The values by-reference arguments hold after the call, in order.
-void writeOuts(sd_bus_message* m, const VARIANT* args, std::size_t count, const std::string& peer) {
-    checkBus(sd_bus_message_open_container(m, 'a', "(qv)"), "results");
+void WriteOuts(sd_bus_message* m, const VARIANT* args, std::size_t count, const std::string& peer) {
+    CheckBus(sd_bus_message_open_container(m, 'a', "(qv)"), "results");
     for (std::size_t i = 0; i < count; ++i)
         if (args[i].vt & VT_BYREF) WriteValue(m, args[i], peer);
-    checkBus(sd_bus_message_close_container(m), "results");
+    CheckBus(sd_bus_message_close_container(m), "results");
 }
 
 // Writes the callee's values through the caller's by-reference arguments.
-void readOuts(sd_bus_message* m, const VARIANT* args, const ArgDirection* directions,
+void ReadOuts(sd_bus_message* m, const VARIANT* args, const ArgDirection* directions,
               std::size_t count, const std::string& peer) {
-    checkBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "results");
+    CheckBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "results");
     for (std::size_t i = 0; i < count; ++i) {
         if (!(args[i].vt & VT_BYREF)) continue;
-        if (checkBus(sd_bus_message_at_end(m, 0), "results")) break;
+        if (CheckBus(sd_bus_message_at_end(m, 0), "results")) break;
         Variant value;
         ReadValue(m, value, peer);
         StoreThroughReference(args[i], value, !directions || directions[i] == ArgDirection::InOut);
     }
-    checkBus(sd_bus_message_exit_container(m), "results");
+    CheckBus(sd_bus_message_exit_container(m), "results");
 }
 
 // Arguments as they arrived: storage of their own, and the views the
@@ -351,12 +351,12 @@ void readOuts(sd_bus_message* m, const VARIANT* args, const ArgDirection* direct
 class ReceivedArgs {
   public:
     void read(sd_bus_message* m, const std::string& peer) {
-        checkBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "arguments");
-        while (checkBus(sd_bus_message_at_end(m, 0), "arguments") == 0) {
+        CheckBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "arguments");
+        while (CheckBus(sd_bus_message_at_end(m, 0), "arguments") == 0) {
             storage_.emplace_back();
             sent_.push_back(ReadValue(m, storage_.back(), peer));
         }
-        checkBus(sd_bus_message_exit_container(m), "arguments");
+        CheckBus(sd_bus_message_exit_container(m), "arguments");
         views_.resize(storage_.size());
         for (std::size_t i = 0; i < storage_.size(); ++i) {
             VARIANT& view = views_[i];
@@ -381,7 +381,7 @@ class ReceivedArgs {
     std::vector<VARIANT> views_;
 };
 
-std::string objectPath(std::uint64_t id) {
+std::string ObjectPath(std::uint64_t id) {
     return std::string(kObjectPathPrefix) + "/" + std::to_string(id);
 }
 
@@ -391,8 +391,8 @@ BusConnection& bus() {
     return BusConnection::instance();
 }
 
-BusMessage newObjectCall(const RemoteReference& target, const char* member) {
-    return bus().newCall(target.owner(), target.path().c_str(), kRemoteInterface, member);
+BusMessage NewObjectCall(const RemoteReference& target, const char* member) {
+    return bus().NewCall(target.owner(), target.path().c_str(), kRemoteInterface, member);
 }
 
 }  // namespace
@@ -403,16 +403,16 @@ BusMessage newObjectCall(const RemoteReference& target, const char* member) {
 RemoteReference::~RemoteReference() {
     if (!BusConnection::opened()) return;
     try {
-        BusMessage release = newObjectCall(*this, "Release");
-        checkBus(sd_bus_message_append(release.get(), "u", 1u), "release");
-        checkBus(sd_bus_message_set_expect_reply(release.get(), 0), "release");
+        BusMessage release = NewObjectCall(*this, "Release");
+        CheckBus(sd_bus_message_append(release.get(), "u", 1u), "release");
+        CheckBus(sd_bus_message_set_expect_reply(release.get(), 0), "release");
         BusConnection::instance().send(release);
     } catch (const std::exception&) {
         // The owner is gone or the bus is: nothing is held any more.
     }
 }
 
-std::string RemoteReference::path() const { return objectPath(id_); }
+std::string RemoteReference::path() const { return ObjectPath(id_); }
 
 void WriteObjectReference(sd_bus_message* m, IUnknown* object, REFIID, const std::string& peer) {
     std::string owner;
@@ -425,20 +425,20 @@ void WriteObjectReference(sd_bus_message* m, IUnknown* object, REFIID, const std
             owner = peer;
             id = proxy->reference()->id();
         } else {
-            owner = bus().uniqueName();
+            owner = bus().UniqueName();
             id = exports().add(object, peer);
         }
     }
-    checkBus(sd_bus_message_append(m, "(st)", owner.c_str(), id), "object reference");
+    CheckBus(sd_bus_message_append(m, "(st)", owner.c_str(), id), "object reference");
 }
 
 ComPtr<IUnknown> ReadObjectReference(sd_bus_message* m, REFIID iid, const std::string& peer) {
     const char* owner = nullptr;
     std::uint64_t id = 0;
-    checkBus(sd_bus_message_read(m, "(st)", &owner, &id), "object reference");
+    CheckBus(sd_bus_message_read(m, "(st)", &owner, &id), "object reference");
     ComPtr<IUnknown> result;
     if (!*owner) return result;
-    if (bus().uniqueName() == owner) {
+    if (bus().UniqueName() == owner) {
         auto entry = exports().find(id);
         if (!entry || !entry->identity)
             throw BusError("a reference to an object that is gone", ENOENT);
@@ -465,11 +465,11 @@ void RegisterRemoteInterface(REFIID iid, RemoteFacetFactory facet, bool dispatch
 
 HRESULT RemoteQueryInterface(const RemoteReference& target, REFIID iid) {
     try {
-        BusMessage call = newObjectCall(target, "QueryInterface");
-        writeIid(call.get(), iid);
+        BusMessage call = NewObjectCall(target, "QueryInterface");
+        WriteIid(call.get(), iid);
         return bus().call(call, kCallTimeout, [](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             return hr;
         });
     } catch (const BusError&) {
@@ -481,20 +481,20 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
                             LCID lcid, DISPID* ids) {
     if (!names || !ids) return E_INVALIDARG;
     try {
-        BusMessage call = newObjectCall(target, "GetIDsOfNames");
-        writeIid(call.get(), iid);
-        checkBus(sd_bus_message_open_container(call.get(), 'a', "aq"), "names");
+        BusMessage call = NewObjectCall(target, "GetIDsOfNames");
+        WriteIid(call.get(), iid);
+        CheckBus(sd_bus_message_open_container(call.get(), 'a', "aq"), "names");
         for (UINT i = 0; i < count; ++i)
-            writeText(call.get(), names[i],
+            WriteText(call.get(), names[i],
                       names[i] ? std::char_traits<OLECHAR>::length(names[i]) : 0);
-        checkBus(sd_bus_message_close_container(call.get()), "names");
-        checkBus(sd_bus_message_append(call.get(), "u", lcid), "names");
+        CheckBus(sd_bus_message_close_container(call.get()), "names");
+        CheckBus(sd_bus_message_append(call.get(), "u", lcid), "names");
         return bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             const void* data = nullptr;
             std::size_t size = 0;
-            checkBus(sd_bus_message_read_array(reply, 'i', &data, &size), "reply");
+            CheckBus(sd_bus_message_read_array(reply, 'i', &data, &size), "reply");
             if (size == count * sizeof(DISPID)) std::memcpy(ids, data, size);
             return hr;
         });
@@ -514,32 +514,32 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
         return E_INVALIDARG;
     const std::string& peer = target.owner();
     try {
-        BusMessage call = newObjectCall(target, "Invoke");
-        writeIid(call.get(), iid);
-        checkBus(sd_bus_message_append(call.get(), "iqu", member, flags, lcid), "invoke");
-        writeArgs(call.get(), count ? params->rgvarg : nullptr, nullptr, count, peer);
-        checkBus(sd_bus_message_append_array(call.get(), 'i',
+        BusMessage call = NewObjectCall(target, "Invoke");
+        WriteIid(call.get(), iid);
+        CheckBus(sd_bus_message_append(call.get(), "iqu", member, flags, lcid), "invoke");
+        WriteArgs(call.get(), count ? params->rgvarg : nullptr, nullptr, count, peer);
+        CheckBus(sd_bus_message_append_array(call.get(), 'i',
                                              named ? params->rgdispidNamedArgs : nullptr,
                                              named * sizeof(DISPID)),
                  "invoke");
-        checkBus(sd_bus_message_append(call.get(), "b", result != nullptr), "invoke");
+        CheckBus(sd_bus_message_append(call.get(), "b", result != nullptr), "invoke");
         return bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             Variant value;
             ReadValue(reply, value, peer);
             if (result) value.detach(result);
-            readOuts(reply, count ? params->rgvarg : nullptr, nullptr, count, peer);
+            ReadOuts(reply, count ? params->rgvarg : nullptr, nullptr, count, peer);
             std::uint16_t code = 0;
             std::int32_t scode = 0;
             std::uint32_t helpContext = 0, badArg = 0;
-            checkBus(sd_bus_message_enter_container(reply, 'r', "qiaqaqaqu"), "reply");
-            checkBus(sd_bus_message_read(reply, "qi", &code, &scode), "reply");
-            BStr source = readText(reply), description = readText(reply),
-                 helpFile = readText(reply);
-            checkBus(sd_bus_message_read(reply, "u", &helpContext), "reply");
-            checkBus(sd_bus_message_exit_container(reply), "reply");
-            checkBus(sd_bus_message_read(reply, "u", &badArg), "reply");
+            CheckBus(sd_bus_message_enter_container(reply, 'r', "qiaqaqaqu"), "reply");
+            CheckBus(sd_bus_message_read(reply, "qi", &code, &scode), "reply");
+            BStr source = ReadText(reply), description = ReadText(reply),
+                 helpFile = ReadText(reply);
+            CheckBus(sd_bus_message_read(reply, "u", &helpContext), "reply");
+            CheckBus(sd_bus_message_exit_container(reply), "reply");
+            CheckBus(sd_bus_message_read(reply, "u", &badArg), "reply");
             if (hr == DISP_E_EXCEPTION && exception) {
                 exception->wCode = code;
                 exception->scode = scode;
@@ -561,14 +561,14 @@ HRESULT RemoteCall(const RemoteReference& target, REFIID iid, const char* member
                    const VARIANT* args, const ArgDirection* directions, std::size_t count) {
     const std::string& peer = target.owner();
     try {
-        BusMessage call = newObjectCall(target, "Call");
-        writeIid(call.get(), iid);
-        checkBus(sd_bus_message_append(call.get(), "s", member), "call");
-        writeArgs(call.get(), args, directions, count, peer);
+        BusMessage call = NewObjectCall(target, "Call");
+        WriteIid(call.get(), iid);
+        CheckBus(sd_bus_message_append(call.get(), "s", member), "call");
+        WriteArgs(call.get(), args, directions, count, peer);
         return bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
-            readOuts(reply, args, directions, count, peer);
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            ReadOuts(reply, args, directions, count, peer);
             return hr;
         });
     } catch (const BusError&) {
@@ -578,14 +578,14 @@ HRESULT RemoteCall(const RemoteReference& target, REFIID iid, const char* member
 
 HRESULT RemoteGetClassObject(const std::string& busName, REFCLSID clsid, REFIID riid, void** ppv) {
     *ppv = nullptr;
-    BusMessage call = bus().newCall(busName, kProcessPath, kRemoteInterface, "GetClassObject");
+    BusMessage call = bus().NewCall(busName, kProcessPath, kRemoteInterface, "GetClassObject");
     // Programs are started by their LocalServer32 entry, never by the bus.
-    checkBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
-    writeIid(call.get(), clsid);
+    CheckBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
+    WriteIid(call.get(), clsid);
     ComPtr<IUnknown> classObject;
     HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
         HRESULT hr = E_FAIL;
-        checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+        CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
         const char* sender = sd_bus_message_get_sender(reply);
         classObject = ReadObjectReference(reply, IID_IClassFactory, sender ? sender : "");
         return hr;
@@ -601,13 +601,13 @@ HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view d
     *object = nullptr;
     try {
         BusMessage call =
-            bus().newCall(busName, kProcessPath, kRemoteInterface, "GetRunningObject");
-        checkBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
-        writeText(call.get(), displayName.data(), displayName.size());
+            bus().NewCall(busName, kProcessPath, kRemoteInterface, "GetRunningObject");
+        CheckBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
+        WriteText(call.get(), displayName.data(), displayName.size());
         ComPtr<IUnknown> found;
         HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             const char* sender = sd_bus_message_get_sender(reply);
             found = ReadObjectReference(reply, IID_IUnknown, sender ? sender : "");
             return hr;
@@ -623,39 +623,39 @@ HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view d
 
 namespace {
 
-void writeMonikerDescriptions(sd_bus_message* m, const std::vector<MonikerDescription>& names) {
-    checkBus(sd_bus_message_open_container(m, 'a', "a(uaq)"), "names");
+void WriteMonikerDescriptions(sd_bus_message* m, const std::vector<MonikerDescription>& names) {
+    CheckBus(sd_bus_message_open_container(m, 'a', "a(uaq)"), "names");
     for (const auto& name : names) {
-        checkBus(sd_bus_message_open_container(m, 'a', "(uaq)"), "names");
+        CheckBus(sd_bus_message_open_container(m, 'a', "(uaq)"), "names");
         for (const auto& [kind, text] : name) {
-            checkBus(sd_bus_message_open_container(m, 'r', "uaq"), "names");
-            checkBus(sd_bus_message_append(m, "u", kind), "names");
-            writeText(m, text.data(), text.size());
-            checkBus(sd_bus_message_close_container(m), "names");
+            CheckBus(sd_bus_message_open_container(m, 'r', "uaq"), "names");
+            CheckBus(sd_bus_message_append(m, "u", kind), "names");
+            WriteText(m, text.data(), text.size());
+            CheckBus(sd_bus_message_close_container(m), "names");
         }
-        checkBus(sd_bus_message_close_container(m), "names");
+        CheckBus(sd_bus_message_close_container(m), "names");
     }
-    checkBus(sd_bus_message_close_container(m), "names");
+    CheckBus(sd_bus_message_close_container(m), "names");
 }
 
-std::vector<MonikerDescription> readMonikerDescriptions(sd_bus_message* m) {
+std::vector<MonikerDescription> ReadMonikerDescriptions(sd_bus_message* m) {
     std::vector<MonikerDescription> names;
-    checkBus(sd_bus_message_enter_container(m, 'a', "a(uaq)"), "names");
-    while (checkBus(sd_bus_message_at_end(m, 0), "names") == 0) {
+    CheckBus(sd_bus_message_enter_container(m, 'a', "a(uaq)"), "names");
+    while (CheckBus(sd_bus_message_at_end(m, 0), "names") == 0) {
         MonikerDescription name;
-        checkBus(sd_bus_message_enter_container(m, 'a', "(uaq)"), "names");
-        while (checkBus(sd_bus_message_at_end(m, 0), "names") == 0) {
-            checkBus(sd_bus_message_enter_container(m, 'r', "uaq"), "names");
+        CheckBus(sd_bus_message_enter_container(m, 'a', "(uaq)"), "names");
+        while (CheckBus(sd_bus_message_at_end(m, 0), "names") == 0) {
+            CheckBus(sd_bus_message_enter_container(m, 'r', "uaq"), "names");
             DWORD kind = 0;
-            checkBus(sd_bus_message_read(m, "u", &kind), "names");
-            BStr text = readText(m);
+            CheckBus(sd_bus_message_read(m, "u", &kind), "names");
+            BStr text = ReadText(m);
             name.emplace_back(kind, std::u16string(bstr_view(text.get())));
-            checkBus(sd_bus_message_exit_container(m), "names");
+            CheckBus(sd_bus_message_exit_container(m), "names");
         }
-        checkBus(sd_bus_message_exit_container(m), "names");
+        CheckBus(sd_bus_message_exit_container(m), "names");
         names.push_back(std::move(name));
     }
-    checkBus(sd_bus_message_exit_container(m), "names");
+    CheckBus(sd_bus_message_exit_container(m), "names");
     return names;
 }
 
@@ -665,26 +665,26 @@ std::vector<MonikerDescription> RemoteRunningObjectNames() {
     std::vector<MonikerDescription> names;
     try {
         if (!BusConnection::opened()) return names;  // nothing was ever published here
-        std::set<std::string> asked{bus().uniqueName()};
-        for (const std::string& holderName : bus().namesStartingWith(kRunningObjectNamePrefix)) {
+        std::set<std::string> asked{bus().UniqueName()};
+        for (const std::string& holderName : bus().NamesStartingWith(kRunningObjectNamePrefix)) {
             // A process holds one name per display name; ask each process once.
             std::string owner;
-            BusMessage whose = bus().newCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+            BusMessage whose = bus().NewCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                              "org.freedesktop.DBus", "GetNameOwner");
-            checkBus(sd_bus_message_append(whose.get(), "s", holderName.c_str()), "owner");
+            CheckBus(sd_bus_message_append(whose.get(), "s", holderName.c_str()), "owner");
             if (FAILED(bus().call(whose, kCallTimeout,
                                   [&](sd_bus_message* reply) {
                                       const char* unique = nullptr;
-                                      checkBus(sd_bus_message_read(reply, "s", &unique), "owner");
+                                      CheckBus(sd_bus_message_read(reply, "s", &unique), "owner");
                                       owner = unique;
                                       return S_OK;
                                   })) ||
                 !asked.insert(owner).second)
                 continue;
             BusMessage call =
-                bus().newCall(owner, kProcessPath, kRemoteInterface, "RunningObjectNames");
+                bus().NewCall(owner, kProcessPath, kRemoteInterface, "RunningObjectNames");
             bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
-                for (auto& name : readMonikerDescriptions(reply)) names.push_back(std::move(name));
+                for (auto& name : ReadMonikerDescriptions(reply)) names.push_back(std::move(name));
                 return S_OK;
             });
         }
@@ -699,12 +699,12 @@ HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** p
     if (outer) return CLASS_E_NOAGGREGATION;
     const std::string& peer = target().owner();
     try {
-        BusMessage call = newObjectCall(target(), "CreateInstance");
-        writeIid(call.get(), riid);
+        BusMessage call = NewObjectCall(target(), "CreateInstance");
+        WriteIid(call.get(), riid);
         ComPtr<IUnknown> created;
         HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             created = ReadObjectReference(reply, riid, peer);
             return hr;
         });
@@ -718,11 +718,11 @@ HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** p
 
 HRESULT ClassFactoryFacet::LockServer(BOOL lock) {
     try {
-        BusMessage call = newObjectCall(target(), "LockServer");
-        checkBus(sd_bus_message_append(call.get(), "b", lock != FALSE), "lock");
+        BusMessage call = NewObjectCall(target(), "LockServer");
+        CheckBus(sd_bus_message_append(call.get(), "b", lock != FALSE), "lock");
         return bus().call(call, kCallTimeout, [](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
-            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             return hr;
         });
     } catch (const BusError&) {
@@ -758,7 +758,7 @@ class IncomingCall {
     void reply(Write&& write) {
         answered_ = true;
         try {
-            BusMessage answer = BusConnection::instance().newReply(message());
+            BusMessage answer = BusConnection::instance().NewReply(message());
             write(answer.get());
             BusConnection::instance().send(answer);
         } catch (const BusError&) {
@@ -769,12 +769,12 @@ class IncomingCall {
             fail(error.hr());
         }
     }
-    void replyResult(HRESULT hr) {
-        reply([hr](sd_bus_message* m) { checkBus(sd_bus_message_append(m, "i", hr), "reply"); });
+    void ReplyResult(HRESULT hr) {
+        reply([hr](sd_bus_message* m) { CheckBus(sd_bus_message_append(m, "i", hr), "reply"); });
     }
     void fail(HRESULT hr) {
         answered_ = true;
-        BusConnection::instance().replyError(message(), hr);
+        BusConnection::instance().ReplyError(message(), hr);
     }
 
   private:
@@ -786,7 +786,7 @@ using IncomingCallPtr = std::shared_ptr<IncomingCall>;
 
 // The interface of the object a call is for; for Invoke and GetIDsOfNames
 // it must be one whose IDispatch reaches its members.
-HRESULT targetInterface(IUnknown* object, REFIID iid, bool dispatch, ComPtr<IUnknown>* target) {
+HRESULT TargetInterface(IUnknown* object, REFIID iid, bool dispatch, ComPtr<IUnknown>* target) {
     if (dispatch && !IsEqualIID(iid, IID_IDispatch)) {
         const InterfaceEntry* entry = interfaces().find(iid);
         if (!entry || !entry->dispatch) return E_NOINTERFACE;
@@ -796,64 +796,64 @@ HRESULT targetInterface(IUnknown* object, REFIID iid, bool dispatch, ComPtr<IUnk
 
 // Reads what the call carries on the reading thread; returns the work that
 // runs it in the object's apartment.
-std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::string& member,
+std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::string& member,
                                         const std::shared_ptr<Exported>& object) {
     sd_bus_message* m = call->message();
     ComPtr<IUnknown> identity = object->identity;
     if (member == "QueryInterface") {
-        IID iid = readIid(m);
+        IID iid = ReadIid(m);
         return [call, identity, iid] {
             ComPtr<IUnknown> found;
             HRESULT hr = identity->QueryInterface(iid, found.put_void());
-            call->replyResult(hr);
+            call->ReplyResult(hr);
         };
     }
     if (member == "GetIDsOfNames") {
-        IID iid = readIid(m);
+        IID iid = ReadIid(m);
         auto names = std::make_shared<std::vector<BStr>>();
-        checkBus(sd_bus_message_enter_container(m, 'a', "aq"), "names");
-        while (checkBus(sd_bus_message_at_end(m, 0), "names") == 0) names->push_back(readText(m));
-        checkBus(sd_bus_message_exit_container(m), "names");
+        CheckBus(sd_bus_message_enter_container(m, 'a', "aq"), "names");
+        while (CheckBus(sd_bus_message_at_end(m, 0), "names") == 0) names->push_back(ReadText(m));
+        CheckBus(sd_bus_message_exit_container(m), "names");
         LCID lcid = 0;
-        checkBus(sd_bus_message_read(m, "u", &lcid), "names");
+        CheckBus(sd_bus_message_read(m, "u", &lcid), "names");
         return [call, identity, iid, names, lcid] {
             std::vector<LPOLESTR> pointers;
             for (auto& name : *names) pointers.push_back(name.get());
             std::vector<DISPID> ids(names->size(), DISPID_UNKNOWN);
             ComPtr<IUnknown> target;
-            HRESULT hr = targetInterface(identity.get(), iid, true, &target);
+            HRESULT hr = TargetInterface(identity.get(), iid, true, &target);
             if (SUCCEEDED(hr))
                 hr = static_cast<IDispatch*>(target.get())
                          ->GetIDsOfNames(IID_NULL, pointers.data(),
                                          static_cast<UINT>(pointers.size()), lcid, ids.data());
             call->reply([&](sd_bus_message* r) {
-                checkBus(sd_bus_message_append(r, "i", hr), "reply");
-                checkBus(
+                CheckBus(sd_bus_message_append(r, "i", hr), "reply");
+                CheckBus(
                     sd_bus_message_append_array(r, 'i', ids.data(), ids.size() * sizeof(DISPID)),
                     "reply");
             });
         };
     }
     if (member == "Invoke") {
-        IID iid = readIid(m);
+        IID iid = ReadIid(m);
         DISPID dispid = 0;
         std::uint16_t flags = 0;
         LCID lcid = 0;
-        checkBus(sd_bus_message_read(m, "iqu", &dispid, &flags, &lcid), "invoke");
+        CheckBus(sd_bus_message_read(m, "iqu", &dispid, &flags, &lcid), "invoke");
         auto args = std::make_shared<ReceivedArgs>();
         args->read(m, call->peer());
         const void* named = nullptr;
         std::size_t namedSize = 0;
-        checkBus(sd_bus_message_read_array(m, 'i', &named, &namedSize), "invoke");
+        CheckBus(sd_bus_message_read_array(m, 'i', &named, &namedSize), "invoke");
         auto namedIds = std::make_shared<std::vector<DISPID>>(namedSize / sizeof(DISPID));
         if (namedSize) std::memcpy(namedIds->data(), named, namedSize);
         int wantResult = 0;
-        checkBus(sd_bus_message_read(m, "b", &wantResult), "invoke");
+        CheckBus(sd_bus_message_read(m, "b", &wantResult), "invoke");
         if (namedIds->size() > args->count())
             throw BusError("more named arguments than arguments", EINVAL);
         return [=] {
             ComPtr<IUnknown> target;
-            HRESULT hr = targetInterface(identity.get(), iid, true, &target);
+            HRESULT hr = TargetInterface(identity.get(), iid, true, &target);
             Variant result;
             EXCEPINFO exception{};
             UINT badArg = 0;
@@ -871,23 +871,23 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
             description.attach(exception.bstrDescription);
             helpFile.attach(exception.bstrHelpFile);
             call->reply([&](sd_bus_message* r) {
-                checkBus(sd_bus_message_append(r, "i", hr), "reply");
+                CheckBus(sd_bus_message_append(r, "i", hr), "reply");
                 WriteValue(r, result, call->peer());
-                writeOuts(r, args->views(), args->count(), call->peer());
-                checkBus(sd_bus_message_open_container(r, 'r', "qiaqaqaqu"), "reply");
-                checkBus(sd_bus_message_append(r, "qi", exception.wCode, exception.scode), "reply");
+                WriteOuts(r, args->views(), args->count(), call->peer());
+                CheckBus(sd_bus_message_open_container(r, 'r', "qiaqaqaqu"), "reply");
+                CheckBus(sd_bus_message_append(r, "qi", exception.wCode, exception.scode), "reply");
                 for (const BStr* text : {&source, &description, &helpFile})
-                    writeText(r, text->get(), text->length());
-                checkBus(sd_bus_message_append(r, "u", exception.dwHelpContext), "reply");
-                checkBus(sd_bus_message_close_container(r), "reply");
-                checkBus(sd_bus_message_append(r, "u", badArg), "reply");
+                    WriteText(r, text->get(), text->length());
+                CheckBus(sd_bus_message_append(r, "u", exception.dwHelpContext), "reply");
+                CheckBus(sd_bus_message_close_container(r), "reply");
+                CheckBus(sd_bus_message_append(r, "u", badArg), "reply");
             });
         };
     }
     if (member == "Call") {
-        IID iid = readIid(m);
+        IID iid = ReadIid(m);
         const char* name = nullptr;
-        checkBus(sd_bus_message_read(m, "s", &name), "call");
+        CheckBus(sd_bus_message_read(m, "s", &name), "call");
         const InterfaceEntry* entry = interfaces().find(iid);
         RemoteStub stub = nullptr;
         if (entry) {
@@ -907,13 +907,13 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
                 }
             }
             call->reply([&](sd_bus_message* r) {
-                checkBus(sd_bus_message_append(r, "i", hr), "reply");
-                writeOuts(r, args->views(), args->count(), call->peer());
+                CheckBus(sd_bus_message_append(r, "i", hr), "reply");
+                WriteOuts(r, args->views(), args->count(), call->peer());
             });
         };
     }
     if (member == "CreateInstance") {
-        IID iid = readIid(m);
+        IID iid = ReadIid(m);
         return [call, identity, iid] {
             ComPtr<IClassFactory> factory;
             ComPtr<IUnknown> created;
@@ -922,33 +922,33 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
                              : identity->QueryInterface(IID_IClassFactory, factory.put_void());
             if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, iid, created.put_void());
             call->reply([&](sd_bus_message* r) {
-                checkBus(sd_bus_message_append(r, "i", hr), "reply");
+                CheckBus(sd_bus_message_append(r, "i", hr), "reply");
                 WriteObjectReference(r, SUCCEEDED(hr) ? created.get() : nullptr, iid, call->peer());
             });
         };
     }
     if (member == "LockServer") {
         int lock = 0;
-        checkBus(sd_bus_message_read(m, "b", &lock), "lock");
+        CheckBus(sd_bus_message_read(m, "b", &lock), "lock");
         return [call, identity, lock] {
             ComPtr<IClassFactory> factory;
             HRESULT hr = identity->QueryInterface(IID_IClassFactory, factory.put_void());
             if (SUCCEEDED(hr)) hr = factory->LockServer(lock ? TRUE : FALSE);
-            call->replyResult(hr);
+            call->ReplyResult(hr);
         };
     }
     throw HResultError(E_NOTIMPL);
 }
 
-std::function<void()> prepareProcessCall(const IncomingCallPtr& call, const std::string& member) {
+std::function<void()> PrepareProcessCall(const IncomingCallPtr& call, const std::string& member) {
     sd_bus_message* m = call->message();
     if (member == "GetClassObject") {
-        IID clsid = readIid(m);
+        IID clsid = ReadIid(m);
         return [call, clsid] {
             ComPtr<IUnknown> classObject = ClassObjectForRemoteClient(clsid);
             HRESULT hr = classObject ? S_OK : CO_E_OBJNOTREG;
             call->reply([&](sd_bus_message* r) {
-                checkBus(sd_bus_message_append(r, "i", hr), "reply");
+                CheckBus(sd_bus_message_append(r, "i", hr), "reply");
                 WriteObjectReference(r, classObject.get(), IID_IClassFactory, call->peer());
             });
         };
@@ -956,16 +956,16 @@ std::function<void()> prepareProcessCall(const IncomingCallPtr& call, const std:
     if (member == "RunningObjectNames") {
         return [call] {
             std::vector<MonikerDescription> names = LocalRunningObjectNames();
-            call->reply([&](sd_bus_message* r) { writeMonikerDescriptions(r, names); });
+            call->reply([&](sd_bus_message* r) { WriteMonikerDescriptions(r, names); });
         };
     }
     if (member == "GetRunningObject") {
-        BStr displayName = readText(m);
+        BStr displayName = ReadText(m);
         return [call, displayName] {
             ComPtr<IUnknown> object = LocalRunningObject(bstr_view(displayName.get()));
             HRESULT hr = object ? S_OK : MK_E_UNAVAILABLE;
             call->reply([&](sd_bus_message* r) {
-                checkBus(sd_bus_message_append(r, "i", hr), "reply");
+                CheckBus(sd_bus_message_append(r, "i", hr), "reply");
                 WriteObjectReference(r, object.get(), IID_IUnknown, call->peer());
             });
         };
@@ -974,7 +974,7 @@ std::function<void()> prepareProcessCall(const IncomingCallPtr& call, const std:
 }
 
 // On the reading thread: reads the call and hands it to the apartment that runs it.
-void onIncomingCall(sd_bus_message* m) {
+void OnIncomingCall(sd_bus_message* m) {
     auto call = std::make_shared<IncomingCall>(m);
     try {
         if (!sd_bus_message_is_method_call(m, kRemoteInterface, nullptr))
@@ -982,7 +982,7 @@ void onIncomingCall(sd_bus_message* m) {
         const std::string path = sd_bus_message_get_path(m);
         const std::string member = sd_bus_message_get_member(m);
         if (path == kProcessPath) {
-            BusConnection::instance().runSoon(prepareProcessCall(call, member));
+            BusConnection::instance().RunSoon(PrepareProcessCall(call, member));
             return;
         }
         const std::string prefix = std::string(kObjectPathPrefix) + "/";
@@ -993,13 +993,13 @@ void onIncomingCall(sd_bus_message* m) {
             throw HResultError(CO_E_OBJNOTCONNECTED);
         if (member == "Release") {
             std::uint32_t count = 0;
-            checkBus(sd_bus_message_read(m, "u", &count), "release");
+            CheckBus(sd_bus_message_read(m, "u", &count), "release");
             exports().release(id, call->peer(), count);
             return;
         }
-        auto object = exports().findHeld(id, call->peer());
+        auto object = exports().FindHeld(id, call->peer());
         if (!object || !object->identity) throw HResultError(CO_E_OBJNOTCONNECTED);
-        runInApartment(object->home, prepareObjectCall(call, member, object));
+        RunInApartment(object->home, PrepareObjectCall(call, member, object));
     } catch (const HResultError& error) {
         call->fail(error.hr());
     } catch (const BusError&) {
@@ -1019,7 +1019,7 @@ void StartServingRemoteCalls() {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     if (started.load(std::memory_order_relaxed)) return;
-    BusConnection::instance().serveTree(kTreePath, [](sd_bus_message* m) { onIncomingCall(m); });
+    BusConnection::instance().ServeTree(kTreePath, [](sd_bus_message* m) { OnIncomingCall(m); });
     started.store(true, std::memory_order_release);
 }
 

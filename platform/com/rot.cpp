@@ -15,7 +15,7 @@
 
 namespace {
 
-std::u16string displayNameOf(IMoniker* name) {
+std::u16string DisplayNameOf(IMoniker* name) {
     ComPtr<IBindCtx> context;
     LPOLESTR text = nullptr;
     if (FAILED(CreateBindCtx(0, context.put())) ||
@@ -27,8 +27,8 @@ std::u16string displayNameOf(IMoniker* name) {
 }
 
 // The object another process registered under the moniker's display name.
-HRESULT findElsewhere(IMoniker* name, IUnknown** object) {
-    const std::u16string displayName = displayNameOf(name);
+HRESULT FindElsewhere(IMoniker* name, IUnknown** object) {
+    const std::u16string displayName = DisplayNameOf(name);
     if (displayName.empty()) return MK_E_UNAVAILABLE;
     HRESULT hr =
         com::RemoteGetRunningObject(com::RunningObjectBusName(displayName), displayName, object);
@@ -42,14 +42,14 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         *cookie = 0;
         auto entry = std::make_shared<Entry>();
         entry->name = name;
-        entry->home = com::currentApartment();
+        entry->home = com::CurrentApartment();
         CoFileTimeNow(&entry->changed);
         // Kept in a form any thread may use; an apartment object stays
         // there and is reached through a proxy.
         HRESULT hr = com::ExportInterface(object, IID_IUnknown, entry->object.put_void());
         if (FAILED(hr)) return hr;
         const bool duplicate = find(name) != nullptr;
-        entry->displayName = displayNameOf(name);
+        entry->displayName = DisplayNameOf(name);
         {
             std::lock_guard lock(mutex_);
             entry->cookie = nextCookie_++;
@@ -58,7 +58,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         // An entry goes with the apartment that made it.
         const DWORD added = entry->cookie;
         if (entry->home &&
-            !entry->home->onShutdown(entry.get(), [this, added] { remove(added); })) {
+            !entry->home->OnShutdown(entry.get(), [this, added] { remove(added); })) {
             remove(added);
             return CO_E_NOTINITIALIZED;
         }
@@ -72,7 +72,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
     HRESULT Revoke(DWORD cookie) override {
         std::shared_ptr<Entry> removed = remove(cookie);
         if (!removed) return E_INVALIDARG;
-        if (removed->home) removed->home->cancelOnShutdown(removed.get());
+        if (removed->home) removed->home->CancelOnShutdown(removed.get());
         return S_OK;
     }
 
@@ -80,7 +80,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         if (!name) return E_INVALIDARG;
         if (find(name)) return S_OK;
         ComPtr<IUnknown> elsewhere;
-        return SUCCEEDED(findElsewhere(name, elsewhere.put())) ? S_OK : S_FALSE;
+        return SUCCEEDED(FindElsewhere(name, elsewhere.put())) ? S_OK : S_FALSE;
     }
 
     HRESULT GetObject(IMoniker* name, IUnknown** object) override {
@@ -88,12 +88,12 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         *object = nullptr;
         if (!name) return E_INVALIDARG;
         std::shared_ptr<Entry> entry = find(name);
-        if (!entry) return findElsewhere(name, object);
+        if (!entry) return FindElsewhere(name, object);
         return com::ImportInterface(entry->object.get(), IID_IUnknown,
                                     reinterpret_cast<void**>(object));
     }
 
-    std::vector<com::MonikerDescription> describeAll() {
+    std::vector<com::MonikerDescription> DescribeAll() {
         std::vector<com::MonikerDescription> names;
         for (auto& entry : snapshot())
             if (auto description = com::DescribeMoniker(entry->name.get()))
@@ -101,7 +101,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         return names;
     }
 
-    ComPtr<IUnknown> findByDisplayName(std::u16string_view displayName) {
+    ComPtr<IUnknown> FindByDisplayName(std::u16string_view displayName) {
         ComPtr<IUnknown> object;
         for (auto& entry : snapshot())
             if (entry->displayName == displayName) return entry->object;
@@ -140,7 +140,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         // Then what the other processes of the session registered.
         for (const auto& description : com::RemoteRunningObjectNames()) {
             ComPtr<IMoniker> name = com::MonikerFromDescription(description);
-            if (name && seen.insert(displayNameOf(name.get())).second) names.push_back(name);
+            if (name && seen.insert(DisplayNameOf(name.get())).second) names.push_back(name);
         }
         *items = com::MakeMonikerEnumerator(std::move(names)).detach();
         return S_OK;
@@ -256,24 +256,24 @@ class BindContext : public ComObject<IBindCtx> {
 
 }  // namespace
 
-RunningObjectTable& processTable() {
+RunningObjectTable& ProcessTable() {
     static RunningObjectTable* table = make_com<RunningObjectTable>().detach();  // for the process
     return *table;
 }
 
 HRESULT GetRunningObjectTable(DWORD, LPRUNNINGOBJECTTABLE* pprot) {
     if (!pprot) return E_INVALIDARG;
-    *pprot = &processTable();
+    *pprot = &ProcessTable();
     (*pprot)->AddRef();
     return S_OK;
 }
 
 std::vector<com::MonikerDescription> com::LocalRunningObjectNames() {
-    return processTable().describeAll();
+    return ProcessTable().DescribeAll();
 }
 
 ComPtr<IUnknown> com::LocalRunningObject(std::u16string_view displayName) {
-    return processTable().findByDisplayName(displayName);
+    return ProcessTable().FindByDisplayName(displayName);
 }
 
 HRESULT CreateBindCtx(DWORD, LPBC* ppbc) {

@@ -15,8 +15,8 @@
 namespace {
 
 using namespace storage_test;
-using win32::testing::failEachStepInTurn;
-using win32::testing::folderContents;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::FolderContents;
 using win32::testing::ScopedFileFault;
 
 constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
@@ -488,8 +488,8 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
                              0, root.out()),
               S_OK);
     int streams = 0;
-    failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = folderContents(folder_.path());
+    FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+        const auto before = FolderContents(folder_.path());
         const std::string name = "s" + std::to_string(streams++);
         write_stream(root.get(), wide(name), content(name, 5000));
         const HRESULT hr = root->Commit(STGC_DEFAULT);
@@ -499,10 +499,10 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
         }
         EXPECT_EQ(hr, STG_E_MEDIUMFULL);
         if (fault.FailedAfterRename()) {
-            EXPECT_NE(folderContents(folder_.path()), before);
+            EXPECT_NE(FolderContents(folder_.path()), before);
             EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
         } else {
-            EXPECT_EQ(folderContents(folder_.path()), before);
+            EXPECT_EQ(FolderContents(folder_.path()), before);
         }
     });
     root.reset();
@@ -516,14 +516,14 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
     root.reset();
 
     int files = 0;
-    failEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
-        const auto before = folderContents(folder_.path());
+    FailEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
+        const auto before = FolderContents(folder_.path());
         const std::string name = "new" + std::to_string(files++) + ".stg";
         Ref<IStorage> created;
         const HRESULT hr = StgCreateDocfile(path(name).c_str(), kCreate, 0, created.out());
         EXPECT_EQ(hr, fault.Fired() ? STG_E_WRITEFAULT : S_OK);
         if (fault.Fired() && !fault.FailedAfterRename()) {
-            EXPECT_EQ(folderContents(folder_.path()), before);
+            EXPECT_EQ(FolderContents(folder_.path()), before);
         } else {
             EXPECT_TRUE(std::filesystem::exists(folder_.file(name)));
         }

@@ -16,7 +16,7 @@ constexpr const char* kArray = "qa(ui)a(qv)";
 
 // The D-Bus signature of the content of a value of base type vt; null for
 // a type that does not cross.
-const char* contentSignature(VARTYPE vt) {
+const char* ContentSignature(VARTYPE vt) {
     if (vt & VT_ARRAY) return "(qa(ui)a(qv))";
     switch (vt) {
         case VT_EMPTY:
@@ -58,8 +58,8 @@ const char* contentSignature(VARTYPE vt) {
     }
 }
 
-const char* requireSignature(VARTYPE vt) {
-    const char* signature = contentSignature(vt);
+const char* RequireSignature(VARTYPE vt) {
+    const char* signature = ContentSignature(vt);
     if (!signature) throw BusError("a value of an unsupported type", EINVAL);
     return signature;
 }
@@ -76,21 +76,21 @@ VARIANT dereferenced(const VARIANT& reference) {
     return view;
 }
 
-void writeArray(sd_bus_message* m, SAFEARRAY* array, VARTYPE elementType, const std::string& peer) {
-    checkBus(sd_bus_message_open_container(m, 'r', kArray), "array");
-    checkBus(sd_bus_message_append_basic(m, 'q', &elementType), "array");
-    checkBus(sd_bus_message_open_container(m, 'a', "(ui)"), "array");
+void WriteArray(sd_bus_message* m, SAFEARRAY* array, VARTYPE elementType, const std::string& peer) {
+    CheckBus(sd_bus_message_open_container(m, 'r', kArray), "array");
+    CheckBus(sd_bus_message_append_basic(m, 'q', &elementType), "array");
+    CheckBus(sd_bus_message_open_container(m, 'a', "(ui)"), "array");
     LONG count = 0;
     if (array) {
         LONG lower = 0, upper = -1;
         SafeArrayGetLBound(array, 1, &lower);
         SafeArrayGetUBound(array, 1, &upper);
         count = upper - lower + 1;
-        checkBus(sd_bus_message_append(m, "(ui)", static_cast<std::uint32_t>(count), lower),
+        CheckBus(sd_bus_message_append(m, "(ui)", static_cast<std::uint32_t>(count), lower),
                  "array");
     }
-    checkBus(sd_bus_message_close_container(m), "array");
-    checkBus(sd_bus_message_open_container(m, 'a', "(qv)"), "array");
+    CheckBus(sd_bus_message_close_container(m), "array");
+    CheckBus(sd_bus_message_open_container(m, 'a', "(qv)"), "array");
     if (array && count > 0) {
         void* data = nullptr;
         if (FAILED(SafeArrayAccessData(array, &data)))
@@ -114,32 +114,32 @@ void writeArray(sd_bus_message* m, SAFEARRAY* array, VARTYPE elementType, const 
         }
         SafeArrayUnaccessData(array);
     }
-    checkBus(sd_bus_message_close_container(m), "array");
-    checkBus(sd_bus_message_close_container(m), "array");
+    CheckBus(sd_bus_message_close_container(m), "array");
+    CheckBus(sd_bus_message_close_container(m), "array");
 }
 
 // Writes the content of a value that is not by reference.
-void writeContent(sd_bus_message* m, const VARIANT& v, const std::string& peer) {
+void WriteContent(sd_bus_message* m, const VARIANT& v, const std::string& peer) {
     const VARTYPE vt = v.vt;
-    checkBus(sd_bus_message_open_container(m, 'v', requireSignature(vt)), "value");
+    CheckBus(sd_bus_message_open_container(m, 'v', RequireSignature(vt)), "value");
     if (vt & VT_ARRAY) {
-        writeArray(m, v.parray, vt & ~VT_ARRAY, peer);
+        WriteArray(m, v.parray, vt & ~VT_ARRAY, peer);
     } else {
         switch (vt) {
             case VT_EMPTY:
             case VT_NULL: {
                 std::uint8_t none = 0;
-                checkBus(sd_bus_message_append_basic(m, 'y', &none), "value");
+                CheckBus(sd_bus_message_append_basic(m, 'y', &none), "value");
                 break;
             }
             case VT_R4: {
                 double value = v.fltVal;
-                checkBus(sd_bus_message_append_basic(m, 'd', &value), "value");
+                CheckBus(sd_bus_message_append_basic(m, 'd', &value), "value");
                 break;
             }
             case VT_BSTR: {
                 const UINT length = v.bstrVal ? SysStringLen(v.bstrVal) : 0;
-                checkBus(sd_bus_message_append_array(m, 'q', v.bstrVal ? v.bstrVal : u"",
+                CheckBus(sd_bus_message_append_array(m, 'q', v.bstrVal ? v.bstrVal : u"",
                                                      length * sizeof(OLECHAR)),
                          "string");
                 break;
@@ -151,27 +151,27 @@ void writeContent(sd_bus_message* m, const VARIANT& v, const std::string& peer) 
                 break;
             default: {
                 // Every other type sits in the union as its D-Bus type does.
-                const char type = contentSignature(vt)[0];
-                checkBus(sd_bus_message_append_basic(m, type, &v.llVal), "value");
+                const char type = ContentSignature(vt)[0];
+                CheckBus(sd_bus_message_append_basic(m, type, &v.llVal), "value");
             }
         }
     }
-    checkBus(sd_bus_message_close_container(m), "value");
+    CheckBus(sd_bus_message_close_container(m), "value");
 }
 
-void readArray(sd_bus_message* m, Variant& value, const std::string& peer) {
-    checkBus(sd_bus_message_enter_container(m, 'r', kArray), "array");
+void ReadArray(sd_bus_message* m, Variant& value, const std::string& peer) {
+    CheckBus(sd_bus_message_enter_container(m, 'r', kArray), "array");
     VARTYPE elementType = 0;
-    checkBus(sd_bus_message_read_basic(m, 'q', &elementType), "array");
-    checkBus(sd_bus_message_enter_container(m, 'a', "(ui)"), "array");
+    CheckBus(sd_bus_message_read_basic(m, 'q', &elementType), "array");
+    CheckBus(sd_bus_message_enter_container(m, 'a', "(ui)"), "array");
     std::vector<SAFEARRAYBOUND> bounds;
-    while (checkBus(sd_bus_message_at_end(m, 0), "array") == 0) {
+    while (CheckBus(sd_bus_message_at_end(m, 0), "array") == 0) {
         std::uint32_t count = 0;
         std::int32_t lower = 0;
-        checkBus(sd_bus_message_read(m, "(ui)", &count, &lower), "array");
+        CheckBus(sd_bus_message_read(m, "(ui)", &count, &lower), "array");
         bounds.push_back({count, lower});
     }
-    checkBus(sd_bus_message_exit_container(m), "array");
+    CheckBus(sd_bus_message_exit_container(m), "array");
     if (bounds.size() > 1 || (elementType & (VT_ARRAY | VT_BYREF)))
         throw BusError("an array of a shape that does not cross", EINVAL);
 
@@ -182,13 +182,13 @@ void readArray(sd_bus_message* m, Variant& value, const std::string& peer) {
     }
     value.vt = VT_ARRAY | elementType;
     value.parray = array;  // the value owns it from here
-    checkBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "array");
+    CheckBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "array");
     void* data = nullptr;
     if (array) SafeArrayAccessData(array, &data);
     const UINT size = array ? SafeArrayGetElemsize(array) : 0;
     std::uint32_t index = 0;
     try {
-        while (checkBus(sd_bus_message_at_end(m, 0), "array") == 0) {
+        while (CheckBus(sd_bus_message_at_end(m, 0), "array") == 0) {
             if (!array || index >= bounds[0].cElements)
                 throw BusError("an array with more elements than it has room for", EINVAL);
             Variant element;
@@ -212,26 +212,26 @@ void readArray(sd_bus_message* m, Variant& value, const std::string& peer) {
         if (index != bounds[0].cElements)
             throw BusError("an array with fewer elements than its bounds", EINVAL);
     }
-    checkBus(sd_bus_message_exit_container(m), "array");
-    checkBus(sd_bus_message_exit_container(m), "array");
+    CheckBus(sd_bus_message_exit_container(m), "array");
+    CheckBus(sd_bus_message_exit_container(m), "array");
 }
 
-void readContent(sd_bus_message* m, VARTYPE vt, Variant& value, const std::string& peer) {
-    checkBus(sd_bus_message_enter_container(m, 'v', requireSignature(vt)), "value");
+void ReadContent(sd_bus_message* m, VARTYPE vt, Variant& value, const std::string& peer) {
+    CheckBus(sd_bus_message_enter_container(m, 'v', RequireSignature(vt)), "value");
     if (vt & VT_ARRAY) {
-        readArray(m, value, peer);
+        ReadArray(m, value, peer);
     } else {
         switch (vt) {
             case VT_EMPTY:
             case VT_NULL: {
                 std::uint8_t none = 0;
-                checkBus(sd_bus_message_read_basic(m, 'y', &none), "value");
+                CheckBus(sd_bus_message_read_basic(m, 'y', &none), "value");
                 value.vt = vt;
                 break;
             }
             case VT_R4: {
                 double read = 0;
-                checkBus(sd_bus_message_read_basic(m, 'd', &read), "value");
+                CheckBus(sd_bus_message_read_basic(m, 'd', &read), "value");
                 value.vt = VT_R4;
                 value.fltVal = static_cast<float>(read);
                 break;
@@ -239,7 +239,7 @@ void readContent(sd_bus_message* m, VARTYPE vt, Variant& value, const std::strin
             case VT_BSTR: {
                 const void* units = nullptr;
                 std::size_t bytes = 0;
-                checkBus(sd_bus_message_read_array(m, 'q', &units, &bytes), "string");
+                CheckBus(sd_bus_message_read_array(m, 'q', &units, &bytes), "string");
                 // An empty string arrives as the null BSTR (which COM takes
                 // for an empty one): the empty value of an [out] string holds
                 // nothing the callee must free.
@@ -265,23 +265,23 @@ void readContent(sd_bus_message* m, VARTYPE vt, Variant& value, const std::strin
                 ReadValue(m, value, peer);
                 break;
             default: {
-                const char type = contentSignature(vt)[0];
-                checkBus(sd_bus_message_read_basic(m, type, &value.llVal), "value");
+                const char type = ContentSignature(vt)[0];
+                CheckBus(sd_bus_message_read_basic(m, type, &value.llVal), "value");
                 value.vt = vt;
             }
         }
     }
-    checkBus(sd_bus_message_exit_container(m), "value");
+    CheckBus(sd_bus_message_exit_container(m), "value");
 }
 
 }  // namespace
 
 void WriteValue(sd_bus_message* m, const VARIANT& v, const std::string& peer,
                 ArgDirection direction) {
-    checkBus(sd_bus_message_open_container(m, 'r', kValue), "value");
-    checkBus(sd_bus_message_append_basic(m, 'q', &v.vt), "value");
+    CheckBus(sd_bus_message_open_container(m, 'r', kValue), "value");
+    CheckBus(sd_bus_message_append_basic(m, 'q', &v.vt), "value");
     if (!(v.vt & VT_BYREF)) {
-        writeContent(m, v, peer);
+        WriteContent(m, v, peer);
     } else if (!v.byref) {
         throw BusError("a null reference", EINVAL);
     } else if (direction == ArgDirection::Out) {
@@ -289,32 +289,32 @@ void WriteValue(sd_bus_message* m, const VARIANT& v, const std::string& peer,
         empty.vt = v.vt & ~VT_BYREF;
         if (empty.vt == VT_VARIANT) {
             empty.vt = VT_EMPTY;
-            checkBus(sd_bus_message_open_container(m, 'v', "(qv)"), "value");
+            CheckBus(sd_bus_message_open_container(m, 'v', "(qv)"), "value");
             WriteValue(m, empty, peer);
-            checkBus(sd_bus_message_close_container(m), "value");
+            CheckBus(sd_bus_message_close_container(m), "value");
         } else {
-            writeContent(m, empty, peer);
+            WriteContent(m, empty, peer);
         }
     } else if ((v.vt & ~VT_BYREF) == VT_VARIANT) {
-        checkBus(sd_bus_message_open_container(m, 'v', "(qv)"), "value");
+        CheckBus(sd_bus_message_open_container(m, 'v', "(qv)"), "value");
         WriteValue(m, *v.pvarVal, peer);
-        checkBus(sd_bus_message_close_container(m), "value");
+        CheckBus(sd_bus_message_close_container(m), "value");
     } else {
-        writeContent(m, dereferenced(v), peer);
+        WriteContent(m, dereferenced(v), peer);
     }
-    checkBus(sd_bus_message_close_container(m), "value");
+    CheckBus(sd_bus_message_close_container(m), "value");
 }
 
 VARTYPE ReadValue(sd_bus_message* m, Variant& value, const std::string& peer) {
     value.clear();
-    checkBus(sd_bus_message_enter_container(m, 'r', kValue), "value");
+    CheckBus(sd_bus_message_enter_container(m, 'r', kValue), "value");
     VARTYPE sent = 0;
-    checkBus(sd_bus_message_read_basic(m, 'q', &sent), "value");
+    CheckBus(sd_bus_message_read_basic(m, 'q', &sent), "value");
     VARTYPE base = sent & ~VT_BYREF;
     if (base == VT_VARIANT && !(sent & VT_BYREF))
         throw BusError("a VARIANT that holds a VARIANT", EINVAL);
-    readContent(m, base, value, peer);
-    checkBus(sd_bus_message_exit_container(m), "value");
+    ReadContent(m, base, value, peer);
+    CheckBus(sd_bus_message_exit_container(m), "value");
     return sent;
 }
 

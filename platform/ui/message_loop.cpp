@@ -45,7 +45,7 @@ UINT RegisterWindowMessageA(const char* name) {
 }
 
 MessageLoop::MessageLoop(Handlers handlers) : handlers_(std::move(handlers)) {
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     queueTimer_.setInterval(kQueuePeriodMs);
     connect(&queueTimer_, &QTimer::timeout, this, &MessageLoop::DrainThreadQueue);
     idleTimer_.setInterval(0);

@@ -13,36 +13,36 @@
 using win32::AtomicFileWriter;
 using win32::FileOperation;
 using win32::FileSystemError;
-using win32::testing::expectSaved;
-using win32::testing::failEachStepInTurn;
-using win32::testing::folderContents;
-using win32::testing::readText;
+using win32::testing::ExpectSaved;
+using win32::testing::FailEachStepInTurn;
+using win32::testing::FolderContents;
+using win32::testing::ReadText;
 using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 namespace {
 
-std::size_t entriesIn(const std::filesystem::path& folder) {
+std::size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
 }
 
 TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsPermissions) {
     TempDir dir;
-    writeText(dir / "style.ini", "old");
+    WriteText(dir / "style.ini", "old");
     std::filesystem::permissions(dir / "style.ini", std::filesystem::perms(0640));
     {
         AtomicFileWriter writer(dir / "style.ini");
         writer.Write("new ");
         writer.Write(std::as_bytes(std::span("content", 7)));
-        EXPECT_EQ(readText(dir / "style.ini"), "old");
+        EXPECT_EQ(ReadText(dir / "style.ini"), "old");
         writer.Commit();
     }
-    EXPECT_EQ(readText(dir / "style.ini"), "new content");
+    EXPECT_EQ(ReadText(dir / "style.ini"), "new content");
     EXPECT_EQ(std::filesystem::status(dir / "style.ini").permissions(),
               std::filesystem::perms(0640));
-    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
 TEST(AtomicFile, NewFileIsCreated) {
@@ -50,20 +50,20 @@ TEST(AtomicFile, NewFileIsCreated) {
     AtomicFileWriter writer(dir / "new.dic");
     writer.Write("x");
     writer.Commit();
-    EXPECT_EQ(readText(dir / "new.dic"), "x");
+    EXPECT_EQ(ReadText(dir / "new.dic"), "x");
 }
 
 TEST(AtomicFile, AbandonedWriteLeavesTheOldFile) {
     TempDir dir;
-    writeText(dir / "user.dic", "old");
+    WriteText(dir / "user.dic", "old");
     try {
         AtomicFileWriter writer(dir / "user.dic");
         writer.Write("half of the new");
         throw std::runtime_error("the save fails before it commits");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(readText(dir / "user.dic"), "old");
-    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    EXPECT_EQ(ReadText(dir / "user.dic"), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
 TEST(AtomicFile, FailedCommitThrowsAndCleansUp) {
@@ -74,13 +74,13 @@ TEST(AtomicFile, FailedCommitThrowsAndCleansUp) {
     writer.Write("data");
     EXPECT_THROW(writer.Commit(), FileSystemError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "target/inside"));
-    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
     EXPECT_THROW(writer.Commit(), FileSystemError);
 }
 
 TEST(AtomicFile, NewNameOnlyTakesOnlyAFreeName) {
     TempDir dir;
-    writeText(dir / "taken", "old");
+    WriteText(dir / "taken", "old");
     AtomicFileWriter refused(dir / "taken");
     refused.Write("new");
     try {
@@ -92,9 +92,9 @@ TEST(AtomicFile, NewNameOnlyTakesOnlyAFreeName) {
     AtomicFileWriter created(dir / "free");
     created.Write("new");
     created.Commit(AtomicFileWriter::Placement::NewNameOnly);
-    EXPECT_EQ(readText(dir / "taken"), "old");
-    EXPECT_EQ(readText(dir / "free"), "new");
-    EXPECT_EQ(entriesIn(dir.path()), 2u);
+    EXPECT_EQ(ReadText(dir / "taken"), "old");
+    EXPECT_EQ(ReadText(dir / "free"), "new");
+    EXPECT_EQ(EntriesIn(dir.path()), 2u);
 }
 
 // Names up to the system's limit (255 bytes) save like short ones, the
@@ -107,13 +107,13 @@ TEST(AtomicFile, NamesAtTheFileNameLimitSave) {
         SCOPED_TRACE(name.size());
         ASSERT_LE(name.size(), 255u);
         TempDir dir;
-        writeText(dir / name, "old");
+        WriteText(dir / name, "old");
         AtomicFileWriter writer(dir / name);
         EXPECT_EQ(writer.TemporaryPath().parent_path(), dir.path());
         writer.Write("new");
         writer.Commit();
-        EXPECT_EQ(readText(dir / name), "new");
-        EXPECT_EQ(entriesIn(dir.path()), 1u);
+        EXPECT_EQ(ReadText(dir / name), "new");
+        EXPECT_EQ(EntriesIn(dir.path()), 1u);
     }
 }
 
@@ -121,7 +121,7 @@ TEST(AtomicFile, NamesAtTheFileNameLimitSave) {
 // descriptor then stays with the caller as the saved file's.
 TEST(AtomicFile, FilledByPathAndKeptOpen) {
     TempDir dir;
-    writeText(dir / "archive", "old");
+    WriteText(dir / "archive", "old");
     AtomicFileWriter writer(dir / "archive");
     std::ofstream(writer.TemporaryPath()) << "written elsewhere";
     EXPECT_THROW(writer.TakeDescriptor(), FileSystemError);
@@ -132,8 +132,8 @@ TEST(AtomicFile, FilledByPathAndKeptOpen) {
     ASSERT_EQ(::fstat(kept.get(), &opened), 0);
     ASSERT_EQ(::stat((dir / "archive").c_str(), &named), 0);
     EXPECT_EQ(opened.st_ino, named.st_ino);
-    EXPECT_EQ(readText(dir / "archive"), "written elsewhere");
-    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    EXPECT_EQ(ReadText(dir / "archive"), "written elsewhere");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
 // A folder that takes no new file fails the writer at once: nothing is
@@ -141,7 +141,7 @@ TEST(AtomicFile, FilledByPathAndKeptOpen) {
 TEST(AtomicFile, UnwritableFolderFailsAtOnce) {
     TempDir dir;
     EXPECT_THROW(AtomicFileWriter(dir / "missing/file"), FileSystemError);
-    writeText(dir / "kept", "old");
+    WriteText(dir / "kept", "old");
     ScopedFileFault fault(FileOperation::create, 1, EACCES);
     try {
         AtomicFileWriter writer(dir / "kept");
@@ -151,8 +151,8 @@ TEST(AtomicFile, UnwritableFolderFailsAtOnce) {
         EXPECT_EQ(e.path(), dir / "kept");
     }
     EXPECT_TRUE(fault.Fired());
-    EXPECT_EQ(readText(dir / "kept"), "old");
-    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    EXPECT_EQ(ReadText(dir / "kept"), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
 // Whichever call fails, the save throws with its errno and leaves the folder
@@ -164,8 +164,8 @@ TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
         SCOPED_TRACE(placement == AtomicFileWriter::Placement::Replace ? "replace" : "new name");
         TempDir dir;
         int saves = 0;
-        failEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-            const auto before = folderContents(dir.path());
+        FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
+            const auto before = FolderContents(dir.path());
             const std::string name = placement == AtomicFileWriter::Placement::Replace
                                          ? "kept"
                                          : "new-" + std::to_string(saves);
@@ -181,7 +181,7 @@ TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
                 EXPECT_EQ(e.code().value(), ENOSPC);
                 EXPECT_EQ(e.path(), dir / name);
             }
-            expectSaved(dir.path(), before, fault, name, content);
+            ExpectSaved(dir.path(), before, fault, name, content);
         });
     }
 }

@@ -115,20 +115,20 @@ constexpr CodePage kCodePages[] = {
      .ansi = true},
 };
 
-const CodePage* findCodePage(UINT number) {
+const CodePage* FindCodePage(UINT number) {
     for (const CodePage& cp : kCodePages)
         if (cp.number == number) return &cp;
     return nullptr;
 }
 
-bool inRanges(const CodePage& cp, BYTE b) {
+bool InRanges(const CodePage& cp, BYTE b) {
     return (b >= cp.leadRanges[0] && b <= cp.leadRanges[1] && cp.leadRanges[1] != 0) ||
            (b >= cp.leadRanges[2] && b <= cp.leadRanges[3] && cp.leadRanges[3] != 0);
 }
 
-bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
-UINT parseAnsiCodePage(const char* text) {
+UINT ParseAnsiCodePage(const char* text) {
     if (text == nullptr || *text == '\0') return 0;
     UINT value = 0;
     for (const char* p = text; *p != '\0'; ++p) {
@@ -195,7 +195,7 @@ class IconvCache {
     std::vector<Entry> entries_;
 };
 
-IconvCache& iconvCache() {
+IconvCache& ThreadIconvCache() {
     thread_local IconvCache cache;
     return cache;
 }
@@ -263,19 +263,19 @@ enum class Status { Ok, InsufficientBuffer, Invalid, Unavailable };
 
 // ASCII maps to itself in every ASCII-compatible table; copying it directly
 // spares iconv most of typical text.
-size_t asciiRun(const char* text, size_t length) {
+size_t AsciiRun(const char* text, size_t length) {
     size_t n = 0;
     while (n < length && static_cast<unsigned char>(text[n]) < 0x80) ++n;
     return n;
 }
 
-size_t asciiRun(const char16_t* text, size_t length) {
+size_t AsciiRun(const char16_t* text, size_t length) {
     size_t n = 0;
     while (n < length && text[n] < 0x80) ++n;
     return n;
 }
 
-bool putWidened(Sink& out, const char* text, size_t length) {
+bool PutWidened(Sink& out, const char* text, size_t length) {
     char16_t units[128];
     while (length > 0) {
         size_t chunk = std::min(length, std::size(units));
@@ -287,7 +287,7 @@ bool putWidened(Sink& out, const char* text, size_t length) {
     return true;
 }
 
-bool putNarrowed(Sink& out, const char16_t* text, size_t length) {
+bool PutNarrowed(Sink& out, const char16_t* text, size_t length) {
     char bytes[256];
     while (length > 0) {
         size_t chunk = std::min(length, std::size(bytes));
@@ -301,28 +301,28 @@ bool putNarrowed(Sink& out, const char16_t* text, size_t length) {
 
 // ---- Decoding: code page to UTF-16 ----
 
-bool isSjisTrail(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-bool isEucByte(BYTE b) { return b >= 0xA1 && b <= 0xFE; }
+bool IsSjisTrail(BYTE b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool IsEucByte(BYTE b) { return b >= 0xA1 && b <= 0xFE; }
 
 // Bytes a malformed or unmapped sequence covers, so that one default character
 // stands for one character of the input.
-size_t badSequenceLength(const CodePage& cp, const char* text, size_t length) {
+size_t BadSequenceLength(const CodePage& cp, const char* text, size_t length) {
     const auto* p = reinterpret_cast<const BYTE*>(text);
-    if (length < 2 || !inRanges(cp, p[0])) return 1;
-    if (cp.number == kShiftJISCodePage) return isSjisTrail(p[1]) ? 2 : 1;
-    if (!isEucByte(p[1])) return 1;
-    if (p[0] == 0x8F) return length >= 3 && isEucByte(p[2]) ? 3 : 1;
+    if (length < 2 || !InRanges(cp, p[0])) return 1;
+    if (cp.number == kShiftJISCodePage) return IsSjisTrail(p[1]) ? 2 : 1;
+    if (!IsEucByte(p[1])) return 1;
+    if (p[0] == 0x8F) return length >= 3 && IsEucByte(p[2]) ? 3 : 1;
     return 2;
 }
 
-Status decodeIconv(const CodePage& cp, const char* text, size_t length, bool strict, Sink& out) {
-    iconv_t cd = iconvCache().get(cp.iconvName, Direction::Decode);
+Status DecodeIconv(const CodePage& cp, const char* text, size_t length, bool strict, Sink& out) {
+    iconv_t cd = ThreadIconvCache().get(cp.iconvName, Direction::Decode);
     if (cd == Iconv::invalid()) return Status::Unavailable;
     char* input = const_cast<char*>(text);  // iconv's signature; the input is only read
     while (length > 0) {
-        size_t ascii = asciiRun(input, length);
+        size_t ascii = AsciiRun(input, length);
         if (ascii > 0) {
-            if (!putWidened(out, input, ascii)) return Status::InsufficientBuffer;
+            if (!PutWidened(out, input, ascii)) return Status::InsufficientBuffer;
             input += ascii;
             length -= ascii;
             continue;
@@ -342,7 +342,7 @@ Status decodeIconv(const CodePage& cp, const char* text, size_t length, bool str
         } else {
             if (strict) return Status::Invalid;
             unit = cp.unicodeDefault;
-            skip = error == EINVAL ? length : badSequenceLength(cp, input, length);
+            skip = error == EINVAL ? length : BadSequenceLength(cp, input, length);
         }
         if (!out.put(unit)) return Status::InsufficientBuffer;
         input += skip;
@@ -352,7 +352,7 @@ Status decodeIconv(const CodePage& cp, const char* text, size_t length, bool str
     return Status::Ok;
 }
 
-Status decodeUtf16(bool bigEndian, const char* text, size_t length, bool strict, Sink& out) {
+Status DecodeUtf16(bool bigEndian, const char* text, size_t length, bool strict, Sink& out) {
     const bool swap = bigEndian != (std::endian::native == std::endian::big);
     const size_t whole = length & ~size_t{1};
     if (!swap) {
@@ -371,8 +371,8 @@ Status decodeUtf16(bool bigEndian, const char* text, size_t length, bool strict,
 }
 
 // False when the pair has no 7-bit JIS form (user-defined and IBM rows).
-bool sjisToJis(BYTE s1, BYTE s2, std::array<BYTE, 2>& jis) {
-    if (!((s1 >= 0x81 && s1 <= 0x9F) || (s1 >= 0xE0 && s1 <= 0xEF)) || !isSjisTrail(s2))
+bool SjisToJis(BYTE s1, BYTE s2, std::array<BYTE, 2>& jis) {
+    if (!((s1 >= 0x81 && s1 <= 0x9F) || (s1 >= 0xE0 && s1 <= 0xEF)) || !IsSjisTrail(s2))
         return false;
     const JisCode code = ShiftJisToJis(s1, s2);
     jis = {code.row, code.cell};
@@ -388,7 +388,7 @@ constexpr char kUndefinedSjisByte = static_cast<char>(0xFF);
 // Turns ISO-2022-JP into Shift-JIS, which the 932 table then decodes. Knows the
 // sets ASCII, JIS-Roman, JIS X 0208 (1978 and 1983) and half-width katakana by
 // ESC ( I or SO/SI.
-Status iso2022ToSjis(const char* text, size_t length, bool strict, std::string& sjis) {
+Status Iso2022ToSjis(const char* text, size_t length, bool strict, std::string& sjis) {
     enum class Set { Ascii, Jis0208, Katakana } set = Set::Ascii;
     bool shifted = false;
     const auto* p = reinterpret_cast<const BYTE*>(text);
@@ -457,13 +457,13 @@ Status iso2022ToSjis(const char* text, size_t length, bool strict, std::string& 
 
 // The bytes of a sequence from its lead byte (from 0x80); 0 for a byte no
 // sequence begins with.
-size_t utf8SequenceSize(unsigned char lead) {
+size_t Utf8SequenceSize(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
 }
 
 // Whether a well-formed three-byte sequence begins at p: most of a Japanese
 // text is made of them, so they are judged without the general loop.
-[[gnu::always_inline]] inline bool wellFormedThreeBytes(const unsigned char* p, size_t left) {
+[[gnu::always_inline]] inline bool WellFormedThreeBytes(const unsigned char* p, size_t left) {
     const unsigned char lead = p[0];
     return (lead & 0xF0) == 0xE0 && left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
            // overlong forms and surrogates
@@ -472,10 +472,10 @@ size_t utf8SequenceSize(unsigned char lead) {
 
 // The bytes of the well-formed sequence at p (lead byte from 0x80), 0 when
 // none begins there.
-size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
+size_t WellFormedUtf8Length(const unsigned char* p, size_t left) {
     const unsigned char lead = p[0];
-    if ((lead & 0xF0) == 0xE0) return wellFormedThreeBytes(p, left) ? 3 : 0;
-    const size_t size = utf8SequenceSize(lead);
+    if ((lead & 0xF0) == 0xE0) return WellFormedThreeBytes(p, left) ? 3 : 0;
+    const size_t size = Utf8SequenceSize(lead);
     if (size == 0 || lead > 0xF4 || size > left) return 0;
     for (size_t i = 1; i < size; ++i)
         if ((p[i] & 0xC0) != 0x80) return 0;
@@ -485,7 +485,7 @@ size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
 }
 
 // The code point of the well-formed sequence of `size` bytes at p.
-[[gnu::always_inline]] inline char32_t sequenceCode(const unsigned char* p, size_t size) {
+[[gnu::always_inline]] inline char32_t SequenceCode(const unsigned char* p, size_t size) {
     // Most of a Japanese text is three-byte sequences: those without a loop.
     if (size == 3) return (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
     char32_t code = p[0] & (0x7F >> size);
@@ -494,7 +494,7 @@ size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
 }
 
 // Writes the unit or pair of a code point; past them.
-[[gnu::always_inline]] inline char16_t* putCodePoint(char32_t code, char16_t* out) {
+[[gnu::always_inline]] inline char16_t* PutCodePoint(char32_t code, char16_t* out) {
     if (code >= 0x10000) {
         *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
         *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
@@ -508,7 +508,7 @@ size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
 // work on a short text. Anything else goes to iconv, which knows how each
 // malformed sequence is replaced. nullopt when the text is not well-formed
 // (nothing written then).
-std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink& out) {
+std::optional<Status> DecodeWellFormedUtf8(const char* text, size_t length, Sink& out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (size_t at = 0; at < length;) {
         const unsigned char lead = bytes[at];
@@ -516,11 +516,11 @@ std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink
             ++at;
             continue;
         }
-        if (wellFormedThreeBytes(bytes + at, length - at)) {
+        if (WellFormedThreeBytes(bytes + at, length - at)) {
             at += 3;
             continue;
         }
-        const size_t size = wellFormedUtf8Length(bytes + at, length - at);
+        const size_t size = WellFormedUtf8Length(bytes + at, length - at);
         if (size == 0) return std::nullopt;
         at += size;
     }
@@ -537,8 +537,8 @@ std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink
             ++at;
             continue;
         }
-        const size_t size = utf8SequenceSize(lead);
-        filled = static_cast<size_t>(putCodePoint(sequenceCode(bytes + at, size), units + filled) -
+        const size_t size = Utf8SequenceSize(lead);
+        filled = static_cast<size_t>(PutCodePoint(SequenceCode(bytes + at, size), units + filled) -
                                      units);
         at += size;
     }
@@ -550,16 +550,16 @@ Status decode(const CodePage& cp, const char* text, size_t length, bool strict, 
     switch (cp.scheme) {
         case Scheme::Iconv:
             if (cp.number == CP_UTF8)
-                if (std::optional<Status> s = decodeWellFormedUtf8(text, length, out)) return *s;
-            return decodeIconv(cp, text, length, strict, out);
+                if (std::optional<Status> s = DecodeWellFormedUtf8(text, length, out)) return *s;
+            return DecodeIconv(cp, text, length, strict, out);
         case Scheme::Utf16Little:
         case Scheme::Utf16Big:
-            return decodeUtf16(cp.scheme == Scheme::Utf16Big, text, length, strict, out);
+            return DecodeUtf16(cp.scheme == Scheme::Utf16Big, text, length, strict, out);
         case Scheme::Iso2022Jp: {
             std::string sjis;
             sjis.reserve(length);
-            if (Status s = iso2022ToSjis(text, length, strict, sjis); s != Status::Ok) return s;
-            return decodeIconv(*findCodePage(kShiftJISCodePage), sjis.data(), sjis.size(), strict,
+            if (Status s = Iso2022ToSjis(text, length, strict, sjis); s != Status::Ok) return s;
+            return DecodeIconv(*FindCodePage(kShiftJISCodePage), sjis.data(), sjis.size(), strict,
                                out);
         }
     }
@@ -579,7 +579,7 @@ constexpr size_t kExactChunkUnits = 256;
 
 // Converts whole code points with a stateless table; nullopt when one of them
 // has no mapping. At most kExactChunkUnits units.
-std::optional<std::string> encodeChunk(iconv_t cd, const char16_t* text, size_t units) {
+std::optional<std::string> EncodeChunk(iconv_t cd, const char16_t* text, size_t units) {
     char buffer[kExactChunkUnits * 4];
     char* input = reinterpret_cast<char*>(const_cast<char16_t*>(text));
     size_t inLeft = units * sizeof(char16_t);
@@ -593,12 +593,12 @@ std::optional<std::string> encodeChunk(iconv_t cd, const char16_t* text, size_t 
 
 // Whether the table maps the code points at `text` to bytes that decode back
 // to the same text; `bytes` receives them. At most kExactChunkUnits units.
-bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
+bool RoundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
     std::optional<std::string> encoded =
-        encodeChunk(iconvCache().get(cp.iconvName, Direction::Encode), text, units);
+        EncodeChunk(ThreadIconvCache().get(cp.iconvName, Direction::Encode), text, units);
     if (!encoded) return false;
     bytes = std::move(*encoded);
-    iconv_t dec = iconvCache().get(cp.iconvName, Direction::Decode);
+    iconv_t dec = ThreadIconvCache().get(cp.iconvName, Direction::Decode);
     char16_t back[kExactChunkUnits + kCodePointUnits];
     char* input = bytes.data();
     size_t inLeft = bytes.size();
@@ -610,21 +610,21 @@ bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::str
 }
 
 // Units up to `limit` that end on a code point boundary (a pair is never split).
-size_t wholeCodePoints(const char16_t* text, size_t count, size_t limit) {
+size_t WholeCodePoints(const char16_t* text, size_t count, size_t limit) {
     if (count <= limit) return count;
     const bool splitsPair = text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF;
     return splitsPair ? (limit > 1 ? limit - 1 : 2) : limit;
 }
 
-bool isPairAt(const char16_t* text, size_t count) {
+bool IsPairAt(const char16_t* text, size_t count) {
     return count >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 &&
            text[1] <= 0xDFFF;
 }
 
-bool hasLoneSurrogate(const char16_t* text, size_t count) {
+bool HasLoneSurrogate(const char16_t* text, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (!isSurrogate(text[i])) continue;
-        if (!isPairAt(text + i, count - i)) return true;
+        if (!IsSurrogate(text[i])) continue;
+        if (!IsPairAt(text + i, count - i)) return true;
         ++i;
     }
     return false;
@@ -632,16 +632,16 @@ bool hasLoneSurrogate(const char16_t* text, size_t count) {
 
 // Writes what an unconvertible code point at `text` becomes; `consumed` tells
 // how many units it covered.
-Status putFallback(const CodePage& cp, const char16_t* text, size_t count,
+Status PutFallback(const CodePage& cp, const char16_t* text, size_t count,
                    const EncodeOptions& options, Sink& out, bool& usedDefault, size_t& consumed) {
     const char16_t unit = *text;
-    const bool pair = isPairAt(text, count);
+    const bool pair = IsPairAt(text, count);
     consumed = pair ? 2 : 1;
     if (cp.c1Controls && unit >= 0x80 && unit <= 0x9F) {
         const char byte = static_cast<char>(unit);
         return out.put(&byte, 1) ? Status::Ok : Status::InsufficientBuffer;
     }
-    if (isSurrogate(unit) && !pair) {
+    if (IsSurrogate(unit) && !pair) {
         if (options.failOnInvalid) return Status::Invalid;
         if (cp.unicode) return out.put(kUtf8Replacement) ? Status::Ok : Status::InsufficientBuffer;
     }
@@ -652,16 +652,16 @@ Status putFallback(const CodePage& cp, const char16_t* text, size_t count,
     return Status::Ok;
 }
 
-Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
+Status EncodeIconv(const CodePage& cp, const char16_t* text, size_t count,
                    const EncodeOptions& options, Sink& out, bool& usedDefault) {
-    iconv_t cd = iconvCache().get(cp.iconvName, Direction::Encode);
+    iconv_t cd = ThreadIconvCache().get(cp.iconvName, Direction::Encode);
     if (cd == Iconv::invalid()) return Status::Unavailable;
     const bool exactOnly = options.exactOnly && !cp.unicode;
     std::string exact;
     while (count > 0) {
-        size_t ascii = asciiRun(text, count);
+        size_t ascii = AsciiRun(text, count);
         if (ascii > 0) {
-            if (!putNarrowed(out, text, ascii)) return Status::InsufficientBuffer;
+            if (!PutNarrowed(out, text, ascii)) return Status::InsufficientBuffer;
             text += ascii;
             count -= ascii;
             continue;
@@ -669,10 +669,10 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
         if (exactOnly) {
             // Best-fit mappings show when the bytes decode to other text: a
             // chunk at a time, then the failing chunk a code point at a time.
-            size_t units = wholeCodePoints(text, count, kExactChunkUnits);
-            if (!roundTrips(cp, text, units, exact)) {
-                units = wholeCodePoints(text, count, 1);
-                if (!roundTrips(cp, text, units, exact)) units = 0;
+            size_t units = WholeCodePoints(text, count, kExactChunkUnits);
+            if (!RoundTrips(cp, text, units, exact)) {
+                units = WholeCodePoints(text, count, 1);
+                if (!RoundTrips(cp, text, units, exact)) units = 0;
             }
             if (units > 0) {
                 if (!out.put(exact)) return Status::InsufficientBuffer;
@@ -692,8 +692,8 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
                 if (out.renew()) continue;
                 // Tables ask for room for their longest sequence before they look
                 // at the character: see whether it converts at all.
-                const size_t units = wholeCodePoints(text, count, 1);
-                if (std::optional<std::string> bytes = encodeChunk(cd, text, units)) {
+                const size_t units = WholeCodePoints(text, count, 1);
+                if (std::optional<std::string> bytes = EncodeChunk(cd, text, units)) {
                     if (!out.put(*bytes)) return Status::InsufficientBuffer;
                     text += units;
                     count -= units;
@@ -704,7 +704,7 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
             }
         }
         size_t consumed = 0;
-        if (Status s = putFallback(cp, text, count, options, out, usedDefault, consumed);
+        if (Status s = PutFallback(cp, text, count, options, out, usedDefault, consumed);
             s != Status::Ok)
             return s;
         text += consumed;
@@ -714,9 +714,9 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
     return Status::Ok;
 }
 
-Status encodeUtf16(bool bigEndian, const char16_t* text, size_t count, const EncodeOptions& options,
+Status EncodeUtf16(bool bigEndian, const char16_t* text, size_t count, const EncodeOptions& options,
                    Sink& out) {
-    if (options.failOnInvalid && hasLoneSurrogate(text, count)) return Status::Invalid;
+    if (options.failOnInvalid && HasLoneSurrogate(text, count)) return Status::Invalid;
     const bool swap = bigEndian != (std::endian::native == std::endian::big);
     if (!swap)
         return out.put(text, count * sizeof(char16_t)) ? Status::Ok : Status::InsufficientBuffer;
@@ -738,9 +738,9 @@ class JisWriter {
   public:
     JisWriter(UINT codePage, Sink& out) : codePage_(codePage), out_(out) {}
 
-    bool ascii(char c) { return shiftIn() && designate(Set::Ascii) && out_.put(&c, 1); }
+    bool ascii(char c) { return ShiftIn() && designate(Set::Ascii) && out_.put(&c, 1); }
     bool kanji(const std::array<BYTE, 2>& jis) {
-        return shiftIn() && designate(Set::Jis0208) && out_.put(jis.data(), 2);
+        return ShiftIn() && designate(Set::Jis0208) && out_.put(jis.data(), 2);
     }
     bool katakana(BYTE sjis) {
         const char c = static_cast<char>(sjis - 0x80);
@@ -751,11 +751,11 @@ class JisWriter {
         }
         return designate(Set::Katakana) && out_.put(&c, 1);
     }
-    bool finish() { return shiftIn() && designate(Set::Ascii); }
+    bool finish() { return ShiftIn() && designate(Set::Ascii); }
 
   private:
     enum class Set { Ascii, Jis0208, Katakana };
-    bool shiftIn() {
+    bool ShiftIn() {
         if (!shifted_) return true;
         shifted_ = false;
         return out_.put(&kShiftIn, 1);
@@ -780,7 +780,7 @@ class JisWriter {
     bool shifted_ = false;
 };
 
-Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
+Status EncodeIso2022(UINT codePage, const char16_t* text, size_t count,
                      const EncodeOptions& options, Sink& out, bool& usedDefault) {
     std::u16string fullWidth;
     if (codePage == 50220) {
@@ -792,7 +792,7 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
     // Each unit becomes at most two Shift-JIS bytes (a default character included).
     std::string sjis(count * 2, '\0');
     Sink sjisOut(sjis.data(), sjis.size());
-    if (Status s = encodeIconv(*findCodePage(kShiftJISCodePage), text, count, options, sjisOut,
+    if (Status s = EncodeIconv(*FindCodePage(kShiftJISCodePage), text, count, options, sjisOut,
                                usedDefault);
         s != Status::Ok)
         return s;
@@ -803,7 +803,7 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
     const auto* fallback = reinterpret_cast<const BYTE*>(options.defaultChar.data());
     std::array<BYTE, 2> fallbackJis;
     const bool fallbackIsKanji =
-        options.defaultChar.size() == 2 && sjisToJis(fallback[0], fallback[1], fallbackJis);
+        options.defaultChar.size() == 2 && SjisToJis(fallback[0], fallback[1], fallbackJis);
     const char fallbackAscii = options.defaultChar.size() == 1 && fallback[0] < 0x80
                                    ? options.defaultChar[0]
                                    : kDefaultChar;
@@ -821,7 +821,7 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
             ++i;
         } else {
             std::array<BYTE, 2> jis;
-            if (i + 1 < sjis.size() && sjisToJis(b, p[i + 1], jis)) {
+            if (i + 1 < sjis.size() && SjisToJis(b, p[i + 1], jis)) {
                 ok = writer.kanji(jis);
             } else {
                 usedDefault = true;
@@ -837,8 +837,8 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
 // UTF-16 without lone surrogates is encoded here; the rest goes to iconv and
 // the fallback, as for every other table. nullopt when the text has a lone
 // surrogate (nothing written then).
-std::optional<Status> encodeWellFormedUtf8(const char16_t* text, size_t count, Sink& out) {
-    if (hasLoneSurrogate(text, count)) return std::nullopt;
+std::optional<Status> EncodeWellFormedUtf8(const char16_t* text, size_t count, Sink& out) {
+    if (HasLoneSurrogate(text, count)) return std::nullopt;
     char bytes[512];
     size_t filled = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -847,7 +847,7 @@ std::optional<Status> encodeWellFormedUtf8(const char16_t* text, size_t count, S
             filled = 0;
         }
         char32_t code = text[i];
-        if (isSurrogate(text[i])) code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (IsSurrogate(text[i])) code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
         if (code < 0x80) {
             bytes[filled++] = static_cast<char>(code);
         } else if (code < 0x800) {
@@ -873,13 +873,13 @@ Status encode(const CodePage& cp, const char16_t* text, size_t count, const Enco
     switch (cp.scheme) {
         case Scheme::Iconv:
             if (cp.number == CP_UTF8)
-                if (std::optional<Status> s = encodeWellFormedUtf8(text, count, out)) return *s;
-            return encodeIconv(cp, text, count, options, out, usedDefault);
+                if (std::optional<Status> s = EncodeWellFormedUtf8(text, count, out)) return *s;
+            return EncodeIconv(cp, text, count, options, out, usedDefault);
         case Scheme::Utf16Little:
         case Scheme::Utf16Big:
-            return encodeUtf16(cp.scheme == Scheme::Utf16Big, text, count, options, out);
+            return EncodeUtf16(cp.scheme == Scheme::Utf16Big, text, count, options, out);
         case Scheme::Iso2022Jp:
-            return encodeIso2022(cp.number, text, count, options, out, usedDefault);
+            return EncodeIso2022(cp.number, text, count, options, out, usedDefault);
     }
     return Status::Unavailable;
 }
@@ -888,21 +888,21 @@ const CodePage* resolve(UINT codePage) {
     switch (codePage) {
         case CP_ACP:
         case CP_THREAD_ACP:
-            return findCodePage(GetACP());
+            return FindCodePage(GetACP());
         case CP_OEMCP:
-            return findCodePage(GetOEMCP());
+            return FindCodePage(GetOEMCP());
         default:
-            return findCodePage(codePage);
+            return FindCodePage(codePage);
     }
 }
 
 // The first character of a caller's default-character string. The ISO-2022-JP
 // pages take it in Shift-JIS, the form they convert through.
-std::string_view defaultCharOf(const CodePage& cp, LPCSTR given) {
+std::string_view DefaultCharOf(const CodePage& cp, LPCSTR given) {
     static constexpr char fallback[] = {kDefaultChar, '\0'};
     if (given == nullptr || given[0] == '\0') return {fallback, 1};
-    const CodePage& form = cp.scheme == Scheme::Iso2022Jp ? *findCodePage(kShiftJISCodePage) : cp;
-    const bool lead = inRanges(form, static_cast<BYTE>(given[0])) && given[1] != '\0';
+    const CodePage& form = cp.scheme == Scheme::Iso2022Jp ? *FindCodePage(kShiftJISCodePage) : cp;
+    const bool lead = InRanges(form, static_cast<BYTE>(given[0])) && given[1] != '\0';
     return {given, lead ? size_t{2} : size_t{1}};
 }
 
@@ -926,7 +926,7 @@ int finish(Status status, size_t count) {
     return fail(ERROR_INVALID_PARAMETER);
 }
 
-void fillCpInfo(const CodePage& cp, UINT& maxCharSize, BYTE (&defaultChar)[MAX_DEFAULTCHAR],
+void FillCpInfo(const CodePage& cp, UINT& maxCharSize, BYTE (&defaultChar)[MAX_DEFAULTCHAR],
                 BYTE (&leadByte)[MAX_LEADBYTES]) {
     maxCharSize = cp.maxCharSize;
     defaultChar[0] = static_cast<BYTE>(kDefaultChar);
@@ -936,13 +936,13 @@ void fillCpInfo(const CodePage& cp, UINT& maxCharSize, BYTE (&defaultChar)[MAX_D
 }
 
 // Length of the character at `p` in the code page, never past a NUL.
-size_t characterLength(const CodePage& cp, const char* p) {
+size_t CharacterLength(const CodePage& cp, const char* p) {
     const auto b = static_cast<BYTE>(*p);
     if (b == 0) return 0;
     size_t wanted = 1;
     if (cp.number == CP_UTF8) {
         wanted = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    } else if (inRanges(cp, b)) {
+    } else if (InRanges(cp, b)) {
         wanted = b == 0x8F && cp.maxCharSize == 3 ? 3 : 2;
     }
     size_t n = 1;
@@ -955,8 +955,8 @@ size_t characterLength(const CodePage& cp, const char* p) {
 // ---- Win32 functions ----
 
 UINT GetACP() {
-    const UINT chosen = parseAnsiCodePage(std::getenv(kAnsiCodePageVariable));
-    const CodePage* cp = findCodePage(chosen);
+    const UINT chosen = ParseAnsiCodePage(std::getenv(kAnsiCodePageVariable));
+    const CodePage* cp = FindCodePage(chosen);
     return cp != nullptr && cp->ansi ? chosen : kDefaultAnsiCodePage;
 }
 
@@ -974,10 +974,10 @@ UINT GetOEMCP() {
 }
 
 BOOL IsValidCodePage(UINT CodePage) {
-    const ::CodePage* cp = findCodePage(CodePage);
+    const ::CodePage* cp = FindCodePage(CodePage);
     if (cp == nullptr) return FALSE;
     if (cp->scheme != Scheme::Iconv) return TRUE;
-    return iconvCache().knows(cp->iconvName, Direction::Decode) ? TRUE : FALSE;
+    return ThreadIconvCache().knows(cp->iconvName, Direction::Decode) ? TRUE : FALSE;
 }
 
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
@@ -1019,7 +1019,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
                                            : static_cast<size_t>(cchWideChar);
     const EncodeOptions options{(dwFlags & WC_ERR_INVALID_CHARS) != 0,
                                 (dwFlags & WC_NO_BEST_FIT_CHARS) != 0,
-                                defaultCharOf(*cp, lpDefaultChar)};
+                                DefaultCharOf(*cp, lpDefaultChar)};
     Sink out(cbMultiByte == 0 ? nullptr : lpMultiByteStr, static_cast<size_t>(cbMultiByte));
     bool usedDefault = false;
     const Status status = encode(*cp, lpWideCharStr, count, options, out, usedDefault);
@@ -1030,7 +1030,7 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
 BOOL GetCPInfo(UINT CodePage, LPCPINFO lpCPInfo) {
     const ::CodePage* cp = resolve(CodePage);
     if (cp == nullptr || lpCPInfo == nullptr) return fail(ERROR_INVALID_PARAMETER);
-    fillCpInfo(*cp, lpCPInfo->MaxCharSize, lpCPInfo->DefaultChar, lpCPInfo->LeadByte);
+    FillCpInfo(*cp, lpCPInfo->MaxCharSize, lpCPInfo->DefaultChar, lpCPInfo->LeadByte);
     return TRUE;
 }
 
@@ -1038,7 +1038,7 @@ BOOL GetCPInfoExA(UINT CodePage, DWORD dwFlags, LPCPINFOEXA lpCPInfoEx) {
     const ::CodePage* cp = resolve(CodePage);
     if (cp == nullptr || lpCPInfoEx == nullptr) return fail(ERROR_INVALID_PARAMETER);
     if (dwFlags != 0) return fail(ERROR_INVALID_FLAGS);
-    fillCpInfo(*cp, lpCPInfoEx->MaxCharSize, lpCPInfoEx->DefaultChar, lpCPInfoEx->LeadByte);
+    FillCpInfo(*cp, lpCPInfoEx->MaxCharSize, lpCPInfoEx->DefaultChar, lpCPInfoEx->LeadByte);
     lpCPInfoEx->UnicodeDefaultChar = cp->unicodeDefault;
     lpCPInfoEx->CodePage = cp->number;
     std::memset(lpCPInfoEx->CodePageName, 0, sizeof lpCPInfoEx->CodePageName);
@@ -1065,7 +1065,7 @@ BOOL GetCPInfoExW(UINT CodePage, DWORD dwFlags, LPCPINFOEXW lpCPInfoEx) {
 BOOL IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar) {
     const ::CodePage* cp = resolve(CodePage);
     if (cp == nullptr) return fail(ERROR_INVALID_PARAMETER);
-    return inRanges(*cp, TestChar) ? TRUE : FALSE;
+    return InRanges(*cp, TestChar) ? TRUE : FALSE;
 }
 
 BOOL IsDBCSLeadByte(BYTE TestChar) { return IsDBCSLeadByteEx(CP_ACP, TestChar); }
@@ -1074,7 +1074,7 @@ LPSTR CharNextExA(WORD CodePage, LPCSTR lpCurrentChar, DWORD /*dwFlags*/) {
     if (lpCurrentChar == nullptr) return nullptr;
     const ::CodePage* cp = resolve(CodePage);
     const size_t step =
-        cp == nullptr ? (*lpCurrentChar != '\0' ? 1 : 0) : characterLength(*cp, lpCurrentChar);
+        cp == nullptr ? (*lpCurrentChar != '\0' ? 1 : 0) : CharacterLength(*cp, lpCurrentChar);
     return const_cast<LPSTR>(lpCurrentChar + step);
 }
 
@@ -1098,7 +1098,7 @@ namespace {
 
 std::string describe(UINT codePage) { return "code page " + std::to_string(codePage); }
 
-const CodePage& requireCodePage(UINT codePage) {
+const CodePage& RequireCodePage(UINT codePage) {
     const CodePage* cp = resolve(codePage);
     if (cp == nullptr || !IsValidCodePage(cp->number))
         throw TextConversionError("unsupported " + describe(codePage), codePage);
@@ -1115,7 +1115,7 @@ struct ConversionFailed : std::exception {
 // Runs a conversion into a string sized by a first guess, and by an exact
 // count when the guess was short.
 template <class String, class Convert>
-String convertInto(size_t guess, Convert convert) {
+String ConvertInto(size_t guess, Convert convert) {
     using Unit = typename String::value_type;
     String result(guess, Unit{});
     {
@@ -1135,13 +1135,13 @@ String convertInto(size_t guess, Convert convert) {
     return result;
 }
 
-std::u16string decodeText(UINT codePage, std::string_view text, InvalidText mode) {
+std::u16string DecodeText(UINT codePage, std::string_view text, InvalidText mode) {
     if (text.empty()) return {};
-    const CodePage& cp = requireCodePage(codePage);
+    const CodePage& cp = RequireCodePage(codePage);
     const bool strict = mode == InvalidText::Strict;
     try {
         // Every supported code page needs at least one byte per UTF-16 unit.
-        return convertInto<std::u16string>(text.size() + 1, [&](Sink& out) {
+        return ConvertInto<std::u16string>(text.size() + 1, [&](Sink& out) {
             return decode(cp, text.data(), text.size(), strict, out);
         });
     } catch (const ConversionFailed&) {
@@ -1149,15 +1149,15 @@ std::u16string decodeText(UINT codePage, std::string_view text, InvalidText mode
     }
 }
 
-std::string encodeText(UINT codePage, std::u16string_view text, InvalidText mode) {
+std::string EncodeText(UINT codePage, std::u16string_view text, InvalidText mode) {
     if (text.empty()) return {};
-    const CodePage& cp = requireCodePage(codePage);
+    const CodePage& cp = RequireCodePage(codePage);
     const bool strict = mode == InvalidText::Strict;
-    const EncodeOptions options{strict, strict, defaultCharOf(cp, nullptr)};
+    const EncodeOptions options{strict, strict, DefaultCharOf(cp, nullptr)};
     bool usedDefault = false;
     std::string result;
     try {
-        result = convertInto<std::string>(text.size() * 3 + 8, [&](Sink& out) {
+        result = ConvertInto<std::string>(text.size() * 3 + 8, [&](Sink& out) {
             return encode(cp, text.data(), text.size(), options, out, usedDefault);
         });
     } catch (const ConversionFailed&) {
@@ -1173,19 +1173,19 @@ std::string encodeText(UINT codePage, std::u16string_view text, InvalidText mode
 }  // namespace
 
 std::u16string MultiByteToWide(UINT codePage, std::string_view text, InvalidText mode) {
-    return decodeText(codePage, text, mode);
+    return DecodeText(codePage, text, mode);
 }
 
 std::string WideToMultiByte(UINT codePage, std::u16string_view text, InvalidText mode) {
-    return encodeText(codePage, text, mode);
+    return EncodeText(codePage, text, mode);
 }
 
 std::string Utf16ToUtf8(std::u16string_view text, InvalidText mode) {
-    return encodeText(CP_UTF8, text, mode);
+    return EncodeText(CP_UTF8, text, mode);
 }
 
 std::u16string Utf8ToUtf16(std::string_view text, InvalidText mode) {
-    return decodeText(CP_UTF8, text, mode);
+    return DecodeText(CP_UTF8, text, mode);
 }
 
 bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
@@ -1217,10 +1217,10 @@ bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
                 continue;
             }
         }
-        const size_t size = wellFormedUtf8Length(bytes + at, text.size() - at);
+        const size_t size = WellFormedUtf8Length(bytes + at, text.size() - at);
         if (size == 0) return false;
         const char16_t* first = unit;
-        unit = putCodePoint(sequenceCode(bytes + at, size), unit);
+        unit = PutCodePoint(SequenceCode(bytes + at, size), unit);
         if (unit - first == 2) *start++ = static_cast<std::uint32_t>(at);  // the pair's second
         at += size;
     }
@@ -1231,11 +1231,11 @@ bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
 }
 
 std::u16string AnsiToWide(std::string_view text, InvalidText mode) {
-    return decodeText(CP_ACP, text, mode);
+    return DecodeText(CP_ACP, text, mode);
 }
 
 std::string WideToAnsi(std::u16string_view text, InvalidText mode) {
-    return encodeText(CP_ACP, text, mode);
+    return EncodeText(CP_ACP, text, mode);
 }
 
 std::string AnsiToUtf8(std::string_view text, InvalidText mode) {

@@ -142,7 +142,7 @@ class TextConversionError : public std::runtime_error {
   public:
     TextConversionError(const std::string& message, UINT codePage)
         : std::runtime_error(message), codePage_(codePage) {}
-    UINT codePage() const { return codePage_; }
+    UINT CodePage() const { return codePage_; }
 
   private:
     UINT codePage_;

@@ -24,7 +24,7 @@ extern char** environ;
 namespace {
 
 // Converts with iconv(3) directly; nullopt when the text does not convert.
-std::optional<std::string> iconvBytes(const char* from, const char* to, std::string_view input) {
+std::optional<std::string> IconvBytes(const char* from, const char* to, std::string_view input) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string output(input.size() * 4 + 16, '\0');
@@ -39,7 +39,7 @@ std::optional<std::string> iconvBytes(const char* from, const char* to, std::str
     return output;
 }
 
-std::u16string fromUtf16Le(const std::string& bytes) {
+std::u16string FromUtf16Le(const std::string& bytes) {
     std::u16string text(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -53,16 +53,16 @@ struct JisCorpus {
     std::u16string utf16;
 };
 
-const JisCorpus& jisCorpus() {
+const JisCorpus& SharedJisCorpus() {
     static const JisCorpus corpus = [] {
         JisCorpus c;
         for (int row = 0xA1; row <= 0xFE; ++row) {
             for (int cell = 0xA1; cell <= 0xFE; ++cell) {
                 const char pair[2] = {static_cast<char>(row), static_cast<char>(cell)};
-                if (auto utf8 = iconvBytes("EUC-JP", "UTF-8", {pair, 2})) c.utf8 += *utf8;
+                if (auto utf8 = IconvBytes("EUC-JP", "UTF-8", {pair, 2})) c.utf8 += *utf8;
             }
         }
-        c.utf16 = fromUtf16Le(*iconvBytes("UTF-8", "UTF-16LE", c.utf8));
+        c.utf16 = FromUtf16Le(*IconvBytes("UTF-8", "UTF-16LE", c.utf8));
         return c;
     }();
     return corpus;
@@ -84,7 +84,7 @@ class TempDir {
 };
 
 // Runs /usr/bin/iconv on the input with an argument vector; nullopt when it fails.
-std::optional<std::string> iconvCommand(const std::string& from, const std::string& to,
+std::optional<std::string> IconvCommand(const std::string& from, const std::string& to,
                                         const std::string& input) {
     TempDir dir;
     const std::string inputPath = (dir.path() / "input").string();
@@ -171,7 +171,7 @@ class ScopedEnv {
 }  // namespace
 
 TEST(CodePageCorpus, JisX0208EncodesLikeTheIconvCommand) {
-    const JisCorpus& corpus = jisCorpus();
+    const JisCorpus& corpus = SharedJisCorpus();
     ASSERT_EQ(corpus.utf16.size(), 6879u);  // the whole of JIS X 0208
     struct Case {
         UINT codePage;
@@ -180,7 +180,7 @@ TEST(CodePageCorpus, JisX0208EncodesLikeTheIconvCommand) {
     for (const Case c : {Case{932, "CP932"}, Case{20932, "EUC-JP"}, Case{51932, "EUC-JP"},
                          Case{50220, "ISO-2022-JP"}}) {
         SCOPED_TRACE(c.codePage);
-        const auto expected = iconvCommand("UTF-8", c.iconvName, corpus.utf8);
+        const auto expected = IconvCommand("UTF-8", c.iconvName, corpus.utf8);
         ASSERT_TRUE(expected.has_value());
         BOOL used = TRUE;
         const std::string ours = encode(c.codePage, corpus.utf16, 0, nullptr, &used);
@@ -192,7 +192,7 @@ TEST(CodePageCorpus, JisX0208EncodesLikeTheIconvCommand) {
         // The bytes decode to text that encodes to the same bytes again.
         EXPECT_EQ(encode(c.codePage, decode(c.codePage, ours, MB_ERR_INVALID_CHARS)), ours);
     }
-    EXPECT_EQ(decode(20932, *iconvCommand("UTF-8", "EUC-JP", corpus.utf8)), corpus.utf16);
+    EXPECT_EQ(decode(20932, *IconvCommand("UTF-8", "EUC-JP", corpus.utf8)), corpus.utf16);
 }
 
 TEST(CodePageHelpers, ShiftJisArithmeticInvertsOnEveryJisCode) {
@@ -212,11 +212,11 @@ TEST(CodePageHelpers, ShiftJisArithmeticInvertsOnEveryJisCode) {
 }
 
 TEST(CodePageCorpus, Utf8AndUtf16FormsMatchTheIconvCommand) {
-    const JisCorpus& corpus = jisCorpus();
+    const JisCorpus& corpus = SharedJisCorpus();
     const std::u16string text = corpus.utf16 + u"\U0001F600A\u00E9";
     const std::string utf8 = Utf16ToUtf8(text);
-    EXPECT_EQ(*iconvCommand("UTF-16LE", "UTF-8", encode(1200, text)), utf8);
-    EXPECT_EQ(encode(1201, text), *iconvCommand("UTF-8", "UTF-16BE", utf8));
+    EXPECT_EQ(*IconvCommand("UTF-16LE", "UTF-8", encode(1200, text)), utf8);
+    EXPECT_EQ(encode(1201, text), *IconvCommand("UTF-8", "UTF-16BE", utf8));
     EXPECT_EQ(Utf8ToUtf16(utf8), text);
     EXPECT_EQ(decode(1201, encode(1201, text)), text);
 }
@@ -242,7 +242,7 @@ TEST(CodePageUtf8, WellFormedTextMatchesIconvDirectly) {
         }
         SCOPED_TRACE(round);
         const std::string utf16le(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-        const std::optional<std::string> utf8 = iconvBytes("UTF-16LE", "UTF-8", utf16le);
+        const std::optional<std::string> utf8 = IconvBytes("UTF-16LE", "UTF-8", utf16le);
         ASSERT_TRUE(utf8.has_value());
         EXPECT_EQ(Utf16ToUtf8(text, InvalidText::Strict), *utf8);
         EXPECT_EQ(Utf8ToUtf16(*utf8, InvalidText::Strict), text);
@@ -315,7 +315,7 @@ TEST(CodePage932, UsesMicrosoftMappings) {
     EXPECT_EQ(decode(51932, "\xA1\xC1"), u"\uFF5E");
     EXPECT_EQ(decode(20932, "\xA1\xC1"), u"\u301C");
     // Plain Shift-JIS would not have these at all.
-    EXPECT_FALSE(iconvCommand("UTF-8", "SHIFT_JIS", "\uFF5E").has_value());
+    EXPECT_FALSE(IconvCommand("UTF-8", "SHIFT_JIS", "\uFF5E").has_value());
 }
 
 TEST(CodePageConversion, RoundTripsMixedText) {
@@ -409,7 +409,7 @@ TEST(CodePageConversion, SizesBuffersAndTerminators) {
     char jis[8];
     EXPECT_EQ(WideCharToMultiByte(50220, 0, u"日", 1, jis, 7, nullptr, nullptr), 0);
     // A size query over long text agrees with the conversion.
-    const std::u16string& text = jisCorpus().utf16;
+    const std::u16string& text = SharedJisCorpus().utf16;
     EXPECT_EQ(
         static_cast<size_t>(WideCharToMultiByte(932, 0, text.data(), static_cast<int>(text.size()),
                                                 nullptr, 0, nullptr, nullptr)),
@@ -640,7 +640,7 @@ TEST(CodePageHelpers, StrictAndReplacingModes) {
         WideToAnsi(u"a€", InvalidText::Strict);
         ADD_FAILURE() << "no exception";
     } catch (const TextConversionError& e) {
-        EXPECT_EQ(e.codePage(), 932u);
+        EXPECT_EQ(e.CodePage(), 932u);
     }
     // A best-fit mapping is no exact conversion: U+00A5 would become a backslash.
     EXPECT_EQ(WideToAnsi(u"\u00A5"), "\\");
@@ -654,7 +654,7 @@ TEST(CodePageHelpers, StrictAndReplacingModes) {
 }
 
 TEST(CodePageConversion, ThreadsConvertIndependently) {
-    const JisCorpus& corpus = jisCorpus();
+    const JisCorpus& corpus = SharedJisCorpus();
     const std::string sjis = encode(932, corpus.utf16);
     const std::string jis = encode(50221, corpus.utf16);
     const std::u16string decoded = decode(932, sjis);  // Microsoft's forms of a few characters

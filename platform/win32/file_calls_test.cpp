@@ -14,7 +14,7 @@
 
 using win32::FileOperation;
 using win32::UniqueFd;
-using win32::testing::readText;
+using win32::testing::ReadText;
 using win32::testing::ScopedFileFault;
 using win32::testing::TempDir;
 namespace file_calls = win32::file_calls;
@@ -42,7 +42,7 @@ TEST(FileFault, FailsOnlyTheArmedCall) {
         EXPECT_FALSE(fault.FailedAfterRename());
     }
     EXPECT_EQ(file_calls::WriteAt(file.get(), "d", 1, 2), 1);
-    EXPECT_EQ(readText(dir / "f"), "acd");
+    EXPECT_EQ(ReadText(dir / "f"), "acd");
     // One fault at a time: a second is a mistake of the test.
     EXPECT_THROW(
         {

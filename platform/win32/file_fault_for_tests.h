@@ -46,7 +46,7 @@ class ScopedFileFault {
     bool armed_ = true;
 };
 
-inline const char* nameOf(FileOperation operation) {
+inline const char* NameOf(FileOperation operation) {
     switch (operation) {
         case FileOperation::create:
             return "create";
@@ -68,13 +68,13 @@ inline const char* nameOf(FileOperation operation) {
 // starts from what the one before left, so an attempt should save something
 // new each time and compare with what it found at its start.
 template <class Attempt>
-void failEachStepInTurn(int error, Attempt&& attempt) {
+void FailEachStepInTurn(int error, Attempt&& attempt) {
     constexpr int kEnough = 10000;  // only a save that never ends gets there
     bool anyFired = false;
     for (FileOperation operation : {FileOperation::create, FileOperation::write,
                                     FileOperation::fsync, FileOperation::rename}) {
         for (int nth = 1; nth <= kEnough; ++nth) {
-            SCOPED_TRACE(std::string(nameOf(operation)) + " " + std::to_string(nth) + " fails");
+            SCOPED_TRACE(std::string(NameOf(operation)) + " " + std::to_string(nth) + " fails");
             ScopedFileFault fault(operation, nth, error);
             attempt(fault);
             if (!fault.Fired()) break;
@@ -88,7 +88,7 @@ void failEachStepInTurn(int error, Attempt&& attempt) {
 
 // Every file below a folder, by its path inside it, with its bytes: what a
 // failed save must leave as it found, temporary files included.
-inline std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+inline std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
@@ -102,11 +102,11 @@ inline std::map<std::string, std::string> folderContents(const std::filesystem::
 // Checks what a save of `content` as `name` (a path inside `folder`) left,
 // given the folder's contents before it: the same when it failed before its
 // rename, else with the file replaced; never a temporary file.
-inline void expectSaved(const std::filesystem::path& folder,
+inline void ExpectSaved(const std::filesystem::path& folder,
                         std::map<std::string, std::string> before, const ScopedFileFault& fault,
                         const std::string& name, const std::string& content) {
     if (!fault.Fired() || fault.FailedAfterRename()) before[name] = content;
-    EXPECT_EQ(folderContents(folder), before);
+    EXPECT_EQ(FolderContents(folder), before);
 }
 
 }  // namespace win32::testing

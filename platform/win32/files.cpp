@@ -25,17 +25,17 @@ using win32::UniqueFd;
 
 namespace {
 
-std::string parentOf(const std::string& path) {
+std::string ParentOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Windows tells a missing file from a missing folder on the way to it.
-void setLastErrorForPath(int error, const std::string& path) {
+void SetLastErrorForPath(int error, const std::string& path) {
     if (error == ENOENT) {
         struct stat status;
-        bool folderThere = ::stat(parentOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+        bool folderThere = ::stat(ParentOf(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
         SetLastError(folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
     } else {
         win32::SetLastErrorFromErrno(error);
@@ -45,7 +45,7 @@ void setLastErrorForPath(int error, const std::string& path) {
 // Runs `action` on the system's form of a file name; a name that does not
 // convert exactly is an invalid name.
 template <class Char, class Action>
-auto withSystemPath(const Char* name, decltype(std::declval<Action>()(std::string())) failure,
+auto WithSystemPath(const Char* name, decltype(std::declval<Action>()(std::string())) failure,
                     Action action) {
     if (!name) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -66,16 +66,16 @@ auto withSystemPath(const Char* name, decltype(std::declval<Action>()(std::strin
 }
 
 template <class Char, class Action>
-BOOL withTwoSystemPaths(const Char* first, const Char* second, Action action) {
-    return withSystemPath(first, FALSE, [&](const std::string& firstPath) {
-        return withSystemPath(second, FALSE, [&](const std::string& secondPath) {
+BOOL WithTwoSystemPaths(const Char* first, const Char* second, Action action) {
+    return WithSystemPath(first, FALSE, [&](const std::string& firstPath) {
+        return WithSystemPath(second, FALSE, [&](const std::string& secondPath) {
             return action(firstPath, secondPath);
         });
     });
 }
 
 template <class Action>
-auto withFile(HANDLE handle, decltype(std::declval<Action>()(std::declval<FileObject&>())) failure,
+auto WithFile(HANDLE handle, decltype(std::declval<Action>()(std::declval<FileObject&>())) failure,
               Action action) {
     auto file = KernelObjectTable::reference<FileObject>(handle);
     if (!file) {
@@ -85,7 +85,7 @@ auto withFile(HANDLE handle, decltype(std::declval<Action>()(std::declval<FileOb
     return action(*file);
 }
 
-HANDLE createFile(const std::string& path, DWORD access, DWORD disposition, DWORD flags) {
+HANDLE CreateFile(const std::string& path, DWORD access, DWORD disposition, DWORD flags) {
     bool readable = access & (GENERIC_READ | GENERIC_ALL);
     bool writable = access & (GENERIC_WRITE | GENERIC_ALL);
     int mode = readable && writable ? O_RDWR : writable ? O_WRONLY : O_RDONLY;
@@ -126,7 +126,7 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD disposition, DWOR
             return INVALID_HANDLE_VALUE;
     }
     if (fd < 0) {
-        setLastErrorForPath(errno, path);
+        SetLastErrorForPath(errno, path);
         return INVALID_HANDLE_VALUE;
     }
     UniqueFd owned(fd);
@@ -142,15 +142,15 @@ HANDLE createFile(const std::string& path, DWORD access, DWORD disposition, DWOR
     return handle;
 }
 
-bool syncFolderOf(const std::string& path) {
-    UniqueFd folder(::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+bool SyncFolderOf(const std::string& path) {
+    UniqueFd folder(::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder && win32::file_calls::Sync(folder.get()) == 0;
 }
 
-bool copyFile(const std::string& from, const std::string& to, bool failIfExists) {
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     struct stat status;
     if (::stat(from.c_str(), &status) != 0) {
-        setLastErrorForPath(errno, from);
+        SetLastErrorForPath(errno, from);
         return false;
     }
     if (S_ISDIR(status.st_mode)) {
@@ -162,43 +162,43 @@ bool copyFile(const std::string& from, const std::string& to, bool failIfExists)
                                 : std::filesystem::copy_options::overwrite_existing;
     std::filesystem::copy_file(from, to, options, error);
     if (error) {
-        setLastErrorForPath(error.value(), to);
+        SetLastErrorForPath(error.value(), to);
         return false;
     }
     return true;
 }
 
-bool moveFile(const std::string& from, const std::string& to, DWORD flags) {
+bool MoveFile(const std::string& from, const std::string& to, DWORD flags) {
     int result = (flags & MOVEFILE_REPLACE_EXISTING)
                      ? win32::file_calls::Rename(from.c_str(), to.c_str())
                      : win32::file_calls::RenameNoReplace(from.c_str(), to.c_str());
     if (result != 0 && errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED)) {
-        if (!copyFile(from, to, !(flags & MOVEFILE_REPLACE_EXISTING))) return false;
+        if (!CopyFile(from, to, !(flags & MOVEFILE_REPLACE_EXISTING))) return false;
         result = ::unlink(from.c_str());
     }
     if (result != 0) {
         if (errno == EEXIST) {
             SetLastError(ERROR_ALREADY_EXISTS);
         } else {
-            setLastErrorForPath(errno, from);
+            SetLastErrorForPath(errno, from);
         }
         return false;
     }
-    if ((flags & MOVEFILE_WRITE_THROUGH) && !syncFolderOf(to)) {
+    if ((flags & MOVEFILE_WRITE_THROUGH) && !SyncFolderOf(to)) {
         win32::SetLastErrorFromErrno();
         return false;
     }
     return true;
 }
 
-DWORD fileAttributes(const struct stat& status) {
+DWORD FileAttributes(const struct stat& status) {
     DWORD attributes = 0;
     if (S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-FILETIME fileTime(const timespec& time) {
+FILETIME FileTime(const timespec& time) {
     // 100-nanosecond steps since 1601-01-01.
     constexpr ULONGLONG kEpochDifference = 11644473600ULL;
     ULONGLONG ticks = (static_cast<ULONGLONG>(time.tv_sec) + kEpochDifference) * 10000000ULL +
@@ -208,7 +208,7 @@ FILETIME fileTime(const timespec& time) {
 
 // Windows wildcards on UTF-16 names: '*' any run, '?' one unit, ASCII
 // letters in either case.
-bool matchesFrom(std::u16string_view pattern, std::u16string_view name) {
+bool MatchesFrom(std::u16string_view pattern, std::u16string_view name) {
     auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
     std::size_t p = 0, n = 0;
     std::size_t starPattern = std::u16string_view::npos, starName = 0;
@@ -232,8 +232,8 @@ bool matchesFrom(std::u16string_view pattern, std::u16string_view name) {
 
 // A trailing ".*" also matches names without a dot, so "*.*" matches all.
 bool matches(std::u16string_view pattern, std::u16string_view name) {
-    if (matchesFrom(pattern, name)) return true;
-    return pattern.ends_with(u".*") && matchesFrom(pattern.substr(0, pattern.size() - 2), name);
+    if (MatchesFrom(pattern, name)) return true;
+    return pattern.ends_with(u".*") && MatchesFrom(pattern.substr(0, pattern.size() - 2), name);
 }
 
 // A listed name must open the file it came from. Names that are not UTF-8,
@@ -275,7 +275,7 @@ class FindObject final : public win32::KernelObject {
     std::size_t next = 0;
 };
 
-HANDLE findFirst(const std::string& pattern) {
+HANDLE FindFirst(const std::string& pattern) {
     auto slash = pattern.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
     std::u16string namePattern = win32::WideFromSystemPath(
@@ -312,7 +312,7 @@ HANDLE findFirst(const std::string& pattern) {
 
 // Fills the next entry whose name fits the record; false at the end.
 template <class FindData>
-bool fillNext(FindObject& find, FindData& data) {
+bool FillNext(FindObject& find, FindData& data) {
     using Char = std::remove_reference_t<decltype(data.cFileName[0])>;
     while (find.next < find.entries.size()) {
         const auto& entry = find.entries[find.next++];
@@ -323,10 +323,10 @@ bool fillNext(FindObject& find, FindData& data) {
         }
         if (name.size() >= MAX_PATH) continue;
         data = FindData{};
-        data.dwFileAttributes = fileAttributes(entry.status);
-        data.ftCreationTime = fileTime(entry.status.st_mtim);
-        data.ftLastAccessTime = fileTime(entry.status.st_atim);
-        data.ftLastWriteTime = fileTime(entry.status.st_mtim);
+        data.dwFileAttributes = FileAttributes(entry.status);
+        data.ftCreationTime = FileTime(entry.status.st_mtim);
+        data.ftLastAccessTime = FileTime(entry.status.st_atim);
+        data.ftLastWriteTime = FileTime(entry.status.st_mtim);
         if (!S_ISDIR(entry.status.st_mode)) {
             auto size = static_cast<ULONGLONG>(entry.status.st_size);
             data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
@@ -339,15 +339,15 @@ bool fillNext(FindObject& find, FindData& data) {
 }
 
 template <class Char, class FindData>
-HANDLE findFirstFile(const Char* fileName, FindData* data) {
+HANDLE FindFirstFile(const Char* fileName, FindData* data) {
     if (!data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    HANDLE handle = withSystemPath(fileName, INVALID_HANDLE_VALUE, findFirst);
+    HANDLE handle = WithSystemPath(fileName, INVALID_HANDLE_VALUE, FindFirst);
     if (handle == INVALID_HANDLE_VALUE) return handle;
     auto find = KernelObjectTable::reference<FindObject>(handle);
-    if (!fillNext(*find, *data)) {
+    if (!FillNext(*find, *data)) {
         find.reset();
         CloseHandle(handle);
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -357,28 +357,28 @@ HANDLE findFirstFile(const Char* fileName, FindData* data) {
 }
 
 template <class FindData>
-BOOL findNextFile(HANDLE handle, FindData* data) {
+BOOL FindNextFile(HANDLE handle, FindData* data) {
     auto find = KernelObjectTable::reference<FindObject>(handle);
     if (!find || !data) {
         SetLastError(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (!fillNext(*find, *data)) {
+    if (!FillNext(*find, *data)) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL deleteFile(const std::string& path) {
+BOOL DeleteFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0) {
-        setLastErrorForPath(errno, path);
+        SetLastErrorForPath(errno, path);
         return FALSE;
     }
     return TRUE;
 }
 
-BOOL createDirectory(const std::string& path) {
+BOOL CreateDirectory(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) != 0) {
         SetLastError(errno == EEXIST   ? ERROR_ALREADY_EXISTS
                      : errno == ENOENT ? ERROR_PATH_NOT_FOUND
@@ -388,7 +388,7 @@ BOOL createDirectory(const std::string& path) {
     return TRUE;
 }
 
-BOOL removeDirectory(const std::string& path) {
+BOOL RemoveDirectory(const std::string& path) {
     if (::rmdir(path.c_str()) != 0) {
         int error = errno;
         if (error == EEXIST || error == ENOTEMPTY) {
@@ -398,20 +398,20 @@ BOOL removeDirectory(const std::string& path) {
             bool exists = ::stat(path.c_str(), &status) == 0;
             SetLastError(exists ? ERROR_DIRECTORY : ERROR_PATH_NOT_FOUND);
         } else {
-            setLastErrorForPath(error, path);
+            SetLastErrorForPath(error, path);
         }
         return FALSE;
     }
     return TRUE;
 }
 
-DWORD getFileAttributes(const std::string& path) {
+DWORD GetFileAttributes(const std::string& path) {
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
-        setLastErrorForPath(errno, path);
+        SetLastErrorForPath(errno, path);
         return INVALID_FILE_ATTRIBUTES;
     }
-    return fileAttributes(status);
+    return FileAttributes(status);
 }
 
 // Moves the file pointer; false with the last error set on failure.
@@ -447,15 +447,15 @@ bool fileSize(FileObject& file, ULONGLONG& size) {
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
-    return withSystemPath(fileName, INVALID_HANDLE_VALUE, [&](const std::string& path) {
-        return createFile(path, desiredAccess, creationDisposition, flagsAndAttributes);
+    return WithSystemPath(fileName, INVALID_HANDLE_VALUE, [&](const std::string& path) {
+        return CreateFile(path, desiredAccess, creationDisposition, flagsAndAttributes);
     });
 }
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
-    return withSystemPath(fileName, INVALID_HANDLE_VALUE, [&](const std::string& path) {
-        return createFile(path, desiredAccess, creationDisposition, flagsAndAttributes);
+    return WithSystemPath(fileName, INVALID_HANDLE_VALUE, [&](const std::string& path) {
+        return CreateFile(path, desiredAccess, creationDisposition, flagsAndAttributes);
     });
 }
 
@@ -466,7 +466,7 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return withFile(handle, FALSE, [&](FileObject& file) {
+    return WithFile(handle, FALSE, [&](FileObject& file) {
         if (!file.readable) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -497,7 +497,7 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesW
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return withFile(handle, FALSE, [&](FileObject& file) {
+    return WithFile(handle, FALSE, [&](FileObject& file) {
         if (!file.writable) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -520,7 +520,7 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesW
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD moveMethod) {
-    return withFile(handle, INVALID_SET_FILE_POINTER, [&](FileObject& file) {
+    return WithFile(handle, INVALID_SET_FILE_POINTER, [&](FileObject& file) {
         // Without a high part the distance is a signed 32-bit number.
         LONGLONG move = distanceHigh
                             ? static_cast<LONGLONG>((static_cast<ULONGLONG>(*distanceHigh) << 32) |
@@ -543,7 +543,7 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD mov
 
 BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newPointer,
                       DWORD moveMethod) {
-    return withFile(handle, FALSE, [&](FileObject& file) {
+    return WithFile(handle, FALSE, [&](FileObject& file) {
         LONGLONG position = 0;
         if (!seek(file, distance.QuadPart, moveMethod, position)) return FALSE;
         if (newPointer) newPointer->QuadPart = position;
@@ -552,7 +552,7 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newP
 }
 
 DWORD GetFileSize(HANDLE handle, LPDWORD fileSizeHigh) {
-    return withFile(handle, INVALID_FILE_SIZE, [&](FileObject& file) {
+    return WithFile(handle, INVALID_FILE_SIZE, [&](FileObject& file) {
         ULONGLONG size = 0;
         if (!fileSize(file, size)) return INVALID_FILE_SIZE;
         if (fileSizeHigh) *fileSizeHigh = static_cast<DWORD>(size >> 32);
@@ -566,7 +566,7 @@ BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return withFile(handle, FALSE, [&](FileObject& file) {
+    return WithFile(handle, FALSE, [&](FileObject& file) {
         ULONGLONG bytes = 0;
         if (!fileSize(file, bytes)) return FALSE;
         size->QuadPart = static_cast<LONGLONG>(bytes);
@@ -575,7 +575,7 @@ BOOL GetFileSizeEx(HANDLE handle, PLARGE_INTEGER size) {
 }
 
 BOOL SetEndOfFile(HANDLE handle) {
-    return withFile(handle, FALSE, [&](FileObject& file) {
+    return WithFile(handle, FALSE, [&](FileObject& file) {
         if (!file.writable) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
@@ -590,7 +590,7 @@ BOOL SetEndOfFile(HANDLE handle) {
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {
-    return withFile(handle, FALSE, [&](FileObject& file) {
+    return WithFile(handle, FALSE, [&](FileObject& file) {
         if (win32::file_calls::Sync(file.fd.get()) != 0) {
             win32::SetLastErrorFromErrno();
             return FALSE;
@@ -599,68 +599,68 @@ BOOL FlushFileBuffers(HANDLE handle) {
     });
 }
 
-BOOL DeleteFileA(LPCSTR fileName) { return withSystemPath(fileName, FALSE, deleteFile); }
+BOOL DeleteFileA(LPCSTR fileName) { return WithSystemPath(fileName, FALSE, DeleteFile); }
 
-BOOL DeleteFileW(LPCWSTR fileName) { return withSystemPath(fileName, FALSE, deleteFile); }
+BOOL DeleteFileW(LPCWSTR fileName) { return WithSystemPath(fileName, FALSE, DeleteFile); }
 
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
-    return withTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
-        return moveFile(from, to, flags) ? TRUE : FALSE;
+    return WithTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
+        return MoveFile(from, to, flags) ? TRUE : FALSE;
     });
 }
 
 BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
-    return withTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
-        return moveFile(from, to, flags) ? TRUE : FALSE;
+    return WithTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
+        return MoveFile(from, to, flags) ? TRUE : FALSE;
     });
 }
 
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
-    return withTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
-        return copyFile(from, to, failIfExists) ? TRUE : FALSE;
+    return WithTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
+        return CopyFile(from, to, failIfExists) ? TRUE : FALSE;
     });
 }
 
 BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists) {
-    return withTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
-        return copyFile(from, to, failIfExists) ? TRUE : FALSE;
+    return WithTwoSystemPaths(existingFileName, newFileName, [&](const auto& from, const auto& to) {
+        return CopyFile(from, to, failIfExists) ? TRUE : FALSE;
     });
 }
 
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
-    return withSystemPath(pathName, FALSE, createDirectory);
+    return WithSystemPath(pathName, FALSE, CreateDirectory);
 }
 
 BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
-    return withSystemPath(pathName, FALSE, createDirectory);
+    return WithSystemPath(pathName, FALSE, CreateDirectory);
 }
 
-BOOL RemoveDirectoryA(LPCSTR pathName) { return withSystemPath(pathName, FALSE, removeDirectory); }
+BOOL RemoveDirectoryA(LPCSTR pathName) { return WithSystemPath(pathName, FALSE, RemoveDirectory); }
 
-BOOL RemoveDirectoryW(LPCWSTR pathName) { return withSystemPath(pathName, FALSE, removeDirectory); }
+BOOL RemoveDirectoryW(LPCWSTR pathName) { return WithSystemPath(pathName, FALSE, RemoveDirectory); }
 
 DWORD GetFileAttributesA(LPCSTR fileName) {
-    return withSystemPath(fileName, INVALID_FILE_ATTRIBUTES, getFileAttributes);
+    return WithSystemPath(fileName, INVALID_FILE_ATTRIBUTES, GetFileAttributes);
 }
 
 DWORD GetFileAttributesW(LPCWSTR fileName) {
-    return withSystemPath(fileName, INVALID_FILE_ATTRIBUTES, getFileAttributes);
+    return WithSystemPath(fileName, INVALID_FILE_ATTRIBUTES, GetFileAttributes);
 }
 
 HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) {
-    return findFirstFile(fileName, findData);
+    return FindFirstFile(fileName, findData);
 }
 
 HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
-    return findFirstFile(fileName, findData);
+    return FindFirstFile(fileName, findData);
 }
 
 BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA findData) {
-    return findNextFile(find, findData);
+    return FindNextFile(find, findData);
 }
 
 BOOL FindNextFileW(HANDLE find, LPWIN32_FIND_DATAW findData) {
-    return findNextFile(find, findData);
+    return FindNextFile(find, findData);
 }
 
 BOOL FindClose(HANDLE find) {

@@ -15,9 +15,9 @@
 #include "platform/win32/unique_handle.h"
 
 using win32::UniqueHandle;
-using win32::testing::readText;
+using win32::testing::ReadText;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 namespace {
 
@@ -42,13 +42,13 @@ class Disposition : public Files, public testing::WithParamInterface<Disposition
 
 TEST_P(Disposition, CreatesOpensOrTruncatesAsAsked) {
     const DispositionCase& c = GetParam();
-    if (c.exists) writeText(dir / "f", "old");
+    if (c.exists) WriteText(dir / "f", "old");
     UniqueHandle file(CreateFileA(path("f").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                   nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     EXPECT_EQ(file.get() != INVALID_HANDLE_VALUE, c.succeeds);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.lastError));
     if (c.contentAfter) {
-        EXPECT_EQ(readText(dir / "f"), c.contentAfter);
+        EXPECT_EQ(ReadText(dir / "f"), c.contentAfter);
     } else {
         EXPECT_FALSE(std::filesystem::exists(dir / "f"));
     }
@@ -108,7 +108,7 @@ TEST_F(Files, ReadWriteSeekAndSize) {
 }
 
 TEST_F(Files, AccessIsCheckedAndClosedHandlesRefused) {
-    writeText(dir / "r", "abc");
+    WriteText(dir / "r", "abc");
     HANDLE file = CreateFileA(path("r").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -152,21 +152,21 @@ TEST_F(Files, AnsiNamesAndBackslashesReachUtf8Files) {
 }
 
 TEST_F(Files, DeleteMoveCopyAndFolders) {
-    writeText(dir / "a", "A");
-    writeText(dir / "b", "B");
+    WriteText(dir / "a", "A");
+    WriteText(dir / "b", "B");
     EXPECT_FALSE(MoveFileExA(path("a").c_str(), path("b").c_str(), 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     EXPECT_TRUE(MoveFileExA(path("a").c_str(), path("b").c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-    EXPECT_EQ(readText(dir / "b"), "A");
+    EXPECT_EQ(ReadText(dir / "b"), "A");
     EXPECT_FALSE(std::filesystem::exists(dir / "a"));
 
     EXPECT_TRUE(CopyFileA(path("b").c_str(), path("c").c_str(), TRUE));
     EXPECT_FALSE(CopyFileA(path("b").c_str(), path("c").c_str(), TRUE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
-    writeText(dir / "b", "B2");
+    WriteText(dir / "b", "B2");
     EXPECT_TRUE(CopyFileW(Utf8ToUtf16(path("b")).c_str(), Utf8ToUtf16(path("c")).c_str(), FALSE));
-    EXPECT_EQ(readText(dir / "c"), "B2");
+    EXPECT_EQ(ReadText(dir / "c"), "B2");
 
     EXPECT_TRUE(CreateDirectoryA(path("d").c_str(), nullptr));
     EXPECT_FALSE(CreateDirectoryA(path("d").c_str(), nullptr));
@@ -195,7 +195,7 @@ class FindPattern : public Files, public testing::WithParamInterface<FindCase> {
 
 TEST_P(FindPattern, MatchesWindowsWildcards) {
     for (const char* name : {"a.dic", "b.DIC", "ab.txt", "abc", "readme", "x.dic.bak"})
-        writeText(dir / name, "");
+        WriteText(dir / name, "");
     std::filesystem::create_directory(dir / "sub.dic");
 
     std::vector<std::string> names;
@@ -237,7 +237,7 @@ TEST_F(Files, FoundNamesOpenTheirFiles) {
     for (const std::string& name :
          {std::string("plain.txt"), std::string("\xE6\x97\xA5.txt"), std::string("\xC3\xA9.txt"),
           std::string("back\\slash.txt"), notUtf8, waveDash})
-        writeText(dir / name, name);
+        WriteText(dir / name, name);
 
     auto list = [&](auto found, auto findFirst, auto findNext) {
         using Char = std::remove_cvref_t<decltype(found.cFileName[0])>;
@@ -247,7 +247,7 @@ TEST_F(Files, FoundNamesOpenTheirFiles) {
         EXPECT_NE(find, INVALID_HANDLE_VALUE);
         do {
             std::string name = win32::SystemPath(std::basic_string_view<Char>(found.cFileName));
-            EXPECT_EQ(readText(win32::SystemPath(win32::FromSystemPath<Char>(path("")) +
+            EXPECT_EQ(ReadText(win32::SystemPath(win32::FromSystemPath<Char>(path("")) +
                                                  found.cFileName)),
                       name);
             names.insert(name);

@@ -20,7 +20,7 @@ namespace {
 
 // An environment variable that names an absolute folder; XDG says to ignore
 // relative ones.
-std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
+std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
     const char* value = std::getenv(name);
     if (!value || value[0] != '/') return std::nullopt;
     return std::filesystem::path(value);
@@ -28,8 +28,8 @@ std::optional<std::filesystem::path> absoluteFromEnvironment(const char* name) {
 
 // The value of `key` in user-dirs.dirs: "$HOME/..." or an absolute path in
 // double quotes, backslash escaping the next character.
-std::optional<std::filesystem::path> userDirectory(const std::string& key) {
-    auto config = absoluteFromEnvironment("XDG_CONFIG_HOME").value_or(HomeFolder() / ".config");
+std::optional<std::filesystem::path> UserDirectory(const std::string& key) {
+    auto config = AbsoluteFromEnvironment("XDG_CONFIG_HOME").value_or(HomeFolder() / ".config");
     std::ifstream in(config / "user-dirs.dirs");
     std::string line;
     while (std::getline(in, line)) {
@@ -64,7 +64,7 @@ std::optional<std::filesystem::path> userDirectory(const std::string& key) {
 }
 
 // Creates the missing levels of `folder`; private, as XDG asks of its folders.
-void createFolder(const std::filesystem::path& folder) {
+void CreateFolder(const std::filesystem::path& folder) {
     std::filesystem::path level;
     for (const auto& part : folder) {
         level /= part;
@@ -82,13 +82,13 @@ struct FolderAnswer {
 std::optional<FolderAnswer> answer(int csidl, bool create) {
     auto folder = SpecialFolder(csidl & ~CSIDL_FLAG_MASK);
     if (!folder) return std::nullopt;
-    if (create) createFolder(*folder);
+    if (create) CreateFolder(*folder);
     std::error_code error;
     return FolderAnswer{folder->string(), std::filesystem::is_directory(*folder, error)};
 }
 
 template <class Char>
-HRESULT getFolderPath(int csidl, Char* path, HRESULT missing) {
+HRESULT GetFolderPath(int csidl, Char* path, HRESULT missing) {
     if (!path) return E_INVALIDARG;
     try {
         auto found = answer(csidl, (csidl & CSIDL_FLAG_CREATE) != 0);
@@ -105,8 +105,8 @@ HRESULT getFolderPath(int csidl, Char* path, HRESULT missing) {
 }
 
 template <class Char>
-BOOL getSpecialFolderPath(Char* path, int csidl, BOOL create) {
-    HRESULT hr = getFolderPath(csidl | (create ? CSIDL_FLAG_CREATE : 0), path, S_OK);
+BOOL GetSpecialFolderPath(Char* path, int csidl, BOOL create) {
+    HRESULT hr = GetFolderPath(csidl | (create ? CSIDL_FLAG_CREATE : 0), path, S_OK);
     if (FAILED(hr)) {
         SetLastError(HRESULT_FACILITY(hr) == FACILITY_WIN32 ? HRESULT_CODE(hr)
                                                             : ERROR_INVALID_PARAMETER);
@@ -116,8 +116,8 @@ BOOL getSpecialFolderPath(Char* path, int csidl, BOOL create) {
 }
 
 template <class Char>
-DWORD getTempPath(DWORD bufferLength, Char* buffer) {
-    std::string folder = absoluteFromEnvironment("TMPDIR").value_or("/tmp").string();
+DWORD GetTempPath(DWORD bufferLength, Char* buffer) {
+    std::string folder = AbsoluteFromEnvironment("TMPDIR").value_or("/tmp").string();
     if (!folder.ends_with('/')) folder += '/';
     try {
         return CopyToBuffer<Char>(FromSystemPath<Char>(folder), buffer, bufferLength);
@@ -136,13 +136,13 @@ std::filesystem::path HomeFolder() {
 }
 
 std::filesystem::path DocumentsFolder() {
-    if (auto fromEnvironment = absoluteFromEnvironment("XDG_DOCUMENTS_DIR"))
+    if (auto fromEnvironment = AbsoluteFromEnvironment("XDG_DOCUMENTS_DIR"))
         return *fromEnvironment;
-    return userDirectory("XDG_DOCUMENTS_DIR").value_or(HomeFolder() / "Documents");
+    return UserDirectory("XDG_DOCUMENTS_DIR").value_or(HomeFolder() / "Documents");
 }
 
 std::filesystem::path ApplicationDataFolder() {
-    auto base = absoluteFromEnvironment("XDG_DATA_HOME").value_or(HomeFolder() / ".local/share");
+    auto base = AbsoluteFromEnvironment("XDG_DATA_HOME").value_or(HomeFolder() / ".local/share");
     return base / "ztpro";
 }
 
@@ -162,25 +162,25 @@ std::optional<std::filesystem::path> SpecialFolder(int csidl) {
 }  // namespace win32
 
 BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL create) {
-    return win32::getSpecialFolderPath(path, csidl, create);
+    return win32::GetSpecialFolderPath(path, csidl, create);
 }
 
 BOOL SHGetSpecialFolderPathW(HWND, LPWSTR path, int csidl, BOOL create) {
-    return win32::getSpecialFolderPath(path, csidl, create);
+    return win32::GetSpecialFolderPath(path, csidl, create);
 }
 
 HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR path) {
-    return win32::getFolderPath(csidl, path, S_FALSE);
+    return win32::GetFolderPath(csidl, path, S_FALSE);
 }
 
 HRESULT SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR path) {
-    return win32::getFolderPath(csidl, path, E_FAIL);
+    return win32::GetFolderPath(csidl, path, E_FAIL);
 }
 
 DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer) {
-    return win32::getTempPath(bufferLength, buffer);
+    return win32::GetTempPath(bufferLength, buffer);
 }
 
 DWORD GetTempPathW(DWORD bufferLength, LPWSTR buffer) {
-    return win32::getTempPath(bufferLength, buffer);
+    return win32::GetTempPath(bufferLength, buffer);
 }

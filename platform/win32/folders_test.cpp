@@ -14,7 +14,7 @@
 #include "platform/win32/temp_dir_for_tests.h"
 
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 namespace {
 
@@ -44,7 +44,7 @@ class Folders : public testing::Test {
         }
     }
 
-    std::string folderA(int csidl, HRESULT expected) {
+    std::string FolderA(int csidl, HRESULT expected) {
         char path[MAX_PATH] = {};
         EXPECT_EQ(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path), expected);
         return path;
@@ -66,7 +66,7 @@ TEST_P(DocumentsFolder, FollowsTheXdgSettings) {
     GetParam().setUp(home.path());
     EXPECT_EQ(win32::DocumentsFolder(), home / GetParam().expected);
     std::filesystem::create_directories(home / GetParam().expected);
-    EXPECT_EQ(folderA(CSIDL_PERSONAL, S_OK), (home / GetParam().expected).string());
+    EXPECT_EQ(FolderA(CSIDL_PERSONAL, S_OK), (home / GetParam().expected).string());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DocumentsCase{"UserDirsRelativeToHome",
                                   [](const auto& home) {
                                       std::filesystem::create_directories(home / ".config");
-                                      writeText(
+                                      WriteText(
                                           home / ".config/user-dirs.dirs",
                                           "# written by xdg-user-dirs-update\n"
                                           "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const auto& home) {
                                       std::filesystem::create_directories(home / "cfg");
                                       setenv("XDG_CONFIG_HOME", (home / "cfg").c_str(), 1);
-                                      writeText(home / "cfg/user-dirs.dirs",
+                                      WriteText(home / "cfg/user-dirs.dirs",
                                                 "XDG_DOCUMENTS_DIR=\"" + (home / "abs").string() +
                                                     "\"\n");
                                   },
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DocumentsCase{"EnvironmentWins",
                                   [](const auto& home) {
                                       std::filesystem::create_directories(home / ".config");
-                                      writeText(home / ".config/user-dirs.dirs",
+                                      WriteText(home / ".config/user-dirs.dirs",
                                                 "XDG_DOCUMENTS_DIR=\"$HOME/FromFile\"\n");
                                       setenv("XDG_DOCUMENTS_DIR", (home / "FromEnv").c_str(), 1);
                                   },
@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Folders, ApplicationDataIsUnderXdgDataHomeAndCreatedWhenAsked) {
     std::filesystem::path expected = home / ".local/share/ztpro";
     // Missing and not created: named all the same, with S_FALSE.
-    EXPECT_EQ(folderA(CSIDL_APPDATA, S_FALSE), expected.string());
+    EXPECT_EQ(FolderA(CSIDL_APPDATA, S_FALSE), expected.string());
     EXPECT_FALSE(std::filesystem::exists(expected));
-    EXPECT_EQ(folderA(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, S_OK), expected.string());
+    EXPECT_EQ(FolderA(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, S_OK), expected.string());
     EXPECT_TRUE(std::filesystem::is_directory(expected));
 
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
@@ -126,7 +126,7 @@ TEST_F(Folders, UnmappedFolderFails) {
 }
 
 TEST_F(Folders, CreationFailureIsReported) {
-    writeText(home / "blocker", "");
+    WriteText(home / "blocker", "");
     setenv("XDG_DATA_HOME", (home / "blocker").c_str(), 1);
     char path[MAX_PATH];
     EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path),

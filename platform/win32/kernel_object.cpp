@@ -27,54 +27,54 @@ Kernel& kernel() {
 
 }  // namespace
 
-std::mutex& kernelLock() { return kernel().lock; }
+std::mutex& KernelLock() { return kernel().lock; }
 
 HANDLE KernelObjectTable::insert(KernelObject* object) {
-    std::lock_guard lock(kernelLock());
-    return insertLocked(object);
+    std::lock_guard lock(KernelLock());
+    return InsertLocked(object);
 }
 
-HANDLE KernelObjectTable::insertLocked(KernelObject* object) {
+HANDLE KernelObjectTable::InsertLocked(KernelObject* object) {
     object->references_ = 1;
-    kernel().live.insert(handleOf(object));
-    return handleOf(object);
+    kernel().live.insert(HandleOf(object));
+    return HandleOf(object);
 }
 
-KernelObject* KernelObjectTable::findLocked(HANDLE handle) {
+KernelObject* KernelObjectTable::FindLocked(HANDLE handle) {
     if (!handle || !kernel().live.contains(handle)) return nullptr;
     return static_cast<KernelObject*>(handle);
 }
 
-void KernelObjectTable::addReferenceLocked(KernelObject* object) { ++object->references_; }
+void KernelObjectTable::AddReferenceLocked(KernelObject* object) { ++object->references_; }
 
-bool KernelObjectTable::addReference(HANDLE handle) {
-    std::lock_guard lock(kernelLock());
-    KernelObject* object = findLocked(handle);
-    if (object) addReferenceLocked(object);
+bool KernelObjectTable::AddReference(HANDLE handle) {
+    std::lock_guard lock(KernelLock());
+    KernelObject* object = FindLocked(handle);
+    if (object) AddReferenceLocked(object);
     return object != nullptr;
 }
 
-KernelObject* KernelObjectTable::releaseLocked(KernelObject* object) {
+KernelObject* KernelObjectTable::ReleaseLocked(KernelObject* object) {
     if (--object->references_ > 0) return nullptr;
-    kernel().live.erase(handleOf(object));
-    object->lastReferenceDroppedLocked();
+    kernel().live.erase(HandleOf(object));
+    object->LastReferenceDroppedLocked();
     return object;
 }
 
 bool KernelObjectTable::release(HANDLE handle) {
     KernelObject* doomed = nullptr;
     {
-        std::lock_guard lock(kernelLock());
-        KernelObject* object = findLocked(handle);
+        std::lock_guard lock(KernelLock());
+        KernelObject* object = FindLocked(handle);
         if (!object) return false;
-        doomed = releaseLocked(object);
+        doomed = ReleaseLocked(object);
     }
     // Destructors close descriptors and unmap memory: not under the lock.
     delete doomed;
     return true;
 }
 
-void KernelObjectTable::release(KernelObject* object) { release(handleOf(object)); }
+void KernelObjectTable::release(KernelObject* object) { release(HandleOf(object)); }
 
 struct Waiter {
     std::vector<WaitableObject*> objects;
@@ -83,11 +83,11 @@ struct Waiter {
     std::optional<DWORD> result;
     std::condition_variable woken;
 
-    // Takes what the wait needs if it is available now; kernelLock() held.
-    bool trySatisfy() {
+    // Takes what the wait needs if it is available now; KernelLock() held.
+    bool TrySatisfy() {
         if (waitAll) {
             if (!std::all_of(objects.begin(), objects.end(),
-                             [&](auto* o) { return o->isSignalledFor(threadId); }))
+                             [&](auto* o) { return o->IsSignalledFor(threadId); }))
                 return false;
             bool abandoned = false;
             for (auto* o : objects) abandoned |= o->acquire(threadId);
@@ -95,7 +95,7 @@ struct Waiter {
             return true;
         }
         for (DWORD i = 0; i < objects.size(); ++i) {
-            if (objects[i]->isSignalledFor(threadId)) {
+            if (objects[i]->IsSignalledFor(threadId)) {
                 result = (objects[i]->acquire(threadId) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
                 return true;
             }
@@ -104,14 +104,14 @@ struct Waiter {
     }
 };
 
-void WaitableObject::wakeWaiters() {
+void WaitableObject::WakeWaiters() {
     // A satisfied waiter stays registered until it runs again; skip it.
     for (Waiter* waiter : waiters_) {
-        if (!waiter->result && waiter->trySatisfy()) waiter->woken.notify_one();
+        if (!waiter->result && waiter->TrySatisfy()) waiter->woken.notify_one();
     }
 }
 
-DWORD waitForObjects(const HANDLE* handles, DWORD count, bool waitAll, DWORD milliseconds) {
+DWORD WaitForObjects(const HANDLE* handles, DWORD count, bool waitAll, DWORD milliseconds) {
     std::vector<ObjectRef<WaitableObject>> refs;
     refs.reserve(count);
     Waiter waiter;
@@ -135,8 +135,8 @@ DWORD waitForObjects(const HANDLE* handles, DWORD count, bool waitAll, DWORD mil
     }
 
     // Declared after refs: the lock is released before the references.
-    std::unique_lock lock(kernelLock());
-    if (waiter.trySatisfy()) return *waiter.result;
+    std::unique_lock lock(KernelLock());
+    if (waiter.TrySatisfy()) return *waiter.result;
     if (milliseconds == 0) return WAIT_TIMEOUT;
 
     for (auto* o : waiter.objects) o->waiters_.push_back(&waiter);

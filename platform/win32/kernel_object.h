@@ -21,18 +21,18 @@ class KernelObject {
     virtual ~KernelObject() = default;
 
   protected:
-    // Called with kernelLock() held when the last reference goes, before the
+    // Called with KernelLock() held when the last reference goes, before the
     // object is deleted outside the lock: the moment to leave shared tables.
-    virtual void lastReferenceDroppedLocked() {}
+    virtual void LastReferenceDroppedLocked() {}
 
   private:
     friend class KernelObjectTable;
-    long references_ = 0;  // guarded by kernelLock()
+    long references_ = 0;  // guarded by KernelLock()
 };
 
 // The one lock that guards handle references and the state of every waitable
 // object, so that a wait on several objects checks and takes them atomically.
-std::mutex& kernelLock();
+std::mutex& KernelLock();
 
 // Owns one reference to a kernel object of type T; empty when the handle was
 // not a live object of that type.
@@ -65,25 +65,25 @@ class KernelObjectTable {
   public:
     // Makes `object` live with one reference, which its first handle owns.
     static HANDLE insert(KernelObject* object);
-    static HANDLE insertLocked(KernelObject* object);
-    static HANDLE handleOf(KernelObject* object) { return static_cast<void*>(object); }
+    static HANDLE InsertLocked(KernelObject* object);
+    static HANDLE HandleOf(KernelObject* object) { return static_cast<void*>(object); }
     // Adds a reference (a duplicated handle, or a thread that runs).
-    static bool addReference(HANDLE handle);
-    static void addReferenceLocked(KernelObject* object);
+    static bool AddReference(HANDLE handle);
+    static void AddReferenceLocked(KernelObject* object);
     // Drops a reference; the last one deletes the object. False when the
     // handle is not live.
     static bool release(HANDLE handle);
     static void release(KernelObject* object);
-    // Caller holds kernelLock(); returns the object to delete (after
+    // Caller holds KernelLock(); returns the object to delete (after
     // unlocking) when this was the last reference.
-    static KernelObject* releaseLocked(KernelObject* object);
-    static KernelObject* findLocked(HANDLE handle);
+    static KernelObject* ReleaseLocked(KernelObject* object);
+    static KernelObject* FindLocked(HANDLE handle);
 
     template <class T>
     static ObjectRef<T> reference(HANDLE handle) {
-        std::lock_guard lock(kernelLock());
-        T* object = dynamic_cast<T*>(findLocked(handle));
-        if (object) addReferenceLocked(object);
+        std::lock_guard lock(KernelLock());
+        T* object = dynamic_cast<T*>(FindLocked(handle));
+        if (object) AddReferenceLocked(object);
         return ObjectRef<T>(object);
     }
 };
@@ -101,24 +101,24 @@ struct Waiter;
 
 class WaitableObject : public KernelObject {
   public:
-    // Both called with kernelLock() held.
-    virtual bool isSignalledFor(DWORD threadId) const = 0;
+    // Both called with KernelLock() held.
+    virtual bool IsSignalledFor(DWORD threadId) const = 0;
     // Takes the signal (resets an auto-reset event, decrements a semaphore,
     // takes ownership of a mutex); true when a mutex was abandoned.
     virtual bool acquire(DWORD threadId) = 0;
 
   protected:
-    // Called with kernelLock() held after the object became signalled.
-    void wakeWaiters();
+    // Called with KernelLock() held after the object became signalled.
+    void WakeWaiters();
 
   private:
     friend struct Waiter;
-    friend DWORD waitForObjects(const HANDLE* handles, DWORD count, bool waitAll,
+    friend DWORD WaitForObjects(const HANDLE* handles, DWORD count, bool waitAll,
                                 DWORD milliseconds);
     std::vector<Waiter*> waiters_;
 };
 
 // WaitForMultipleObjects without the Win32 argument checks on count.
-DWORD waitForObjects(const HANDLE* handles, DWORD count, bool waitAll, DWORD milliseconds);
+DWORD WaitForObjects(const HANDLE* handles, DWORD count, bool waitAll, DWORD milliseconds);
 
 }  // namespace win32

@@ -29,7 +29,7 @@ namespace {
 // Shared memory names: the user's own prefix, then the Windows name in UTF-8
 // with every byte outside [A-Za-z0-9._-] escaped, so that distinct names stay
 // distinct and none can reach outside the prefix. Long names end in a hash.
-std::string sharedMemoryName(std::u16string_view name) {
+std::string SharedMemoryName(std::u16string_view name) {
     std::string utf8 = Utf16ToUtf8(name);
     std::string escaped;
     for (unsigned char c : utf8) {
@@ -76,7 +76,7 @@ class NamespaceLock {
     UniqueFd fd_;  // closing it releases the lock
 };
 
-bool heldByNobodyElse(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool HeldByNobodyElse(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 class MappingObject final : public win32::KernelObject {
   public:
@@ -87,7 +87,7 @@ class MappingObject final : public win32::KernelObject {
         if (sharedName.empty()) return;
         try {
             NamespaceLock lock;
-            if (heldByNobodyElse(fd.get())) shm_unlink(sharedName.c_str());
+            if (HeldByNobodyElse(fd.get())) shm_unlink(sharedName.c_str());
         } catch (const NamespaceLock::Failure&) {
             // The object stays; the next process to find it unheld removes it.
         }
@@ -100,9 +100,9 @@ class MappingObject final : public win32::KernelObject {
 };
 
 // Opens the named object, removing it first when it is left over.
-UniqueFd openShared(const std::string& name, int mode) {
+UniqueFd OpenShared(const std::string& name, int mode) {
     UniqueFd fd(shm_open(name.c_str(), mode | O_CLOEXEC, 0));
-    if (fd && heldByNobodyElse(fd.get())) {
+    if (fd && HeldByNobodyElse(fd.get())) {
         shm_unlink(name.c_str());
         fd.reset();
         errno = ENOENT;
@@ -110,7 +110,7 @@ UniqueFd openShared(const std::string& name, int mode) {
     return fd;
 }
 
-HANDLE insertShared(UniqueFd fd, bool writable, const std::string& name) {
+HANDLE InsertShared(UniqueFd fd, bool writable, const std::string& name) {
     struct stat status;
     if (fstat(fd.get(), &status) != 0 || flock(fd.get(), LOCK_SH) != 0) {
         win32::SetLastErrorFromErrno();
@@ -120,7 +120,7 @@ HANDLE insertShared(UniqueFd fd, bool writable, const std::string& name) {
         new MappingObject(std::move(fd), static_cast<ULONGLONG>(status.st_size), writable, name));
 }
 
-HANDLE createSharedMemory(ULONGLONG size, bool writable, const std::u16string& name) {
+HANDLE CreateSharedMemory(ULONGLONG size, bool writable, const std::u16string& name) {
     if (size == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -134,11 +134,11 @@ HANDLE createSharedMemory(ULONGLONG size, bool writable, const std::u16string& n
         SetLastError(ERROR_SUCCESS);
         return KernelObjectTable::insert(new MappingObject(std::move(fd), size, writable));
     }
-    std::string sharedName = sharedMemoryName(name);
+    std::string sharedName = SharedMemoryName(name);
     try {
         NamespaceLock lock;
-        if (UniqueFd existing = openShared(sharedName, O_RDWR)) {
-            HANDLE handle = insertShared(std::move(existing), writable, sharedName);
+        if (UniqueFd existing = OpenShared(sharedName, O_RDWR)) {
+            HANDLE handle = InsertShared(std::move(existing), writable, sharedName);
             if (handle) SetLastError(ERROR_ALREADY_EXISTS);
             return handle;
         }
@@ -152,7 +152,7 @@ HANDLE createSharedMemory(ULONGLONG size, bool writable, const std::u16string& n
             shm_unlink(sharedName.c_str());
             return nullptr;
         }
-        HANDLE handle = insertShared(std::move(fd), writable, sharedName);
+        HANDLE handle = InsertShared(std::move(fd), writable, sharedName);
         if (handle) SetLastError(ERROR_SUCCESS);
         return handle;
     } catch (const NamespaceLock::Failure& e) {
@@ -161,28 +161,28 @@ HANDLE createSharedMemory(ULONGLONG size, bool writable, const std::u16string& n
     }
 }
 
-HANDLE openSharedMemory(DWORD access, const std::u16string& name) {
+HANDLE OpenSharedMemory(DWORD access, const std::u16string& name) {
     if (name.empty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     bool writable = access & FILE_MAP_WRITE;
-    std::string sharedName = sharedMemoryName(name);
+    std::string sharedName = SharedMemoryName(name);
     try {
         NamespaceLock lock;
-        UniqueFd fd = openShared(sharedName, writable ? O_RDWR : O_RDONLY);
+        UniqueFd fd = OpenShared(sharedName, writable ? O_RDWR : O_RDONLY);
         if (!fd) {
             win32::SetLastErrorFromErrno();
             return nullptr;
         }
-        return insertShared(std::move(fd), writable, sharedName);
+        return InsertShared(std::move(fd), writable, sharedName);
     } catch (const NamespaceLock::Failure& e) {
         win32::SetLastErrorFromErrno(e.code().value());
         return nullptr;
     }
 }
 
-HANDLE mapFile(HANDLE handle, ULONGLONG size, bool writable) {
+HANDLE MapFile(HANDLE handle, ULONGLONG size, bool writable) {
     auto file = KernelObjectTable::reference<FileObject>(handle);
     if (!file) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -225,7 +225,7 @@ HANDLE mapFile(HANDLE handle, ULONGLONG size, bool writable) {
     return KernelObjectTable::insert(new MappingObject(std::move(fd), size, writable));
 }
 
-HANDLE createFileMapping(HANDLE file, DWORD protect, DWORD high, DWORD low,
+HANDLE CreateFileMapping(HANDLE file, DWORD protect, DWORD high, DWORD low,
                          const std::u16string& name) {
     DWORD page = protect & 0xFF;
     if (page != PAGE_READONLY && page != PAGE_READWRITE && page != PAGE_WRITECOPY) {
@@ -234,12 +234,12 @@ HANDLE createFileMapping(HANDLE file, DWORD protect, DWORD high, DWORD low,
     }
     bool writable = page == PAGE_READWRITE;
     ULONGLONG size = (static_cast<ULONGLONG>(high) << 32) | low;
-    if (file == INVALID_HANDLE_VALUE) return createSharedMemory(size, writable, name);
-    return mapFile(file, size, writable);
+    if (file == INVALID_HANDLE_VALUE) return CreateSharedMemory(size, writable, name);
+    return MapFile(file, size, writable);
 }
 
-std::u16string nameOf(LPCSTR name) { return name ? AnsiToWide(name) : std::u16string(); }
-std::u16string nameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+std::u16string NameOf(LPCSTR name) { return name ? AnsiToWide(name) : std::u16string(); }
+std::u16string NameOf(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
 // Views by base address, for unmapping and flushing.
 struct Views {
@@ -252,7 +252,7 @@ Views& views() {
     return *instance;
 }
 
-std::size_t pageSize() {
+std::size_t PageSize() {
     static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     return size;
 }
@@ -261,20 +261,20 @@ std::size_t pageSize() {
 
 HANDLE CreateFileMappingA(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
                           DWORD maximumSizeLow, LPCSTR name) {
-    return createFileMapping(file, protect, maximumSizeHigh, maximumSizeLow, nameOf(name));
+    return CreateFileMapping(file, protect, maximumSizeHigh, maximumSizeLow, NameOf(name));
 }
 
 HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
                           DWORD maximumSizeLow, LPCWSTR name) {
-    return createFileMapping(file, protect, maximumSizeHigh, maximumSizeLow, nameOf(name));
+    return CreateFileMapping(file, protect, maximumSizeHigh, maximumSizeLow, NameOf(name));
 }
 
 HANDLE OpenFileMappingA(DWORD desiredAccess, BOOL, LPCSTR name) {
-    return openSharedMemory(desiredAccess, nameOf(name));
+    return OpenSharedMemory(desiredAccess, NameOf(name));
 }
 
 HANDLE OpenFileMappingW(DWORD desiredAccess, BOOL, LPCWSTR name) {
-    return openSharedMemory(desiredAccess, nameOf(name));
+    return OpenSharedMemory(desiredAccess, NameOf(name));
 }
 
 LPVOID MapViewOfFile(HANDLE handle, DWORD desiredAccess, DWORD fileOffsetHigh, DWORD fileOffsetLow,
@@ -285,7 +285,7 @@ LPVOID MapViewOfFile(HANDLE handle, DWORD desiredAccess, DWORD fileOffsetHigh, D
         return nullptr;
     }
     ULONGLONG offset = (static_cast<ULONGLONG>(fileOffsetHigh) << 32) | fileOffsetLow;
-    if (offset % pageSize() != 0) {
+    if (offset % PageSize() != 0) {
         SetLastError(ERROR_MAPPED_ALIGNMENT);
         return nullptr;
     }
@@ -335,7 +335,7 @@ BOOL FlushViewOfFile(LPCVOID baseAddress, SIZE_T numberOfBytesToFlush) {
     }
     --view;
     std::uintptr_t viewEnd = view->first + view->second;
-    std::uintptr_t start = address - (address - view->first) % pageSize();
+    std::uintptr_t start = address - (address - view->first) % PageSize();
     std::uintptr_t end = numberOfBytesToFlush && numberOfBytesToFlush < viewEnd - address
                              ? address + numberOfBytesToFlush
                              : viewEnd;

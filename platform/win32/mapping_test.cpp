@@ -18,15 +18,15 @@
 #include "platform/win32/unique_handle.h"
 
 using win32::UniqueHandle;
-using win32::testing::readText;
+using win32::testing::ReadText;
 using win32::testing::TempDir;
-using win32::testing::writeText;
+using win32::testing::WriteText;
 
 namespace {
 
 // Runs `child` in a forked process and returns its exit status.
 template <class Child>
-int inChildProcess(Child child) {
+int InChildProcess(Child child) {
     pid_t pid = fork();
     if (pid == 0) _exit(child());
     int status = -1;
@@ -34,13 +34,13 @@ int inChildProcess(Child child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string uniqueName(const char* what) {
+std::string UniqueName(const char* what) {
     return std::string("zt-test\\") + what + "/" + std::to_string(getpid());
 }
 
 TEST(Mapping, ReadOnlyViewOutlivesItsHandles) {
     TempDir dir;
-    writeText(dir / "dictionary", "compiled bytes");
+    WriteText(dir / "dictionary", "compiled bytes");
     HANDLE file = CreateFileA((dir / "dictionary").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
@@ -61,9 +61,9 @@ TEST(Mapping, ReadOnlyViewOutlivesItsHandles) {
 
 TEST(Mapping, MappedFileReadsWholeFilesAndReportsFailures) {
     TempDir dir;
-    writeText(dir / "data", "abc");
+    WriteText(dir / "data", "abc");
     win32::MappedFile mapped(dir / "data");
-    writeText(dir / "other", "");
+    WriteText(dir / "other", "");
     std::filesystem::rename(dir / "other", dir / "data");  // replaced, as saves do
     ASSERT_EQ(mapped.size(), 3u);
     EXPECT_EQ(std::memcmp(mapped.data(), "abc", 3), 0);
@@ -89,8 +89,8 @@ TEST(Mapping, MappedFileInHugePagesReadsAsInSmallOnes) {
     TempDir dir;
     std::string text(3 << 20, '\0');  // past one 2 MB page
     for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 7 + i / 4096);
-    writeText(dir / "large", text);
-    writeText(dir / "empty", "");
+    WriteText(dir / "large", text);
+    WriteText(dir / "empty", "");
     const win32::MappedFile huge(dir / "large", win32::MappedFile::Pages::Huge);
     const win32::MappedFile small(dir / "large");
     ASSERT_EQ(huge.size(), text.size());
@@ -113,7 +113,7 @@ TEST(Mapping, WritableFileMappingGrowsTheFileAndFlushes) {
     ASSERT_NE(view, nullptr);
     std::memcpy(view + 10, "learned", 7);
     EXPECT_TRUE(FlushViewOfFile(view + 10, 7));
-    EXPECT_EQ(readText(dir / "learning").substr(4096 + 10, 7), "learned");
+    EXPECT_EQ(ReadText(dir / "learning").substr(4096 + 10, 7), "learned");
     EXPECT_EQ(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 100, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MAPPED_ALIGNMENT));
     EXPECT_EQ(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 4096, 8192), nullptr);
@@ -121,7 +121,7 @@ TEST(Mapping, WritableFileMappingGrowsTheFileAndFlushes) {
 }
 
 TEST(Mapping, NamedSharedMemoryIsSharedBetweenProcesses) {
-    std::string name = uniqueName("shared");
+    std::string name = UniqueName("shared");
     UniqueHandle first(
         CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, name.c_str()));
     ASSERT_TRUE(first);
@@ -130,7 +130,7 @@ TEST(Mapping, NamedSharedMemoryIsSharedBetweenProcesses) {
     ASSERT_NE(view, nullptr);
     std::strcpy(view, "parent");
 
-    int status = inChildProcess([&] {
+    int status = InChildProcess([&] {
         HANDLE opened = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name.c_str());
         if (!opened) return 1;
         auto* childView = static_cast<char*>(MapViewOfFile(opened, FILE_MAP_WRITE, 0, 0, 0));
@@ -154,8 +154,8 @@ TEST(Mapping, NamedSharedMemoryIsSharedBetweenProcesses) {
 }
 
 TEST(Mapping, SharedMemoryOfADeadProcessIsNotReused) {
-    std::string name = uniqueName("stale");
-    int status = inChildProcess([&] {
+    std::string name = UniqueName("stale");
+    int status = InChildProcess([&] {
         HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
                                             name.c_str());
         auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));

@@ -28,7 +28,7 @@ class QueueEvent {
     HANDLE handle_;
 };
 
-bool inFilter(UINT message, UINT filterMin, UINT filterMax) {
+bool InFilter(UINT message, UINT filterMin, UINT filterMax) {
     if (filterMin == 0 && filterMax == 0) return true;
     return message >= filterMin && message <= filterMax;
 }
@@ -50,7 +50,7 @@ class MessageQueue {
         return 0;
     }
 
-    void postQuit(int exitCode) {
+    void PostQuit(int exitCode) {
         std::lock_guard lock(mutex_);
         quit_ = true;
         quitCode_ = exitCode;
@@ -64,12 +64,12 @@ class MessageQueue {
         std::lock_guard lock(mutex_);
         newInput_.reset();
         for (auto it = posted_.begin(); it != posted_.end(); ++it) {
-            if (!inFilter(it->msg.message, filterMin, filterMax)) continue;
+            if (!InFilter(it->msg.message, filterMin, filterMax)) continue;
             *out = it->msg;
             if (remove) {
                 if (it->task) {
                     retrieved_.emplace(it->msg.wParam, std::move(it->task));
-                    taskTaken();
+                    TaskTaken();
                 }
                 posted_.erase(it);
             }
@@ -81,7 +81,7 @@ class MessageQueue {
         return true;
     }
 
-    std::unique_ptr<ThreadTask> claimRetrieved(WPARAM id) {
+    std::unique_ptr<ThreadTask> ClaimRetrieved(WPARAM id) {
         std::lock_guard lock(mutex_);
         auto found = retrieved_.find(id);
         if (found == retrieved_.end()) return nullptr;
@@ -90,13 +90,13 @@ class MessageQueue {
         return task;
     }
 
-    std::vector<std::unique_ptr<ThreadTask>> takeTasks() {
+    std::vector<std::unique_ptr<ThreadTask>> TakeTasks() {
         std::vector<std::unique_ptr<ThreadTask>> tasks;
         std::lock_guard lock(mutex_);
         for (auto it = posted_.begin(); it != posted_.end();) {
             if (it->task) {
                 tasks.push_back(std::move(it->task));
-                taskTaken();
+                TaskTaken();
                 it = posted_.erase(it);
             } else {
                 ++it;
@@ -106,7 +106,7 @@ class MessageQueue {
     }
 
     // Raises the new-input signal when anything waits in the queue.
-    void signalWaitingInput() {
+    void SignalWaitingInput() {
         std::lock_guard lock(mutex_);
         if (!posted_.empty() || quit_) newInput_.set();
     }
@@ -126,8 +126,8 @@ class MessageQueue {
         return tasks;
     }
 
-    HANDLE newInputEvent() const { return newInput_.get(); }
-    HANDLE taskReadyEvent() const { return taskReady_.get(); }
+    HANDLE NewInputEvent() const { return newInput_.get(); }
+    HANDLE TaskReadyEvent() const { return taskReady_.get(); }
 
   private:
     struct Posted {
@@ -135,7 +135,7 @@ class MessageQueue {
         std::unique_ptr<ThreadTask> task;
     };
 
-    void taskTaken() {
+    void TaskTaken() {
         if (--tasksWaiting_ == 0) taskReady_.reset();
     }
 
@@ -158,13 +158,13 @@ struct QueueTable {
     std::mutex mutex;
     std::unordered_map<DWORD, std::shared_ptr<MessageQueue>> queues;
 };
-QueueTable& queueTable() {
+QueueTable& ProcessQueues() {
     static QueueTable* table = new QueueTable;
     return *table;
 }
 
-std::shared_ptr<MessageQueue> queueOf(DWORD threadId) {
-    QueueTable& table = queueTable();
+std::shared_ptr<MessageQueue> QueueOf(DWORD threadId) {
+    QueueTable& table = ProcessQueues();
     std::lock_guard lock(table.mutex);
     auto found = table.queues.find(threadId);
     return found == table.queues.end() ? nullptr : found->second;
@@ -176,7 +176,7 @@ class QueueOwner {
     ~QueueOwner() {
         if (!queue_) return;
         {
-            QueueTable& table = queueTable();
+            QueueTable& table = ProcessQueues();
             std::lock_guard lock(table.mutex);
             table.queues.erase(threadId_);
         }
@@ -187,7 +187,7 @@ class QueueOwner {
         if (!queue_) {
             queue_ = std::make_shared<MessageQueue>();
             threadId_ = GetCurrentThreadId();
-            QueueTable& table = queueTable();
+            QueueTable& table = ProcessQueues();
             std::lock_guard lock(table.mutex);
             table.queues[threadId_] = queue_;
         }
@@ -199,16 +199,16 @@ class QueueOwner {
     DWORD threadId_ = 0;
 };
 
-MessageQueue& currentQueue() {
+MessageQueue& CurrentQueue() {
     thread_local QueueOwner owner;
     return owner.get();
 }
 
-bool validFilterWindow(HWND hwnd) {
+bool ValidFilterWindow(HWND hwnd) {
     return hwnd == nullptr || hwnd == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1));
 }
 
-DWORD waitWithQueueEvent(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds,
+DWORD WaitWithQueueEvent(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds,
                          HANDLE queueEvent) {
     if (count >= MAXIMUM_WAIT_OBJECTS || (count > 0 && !handles)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -216,22 +216,22 @@ DWORD waitWithQueueEvent(DWORD count, const HANDLE* handles, bool waitAll, DWORD
     }
     std::vector<HANDLE> all(handles, handles + count);
     all.push_back(queueEvent);
-    return waitForObjects(all.data(), count + 1, waitAll, milliseconds);
+    return WaitForObjects(all.data(), count + 1, waitAll, milliseconds);
 }
 
 }  // namespace
 
-void ensureMessageQueue() { currentQueue(); }
+void EnsureMessageQueue() { CurrentQueue(); }
 
-bool postThreadTask(DWORD threadId, std::unique_ptr<ThreadTask> task) {
-    auto queue = queueOf(threadId);
+bool PostThreadTask(DWORD threadId, std::unique_ptr<ThreadTask> task) {
+    auto queue = QueueOf(threadId);
     if (!queue) return false;
     MSG msg{nullptr, WM_THREADTASK, 0, 0, GetTickCount(), {0, 0}};
     return queue->post(msg, std::move(task)) == 0;
 }
 
-std::size_t runThreadTasks() {
-    auto tasks = currentQueue().takeTasks();
+std::size_t RunThreadTasks() {
+    auto tasks = CurrentQueue().TakeTasks();
     for (auto& task : tasks) {
         task->run();
         task.reset();
@@ -239,18 +239,18 @@ std::size_t runThreadTasks() {
     return tasks.size();
 }
 
-DWORD waitForObjectsOrThreadTask(DWORD count, const HANDLE* handles, bool waitAll,
+DWORD WaitForObjectsOrThreadTask(DWORD count, const HANDLE* handles, bool waitAll,
                                  DWORD milliseconds) {
-    return waitWithQueueEvent(count, handles, waitAll, milliseconds,
-                              currentQueue().taskReadyEvent());
+    return WaitWithQueueEvent(count, handles, waitAll, milliseconds,
+                              CurrentQueue().TaskReadyEvent());
 }
 
 }  // namespace win32
 
-using win32::currentQueue;
+using win32::CurrentQueue;
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto queue = win32::queueOf(threadId);
+    auto queue = win32::QueueOf(threadId);
     LONG error = ERROR_INVALID_THREAD_ID;
     if (queue)
         error = queue->post(MSG{nullptr, message, wParam, lParam, GetTickCount(), {0, 0}}, {});
@@ -265,16 +265,16 @@ BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     return PostThreadMessageW(threadId, message, wParam, lParam);
 }
 
-void PostQuitMessage(int exitCode) { currentQueue().postQuit(exitCode); }
+void PostQuitMessage(int exitCode) { CurrentQueue().PostQuit(exitCode); }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-    if (!msg || !win32::validFilterWindow(hwnd)) {
+    if (!msg || !win32::ValidFilterWindow(hwnd)) {
         SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return -1;
     }
-    auto& queue = currentQueue();
+    auto& queue = CurrentQueue();
     while (!queue.take(msg, filterMin, filterMax, true))
-        WaitForSingleObject(queue.newInputEvent(), INFINITE);
+        WaitForSingleObject(queue.NewInputEvent(), INFINITE);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -283,11 +283,11 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-    if (!msg || !win32::validFilterWindow(hwnd)) {
+    if (!msg || !win32::ValidFilterWindow(hwnd)) {
         SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return currentQueue().take(msg, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
+    return CurrentQueue().take(msg, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
                                                                                           : FALSE;
 }
 
@@ -299,7 +299,7 @@ BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg || msg->message != win32::WM_THREADTASK) return 0;
-    if (auto task = currentQueue().claimRetrieved(msg->wParam)) task->run();
+    if (auto task = CurrentQueue().ClaimRetrieved(msg->wParam)) task->run();
     return 0;
 }
 
@@ -308,14 +308,14 @@ LRESULT DispatchMessageA(const MSG* msg) { return DispatchMessageW(msg); }
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds,
                                   DWORD wakeMask, DWORD flags) {
     bool waitAll = (flags & MWMO_WAITALL) != 0;
-    auto& queue = currentQueue();
+    auto& queue = CurrentQueue();
     if (!(wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE))) {
         if (count > 0) return WaitForMultipleObjects(count, handles, waitAll, milliseconds);
         Sleep(milliseconds);
         return WAIT_TIMEOUT;
     }
-    if (flags & MWMO_INPUTAVAILABLE) queue.signalWaitingInput();
-    return win32::waitWithQueueEvent(count, handles, waitAll, milliseconds, queue.newInputEvent());
+    if (flags & MWMO_INPUTAVAILABLE) queue.SignalWaitingInput();
+    return win32::WaitWithQueueEvent(count, handles, waitAll, milliseconds, queue.NewInputEvent());
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,

@@ -2,7 +2,7 @@
 // loops (GetMessage/PeekMessage/DispatchMessage), WM_QUIT and waits that also
 // wake for queued input. There are no windows: every message is a thread
 // message. A thread gets its queue on its first call to one of these
-// functions (or ensureMessageQueue) and loses it when it ends.
+// functions (or EnsureMessageQueue) and loses it when it ends.
 #pragma once
 
 #include <cstddef>
@@ -89,7 +89,7 @@ namespace win32 {
 
 // Work sent to a thread through its queue. It runs on that thread when its
 // message is dispatched (DispatchMessage) or when the thread runs its tasks
-// (runThreadTasks). A task whose thread ends first is destroyed without
+// (RunThreadTasks). A task whose thread ends first is destroyed without
 // running: its destructor is where the sender learns of that.
 class ThreadTask {
   public:
@@ -102,15 +102,15 @@ class ThreadTask {
 constexpr UINT WM_THREADTASK = 0xC0FE;
 
 // Gives the calling thread its queue now, as its first message call would.
-void ensureMessageQueue();
+void EnsureMessageQueue();
 // Posts a task; false (and the task destroyed) when the thread has no queue.
-bool postThreadTask(DWORD threadId, std::unique_ptr<ThreadTask> task);
+bool PostThreadTask(DWORD threadId, std::unique_ptr<ThreadTask> task);
 // Runs the tasks waiting for the calling thread and leaves its other
 // messages queued; returns how many ran.
-std::size_t runThreadTasks();
+std::size_t RunThreadTasks();
 // As WaitForMultipleObjects, but also returns WAIT_OBJECT_0 + count as soon
 // as a task waits for the calling thread. count may be 0.
-DWORD waitForObjectsOrThreadTask(DWORD count, const HANDLE* handles, bool waitAll,
+DWORD WaitForObjectsOrThreadTask(DWORD count, const HANDLE* handles, bool waitAll,
                                  DWORD milliseconds);
 
 }  // namespace win32

@@ -17,7 +17,7 @@ class QueueThread {
     explicit QueueThread(Body body) {
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         thread_ = std::thread([this, ready, body] {
-            win32::ensureMessageQueue();
+            win32::EnsureMessageQueue();
             id_ = GetCurrentThreadId();
             SetEvent(ready);
             body();
@@ -70,7 +70,7 @@ TEST(MessageQueue, PostedMessagesComeInOrderAndQuitComesLast) {
 }
 
 TEST(MessageQueue, PeekFiltersAndKeepsWithNoRemove) {
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     DWORD self = GetCurrentThreadId();
     PostThreadMessageW(self, WM_USER + 5, 5, 0);
     PostThreadMessageW(self, WM_USER + 9, 9, 0);
@@ -99,7 +99,7 @@ TEST(MessageQueue, BadArgumentsAndThreadsWithoutQueue) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
     // A queue that nobody reads fills up.
     std::thread([] {
-        win32::ensureMessageQueue();
+        win32::EnsureMessageQueue();
         for (std::size_t i = 0; i < MESSAGE_QUEUE_LIMIT; ++i)
             ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0));
         EXPECT_FALSE(PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0));
@@ -108,7 +108,7 @@ TEST(MessageQueue, BadArgumentsAndThreadsWithoutQueue) {
 }
 
 TEST(MessageQueue, MsgWaitWakesForInputAndHandles) {
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     DWORD self = GetCurrentThreadId();
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 0, QS_ALLINPUT, 0), WAIT_TIMEOUT);
@@ -138,9 +138,9 @@ TEST(MessageQueue, MsgWaitWakesForInputAndHandles) {
 
 TEST(MessageQueue, TasksRunWhenDispatchedOrRunAndAreDroppedWithTheThread) {
     bool ran = false, destroyed = false;
-    win32::ensureMessageQueue();
+    win32::EnsureMessageQueue();
     ASSERT_TRUE(
-        win32::postThreadTask(GetCurrentThreadId(), std::make_unique<FlagTask>(&ran, &destroyed)));
+        win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<FlagTask>(&ran, &destroyed)));
     PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0);
     MSG msg{};
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
@@ -150,14 +150,14 @@ TEST(MessageQueue, TasksRunWhenDispatchedOrRunAndAreDroppedWithTheThread) {
     EXPECT_TRUE(destroyed);
     DispatchMessageW(&msg);  // a second dispatch finds nothing to run
 
-    // runThreadTasks takes tasks only and leaves the other messages.
+    // RunThreadTasks takes tasks only and leaves the other messages.
     ran = destroyed = false;
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    win32::postThreadTask(GetCurrentThreadId(), std::make_unique<FlagTask>(&ran, &destroyed));
-    EXPECT_EQ(win32::waitForObjectsOrThreadTask(1, &event, false, 0), WAIT_OBJECT_0 + 1);
-    EXPECT_EQ(win32::runThreadTasks(), 1u);
+    win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<FlagTask>(&ran, &destroyed));
+    EXPECT_EQ(win32::WaitForObjectsOrThreadTask(1, &event, false, 0), WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(win32::RunThreadTasks(), 1u);
     EXPECT_TRUE(ran);
-    EXPECT_EQ(win32::waitForObjectsOrThreadTask(1, &event, false, 0), WAIT_TIMEOUT);
+    EXPECT_EQ(win32::WaitForObjectsOrThreadTask(1, &event, false, 0), WAIT_TIMEOUT);
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
     CloseHandle(event);
@@ -167,7 +167,7 @@ TEST(MessageQueue, TasksRunWhenDispatchedOrRunAndAreDroppedWithTheThread) {
     HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {
         QueueThread idle([&] { WaitForSingleObject(go, INFINITE); });
-        ASSERT_TRUE(win32::postThreadTask(idle.id(), std::make_unique<FlagTask>(&ran, &destroyed)));
+        ASSERT_TRUE(win32::PostThreadTask(idle.id(), std::make_unique<FlagTask>(&ran, &destroyed)));
         SetEvent(go);
     }
     EXPECT_FALSE(ran);

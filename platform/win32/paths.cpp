@@ -18,14 +18,14 @@ constexpr bool isSeparator(Char c) {
     return c == Char('/') || c == Char('\\');
 }
 
-std::string withSlashes(std::string utf8) {
+std::string WithSlashes(std::string utf8) {
     // In UTF-8 the byte 0x5C is always the backslash itself.
     std::replace(utf8.begin(), utf8.end(), '\\', '/');
     return utf8;
 }
 
 template <class Char>
-constexpr bool isAsciiLetter(Char c) {
+constexpr bool IsAsciiLetter(Char c) {
     return (c >= Char('a') && c <= Char('z')) || (c >= Char('A') && c <= Char('Z'));
 }
 
@@ -35,7 +35,7 @@ template <class Char, class Step>
 PathParts<Char> split(std::basic_string_view<Char> path, Step nextCharacter) {
     PathParts<Char> parts;
     std::size_t start = 0;
-    if (path.size() >= 2 && path[1] == Char(':') && isAsciiLetter(path[0])) {
+    if (path.size() >= 2 && path[1] == Char(':') && IsAsciiLetter(path[0])) {
         parts.drive = path.substr(0, 2);
         start = 2;
     }
@@ -70,7 +70,7 @@ std::basic_string<Char> make(const PathParts<Char>& parts) {
 
 // Absolute and without "." and ".." steps, as Windows resolves them, on the
 // text alone. A trailing separator stays only where the name had one.
-std::string fullPath(const std::string& path) {
+std::string FullPath(const std::string& path) {
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(path, error);
     if (error) throw FileSystemError(error.value(), "Cannot resolve", path);
@@ -80,13 +80,13 @@ std::string fullPath(const std::string& path) {
 }
 
 template <class Char>
-DWORD getFullPathName(const Char* fileName, DWORD bufferLength, Char* buffer, Char** filePart) {
+DWORD GetFullPathName(const Char* fileName, DWORD bufferLength, Char* buffer, Char** filePart) {
     if (!fileName || !*fileName) {
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
     try {
-        std::basic_string<Char> full = FromSystemPath<Char>(fullPath(SystemPath(fileName)));
+        std::basic_string<Char> full = FromSystemPath<Char>(FullPath(SystemPath(fileName)));
         DWORD result = CopyToBuffer<Char>(full, buffer, bufferLength);
         if (result < bufferLength && filePart) {
             auto slash = full.find_last_of(Char('/'));
@@ -103,7 +103,7 @@ DWORD getFullPathName(const Char* fileName, DWORD bufferLength, Char* buffer, Ch
 
 // A name that does not fit is cut to the buffer, as GetModuleFileName does.
 template <class Char>
-DWORD getModuleFileName(HMODULE module, Char* fileName, DWORD size) {
+DWORD GetModuleFileName(HMODULE module, Char* fileName, DWORD size) {
     if (module) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
@@ -134,11 +134,11 @@ DWORD getModuleFileName(HMODULE module, Char* fileName, DWORD size) {
 }  // namespace
 
 std::string SystemPath(std::string_view ansiPath) {
-    return withSlashes(AnsiToUtf8(ansiPath, InvalidText::Strict));
+    return WithSlashes(AnsiToUtf8(ansiPath, InvalidText::Strict));
 }
 
 std::string SystemPath(std::u16string_view widePath) {
-    return withSlashes(Utf16ToUtf8(widePath, InvalidText::Strict));
+    return WithSlashes(Utf16ToUtf8(widePath, InvalidText::Strict));
 }
 
 std::string AnsiFromSystemPath(std::string_view path, InvalidText mode) {
@@ -176,17 +176,17 @@ std::filesystem::path ProgramFolder() { return ProgramFile().parent_path(); }
 }  // namespace win32
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
-    return win32::getModuleFileName(module, fileName, size);
+    return win32::GetModuleFileName(module, fileName, size);
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
-    return win32::getModuleFileName(module, fileName, size);
+    return win32::GetModuleFileName(module, fileName, size);
 }
 
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart) {
-    return win32::getFullPathName(fileName, bufferLength, buffer, filePart);
+    return win32::GetFullPathName(fileName, bufferLength, buffer, filePart);
 }
 
 DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart) {
-    return win32::getFullPathName(fileName, bufferLength, buffer, filePart);
+    return win32::GetFullPathName(fileName, bufferLength, buffer, filePart);
 }

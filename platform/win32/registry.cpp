@@ -27,7 +27,7 @@ constexpr REGSAM kGenericAll = 0x10000000;
 constexpr REGSAM kMaximumAllowed = 0x02000000;
 
 // What a handle may do; there are no access lists, so every request is granted.
-REGSAM grantedAccess(REGSAM desired) {
+REGSAM GrantedAccess(REGSAM desired) {
     REGSAM granted = desired & KEY_ALL_ACCESS;
     if (desired & (kGenericRead | kGenericExecute)) granted |= KEY_READ;
     if (desired & kGenericWrite) granted |= KEY_WRITE;
@@ -43,7 +43,7 @@ struct OpenKey {
     bool predefined = false;
 };
 
-std::string hiveFolder() {
+std::string HiveFolder() {
     if (const char* home = std::getenv("ZTPRO_HOME"); home != nullptr && *home != '\0') return home;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
         return std::string(config) + "/ztpro";
@@ -67,7 +67,7 @@ class Registry {
         if (key == HKEY_CLASSES_ROOT) {
             auto machine = hive("HKLM.db");
             return predefined(
-                machine, machine->createKey(Hive::root(), {u"Software", u"Classes"}, {}).first);
+                machine, machine->CreateKey(Hive::root(), {u"Software", u"Classes"}, {}).first);
         }
         std::lock_guard lock(mutex_);
         auto found = handles_.find(reinterpret_cast<std::uint64_t>(key));
@@ -93,7 +93,7 @@ class Registry {
             if (handles_.erase(handle) == 0) return ERROR_INVALID_HANDLE;
         }
         std::lock_guard lock(watcherMutex_);
-        if (watcher_) watcher_->closeHandle(handle);
+        if (watcher_) watcher_->CloseHandle(handle);
         return ERROR_SUCCESS;
     }
 
@@ -103,13 +103,13 @@ class Registry {
         if (!watcher_) {
             watcher_ = std::make_unique<ChangeWatcher>();
             watcherProcess_ = getpid();
-            std::atexit([] { Registry::instance().stopWatcher(); });
+            std::atexit([] { Registry::instance().StopWatcher(); });
         }
         watcher_->add(std::move(registration));
         return ERROR_SUCCESS;
     }
 
-    void stopWatcher() {
+    void StopWatcher() {
         std::lock_guard lock(watcherMutex_);
         // A child forked after the watcher started has no watcher thread to join.
         if (watcherProcess_ != getpid())
@@ -125,7 +125,7 @@ class Registry {
     }
 
     std::shared_ptr<Hive> hive(const char* file) {
-        std::string folder = hiveFolder();
+        std::string folder = HiveFolder();
         std::string path = folder + "/" + file;
         std::lock_guard lock(mutex_);
         auto& slot = hives_[path];
@@ -163,14 +163,14 @@ LONG guarded(Operation&& operation) {
     }
 }
 
-LONG requireAccess(const OpenKey& open, REGSAM needed) {
+LONG RequireAccess(const OpenKey& open, REGSAM needed) {
     return (open.access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
 
 std::u16string wide(LPCWSTR text) { return text != nullptr ? std::u16string(text) : u""; }
 
 // Hands value data to a caller's type/data/size triple as RegQueryValueEx does.
-LONG deliverData(DWORD type, const Bytes& data, LPDWORD typeOut, LPBYTE buffer, LPDWORD size) {
+LONG DeliverData(DWORD type, const Bytes& data, LPDWORD typeOut, LPBYTE buffer, LPDWORD size) {
     if (typeOut != nullptr) *typeOut = type;
     if (size == nullptr) return ERROR_SUCCESS;
     DWORD available = *size;
@@ -183,7 +183,7 @@ LONG deliverData(DWORD type, const Bytes& data, LPDWORD typeOut, LPBYTE buffer, 
 
 // Copies a name with its NUL into a buffer of *length units; on success
 // *length becomes the name's length without the NUL.
-LONG deliverName(const std::u16string& name, LPWSTR buffer, LPDWORD length) {
+LONG DeliverName(const std::u16string& name, LPWSTR buffer, LPDWORD length) {
     if (*length <= name.size()) return ERROR_MORE_DATA;
     std::memcpy(buffer, name.data(), name.size() * sizeof(WCHAR));
     buffer[name.size()] = u'\0';
@@ -191,7 +191,7 @@ LONG deliverName(const std::u16string& name, LPWSTR buffer, LPDWORD length) {
     return ERROR_SUCCESS;
 }
 
-void deliverTime(std::int64_t ticks, PFILETIME time) {
+void DeliverTime(std::int64_t ticks, PFILETIME time) {
     if (time == nullptr) return;
     time->dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFF);
     time->dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32);
@@ -208,20 +208,20 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR keyClass, DWORD opt
     if (options & (REG_OPTION_VOLATILE | REG_OPTION_CREATE_LINK | REG_OPTION_BACKUP_RESTORE))
         return ERROR_NOT_SUPPORTED;
     std::vector<std::u16string> path;
-    if (LONG error = splitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
+    if (LONG error = SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
     auto& registry = Registry::instance();
     return guarded([&] {
         OpenKey parent = registry.resolve(key);
         KeyId id;
         bool created = false;
-        if (requireAccess(parent, KEY_CREATE_SUB_KEY) == ERROR_SUCCESS) {
-            std::tie(id, created) = parent.hive->createKey(parent.key, path, wide(keyClass));
+        if (RequireAccess(parent, KEY_CREATE_SUB_KEY) == ERROR_SUCCESS) {
+            std::tie(id, created) = parent.hive->CreateKey(parent.key, path, wide(keyClass));
         } else {
-            auto existing = parent.hive->findKey(parent.key, path);
+            auto existing = parent.hive->FindKey(parent.key, path);
             if (!existing) return ERROR_ACCESS_DENIED;
             id = *existing;
         }
-        *result = registry.add(OpenKey{parent.hive, id, grantedAccess(desired)});
+        *result = registry.add(OpenKey{parent.hive, id, GrantedAccess(desired)});
         if (disposition != nullptr)
             *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         return ERROR_SUCCESS;
@@ -232,13 +232,13 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY result
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     *result = nullptr;
     std::vector<std::u16string> path;
-    if (LONG error = splitKeyPath(wide(subKey), path); error != ERROR_SUCCESS) return error;
+    if (LONG error = SplitKeyPath(wide(subKey), path); error != ERROR_SUCCESS) return error;
     auto& registry = Registry::instance();
     return guarded([&] {
         OpenKey parent = registry.resolve(key);
-        auto found = parent.hive->findKey(parent.key, path);
+        auto found = parent.hive->FindKey(parent.key, path);
         if (!found) return ERROR_FILE_NOT_FOUND;
-        *result = registry.add(OpenKey{parent.hive, *found, grantedAccess(desired)});
+        *result = registry.add(OpenKey{parent.hive, *found, GrantedAccess(desired)});
         return ERROR_SUCCESS;
     });
 }
@@ -253,10 +253,10 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
-        auto value = open.hive->queryValue(open.key, wide(valueName));
+        if (LONG error = RequireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
+        auto value = open.hive->QueryValue(open.key, wide(valueName));
         if (!value) return ERROR_FILE_NOT_FOUND;
-        return deliverData(value->type, value->data, type, data, dataSize);
+        return DeliverData(value->type, value->data, type, data, dataSize);
     });
 }
 
@@ -267,8 +267,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
     if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
-        open.hive->setValue(open.key, name, type,
+        if (LONG error = RequireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
+        open.hive->SetValue(open.key, name, type,
                             data != nullptr ? Bytes(data, data + dataSize) : Bytes{});
         return ERROR_SUCCESS;
     });
@@ -277,8 +277,8 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
-        return open.hive->deleteValue(open.key, wide(valueName)) ? ERROR_SUCCESS
+        if (LONG error = RequireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
+        return open.hive->DeleteValue(open.key, wide(valueName)) ? ERROR_SUCCESS
                                                                  : ERROR_FILE_NOT_FOUND;
     });
 }
@@ -286,11 +286,11 @@ LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
 LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
     std::vector<std::u16string> path;
-    if (LONG error = splitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
+    if (LONG error = SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
         if (open.predefined && path.empty()) return ERROR_ACCESS_DENIED;
-        return open.hive->deleteKey(open.key, path);
+        return open.hive->DeleteKey(open.key, path);
     });
 }
 
@@ -301,18 +301,18 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_ENUMERATE_SUB_KEYS); error != ERROR_SUCCESS)
+        if (LONG error = RequireAccess(open, KEY_ENUMERATE_SUB_KEYS); error != ERROR_SUCCESS)
             return error;
-        auto subkey = open.hive->subkeyAt(open.key, index);
+        auto subkey = open.hive->SubkeyAt(open.key, index);
         if (!subkey) return ERROR_NO_MORE_ITEMS;
-        if (LONG error = deliverName(subkey->name, name, nameLength); error != ERROR_SUCCESS)
+        if (LONG error = DeliverName(subkey->name, name, nameLength); error != ERROR_SUCCESS)
             return error;
         if (keyClass != nullptr) {
-            if (LONG error = deliverName(subkey->keyClass, keyClass, classLength);
+            if (LONG error = DeliverName(subkey->keyClass, keyClass, classLength);
                 error != ERROR_SUCCESS)
                 return error;
         }
-        deliverTime(subkey->lastWrite, lastWriteTime);
+        DeliverTime(subkey->lastWrite, lastWriteTime);
         return ERROR_SUCCESS;
     });
 }
@@ -324,13 +324,13 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameLen
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
-        auto value = open.hive->valueAt(open.key, index);
+        if (LONG error = RequireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
+        auto value = open.hive->ValueAt(open.key, index);
         if (!value) return ERROR_NO_MORE_ITEMS;
-        if (LONG error = deliverName(value->name, valueName, valueNameLength);
+        if (LONG error = DeliverName(value->name, valueName, valueNameLength);
             error != ERROR_SUCCESS)
             return error;
-        return deliverData(value->type, value->data, type, data, dataSize);
+        return DeliverData(value->type, value->data, type, data, dataSize);
     });
 }
 
@@ -342,10 +342,10 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
+        if (LONG error = RequireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
         KeyInfo info = open.hive->info(open.key);
         if (keyClass != nullptr) {
-            if (LONG error = deliverName(info.keyClass, keyClass, classLength);
+            if (LONG error = DeliverName(info.keyClass, keyClass, classLength);
                 error != ERROR_SUCCESS) {
                 *classLength = static_cast<DWORD>(info.keyClass.size());
                 return error;
@@ -360,7 +360,7 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
         if (maxValueNameLength != nullptr) *maxValueNameLength = info.maxValueNameLength;
         if (maxValueLength != nullptr) *maxValueLength = info.maxValueLength;
         if (securityDescriptorSize != nullptr) *securityDescriptorSize = 0;
-        deliverTime(info.lastWrite, lastWriteTime);
+        DeliverTime(info.lastWrite, lastWriteTime);
         return ERROR_SUCCESS;
     });
 }
@@ -377,7 +377,7 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HA
     auto& registry = Registry::instance();
     return guarded([&] {
         OpenKey open = registry.resolve(key);
-        if (LONG error = requireAccess(open, KEY_NOTIFY); error != ERROR_SUCCESS) return error;
+        if (LONG error = RequireAccess(open, KEY_NOTIFY); error != ERROR_SUCCESS) return error;
         Registration registration;
         registration.handle = open.handle;
         registration.hivePath = open.hive->path();
@@ -385,7 +385,7 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HA
         registration.subtree = watchSubtree != FALSE;
         registration.filter = notifyFilter & kFilters;
         registration.event = event;
-        registration.since = open.hive->watchStart(open.key);
+        registration.since = open.hive->WatchStart(open.key);
         return registry.arm(std::move(registration));
     });
 }

@@ -14,32 +14,32 @@ namespace {
 
 constexpr DWORD kNameBuffer = 16384;  // longest value name and its NUL
 
-bool isStringType(DWORD type) {
+bool IsStringType(DWORD type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-std::u16string wideName(LPCSTR name) { return name != nullptr ? AnsiToWide(name) : u""; }
+std::u16string WideName(LPCSTR name) { return name != nullptr ? AnsiToWide(name) : u""; }
 
-std::vector<BYTE> wideData(const BYTE* data, DWORD size) {
+std::vector<BYTE> WideData(const BYTE* data, DWORD size) {
     std::u16string text = AnsiToWide({reinterpret_cast<const char*>(data), size});
     const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
     return {bytes, bytes + text.size() * sizeof(WCHAR)};
 }
 
-std::string ansiData(const std::vector<BYTE>& data) {
+std::string AnsiData(const std::vector<BYTE>& data) {
     std::u16string text(data.size() / sizeof(WCHAR), u'\0');
     if (!text.empty()) std::memcpy(text.data(), data.data(), text.size() * sizeof(WCHAR));
     return WideToAnsi(text);
 }
 
 // Hands converted data to the caller as RegQueryValueExA does.
-LONG deliverData(DWORD type, const std::vector<BYTE>& stored, LPDWORD typeOut, LPBYTE buffer,
+LONG DeliverData(DWORD type, const std::vector<BYTE>& stored, LPDWORD typeOut, LPBYTE buffer,
                  LPDWORD size) {
     std::string converted;
     const BYTE* bytes = stored.data();
     std::size_t length = stored.size();
-    if (isStringType(type)) {
-        converted = ansiData(stored);
+    if (IsStringType(type)) {
+        converted = AnsiData(stored);
         bytes = reinterpret_cast<const BYTE*>(converted.data());
         length = converted.size();
     }
@@ -54,7 +54,7 @@ LONG deliverData(DWORD type, const std::vector<BYTE>& stored, LPDWORD typeOut, L
 }
 
 // Copies a converted name with its NUL into *length bytes.
-LONG deliverName(const std::u16string& name, LPSTR buffer, LPDWORD length) {
+LONG DeliverName(const std::u16string& name, LPSTR buffer, LPDWORD length) {
     std::string converted = WideToAnsi(name);
     if (*length <= converted.size()) return ERROR_MORE_DATA;
     std::memcpy(buffer, converted.c_str(), converted.size() + 1);
@@ -63,7 +63,7 @@ LONG deliverName(const std::u16string& name, LPSTR buffer, LPDWORD length) {
 }
 
 // Reads a whole value through the wide form, retrying if it grows meanwhile.
-LONG readValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BYTE>& data) {
+LONG ReadValue(HKEY key, const std::u16string& name, DWORD& type, std::vector<BYTE>& data) {
     for (;;) {
         DWORD size = 0;
         LONG result = RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
@@ -82,14 +82,14 @@ LONG RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DW
                      REGSAM desired, const LPSECURITY_ATTRIBUTES security, PHKEY result,
                      LPDWORD disposition) {
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
-    std::u16string wideClass = wideName(keyClass);
-    return RegCreateKeyExW(key, wideName(subKey).c_str(), reserved,
+    std::u16string wideClass = WideName(keyClass);
+    return RegCreateKeyExW(key, WideName(subKey).c_str(), reserved,
                            keyClass != nullptr ? wideClass.data() : nullptr, options, desired,
                            security, result, disposition);
 }
 
 LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM desired, PHKEY result) {
-    return RegOpenKeyExW(key, subKey != nullptr ? wideName(subKey).c_str() : nullptr, options,
+    return RegOpenKeyExW(key, subKey != nullptr ? WideName(subKey).c_str() : nullptr, options,
                          desired, result);
 }
 
@@ -99,29 +99,29 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
         return ERROR_INVALID_PARAMETER;
     DWORD storedType = 0;
     std::vector<BYTE> stored;
-    LONG result = readValue(key, wideName(valueName), storedType, stored);
+    LONG result = ReadValue(key, WideName(valueName), storedType, stored);
     if (result != ERROR_SUCCESS) return result;
-    return deliverData(storedType, stored, type, data, dataSize);
+    return DeliverData(storedType, stored, type, data, dataSize);
 }
 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD dataSize) {
     if (data == nullptr && dataSize != 0) return ERROR_NOACCESS;
-    std::u16string name = wideName(valueName);
-    if (!isStringType(type) || dataSize == 0)
+    std::u16string name = WideName(valueName);
+    if (!IsStringType(type) || dataSize == 0)
         return RegSetValueExW(key, name.c_str(), reserved, type, data, dataSize);
-    std::vector<BYTE> converted = wideData(data, dataSize);
+    std::vector<BYTE> converted = WideData(data, dataSize);
     return RegSetValueExW(key, name.c_str(), reserved, type, converted.data(),
                           static_cast<DWORD>(converted.size()));
 }
 
 LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
-    return RegDeleteValueW(key, wideName(valueName).c_str());
+    return RegDeleteValueW(key, WideName(valueName).c_str());
 }
 
 LONG RegDeleteKeyA(HKEY key, LPCSTR subKey) {
     if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
-    return RegDeleteKeyW(key, wideName(subKey).c_str());
+    return RegDeleteKeyW(key, WideName(subKey).c_str());
 }
 
 LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved,
@@ -143,11 +143,11 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWOR
             continue;
         }
         if (result != ERROR_SUCCESS) return result;
-        if (LONG error = deliverName(wide.substr(0, length), name, nameLength);
+        if (LONG error = DeliverName(wide.substr(0, length), name, nameLength);
             error != ERROR_SUCCESS)
             return error;
         if (keyClass != nullptr)
-            return deliverName(wideClass.substr(0, wideClassLength), keyClass, classLength);
+            return DeliverName(wideClass.substr(0, wideClassLength), keyClass, classLength);
         return ERROR_SUCCESS;
     }
 }
@@ -164,16 +164,16 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLeng
         RegEnumValueW(key, index, wide.data(), &length, nullptr, &storedType, nullptr, nullptr);
     if (result != ERROR_SUCCESS) return result;
     wide.resize(length);
-    if (LONG error = deliverName(wide, valueName, valueNameLength); error != ERROR_SUCCESS)
+    if (LONG error = DeliverName(wide, valueName, valueNameLength); error != ERROR_SUCCESS)
         return error;
     if (data == nullptr && dataSize == nullptr) {
         if (type != nullptr) *type = storedType;
         return ERROR_SUCCESS;
     }
     std::vector<BYTE> stored;
-    result = readValue(key, wide, storedType, stored);
+    result = ReadValue(key, wide, storedType, stored);
     if (result != ERROR_SUCCESS) return result;
-    return deliverData(storedType, stored, type, data, dataSize);
+    return DeliverData(storedType, stored, type, data, dataSize);
 }
 
 LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved,
@@ -218,10 +218,10 @@ LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD res
         if (result != ERROR_SUCCESS) return result;
         std::u16string name = wide.substr(0, length);
         nameMax = std::max(nameMax, static_cast<DWORD>(WideToAnsi(name).size()));
-        if (isStringType(type)) {
+        if (IsStringType(type)) {
             std::vector<BYTE> stored;
-            if (readValue(reader.get(), name, type, stored) == ERROR_SUCCESS)
-                maxData = std::max(maxData, static_cast<DWORD>(ansiData(stored).size()));
+            if (ReadValue(reader.get(), name, type, stored) == ERROR_SUCCESS)
+                maxData = std::max(maxData, static_cast<DWORD>(AnsiData(stored).size()));
         }
     }
     if (keyClass != nullptr || classLength != nullptr) {

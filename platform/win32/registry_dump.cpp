@@ -10,7 +10,7 @@ namespace zt::registry {
 
 namespace {
 
-const char* typeName(DWORD type) {
+const char* TypeName(DWORD type) {
     static const char* const names[] = {"REG_NONE",
                                         "REG_SZ",
                                         "REG_EXPAND_SZ",
@@ -60,7 +60,7 @@ std::string escaped(const std::u16string& text) {
     return out;
 }
 
-std::string hexBytes(const std::vector<BYTE>& data) {
+std::string HexBytes(const std::vector<BYTE>& data) {
     std::string out;
     char hex[4];
     for (std::size_t i = 0; i < data.size(); ++i) {
@@ -70,7 +70,7 @@ std::string hexBytes(const std::vector<BYTE>& data) {
     return out;
 }
 
-std::string valueText(DWORD type, const std::vector<BYTE>& data) {
+std::string ValueText(DWORD type, const std::vector<BYTE>& data) {
     bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
     if (text && data.size() % 2 == 0) {
         std::u16string units(data.size() / 2, u'\0');
@@ -95,24 +95,24 @@ std::string valueText(DWORD type, const std::vector<BYTE>& data) {
                       static_cast<unsigned long long>(value));
         return number;
     }
-    return hexBytes(data);
+    return HexBytes(data);
 }
 
 }  // namespace
 
-std::string formatValue(DWORD type, const std::vector<BYTE>& data) {
+std::string FormatValue(DWORD type, const std::vector<BYTE>& data) {
     std::string name;
-    if (const char* known = typeName(type)) {
+    if (const char* known = TypeName(type)) {
         name = known;
     } else {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%x", type);
         name = hex;
     }
-    return name + ":" + valueText(type, data);
+    return name + ":" + ValueText(type, data);
 }
 
-LONG dumpKey(HKEY key, const std::string& title, std::ostream& out) {
+LONG DumpKey(HKEY key, const std::string& title, std::ostream& out) {
     out << title << '\n';
     std::u16string name(16384, u'\0');
     std::vector<BYTE> data(256);  // never empty: a null buffer would only ask for the size
@@ -129,7 +129,7 @@ LONG dumpKey(HKEY key, const std::string& title, std::ostream& out) {
         if (result != ERROR_SUCCESS) return result;
         std::u16string valueName = name.substr(0, nameLength);
         out << (valueName.empty() ? std::string("@") : escaped(valueName)) << " = "
-            << formatValue(type, std::vector<BYTE>(data.begin(), data.begin() + size)) << '\n';
+            << FormatValue(type, std::vector<BYTE>(data.begin(), data.begin() + size)) << '\n';
         ++index;
     }
     for (DWORD i = 0;; ++i) {
@@ -143,7 +143,7 @@ LONG dumpKey(HKEY key, const std::string& title, std::ostream& out) {
         result = RegOpenKeyExW(key, subName.c_str(), 0, KEY_READ, subKey.put());
         if (result != ERROR_SUCCESS) return result;
         out << '\n';
-        result = dumpKey(subKey.get(), title + "\\" + Utf16ToUtf8(subName), out);
+        result = DumpKey(subKey.get(), title + "\\" + Utf16ToUtf8(subName), out);
         if (result != ERROR_SUCCESS) return result;
     }
     return ERROR_SUCCESS;

@@ -12,9 +12,9 @@
 namespace zt::registry {
 
 // The value part of a line: "REG_SZ:text", "REG_DWORD:0x0000002a (42)", ...
-std::string formatValue(DWORD type, const std::vector<BYTE>& data);
+std::string FormatValue(DWORD type, const std::vector<BYTE>& data);
 
 // Writes key and every key below it; title is the path printed for key.
-LONG dumpKey(HKEY key, const std::string& title, std::ostream& out);
+LONG DumpKey(HKEY key, const std::string& title, std::ostream& out);
 
 }  // namespace zt::registry

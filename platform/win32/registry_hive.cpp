@@ -51,20 +51,20 @@ CREATE TABLE IF NOT EXISTS changes(
 // Cursors kept at once; more keys enumerated side by side start over.
 constexpr std::size_t kCursorsKept = 64;
 
-Value valueFrom(const Statement& row) {
+Value ValueFrom(const Statement& row) {
     auto data = row.blob(2);
     return Value{row.wide(0), static_cast<DWORD>(row.integer(1)), Bytes(data.begin(), data.end())};
 }
 
-Subkey subkeyFrom(const Statement& row) { return Subkey{row.wide(0), row.wide(1), row.integer(2)}; }
+Subkey SubkeyFrom(const Statement& row) { return Subkey{row.wide(0), row.wide(1), row.integer(2)}; }
 
-std::string childAncestry(const std::string& parentAncestry, KeyId id) {
+std::string ChildAncestry(const std::string& parentAncestry, KeyId id) {
     return parentAncestry + std::to_string(id) + "/";
 }
 
 }  // namespace
 
-std::int64_t fileTimeNow() {
+std::int64_t FileTimeNow() {
     constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
     auto since = std::chrono::system_clock::now().time_since_epoch();
     return kUnixEpochTicks +
@@ -135,8 +135,8 @@ Hive::Hive(std::string path)
         Query insert = db_.prepare(
             "INSERT OR IGNORE INTO keys(id, parent, name, folded, class, last_write, ancestry) "
             "VALUES(?1, 0, ?2, ?2, ?2, ?3, ?4)");
-        insert->bind(1, root()).bind(2, Bytes{}).bind(3, fileTimeNow());
-        insert->bind(4, childAncestry("/", root()));
+        insert->bind(1, root()).bind(2, Bytes{}).bind(3, FileTimeNow());
+        insert->bind(4, ChildAncestry("/", root()));
         insert->step();
         db_.execute("PRAGMA user_version=1");
     }
@@ -150,13 +150,13 @@ bool Hive::exists(KeyId key) {
     return query->step();
 }
 
-void Hive::requireKey(KeyId key) {
+void Hive::RequireKey(KeyId key) {
     if (!exists(key)) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
 }
 
 std::optional<KeyId> Hive::child(KeyId parent, const std::u16string& name) {
     Query query = db_.prepare("SELECT id FROM keys WHERE parent=?1 AND folded=?2");
-    query->bind(1, parent).bind(2, foldName(name));
+    query->bind(1, parent).bind(2, FoldName(name));
     if (!query->step()) return std::nullopt;
     return query->integer(0);
 }
@@ -167,7 +167,7 @@ void Hive::touch(KeyId key, std::int64_t now) {
     query->step();
 }
 
-void Hive::recordChange(KeyId key, const std::string& ancestry, std::int64_t kind) {
+void Hive::RecordChange(KeyId key, const std::string& ancestry, std::int64_t kind) {
     std::int64_t sequence;
     {
         Query insert = db_.prepare("INSERT INTO changes(key, ancestry, kind) VALUES(?1, ?2, ?3)");
@@ -189,10 +189,10 @@ std::string Hive::ancestry(KeyId key) {
     return query->text(0);
 }
 
-std::optional<KeyId> Hive::findKey(KeyId from, const std::vector<std::u16string>& path) {
+std::optional<KeyId> Hive::FindKey(KeyId from, const std::vector<std::u16string>& path) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Read);
-    requireKey(from);
+    RequireKey(from);
     KeyId key = from;
     for (const auto& name : path) {
         auto next = child(key, name);
@@ -202,16 +202,16 @@ std::optional<KeyId> Hive::findKey(KeyId from, const std::vector<std::u16string>
     return key;
 }
 
-std::pair<KeyId, bool> Hive::createKey(KeyId from, const std::vector<std::u16string>& path,
+std::pair<KeyId, bool> Hive::CreateKey(KeyId from, const std::vector<std::u16string>& path,
                                        const std::u16string& keyClass) {
     // Most calls open keys that exist: find them without taking the write lock.
-    if (auto existing = findKey(from, path)) return {*existing, false};
+    if (auto existing = FindKey(from, path)) return {*existing, false};
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
-    requireKey(from);
+    RequireKey(from);
     KeyId key = from;
     bool created = false;
-    std::int64_t now = fileTimeNow();
+    std::int64_t now = FileTimeNow();
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (auto next = child(key, path[i])) {
             key = *next;
@@ -223,7 +223,7 @@ std::pair<KeyId, bool> Hive::createKey(KeyId from, const std::vector<std::u16str
             Query insert = db_.prepare(
                 "INSERT INTO keys(parent, name, folded, class, last_write, ancestry) "
                 "VALUES(?1, ?2, ?3, ?4, ?5, '')");
-            insert->bind(1, key).bind(2, path[i]).bind(3, foldName(path[i]));
+            insert->bind(1, key).bind(2, path[i]).bind(3, FoldName(path[i]));
             insert->bind(4, i + 1 == path.size() ? keyClass : std::u16string());
             insert->bind(5, now);
             insert->step();
@@ -231,11 +231,11 @@ std::pair<KeyId, bool> Hive::createKey(KeyId from, const std::vector<std::u16str
         }
         {
             Query update = db_.prepare("UPDATE keys SET ancestry=?2 WHERE id=?1");
-            update->bind(1, id).bind(2, childAncestry(parentAncestry, id));
+            update->bind(1, id).bind(2, ChildAncestry(parentAncestry, id));
             update->step();
         }
         touch(key, now);
-        recordChange(key, parentAncestry, REG_NOTIFY_CHANGE_NAME);
+        RecordChange(key, parentAncestry, REG_NOTIFY_CHANGE_NAME);
         key = id;
         created = true;
     }
@@ -243,10 +243,10 @@ std::pair<KeyId, bool> Hive::createKey(KeyId from, const std::vector<std::u16str
     return {key, created};
 }
 
-LONG Hive::deleteKey(KeyId from, const std::vector<std::u16string>& path) {
+LONG Hive::DeleteKey(KeyId from, const std::vector<std::u16string>& path) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
-    requireKey(from);
+    RequireKey(from);
     KeyId key = from;
     for (const auto& name : path) {
         auto next = child(key, name);
@@ -278,29 +278,29 @@ LONG Hive::deleteKey(KeyId from, const std::vector<std::u16string>& path) {
         remove->bind(1, key);
         remove->step();
     }
-    touch(parent, fileTimeNow());
-    recordChange(parent, ancestry(parent), REG_NOTIFY_CHANGE_NAME);
-    recordChange(key, keyAncestry, kChangeKeyDeleted);
+    touch(parent, FileTimeNow());
+    RecordChange(parent, ancestry(parent), REG_NOTIFY_CHANGE_NAME);
+    RecordChange(key, keyAncestry, kChangeKeyDeleted);
     transaction.commit();
     return ERROR_SUCCESS;
 }
 
-std::optional<Value> Hive::queryValue(KeyId key, const std::u16string& name) {
+std::optional<Value> Hive::QueryValue(KeyId key, const std::u16string& name) {
     std::lock_guard lock(mutex_);
     {
         Query query = db_.prepare("SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
-        query->bind(1, key).bind(2, foldName(name));
+        query->bind(1, key).bind(2, FoldName(name));
         if (query->step()) {
             auto data = query->blob(2);
             return Value{query->wide(0), static_cast<DWORD>(query->integer(1)),
                          Bytes(data.begin(), data.end())};
         }
     }
-    requireKey(key);
+    RequireKey(key);
     return std::nullopt;
 }
 
-void Hive::setValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data) {
+void Hive::SetValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
     std::string keyAncestry = ancestry(key);
@@ -309,32 +309,32 @@ void Hive::setValue(KeyId key, const std::u16string& name, DWORD type, const Byt
         Query upsert = db_.prepare(
             "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
             "ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
-        upsert->bind(1, key).bind(2, name).bind(3, foldName(name));
+        upsert->bind(1, key).bind(2, name).bind(3, FoldName(name));
         upsert->bind(4, static_cast<std::int64_t>(type)).bind(5, data);
         upsert->step();
     }
-    touch(key, fileTimeNow());
-    recordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
+    touch(key, FileTimeNow());
+    RecordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
     transaction.commit();
 }
 
-bool Hive::deleteValue(KeyId key, const std::u16string& name) {
+bool Hive::DeleteValue(KeyId key, const std::u16string& name) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
     std::string keyAncestry = ancestry(key);
     {
         Query remove = db_.prepare("DELETE FROM vals WHERE key=?1 AND folded=?2");
-        remove->bind(1, key).bind(2, foldName(name));
+        remove->bind(1, key).bind(2, FoldName(name));
         remove->step();
     }
     if (sqlite3_changes(db_.handle()) == 0) return false;
-    touch(key, fileTimeNow());
-    recordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
+    touch(key, FileTimeNow());
+    RecordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
     transaction.commit();
     return true;
 }
 
-std::int64_t Hive::newestChange() {
+std::int64_t Hive::NewestChange() {
     Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
     query->step();
     return query->integer(0);
@@ -343,7 +343,7 @@ std::int64_t Hive::newestChange() {
 // Every write records a change row for the key whose lists it changes, so
 // a key's listing still holds when none of the rows since names it. Rows
 // already trimmed away could have.
-bool Hive::unchangedSince(KeyId key, std::int64_t since, std::int64_t newest) {
+bool Hive::UnchangedSince(KeyId key, std::int64_t since, std::int64_t newest) {
     if (since == newest) return true;
     Query query =
         db_.prepare("SELECT min(seq), coalesce(max(key=?2), 0) FROM changes WHERE seq>?1");
@@ -353,15 +353,15 @@ bool Hive::unchangedSince(KeyId key, std::int64_t since, std::int64_t newest) {
 }
 
 template <class Read>
-auto Hive::listingAt(Listing& listing, KeyId key, DWORD index, Read read)
+auto Hive::ListingAt(Listing& listing, KeyId key, DWORD index, Read read)
     -> std::optional<decltype(read(std::declval<const Statement&>()))> {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Read);
-    const std::int64_t newest = newestChange();
+    const std::int64_t newest = NewestChange();
     auto cursor = listing.cursors.find(key);
     bool continues = cursor != listing.cursors.end() &&
                      (index == cursor->second.index || index == cursor->second.index + 1) &&
-                     unchangedSince(key, cursor->second.sequence, newest);
+                     UnchangedSince(key, cursor->second.sequence, newest);
     {
         Query query = db_.prepare(!continues                      ? listing.byIndex
                                   : index == cursor->second.index ? listing.fromPosition
@@ -384,22 +384,22 @@ auto Hive::listingAt(Listing& listing, KeyId key, DWORD index, Read read)
         }
     }
     listing.cursors.erase(key);
-    requireKey(key);
+    RequireKey(key);
     return std::nullopt;
 }
 
-std::optional<Subkey> Hive::subkeyAt(KeyId key, DWORD index) {
-    return listingAt(subkeys_, key, index, subkeyFrom);
+std::optional<Subkey> Hive::SubkeyAt(KeyId key, DWORD index) {
+    return ListingAt(subkeys_, key, index, SubkeyFrom);
 }
 
-std::optional<Value> Hive::valueAt(KeyId key, DWORD index) {
-    return listingAt(values_, key, index, valueFrom);
+std::optional<Value> Hive::ValueAt(KeyId key, DWORD index) {
+    return ListingAt(values_, key, index, ValueFrom);
 }
 
-std::vector<std::u16string> Hive::subkeyNames(KeyId key) {
+std::vector<std::u16string> Hive::SubkeyNames(KeyId key) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Read);
-    requireKey(key);
+    RequireKey(key);
     std::vector<std::u16string> names;
     Query query = db_.prepare("SELECT name FROM keys WHERE parent=?1 ORDER BY folded");
     query->bind(1, key);
@@ -407,10 +407,10 @@ std::vector<std::u16string> Hive::subkeyNames(KeyId key) {
     return names;
 }
 
-std::vector<std::u16string> Hive::valueNames(KeyId key) {
+std::vector<std::u16string> Hive::ValueNames(KeyId key) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Read);
-    requireKey(key);
+    RequireKey(key);
     std::vector<std::u16string> names;
     Query query = db_.prepare("SELECT name FROM vals WHERE key=?1 ORDER BY id");
     query->bind(1, key);
@@ -452,9 +452,9 @@ KeyInfo Hive::info(KeyId key) {
     return info;
 }
 
-std::int64_t Hive::watchStart(KeyId key) {
+std::int64_t Hive::WatchStart(KeyId key) {
     std::lock_guard lock(mutex_);
-    requireKey(key);
+    RequireKey(key);
     Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
     query->step();
     return query->integer(0);

@@ -77,27 +77,27 @@ class Hive {
     static constexpr KeyId root() noexcept { return 1; }
 
     // Throw RegistryError(ERROR_KEY_DELETED) when from no longer exists.
-    std::optional<KeyId> findKey(KeyId from, const std::vector<std::u16string>& path);
+    std::optional<KeyId> FindKey(KeyId from, const std::vector<std::u16string>& path);
     // The key and whether it was created.
-    std::pair<KeyId, bool> createKey(KeyId from, const std::vector<std::u16string>& path,
+    std::pair<KeyId, bool> CreateKey(KeyId from, const std::vector<std::u16string>& path,
                                      const std::u16string& keyClass);
     // ERROR_SUCCESS, ERROR_FILE_NOT_FOUND or ERROR_ACCESS_DENIED (has subkeys, or the root).
-    LONG deleteKey(KeyId from, const std::vector<std::u16string>& path);
+    LONG DeleteKey(KeyId from, const std::vector<std::u16string>& path);
 
-    std::optional<Value> queryValue(KeyId key, const std::u16string& name);
-    void setValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data);
-    bool deleteValue(KeyId key, const std::u16string& name);
+    std::optional<Value> QueryValue(KeyId key, const std::u16string& name);
+    void SetValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data);
+    bool DeleteValue(KeyId key, const std::u16string& name);
 
     // Enumeration: subkeys in case-insensitive name order, values in the order first written.
-    std::optional<Subkey> subkeyAt(KeyId key, DWORD index);
-    std::optional<Value> valueAt(KeyId key, DWORD index);
-    std::vector<std::u16string> subkeyNames(KeyId key);
-    std::vector<std::u16string> valueNames(KeyId key);
+    std::optional<Subkey> SubkeyAt(KeyId key, DWORD index);
+    std::optional<Value> ValueAt(KeyId key, DWORD index);
+    std::vector<std::u16string> SubkeyNames(KeyId key);
+    std::vector<std::u16string> ValueNames(KeyId key);
     KeyInfo info(KeyId key);
 
     // Newest change sequence number, the starting point of a watch of key;
     // throws RegistryError(ERROR_KEY_DELETED) when key no longer exists.
-    std::int64_t watchStart(KeyId key);
+    std::int64_t WatchStart(KeyId key);
 
   private:
     // Where an enumeration of a key stopped: the row at `index` (a value's id
@@ -120,18 +120,18 @@ class Hive {
         std::unordered_map<KeyId, Cursor> cursors;
     };
     template <class Read>
-    auto listingAt(Listing& listing, KeyId key, DWORD index, Read read)
+    auto ListingAt(Listing& listing, KeyId key, DWORD index, Read read)
         -> std::optional<decltype(read(std::declval<const Statement&>()))>;
-    bool unchangedSince(KeyId key, std::int64_t since, std::int64_t newest);
+    bool UnchangedSince(KeyId key, std::int64_t since, std::int64_t newest);
 
     // Every private member expects mutex_ held: the connection serves one caller at a time.
-    std::int64_t newestChange();
+    std::int64_t NewestChange();
     std::string ancestry(KeyId key);
     bool exists(KeyId key);
-    void requireKey(KeyId key);
+    void RequireKey(KeyId key);
     std::optional<KeyId> child(KeyId parent, const std::u16string& name);
     void touch(KeyId key, std::int64_t now);
-    void recordChange(KeyId key, const std::string& ancestry, std::int64_t kind);
+    void RecordChange(KeyId key, const std::string& ancestry, std::int64_t kind);
 
     std::string path_;
     std::mutex mutex_;
@@ -142,6 +142,6 @@ class Hive {
 };
 
 // Current time as FILETIME ticks (100 ns since 1601).
-std::int64_t fileTimeNow();
+std::int64_t FileTimeNow();
 
 }  // namespace zt::registry

@@ -25,7 +25,7 @@ char16_t upcase(char16_t c) {
     return c;
 }
 
-std::vector<BYTE> foldName(const std::u16string& name) {
+std::vector<BYTE> FoldName(const std::u16string& name) {
     std::vector<BYTE> folded;
     folded.reserve(name.size() * 2);
     for (char16_t c : name) {
@@ -36,7 +36,7 @@ std::vector<BYTE> foldName(const std::u16string& name) {
     return folded;
 }
 
-LONG splitKeyPath(const std::u16string& path, std::vector<std::u16string>& components) {
+LONG SplitKeyPath(const std::u16string& path, std::vector<std::u16string>& components) {
     components.clear();
     if (path.empty()) return ERROR_SUCCESS;
     if (path.front() == u'\\') return ERROR_BAD_PATHNAME;

@@ -18,11 +18,11 @@ char16_t upcase(char16_t c);
 
 // The comparison form of a name: uppercased, as big-endian UTF-16 so that
 // bytewise order is the order of the uppercased code units.
-std::vector<BYTE> foldName(const std::u16string& name);
+std::vector<BYTE> FoldName(const std::u16string& name);
 
 // Splits "a\b\c" into its components. A trailing backslash is allowed; a
 // leading one or an empty component gives ERROR_BAD_PATHNAME, an overlong
 // component ERROR_INVALID_PARAMETER.
-LONG splitKeyPath(const std::u16string& path, std::vector<std::u16string>& components);
+LONG SplitKeyPath(const std::u16string& path, std::vector<std::u16string>& components);
 
 }  // namespace zt::registry

@@ -60,7 +60,7 @@ std::string ImmutableUri(const std::string& path) {
 }
 }  // namespace
 
-LONG errorFromSqlite(int result) {
+LONG ErrorFromSqlite(int result) {
     switch (result & 0xFF) {
         case SQLITE_NOMEM:
             return ERROR_OUTOFMEMORY;
@@ -86,14 +86,14 @@ LONG errorFromSqlite(int result) {
     }
 }
 
-void throwSqlite(sqlite3* db, int result) {
+void ThrowSqlite(sqlite3* db, int result) {
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result);
-    throw RegistryError(errorFromSqlite(result), "registry database: " + message);
+    throw RegistryError(ErrorFromSqlite(result), "registry database: " + message);
 }
 
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     int result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
-    if (result != SQLITE_OK) throwSqlite(db, result);
+    if (result != SQLITE_OK) ThrowSqlite(db, result);
 }
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
@@ -106,7 +106,7 @@ Statement& Statement::reset() {
 
 Statement& Statement::bind(int index, std::int64_t value) {
     int result = sqlite3_bind_int64(statement_, index, value);
-    if (result != SQLITE_OK) throwSqlite(db_, result);
+    if (result != SQLITE_OK) ThrowSqlite(db_, result);
     return *this;
 }
 
@@ -115,7 +115,7 @@ Statement& Statement::bind(int index, std::span<const BYTE> blob) {
     int result = blob.empty() ? sqlite3_bind_zeroblob(statement_, index, 0)
                               : sqlite3_bind_blob64(statement_, index, blob.data(), blob.size(),
                                                     SQLITE_TRANSIENT);
-    if (result != SQLITE_OK) throwSqlite(db_, result);
+    if (result != SQLITE_OK) ThrowSqlite(db_, result);
     return *this;
 }
 
@@ -128,7 +128,7 @@ Statement& Statement::bind(int index, const std::u16string& text) {
 Statement& Statement::bind(int index, const std::string& text) {
     int result = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
-    if (result != SQLITE_OK) throwSqlite(db_, result);
+    if (result != SQLITE_OK) ThrowSqlite(db_, result);
     return *this;
 }
 
@@ -137,7 +137,7 @@ bool Statement::step() {
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
     sqlite3_reset(statement_);
-    throwSqlite(db_, result);
+    ThrowSqlite(db_, result);
 }
 
 std::int64_t Statement::integer(int column) const {
@@ -202,7 +202,7 @@ void Database::open(const std::string& path, const std::string& name, int flags)
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw RegistryError(errorFromSqlite(result), "registry database " + path + ": " + message);
+        throw RegistryError(ErrorFromSqlite(result), "registry database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
@@ -216,7 +216,7 @@ Database::~Database() {
 
 void Database::execute(const char* sql) {
     int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK) throwSqlite(db_, result);
+    if (result != SQLITE_OK) ThrowSqlite(db_, result);
 }
 
 Query Database::prepare(const char* sql) {

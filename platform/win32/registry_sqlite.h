@@ -26,7 +26,7 @@ class RegistryError : public std::runtime_error {
 };
 
 // Win32 error code for an SQLite result code.
-LONG errorFromSqlite(int result);
+LONG ErrorFromSqlite(int result);
 
 class Statement {
   public:
@@ -107,6 +107,6 @@ class Transaction {
     bool open_ = true;
 };
 
-[[noreturn]] void throwSqlite(sqlite3* db, int result);
+[[noreturn]] void ThrowSqlite(sqlite3* db, int result);
 
 }  // namespace zt::registry

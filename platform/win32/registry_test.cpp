@@ -30,7 +30,7 @@
 extern char** environ;
 
 using win32::UniqueHandle;
-using win32::testing::failEachStepInTurn;
+using win32::testing::FailEachStepInTurn;
 using win32::testing::ScopedFileFault;
 
 namespace {
@@ -56,12 +56,12 @@ class Registry : public testing::Test {
                   ERROR_SUCCESS);
         return key;
     }
-    static LONG setSz(HKEY key, const std::u16string& name, const std::u16string& text) {
+    static LONG SetSz(HKEY key, const std::u16string& name, const std::u16string& text) {
         return RegSetValueExW(key, name.c_str(), 0, REG_SZ,
                               reinterpret_cast<const BYTE*>(text.c_str()),
                               static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
     }
-    static LONG setDword(HKEY key, const std::u16string& name, DWORD value) {
+    static LONG SetDword(HKEY key, const std::u16string& name, DWORD value) {
         return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value),
                               sizeof value);
     }
@@ -76,7 +76,7 @@ class Registry : public testing::Test {
             names.emplace_back(name, length);
         }
     }
-    static std::vector<std::u16string> valueNames(HKEY key) {
+    static std::vector<std::u16string> ValueNames(HKEY key) {
         std::vector<std::u16string> names;
         WCHAR name[256];
         for (DWORD i = 0;; ++i) {
@@ -91,7 +91,7 @@ class Registry : public testing::Test {
     std::string home_;
 };
 
-std::vector<BYTE> bytesOf(const std::u16string& text, bool withNul = true) {
+std::vector<BYTE> BytesOf(const std::u16string& text, bool withNul = true) {
     const BYTE* begin = reinterpret_cast<const BYTE*>(text.c_str());
     return {begin, begin + (text.size() + (withNul ? 1 : 0)) * sizeof(WCHAR)};
 }
@@ -105,11 +105,11 @@ struct ValueCase {
 // Data and type come back exactly as written, whatever the type says.
 TEST_F(Registry, ValuesKeepTypeDataAndSize) {
     const ValueCase cases[] = {
-        {"string with NUL", REG_SZ, bytesOf(u"Zentrovia \u65e5\u672c")},
-        {"string without NUL", REG_SZ, bytesOf(u"abc", false)},
-        {"empty string", REG_SZ, bytesOf(u"")},
-        {"expand string", REG_EXPAND_SZ, bytesOf(u"%HOME%\\x")},
-        {"multi string", REG_MULTI_SZ, bytesOf(std::u16string(u"a\0bc\0", 5))},
+        {"string with NUL", REG_SZ, BytesOf(u"Zentrovia \u65e5\u672c")},
+        {"string without NUL", REG_SZ, BytesOf(u"abc", false)},
+        {"empty string", REG_SZ, BytesOf(u"")},
+        {"expand string", REG_EXPAND_SZ, BytesOf(u"%HOME%\\x")},
+        {"multi string", REG_MULTI_SZ, BytesOf(std::u16string(u"a\0bc\0", 5))},
         {"dword", REG_DWORD, {0x2A, 0, 0, 0}},
         {"short dword kept as written", REG_DWORD, {1, 2}},
         {"qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}},
@@ -194,7 +194,7 @@ TEST_F(Registry, ErrorCodesAsWindowsGivesThem) {
          [](HKEY k) {
              RegKey readOnly;
              RegOpenKeyExW(k, nullptr, 0, KEY_READ, readOnly.put());
-             return setDword(readOnly.get(), u"x", 1);
+             return SetDword(readOnly.get(), u"x", 1);
          },
          ERROR_ACCESS_DENIED},
         {"create below read-only handle",
@@ -280,7 +280,7 @@ TEST_F(Registry, ErrorCodesAsWindowsGivesThem) {
         RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Case\\Sub");
         RegKey key = create(HKEY_CURRENT_USER, u"Software\\Case");
         RegKey deep = create(key.get(), u"Sub\\Deep");
-        ASSERT_EQ(setDword(key.get(), u"Name", 1), ERROR_SUCCESS);
+        ASSERT_EQ(SetDword(key.get(), u"Name", 1), ERROR_SUCCESS);
         EXPECT_EQ(c.run(key.get()), c.expected);
     }
 }
@@ -312,8 +312,8 @@ TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
         {u"\u0436\u0451", u"\u0416\u0401"},
     };
     for (const auto& [first, other] : spellings) {
-        ASSERT_EQ(setDword(key.get(), first, 1), ERROR_SUCCESS);
-        ASSERT_EQ(setDword(key.get(), other, 2), ERROR_SUCCESS);
+        ASSERT_EQ(SetDword(key.get(), first, 1), ERROR_SUCCESS);
+        ASSERT_EQ(SetDword(key.get(), other, 2), ERROR_SUCCESS);
         DWORD value = 0, size = sizeof value;
         EXPECT_EQ(RegQueryValueExW(key.get(), other.c_str(), nullptr, nullptr,
                                    reinterpret_cast<BYTE*>(&value), &size),
@@ -323,11 +323,11 @@ TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
     }
     std::vector<std::u16string> firsts;
     for (const auto& spelling : spellings) firsts.push_back(spelling.first);
-    EXPECT_EQ(valueNames(key.get()), firsts);
+    EXPECT_EQ(ValueNames(key.get()), firsts);
     EXPECT_EQ(subkeys(key.get()).size(), std::size(spellings));
     EXPECT_EQ(subkeys(key.get()).front(), u"MixedCase");
     // Characters outside the folded ranges stay distinct: sharp s is not "SS".
-    ASSERT_EQ(setDword(key.get(), u"\u00df", 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key.get(), u"\u00df", 1), ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueExW(key.get(), u"SS", nullptr, nullptr, nullptr, nullptr),
               ERROR_FILE_NOT_FOUND);
 }
@@ -339,11 +339,11 @@ TEST_F(Registry, EnumerationOrderMatchesWindows) {
     EXPECT_EQ(subkeys(key.get()),
               (std::vector<std::u16string>{u"A1", u"a2", u"b", u"C", u"_under", u"\u00e9"}));
     // Values come in the order first written; rewriting keeps the place, re-creating does not.
-    for (auto name : {u"zeta", u"Alpha", u"", u"mid"}) setDword(key.get(), name, 1);
-    setDword(key.get(), u"ALPHA", 2);
+    for (auto name : {u"zeta", u"Alpha", u"", u"mid"}) SetDword(key.get(), name, 1);
+    SetDword(key.get(), u"ALPHA", 2);
     RegDeleteValueW(key.get(), u"zeta");
-    setDword(key.get(), u"Zeta", 3);
-    EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"Alpha", u"", u"mid", u"Zeta"}));
+    SetDword(key.get(), u"Zeta", 3);
+    EXPECT_EQ(ValueNames(key.get()), (std::vector<std::u16string>{u"Alpha", u"", u"mid", u"Zeta"}));
     // Both NULL and "" name the default value.
     EXPECT_EQ(RegQueryValueExW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
@@ -353,8 +353,8 @@ TEST_F(Registry, EnumValueAndQueryInfoReportSizes) {
     RegKey key = create(HKEY_CURRENT_USER, u"Software\\Info");
     create(key.get(), u"Short");
     create(key.get(), u"LongerName");
-    setSz(key.get(), u"Text", u"hello");       // 12 bytes with NUL
-    setDword(key.get(), u"AVeryLongName", 7);  // 13 characters
+    SetSz(key.get(), u"Text", u"hello");       // 12 bytes with NUL
+    SetDword(key.get(), u"AVeryLongName", 7);  // 13 characters
     DWORD subKeys = 0, maxSubKey = 0, values = 0, maxName = 0, maxData = 0, classLength = 0;
     FILETIME written{};
     ASSERT_EQ(RegQueryInfoKeyW(key.get(), nullptr, &classLength, nullptr, &subKeys, &maxSubKey,
@@ -381,7 +381,7 @@ TEST_F(Registry, EnumValueAndQueryInfoReportSizes) {
 
 TEST_F(Registry, ClassesRootIsMachineSoftwareClasses) {
     RegKey progId = create(HKEY_CLASSES_ROOT, u"ZT.Document");
-    ASSERT_EQ(setSz(progId.get(), u"", u"Document"), ERROR_SUCCESS);
+    ASSERT_EQ(SetSz(progId.get(), u"", u"Document"), ERROR_SUCCESS);
     RegKey viaMachine;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\zt.document", 0, KEY_READ,
                             viaMachine.put()),
@@ -399,7 +399,7 @@ TEST_F(Registry, ClassesRootIsMachineSoftwareClasses) {
 TEST_F(Registry, HandleOfDeletedKeyReportsKeyDeleted) {
     RegKey parent = create(HKEY_CURRENT_USER, u"Software\\Gone");
     RegKey doomed = create(parent.get(), u"Doomed");
-    ASSERT_EQ(setDword(doomed.get(), u"v", 1), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(doomed.get(), u"v", 1), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyW(parent.get(), u"doomed"), ERROR_SUCCESS);
     // A new key of the same name is another key.
     RegKey reborn = create(parent.get(), u"Doomed");
@@ -408,7 +408,7 @@ TEST_F(Registry, HandleOfDeletedKeyReportsKeyDeleted) {
     DWORD length = 16;
     UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     RegKey child;
-    EXPECT_EQ(setDword(doomed.get(), u"v", 2), ERROR_KEY_DELETED);
+    EXPECT_EQ(SetDword(doomed.get(), u"v", 2), ERROR_KEY_DELETED);
     EXPECT_EQ(RegQueryValueExW(doomed.get(), u"v", nullptr, nullptr, nullptr, nullptr),
               ERROR_KEY_DELETED);
     EXPECT_EQ(RegEnumValueW(doomed.get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr),
@@ -535,8 +535,8 @@ TEST_F(Registry, AnsiFormsConvertWithTheAnsiCodePage) {
 
 TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
     RegKey root = create(HKEY_CURRENT_USER, u"Software\\Dump");
-    setSz(root.get(), u"", u"line1\nC:\\dir");
-    setDword(root.get(), u"Count", 42);
+    SetSz(root.get(), u"", u"line1\nC:\\dir");
+    SetDword(root.get(), u"Count", 42);
     const std::u16string multi(u"a\0b\0", 5);
     RegSetValueExW(root.get(), u"List", 0, REG_MULTI_SZ,
                    reinterpret_cast<const BYTE*>(multi.data()), 10);
@@ -554,7 +554,7 @@ TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
                    sizeof(u"%HOME%"));
 
     std::ostringstream text;
-    ASSERT_EQ(zt::registry::dumpKey(root.get(), "HKEY_CURRENT_USER\\Software\\Dump", text),
+    ASSERT_EQ(zt::registry::DumpKey(root.get(), "HKEY_CURRENT_USER\\Software\\Dump", text),
               ERROR_SUCCESS);
     std::string largeHex;
     for (int i = 0; i < 1000; ++i) largeHex += i == 0 ? "ab" : " ab";
@@ -590,11 +590,11 @@ struct NotifyCase {
 TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
     const NotifyCase cases[] = {
         {"value set, last-set", false, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey& k) { setDword(k.get(), u"v", 5); }, true},
+         [](RegKey& k) { SetDword(k.get(), u"v", 5); }, true},
         {"value deleted, last-set", false, REG_NOTIFY_CHANGE_LAST_SET,
          [](RegKey& k) { RegDeleteValueW(k.get(), u"old"); }, true},
         {"value set, name only", false, REG_NOTIFY_CHANGE_NAME,
-         [](RegKey& k) { setDword(k.get(), u"v", 5); }, false},
+         [](RegKey& k) { SetDword(k.get(), u"v", 5); }, false},
         {"subkey created, name", false, REG_NOTIFY_CHANGE_NAME,
          [](RegKey& k) { create(k.get(), u"New"); }, true},
         {"grandchild deleted, name, not subtree", false, REG_NOTIFY_CHANGE_NAME,
@@ -602,11 +602,11 @@ TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
         {"grandchild deleted, name, subtree", true, REG_NOTIFY_CHANGE_NAME,
          [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, true},
         {"value in child, not subtree", false, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey& k) { setDword(create(k.get(), u"Child").get(), u"v", 1); }, false},
+         [](RegKey& k) { SetDword(create(k.get(), u"Child").get(), u"v", 1); }, false},
         {"value in grandchild, subtree", true, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey& k) { setDword(create(k.get(), u"Child\\Grand").get(), u"v", 1); }, true},
+         [](RegKey& k) { SetDword(create(k.get(), u"Child\\Grand").get(), u"v", 1); }, true},
         {"value in sibling key", true, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey&) { setDword(create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
+         [](RegKey&) { SetDword(create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
          false},
         {"watched key closed", false, REG_NOTIFY_CHANGE_LAST_SET, [](RegKey& k) { k.reset(); },
          true},
@@ -616,7 +616,7 @@ TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
         RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
         RegKey setup = create(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
         RegKey watched = create(HKEY_CURRENT_USER, u"Software\\Watched");
-        setDword(watched.get(), u"old", 1);
+        SetDword(watched.get(), u"old", 1);
         UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         ASSERT_EQ(RegNotifyChangeKeyValue(watched.get(), c.subtree, c.filter, event.get(), TRUE),
                   ERROR_SUCCESS);
@@ -633,10 +633,10 @@ TEST_F(Registry, NotificationFiresOnceAndIsArmedAgain) {
         ASSERT_EQ(RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(),
                                           TRUE),
                   ERROR_SUCCESS);
-        setDword(key.get(), u"v", round);
+        SetDword(key.get(), u"v", round);
         ASSERT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
     }
-    setDword(key.get(), u"v", 9);  // nothing armed now
+    SetDword(key.get(), u"v", 9);  // nothing armed now
     EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
 }
 
@@ -647,7 +647,7 @@ TEST_F(Registry, ArmingAgainKeepsAPendingChange) {
     ASSERT_EQ(
         RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
         ERROR_SUCCESS);
-    setDword(key.get(), u"v", 1);
+    SetDword(key.get(), u"v", 1);
     ASSERT_EQ(
         RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
         ERROR_SUCCESS);
@@ -656,7 +656,7 @@ TEST_F(Registry, ArmingAgainKeepsAPendingChange) {
 
 // Child processes: the test binary runs itself with a filter that selects
 // RegistryChild.Run and says what to do in ZT_REGISTRY_CHILD.
-pid_t spawnChild(const std::string& job) {
+pid_t SpawnChild(const std::string& job) {
     std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=RegistryChild.Run"};
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -672,7 +672,7 @@ pid_t spawnChild(const std::string& job) {
     return pid;
 }
 
-int waitChild(pid_t pid) {
+int WaitChild(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
@@ -680,7 +680,7 @@ int waitChild(pid_t pid) {
 
 // Reads what "r:3" wrote, from a hive this process cannot write: as root it
 // gives up root first.
-void readUnwritableHive() {
+void ReadUnwritableHive() {
     if (geteuid() == 0) {
         constexpr uid_t kNobody = 65534;
         ASSERT_EQ(setgroups(0, nullptr), 0);
@@ -719,7 +719,7 @@ void readUnwritableHive() {
 TEST(RegistryChild, Run) {
     const char* job = std::getenv("ZT_REGISTRY_CHILD");
     if (job == nullptr) GTEST_SKIP() << "runs only as a child of the registry tests";
-    if (std::string(job) == "read-only") return readUnwritableHive();
+    if (std::string(job) == "read-only") return ReadUnwritableHive();
     std::string spec = job;  // "<prefix>:<count>"
     std::string prefix = spec.substr(0, spec.find(':'));
     int count = std::stoi(spec.substr(spec.find(':') + 1));
@@ -739,10 +739,10 @@ TEST(RegistryChild, Run) {
 
 TEST_F(Registry, TwoProcessesWritingLoseNothing) {
     constexpr int kCount = 1000;
-    pid_t first = spawnChild("a:" + std::to_string(kCount));
-    pid_t second = spawnChild("b:" + std::to_string(kCount));
-    ASSERT_EQ(waitChild(first), 0);
-    ASSERT_EQ(waitChild(second), 0);
+    pid_t first = SpawnChild("a:" + std::to_string(kCount));
+    pid_t second = SpawnChild("b:" + std::to_string(kCount));
+    ASSERT_EQ(WaitChild(first), 0);
+    ASSERT_EQ(WaitChild(second), 0);
     RegKey key;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_READ, key.put()),
               ERROR_SUCCESS);
@@ -768,7 +768,7 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing) {
 // every writer leaves beside it and without one. Another process wrote it,
 // so that this one holds no connection to it.
 TEST_F(Registry, UnwritableHiveOpensForReading) {
-    ASSERT_EQ(waitChild(spawnChild("r:3")), 0);
+    ASSERT_EQ(WaitChild(SpawnChild("r:3")), 0);
     const std::filesystem::path hive = home_ + "/HKCU.db";
     // The reader runs as nobody when this process is root.
     auto readWith = [&](int files, int folder, bool readerOwnsFiles) {
@@ -780,7 +780,7 @@ TEST_F(Registry, UnwritableHiveOpensForReading) {
             }
         }
         std::filesystem::permissions(home_, std::filesystem::perms(folder));
-        EXPECT_EQ(waitChild(spawnChild("read-only")), 0);
+        EXPECT_EQ(WaitChild(SpawnChild("read-only")), 0);
         std::filesystem::permissions(home_, std::filesystem::perms(0700));
         for (const auto& entry : std::filesystem::directory_iterator(home_)) {
             ASSERT_EQ(chown(entry.path().c_str(), geteuid(), getegid()), 0);
@@ -798,8 +798,8 @@ TEST_F(Registry, UnwritableHiveOpensForReading) {
     readWith(0644, 0555, true);
     // Nothing was lost, and the owner writes again.
     RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
-    EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"r0", u"r1", u"r2"}));
-    EXPECT_EQ(setDword(key.get(), u"r3", 3), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(key.get()), (std::vector<std::u16string>{u"r0", u"r1", u"r2"}));
+    EXPECT_EQ(SetDword(key.get(), u"r3", 3), ERROR_SUCCESS);
 }
 
 // Enumeration by index continues from the previous call's row; a change
@@ -811,15 +811,15 @@ TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
     RegKey elsewhere = create(HKEY_CURRENT_USER, u"Software\\Elsewhere");
     std::vector<std::u16string> values, subkeyNames;  // what the key holds, in order
     for (std::u16string name : {u"v0", u"v1", u"v2", u"v3", u"v4"}) {
-        setDword(key.get(), name, 0);
+        SetDword(key.get(), name, 0);
         values.push_back(name);
     }
     for (std::u16string name : {u"k0", u"k1", u"k2", u"k3", u"k4"}) {
         create(key.get(), name);
         subkeyNames.push_back(name);
     }
-    setDword(elsewhere.get(), u"e0", 0);
-    setDword(elsewhere.get(), u"e1", 0);
+    SetDword(elsewhere.get(), u"e0", 0);
+    SetDword(elsewhere.get(), u"e1", 0);
     auto removeValue = [&](const std::u16string& name) {
         ASSERT_EQ(RegDeleteValueW(other.get(), name.c_str()), ERROR_SUCCESS);
         std::erase(values, name);
@@ -837,17 +837,17 @@ TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
         {1, {}},  // asked again, as after ERROR_MORE_DATA
         {2, [&] { removeValue(u"v1"); }},
         {3, [&] { removeSubkey(u"k0"); }},
-        {3, [&] { valueNames(elsewhere.get()); }},  // another key's enumeration between
+        {3, [&] { ValueNames(elsewhere.get()); }},  // another key's enumeration between
         {4,
          [&] {
              // Another process adds z0 at the end.
-             ASSERT_EQ(waitChild(spawnChild("z:1")), 0);
+             ASSERT_EQ(WaitChild(SpawnChild("z:1")), 0);
              values.push_back(u"z0");
          }},
         {1, {}},
         {2,
          [&] {
-             setDword(key.get(), u"v2", 7);  // rewritten: keeps its place
+             SetDword(key.get(), u"v2", 7);  // rewritten: keeps its place
              create(key.get(), u"k1a");
              subkeyNames.insert(subkeyNames.begin() + 1, u"k1a");
          }},
@@ -907,17 +907,17 @@ TEST_F(Registry, WriteAheadLogStaysBoundedUnderManyWriters) {
     std::vector<pid_t> children;
     for (int i = 0; i < kProcesses; ++i)
         children.push_back(
-            spawnChild(std::string(1, char('p' + i)) + ":" + std::to_string(kCount)));
+            SpawnChild(std::string(1, char('p' + i)) + ":" + std::to_string(kCount)));
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
         writers.emplace_back([&, t] {
             RegKey key = create(HKEY_CURRENT_USER, u"Software\\Threads");
             for (int i = 0; i < kCount; ++i)
-                setDword(key.get(), u"t" + std::u16string(1, u'0' + t), i);
+                SetDword(key.get(), u"t" + std::u16string(1, u'0' + t), i);
         });
     }
     for (auto& writer : writers) writer.join();
-    for (pid_t child : children) EXPECT_EQ(waitChild(child), 0);
+    for (pid_t child : children) EXPECT_EQ(WaitChild(child), 0);
     done = true;
     sampler.join();
     EXPECT_LT(largest, kBound);
@@ -930,7 +930,7 @@ TEST_F(Registry, NotificationFiresForAnotherProcessWrite) {
         RegNotifyChangeKeyValue(key.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
         ERROR_SUCCESS);
     EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
-    ASSERT_EQ(waitChild(spawnChild("n:1")), 0);
+    ASSERT_EQ(WaitChild(SpawnChild("n:1")), 0);
     EXPECT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
 }
 
@@ -983,7 +983,7 @@ class FaultingVfs {
     static int forward(sqlite3_file* file, Arguments... arguments) {
         return (system(file)->pMethods->*Method)(system(file), arguments...);
     }
-    static void shmBarrier(sqlite3_file* file) {
+    static void ShmBarrier(sqlite3_file* file) {
         system(file)->pMethods->xShmBarrier(system(file));
     }
 
@@ -1003,7 +1003,7 @@ class FaultingVfs {
         forward<&sqlite3_io_methods::xDeviceCharacteristics>,
         forward<&sqlite3_io_methods::xShmMap, int, int, int, void volatile**>,
         forward<&sqlite3_io_methods::xShmLock, int, int, int>,
-        shmBarrier,
+        ShmBarrier,
         forward<&sqlite3_io_methods::xShmUnmap, int>,
         forward<&sqlite3_io_methods::xFetch, sqlite3_int64, int, void**>,
         forward<&sqlite3_io_methods::xUnfetch, sqlite3_int64, void*>,
@@ -1013,7 +1013,7 @@ class FaultingVfs {
     sqlite3_vfs vfs_;
 };
 
-std::optional<DWORD> dwordOf(HKEY key, const char16_t* name) {
+std::optional<DWORD> DwordOf(HKEY key, const char16_t* name) {
     DWORD value = 0, size = sizeof value;
     if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) !=
         ERROR_SUCCESS)
@@ -1028,10 +1028,10 @@ std::optional<DWORD> dwordOf(HKEY key, const char16_t* name) {
 TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
     FaultingVfs vfs;
     RegKey key = create(HKEY_CURRENT_USER, u"Software\\Kept");
-    ASSERT_EQ(setDword(key.get(), u"value", 0), ERROR_SUCCESS);
+    ASSERT_EQ(SetDword(key.get(), u"value", 0), ERROR_SUCCESS);
     DWORD saved = 0;
-    failEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
-        const LONG result = setDword(key.get(), u"value", saved + 1);
+    FailEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
+        const LONG result = SetDword(key.get(), u"value", saved + 1);
         fault.Disarm();
         if (result == ERROR_SUCCESS) {
             ++saved;
@@ -1039,17 +1039,17 @@ TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
             EXPECT_TRUE(fault.Fired());
             EXPECT_EQ(result, ERROR_REGISTRY_IO_FAILED);
         }
-        EXPECT_EQ(dwordOf(key.get(), u"value"), saved);
+        EXPECT_EQ(DwordOf(key.get(), u"value"), saved);
         zt::registry::Hive fresh(home_ + "/HKCU.db");
-        const auto kept = fresh.findKey(zt::registry::Hive::root(), {u"Software", u"Kept"});
+        const auto kept = fresh.FindKey(zt::registry::Hive::root(), {u"Software", u"Kept"});
         ASSERT_TRUE(kept);
-        const auto value = fresh.queryValue(*kept, u"value");
+        const auto value = fresh.QueryValue(*kept, u"value");
         ASSERT_TRUE(value);
         EXPECT_EQ(value->data, (zt::registry::Bytes{BYTE(saved), 0, 0, 0}));
     });
 
     int hives = 0;
-    failEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
+    FailEachStepInTurn(ENOSPC, [&](ScopedFileFault& fault) {
         const std::string folder = home_ + "/new-" + std::to_string(hives++);
         setenv("ZTPRO_HOME", folder.c_str(), 1);
         RegKey made;
@@ -1061,8 +1061,8 @@ TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
             EXPECT_TRUE(result == ERROR_DISK_FULL || result == ERROR_REGISTRY_IO_FAILED) << result;
             made = create(HKEY_CURRENT_USER, u"Software\\Made");
         }
-        EXPECT_EQ(setDword(made.get(), u"value", 7), ERROR_SUCCESS);
-        EXPECT_EQ(dwordOf(made.get(), u"value"), 7u);
+        EXPECT_EQ(SetDword(made.get(), u"value", 7), ERROR_SUCCESS);
+        EXPECT_EQ(DwordOf(made.get(), u"value"), 7u);
     });
 }
 

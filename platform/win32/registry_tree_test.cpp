@@ -38,7 +38,7 @@ class RegistryTree : public testing::Test {
         std::ostringstream out;
         RegKey root;
         RegOpenKeyExW(HKEY_CURRENT_USER, u"", 0, KEY_READ, root.put());
-        zt::registry::dumpKey(root.get(), "HKCU", out);
+        zt::registry::DumpKey(root.get(), "HKCU", out);
         return out.str();
     }
 

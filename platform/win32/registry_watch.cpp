@@ -41,7 +41,7 @@ struct ChangeWatcher::HiveFollower {
 
     // New change rows after since, or nullopt when rows were already trimmed
     // away and the watcher must assume anything changed.
-    std::optional<std::vector<Change>> changesAfter(std::int64_t since) {
+    std::optional<std::vector<Change>> ChangesAfter(std::int64_t since) {
         std::int64_t version = 0;
         {
             Query query = db.prepare("PRAGMA data_version");
@@ -92,7 +92,7 @@ void ChangeWatcher::wake() {
 void ChangeWatcher::add(Registration registration) {
     {
         std::lock_guard lock(mutex_);
-        watchFolder(registration.hivePath);
+        WatchFolder(registration.hivePath);
         auto same = std::find_if(registrations_.begin(), registrations_.end(), [&](auto& r) {
             return r.handle == registration.handle && r.event == registration.event &&
                    registration.handle != 0;
@@ -107,7 +107,7 @@ void ChangeWatcher::add(Registration registration) {
     wake();
 }
 
-void ChangeWatcher::closeHandle(std::uint64_t handle) {
+void ChangeWatcher::CloseHandle(std::uint64_t handle) {
     std::lock_guard lock(mutex_);
     std::erase_if(registrations_, [handle](const Registration& r) {
         if (r.handle != handle) return false;
@@ -116,7 +116,7 @@ void ChangeWatcher::closeHandle(std::uint64_t handle) {
     });
 }
 
-void ChangeWatcher::watchFolder(const std::string& hivePath) {
+void ChangeWatcher::WatchFolder(const std::string& hivePath) {
     if (inotify_ < 0) return;
     std::string folder = std::filesystem::path(hivePath).parent_path().string();
     if (folderWatches_.count(folder)) return;
@@ -169,7 +169,7 @@ void ChangeWatcher::scan() {
         try {
             std::unique_ptr<HiveFollower>& follower = followers_[path];
             if (!follower) follower = std::make_unique<HiveFollower>(path);
-            changes = follower->changesAfter(since);
+            changes = follower->ChangesAfter(since);
             everything = !changes.has_value();
         } catch (const std::exception&) {
             // The hive is gone or unreadable: wake its watchers rather than lose a change.

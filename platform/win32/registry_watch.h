@@ -39,13 +39,13 @@ class ChangeWatcher {
     // again updates the pending registration instead of adding one.
     void add(Registration registration);
     // The handle is being closed: its pending events are signalled and dropped.
-    void closeHandle(std::uint64_t handle);
+    void CloseHandle(std::uint64_t handle);
 
   private:
     struct HiveFollower;
 
     void run(std::stop_token stop);
-    void watchFolder(const std::string& hivePath);
+    void WatchFolder(const std::string& hivePath);
     void scan();
     void wake();
 

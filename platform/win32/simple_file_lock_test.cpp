@@ -25,7 +25,7 @@ struct Open {
 
 class SimpleFileLockTest : public ::testing::Test {
   protected:
-    SimpleFileLockTest() { win32::testing::writeText(path_, "data"); }
+    SimpleFileLockTest() { win32::testing::WriteText(path_, "data"); }
     std::unique_ptr<Open> NewOpen(int mode = O_RDWR) {
         return std::make_unique<Open>(path_.string(), mode);
     }

@@ -15,7 +15,7 @@
 #include "platform/win32/kernel_object.h"
 #include "platform/win32/last_error.h"
 
-using win32::kernelLock;
+using win32::KernelLock;
 using win32::KernelObject;
 using win32::KernelObjectTable;
 using win32::WaitableObject;
@@ -33,16 +33,16 @@ class NamedObject : public WaitableObject {
     std::u16string name;
 
   protected:
-    void lastReferenceDroppedLocked() override;
+    void LastReferenceDroppedLocked() override;
 };
 
-std::map<std::u16string, NamedObject*>& namedObjects() {
-    static auto* names = new std::map<std::u16string, NamedObject*>;  // guarded by kernelLock()
+std::map<std::u16string, NamedObject*>& NamedObjects() {
+    static auto* names = new std::map<std::u16string, NamedObject*>;  // guarded by KernelLock()
     return *names;
 }
 
-void NamedObject::lastReferenceDroppedLocked() {
-    if (!name.empty()) namedObjects().erase(name);
+void NamedObject::LastReferenceDroppedLocked() {
+    if (!name.empty()) NamedObjects().erase(name);
 }
 
 class EventObject final : public NamedObject {
@@ -50,14 +50,14 @@ class EventObject final : public NamedObject {
     EventObject(bool manualReset, bool signalled)
         : manualReset_(manualReset), signalled_(signalled) {}
 
-    bool isSignalledFor(DWORD) const override { return signalled_; }
+    bool IsSignalledFor(DWORD) const override { return signalled_; }
     bool acquire(DWORD) override {
         if (!manualReset_) signalled_ = false;
         return false;
     }
     void set() {
         signalled_ = true;
-        wakeWaiters();
+        WakeWaiters();
     }
     void reset() { signalled_ = false; }
     void pulse() {
@@ -74,7 +74,7 @@ class SemaphoreObject final : public NamedObject {
   public:
     SemaphoreObject(LONG count, LONG maximum) : count_(count), maximum_(maximum) {}
 
-    bool isSignalledFor(DWORD) const override { return count_ > 0; }
+    bool IsSignalledFor(DWORD) const override { return count_ > 0; }
     bool acquire(DWORD) override {
         --count_;
         return false;
@@ -83,7 +83,7 @@ class SemaphoreObject final : public NamedObject {
         if (releaseCount <= 0 || releaseCount > maximum_ - count_) return false;
         if (previousCount) *previousCount = count_;
         count_ += releaseCount;
-        wakeWaiters();
+        WakeWaiters();
         return true;
     }
 
@@ -94,30 +94,30 @@ class SemaphoreObject final : public NamedObject {
 
 class MutexObject;
 // Mutexes some thread owns, so that its end can abandon them.
-std::unordered_set<MutexObject*>& ownedMutexes() {
-    static auto* owned = new std::unordered_set<MutexObject*>;  // guarded by kernelLock()
+std::unordered_set<MutexObject*>& OwnedMutexes() {
+    static auto* owned = new std::unordered_set<MutexObject*>;  // guarded by KernelLock()
     return *owned;
 }
 
-void abandonMutexesLocked(DWORD threadId);
+void AbandonMutexesLocked(DWORD threadId);
 
 // Abandons what a thread still owns when it ends without releasing it.
 struct ThreadEndWatch {
     DWORD threadId = 0;
     ~ThreadEndWatch() {
-        std::lock_guard lock(kernelLock());
-        abandonMutexesLocked(threadId);
+        std::lock_guard lock(KernelLock());
+        AbandonMutexesLocked(threadId);
     }
 };
 thread_local ThreadEndWatch threadEndWatch;
 
 class MutexObject final : public NamedObject {
   public:
-    bool isSignalledFor(DWORD threadId) const override { return owner_ == 0 || owner_ == threadId; }
+    bool IsSignalledFor(DWORD threadId) const override { return owner_ == 0 || owner_ == threadId; }
     bool acquire(DWORD threadId) override {
         if (owner_ == 0) {
             owner_ = threadId;
-            ownedMutexes().insert(this);
+            OwnedMutexes().insert(this);
             threadEndWatch.threadId = threadId;
         }
         ++recursion_;
@@ -128,24 +128,24 @@ class MutexObject final : public NamedObject {
         if (--recursion_ == 0) free();
         return true;
     }
-    void abandonIfOwnedBy(DWORD threadId) {
+    void AbandonIfOwnedBy(DWORD threadId) {
         if (owner_ != threadId) return;
         abandoned_ = true;
         free();
     }
 
   protected:
-    void lastReferenceDroppedLocked() override {
-        ownedMutexes().erase(this);
-        NamedObject::lastReferenceDroppedLocked();
+    void LastReferenceDroppedLocked() override {
+        OwnedMutexes().erase(this);
+        NamedObject::LastReferenceDroppedLocked();
     }
 
   private:
     void free() {
         owner_ = 0;
         recursion_ = 0;
-        ownedMutexes().erase(this);
-        wakeWaiters();
+        OwnedMutexes().erase(this);
+        WakeWaiters();
     }
 
     DWORD owner_ = 0;
@@ -153,10 +153,10 @@ class MutexObject final : public NamedObject {
     bool abandoned_ = false;
 };
 
-void abandonMutexesLocked(DWORD threadId) {
+void AbandonMutexesLocked(DWORD threadId) {
     if (threadId == 0) return;
-    std::vector<MutexObject*> owned(ownedMutexes().begin(), ownedMutexes().end());
-    for (MutexObject* mutex : owned) mutex->abandonIfOwnedBy(threadId);
+    std::vector<MutexObject*> owned(OwnedMutexes().begin(), OwnedMutexes().end());
+    for (MutexObject* mutex : owned) mutex->AbandonIfOwnedBy(threadId);
 }
 
 class ThreadObject final : public WaitableObject {
@@ -165,10 +165,10 @@ class ThreadObject final : public WaitableObject {
 
     const DWORD id;
 
-    bool isSignalledFor(DWORD) const override { return ended_; }
+    bool IsSignalledFor(DWORD) const override { return ended_; }
     bool acquire(DWORD) override { return false; }
 
-    void waitUntilResumed(std::unique_lock<std::mutex>& lock) {
+    void WaitUntilResumed(std::unique_lock<std::mutex>& lock) {
         resumed_.wait(lock, [&] { return suspendCount_ == 0; });
     }
     DWORD resume() {
@@ -179,9 +179,9 @@ class ThreadObject final : public WaitableObject {
     void end(DWORD exitCode) {
         exitCode_ = exitCode;
         ended_ = true;
-        wakeWaiters();
+        WakeWaiters();
     }
-    DWORD exitCode() const { return ended_ ? exitCode_ : STILL_ACTIVE; }
+    DWORD ExitCode() const { return ended_ ? exitCode_ : STILL_ACTIVE; }
 
   private:
     DWORD suspendCount_;
@@ -191,38 +191,38 @@ class ThreadObject final : public WaitableObject {
 };
 
 // Object names live in one UTF-16 namespace, as on Windows.
-std::u16string nameKey(LPCSTR name) { return name ? AnsiToWide(name) : std::u16string(); }
-std::u16string nameKey(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
+std::u16string NameKey(LPCSTR name) { return name ? AnsiToWide(name) : std::u16string(); }
+std::u16string NameKey(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
 // Opens the object of that name if it exists (ERROR_ALREADY_EXISTS), else
 // makes one with `make`; another kind of object under the name fails.
 template <class T, class Make>
-HANDLE createNamed(const std::u16string& name, Make make) {
-    std::lock_guard lock(kernelLock());
+HANDLE CreateNamed(const std::u16string& name, Make make) {
+    std::lock_guard lock(KernelLock());
     if (!name.empty()) {
-        auto found = namedObjects().find(name);
-        if (found != namedObjects().end()) {
+        auto found = NamedObjects().find(name);
+        if (found != NamedObjects().end()) {
             auto* existing = dynamic_cast<T*>(found->second);
             if (!existing) {
                 SetLastError(ERROR_INVALID_HANDLE);
                 return nullptr;
             }
-            KernelObjectTable::addReferenceLocked(existing);
+            KernelObjectTable::AddReferenceLocked(existing);
             SetLastError(ERROR_ALREADY_EXISTS);
-            return KernelObjectTable::handleOf(existing);
+            return KernelObjectTable::HandleOf(existing);
         }
     }
     T* object = make();
     object->name = name;
-    if (!name.empty()) namedObjects().emplace(name, object);
+    if (!name.empty()) NamedObjects().emplace(name, object);
     SetLastError(ERROR_SUCCESS);
-    return KernelObjectTable::insertLocked(object);
+    return KernelObjectTable::InsertLocked(object);
 }
 
 template <class T, class Action>
-BOOL withObject(HANDLE handle, Action action, DWORD failure) {
-    std::lock_guard lock(kernelLock());
-    auto* object = dynamic_cast<T*>(KernelObjectTable::findLocked(handle));
+BOOL WithObject(HANDLE handle, Action action, DWORD failure) {
+    std::lock_guard lock(KernelLock());
+    auto* object = dynamic_cast<T*>(KernelObjectTable::FindLocked(handle));
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -234,23 +234,23 @@ BOOL withObject(HANDLE handle, Action action, DWORD failure) {
     return TRUE;
 }
 
-HANDLE createEvent(BOOL manualReset, BOOL initialState, const std::u16string& name) {
-    return createNamed<EventObject>(name,
+HANDLE CreateEvent(BOOL manualReset, BOOL initialState, const std::u16string& name) {
+    return CreateNamed<EventObject>(name,
                                     [&] { return new EventObject(manualReset, initialState); });
 }
 
-HANDLE createSemaphore(LONG initialCount, LONG maximumCount, const std::u16string& name) {
+HANDLE CreateSemaphore(LONG initialCount, LONG maximumCount, const std::u16string& name) {
     if (maximumCount <= 0 || initialCount < 0 || initialCount > maximumCount) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return createNamed<SemaphoreObject>(
+    return CreateNamed<SemaphoreObject>(
         name, [&] { return new SemaphoreObject(initialCount, maximumCount); });
 }
 
-HANDLE createMutex(BOOL initialOwner, const std::u16string& name) {
+HANDLE CreateMutex(BOOL initialOwner, const std::u16string& name) {
     DWORD self = GetCurrentThreadId();
-    return createNamed<MutexObject>(name, [&] {
+    return CreateNamed<MutexObject>(name, [&] {
         auto* mutex = new MutexObject;
         if (initialOwner) mutex->acquire(self);
         return mutex;
@@ -260,53 +260,53 @@ HANDLE createMutex(BOOL initialOwner, const std::u16string& name) {
 }  // namespace
 
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
-    return createEvent(manualReset, initialState, nameKey(name));
+    return CreateEvent(manualReset, initialState, NameKey(name));
 }
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR name) {
-    return createEvent(manualReset, initialState, nameKey(name));
+    return CreateEvent(manualReset, initialState, NameKey(name));
 }
 
 BOOL SetEvent(HANDLE event) {
-    return withObject<EventObject>(
+    return WithObject<EventObject>(
         event, [](EventObject& e) { return e.set(), true; }, 0);
 }
 
 BOOL ResetEvent(HANDLE event) {
-    return withObject<EventObject>(
+    return WithObject<EventObject>(
         event, [](EventObject& e) { return e.reset(), true; }, 0);
 }
 
 BOOL PulseEvent(HANDLE event) {
-    return withObject<EventObject>(
+    return WithObject<EventObject>(
         event, [](EventObject& e) { return e.pulse(), true; }, 0);
 }
 
 HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCWSTR name) {
-    return createSemaphore(initialCount, maximumCount, nameKey(name));
+    return CreateSemaphore(initialCount, maximumCount, NameKey(name));
 }
 
 HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCSTR name) {
-    return createSemaphore(initialCount, maximumCount, nameKey(name));
+    return CreateSemaphore(initialCount, maximumCount, NameKey(name));
 }
 
 BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount) {
-    return withObject<SemaphoreObject>(
+    return WithObject<SemaphoreObject>(
         semaphore, [&](SemaphoreObject& s) { return s.release(releaseCount, previousCount); },
         ERROR_TOO_MANY_POSTS);
 }
 
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
-    return createMutex(initialOwner, nameKey(name));
+    return CreateMutex(initialOwner, NameKey(name));
 }
 
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
-    return createMutex(initialOwner, nameKey(name));
+    return CreateMutex(initialOwner, NameKey(name));
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {
     DWORD self = GetCurrentThreadId();
-    return withObject<MutexObject>(
+    return WithObject<MutexObject>(
         mutex, [&](MutexObject& m) { return m.release(self); }, ERROR_NOT_OWNER);
 }
 
@@ -320,18 +320,18 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     HANDLE handle = KernelObjectTable::insert(thread);
     // The running thread holds its own reference, so its handle may be
     // closed at any time.
-    KernelObjectTable::addReference(handle);
+    KernelObjectTable::AddReference(handle);
     try {
         std::thread([thread, start, parameter] {
             currentThreadId = thread->id;
             {
-                std::unique_lock lock(kernelLock());
-                thread->waitUntilResumed(lock);
+                std::unique_lock lock(KernelLock());
+                thread->WaitUntilResumed(lock);
             }
             DWORD exitCode = start(parameter);
             {
-                std::lock_guard lock(kernelLock());
-                abandonMutexesLocked(thread->id);
+                std::lock_guard lock(KernelLock());
+                AbandonMutexesLocked(thread->id);
                 thread->end(exitCode);
             }
             KernelObjectTable::release(thread);
@@ -347,8 +347,8 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
 }
 
 DWORD ResumeThread(HANDLE thread) {
-    std::lock_guard lock(kernelLock());
-    auto* object = dynamic_cast<ThreadObject*>(KernelObjectTable::findLocked(thread));
+    std::lock_guard lock(KernelLock());
+    auto* object = dynamic_cast<ThreadObject*>(KernelObjectTable::FindLocked(thread));
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return static_cast<DWORD>(-1);
@@ -357,10 +357,10 @@ DWORD ResumeThread(HANDLE thread) {
 }
 
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
-    return withObject<ThreadObject>(
+    return WithObject<ThreadObject>(
         thread,
         [&](ThreadObject& t) {
-            if (exitCode) *exitCode = t.exitCode();
+            if (exitCode) *exitCode = t.ExitCode();
             return exitCode != nullptr;
         },
         ERROR_INVALID_PARAMETER);
@@ -395,7 +395,7 @@ ULONGLONG GetTickCount64() {
 DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-    return win32::waitForObjects(&handle, 1, false, milliseconds);
+    return win32::WaitForObjects(&handle, 1, false, milliseconds);
 }
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
@@ -403,7 +403,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
-    return win32::waitForObjects(handles, count, waitAll != FALSE, milliseconds);
+    return win32::WaitForObjects(handles, count, waitAll != FALSE, milliseconds);
 }
 
 BOOL CloseHandle(HANDLE handle) {
@@ -419,15 +419,15 @@ BOOL DuplicateHandle(HANDLE, HANDLE source, HANDLE, HANDLE* target, DWORD, BOOL,
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::lock_guard lock(kernelLock());
-    KernelObject* object = KernelObjectTable::findLocked(source);
+    std::lock_guard lock(KernelLock());
+    KernelObject* object = KernelObjectTable::FindLocked(source);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
     // A handle is the object itself: a duplicate is one more reference, and
     // closing the source at once leaves the count as it was.
-    if (!(options & DUPLICATE_CLOSE_SOURCE)) KernelObjectTable::addReferenceLocked(object);
+    if (!(options & DUPLICATE_CLOSE_SOURCE)) KernelObjectTable::AddReferenceLocked(object);
     *target = source;
     return TRUE;
 }

@@ -121,7 +121,7 @@ TEST(Sync, TimedWaitExpiresAndBadArgumentsFail) {
     EXPECT_EQ(WaitForMultipleObjects(0, twice, FALSE, 0), WAIT_FAILED);
 }
 
-DWORD recordRun(LPVOID parameter) {
+DWORD RecordRun(LPVOID parameter) {
     static_cast<std::atomic<bool>*>(parameter)->store(true);
     return 42;
 }
@@ -129,7 +129,7 @@ DWORD recordRun(LPVOID parameter) {
 TEST(Sync, SuspendedThreadRunsOnlyAfterResume) {
     std::atomic<bool> ran{false};
     DWORD id = 0;
-    UniqueHandle thread(CreateThread(nullptr, 0, recordRun, &ran, CREATE_SUSPENDED, &id));
+    UniqueHandle thread(CreateThread(nullptr, 0, RecordRun, &ran, CREATE_SUSPENDED, &id));
     ASSERT_TRUE(thread);
     EXPECT_NE(id, 0u);
     EXPECT_NE(id, GetCurrentThreadId());

@@ -30,11 +30,11 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-inline void writeText(const std::filesystem::path& path, const std::string& text) {
+inline void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-inline std::string readText(const std::filesystem::path& path) {
+inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -159,7 +159,7 @@ std::string RunIndependentReader(const char* version, const std::filesystem::pat
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return win32::testing::readText(output);
+    return win32::testing::ReadText(output);
 }
 
 std::string Grammatical(ej::CompiledDictionaryFile& file) {

@@ -225,10 +225,10 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
 TEST(TransferCompilerTest, OrderListNamesEveryFileOnce) {
     win32::testing::TempDir folder;
     std::filesystem::create_directory(folder / "verbs");
-    win32::testing::writeText(folder / "verbs/forms.trn", "forms f a\n  row \"*k\" \"き\"\n");
-    win32::testing::writeText(folder / "a.trn", "rule\n  slot\n    do conjugate f a\n");
+    win32::testing::WriteText(folder / "verbs/forms.trn", "forms f a\n  row \"*k\" \"き\"\n");
+    win32::testing::WriteText(folder / "a.trn", "rule\n  slot\n    do conjugate f a\n");
     const std::filesystem::path list = folder / kCompileOrderFile;
-    win32::testing::writeText(list, "# forms first\nverbs/forms.trn\n\n  a.trn \n");
+    win32::testing::WriteText(list, "# forms first\nverbs/forms.trn\n\n  a.trn \n");
     const std::vector<std::filesystem::path> files = ReadCompileOrder(list);
     EXPECT_EQ(files, (std::vector{folder / "verbs/forms.trn", folder / "a.trn"}));
     EXPECT_EQ(ParseTransferSources(files).rules.size(), 1u);
@@ -244,7 +244,7 @@ TEST(TransferCompilerTest, OrderListNamesEveryFileOnce) {
         {"verbs/forms.trn\na.trn\n/etc/passwd\n", ":3: /etc/passwd is not inside the folder"},
     };
     for (const auto& c : cases) {
-        win32::testing::writeText(list, c.list);
+        win32::testing::WriteText(list, c.list);
         try {
             ReadCompileOrder(list);
             ADD_FAILURE() << "accepted: " << c.list;

@@ -21,7 +21,7 @@
 
 namespace {
 
-ModuleLock& moduleLock() {
+ModuleLock& ServerModuleLock() {
     static ModuleLock lock;
     return lock;
 }
@@ -30,7 +30,7 @@ DWORD mainThread = 0;
 
 class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
   public:
-    RemoteTestObject() : hold_(moduleLock()) {}
+    RemoteTestObject() : hold_(ServerModuleLock()) {}
 
     HRESULT Combine(LONG number, BSTR text, IDispatch* sink, BSTR* joined, VARIANT* inOut,
                     UINT* calls) override {
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     mainThread = GetCurrentThreadId();
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    moduleLock().SetLastUnlockCallback([] {
+    ServerModuleLock().SetLastUnlockCallback([] {
         CoSuspendClassObjects();
         PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
     });
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
                          : singleUse    ? CLSID_RemoteTestSingle
                                         : CLSID_RemoteTest;
     DWORD cookie = 0;
-    auto factory = make_com<ClassFactory<RemoteTestObject>>(&moduleLock());
+    auto factory = make_com<ClassFactory<RemoteTestObject>>(&ServerModuleLock());
     if (FAILED(CoRegisterClassObject(clsid, factory.get(), CLSCTX_LOCAL_SERVER,
                                      singleUse ? REGCLS_SINGLEUSE : REGCLS_MULTIPLEUSE, &cookie)))
         return 1;
@@ -220,10 +220,10 @@ int main(int argc, char** argv) {
     std::jthread idle([&](std::stop_token stop) {
         std::unique_lock lock(mutex);
         wakeUp.wait_for(lock, stop, std::chrono::seconds(60), [] { return false; });
-        if (!stop.stop_requested() && moduleLock().GetLockCount() == 0)
+        if (!stop.stop_requested() && ServerModuleLock().GetLockCount() == 0)
             PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
     });
-    ServeUntilLastRelease(moduleLock());
+    ServeUntilLastRelease(ServerModuleLock());
     idle.request_stop();
     CoRevokeClassObject(cookie);
     CoUninitialize();

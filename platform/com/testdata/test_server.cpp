@@ -39,7 +39,7 @@ class ServerThingFactory : public ComObject<IClassFactory> {
     }
 };
 
-bool setString(const std::u16string& subKey, const char16_t* value) {
+bool SetString(const std::u16string& subKey, const char16_t* value) {
     RegKey key;
     if (RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                         key.put(), nullptr) != ERROR_SUCCESS)
@@ -50,9 +50,9 @@ bool setString(const std::u16string& subKey, const char16_t* value) {
                static_cast<DWORD>((text.size() + 1) * sizeof(char16_t))) == ERROR_SUCCESS;
 }
 
-std::u16string ownPath() {
+std::u16string OwnPath() {
     Dl_info info{};
-    dladdr(reinterpret_cast<void*>(&ownPath), &info);
+    dladdr(reinterpret_cast<void*>(&OwnPath), &info);
     std::string path = info.dli_fname ? info.dli_fname : "";
     return std::u16string(path.begin(), path.end());  // the build path is ASCII
 }
@@ -72,10 +72,10 @@ __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
 
 __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
     std::u16string base = classKey;
-    bool ok = setString(base + u"\\InprocServer32", ownPath().c_str()) &&
-              setString(base + u"\\ProgID", progId) &&
-              setString(std::u16string(progId) + u"\\CLSID", clsidText) &&
-              setString(std::u16string(independentProgId) + u"\\CurVer", progId);
+    bool ok = SetString(base + u"\\InprocServer32", OwnPath().c_str()) &&
+              SetString(base + u"\\ProgID", progId) &&
+              SetString(std::u16string(progId) + u"\\CLSID", clsidText) &&
+              SetString(std::u16string(independentProgId) + u"\\CurVer", progId);
     return ok ? S_OK : SELFREG_E_CLASS;
 }
 
