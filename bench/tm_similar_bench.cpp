@@ -90,7 +90,7 @@ void BM_TmSimilarSearch(benchmark::State& state) {
         return;
     }
     je::Tm2Memory memory;
-    memory.open(std::string(folder) + "/bench.tmd", true, false);
+    memory.Open(std::string(folder) + "/bench.tmd", true, false);
     memory.UnderLock(true, [&] {
         for (const je::TmPair& pair : pairs) memory.AddPair(pair);
     });
@@ -101,13 +101,13 @@ void BM_TmSimilarSearch(benchmark::State& state) {
     }
     std::size_t next = 0, results = 0;
     for (auto _ : state) {
-        results += memory.similar(queries[next], {70, 5, 0}).size();
+        results += memory.Similar(queries[next], {70, 5, 0}).size();
         next = (next + 1) % queries.size();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["results/search"] =
         benchmark::Counter(static_cast<double>(results) / state.iterations());
-    memory.close();
+    memory.Close();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_TmSimilarSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

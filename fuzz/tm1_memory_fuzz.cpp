@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* sink = std::fopen("/dev/null", "w");
     int count = 0;
     try {
-        memory.dump(sink, true, false, count);
+        memory.Dump(sink, true, false, count);
     } catch (const je::TmFailure&) {
     }
     std::fclose(sink);

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (je::tm2_open(memory, path, 0, 0) != 0) return 0;
     std::FILE* sink = std::fopen("/dev/null", "w");
     int count = 0;
-    quietly([&] { memory.dump(sink, true, false, count); });
+    quietly([&] { memory.Dump(sink, true, false, count); });
     std::fclose(sink);
     const std::string kanji = "\xB2\xC1\xB3\xCA";  // two kanji: two keywords
     int found = 0;
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     je::tm2_lookup(memory, kanji, nullptr, found, source, 2000, target, 2000);
     std::int32_t position = 0;
     je::tm2_find_text(memory, 0, "a", position, found, source, target);
-    quietly([&] { memory.similar(kanji, {}); });
+    quietly([&] { memory.Similar(kanji, {}); });
     je::tm2_add(memory, {kanji, "b"});
     int deleted = 0;
     je::tm2_delete(memory, {kanji, "b"}, deleted);

@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (bool withTags : {false, true}) {
             std::string source, target;
             for (int i = 0;
-                 i < 10000 && pairs.next(source, target, withTags) != je::BilingualReader::kEnd;
+                 i < 10000 && pairs.Next(source, target, withTags) != je::BilingualReader::kEnd;
                  ++i) {
             }
-            pairs.rewind();
+            pairs.Rewind();
         }
     } catch (const je::TmFailure&) {
     }

@@ -17,12 +17,12 @@ void WriteTm1MemorySeeds(const SeedFolder& seeds) {
     {
         je::Tm1Memory memory;
         if (je::tm1_open(path, 1, 0, memory) != 0) throw std::runtime_error("tm1_open failed");
-        memory.add({Euc("東京へ行きます。"), "I go to Tokyo."});
-        memory.add({Euc("はい"), "yes"});
-        memory.add({"a", "an a"});
-        memory.add({Euc("コンピュータを使う。"), "I use a computer."});
-        memory.add({Euc("消える"), "gone"});
-        memory.remove({Euc("消える"), "gone"});
+        memory.Add({Euc("東京へ行きます。"), "I go to Tokyo."});
+        memory.Add({Euc("はい"), "yes"});
+        memory.Add({"a", "an a"});
+        memory.Add({Euc("コンピュータを使う。"), "I use a computer."});
+        memory.Add({Euc("消える"), "gone"});
+        memory.Remove({Euc("消える"), "gone"});
         je::tm1_close(memory);
     }
     const std::string data = win32::testing::ReadText(path);

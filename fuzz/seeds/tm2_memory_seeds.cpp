@@ -42,15 +42,15 @@ void WriteTm2MemorySeeds(const SeedFolder& seeds) {
     je::engine_state().lockMode = 0;
     seeds.Write("empty", Memory([](je::Tm2Memory&) {}));
     seeds.Write("pairs", Memory([](je::Tm2Memory& memory) {
-                    memory.add({Euc("東"), "e0"});  // the block of 東 first
-                    memory.add({Euc("阪"), "e1"});  // 阪's block behind it
-                    memory.add({Euc("東"), "e2"});  // 東 is full: 阪's block moves to the end
-                    memory.add({Euc("価格"), "price"});
-                    memory.add({Euc("在庫"), "stock"});
-                    memory.add({Euc("価格は１００円です。"), "The price is 100 yen."});
-                    memory.add({Euc("コンピュータ"), "computer"});
-                    memory.add({Euc("消える"), "gone"});
-                    memory.remove({Euc("消える"), "gone"});
-                    memory.remove({Euc("東"), "e0"});
+                    memory.Add({Euc("東"), "e0"});  // the block of 東 first
+                    memory.Add({Euc("阪"), "e1"});  // 阪's block behind it
+                    memory.Add({Euc("東"), "e2"});  // 東 is full: 阪's block moves to the end
+                    memory.Add({Euc("価格"), "price"});
+                    memory.Add({Euc("在庫"), "stock"});
+                    memory.Add({Euc("価格は１００円です。"), "The price is 100 yen."});
+                    memory.Add({Euc("コンピュータ"), "computer"});
+                    memory.Add({Euc("消える"), "gone"});
+                    memory.Remove({Euc("消える"), "gone"});
+                    memory.Remove({Euc("東"), "e0"});
                 }));
 }

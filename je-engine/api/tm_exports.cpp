@@ -155,7 +155,7 @@ int tm_search_export(const char* sentence, void** out, bool userOnly) {
         static std::string result;
         const std::string source = tm_text_in(sentence, true);
         std::optional<TmPair> hit;
-        tm_run(kErrorTmSearch, [&] { hit = tm_set().search(source, userOnly); });
+        tm_run(kErrorTmSearch, [&] { hit = tm_set().Search(source, userOnly); });
         result = hit ? output_string_code(hit->target) : std::string();
         if (out) *out = result.data();
         return 0;
@@ -168,7 +168,7 @@ int jemt_tm_add(const char* source, const char* target) {
     return tm_export([&] {
         const std::string s = tm_text_in(source, true);
         const std::string t = tm_text_in(target, false);
-        tm_run(kErrorTmAdd, [&] { tm_set().add(s, t); });
+        tm_run(kErrorTmAdd, [&] { tm_set().Add(s, t); });
         return 0;
     });
 }
@@ -177,7 +177,7 @@ int jemt_tm_del(const char* source, const char* target) {
     return tm_export([&] {
         const std::string s = tm_text_in(source, true);
         const std::string t = tm_text_in(target, false);
-        const int status = tm_guarded([&] { tm_set().remove(s, t); });
+        const int status = tm_guarded([&] { tm_set().Remove(s, t); });
         if (status != 0 && status != kTmNotFound) throw ExportFailure(kErrorTmDelete);
         return 0;
     });
@@ -188,7 +188,7 @@ int jemt_tm_replace(const char* source, const char* target, const char* newTarge
         const std::string s = tm_text_in(source, true);
         const std::string oldT = tm_text_in(target, false);
         const std::string newT = tm_text_in(newTarget, false);
-        const int status = tm_guarded([&] { tm_set().replace(s, oldT, newT); });
+        const int status = tm_guarded([&] { tm_set().Replace(s, oldT, newT); });
         if (status != 0 && status != kTmNotFound) throw ExportFailure(kErrorTmDelete);
         return 0;
     });
@@ -242,7 +242,7 @@ int jemt_tm_search_ex(const char* sentence, const std::int32_t* options, std::in
             similar.maxResults = options[1];
         }
         std::vector<TmSetHit> hits;
-        tm_run(kErrorTmSearch, [&] { hits = tm_set().similar(source, similar); });
+        tm_run(kErrorTmSearch, [&] { hits = tm_set().Similar(source, similar); });
         buffers.fill(hits);
         if (count) *count = static_cast<std::int32_t>(hits.size());
         if (out) *out = hits.empty() ? nullptr : buffers.records.data();

@@ -107,7 +107,7 @@ BilingualReader::BilingualReader(const std::string& path) : kind_(tm_import_kind
     if (kind_ == 2) IndexAfw();
 }
 
-void BilingualReader::rewind() {
+void BilingualReader::Rewind() {
     position_ = 0;
     lineCounter_ = pairLine_ = 1;
     afwNext_ = 0;
@@ -125,7 +125,7 @@ bool BilingualReader::NextLine(std::string& line, bool& tooLong) {
     return true;
 }
 
-int BilingualReader::next(std::string& source, std::string& target) {
+int BilingualReader::Next(std::string& source, std::string& target) {
     source.clear();
     target.clear();
     pairLine_ = lineCounter_;
@@ -184,7 +184,7 @@ void BilingualReader::DetectColumns() {
         secondCount += twoByte;
     }
     secondIsSource_ = secondCount >= firstCount;
-    rewind();
+    Rewind();
 }
 
 int BilingualReader::NextCsv(std::string& source, std::string& target) {
@@ -252,11 +252,11 @@ int BilingualReader::NextAfw(std::string& source, std::string& target) {
     return kEnd;
 }
 
-int BilingualPairs::next(std::string& source, std::string& target, bool withTags) {
+int BilingualPairs::Next(std::string& source, std::string& target, bool withTags) {
     sourceKeys.clear();
     targetKeys.clear();
     std::string rawSource, rawTarget;
-    const int result = reader_.next(rawSource, rawTarget);
+    const int result = reader_.Next(rawSource, rawTarget);
     if (result != BilingualReader::kPair) return result;
     std::string eucSource, eucTarget;
     const int sourceCode = sjis_text_to_euc_bounded(rawSource, eucSource, kTmTextSize);
@@ -278,7 +278,7 @@ int BilingualPairs::next(std::string& source, std::string& target, bool withTags
         try {
             source = tm_normalize_source(tm_trim_right(eucSource));
         } catch (const TmFailure& failure) {
-            return failure.code();
+            return failure.Code();
         }
     }
     if (source.size() + sourceKeys.size() + 1 >= kTmTextSize || source.size() >= kTmSourceLimit)

@@ -39,10 +39,10 @@ class BilingualReader {
     explicit BilingualReader(const std::string& path);
 
     // kPair, kEnd, or a status for a faulty pair (the reader has moved past it).
-    int next(std::string& source, std::string& target);
+    int Next(std::string& source, std::string& target);
     // Back to the first pair, line counter 1.
-    void rewind();
-    int line() const { return pairLine_; }
+    void Rewind();
+    int Line() const { return pairLine_; }
 
   private:
     bool NextLine(std::string& line, bool& tooLong);
@@ -70,9 +70,9 @@ class BilingualPairs {
     explicit BilingualPairs(const std::string& path) : reader_(path) {}
 
     // kPair with EUC-JP texts, kEnd, or a status for a faulty pair.
-    int next(std::string& source, std::string& target, bool withTags = false);
-    void rewind() { reader_.rewind(); }
-    int line() const { return reader_.line(); }
+    int Next(std::string& source, std::string& target, bool withTags = false);
+    void Rewind() { reader_.Rewind(); }
+    int Line() const { return reader_.Line(); }
 
     // The keys of the last pair read with tags, and the raw pair ("source LF
     // target") when its keys did not match; the caller clears it once logged.

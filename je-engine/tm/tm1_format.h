@@ -50,13 +50,13 @@ namespace je {
 struct Tm1Header {
     std::array<unsigned char, tm1::kHeaderSize> bytes{};
 
-    std::int32_t i32(int offset) const {
+    std::int32_t I32(int offset) const {
         return static_cast<std::int32_t>(byte_order::LoadLittle32(bytes, offset));
     }
     void SetI32(int offset, std::int32_t value) {
         byte_order::StoreLittle32(bytes, offset, static_cast<std::uint32_t>(value));
     }
-    std::uint16_t u16(int offset) const { return byte_order::LoadLittle16(bytes, offset); }
+    std::uint16_t U16(int offset) const { return byte_order::LoadLittle16(bytes, offset); }
     void SetU16(int offset, std::uint16_t value) {
         byte_order::StoreLittle16(bytes, offset, value);
     }

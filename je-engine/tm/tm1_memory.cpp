@@ -71,7 +71,7 @@ void Tm1Memory::SetWriteObserver(std::function<void()> observer) {
     indexFile_.SetWriteObserver(observer_);
 }
 
-void Tm1Memory::prepare(const std::string& dataPath, const std::string& indexPath) {
+void Tm1Memory::Prepare(const std::string& dataPath, const std::string& indexPath) {
     header_ = Tm1Header{};
     std::memcpy(header_.bytes.data(), kSignature, kSignatureLength);
     header_.SetU16(kByteOrder, kByteOrderWord);
@@ -90,40 +90,40 @@ void Tm1Memory::prepare(const std::string& dataPath, const std::string& indexPat
     pendingSlots_.clear();
 }
 
-void Tm1Memory::open(const std::string& path, bool create, bool system) {
-    close();
+void Tm1Memory::Open(const std::string& path, bool create, bool system) {
+    Close();
     const std::string indexPath = tm1_index_name(path);
-    prepare(path, indexPath);
+    Prepare(path, indexPath);
     openedAsSystem_ = system;
     try {
         if (!system) BeginLock(create);
         if (create) {
             header_.SetU16(kSystemFlag, system ? 1 : 0);
-            IndexJournal(indexPath).discard();  // one left by an earlier memory of this name
+            IndexJournal(indexPath).Discard();  // one left by an earlier memory of this name
             dataFile_ = TmFile(path, TmFile::Mode::Create, kTmCannotOpenWrite);
             indexFile_ = TmFile(indexPath, TmFile::Mode::Create, kTmCannotOpenWrite);
             SetWriteObserver(observer_);
             dataFile_.WriteAt(0, header_.bytes.data(), kDataHeaderSize);
-            dataFile_.sync();
+            dataFile_.Sync();
             const std::vector<unsigned char> front = FrontImage();
             indexFile_.WriteAt(0, front.data(), front.size());
-            indexFile_.sync();
+            indexFile_.Sync();
         } else {
             const auto mode = system ? TmFile::Mode::Read : TmFile::Mode::ReadWrite;
             dataFile_ = TmFile(path, mode, kTmCannotOpenRead);
             indexFile_ = TmFile(indexPath, mode, kTmCannotOpenRead);
             SetWriteObserver(observer_);
-            load();
+            Load();
         }
         if (!system) EndLock(create, true);
     } catch (...) {
         if (lockHeld_) EndLock(create, false);
-        close();
+        Close();
         throw;
     }
 }
 
-void Tm1Memory::close() {
+void Tm1Memory::Close() {
     if (!indexPath_.empty() && !openedAsSystem_ && locking())
         xproc_lock_record_remove(kLockTranslationMemory, indexPath_);
     dataFile_ = TmFile();
@@ -140,26 +140,26 @@ void Tm1Memory::close() {
     stale_ = false;
 }
 
-void Tm1Memory::load() {
-    IndexJournal(indexPath_).recover(openedAsSystem_ ? nullptr : &indexFile_);
+void Tm1Memory::Load() {
+    IndexJournal(indexPath_).Recover(openedAsSystem_ ? nullptr : &indexFile_);
     Tm1Header dataHeader;
     dataFile_.ReadAt(0, dataHeader.bytes.data(), kDataHeaderSize);
     if (std::memcmp(dataHeader.bytes.data(), kSignature, kSignatureLength) != 0)
         throw TmFailure(kTmNotMemoryFile);
-    if (dataHeader.u16(kByteOrder) != kByteOrderWord) throw TmFailure(kTmOtherPlatform);
-    if (dataHeader.u16(kVersionWord) != kVersion) throw TmFailure(kTmWrongVersion);
+    if (dataHeader.U16(kByteOrder) != kByteOrderWord) throw TmFailure(kTmOtherPlatform);
+    if (dataHeader.U16(kVersionWord) != kVersion) throw TmFailure(kTmWrongVersion);
     Tm1Header header;
     indexFile_.ReadAt(0, header.bytes.data(), kHeaderSize);
     if (std::memcmp(header.bytes.data(), dataHeader.bytes.data(), kDataHeaderSize) != 0)
         throw TmFailure(kTmCorrupt);
 
-    const std::int32_t records = header.i32(kRecordCount);
-    const std::int32_t blockCount = header.i32(kBlockCount);
-    const std::int32_t freeCount = header.i32(kFreeCount);
-    const std::int32_t slotAreaEnd = header.i32(kSlotAreaEnd);
+    const std::int32_t records = header.I32(kRecordCount);
+    const std::int32_t blockCount = header.I32(kBlockCount);
+    const std::int32_t freeCount = header.I32(kFreeCount);
+    const std::int32_t slotAreaEnd = header.I32(kSlotAreaEnd);
     const std::uint64_t indexSize = indexFile_.size();
     if (records < 0 || blockCount < 0 || freeCount < 0 || freeCount > records ||
-        header.i32(kDataEnd) < kDataHeaderSize || slotAreaEnd < kFirstBlock ||
+        header.I32(kDataEnd) < kDataHeaderSize || slotAreaEnd < kFirstBlock ||
         static_cast<std::int64_t>(blockCount) * kSlotsPerBlock < records ||
         static_cast<std::uint64_t>(blockCount) * kBlockSize > indexSize)
         throw TmFailure(kTmCorrupt);
@@ -171,8 +171,8 @@ void Tm1Memory::load() {
             throw TmFailure(kTmCorrupt);
         return static_cast<std::int32_t>(record);
     };
-    if (header.i32(kHashForm) == 1) {
-        const std::int32_t pairs = header.i32(kSparsePairs);
+    if (header.I32(kHashForm) == 1) {
+        const std::int32_t pairs = header.I32(kSparsePairs);
         if (pairs < 0 || pairs > kHashSlots) throw TmFailure(kTmCorrupt);
         std::vector<unsigned char> table(8 * static_cast<std::size_t>(pairs));
         indexFile_.ReadAt(position, table.data(), table.size());
@@ -182,7 +182,7 @@ void Tm1Memory::load() {
             heads[slot] = checkRecord(byte_order::LoadLittle32(table, 8 * i + 4));
         }
         position += table.size();
-    } else if (header.i32(kHashForm) == 0) {
+    } else if (header.I32(kHashForm) == 0) {
         std::vector<unsigned char> table(4 * kHashSlots);
         indexFile_.ReadAt(position, table.data(), table.size());
         for (int i = 0; i < kHashSlots; ++i)
@@ -231,10 +231,10 @@ void Tm1Memory::BeginLock(bool write) {
     lockHeld_ = true;
     try {
         // A journal means a writer died inside its commit: finish it first.
-        if (stale_ || (dataFile_.IsOpen() && IndexJournal(indexPath_).exists())) {
-            load();
+        if (stale_ || (dataFile_.IsOpen() && IndexJournal(indexPath_).Exists())) {
+            Load();
         } else if (locking() && dataFile_.IsOpen()) {
-            if (stamp_ != 0 && version > stamp_) load();
+            if (stamp_ != 0 && version > stamp_) Load();
         }
         if (locking()) stamp_ = version;
     } catch (...) {
@@ -265,7 +265,7 @@ void Tm1Memory::RequireWritable() const {
 }
 
 std::uint64_t Tm1Memory::SlotOffset(std::uint32_t record) const {
-    if (record >= static_cast<std::uint32_t>(header_.i32(kRecordCount)) ||
+    if (record >= static_cast<std::uint32_t>(header_.I32(kRecordCount)) ||
         record / kSlotsPerBlock >= blocks_.size())
         throw TmFailure(kTmCorrupt);
     return blocks_[record / kSlotsPerBlock] + 8ull * (record % kSlotsPerBlock);
@@ -284,7 +284,7 @@ void Tm1Memory::WriteSlot(std::uint32_t record, Slot slot) {
     pendingSlots_[SlotOffset(record)] = slot;
 }
 
-void Tm1Memory::scramble(std::vector<unsigned char>& text, int direction) const {
+void Tm1Memory::Scramble(std::vector<unsigned char>& text, int direction) const {
     if (!SystemFlag()) return;
     const std::size_t n = std::min<std::size_t>(text.size(), kScrambledBytes);
     for (std::size_t i = 0; i < n; ++i)
@@ -295,14 +295,14 @@ void Tm1Memory::scramble(std::vector<unsigned char>& text, int direction) const 
 
 TmPair Tm1Memory::ReadRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const {
     if (dataOffset < kDataHeaderSize ||
-        dataOffset >= static_cast<std::uint32_t>(header_.i32(kDataEnd)))
+        dataOffset >= static_cast<std::uint32_t>(header_.I32(kDataEnd)))
         throw TmFailure(kTmCorrupt);
     unsigned char word[2];
     ReadData(dataOffset, word, 2);
     const std::uint16_t length = byte_order::LoadLittle16(word);
     std::vector<unsigned char> text(length);
     ReadData(dataOffset + 2, text.data(), length);
-    scramble(text, -1);
+    Scramble(text, -1);
     const auto firstNul = std::find(text.begin(), text.end(), 0);
     const auto secondNul =
         firstNul == text.end() ? text.end() : std::find(firstNul + 1, text.end(), 0);
@@ -325,7 +325,7 @@ std::vector<unsigned char> Tm1Memory::RecordText(const TmPair& pair) const {
     text.push_back(0);
     text.insert(text.end(), pair.target.begin(), pair.target.end());
     text.push_back(0);
-    scramble(text, 1);
+    Scramble(text, 1);
     return text;
 }
 
@@ -334,7 +334,7 @@ std::string Tm1Memory::KeyOf(const std::string& stored) const {
 }
 
 std::optional<Tm1Found> Tm1Memory::FindPair(const std::string& source, const std::string* target) {
-    const std::int32_t records = header_.i32(kRecordCount);
+    const std::int32_t records = header_.I32(kRecordCount);
     std::int32_t record = heads_[tm1_hash(source)];
     std::int32_t previous = -1;
     for (std::int32_t steps = 0; record != -1; ++steps) {
@@ -358,16 +358,16 @@ std::optional<Tm1Found> Tm1Memory::FindPair(const std::string& source, const std
 }
 
 void Tm1Memory::NewRecord(std::uint32_t slot) {
-    const std::int32_t record = header_.i32(kRecordCount);
+    const std::int32_t record = header_.I32(kRecordCount);
     if (record == INT32_MAX) throw TmFailure(kTmWriteFailed);
     if (static_cast<std::size_t>(record / kSlotsPerBlock) >= blocks_.size()) {
-        blocks_.push_back(static_cast<std::uint32_t>(header_.i32(kSlotAreaEnd)));
-        header_.SetI32(kSlotAreaEnd, header_.i32(kSlotAreaEnd) + kBlockSize);
+        blocks_.push_back(static_cast<std::uint32_t>(header_.I32(kSlotAreaEnd)));
+        header_.SetI32(kSlotAreaEnd, header_.I32(kSlotAreaEnd) + kBlockSize);
         header_.SetI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
     }
     header_.SetI32(kRecordCount, record + 1);
     WriteSlot(static_cast<std::uint32_t>(record),
-              {static_cast<std::uint32_t>(header_.i32(kDataEnd)),
+              {static_cast<std::uint32_t>(header_.I32(kDataEnd)),
                static_cast<std::uint32_t>(heads_[slot])});
     heads_[slot] = record;
 }
@@ -397,7 +397,7 @@ void Tm1Memory::AddPair(const TmPair& pair) {
         dataFile_.WriteAt(recordSlot.dataOffset + 2ull, text.data(), text.size());
         return;
     }
-    const std::uint32_t dataEnd = static_cast<std::uint32_t>(header_.i32(kDataEnd));
+    const std::uint32_t dataEnd = static_cast<std::uint32_t>(header_.I32(kDataEnd));
     if (dataEnd > static_cast<std::uint32_t>(INT32_MAX) - text.size() - 2)
         throw TmFailure(kTmWriteFailed);
     NewRecord(slot);
@@ -425,7 +425,7 @@ bool Tm1Memory::UnlinkPair(const TmPair& pair) {
 }
 
 void Tm1Memory::MoveBlocks(std::uint32_t count, std::uint32_t from) {
-    const std::uint32_t to = static_cast<std::uint32_t>(header_.i32(kSlotAreaEnd));
+    const std::uint32_t to = static_cast<std::uint32_t>(header_.I32(kSlotAreaEnd));
     const std::uint32_t size = count * kBlockSize;
     std::vector<unsigned char> image(size);
     indexFile_.ReadSomeAt(from, image.data(), std::min<std::uint64_t>(size, to - from));
@@ -482,7 +482,7 @@ void Tm1Memory::WriteIndex() {
     }
     if (!pendingData_.empty())
         dataFile_.WriteAt(committedDataEnd_, pendingData_.data(), pendingData_.size());
-    dataFile_.sync();
+    dataFile_.Sync();
     std::vector<IndexPatch> patches;
     patches.push_back({0, FrontImage()});
     // Neighbouring slots go as one patch.
@@ -494,21 +494,21 @@ void Tm1Memory::WriteIndex() {
         byte_order::StoreLittle32(bytes, bytes.size() - 8, slot.dataOffset);
         byte_order::StoreLittle32(bytes, bytes.size() - 4, slot.next);
     }
-    IndexJournal(indexPath_).commit(indexFile_, patches, observer_);
+    IndexJournal(indexPath_).Commit(indexFile_, patches, observer_);
     pendingSlots_.clear();
     pendingData_.clear();
     for (FreeEntry& entry : free_) entry.fresh = false;
 }
 
-void Tm1Memory::add(const TmPair& pair) {
+void Tm1Memory::Add(const TmPair& pair) {
     UnderLock(true, [&] { AddPair(pair); });
 }
 
-bool Tm1Memory::remove(const TmPair& pair) {
+bool Tm1Memory::Remove(const TmPair& pair) {
     return UnderLock(true, [&] { return UnlinkPair(pair); });
 }
 
-bool Tm1Memory::replace(const std::string& source, const std::string& oldTarget,
+bool Tm1Memory::Replace(const std::string& source, const std::string& oldTarget,
                         const std::string& newTarget) {
     return UnderLock(true, [&] {
         if (!UnlinkPair({source, oldTarget})) return false;
@@ -517,7 +517,7 @@ bool Tm1Memory::replace(const std::string& source, const std::string& oldTarget,
     });
 }
 
-std::optional<TmPair> Tm1Memory::lookup(const std::string& source, const std::string* target) {
+std::optional<TmPair> Tm1Memory::Lookup(const std::string& source, const std::string* target) {
     const auto search = [&]() -> std::optional<TmPair> {
         std::optional<Tm1Found> found = FindPair(source, target);
         if (!found) return std::nullopt;
@@ -530,7 +530,7 @@ std::optional<TmPair> Tm1Memory::lookup(const std::string& source, const std::st
 std::optional<TmPair> Tm1Memory::find(bool inTarget, const std::string& text,
                                       std::int32_t& cursor) {
     return UnderLock(false, [&]() -> std::optional<TmPair> {
-        const std::int32_t records = header_.i32(kRecordCount);
+        const std::int32_t records = header_.I32(kRecordCount);
         if (cursor < 0) cursor = 0;
         if (cursor >= records) return std::nullopt;
         for (; cursor < records; ++cursor) {
@@ -555,7 +555,7 @@ void tm_write_dump_pair(std::FILE* output, const TmPair& pair, bool csv, bool sh
     if (written < 0) throw TmFailure(kTmWriteFailed);
 }
 
-void Tm1Memory::dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
+void Tm1Memory::Dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
     UnderLock(false, [&] {
         for (int slot = 0; slot < kHashSlots; ++slot) {
             std::set<std::int32_t> seen;
@@ -580,27 +580,27 @@ int tm1_create(const std::string& path) {
 }
 
 int tm1_open(const std::string& path, int create, int system, Tm1Memory& memory) {
-    return tm_guarded([&] { memory.open(path, create != 0, system != 0); });
+    return tm_guarded([&] { memory.Open(path, create != 0, system != 0); });
 }
 
 int tm1_close(Tm1Memory& memory) {
-    memory.close();
+    memory.Close();
     return 0;
 }
 
 int tm1_add(Tm1Memory& memory, const TmPair& pair) {
-    return tm_guarded([&] { memory.add(pair); });
+    return tm_guarded([&] { memory.Add(pair); });
 }
 
 int tm1_delete(Tm1Memory& memory, const TmPair& pair, int& found) {
     found = 0;
-    return tm_guarded([&] { found = memory.remove(pair) ? 1 : 0; });
+    return tm_guarded([&] { found = memory.Remove(pair) ? 1 : 0; });
 }
 
 int tm1_replace(Tm1Memory& memory, const std::string& source, const std::string& oldTarget,
                 const std::string& newTarget, int& found) {
     found = 0;
-    return tm_guarded([&] { found = memory.replace(source, oldTarget, newTarget) ? 1 : 0; });
+    return tm_guarded([&] { found = memory.Replace(source, oldTarget, newTarget) ? 1 : 0; });
 }
 
 int tm1_lookup(Tm1Memory& memory, const std::string& source, const std::string* target, int& found,
@@ -608,7 +608,7 @@ int tm1_lookup(Tm1Memory& memory, const std::string& source, const std::string* 
                std::size_t targetSize) {
     found = 0;
     return tm_guarded([&] {
-        std::optional<TmPair> hit = memory.lookup(source, target);
+        std::optional<TmPair> hit = memory.Lookup(source, target);
         if (!hit) return;
         if (hit->source.size() >= sourceSize || hit->target.size() >= targetSize)
             throw TmFailure(kTmBufferTooSmall);
@@ -634,8 +634,8 @@ int tm1_dump_file(const std::string& path, std::FILE* output, int csv, int shift
     count = 0;
     Tm1Memory memory;
     return tm_guarded([&] {
-        memory.open(path, false, false);
-        memory.dump(output, csv != 0, shiftJis != 0, count);
+        memory.Open(path, false, false);
+        memory.Dump(output, csv != 0, shiftJis != 0, count);
     });
 }
 

@@ -42,28 +42,28 @@ struct Tm1Found {
 class Tm1Memory {
   public:
     Tm1Memory() = default;
-    ~Tm1Memory() { close(); }
+    ~Tm1Memory() { Close(); }
     Tm1Memory(const Tm1Memory&) = delete;
     Tm1Memory& operator=(const Tm1Memory&) = delete;
 
-    void open(const std::string& path, bool create, bool system);
-    void close();
+    void Open(const std::string& path, bool create, bool system);
+    void Close();
     bool IsOpen() const { return dataFile_.IsOpen(); }
-    bool SystemFlag() const { return header_.u16(tm1::kSystemFlag) != 0; }
-    const Tm1Header& header() const { return header_; }
+    bool SystemFlag() const { return header_.U16(tm1::kSystemFlag) != 0; }
+    const Tm1Header& Header() const { return header_; }
 
-    void add(const TmPair& pair);
-    bool remove(const TmPair& pair);
-    bool replace(const std::string& source, const std::string& oldTarget,
+    void Add(const TmPair& pair);
+    bool Remove(const TmPair& pair);
+    bool Replace(const std::string& source, const std::string& oldTarget,
                  const std::string& newTarget);
     // Exact lookup by source, and by target too when one is given.
-    std::optional<TmPair> lookup(const std::string& source, const std::string* target);
+    std::optional<TmPair> Lookup(const std::string& source, const std::string* target);
     // The first live pair from record `cursor` on whose chosen side contains
     // `text`; the cursor is left on the hit, or at the record count.
     std::optional<TmPair> find(bool inTarget, const std::string& text, std::int32_t& cursor);
     // Writes every live pair; `count` grows with each one written, so it
     // holds what was dumped also when a damaged chain ends the dump.
-    void dump(std::FILE* output, bool csv, bool shiftJis, int& count);
+    void Dump(std::FILE* output, bool csv, bool shiftJis, int& count);
 
     // The unlocked cores, for the import, which brackets a whole step.
     std::optional<Tm1Found> FindPair(const std::string& source, const std::string* target);
@@ -88,8 +88,8 @@ class Tm1Memory {
         std::uint32_t next;
     };
 
-    void prepare(const std::string& dataPath, const std::string& indexPath);
-    void load();
+    void Prepare(const std::string& dataPath, const std::string& indexPath);
+    void Load();
     void BeginLock(bool write);
     void EndLock(bool write, bool committed);
     void AbandonChange();
@@ -101,7 +101,7 @@ class Tm1Memory {
     TmPair ReadRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const;
     void ReadData(std::uint32_t offset, unsigned char* data, std::size_t size) const;
     std::vector<unsigned char> RecordText(const TmPair& pair) const;
-    void scramble(std::vector<unsigned char>& text, int direction) const;
+    void Scramble(std::vector<unsigned char>& text, int direction) const;
     std::string KeyOf(const std::string& stored) const;
     void NewRecord(std::uint32_t slot);
     void MoveBlocks(std::uint32_t count, std::uint32_t from);

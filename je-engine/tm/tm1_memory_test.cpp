@@ -20,12 +20,12 @@ struct Killed {};
 
 class Tm1MemoryTest : public ::testing::Test {
   protected:
-    std::string path(const std::string& name = "memo.jtm") const {
+    std::string Path(const std::string& name = "memo.jtm") const {
         return (home_.path() / name).string();
     }
 
-    void create(Tm1Memory& memory, const std::string& name = "memo.jtm") {
-        ASSERT_EQ(tm1_open(path(name), 1, 0, memory), 0);
+    void Create(Tm1Memory& memory, const std::string& name = "memo.jtm") {
+        ASSERT_EQ(tm1_open(Path(name), 1, 0, memory), 0);
     }
 
     static std::string DumpOf(Tm1Memory& memory, bool csv = false) {
@@ -33,7 +33,7 @@ class Tm1MemoryTest : public ::testing::Test {
         std::size_t size = 0;
         std::FILE* out = open_memstream(&text, &size);
         int count = 0;
-        memory.dump(out, csv, false, count);
+        memory.Dump(out, csv, false, count);
         std::fclose(out);
         std::string result(text, size);
         std::free(text);
@@ -55,13 +55,13 @@ class Tm1MemoryTest : public ::testing::Test {
 
 TEST_F(Tm1MemoryTest, NewMemoryHasMinimalFilesAndFirstBlockAt2048) {
     Tm1Memory memory;
-    create(memory);
-    EXPECT_EQ(std::filesystem::file_size(path()), 20u);
-    EXPECT_EQ(std::filesystem::file_size(path() + "x"), 256u);
+    Create(memory);
+    EXPECT_EQ(std::filesystem::file_size(Path()), 20u);
+    EXPECT_EQ(std::filesystem::file_size(Path() + "x"), 256u);
     EXPECT_EQ(DumpOf(memory), "");
-    memory.add({"\xA4\xA2", "a"});
-    EXPECT_EQ(std::filesystem::file_size(path() + "x"), 2048u + 8u);
-    EXPECT_EQ(memory.header().i32(tm1::kBlockCount), 1);
+    memory.Add({"\xA4\xA2", "a"});
+    EXPECT_EQ(std::filesystem::file_size(Path() + "x"), 2048u + 8u);
+    EXPECT_EQ(memory.Header().I32(tm1::kBlockCount), 1);
 }
 
 TEST_F(Tm1MemoryTest, DataFileNames) {
@@ -73,7 +73,7 @@ TEST_F(Tm1MemoryTest, DataFileNames) {
     for (const auto& c : cases) {
         Tm1Memory memory;
         // The length rule counts the whole path, so the short ones go bare.
-        EXPECT_EQ(tm1_open(c.status ? std::string(c.name) : path(c.name), 1, 0, memory), c.status)
+        EXPECT_EQ(tm1_open(c.status ? std::string(c.name) : Path(c.name), 1, 0, memory), c.status)
             << c.name;
         if (c.status) {
             EXPECT_EQ(tm_status_get(), c.status);
@@ -84,23 +84,23 @@ TEST_F(Tm1MemoryTest, DataFileNames) {
 TEST_F(Tm1MemoryTest, LookupAddDeleteReplaceAcrossReopen) {
     {
         Tm1Memory memory;
-        create(memory);
-        memory.add({"src", "first"});
-        memory.add({"src", "second"});  // stored twice, newest found first
-        memory.add({"other", "x"});
+        Create(memory);
+        memory.Add({"src", "first"});
+        memory.Add({"src", "second"});  // stored twice, newest found first
+        memory.Add({"other", "x"});
     }
     Tm1Memory memory;
-    ASSERT_EQ(tm1_open(path(), 0, 0, memory), 0);
-    EXPECT_EQ(memory.lookup("src", nullptr)->target, "second");
+    ASSERT_EQ(tm1_open(Path(), 0, 0, memory), 0);
+    EXPECT_EQ(memory.Lookup("src", nullptr)->target, "second");
     const std::string first = "first";
-    EXPECT_EQ(memory.lookup("src", &first)->target, "first");
-    EXPECT_FALSE(memory.lookup("missing", nullptr));
+    EXPECT_EQ(memory.Lookup("src", &first)->target, "first");
+    EXPECT_FALSE(memory.Lookup("missing", nullptr));
 
-    EXPECT_TRUE(memory.remove({"src", "second"}));
-    EXPECT_FALSE(memory.remove({"src", "second"}));
-    EXPECT_EQ(memory.lookup("src", nullptr)->target, "first");
-    EXPECT_TRUE(memory.replace("src", "first", "third"));
-    EXPECT_FALSE(memory.replace("src", "nothing", "x"));
+    EXPECT_TRUE(memory.Remove({"src", "second"}));
+    EXPECT_FALSE(memory.Remove({"src", "second"}));
+    EXPECT_EQ(memory.Lookup("src", nullptr)->target, "first");
+    EXPECT_TRUE(memory.Replace("src", "first", "third"));
+    EXPECT_FALSE(memory.Replace("src", "nothing", "x"));
     EXPECT_EQ(PairsOf(memory), (std::multiset<std::string>{"src,third", "other,x"}));
 
     int found = 1;
@@ -114,36 +114,36 @@ TEST_F(Tm1MemoryTest, LookupAddDeleteReplaceAcrossReopen) {
 
 TEST_F(Tm1MemoryTest, DeletedAreasAreReusedBestFit) {
     Tm1Memory memory;
-    create(memory);
-    memory.add({"a", "12345"});  // area 8, record 0
-    memory.add({"b", "123"});    // area 6, record 1
-    memory.add({"c", "1234"});   // area 7, record 2
-    memory.remove({"a", "12345"});
-    memory.remove({"b", "123"});
-    memory.remove({"c", "1234"});
-    const std::int32_t dataEnd = memory.header().i32(tm1::kDataEnd);
+    Create(memory);
+    memory.Add({"a", "12345"});  // area 8, record 0
+    memory.Add({"b", "123"});    // area 6, record 1
+    memory.Add({"c", "1234"});   // area 7, record 2
+    memory.Remove({"a", "12345"});
+    memory.Remove({"b", "123"});
+    memory.Remove({"c", "1234"});
+    const std::int32_t dataEnd = memory.Header().I32(tm1::kDataEnd);
 
-    memory.add({"d", "12"});    // needs 5: smallest larger area is record 1's
-    memory.add({"e", "123"});   // needs 6: record 2's 7 (record 1 is taken)
-    memory.add({"f", "1234"});  // needs 7: record 0's 8
-    EXPECT_EQ(memory.header().i32(tm1::kDataEnd), dataEnd);
-    EXPECT_EQ(memory.header().i32(tm1::kRecordCount), 3);
+    memory.Add({"d", "12"});    // needs 5: smallest larger area is record 1's
+    memory.Add({"e", "123"});   // needs 6: record 2's 7 (record 1 is taken)
+    memory.Add({"f", "1234"});  // needs 7: record 0's 8
+    EXPECT_EQ(memory.Header().I32(tm1::kDataEnd), dataEnd);
+    EXPECT_EQ(memory.Header().I32(tm1::kRecordCount), 3);
     std::int32_t cursor = 0;
     EXPECT_EQ(memory.find(false, "d", cursor)->target, "12");
     EXPECT_EQ(cursor, 1);
-    memory.add({"g", "1"});  // no free area left
-    EXPECT_EQ(memory.header().i32(tm1::kRecordCount), 4);
+    memory.Add({"g", "1"});  // no free area left
+    EXPECT_EQ(memory.Header().I32(tm1::kRecordCount), 4);
     EXPECT_EQ(PairsOf(memory), (std::multiset<std::string>{"d,12", "e,123", "f,1234", "g,1"}));
 }
 
 TEST_F(Tm1MemoryTest, ExactSizeFreeAreaWinsOverEarlierLarger) {
     Tm1Memory memory;
-    create(memory);
-    memory.add({"a", "1234"});
-    memory.add({"b", "12"});
-    memory.remove({"a", "1234"});
-    memory.remove({"b", "12"});
-    memory.add({"c", "34"});
+    Create(memory);
+    memory.Add({"a", "1234"});
+    memory.Add({"b", "12"});
+    memory.Remove({"a", "1234"});
+    memory.Remove({"b", "12"});
+    memory.Add({"c", "34"});
     std::int32_t cursor = 0;
     ASSERT_TRUE(memory.find(false, "c", cursor));
     EXPECT_EQ(cursor, 1);
@@ -151,11 +151,11 @@ TEST_F(Tm1MemoryTest, ExactSizeFreeAreaWinsOverEarlierLarger) {
 
 TEST_F(Tm1MemoryTest, FindScansFromCursorAtCharacterBoundaries) {
     Tm1Memory memory;
-    create(memory);
+    Create(memory);
     // "\xA2\xA4" occurs in "\xA4\xA2\xA4\xA4" only across a character boundary.
-    memory.add({"\xA4\xA2\xA4\xA4", "one"});
-    memory.add({"\xA2\xA4x", "two"});
-    memory.add({"y\xA2\xA4", "one more"});
+    memory.Add({"\xA4\xA2\xA4\xA4", "one"});
+    memory.Add({"\xA2\xA4x", "two"});
+    memory.Add({"y\xA2\xA4", "one more"});
     std::int32_t cursor = 0;
     EXPECT_EQ(memory.find(false, "\xA2\xA4", cursor)->target, "two");
     EXPECT_EQ(cursor, 1);
@@ -166,15 +166,15 @@ TEST_F(Tm1MemoryTest, FindScansFromCursorAtCharacterBoundaries) {
     EXPECT_EQ(cursor, 3);
     cursor = 0;
     EXPECT_EQ(memory.find(true, "more", cursor)->source, "y\xA2\xA4");
-    memory.remove({"y\xA2\xA4", "one more"});
+    memory.Remove({"y\xA2\xA4", "one more"});
     cursor = 0;
     EXPECT_FALSE(memory.find(true, "more", cursor));
 }
 
 TEST_F(Tm1MemoryTest, DumpFormsAndQuotes) {
     Tm1Memory memory;
-    create(memory);
-    memory.add({"a,b", "say \"hi\""});
+    Create(memory);
+    memory.Add({"a,b", "say \"hi\""});
     EXPECT_EQ(DumpOf(memory), "J: a,b\nE: say \"hi\"\n-----\n");
     EXPECT_EQ(DumpOf(memory, true), "\"a,b\",\"say \"\"hi\"\"\"\n");
 }
@@ -193,31 +193,31 @@ std::vector<std::string> distinct_slot_keys(int count) {
 TEST_F(Tm1MemoryTest, HashFormSwitchesAtHalfTheSlotsAndBlocksMoveOutOfTheWay) {
     const std::vector<std::string> keys = distinct_slot_keys(4004);
     Tm1Memory memory;
-    create(memory);
+    Create(memory);
     memory.UnderLock(true, [&] {
         for (int i = 0; i < 4003; ++i) memory.AddPair({keys[i], "t" + keys[i]});
     });
     {
         Tm1Memory reader;
-        ASSERT_EQ(tm1_open(path(), 0, 0, reader), 0);
-        std::ifstream index(path() + "x", std::ios::binary);
+        ASSERT_EQ(tm1_open(Path(), 0, 0, reader), 0);
+        std::ifstream index(Path() + "x", std::ios::binary);
         Tm1Header header;
         index.read(reinterpret_cast<char*>(header.bytes.data()), 256);
-        EXPECT_EQ(header.i32(tm1::kHashForm), 1);
-        EXPECT_EQ(header.i32(tm1::kSparsePairs), 4003);
+        EXPECT_EQ(header.I32(tm1::kHashForm), 1);
+        EXPECT_EQ(header.I32(tm1::kSparsePairs), 4003);
     }
-    memory.add({keys[4003], "last"});
-    memory.close();
+    memory.Add({keys[4003], "last"});
+    memory.Close();
 
     Tm1Memory reader;
-    ASSERT_EQ(tm1_open(path(), 0, 0, reader), 0);
-    std::ifstream index(path() + "x", std::ios::binary);
+    ASSERT_EQ(tm1_open(Path(), 0, 0, reader), 0);
+    std::ifstream index(Path() + "x", std::ios::binary);
     Tm1Header header;
     index.read(reinterpret_cast<char*>(header.bytes.data()), 256);
-    EXPECT_EQ(header.i32(tm1::kHashForm), 0);
+    EXPECT_EQ(header.I32(tm1::kHashForm), 0);
     for (int i = 0; i < 4003; ++i)
-        ASSERT_EQ(reader.lookup(keys[i], nullptr)->target, "t" + keys[i]) << i;
-    EXPECT_EQ(reader.lookup(keys[4003], nullptr)->target, "last");
+        ASSERT_EQ(reader.Lookup(keys[i], nullptr)->target, "t" + keys[i]) << i;
+    EXPECT_EQ(reader.Lookup(keys[4003], nullptr)->target, "last");
 }
 
 TEST_F(Tm1MemoryTest, DamagedFilesGiveTheirStatus) {
@@ -239,36 +239,36 @@ TEST_F(Tm1MemoryTest, DamagedFilesGiveTheirStatus) {
     for (const auto& c : cases) {
         {
             Tm1Memory memory;
-            create(memory);
-            memory.add({"a", "b"});
+            Create(memory);
+            memory.Add({"a", "b"});
         }
-        overwrite_at(c.index ? path() + "x" : path(), c.offset, c.bytes);
+        overwrite_at(c.index ? Path() + "x" : Path(), c.offset, c.bytes);
         Tm1Memory memory;
-        EXPECT_EQ(tm1_open(path(), 0, 0, memory), c.status) << c.what;
+        EXPECT_EQ(tm1_open(Path(), 0, 0, memory), c.status) << c.what;
         EXPECT_FALSE(memory.IsOpen());
     }
-    std::filesystem::resize_file(path() + "x", 100);
+    std::filesystem::resize_file(Path() + "x", 100);
     Tm1Memory memory;
-    EXPECT_EQ(tm1_open(path(), 0, 0, memory), kTmReadFailed);
+    EXPECT_EQ(tm1_open(Path(), 0, 0, memory), kTmReadFailed);
 }
 
 TEST_F(Tm1MemoryTest, DumpReportsALoopingChainWithWhatItWrote) {
     {
         Tm1Memory memory;
-        create(memory);
-        memory.add({"a", "1"});
-        memory.add({"a", "2"});  // record 1 -> record 0
+        Create(memory);
+        memory.Add({"a", "1"});
+        memory.Add({"a", "2"});  // record 1 -> record 0
     }
     // Record 0's next points back to record 1.
-    overwrite_at(path() + "x", 2048 + 4, std::string("\x01\x00\x00\x00", 4));
+    overwrite_at(Path() + "x", 2048 + 4, std::string("\x01\x00\x00\x00", 4));
     std::FILE* out = std::tmpfile();
     int count = 0;
-    EXPECT_EQ(tm1_dump_file(path(), out, 0, 0, count), kTmCorrupt);
+    EXPECT_EQ(tm1_dump_file(Path(), out, 0, 0, count), kTmCorrupt);
     EXPECT_EQ(count, 2);
     std::fclose(out);
     Tm1Memory memory;
-    ASSERT_EQ(tm1_open(path(), 0, 0, memory), 0);
-    EXPECT_EQ(memory.lookup("a", nullptr)->target, "2");
+    ASSERT_EQ(tm1_open(Path(), 0, 0, memory), 0);
+    EXPECT_EQ(memory.Lookup("a", nullptr)->target, "2");
 }
 
 // Stops the writer before its k-th write, as a killed process would, and
@@ -281,20 +281,20 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
     } cases[] = {
         {"add",
          [](Tm1Memory& m) {
-             m.add({"new", "pair"});
+             m.Add({"new", "pair"});
          }},
         {"delete head",
          [](Tm1Memory& m) {
-             m.remove({"k0", "v1"});
+             m.Remove({"k0", "v1"});
          }},
         {"delete inside chain",
          [](Tm1Memory& m) {
-             m.remove({"k0", "v0"});
+             m.Remove({"k0", "v0"});
          }},
-        {"replace", [](Tm1Memory& m) { m.replace("k1", "v1", "v9"); }},
+        {"replace", [](Tm1Memory& m) { m.Replace("k1", "v1", "v9"); }},
         {"reuse freed area",
          [](Tm1Memory& m) {
-             m.add({"re", "v"});
+             m.Add({"re", "v"});
          }},
         {"many adds moving blocks",
          [&keys](Tm1Memory& m) {
@@ -305,20 +305,20 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
     };
     for (const auto& c : cases) {
         const auto build = [&] {
-            std::filesystem::remove(path());
+            std::filesystem::remove(Path());
             Tm1Memory memory;
-            create(memory);
-            memory.add({"k0", "v0"});
-            memory.add({"k0", "v1"});
-            memory.add({"k1", "v1"});
-            memory.add({"gone", "v"});
-            memory.remove({"gone", "v"});
+            Create(memory);
+            memory.Add({"k0", "v0"});
+            memory.Add({"k0", "v1"});
+            memory.Add({"k1", "v1"});
+            memory.Add({"gone", "v"});
+            memory.Remove({"gone", "v"});
         };
         build();
         std::multiset<std::string> before, after;
         {
             Tm1Memory memory;
-            ASSERT_EQ(tm1_open(path(), 0, 0, memory), 0);
+            ASSERT_EQ(tm1_open(Path(), 0, 0, memory), 0);
             before = PairsOf(memory);
             c.change(memory);
             after = PairsOf(memory);
@@ -328,7 +328,7 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
             bool killed = false;
             {
                 Tm1Memory memory;
-                ASSERT_EQ(tm1_open(path(), 0, 0, memory), 0);
+                ASSERT_EQ(tm1_open(Path(), 0, 0, memory), 0);
                 int writes = 0;
                 memory.SetWriteObserver([&] {
                     if (writes++ >= stop) throw Killed{};
@@ -340,7 +340,7 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
                 }
             }
             Tm1Memory reopened;
-            ASSERT_EQ(tm1_open(path(), 0, 0, reopened), 0) << c.what << " stop " << stop;
+            ASSERT_EQ(tm1_open(Path(), 0, 0, reopened), 0) << c.what << " stop " << stop;
             const std::multiset<std::string> now = PairsOf(reopened);
             EXPECT_TRUE(now == before || now == after) << c.what << " stop " << stop;
             if (!killed) {
@@ -348,8 +348,8 @@ TEST_F(Tm1MemoryTest, WriterKilledAtEveryStepLeavesBeforeOrAfter) {
                 break;
             }
             // Once the change is in, the memory takes further changes.
-            reopened.add({"later", "x"});
-            EXPECT_EQ(reopened.lookup("later", nullptr)->target, "x");
+            reopened.Add({"later", "x"});
+            EXPECT_EQ(reopened.Lookup("later", nullptr)->target, "x");
         }
     }
 }

@@ -26,13 +26,13 @@ std::string tm2_scramble_keyword(const std::string& keyword, int direction) {
     return out;
 }
 
-void Tm2Keywords::open(const std::string& memoryPath, TmFile::Mode mode) {
+void Tm2Keywords::Open(const std::string& memoryPath, TmFile::Mode mode) {
     const int status = mode == TmFile::Mode::Create ? kTmCannotOpenWrite : kTmCannotOpenRead;
     postings_ = TmPendingFile(TmFile(file_name(memoryPath, 3), mode, status));
     keywords_ = TmPendingFile(TmFile(file_name(memoryPath, 4), mode, status));
 }
 
-void Tm2Keywords::initialise(const unsigned char* common) {
+void Tm2Keywords::Initialise(const unsigned char* common) {
     postingsHeader_.fill(0);
     keywordHeader_.fill(0);
     std::memcpy(postingsHeader_.data(), common, kCommonSize);
@@ -47,7 +47,7 @@ void Tm2Keywords::initialise(const unsigned char* common) {
     keywords_.WriteAt(kTableStart, empty.data(), empty.size());
 }
 
-void Tm2Keywords::load(const unsigned char* common) {
+void Tm2Keywords::Load(const unsigned char* common) {
     Header postingsHeader, keywordHeader;
     postings_.ReadAt(0, postingsHeader.data(), kHeaderSize);
     keywords_.ReadAt(0, keywordHeader.data(), kHeaderSize);
@@ -74,7 +74,7 @@ void Tm2Keywords::load(const unsigned char* common) {
     area_ = std::move(area);
 }
 
-void Tm2Keywords::close() {
+void Tm2Keywords::Close() {
     postings_ = TmPendingFile();
     keywords_ = TmPendingFile();
     postingsEnd_ = kHeaderSize;
@@ -83,13 +83,13 @@ void Tm2Keywords::close() {
     area_.clear();
 }
 
-void Tm2Keywords::check(std::int32_t keyword) const {
+void Tm2Keywords::Check(std::int32_t keyword) const {
     if (keyword < 0 || static_cast<std::size_t>(keyword) + kKeywordHeadSize >= area_.size() ||
         std::find(area_.begin() + keyword + kKeywordHeadSize, area_.end(), 0) == area_.end())
         throw TmFailure(kTmCorrupt);
 }
 
-std::int32_t Tm2Keywords::word(std::int32_t keyword, int offset) const {
+std::int32_t Tm2Keywords::Word(std::int32_t keyword, int offset) const {
     return get_be32(&area_[static_cast<std::size_t>(keyword) + offset]);
 }
 
@@ -117,16 +117,16 @@ std::int32_t Tm2Keywords::find(const std::string& scrambled) const {
     const std::size_t limit = area_.size() / (kKeywordHeadSize + 1) + 1;
     std::size_t steps = 0;
     for (std::int32_t keyword = hash_[tm1_hash(scrambled)]; keyword != -1;
-         keyword = word(keyword, kKeywordNext)) {
+         keyword = Word(keyword, kKeywordNext)) {
         if (++steps > limit) throw TmFailure(kTmCorrupt);  // a looping chain
-        check(keyword);
+        Check(keyword);
         const char* text = reinterpret_cast<const char*>(&area_[keyword + kKeywordHeadSize]);
         if (scrambled == text) return keyword;
     }
     return -1;
 }
 
-std::int32_t Tm2Keywords::add(const std::string& scrambled) {
+std::int32_t Tm2Keywords::Add(const std::string& scrambled) {
     const std::uint32_t slot = tm1_hash(scrambled);
     const auto keyword = static_cast<std::int32_t>(area_.size());
     const std::vector<unsigned char> head = be_words({count_, hash_[slot], 0, 0, 0});
@@ -143,10 +143,10 @@ std::int32_t Tm2Keywords::add(const std::string& scrambled) {
     return keyword;
 }
 
-std::vector<std::int32_t> Tm2Keywords::entries(std::int32_t keyword) const {
-    const std::int32_t block = word(keyword, kKeywordBlock);
-    const std::int32_t size = word(keyword, kKeywordBlockSize);
-    const std::int32_t count = word(keyword, kKeywordPostings);
+std::vector<std::int32_t> Tm2Keywords::Entries(std::int32_t keyword) const {
+    const std::int32_t block = Word(keyword, kKeywordBlock);
+    const std::int32_t size = Word(keyword, kKeywordBlockSize);
+    const std::int32_t count = Word(keyword, kKeywordPostings);
     if (block == 0) {
         if (count != 0) throw TmFailure(kTmCorrupt);
         return {};
@@ -159,9 +159,9 @@ std::vector<std::int32_t> Tm2Keywords::entries(std::int32_t keyword) const {
 }
 
 void Tm2Keywords::AddPosting(std::int32_t keyword, std::int32_t entry) {
-    const std::int32_t block = word(keyword, kKeywordBlock);
-    std::int32_t size = word(keyword, kKeywordBlockSize);
-    const auto count = static_cast<std::int32_t>(entries(keyword).size());
+    const std::int32_t block = Word(keyword, kKeywordBlock);
+    std::int32_t size = Word(keyword, kKeywordBlockSize);
+    const auto count = static_cast<std::int32_t>(Entries(keyword).size());
     if (block == 0) {
         const std::vector<unsigned char> words = be_words({keyword, entry});
         postings_.WriteAt(static_cast<std::uint64_t>(postingsEnd_), words.data(), words.size());
@@ -184,9 +184,9 @@ void Tm2Keywords::AddPosting(std::int32_t keyword, std::int32_t entry) {
             unsigned char owner[4];
             postings_.ReadAt(static_cast<std::uint64_t>(following), owner, 4);
             const std::int32_t moved = get_be32(owner);
-            check(moved);
-            const std::int32_t movedSize = word(moved, kKeywordBlockSize);
-            if (word(moved, kKeywordBlock) != following || movedSize < 8 ||
+            Check(moved);
+            const std::int32_t movedSize = Word(moved, kKeywordBlockSize);
+            if (Word(moved, kKeywordBlock) != following || movedSize < 8 ||
                 movedSize > postingsEnd_ - following)
                 throw TmFailure(kTmCorrupt);
             std::vector<unsigned char> bytes(static_cast<std::size_t>(movedSize));
@@ -207,14 +207,14 @@ void Tm2Keywords::AddPosting(std::int32_t keyword, std::int32_t entry) {
 }
 
 void Tm2Keywords::RemovePosting(std::int32_t keyword, std::int32_t entry) {
-    std::vector<std::int32_t> ids = entries(keyword);
+    std::vector<std::int32_t> ids = Entries(keyword);
     const auto found = std::find(ids.begin(), ids.end(), entry);
     // An id that is not there leaves the block alone (the others stay listed).
     if (found == ids.end()) return;
     ids.erase(found);
     std::vector<unsigned char> raw(4 * ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) put_be32(&raw[4 * i], ids[i]);
-    postings_.WriteAt(static_cast<std::uint64_t>(word(keyword, kKeywordBlock)) + 4, raw.data(),
+    postings_.WriteAt(static_cast<std::uint64_t>(Word(keyword, kKeywordBlock)) + 4, raw.data(),
                       raw.size());
     SetWord(keyword, kKeywordPostings, static_cast<std::int32_t>(ids.size()));
     WriteHead(keyword);

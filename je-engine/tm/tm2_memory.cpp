@@ -51,21 +51,21 @@ std::string field_text(const unsigned char* data, std::size_t length) {
 
 void Tm2Memory::SetWriteObserver(std::function<void()> observer) {
     observer_ = std::move(observer);
-    for (TmPendingFile* file : PendingFiles()) file->file().SetWriteObserver(observer_);
+    for (TmPendingFile* file : PendingFiles()) file->File().SetWriteObserver(observer_);
 }
 
 std::vector<TmPendingFile*> Tm2Memory::PendingFiles() {
     return {&records_, &index_, &keywords_.PostingsFile(), &keywords_.KeywordFile()};
 }
 
-std::vector<TmFile*> Tm2Memory::files() {
+std::vector<TmFile*> Tm2Memory::Files() {
     std::vector<TmFile*> all;
-    for (TmPendingFile* file : PendingFiles()) all.push_back(&file->file());
+    for (TmPendingFile* file : PendingFiles()) all.push_back(&file->File());
     return all;
 }
 
-void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
-    close();
+void Tm2Memory::Open(const std::string& path, bool create, bool readOnly) {
+    Close();
     if (create && readOnly) throw TmFailure(kTmCannotOpenWrite);
     path_ = path;
     indexPath_ = file_name(path, 2);
@@ -84,21 +84,21 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
                           : readOnly ? TmFile::Mode::Read
                                      : TmFile::Mode::ReadWrite;
         const int status = create ? kTmCannotOpenWrite : kTmCannotOpenRead;
-        if (create) IndexJournal(indexPath_).discard();  // one left by an earlier memory
+        if (create) IndexJournal(indexPath_).Discard();  // one left by an earlier memory
         records_ = TmPendingFile(TmFile(path, mode, status));
         index_ = TmPendingFile(TmFile(indexPath_, mode, status));
-        keywords_.open(path, mode);
+        keywords_.Open(path, mode);
         SetWriteObserver(observer_);
         if (create) {
             records_.WriteAt(0, indexHeader_.data(), kCommonSize);
             WriteIndexHeader();
             const std::vector<unsigned char> empty(4 * kHashSlots, 0xFF);
             index_.WriteAt(kTableStart, empty.data(), empty.size());
-            keywords_.initialise(indexHeader_.data());
-            commit();
+            keywords_.Initialise(indexHeader_.data());
+            Commit();
             EndLock(true);
         } else {
-            load();
+            Load();
             if (!readOnly) EndLock(false);
         }
     } catch (...) {
@@ -108,17 +108,17 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
             } catch (const TmFailure&) {
             }
         }
-        close();
+        Close();
         throw;
     }
 }
 
-void Tm2Memory::close() {
+void Tm2Memory::Close() {
     if (!indexPath_.empty() && !readOnly_ && locking())
         xproc_lock_record_remove(kLockTranslationMemory, indexPath_);
     records_ = TmPendingFile();
     index_ = TmPendingFile();
-    keywords_.close();
+    keywords_.Close();
     entryHash_.clear();
     rows_.clear();
     path_.clear();
@@ -133,9 +133,9 @@ void Tm2Memory::close() {
     stale_ = false;
 }
 
-void Tm2Memory::load() {
-    IndexJournal(indexPath_).recover(readOnly_ ? std::vector<TmFile*>{} : files());
-    for (TmPendingFile* file : PendingFiles()) file->discard();
+void Tm2Memory::Load() {
+    IndexJournal(indexPath_).Recover(readOnly_ ? std::vector<TmFile*>{} : Files());
+    for (TmPendingFile* file : PendingFiles()) file->Discard();
     unsigned char common[kCommonSize];
     records_.ReadAt(0, common, kCommonSize);
     if (std::strcmp(reinterpret_cast<const char*>(common), kSignature) != 0)
@@ -169,7 +169,7 @@ void Tm2Memory::load() {
             rows[i].next >= entries)
             throw TmFailure(kTmCorrupt);
     }
-    keywords_.load(common);
+    keywords_.Load(common);
 
     indexHeader_ = indexHeader;
     systemFlag_ = word_at(indexHeader.data(), kSystemFlag);
@@ -195,9 +195,9 @@ void Tm2Memory::BeginLock(bool write) {
     if (!records_.IsOpen()) return;  // opening: the tables are read next
     try {
         // A journal means a writer died inside its commit: finish it first.
-        if (stale_ || (!readOnly_ && IndexJournal(indexPath_).exists()) ||
+        if (stale_ || (!readOnly_ && IndexJournal(indexPath_).Exists()) ||
             (locked && stamp_ != 0 && version > stamp_))
-            load();
+            Load();
     } catch (const TmFailure&) {
         stale_ = true;
         EndLock(write);
@@ -218,17 +218,17 @@ void Tm2Memory::EndLock(bool write) {
     }
 }
 
-void Tm2Memory::commit() {
+void Tm2Memory::Commit() {
     std::vector<IndexPatch> patches;
     const std::vector<TmPendingFile*> all = PendingFiles();
     for (int i = 0; i < 4; ++i) all[i]->AppendPatches(i, patches);
     if (patches.empty()) return;
-    IndexJournal(indexPath_).commit(files(), patches, observer_);
-    for (TmPendingFile* file : all) file->settle();
+    IndexJournal(indexPath_).Commit(Files(), patches, observer_);
+    for (TmPendingFile* file : all) file->Settle();
 }
 
 void Tm2Memory::AbandonChange() {
-    for (TmPendingFile* file : PendingFiles()) file->discard();
+    for (TmPendingFile* file : PendingFiles()) file->Discard();
     stale_ = true;
 }
 
@@ -337,15 +337,15 @@ std::vector<std::int32_t> Tm2Memory::SourceKeywords(const std::string& source) {
     for (const std::string& keyword : tm2_extract_keywords(source, KeywordMode())) {
         const std::string scrambled = tm2_scramble_keyword(keyword, 1);
         const std::int32_t offset = keywords_.find(scrambled);
-        found.push_back(offset >= 0 ? offset : keywords_.add(scrambled));
+        found.push_back(offset >= 0 ? offset : keywords_.Add(scrambled));
     }
     return found;
 }
 
-bool Tm2Memory::postings(const std::string& keyword, std::vector<std::int32_t>& entries) const {
+bool Tm2Memory::Postings(const std::string& keyword, std::vector<std::int32_t>& entries) const {
     const std::int32_t found = keywords_.find(tm2_scramble_keyword(keyword, 1));
     if (found < 0) return false;
-    entries = keywords_.entries(found);
+    entries = keywords_.Entries(found);
     return true;
 }
 
@@ -427,7 +427,7 @@ bool Tm2Memory::UnlinkPair(const TmPair& pair) {
     const std::vector<unsigned char> gone = be_words({-1});
     records_.WriteAt(static_cast<std::uint64_t>(rows_[entry].offset) + 4, gone.data(), 4);
     for (std::int32_t keyword : record.keywords) {
-        keywords_.check(keyword);
+        keywords_.Check(keyword);
         keywords_.RemovePosting(keyword, entry);
     }
     const std::uint32_t slot = tm1_hash(pair.source);
@@ -459,15 +459,15 @@ void Tm2Memory::ListFreeChain(std::FILE* output) const {
 
 // Locked operations.
 
-void Tm2Memory::add(const TmPair& pair) {
+void Tm2Memory::Add(const TmPair& pair) {
     UnderLock(true, [&] { AddPair(pair); });
 }
 
-bool Tm2Memory::remove(const TmPair& pair) {
+bool Tm2Memory::Remove(const TmPair& pair) {
     return UnderLock(true, [&] { return UnlinkPair(pair); });
 }
 
-bool Tm2Memory::replace(const std::string& source, const std::string& oldTarget,
+bool Tm2Memory::Replace(const std::string& source, const std::string& oldTarget,
                         const std::string& newTarget) {
     return UnderLock(true, [&] {
         if (!UnlinkPair({source, oldTarget})) return false;
@@ -476,7 +476,7 @@ bool Tm2Memory::replace(const std::string& source, const std::string& oldTarget,
     });
 }
 
-std::optional<TmPair> Tm2Memory::lookup(const std::string& source, const std::string* target) {
+std::optional<TmPair> Tm2Memory::Lookup(const std::string& source, const std::string* target) {
     return UnderLock(false, [&]() -> std::optional<TmPair> {
         if (std::optional<Tm2Found> found = FindPair(source, target)) return found->stored;
         return std::nullopt;
@@ -495,7 +495,7 @@ std::optional<TmPair> Tm2Memory::find(bool inTarget, const std::string& text,
     });
 }
 
-void Tm2Memory::dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
+void Tm2Memory::Dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
     UnderLock(false, [&] {
         for (std::int32_t entry = 0; entry < entryCount_; ++entry) {
             const Tm2Record record = ReadRecord(entry);
@@ -513,14 +513,14 @@ class Tm2SimilarSource : public TmSimilarSource {
   public:
     explicit Tm2SimilarSource(Tm2Memory& memory) : memory_(memory) {}
     std::int32_t entryCount() override { return memory_.entryCount(); }
-    bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) override {
-        return memory_.postings(keyword, entries);
+    bool Postings(const std::string& keyword, std::vector<std::int32_t>& entries) override {
+        return memory_.Postings(keyword, entries);
     }
     std::size_t sourceLength(std::int32_t entry) override {
         return static_cast<std::size_t>(memory_.sourceLength(entry));
     }
-    TmPair record(std::int32_t entry) override { return memory_.ReadRecord(entry).pair; }
-    bool holds(const TmPair& pair) override {
+    TmPair Record(std::int32_t entry) override { return memory_.ReadRecord(entry).pair; }
+    bool Holds(const TmPair& pair) override {
         return memory_.FindPair(pair.source, &pair.target).has_value();
     }
 
@@ -530,7 +530,7 @@ class Tm2SimilarSource : public TmSimilarSource {
 
 }  // namespace
 
-std::vector<TmSimilarResult> Tm2Memory::similar(const std::string& query,
+std::vector<TmSimilarResult> Tm2Memory::Similar(const std::string& query,
                                                 TmSimilarOptions options) {
     return UnderLock(false, [&] {
         RequireOwnKeywords();
@@ -540,7 +540,7 @@ std::vector<TmSimilarResult> Tm2Memory::similar(const std::string& query,
     });
 }
 
-TmScanResult Tm2Memory::scan(const std::string& query, int threshold, std::int32_t position) {
+TmScanResult Tm2Memory::Scan(const std::string& query, int threshold, std::int32_t position) {
     return UnderLock(false, [&] {
         Tm2SimilarSource source(*this);
         return tm_incremental_scan(source, query, threshold, position);
@@ -555,22 +555,22 @@ int tm2_create_file(const std::string& path) {
 }
 
 int tm2_open(Tm2Memory& memory, const std::string& path, int create, int readOnly) {
-    return tm_guarded([&] { memory.open(path, create != 0, readOnly != 0); });
+    return tm_guarded([&] { memory.Open(path, create != 0, readOnly != 0); });
 }
 
 int tm2_add(Tm2Memory& memory, const TmPair& pair) {
-    return tm_guarded([&] { memory.add(pair); });
+    return tm_guarded([&] { memory.Add(pair); });
 }
 
 int tm2_delete(Tm2Memory& memory, const TmPair& pair, int& deleted) {
     deleted = 0;
-    return tm_guarded([&] { deleted = memory.remove(pair) ? 1 : 0; });
+    return tm_guarded([&] { deleted = memory.Remove(pair) ? 1 : 0; });
 }
 
 int tm2_replace(Tm2Memory& memory, const std::string& source, const std::string& oldTarget,
                 const std::string& newTarget, int& replaced) {
     replaced = 0;
-    return tm_guarded([&] { replaced = memory.replace(source, oldTarget, newTarget) ? 1 : 0; });
+    return tm_guarded([&] { replaced = memory.Replace(source, oldTarget, newTarget) ? 1 : 0; });
 }
 
 int tm2_lookup(Tm2Memory& memory, const std::string& source, const std::string* target, int& found,
@@ -578,7 +578,7 @@ int tm2_lookup(Tm2Memory& memory, const std::string& source, const std::string* 
                std::size_t targetSize) {
     found = 0;
     return tm_guarded([&] {
-        const std::optional<TmPair> hit = memory.lookup(source, target);
+        const std::optional<TmPair> hit = memory.Lookup(source, target);
         if (!hit) return;
         if (hit->source.size() >= sourceSize || hit->target.size() >= targetSize)
             throw TmFailure(kTmBufferTooSmall);
@@ -604,7 +604,7 @@ int tm2_dump(const std::string& path, std::FILE* output, int csv, int shiftJis, 
     count = 0;
     Tm2Memory memory;
     if (tm2_open(memory, path, 0, 0) != 0) return tm_status_set(kInnerFailure);
-    return tm_guarded([&] { memory.dump(output, csv != 0, shiftJis != 0, count); });
+    return tm_guarded([&] { memory.Dump(output, csv != 0, shiftJis != 0, count); });
 }
 
 }  // namespace je

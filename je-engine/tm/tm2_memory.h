@@ -44,13 +44,13 @@ struct Tm2Found {
 class Tm2Memory {
   public:
     Tm2Memory() = default;
-    ~Tm2Memory() { close(); }
+    ~Tm2Memory() { Close(); }
     Tm2Memory(const Tm2Memory&) = delete;
     Tm2Memory& operator=(const Tm2Memory&) = delete;
 
     // Creates (all four files truncated) or opens; read-only takes no lock.
-    void open(const std::string& path, bool create, bool readOnly);
-    void close();
+    void Open(const std::string& path, bool create, bool readOnly);
+    void Close();
     bool IsOpen() const { return records_.IsOpen(); }
     bool SystemFlag() const { return systemFlag_ != 0; }
     std::int32_t entryCount() const { return entryCount_; }
@@ -58,18 +58,18 @@ class Tm2Memory {
     int KeywordMode() const { return (flags_ >> 1) & 3; }
 
     // Locked operations.
-    void add(const TmPair& pair);
-    bool remove(const TmPair& pair);
+    void Add(const TmPair& pair);
+    bool Remove(const TmPair& pair);
     // Replaces only when (source, old target) is stored.
-    bool replace(const std::string& source, const std::string& oldTarget,
+    bool Replace(const std::string& source, const std::string& oldTarget,
                  const std::string& newTarget);
-    std::optional<TmPair> lookup(const std::string& source, const std::string* target);
+    std::optional<TmPair> Lookup(const std::string& source, const std::string* target);
     // The first pair from entry `cursor` on whose chosen side holds `text`;
     // the cursor is left on the hit, or at the entry count.
     std::optional<TmPair> find(bool inTarget, const std::string& text, std::int32_t& cursor);
-    void dump(std::FILE* output, bool csv, bool shiftJis, int& count);
-    std::vector<TmSimilarResult> similar(const std::string& query, TmSimilarOptions options);
-    TmScanResult scan(const std::string& query, int threshold, std::int32_t position);
+    void Dump(std::FILE* output, bool csv, bool shiftJis, int& count);
+    std::vector<TmSimilarResult> Similar(const std::string& query, TmSimilarOptions options);
+    TmScanResult Scan(const std::string& query, int threshold, std::int32_t position);
 
     // The unlocked cores, for the import, which brackets a whole step.
     std::optional<Tm2Found> FindPair(const std::string& source, const std::string* target);
@@ -78,7 +78,7 @@ class Tm2Memory {
     Tm2Record ReadRecord(std::int32_t entry) const;
     std::int32_t sourceLength(std::int32_t entry) const { return row(entry).length; }
     // The entries of a keyword as extracted; false when it is not stored.
-    bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) const;
+    bool Postings(const std::string& keyword, std::vector<std::int32_t>& entries) const;
     // Runs an operation under the memory's cross-process lock; a writer
     // commits its changes before the lock goes.
     template <typename Operation>
@@ -100,12 +100,12 @@ class Tm2Memory {
         std::int32_t next;
     };
 
-    void load();
+    void Load();
     void BeginLock(bool write);
     void EndLock(bool write);
-    void commit();
+    void Commit();
     void AbandonChange();
-    std::vector<TmFile*> files();
+    std::vector<TmFile*> Files();
     std::vector<TmPendingFile*> PendingFiles();
 
     const Row& row(std::int32_t entry) const;
@@ -157,11 +157,11 @@ auto Tm2Memory::UnderLock(bool write, Operation&& operation) {
     try {
         if constexpr (std::is_void_v<decltype(operation())>) {
             operation();
-            if (write) commit();
+            if (write) Commit();
             EndLock(write);
         } else {
             auto result = operation();
-            if (write) commit();
+            if (write) Commit();
             EndLock(write);
             return result;
         }

@@ -93,7 +93,7 @@ void TmFile::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
     }
 }
 
-void TmFile::sync() {
+void TmFile::Sync() {
     if (win32::file_calls::SyncData(fd_) != 0) throw TmFailure(kTmWriteFailed);
 }
 
@@ -145,7 +145,7 @@ bool parse_journal(const std::vector<unsigned char>& image, std::vector<IndexPat
 
 }  // namespace
 
-void IndexJournal::commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
+void IndexJournal::Commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
                           const std::function<void()>& observer) const {
     std::vector<unsigned char> image(kJournalMagic, kJournalMagic + 4);
     put_le(image, patches.size(), 4);
@@ -159,20 +159,20 @@ void IndexJournal::commit(const std::vector<TmFile*>& files, const std::vector<I
         TmFile journal(path_, TmFile::Mode::Create, kTmWriteFailed);
         journal.SetWriteObserver(observer);
         journal.WriteAt(0, image.data(), image.size());
-        journal.sync();
+        journal.Sync();
     }
     for (const IndexPatch& patch : patches)
         files.at(patch.file)->WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size());
-    for (TmFile* file : files) file->sync();
+    for (TmFile* file : files) file->Sync();
     if (observer) observer();
-    discard();
+    Discard();
 }
 
-bool IndexJournal::exists() const { return ::access(tm_system_path(path_).c_str(), F_OK) == 0; }
+bool IndexJournal::Exists() const { return ::access(tm_system_path(path_).c_str(), F_OK) == 0; }
 
-void IndexJournal::discard() const { std::remove(tm_system_path(path_).c_str()); }
+void IndexJournal::Discard() const { std::remove(tm_system_path(path_).c_str()); }
 
-bool IndexJournal::recover(const std::vector<TmFile*>& writableFiles) const {
+bool IndexJournal::Recover(const std::vector<TmFile*>& writableFiles) const {
     std::vector<unsigned char> image;
     try {
         TmFile journal(path_, TmFile::Mode::Read, kTmReadFailed);
@@ -191,13 +191,13 @@ bool IndexJournal::recover(const std::vector<TmFile*>& writableFiles) const {
         for (const IndexPatch& patch : patches)
             writableFiles[patch.file]->WriteAt(patch.offset, patch.bytes.data(),
                                                patch.bytes.size());
-        for (TmFile* file : writableFiles) file->sync();
+        for (TmFile* file : writableFiles) file->Sync();
     }
-    discard();
+    Discard();
     return complete;
 }
 
-std::vector<unsigned char>& TmPendingFile::page(std::uint64_t number) {
+std::vector<unsigned char>& TmPendingFile::Page(std::uint64_t number) {
     auto [found, fresh] = pages_.try_emplace(number);
     if (fresh) {
         found->second.assign(kPage, 0);
@@ -231,7 +231,7 @@ void TmPendingFile::WriteAt(std::uint64_t offset, const void* data, std::size_t 
         const std::uint64_t number = offset / kPage, within = offset % kPage;
         const std::size_t chunk =
             static_cast<std::size_t>(std::min<std::uint64_t>(size, kPage - within));
-        std::copy_n(in, chunk, page(number).begin() + static_cast<std::ptrdiff_t>(within));
+        std::copy_n(in, chunk, Page(number).begin() + static_cast<std::ptrdiff_t>(within));
         offset += chunk;
         in += chunk;
         size -= chunk;

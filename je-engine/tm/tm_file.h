@@ -38,7 +38,7 @@ class TmFile {
     std::size_t ReadSomeAt(std::uint64_t offset, void* data, std::size_t size) const;
     void WriteAt(std::uint64_t offset, const void* data, std::size_t size);
     // Makes the written data durable (12 on failure).
-    void sync();
+    void Sync();
 
     // Called before every write; tests stop a writer there to see what a
     // process killed at that point leaves behind.
@@ -63,23 +63,23 @@ struct IndexPatch {
 class IndexJournal {
   public:
     explicit IndexJournal(std::string indexPath) : path_(indexPath + ".journal") {}
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
-    void commit(TmFile& index, const std::vector<IndexPatch>& patches,
+    void Commit(TmFile& index, const std::vector<IndexPatch>& patches,
                 const std::function<void()>& observer) const {
-        commit(std::vector<TmFile*>{&index}, patches, observer);
+        Commit(std::vector<TmFile*>{&index}, patches, observer);
     }
-    void commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
+    void Commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
                 const std::function<void()>& observer) const;
     // Finishes a complete journal left by a dead writer (when writable) and
     // removes any journal; true when the files were patched.
-    bool recover(TmFile* writableIndex) const {
-        return recover(writableIndex ? std::vector<TmFile*>{writableIndex}
+    bool Recover(TmFile* writableIndex) const {
+        return Recover(writableIndex ? std::vector<TmFile*>{writableIndex}
                                      : std::vector<TmFile*>{});
     }
-    bool recover(const std::vector<TmFile*>& writableFiles) const;
-    bool exists() const;
-    void discard() const;
+    bool Recover(const std::vector<TmFile*>& writableFiles) const;
+    bool Exists() const;
+    void Discard() const;
 
   private:
     std::string path_;
@@ -92,7 +92,7 @@ class TmPendingFile {
     TmPendingFile() = default;
     explicit TmPendingFile(TmFile file) : file_(std::move(file)), size_(file_.size()) {}
 
-    TmFile& file() { return file_; }
+    TmFile& File() { return file_; }
     bool IsOpen() const { return file_.IsOpen(); }
     std::uint64_t size() const { return size_; }
     void ReadAt(std::uint64_t offset, void* data, std::size_t size) const;
@@ -100,15 +100,15 @@ class TmPendingFile {
     // The changed pages, cut at the file's end, as patches of file `file`.
     void AppendPatches(int file, std::vector<IndexPatch>& patches) const;
     // The pending writes reached the file, or are dropped.
-    void settle() { pages_.clear(); }
-    void discard() {
+    void Settle() { pages_.clear(); }
+    void Discard() {
         pages_.clear();
         size_ = file_.IsOpen() ? file_.size() : 0;
     }
 
   private:
     static constexpr std::uint64_t kPage = 4096;
-    std::vector<unsigned char>& page(std::uint64_t number);
+    std::vector<unsigned char>& Page(std::uint64_t number);
 
     TmFile file_;
     std::uint64_t size_ = 0;

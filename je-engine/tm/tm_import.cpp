@@ -19,8 +19,8 @@ void TmImport<Memory>::begin(int mode, const std::string& textPath, const std::s
             log_.reset(std::fopen(tm_system_path(logPath).c_str(), "w"));
             if (!log_) throw TmFailure(kTmCannotOpenLog);
         }
-        memory_.open(memoryPath, false, false);
-        check();
+        memory_.Open(memoryPath, false, false);
+        Check();
     } catch (...) {
         pairs_.reset();
         log_.reset();
@@ -30,11 +30,11 @@ void TmImport<Memory>::begin(int mode, const std::string& textPath, const std::s
 }
 
 template <typename Memory>
-void TmImport<Memory>::check() {
+void TmImport<Memory>::Check() {
     int faulty = 0;
     int firstStatus = 0;
     std::string source, target;
-    for (int result; (result = pairs_->next(source, target)) != BilingualReader::kEnd;) {
+    for (int result; (result = pairs_->Next(source, target)) != BilingualReader::kEnd;) {
         const char* problem = nullptr;
         std::string status;
         if (result != BilingualReader::kPair) {
@@ -49,7 +49,7 @@ void TmImport<Memory>::check() {
         ++faulty;
         if (!firstStatus) firstStatus = problem ? kTmBadPairData : result;
         if (log_) {
-            std::fprintf(log_.get(), "*** (line %d) %s\n", pairs_->line(),
+            std::fprintf(log_.get(), "*** (line %d) %s\n", pairs_->Line(),
                          problem ? tm_shift_jis(problem).c_str() : status.c_str());
             if (!pairs_->offending.empty())
                 std::fprintf(log_.get(), "%s\n", pairs_->offending.c_str());
@@ -60,7 +60,7 @@ void TmImport<Memory>::check() {
         std::fprintf(log_.get(),
                      tm_shift_jis("データ中にエラーを含む項目が %d 個あります。\n").c_str(),
                      faulty);
-    pairs_->rewind();
+    pairs_->Rewind();
     if (faulty) {
         pairs_.reset();
         throw TmFailure(firstStatus);
@@ -68,7 +68,7 @@ void TmImport<Memory>::check() {
 }
 
 template <typename Memory>
-int TmImport<Memory>::step(int count) {
+int TmImport<Memory>::Step(int count) {
     if (!pairs_) throw TmFailure(kTmNotBegun);
     // Only a first-format system memory keeps the alignment keys of a pair.
     bool withTags = false;
@@ -76,7 +76,7 @@ int TmImport<Memory>::step(int count) {
     return memory_.UnderLock(mode_ != 2, [&] {
         std::string source, target;
         for (int done = 0; count < 0 || done < count; ++done) {
-            const int result = pairs_->next(source, target, withTags);
+            const int result = pairs_->Next(source, target, withTags);
             if (result == BilingualReader::kEnd) return -1;
             if (result != BilingualReader::kPair || source.empty() || target.empty()) continue;
             ++processed_;
@@ -99,7 +99,7 @@ template <typename Memory>
 void TmImport<Memory>::end() {
     pairs_.reset();
     log_.reset();
-    memory_.close();
+    memory_.Close();
 }
 
 template class TmImport<Tm1Memory>;
@@ -142,7 +142,7 @@ int tm_import_step(int count) {
     int result = 0;
     const int status = tm_guarded([&] {
         if (!work.begun) throw TmFailure(kTmNotBegun);
-        result = work.secondFormat ? work.second.step(count) : work.first.step(count);
+        result = work.secondFormat ? work.second.Step(count) : work.first.Step(count);
     });
     return status ? status : result;
 }

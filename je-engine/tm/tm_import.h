@@ -22,9 +22,9 @@ class TmImport {
                const std::string& memoryPath);
     // Up to `count` pairs (all when negative): 0 when more may follow, -1
     // when the text is exhausted; throws on failure, keeping the pairs done.
-    int step(int count);
+    int Step(int count);
     void end();
-    int processed() const { return processed_; }
+    int Processed() const { return processed_; }
     Memory& memory() { return memory_; }
 
   private:
@@ -32,7 +32,7 @@ class TmImport {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    void check();
+    void Check();
 
     int mode_ = 0;
     int processed_ = 0;

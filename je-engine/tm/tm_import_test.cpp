@@ -28,12 +28,12 @@ class TmImportTest : public ::testing::Test {
     std::string MemoryPath() const {
         return (home_.path() / (SecondFormat() ? "memo.tmd" : "memo.jtm")).string();
     }
-    std::string write(const std::string& name, const std::string& content) const {
+    std::string Write(const std::string& name, const std::string& content) const {
         const std::string file = (home_.path() / name).string();
         std::ofstream(file, std::ios::binary) << content;
         return file;
     }
-    std::string read(const std::string& file) const {
+    std::string Read(const std::string& file) const {
         std::ifstream stream(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(stream), {}};
     }
@@ -43,15 +43,15 @@ class TmImportTest : public ::testing::Test {
         EXPECT_EQ(tm_import_begin(mode, file, MemoryPath(), SecondFormat(), ""), 0);
         EXPECT_EQ(tm_import_step(-1), -1);
         tm_import_end();
-        return dump();
+        return Dump();
     }
-    std::string dump() const {
+    std::string Dump() const {
         const std::string out = (home_.path() / "dump.csv").string();
         std::FILE* file = std::fopen(out.c_str(), "w");
         int count = 0;
         EXPECT_EQ(tm_dump_dispatch(MemoryPath(), SecondFormat(), file, 1, 0, count), 0);
         std::fclose(file);
-        return read(out);
+        return Read(out);
     }
 
     EngineHome home_;
@@ -85,7 +85,7 @@ TEST_F(TmImportTest, LayoutsGiveTheSamePairs) {
     for (const auto& c : cases) {
         std::filesystem::remove(MemoryPath());
         SetUp();
-        const std::string pairs = ImportAll(write(c.name, c.text));
+        const std::string pairs = ImportAll(Write(c.name, c.text));
         EXPECT_NE(pairs.find(kEuc + kEucWideA + ",hello\n"), std::string::npos) << c.name << pairs;
         EXPECT_NE(pairs.find(kEuc + ",second\n"), std::string::npos) << c.name << pairs;
         EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 2) << c.name << pairs;
@@ -94,14 +94,14 @@ TEST_F(TmImportTest, LayoutsGiveTheSamePairs) {
 
 TEST_F(TmImportTest, CsvQuotesAndColumnChoice) {
     // No two-byte text in either column: the second one is the source.
-    EXPECT_EQ(ImportAll(write("q.csv", "\"say \"\"hi\"\"\",x\n")), "\xA3\xF8,\"say \"\"hi\"\"\"\n");
+    EXPECT_EQ(ImportAll(Write("q.csv", "\"say \"\"hi\"\"\",x\n")), "\xA3\xF8,\"say \"\"hi\"\"\"\n");
 }
 
 TEST_P(TmImportFormats, RepeatedPairIsAddedOnceAndDeleteModeRemovesIt) {
-    const std::string file = write("r.txt", "J: a\nE: b\n\nJ: a\nE: b\n\nJ: c\nE: d\n");
+    const std::string file = Write("r.txt", "J: a\nE: b\n\nJ: a\nE: b\n\nJ: c\nE: d\n");
     const std::string added = ImportAll(file);
     EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 2) << added;
-    const std::string left = ImportAll(write("d.txt", "J: a\nE: b\n\nJ: x\nE: not there\n"), 1);
+    const std::string left = ImportAll(Write("d.txt", "J: a\nE: b\n\nJ: x\nE: not there\n"), 1);
     EXPECT_EQ(left, "\xA3\xE3,d\n");
 }
 
@@ -121,16 +121,16 @@ TEST_P(TmImportFormats, CheckingPassLogsFaultyPairsAndImportsNothing) {
     };
     for (const auto& c : cases) {
         const std::string log = (home_.path() / "import.log").string();
-        EXPECT_EQ(tm_import_begin(0, write("f.txt", c.text), MemoryPath(), SecondFormat(), log),
+        EXPECT_EQ(tm_import_begin(0, Write("f.txt", c.text), MemoryPath(), SecondFormat(), log),
                   c.status)
             << c.what;
         EXPECT_EQ(tm_import_step(-1), kTmNotBegun);
         tm_import_end();
-        EXPECT_EQ(read(log).rfind(c.logged, 0), 0u) << c.what << read(log);
-        EXPECT_EQ(dump(), "") << c.what;
+        EXPECT_EQ(Read(log).rfind(c.logged, 0), 0u) << c.what << Read(log);
+        EXPECT_EQ(Dump(), "") << c.what;
     }
     // 249 single-byte characters widen to 498 bytes: accepted.
-    EXPECT_NE(ImportAll(write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
+    EXPECT_NE(ImportAll(Write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
 }
 
 TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
@@ -145,9 +145,9 @@ TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
         {"J: \x82\xA0\nE: x<1:Ah>\n", 38, "", ""},
     };
     for (const auto& c : cases) {
-        BilingualPairs pairs(write("tags.txt", c.text));
+        BilingualPairs pairs(Write("tags.txt", c.text));
         std::string source, target;
-        EXPECT_EQ(pairs.next(source, target, true), c.status) << c.text;
+        EXPECT_EQ(pairs.Next(source, target, true), c.status) << c.text;
         if (c.status == 0) {
             EXPECT_EQ(pairs.sourceKeys, c.sourceKeys);
             EXPECT_EQ(pairs.targetKeys, c.targetKeys);
@@ -158,46 +158,46 @@ TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
 }
 
 TEST_P(TmImportFormats, BeginFailures) {
-    EXPECT_EQ(tm_import_begin(0, write("x.doc", ""), MemoryPath(), SecondFormat(), ""),
+    EXPECT_EQ(tm_import_begin(0, Write("x.doc", ""), MemoryPath(), SecondFormat(), ""),
               kTmUnknownKind);
     EXPECT_EQ(tm_import_begin(0, (home_.path() / "missing.txt").string(), MemoryPath(),
                               SecondFormat(), ""),
               kTmCannotOpenText);
-    EXPECT_EQ(tm_import_begin(0, write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), MemoryPath(),
+    EXPECT_EQ(tm_import_begin(0, Write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), MemoryPath(),
                               SecondFormat(), ""),
               kTmAfwFormat);
-    EXPECT_EQ(tm_import_begin(0, write("b.afw", std::string("AFW\x02.0\r\n\x00\x00\x00\x00", 12)),
+    EXPECT_EQ(tm_import_begin(0, Write("b.afw", std::string("AFW\x02.0\r\n\x00\x00\x00\x00", 12)),
                               MemoryPath(), SecondFormat(), ""),
               kTmAfwEmpty);
     EXPECT_EQ(
-        tm_import_begin(0, write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
+        tm_import_begin(0, Write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
                         MemoryPath(), SecondFormat(), ""),
         kTmAfwRead);
     const std::string none = (home_.path() / (SecondFormat() ? "none.tmd" : "none.jtm")).string();
     // The kind of the text is checked before the memory is opened.
-    EXPECT_EQ(tm_import_begin(0, write("noext", ""), none, SecondFormat(), ""), kTmUnknownKind);
-    EXPECT_EQ(tm_import_begin(0, write("ok.txt", ""), none, SecondFormat(), ""), kTmCannotOpenRead);
+    EXPECT_EQ(tm_import_begin(0, Write("noext", ""), none, SecondFormat(), ""), kTmUnknownKind);
+    EXPECT_EQ(tm_import_begin(0, Write("ok.txt", ""), none, SecondFormat(), ""), kTmCannotOpenRead);
 }
 
 TEST_P(TmImportFormats, CheckModeChangesNothing) {
-    const std::string before = ImportAll(write("a.txt", "J: a\nE: b\n"));
-    EXPECT_EQ(ImportAll(write("c.txt", "J: a\nE: other\n\nJ: x\nE: y\n"), 2), before);
+    const std::string before = ImportAll(Write("a.txt", "J: a\nE: b\n"));
+    EXPECT_EQ(ImportAll(Write("c.txt", "J: a\nE: other\n\nJ: x\nE: y\n"), 2), before);
 }
 
 TEST_P(TmImportFormats, StepsResumeWhereTheyStopped) {
-    const std::string file = write("s.txt", "J: a\nE: 1\n\nJ: b\nE: 2\n\nJ: c\nE: 3\n");
+    const std::string file = Write("s.txt", "J: a\nE: 1\n\nJ: b\nE: 2\n\nJ: c\nE: 3\n");
     ASSERT_EQ(tm_import_begin(0, file, MemoryPath(), SecondFormat(), ""), 0);
     EXPECT_EQ(tm_import_step(2), 0);
     EXPECT_EQ(tm_import_step(2), -1);
     EXPECT_EQ(tm_import_step(0), 0);  // no pair left to take, but not the end yet
     tm_import_end();
-    const std::string pairs = dump();
+    const std::string pairs = Dump();
     EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 3);
 }
 
 TEST_P(TmImportFormats, DumpAndReimportGiveTheSameMemory) {
     const std::string first =
-        ImportAll(write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
+        ImportAll(Write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
     const std::string dumped = (home_.path() / "out.txt").string();
     std::FILE* file = std::fopen(dumped.c_str(), "w");
     int count = 0;

@@ -39,14 +39,14 @@ TmScanResult tm_incremental_scan(TmSimilarSource& source, const std::string& que
     const std::int32_t count = source.entryCount();
     for (result.position = std::max<std::int32_t>(position, 0); result.position < count;
          ++result.position) {
-        TmPair pair = source.record(result.position);
+        TmPair pair = source.Record(result.position);
         const TmComparison comparison = tm_compare(query, pair.source, true);
         if (comparison.score < threshold) {
             dispatch_one_message();
             if (!busy()) return result;  // stopped: resume here
             continue;
         }
-        if (source.holds(pair)) {
+        if (source.Holds(pair)) {
             result.found = true;
             result.hit = {0, comparison.score, std::move(pair),
                           tm_mark_spans(comparison.queryMarks, kTmMatched),

@@ -146,7 +146,7 @@ bool tm_match_sentence(const std::string& sentence, std::vector<TmWordRecord>& r
     if (sentence.empty() || sentence.size() >= kTmTextSize || tm_set().count() == 0) return false;
     std::optional<TmPair> stored;
     try {
-        stored = tm_set().search(sentence, false);
+        stored = tm_set().Search(sentence, false);
     } catch (const TmFailure&) {
         return false;  // a failing memory counts as no match
     }

@@ -21,15 +21,15 @@ class TmPairsSource : public TmSimilarSource {
                 postings_[keyword].push_back(i);
     }
     std::int32_t entryCount() override { return static_cast<std::int32_t>(pairs_.size()); }
-    bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) override {
+    bool Postings(const std::string& keyword, std::vector<std::int32_t>& entries) override {
         const auto found = postings_.find(keyword);
         if (found == postings_.end()) return false;
         entries = found->second;
         return true;
     }
     std::size_t sourceLength(std::int32_t entry) override { return pairs_[entry].source.size(); }
-    TmPair record(std::int32_t entry) override { return pairs_[entry]; }
-    bool holds(const TmPair& pair) override {
+    TmPair Record(std::int32_t entry) override { return pairs_[entry]; }
+    bool Holds(const TmPair& pair) override {
         return std::any_of(pairs_.begin(), pairs_.end(), [&](const TmPair& p) {
             return p.source == pair.source && p.target == pair.target;
         });

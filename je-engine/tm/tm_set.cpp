@@ -52,34 +52,34 @@ std::string tm_conversion_marker(const std::string& name) {
     return engine_path_join(dir ? dir : "", name + ".conv_tm2");
 }
 
-void TmSetEntry::open(const std::string& path) {
+void TmSetEntry::Open(const std::string& path) {
     if (format) {
-        second.open(path, false, system);
+        second.Open(path, false, system);
     } else {
-        memory.open(path, false, system);
+        memory.Open(path, false, system);
     }
 }
 
-std::optional<TmPair> TmSetEntry::lookup(const std::string& source, const std::string* target) {
-    return format ? second.lookup(source, target) : memory.lookup(source, target);
+std::optional<TmPair> TmSetEntry::Lookup(const std::string& source, const std::string* target) {
+    return format ? second.Lookup(source, target) : memory.Lookup(source, target);
 }
 
-void TmSetEntry::add(const TmPair& pair) {
+void TmSetEntry::Add(const TmPair& pair) {
     if (format) {
-        second.add(pair);
+        second.Add(pair);
     } else {
-        memory.add(pair);
+        memory.Add(pair);
     }
 }
 
-bool TmSetEntry::remove(const TmPair& pair) {
-    return format ? second.remove(pair) : memory.remove(pair);
+bool TmSetEntry::Remove(const TmPair& pair) {
+    return format ? second.Remove(pair) : memory.Remove(pair);
 }
 
-bool TmSetEntry::replace(const std::string& source, const std::string& oldTarget,
+bool TmSetEntry::Replace(const std::string& source, const std::string& oldTarget,
                          const std::string& newTarget) {
-    return format ? second.replace(source, oldTarget, newTarget)
-                  : memory.replace(source, oldTarget, newTarget);
+    return format ? second.Replace(source, oldTarget, newTarget)
+                  : memory.Replace(source, oldTarget, newTarget);
 }
 
 std::optional<TmPair> TmSetEntry::find(bool inTarget, const std::string& text,
@@ -87,13 +87,13 @@ std::optional<TmPair> TmSetEntry::find(bool inTarget, const std::string& text,
     return format ? second.find(inTarget, text, cursor) : memory.find(inTarget, text, cursor);
 }
 
-void TmSet::open(const std::string& userList, const std::string& systemList) {
-    close();
+void TmSet::Open(const std::string& userList, const std::string& systemList) {
+    Close();
     try {
         OpenList(false, userList);
         OpenList(true, systemList);
     } catch (...) {
-        close();
+        Close();
         throw;
     }
 }
@@ -117,7 +117,7 @@ void TmSet::OpenList(bool system, const std::string& list) {
         entry->system = system;
         entry->format = file.format;
         try {
-            entry->open(file.path);
+            entry->Open(file.path);
         } catch (const TmFailure&) {
             if (engine_state().verbose) std::printf("Fail to open %s.\n", file.path.c_str());
             throw;
@@ -126,7 +126,7 @@ void TmSet::OpenList(bool system, const std::string& list) {
     }
 }
 
-void TmSet::close() {
+void TmSet::Close() {
     entries_.clear();
     cursorValid_ = false;
 }
@@ -147,41 +147,41 @@ int TmSet::SecondFormatCount() const {
         std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->format; }));
 }
 
-void TmSet::add(const std::string& source, const std::string& target) {
+void TmSet::Add(const std::string& source, const std::string& target) {
     check_lengths(source, {&target});
     const std::string s = trimmed_text(source);
     const std::string t = trimmed_text(target);
     for (auto& entry : entries_) {
         if (!IsUser(*entry)) continue;
-        if (!entry->lookup(s, &t)) entry->add({s, t});
+        if (!entry->Lookup(s, &t)) entry->Add({s, t});
         return;
     }
     throw TmFailure(kTmSystemMemory);
 }
 
-std::optional<TmPair> TmSet::search(const std::string& source, bool userOnly) {
+std::optional<TmPair> TmSet::Search(const std::string& source, bool userOnly) {
     const std::string s = tm_trim_right(source);
     for (auto& entry : entries_) {
         if (userOnly && !IsUser(*entry)) continue;
-        if (std::optional<TmPair> hit = entry->lookup(s, nullptr)) return hit;
+        if (std::optional<TmPair> hit = entry->Lookup(s, nullptr)) return hit;
     }
     return std::nullopt;
 }
 
-void TmSet::remove(const std::string& source, const std::string& target) {
+void TmSet::Remove(const std::string& source, const std::string& target) {
     check_lengths(source, {&target});
     const std::string s = trimmed_text(source);
     const std::string t = trimmed_text(target);
-    OverUserMemories([&](TmSetEntry& entry) { return entry.remove({s, t}); });
+    OverUserMemories([&](TmSetEntry& entry) { return entry.Remove({s, t}); });
 }
 
-void TmSet::replace(const std::string& source, const std::string& oldTarget,
+void TmSet::Replace(const std::string& source, const std::string& oldTarget,
                     const std::string& newTarget) {
     check_lengths(source, {&oldTarget, &newTarget});
     const std::string s = trimmed_text(source);
     const std::string oldT = trimmed_text(oldTarget);
     const std::string newT = trimmed_text(newTarget);
-    OverUserMemories([&](TmSetEntry& entry) { return entry.replace(s, oldT, newT); });
+    OverUserMemories([&](TmSetEntry& entry) { return entry.Replace(s, oldT, newT); });
 }
 
 std::optional<TmPair> TmSet::find(bool inTarget, bool resume, const std::string& text) {
@@ -212,7 +212,7 @@ std::optional<TmSetHit> TmSet::FindEx(bool resume, int threshold, const std::str
     for (; exMemory_ < count(); ++exMemory_, exEntry_ = 0) {
         TmSetEntry& entry = *entries_[exMemory_];
         if (!entry.format) continue;
-        TmScanResult scanned = entry.second.scan(text, threshold, exEntry_);
+        TmScanResult scanned = entry.second.Scan(text, threshold, exEntry_);
         if (scanned.found) {
             exEntry_ = scanned.position + 1;
             return TmSetHit{&entry, std::move(scanned.hit)};
@@ -224,13 +224,13 @@ std::optional<TmSetHit> TmSet::FindEx(bool resume, int threshold, const std::str
     return std::nullopt;
 }
 
-std::vector<TmSetHit> TmSet::similar(const std::string& query, TmSimilarOptions options) {
+std::vector<TmSetHit> TmSet::Similar(const std::string& query, TmSimilarOptions options) {
     if (options.maxResults < 1) options.maxResults = 5;
     const std::string q = tm_trim_right(query);
     std::vector<TmSetHit> hits;
     for (auto& entry : entries_) {
         if (!entry->format) continue;
-        for (TmSimilarResult& result : entry->second.similar(q, options))
+        for (TmSimilarResult& result : entry->second.Similar(q, options))
             hits.push_back({entry.get(), std::move(result)});
     }
     // Memory order, then each memory's own order, settles equal scores.
@@ -260,11 +260,11 @@ int tm_set_open() {
     std::string user, system;
     custom_env_get("DICT_TM", user);
     custom_env_get("DICT_TM_SYS", system);
-    return tm_guarded([&] { tm_set().open(user, system); });
+    return tm_guarded([&] { tm_set().Open(user, system); });
 }
 
 int tm_set_close() {
-    tm_set().close();
+    tm_set().Close();
     return 0;
 }
 

@@ -27,12 +27,12 @@ struct TmSetEntry {
     Tm1Memory memory;
     Tm2Memory second;
 
-    void open(const std::string& path);
+    void Open(const std::string& path);
     bool SystemFlag() const { return format ? second.SystemFlag() : memory.SystemFlag(); }
-    std::optional<TmPair> lookup(const std::string& source, const std::string* target);
-    void add(const TmPair& pair);
-    bool remove(const TmPair& pair);
-    bool replace(const std::string& source, const std::string& oldTarget,
+    std::optional<TmPair> Lookup(const std::string& source, const std::string* target);
+    void Add(const TmPair& pair);
+    bool Remove(const TmPair& pair);
+    bool Replace(const std::string& source, const std::string& oldTarget,
                  const std::string& newTarget);
     std::optional<TmPair> find(bool inTarget, const std::string& text, std::int32_t& cursor);
 };
@@ -47,16 +47,16 @@ class TmSet {
   public:
     // Opens the '/'-separated lists; "" or "_Null_" opens none. On a failure
     // the whole set is closed and the status thrown.
-    void open(const std::string& userList, const std::string& systemList);
-    void close();
+    void Open(const std::string& userList, const std::string& systemList);
+    void Close();
     int count() const { return static_cast<int>(entries_.size()); }
     int SecondFormatCount() const;
-    const TmSetEntry& entry(int index) const { return *entries_[index]; }
+    const TmSetEntry& Entry(int index) const { return *entries_[index]; }
 
-    void add(const std::string& source, const std::string& target);
-    std::optional<TmPair> search(const std::string& source, bool userOnly);
-    void remove(const std::string& source, const std::string& target);
-    void replace(const std::string& source, const std::string& oldTarget,
+    void Add(const std::string& source, const std::string& target);
+    std::optional<TmPair> Search(const std::string& source, bool userOnly);
+    void Remove(const std::string& source, const std::string& target);
+    void Replace(const std::string& source, const std::string& oldTarget,
                  const std::string& newTarget);
     // Substring find over the user memories; resume continues after the last hit.
     std::optional<TmPair> find(bool inTarget, bool resume, const std::string& text);
@@ -64,7 +64,7 @@ class TmSet {
     std::optional<TmSetHit> FindEx(bool resume, int threshold, const std::string& text);
     // The similar pairs of every second-format memory, best first (equal
     // scores in table order), at most options.maxResults of them.
-    std::vector<TmSetHit> similar(const std::string& query, TmSimilarOptions options);
+    std::vector<TmSetHit> Similar(const std::string& query, TmSimilarOptions options);
     // Whether an open first-format user memory has been converted: its
     // second-format file and its conversion marker both exist.
     bool ConversionPending() const;

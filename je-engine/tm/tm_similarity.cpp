@@ -291,7 +291,7 @@ std::vector<TmSimilarResult> tm_similar_search(TmSimilarSource& source, const st
     std::vector<std::int32_t> entries;
     const std::int32_t entryCount = source.entryCount();
     for (const std::string& keyword : keywords) {
-        if (!source.postings(keyword, entries)) continue;
+        if (!source.Postings(keyword, entries)) continue;
         ++found;
         for (std::int32_t entry : entries) {
             if (entry < 0 || entry >= entryCount) throw TmFailure(kTmReadFailed);
@@ -310,7 +310,7 @@ std::vector<TmSimilarResult> tm_similar_search(TmSimilarSource& source, const st
         if (static_cast<int>(scored.size()) >= kMaxScored || count < leastHits) break;
         TmSimilarResult result;
         result.entry = entry;
-        result.pair = source.record(entry);
+        result.pair = source.Record(entry);
         const TmComparison comparison = tm_compare(query, result.pair.source);
         result.score = comparison.score;
         result.querySpans = tm_mark_spans(comparison.queryMarks, kTmUnmatched);

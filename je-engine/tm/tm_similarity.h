@@ -67,11 +67,11 @@ class TmSimilarSource {
     virtual ~TmSimilarSource() = default;
     virtual std::int32_t entryCount() = 0;
     // The entries holding a keyword; false when the keyword is not stored.
-    virtual bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) = 0;
+    virtual bool Postings(const std::string& keyword, std::vector<std::int32_t>& entries) = 0;
     virtual std::size_t sourceLength(std::int32_t entry) = 0;
-    virtual TmPair record(std::int32_t entry) = 0;
+    virtual TmPair Record(std::int32_t entry) = 0;
     // Whether the store still holds the pair (a scanned record may be deleted).
-    virtual bool holds(const TmPair& pair) = 0;
+    virtual bool Holds(const TmPair& pair) = 0;
 };
 
 struct TmSimilarOptions {

@@ -47,7 +47,7 @@ class TmFailure : public std::runtime_error {
   public:
     explicit TmFailure(int code)
         : std::runtime_error("translation memory status " + std::to_string(code)), code_(code) {}
-    int code() const { return code_; }
+    int Code() const { return code_; }
 
   private:
     int code_;
@@ -69,7 +69,7 @@ int tm_guarded(Operation&& operation) {
         operation();
         return 0;
     } catch (const TmFailure& failure) {
-        return tm_status_set(failure.code());
+        return tm_status_set(failure.Code());
     } catch (const std::bad_alloc&) {
         return tm_status_set(kTmOutOfMemory);
     }
