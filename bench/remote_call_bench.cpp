@@ -24,7 +24,7 @@ namespace {
 class RemoteBenchEnvironment {
   public:
     RemoteBenchEnvironment() {
-        if (!com::BusConnection::opened())
+        if (!com::BusConnection::Opened())
             bus_ = std::make_unique<com_testing::PrivateSessionBus>();
         char pattern[] = "/tmp/zt-remote-bench-XXXXXX";
         if (!mkdtemp(pattern)) return;
@@ -47,7 +47,7 @@ class RemoteBenchEnvironment {
         std::error_code ignored;
         std::filesystem::remove_all(home_, ignored);
     }
-    bool ready() const { return ready_ && (!bus_ || bus_->running()); }
+    bool ready() const { return ready_ && (!bus_ || bus_->Running()); }
 
   private:
     std::unique_ptr<com_testing::PrivateSessionBus> bus_;

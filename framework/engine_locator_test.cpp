@@ -19,7 +19,7 @@ HRESULT Failure(const std::function<void()>& call) {
     try {
         call();
     } catch (const HResultError& error) {
-        return error.hr();
+        return error.Hr();
     }
     return S_OK;
 }

@@ -16,7 +16,7 @@ ITranslationEngineSpecification& TranslationEngineSpecRef::Spec() const {
 std::u16string TranslationEngineSpecRef::Wide(Property property) const {
     BStr text;
     check_hr((Spec().*property)(text.put()));
-    return text.str();
+    return text.Str();
 }
 
 std::string TranslationEngineSpecRef::Narrow(Property property) const {

@@ -39,13 +39,13 @@ LONG ReadFieldCode(IUDValidationErrorDetails& details) {
 std::u16string ReadInflection(IUDValidationErrorDetails& details) {
     BStr name;
     ThrowIfFailed(details.get_WhichInflection(name.put()));
-    return name.str();
+    return name.Str();
 }
 
 std::string ReadMiscData(IUDValidationErrorDetails& details) {
     BStr misc;
     ThrowIfFailed(details.get_MiscData(misc.put()));
-    return WideToAnsi(misc.view());
+    return WideToAnsi(misc.View());
 }
 
 }  // namespace
@@ -126,5 +126,5 @@ std::optional<std::string> VariantErrorArguments::OwnMessage() const {
     BStr language(u"Japanese");
     BStr message;
     ThrowIfFailed(details->get_UILanguageMessage(language.get(), message.put()));
-    return WideToAnsi(message.view());
+    return WideToAnsi(message.View());
 }

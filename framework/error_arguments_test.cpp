@@ -59,7 +59,7 @@ std::string Message(int language, LONG code, const VARIANT& arg1, const WCHAR* s
 
 TEST(ErrorArguments, VariantTexts) {
     EXPECT_EQ(VariantToText(Variant(std::int32_t{255})), "0xff");
-    EXPECT_EQ(VariantToText(Variant::error(E_INVALIDARG)), "0x80070057");
+    EXPECT_EQ(VariantToText(Variant::Error(E_INVALIDARG)), "0x80070057");
     EXPECT_EQ(VariantToText(Variant(u"abc")), "abc");
     EXPECT_EQ(VariantToText(Variant()), "");
     Variant nullString;
@@ -69,7 +69,7 @@ TEST(ErrorArguments, VariantTexts) {
     EXPECT_EQ(VariantToText(Variant(2.5)), "2.5");
     EXPECT_EQ(VariantToText(Variant(u"\x8F9E\x66F8")), WideToAnsi(u"\x8F9E\x66F8"));
 
-    EXPECT_EQ(ErrorArgToStringOrHResult(Variant::error(E_INVALIDARG)), "E_INVALIDARG");
+    EXPECT_EQ(ErrorArgToStringOrHResult(Variant::Error(E_INVALIDARG)), "E_INVALIDARG");
     EXPECT_EQ(ErrorArgToStringOrHResult(Variant(std::int32_t{0x1234})), "0x1234");
     EXPECT_EQ(ErrorArgToStringOrHResult(Variant(u"Words")), "Words");
 }
@@ -123,7 +123,7 @@ TEST(EngineErrorMessages, ReportsInTheThreeLanguages) {
         {0, 1, Variant(u"Words.ZPUEJ"), "Cannot find the dictionary 'Words.ZPUEJ'"},
         {1, 1, Variant(u"Words.ZPUEJ"), "辞書 'Words.ZPUEJ' が見つかりません。"},
         {2, 1, Variant(u"Words.ZPUEJ"), "No se puede encontrar el diccionario 'Words.ZPUEJ'"},
-        {0, 13, Variant::error(E_INVALIDARG), "Unknown error message (HRESULT = E_INVALIDARG)."},
+        {0, 13, Variant::Error(E_INVALIDARG), "Unknown error message (HRESULT = E_INVALIDARG)."},
         {0, 13, Variant(std::int32_t{0x1234}), "Unknown error message (HRESULT = 0x1234)."},
         {1, 7, Variant(), "翻訳は中断されました。"},
         {2, 7, Variant(), "Traducción cancelada (por usuario)."},

@@ -36,7 +36,7 @@ TEST(LogFont, FaceNamesStayTerminated) {
 
 TEST(LogFont, PreferredFontIsTheStoredOneOfExactlySixtyBytes) {
     const win32::testing::TempDir home;
-    ::setenv("ZTPRO_HOME", home.path().c_str(), 1);
+    ::setenv("ZTPRO_HOME", home.Path().c_str(), 1);
     const LOGFONTA builtIn = GetPreferredLogFont("Japanese");
     EXPECT_EQ(builtIn.lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, ANSI_CHARSET);

@@ -165,7 +165,7 @@ TEST_F(Watcher, MissingKeyThrowsEFail) {
                                    kFilter);
         FAIL() << "watching a missing key";
     } catch (const HResultError& error) {
-        EXPECT_EQ(error.hr(), E_FAIL);
+        EXPECT_EQ(error.Hr(), E_FAIL);
     }
 }
 

@@ -26,7 +26,7 @@ std::int32_t ProcessIdOf(IDispatch* object) {
 
 TEST(RunningObjectsAcrossProcesses, FindsTheDocumentAnotherProgramHasOpen) {
     com_testing::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.running());
+    ASSERT_TRUE(bus.Running());
     char pattern[] = "/tmp/zt-running-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path home = pattern;

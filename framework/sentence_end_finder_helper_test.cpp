@@ -47,7 +47,7 @@ HRESULT Search(std::function<HRESULT(VARIANT*)> answer, std::vector<std::uint32_
         *ends = helper.FindNextEndsTimed(nullptr, 0, nullptr, 1000);
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     }
 }
 
@@ -96,7 +96,7 @@ TEST(SentenceEndFinderHelper, AnEngineWithoutTheSearchThrowsNoInterface) {
         helper.FindNextEndsTimed(nullptr, 0, nullptr, 0);
         ADD_FAILURE() << "no throw";
     } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), E_NOINTERFACE);
+        EXPECT_EQ(e.Hr(), E_NOINTERFACE);
     }
 }
 

@@ -24,7 +24,7 @@ std::u16string TranslationPreferencesRef::GetPreferenceOrEmpty(std::u16string_vi
     HRESULT hr = preferences_->get_Preference(nameText.get(), value.put());
     if (hr == E_INVALIDARG) return {};
     ThrowIfFailed(hr);
-    return value.str();
+    return value.Str();
 }
 
 void TranslationPreferencesRef::SetPreference(std::u16string_view name,

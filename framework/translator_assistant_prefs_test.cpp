@@ -9,7 +9,7 @@ namespace {
 
 class TranslatorAssistantPrefs : public ::testing::Test {
   protected:
-    void SetUp() override { ::setenv("ZTPRO_HOME", home_.path().c_str(), 1); }
+    void SetUp() override { ::setenv("ZTPRO_HOME", home_.Path().c_str(), 1); }
     win32::testing::TempDir home_;
 };
 

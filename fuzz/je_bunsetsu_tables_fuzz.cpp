@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int a = -1; a <= 800; a += 100) tables.Action(a);
     for (const auto& numeral : tables.KanjiNumerals()) tables.IsKanjiNumeral(numeral.numeral);
     tables.NumberWords();
-    tables.numtwo();
+    tables.Numtwo();
     tables.FixedExpressions();
     tables.LeftModifiers();
     tables.RightModifiers();

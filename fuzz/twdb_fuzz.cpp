@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const je::TargetWordDatabase db(std::string(reinterpret_cast<const char*>(data), size),
                                         je::testing::add_key);
         for (const char* word : {"apple", "internationalB", "kiwi", "zebra", ""})
-            db.lookup(word, 1000);
+            db.Lookup(word, 1000);
     } catch (const je::CorruptTwdb&) {
     }
     return 0;

@@ -78,13 +78,13 @@ void AppendValue(sd_bus_message* m, Bytes& in, int depth) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static com_testing::PrivateSessionBus bus;  // ends with the run
-    if (!bus.running()) std::abort();
-    com::BusConnection::instance();
+    if (!bus.Running()) std::abort();
+    com::BusConnection::Instance();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    com::BusConnection& bus = com::BusConnection::instance();
+    com::BusConnection& bus = com::BusConnection::Instance();
     com::BusMessage message = bus.NewCall(bus.UniqueName(), "/", "org.ztpro.Fuzz", "Value");
     Bytes in(data, size);
     AppendValue(message.get(), in, 0);

@@ -154,7 +154,7 @@ class CompositeDictionaryRep_EX : public DictionaryRep_EX {
     void RemoveEntry(const Entry_EX&) override { ThrowNotSupported(); }
 
   protected:
-    const std::vector<Dictionary_EX>& members() const { return members_; }
+    const std::vector<Dictionary_EX>& Members() const { return members_; }
 
   private:
     // One member's list is handed out as it is; once two members offer it, a
@@ -188,10 +188,10 @@ class RewritingCompositeDictionaryRep_XX final : public CompositeDictionaryRep_E
 
     void SetRememberSourceEntries(bool on) {
         remember_ = on;
-        for (const auto& member : members()) Rewriting(member).SetRememberSourceEntries(on);
+        for (const auto& member : Members()) Rewriting(member).SetRememberSourceEntries(on);
     }
     Entry_EX GetSourceEntry(const Entry_EX& entry) const {
-        for (const auto& member : members()) {
+        for (const auto& member : Members()) {
             auto& rewriting = Rewriting(member);
             if (rewriting.ClaimsEntry(entry)) return rewriting.GetSourceEntry(entry);
         }

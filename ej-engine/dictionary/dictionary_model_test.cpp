@@ -438,7 +438,7 @@ TEST(RewritingDictionary, RuleSetsChosenByTheDictionaryNumber) {
         rewriting.InitRewriting(MakeTemporary({}, number));
         std::vector<RewriterRuleSetKind> kinds;
         for (const auto& set : dynamic_cast<RewritingDictionaryRep_&>(*rewriting.rep()).RuleSets())
-            kinds.push_back(dynamic_cast<const RewriterRuleSetRep&>(set.rep()).kind());
+            kinds.push_back(dynamic_cast<const RewriterRuleSetRep&>(set.rep()).Kind());
         return kinds;
     };
     using K = RewriterRuleSetKind;

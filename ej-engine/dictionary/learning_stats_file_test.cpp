@@ -80,7 +80,7 @@ TEST(LearningStatsFileDeathTest, ShareReleasedDuringStaticDestructionIsSaved) {
     std::optional<TempDir> dir;
     if (!std::getenv(kFolder)) {
         dir.emplace();
-        ::setenv(kFolder, dir->path().c_str(), 1);
+        ::setenv(kFolder, dir->Path().c_str(), 1);
     }
     const std::filesystem::path path = std::filesystem::path(std::getenv(kFolder)) / "W.xml";
     EXPECT_EXIT(
@@ -108,7 +108,7 @@ TEST(LearningStatsFile, FailedSaveKeepsWhatWasSavedBefore) {
     share->Save();
     int saves = 0;
     FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = FolderContents(dir.path());
+        const auto before = FolderContents(dir.Path());
         share->SetWeight({u"a", u"b", std::u16string(1, u'a' + saves % 26)}, 1.0f / ++saves);
         try {
             share->Save();
@@ -116,7 +116,7 @@ TEST(LearningStatsFile, FailedSaveKeepsWhatWasSavedBefore) {
         } catch (const FileNoSpaceError&) {
             EXPECT_TRUE(fault.Fired());
         }
-        ExpectSaved(dir.path(), before, fault, "W.xml", EncodeLearningFile(share->Weights()));
+        ExpectSaved(dir.Path(), before, fault, "W.xml", EncodeLearningFile(share->Weights()));
     });
 }
 

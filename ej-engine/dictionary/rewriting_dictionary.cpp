@@ -57,8 +57,8 @@ class EntryResultIteratorRep final : public ForwardIteratorRep_<Entry_EX> {
     EntryResultIteratorRep(const RewritingDictionaryRep_& owner, std::string word,
                            std::shared_ptr<SourceEntryMap> sources,
                            MaybeAnyLongerCallback* callback)
-        : rewritten_(owner.rewritten()),
-          scratch_(owner.scratch()),
+        : rewritten_(owner.Rewritten()),
+          scratch_(owner.Scratch()),
           ruleSets_(owner.RuleSets()),
           sources_(std::move(sources)),
           callback_(callback) {
@@ -181,7 +181,7 @@ DictionaryInterface_* RewritingDictionary_EX_Rep::GetInterface(const std::string
         if (!wrapper) wrapper = MakeWordListLookup(name, this);
         return wrapper.get();
     }
-    return rewritten().rep()->GetInterface(name);
+    return Rewritten().rep()->GetInterface(name);
 }
 
 Dictionary_EX MakeRewritingDictionary(const Dictionary_EX& rewritten,

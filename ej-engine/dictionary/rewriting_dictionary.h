@@ -27,7 +27,7 @@ enum class RewriterRuleSetKind {
 class RewriterRuleSetRep final : public RuleSetRep_<Entry_EX> {
   public:
     explicit RewriterRuleSetRep(RewriterRuleSetKind kind) : kind_(kind) {}
-    RewriterRuleSetKind kind() const { return kind_; }
+    RewriterRuleSetKind Kind() const { return kind_; }
     ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
         const RuleApplicationResult<Entry_EX>& candidate,
         MaybeAnyLongerCallback* callback) override;
@@ -97,8 +97,8 @@ class RewritingDictionaryRep_ : public DictionaryRep_EX {
     // Turned on and off by the rewriting composite that owns the dictionary;
     // running lookups keep the map they started with.
     void SetRememberSourceEntries(bool on);
-    const Dictionary_EX& rewritten() const { return rewritten_; }
-    const Dictionary_EX& scratch() const { return scratch_; }
+    const Dictionary_EX& Rewritten() const { return rewritten_; }
+    const Dictionary_EX& Scratch() const { return scratch_; }
     const std::vector<RuleSet<Entry_EX>>& RuleSets() const { return ruleSets_; }
 
   protected:

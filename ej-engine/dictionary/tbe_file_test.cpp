@@ -755,7 +755,7 @@ TEST_F(TBEFileTest, RebuildDropsADamagedTailWhenConfirmed) {
     std::string key = record.source;
     EXPECT_TRUE(file.AddRecord(key, record));
     // The rebuilt archive replaced the old one; nothing else is left beside it.
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
         const auto name = entry.path().filename().string();
         EXPECT_TRUE(name == "examples.tma" || name == "copy.tma") << name;
     }
@@ -803,7 +803,7 @@ TEST_F(TBEFileTest, OlderArchivesAreConverted) {
         EXPECT_EQ(records[1].targets[2], "y");
     }
     EXPECT_EQ(ReadText(Path("examples35.tma")), old);
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
         const auto name = entry.path().filename().string();
         EXPECT_TRUE(name == "examples.tma" || name == "examples35.tma") << name;
     }

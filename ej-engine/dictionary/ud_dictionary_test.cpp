@@ -440,7 +440,7 @@ TEST_F(UDDictionaryTest, LearningOnAReadOnlyFileIsRefused) {
                                             e.rep()->GetParaphrases(0).Current(), 1.0f);
         FAIL() << "no exception";
     } catch (const HResultError& error) {
-        EXPECT_EQ(error.hr(), E_ACCESSDENIED);
+        EXPECT_EQ(error.Hr(), E_ACCESSDENIED);
     }
     auto* info =
         Interface<MiscelaneousDictionaryInfoInterface_>(d, "MiscelaneousDictionaryInfoInterface");

@@ -92,7 +92,7 @@ class MemberSearch {
         // The levels of a walk often ask the dictionary for the same beginning
         // in turn, and its own answer may take a lock.
         if (asked_ && askedBeginning_.View() == beginning) return askedAnswer_;
-        const bool answer = owner_->rewritten().rep()->MayBeginKey(beginning);
+        const bool answer = owner_->Rewritten().rep()->MayBeginKey(beginning);
         asked_ = askedBeginning_.Assign(beginning);
         askedAnswer_ = answer;
         return answer;
@@ -130,7 +130,7 @@ class MemberSearch {
             Verdict& verdict = verdicts_[first + index];
             if (lastByResult && verdict == Verdict::kRefused) continue;
             Entry_EX candidate = entries[index];
-            AcceptContext context{owner_->scratch(), &owner_->derived_, index,
+            AcceptContext context{owner_->Scratch(), &owner_->derived_, index,
                                   &stems_[first + index]};
             bool accepted = true;
             std::size_t level = shared;
@@ -193,7 +193,7 @@ class MemberSearch {
         if (owner_->compiled_ && eight_bytes::Same(word, prefetched_)) {
             owner_->compiled_->AppendEntries(word, prefetchedFolded_, callback, probed_);
         } else {
-            owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
+            owner_->Rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
         }
         probe.end = static_cast<std::uint32_t>(probed_.size());
         if (stems_.size() < probed_.size()) stems_.resize(probed_.size());
@@ -493,15 +493,15 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
         }
         chain_.push_back(cursorSet);
     }
-    filter_ = HeadwordPrefixFilter::For(this->rewritten());
-    DictionaryRep_EX* rep = this->rewritten().rep();
+    filter_ = HeadwordPrefixFilter::For(this->Rewritten());
+    DictionaryRep_EX* rep = this->Rewritten().rep();
     compiled_ = dynamic_cast<CompiledDictionaryRep*>(rep);
     entriesCarryNumber_ = compiled_ || dynamic_cast<const DictionaryRep_EX_50UserDict*>(rep);
 }
 
 bool RewritingChainDictionaryRep::FindsZxjDictionaryEntries() const {
     if (!entriesCarryNumber_) return false;
-    const std::uint16_t number = rewritten().GetNumber();
+    const std::uint16_t number = Rewritten().GetNumber();
     return number >= 10000 && number <= 30000;
 }
 

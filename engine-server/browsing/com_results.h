@@ -30,7 +30,7 @@ HRESULT Guarded(Body&& body) noexcept {
     try {
         return body();
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {

@@ -160,7 +160,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
             ++added_;
         } catch (const HResultError& e) {
             failed_ = true;
-            ReportRefusedEntry(errorInterface_.get(), entry, e.hr());
+            ReportRefusedEntry(errorInterface_.get(), entry, e.Hr());
         } catch (...) {
             failed_ = true;
         }

@@ -236,7 +236,7 @@ TEST_F(ManagerTest, UserDictionaryHitsReadTheirStoredFieldsByName) {
     ASSERT_EQ(hit->QueryInterface(IID_IDictionaryLookupResultEntry, asResult.put_void()), S_OK);
     BStr name;
     asResult->get_dictionaryName(name.put());
-    EXPECT_EQ(name.view(), u"Words.ZPUEJ");
+    EXPECT_EQ(name.View(), u"Words.ZPUEJ");
 
     // A clone is editable and replaces the stored entry.
     Variant clone = Call(hit, u"Clone", DISPATCH_METHOD);
@@ -292,10 +292,10 @@ TEST_F(ManagerTest, ExportThenImportGivesTheSameEntries) {
 
     // Well-formed XML, as another XML reader sees it.
     const fs::path file = environment_.Root() / "export.xml";
-    engine_testing::WriteFile(file, Utf16ToUtf8(text.view()));
+    engine_testing::WriteFile(file, Utf16ToUtf8(text.View()));
     EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
               0);
-    EXPECT_NE(text.view().find(u"<Xrd-Person>relies &lt;&amp;&gt; on</Xrd-Person>"),
+    EXPECT_NE(text.View().find(u"<Xrd-Person>relies &lt;&amp;&gt; on</Xrd-Person>"),
               std::u16string_view::npos);
 
     ASSERT_EQ(manager_->Import(BStr(u"Other.ZPUEJ").get(), text.get(), nullptr, nullptr),
@@ -314,7 +314,7 @@ TEST_F(ManagerTest, ExportThenImportGivesTheSameEntries) {
     EXPECT_EQ(Call(hit, u"PreferredPOS", DISPATCH_PROPERTYGET).lVal, 1);
     BStr block;
     ASSERT_EQ(other->ExportOneEntry(hit, block.put()), S_OK);
-    EXPECT_NE(text.view().find(block.view()), std::u16string_view::npos);
+    EXPECT_NE(text.View().find(block.View()), std::u16string_view::npos);
     EXPECT_EQ(LookupExact(other.get(), u"apples").size(), 1u);
 }
 
@@ -440,7 +440,7 @@ TEST_F(ManagerTest, ExportNeedsAOneDimensionalArrayAndReportsProgress) {
     ASSERT_EQ(manager_->Export(entries, progress.get(), text.put()), S_OK);
     EXPECT_EQ(progress->processed, (std::vector<LONG>{1, 2}));
     EXPECT_EQ(progress->done, std::vector<LONG>{1});
-    EXPECT_NE(text.view().find(u"<Plural>apples</Plural>"), std::u16string_view::npos);
+    EXPECT_NE(text.View().find(u"<Plural>apples</Plural>"), std::u16string_view::npos);
 }
 
 TEST_F(ManagerTest, SharedGettersSchemaAndLearningReset) {

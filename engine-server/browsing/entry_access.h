@@ -35,7 +35,7 @@ std::u16string ReadText(Object* object, HRESULT (I::*get)(BSTR*)) {
     if (!object) throw HResultError(E_NOINTERFACE);
     BStr text;
     ThrowIfFailed((object->*get)(text.put()));
-    return std::u16string(text.view());
+    return std::u16string(text.View());
 }
 
 template <class I, class Object, class Key>
@@ -43,7 +43,7 @@ std::u16string ReadTextAt(Object* object, HRESULT (I::*get)(Key, BSTR*), const K
     if (!object) throw HResultError(E_NOINTERFACE);
     BStr text;
     ThrowIfFailed((object->*get)(key, text.put()));
-    return std::u16string(text.view());
+    return std::u16string(text.View());
 }
 
 template <class I, class Object>

@@ -21,7 +21,7 @@ class EntryHelpersTest : public BrowsingTest {
         EXPECT_EQ(
             manager_->CreateInflection(BStr(word).get(), BStr(inflection).get(), result.put()),
             S_OK);
-        return std::u16string(result.view());
+        return std::u16string(result.View());
     }
     ComPtr<DictionaryBrowsingManager> manager_;
 };
@@ -45,9 +45,9 @@ TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
 TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
     BStr pos, base;
     ASSERT_EQ(manager_->POSGuess(BStr(u"quickly").get(), pos.put(), base.put()), S_OK);
-    EXPECT_EQ(pos.view(), u"Adverb");
+    EXPECT_EQ(pos.View(), u"Adverb");
     ASSERT_EQ(manager_->POSGuess(BStr(u"xq").get(), pos.put(), base.put()), S_OK);
-    EXPECT_EQ(pos.view(), u"Noun");
+    EXPECT_EQ(pos.View(), u"Noun");
 }
 
 TEST_F(EntryHelpersTest, MenusDecodeOnlyWhatTheyRead) {

@@ -48,9 +48,9 @@ class LookupTest : public BrowsingTest {
             BStr pos, dictionary;
             entry->get_SourcePartOfSpeech(pos.put());
             entry->get_dictionaryName(dictionary.put());
-            hits.push_back({formTexts.empty() ? u"" : formTexts.front(), std::u16string(pos.view()),
+            hits.push_back({formTexts.empty() ? u"" : formTexts.front(), std::u16string(pos.View()),
                             BstrSafeArrayToStrings(translation).at(0),
-                            std::u16string(dictionary.view())});
+                            std::u16string(dictionary.View())});
         }
         return hits;
     }

@@ -229,7 +229,7 @@ class UD_DictionaryBrowsingSingleEntry final
             BStr stored;
             ThrowIfFailed(innerEntry_->get_SourceInflection(inflection, stored.put()));
             return ModelInflection(
-                stored.empty() ? NameList() : NameList{std::u16string(stored.view())}, text);
+                stored.empty() ? NameList() : NameList{std::u16string(stored.View())}, text);
         });
     }
     HRESULT get_TranslationInflection(BSTR inflection, VARIANT* text) override {

@@ -171,7 +171,7 @@ TEST_F(CachedPreferencesGetterTest,
         Getter().Get();
         ADD_FAILURE() << "a style without a system dictionary was parsed";
     } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), ReportedFailure);
+        EXPECT_EQ(e.Hr(), ReportedFailure);
     }
     EXPECT_EQ(log_->reports.size(), 2u);
 
@@ -198,7 +198,7 @@ TEST_F(CachedPreferencesGetterTest, AnObjectOfAnotherProcessIsCopiedWhenTheGette
         CachedTarnicPrefsGetter none(notPreferences.get(), nullptr, false);
         ADD_FAILURE() << "an error log was taken for a style";
     } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), E_NOINTERFACE);
+        EXPECT_EQ(e.Hr(), E_NOINTERFACE);
     }
 }
 

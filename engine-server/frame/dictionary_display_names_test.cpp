@@ -44,11 +44,11 @@ TEST(DictionaryDisplayNames, OtherKindsShowTheirBaseNameThroughThePreferences) {
           &IDictionaryNameInfo::GetPrettyPostDictName}) {
         BStr file(u"file:///sub\\My Words.ZPUEJ"), language(u"Japanese"), name;
         EXPECT_EQ(((*names).*method)(file.get(), language.get(), name.put()), S_OK);
-        EXPECT_EQ(name.view(), u"My Words");
+        EXPECT_EQ(name.View(), u"My Words");
         EXPECT_EQ(((*names).*method)(nullptr, nullptr, name.put()), S_OK);
-        EXPECT_EQ(name.view(), u"");
+        EXPECT_EQ(name.View(), u"");
     }
     BStr file(u"builtin://Zentrovia E to J Dictionary.sdej"), name;
     EXPECT_EQ(names->GetPrettySystemDictName(file.get(), nullptr, name.put()), S_OK);
-    EXPECT_EQ(name.view(), u"Zentrovia E to J System Dictionary");
+    EXPECT_EQ(name.View(), u"Zentrovia E to J System Dictionary");
 }

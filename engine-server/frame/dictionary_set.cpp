@@ -89,7 +89,7 @@ ej::Dictionary_EX OpenUserDictionary(const std::u16string& path,
     try {
         object = OpenUserDictionaryFile(path, kOpenExistingUserDictionary);
     } catch (const HResultError& e) {
-        if (e.hr() == STG_E_LOCKVIOLATION) ThrowFileException(path);
+        if (e.Hr() == STG_E_LOCKVIOLATION) ThrowFileException(path);
         throw;
     }
     UDFile* file = UDFile::FromInterface(object.get());

@@ -62,7 +62,7 @@ class DictionarySetTest : public ::testing::Test {
     }
 
     win32::testing::TempDir dir_;
-    TestFolders folders_{dir_.path()};
+    TestFolders folders_{dir_.Path()};
     std::vector<std::u16string> builtIn_;
 };
 
@@ -147,12 +147,12 @@ TEST_F(DictionarySetTest, AnUnreadableLearningFileIsMovedAsideAndReportedOnce) {
 
 TEST(LearningWeightsPath, TitleWithoutExtensionsInTheLearningFolder) {
     win32::testing::TempDir dir;
-    const std::u16string folder = WidePathOf(dir.path() / "L");
+    const std::u16string folder = WidePathOf(dir.Path() / "L");
     EXPECT_EQ(MakeLearningWeightsPath(u"/opt/zt/Zentrovia E to J Dictionary.sdej", folder),
               folder + u"/Zentrovia E to J Dictionary- Weights.xml");
     EXPECT_EQ(MakeLearningWeightsPath(u"C:\\td\\Legal.old.TD", folder + u"/"),
               folder + u"/Legal- Weights.xml");
-    EXPECT_TRUE(fs::is_directory(dir.path() / "L"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "L"));
 }
 
 }  // namespace

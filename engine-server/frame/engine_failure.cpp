@@ -53,7 +53,7 @@ EngineFailure FileSystemFailure(const win32::FileSystemError& error) {
     const EngineErrorCode code = error.code() == std::errc::no_such_file_or_directory
                                      ? EngineErrorCode::DictionaryNotFound
                                      : EngineErrorCode::CannotOpenDictionary;
-    return WithText(code, win32::AnsiFromSystemPath(error.path().string(), InvalidText::Replace));
+    return WithText(code, win32::AnsiFromSystemPath(error.Path().string(), InvalidText::Replace));
 }
 
 // A failure whose only description is its own text (UTF-8, as the platform writes it).
@@ -78,7 +78,7 @@ EngineFailure ClassifyEngineFailure(std::exception_ptr exception) {
         failure.severity = kWarningSeverity;
         return failure;
     } catch (const HResultError& e) {
-        return HResultFailure(e.hr());
+        return HResultFailure(e.Hr());
     } catch (const ej::CorruptDictionary& e) {
         return WithText(EngineErrorCode::CorruptDictionary, e.FileName());
     } catch (const ej::OldUnsupportedFormatDictionary& e) {

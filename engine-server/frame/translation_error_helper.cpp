@@ -60,7 +60,7 @@ HRESULT ReportEngineFailure(ITranslationErrorHelper& helper, std::exception_ptr 
                 case EngineFailure::Argument::None:
                     break;
                 case EngineFailure::Argument::HResult:
-                    arg1 = Variant::error(mapped.argumentValue);
+                    arg1 = Variant::Error(mapped.argumentValue);
                     break;
                 case EngineFailure::Argument::Number:
                     arg1 = Variant(std::int32_t{mapped.argumentValue});

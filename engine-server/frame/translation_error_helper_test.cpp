@@ -33,7 +33,7 @@ std::u16string TakeErrorDescription() {
     if (GetErrorInfo(0, info.put()) != S_OK) return u"<none>";
     BStr description;
     info->GetDescription(description.put());
-    return description.str();
+    return description.Str();
 }
 
 // A helper that keeps the thread's error information as it is.

@@ -31,7 +31,7 @@ class TranslationPreferencesTest : public ::testing::Test {
     HRESULT Get(TranslationPreferences& object, std::u16string_view name, std::u16string& value) {
         BStr text;
         HRESULT hr = object.get_Preference(BStr(name).get(), text.put());
-        value = text.str();
+        value = text.Str();
         return hr;
     }
     UINT Changes(TranslationPreferences& object) {
@@ -51,7 +51,7 @@ class TranslationPreferencesTest : public ::testing::Test {
         for (LONG i = lower; i <= upper; ++i) {
             BStr name;
             SafeArrayGetElement(tags.parray, &i, name.put());
-            names.push_back(name.str());
+            names.push_back(name.Str());
         }
         return names;
     }
@@ -292,7 +292,7 @@ TEST_F(TranslationPreferencesTest, DictionaryKindsAndSuffixes) {
     for (LONG i : {0, 3}) {
         BStr suffix;
         SafeArrayGetElement(suffixes.parray, &i, suffix.put());
-        EXPECT_EQ(suffix.view(), u".SDEJ");
+        EXPECT_EQ(suffix.View(), u".SDEJ");
     }
 }
 

@@ -124,14 +124,14 @@ LONG ReadNumberAt(IUDEntryGroup* group, HRESULT (IUDEntryGroup::*getter)(LONG, L
 std::u16string ReadText(IUDEntryGroup* group, HRESULT (IUDEntryGroup::*getter)(BSTR*)) {
     BStr text;
     Check((group->*getter)(text.put()));
-    return std::u16string(text.view());
+    return std::u16string(text.View());
 }
 
 std::u16string ReadTextAt(IUDEntryGroup* group, HRESULT (IUDEntryGroup::*getter)(LONG, BSTR*),
                           LONG index) {
     BStr text;
     Check((group->*getter)(index, text.put()));
-    return std::u16string(text.view());
+    return std::u16string(text.View());
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ HRESULT COM_UDEntryGroup_EJ::IsEqual(IDispatch* other) {
                 return S_FALSE;
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }

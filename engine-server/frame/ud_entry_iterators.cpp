@@ -16,7 +16,7 @@ HRESULT SharedStep(DictionaryGate& gate, Step step) {
         step();
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -98,7 +98,7 @@ HRESULT UDEntryBiDirIteratorFromIterator::put_Position(LONG position) {
         cursor_.SetPosition(static_cast<std::size_t>(position));
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -112,7 +112,7 @@ HRESULT UDEntryBiDirIteratorFromIterator::IsSame(IUnknown* other) {
         if (!iterator) return S_FALSE;
         return iterator == this || cursor_.SameAs(iterator->cursor_) ? S_OK : S_FALSE;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -156,7 +156,7 @@ HRESULT UDEntryForwardIteratorFromIterator::IsSame(IUnknown* other) {
         if (!iterator) return S_FALSE;
         return iterator == this || cursor_.SameAs(iterator->cursor_) ? S_OK : S_FALSE;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }

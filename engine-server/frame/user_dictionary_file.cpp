@@ -23,7 +23,7 @@ HRESULT ReadFailure() {
     } catch (const ej::InvalidEntry&) {
         return E_INVALIDARG;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -123,7 +123,7 @@ HRESULT UDFile::EditEntry(Edit edit, IDispatch* oldEntry, IDispatch* newEntry,
     } catch (const ej::MultiStreamFile::NotEnoughSpaceException&) {
         return edit == Edit::Add ? STG_E_MEDIUMFULL : E_FAIL;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -196,7 +196,7 @@ HRESULT UDFile::GetEntriesForInflectedFormEx(const WCHAR* word, IUDEntryIterator
         if (longerEntries) *longerEntries = longer ? 1 : 0;
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -265,7 +265,7 @@ HRESULT UDFile::Save(LPCOLESTR pszFileName, BOOL) {
         file_->Save();
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }

@@ -22,7 +22,7 @@ std::u16string Wide(const std::string& text) { return std::u16string(text.begin(
 std::u16string Headword(IUDEntryGroup* group) {
     BStr text;
     EXPECT_EQ(group->get_Headword(text.put()), S_OK);
-    return std::u16string(text.view());
+    return std::u16string(text.View());
 }
 
 class UserDictionaryTest : public ::testing::Test {
@@ -36,7 +36,7 @@ class UserDictionaryTest : public ::testing::Test {
             OpenUserDictionaryFile(path, kind);
             return S_OK;
         } catch (const HResultError& e) {
-            return e.hr();
+            return e.Hr();
         }
     }
     static std::vector<std::u16string> Headwords(IUDFile* file) {
@@ -221,7 +221,7 @@ TEST(UDEntryGroup, SettersCheckTheirRangeAndHeadwordFollowsTheForms) {
     EXPECT_EQ(group->GetSourceFormCountForPOS(0, &value), E_FAIL);
     BStr kind;
     group->get_UnusedKind1(kind.put());
-    EXPECT_EQ(kind.view(), u"Unknown");
+    EXPECT_EQ(kind.View(), u"Unknown");
 }
 
 TEST(UDEntryGroup, EqualityComparesLearningByWeight) {

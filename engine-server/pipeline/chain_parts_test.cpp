@@ -61,7 +61,7 @@ TEST(TranslationSourceAdapter, FailuresOfTheClientEndTheRead) {
         adapter.GetNextToken();
         FAIL();
     } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), E_NOINTERFACE);
+        EXPECT_EQ(e.Hr(), E_NOINTERFACE);
     }
 }
 
@@ -76,7 +76,7 @@ TEST(ReadWordArrays, RefusesArraysOfDifferentSizes) {
                        MakeIntArray({0, 1}));
         FAIL();
     } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), E_INVALIDARG);
+        EXPECT_EQ(e.Hr(), E_INVALIDARG);
     }
     EXPECT_THROW(ReadWordArrays(&records, Variant(std::int32_t{1}), MakeIntArray({3}),
                                 MakeIntArray({5}), MakeIntArray({0})),

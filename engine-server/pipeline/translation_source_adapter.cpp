@@ -91,7 +91,7 @@ void ProducerFromITranslationSource::ReadBuffer(std::u16string* raw) {
         check_hr(source_->ReadCharacters(data.put()));
         posSettings_.clear();
     }
-    *raw = data.str();
+    *raw = data.Str();
 }
 
 void ProducerFromITranslationSource::NoteClientLineEnd(std::u16string_view raw) {

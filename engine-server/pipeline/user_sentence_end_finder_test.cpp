@@ -26,7 +26,7 @@ class ConditionFile {
         }
     }
     ~ConditionFile() { std::filesystem::remove_all(dir_); }
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string dir_, path_;
@@ -105,7 +105,7 @@ TEST(USEF_LoadEntries, ReadsTheConditionFile) {
     for (bool bom : {true, false}) {
         ConditionFile file(text, bom);
         UserSentenceEndFinder finder;
-        EXPECT_EQ(finder.USEF_LoadEntries(file.path()), 3);
+        EXPECT_EQ(finder.USEF_LoadEntries(file.Path()), 3);
         const auto& entries = finder.Entries();
         ASSERT_EQ(entries.size(), 3u);
         EXPECT_EQ(entries[0].name, u"first");

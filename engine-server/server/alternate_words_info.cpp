@@ -348,7 +348,7 @@ HRESULT AlternateWordsInfoObject::FancyGenerateChosenInflection(
                         trgWordsArray_PartOfSpeech, trgWordsArray_WhichSharedWordEntry);
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr() == ReportedFailure ? E_FAIL : e.hr();
+        return e.Hr() == ReportedFailure ? E_FAIL : e.Hr();
     } catch (...) {
         return E_FAIL;
     }

@@ -81,7 +81,7 @@ void BackgroundTranslationJob::ThreadMain() {
         RunGuarded(given);
         succeeded = true;
     } catch (const HResultError& e) {
-        result_ = e.hr() == ReportedFailure ? E_FAIL : e.hr();
+        result_ = e.Hr() == ReportedFailure ? E_FAIL : e.Hr();
     } catch (...) {
         result_ = E_FAIL;
     }
@@ -225,7 +225,7 @@ HRESULT BackgroundTranslation::Start(IDispatch* TranslationPreferences,
         job_ = std::move(job);
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {

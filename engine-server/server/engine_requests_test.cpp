@@ -127,7 +127,7 @@ class EngineRequestsTest : public ::testing::Test {
         return job.As<IBackgroundTranslation2>();
     }
 
-    ComPtr<ISentenceEndFinder3> finder() { return engine.As<ISentenceEndFinder3>(); }
+    ComPtr<ISentenceEndFinder3> Finder() { return engine.As<ISentenceEndFinder3>(); }
 
     // A new user dictionary of the engine's data folder, made through the engine's dictionary
     // interface; its file object takes new entries. The style does not list it yet.
@@ -322,12 +322,12 @@ TEST_F(EngineRequestsTest, FindsSentenceEndsCountingLineEndsAsCRLF) {
     for (const Case& c : cases) {
         auto one = make_com<PieceSource>(c.pieces);
         UINT end = 0;
-        EXPECT_EQ(finder()->FindNextEnd(one.get(), c.startFrom, nullptr, &end), S_OK);
+        EXPECT_EQ(Finder()->FindNextEnd(one.get(), c.startFrom, nullptr, &end), S_OK);
         EXPECT_EQ(end, c.end) << Utf16ToUtf8(c.pieces.empty() ? u"" : c.pieces[0]);
 
         auto all = make_com<PieceSource>(c.pieces);
         Variant ends;
-        ASSERT_EQ(finder()->FindNextEndsTimed(all.get(), c.startFrom, nullptr, 1000, &ends), S_OK);
+        ASSERT_EQ(Finder()->FindNextEndsTimed(all.get(), c.startFrom, nullptr, 1000, &ends), S_OK);
         ASSERT_EQ(ends.vt, VT_ARRAY | VT_UI4);
         std::vector<UINT> found;
         LONG upper = -1;
@@ -339,7 +339,7 @@ TEST_F(EngineRequestsTest, FindsSentenceEndsCountingLineEndsAsCRLF) {
         }
         EXPECT_EQ(found, c.ends) << Utf16ToUtf8(c.pieces.empty() ? u"" : c.pieces[0]);
     }
-    EXPECT_EQ(finder()->FindNextEnd(nullptr, 0, nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(Finder()->FindNextEnd(nullptr, 0, nullptr, nullptr), E_INVALIDARG);
 }
 
 TEST_F(EngineRequestsTest, FindsTheFirstUndefinedWordInTheClientsCharacters) {

@@ -104,7 +104,7 @@ class LoopProbe final : public win32::ThreadTask {
     ~LoopProbe() override {
         if (!answered_) ran_.set_value(false);
     }
-    void run() override {
+    void Run() override {
         answered_ = true;
         ran_.set_value(true);
     }

@@ -216,7 +216,7 @@ HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* st
         if (FAILED(hr)) return hr;
         return ReturnText(sink->Text(), translatedText);
     } catch (const HResultError& e) {
-        return e.hr() == ReportedFailure ? E_FAIL : e.hr();
+        return e.Hr() == ReportedFailure ? E_FAIL : e.Hr();
     } catch (...) {
         return E_FAIL;
     }
@@ -263,7 +263,7 @@ HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch* translation
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (...) {
         return E_FAIL;
     }

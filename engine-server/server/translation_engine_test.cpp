@@ -145,7 +145,7 @@ class TranslationEngineTest : public ::testing::Test {
     std::u16string FilePath(LONG kind, const char16_t* name) {
         BStr path, text(name);
         EXPECT_EQ(info->GetDictionaryFilePath(kind, text.get(), path.put()), S_OK);
-        return std::u16string(path.view());
+        return std::u16string(path.View());
     }
 
     EngineEnvironment environment;
@@ -187,12 +187,12 @@ TEST_F(TranslationEngineTest, SpecificationDescribesTheEngine) {
     for (const auto& [getter, text] : expected) {
         BStr value;
         EXPECT_EQ(((*spec).*getter)(value.put()), S_OK);
-        EXPECT_EQ(value.view(), text);
+        EXPECT_EQ(value.View(), text);
     }
     BStr detailed;
     ASSERT_EQ(spec->get_DetailedVersionInfo(detailed.put()), S_OK);
     // The build date is "Mmm dd yyyy", the day padded with a blank.
-    const std::string text = Narrow(detailed.view());
+    const std::string text = Narrow(detailed.View());
     const std::string prefix = "Zentrovia PRO E to J Translation Engine [6.0.7.532] [";
     ASSERT_EQ(text.size(), prefix.size() + 12) << text;
     EXPECT_EQ(text.substr(0, prefix.size()), prefix);
@@ -297,7 +297,7 @@ TEST_F(TranslationEngineTest, PreferencesAreMadeOnceAndReplaceable) {
     ASSERT_TRUE(prefs);
     BStr name(u"Dictionary_0"), value;
     ASSERT_EQ(prefs->get_Preference(name.get(), value.put()), S_OK);
-    EXPECT_EQ(value.view(), u"builtin://Zentrovia E to J Dictionary.sdej");
+    EXPECT_EQ(value.View(), u"builtin://Zentrovia E to J Dictionary.sdej");
 
     EXPECT_EQ(engine->put_Preferences(nullptr), S_OK);
     ComPtr<IDispatch> fresh;
@@ -536,7 +536,7 @@ TEST_F(TranslationEngineTest, MangledNamesNameTheFileOfEachKind) {
     for (const auto& [kind, name, mangled] : cases) {
         BStr text(name), result;
         EXPECT_EQ(info->GetDictionaryMangledName(kind, text.get(), result.put()), S_OK);
-        EXPECT_EQ(result.view(), mangled) << Narrow(name);
+        EXPECT_EQ(result.View(), mangled) << Narrow(name);
     }
 }
 
@@ -554,11 +554,11 @@ TEST_F(TranslationEngineTest, ErrorMessagesByCodeAndLanguage) {
     for (const auto& [code, language, text] : cases) {
         BStr ui(language), message;
         EXPECT_EQ(info->GetErrorMessage(code, ui.get(), message.put()), S_OK);
-        EXPECT_EQ(message.view(), text) << code;
+        EXPECT_EQ(message.View(), text) << code;
     }
     BStr message;
     EXPECT_EQ(info->GetErrorMessage(0x20000000, nullptr, message.put()), S_OK);
-    EXPECT_EQ(message.view(), u"GetAvailableDictionaries() に失敗");
+    EXPECT_EQ(message.View(), u"GetAvailableDictionaries() に失敗");
 }
 
 TEST_F(TranslationEngineTest, ExampleArchivesThroughTheirOwnInterface) {
@@ -585,7 +585,7 @@ TEST_F(TranslationEngineTest, ExampleArchivesThroughTheirOwnInterface) {
     EXPECT_EQ(error, ERROR_FILE_EXISTS);
     EXPECT_EQ(ReadFile(created), empty);
     ASSERT_EQ(archives->GetFullPath(name.get(), path.put(), &error), S_OK);
-    EXPECT_EQ(path.view(), WidePathOf(KindFolder("TMA") / "Phrases.ZPMEJ"));
+    EXPECT_EQ(path.View(), WidePathOf(KindFolder("TMA") / "Phrases.ZPMEJ"));
     Variant names;
     ASSERT_EQ(archives->GetDictionariesList(&names, &error), S_OK);
     EXPECT_EQ(Texts(names), std::vector<std::u16string>{u"file:///Phrases.ZPMEJ"});
@@ -598,7 +598,7 @@ TEST_F(TranslationEngineTest, ExampleArchivesThroughTheirOwnInterface) {
     error = 5;
     BStr message;
     EXPECT_EQ(archives->GetErrorMessage(2, message.put()), S_OK);
-    EXPECT_EQ(message.view(), u"");
+    EXPECT_EQ(message.View(), u"");
     EXPECT_EQ(archives->AddEntry(name.get(), name.get(), name.get(), &error), E_NOTIMPL);
     EXPECT_EQ(archives->Import(name.get(), name.get(), name.get(), nullptr, &error), E_NOTIMPL);
     EXPECT_EQ(error, 5);

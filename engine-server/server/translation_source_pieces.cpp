@@ -40,7 +40,7 @@ HRESULT TranslationSourcePieces::ReadCharacters(BSTR* data) {
         handedOut_ += piece.size();
         return S_OK;
     } catch (const HResultError& e) {
-        return e.hr();
+        return e.Hr();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

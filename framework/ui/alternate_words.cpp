@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string TakeText(BStr& text) { return std::u16string(text.view()); }
+std::u16string TakeText(BStr& text) { return std::u16string(text.View()); }
 
 }  // namespace
 

@@ -50,10 +50,10 @@ TEST_F(AppBaseTest, IdleLoopRunsTasksAndGoesOnAfterAnAlert) {
 TEST_F(AppBaseTest, AMessageHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
     TestApp app;
     struct Throwing : win32::ThreadTask {
-        void run() override { throw ApplicationErrorException(19); }
+        void Run() override { throw ApplicationErrorException(19); }
     };
     struct Quit : win32::ThreadTask {
-        void run() override { PostQuitMessage(4); }
+        void Run() override { PostQuitMessage(4); }
     };
     win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<Throwing>());
     win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<Quit>());

@@ -29,7 +29,7 @@ class DesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ui::test::EnsureApplication();
-        ::setenv("ZTPRO_HOME", home_.path().c_str(), 1);
+        ::setenv("ZTPRO_HOME", home_.Path().c_str(), 1);
         UILanguageState::SetLanguage(kUILanguageEnglish);
     }
     void TearDown() override { UILanguageState::SetLanguage(kUILanguageEnglish); }

@@ -69,7 +69,7 @@ void Dispatch(std::exception_ptr error) {
     } catch (const ApplicationErrorException& e) {
         ThroughInfo([code = e.code](ApplicationInfo& info) { info.ReportErrorCode(code); });
     } catch (const HResultError& e) {
-        ThroughInfo([hr = e.hr()](ApplicationInfo& info) { info.ReportHResult(hr); });
+        ThroughInfo([hr = e.Hr()](ApplicationInfo& info) { info.ReportHResult(hr); });
     } catch (const TranslationEngineCreationError_CannotBeStarted& e) {
         if (e.code == -1)
             Alert(Text(LoopErrorText::EngineNotStarted));

@@ -60,7 +60,7 @@ class ServerModuleTest : public desktop_test::DesktopTest {
 
 TEST_F(ServerModuleTest, AnotherProcessCreatesTheProgramsClassByProgId) {
     com_testing::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.running());
+    ASSERT_TRUE(bus.Running());
     CLSID clsid = CLSID_NULL;
     EXPECT_EQ(CLSIDFromProgID(kSampleProgId, &clsid), CO_E_CLASSSTRING);
     RunSample("-RegServer");

@@ -32,7 +32,7 @@ std::int32_t run_guarded(std::int32_t failValue, Body&& body) noexcept {
     try {
         return body();
     } catch (const EngineFault& fault) {
-        engine_error_set(fault.code());
+        engine_error_set(fault.Code());
     } catch (const std::bad_alloc&) {
         engine_error_set(kErrorOutOfMemory);
     } catch (...) {

@@ -120,17 +120,17 @@ class EngineLibrary : public ::testing::Test {
             exports_[name] = symbol;
         }
         ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH",
-                                      home_.dir("data")));
+                                      home_.Dir("data")));
         ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JETMPDIR",
-                                      home_.dir("tmp")));
+                                      home_.Dir("tmp")));
         je::JecustomContent settings;
         settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
                              {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
-        home_.dir("data/tm2_usr");
-        std::ofstream(home_.dir("data") + "/mirodel.jtd") << "";
-        std::ofstream(home_.dir("data") + "/user.jud") << "";
-        std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
+        home_.Dir("data/tm2_usr");
+        std::ofstream(home_.Dir("data") + "/mirodel.jtd") << "";
+        std::ofstream(home_.Dir("data") + "/user.jud") << "";
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary)
             << je::write_jecustom(settings);
     }
     void TearDown() override {
@@ -142,15 +142,15 @@ class EngineLibrary : public ::testing::Test {
     }
 
     int last_error() { return call<int()>("jemt_get_last_error"); }
-    std::string message(int code) { return call<const char*(int)>("jemt_get_err_msg", code); }
-    int initialize(std::int16_t codeMode, const char* key = "Software\\Test") {
+    std::string Message(int code) { return call<const char*(int)>("jemt_get_err_msg", code); }
+    int Initialize(std::int16_t codeMode, const char* key = "Software\\Test") {
         const jemt_param_block block{0, key, nullptr, codeMode, 0, 0};
         return call<int(const jemt_param_block*)>("jemt_initialize", &block);
     }
 
     EngineHome home_;
     ScopedEnv language_{"MESSAGE_PRINT_LANG", nullptr};
-    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
     void* handle_ = nullptr;
     std::map<std::string, void*> exports_;
 };
@@ -176,25 +176,25 @@ TEST_F(EngineLibrary, ErrorsBeforeAndAfterInitialisationInBothCodeModes) {
         EXPECT_EQ(last_error(), 103);
         EXPECT_EQ(last_error(), 103);  // reading the code keeps it
 
-        EXPECT_EQ(initialize(codeMode), 0);
+        EXPECT_EQ(Initialize(codeMode), 0);
         EXPECT_EQ(last_error(), 0);
         EXPECT_EQ(call<int()>("jemt_done_init"), 0);
-        EXPECT_EQ(initialize(codeMode), 0);  // a second start does nothing
+        EXPECT_EQ(Initialize(codeMode), 0);  // a second start does nothing
 
-        EXPECT_EQ(message(103), inCallerCode(notInitialised));
+        EXPECT_EQ(Message(103), inCallerCode(notInitialised));
         char** list = reinterpret_cast<char**>(&list);
         EXPECT_EQ(call<int(const char*, char***)>("jemt_dic_m_prop", "x", &list), 1);
         EXPECT_EQ(list, nullptr);
         EXPECT_EQ(last_error(), 100);
-        EXPECT_EQ(message(last_error()), inCallerCode(notImplemented));
+        EXPECT_EQ(Message(last_error()), inCallerCode(notImplemented));
         EXPECT_EQ(last_error(), 100);
         EXPECT_EQ(call<int()>("jemt_tm_add_to_tm2"), 0);
         EXPECT_EQ(last_error(), 0);  // the next export clears it
 
         EXPECT_STREQ(call<const char*(const char*)>("jemt_sysgetenv", "JEPATH"),
-                     home_.dir("data").c_str());
+                     home_.Dir("data").c_str());
         EXPECT_STREQ(static_cast<const char*>(call<void*(int)>("jemt_get_xp", 102)),
-                     home_.dir("data").c_str());
+                     home_.Dir("data").c_str());
         EXPECT_EQ(call<void*(int)>("jemt_get_xp", 99), nullptr);
         EXPECT_EQ(call<int(int)>("jemt_get_xi", 7), 0);
         EXPECT_STREQ(call<const char*()>("jemt_get_first_udicname"), "user");
@@ -214,7 +214,7 @@ TEST_F(EngineLibrary, StartUpChecks) {
         int result;
         int error;
     };
-    const std::string data = home_.dir("data");
+    const std::string data = home_.Dir("data");
     const std::string twoDirs = data + ";" + data;
     const Case cases[] = {
         {2, "Software\\Test", nullptr, nullptr, 1, 200},
@@ -237,22 +237,22 @@ TEST_F(EngineLibrary, StartUpChecks) {
             RegDeleteValueA(key, "JETMPDIR");
             RegCloseKey(key);
         }
-        EXPECT_EQ(initialize(c.codeMode, c.key), c.result);
+        EXPECT_EQ(Initialize(c.codeMode, c.key), c.result);
         EXPECT_EQ(last_error(), c.error);
         EXPECT_EQ(call<int()>("jemt_done_init"), 1);
     }
 }
 
 TEST_F(EngineLibrary, StartUpNeedsTheSettingDictionary) {
-    std::filesystem::remove(home_.dir("data") + "/jecustom.dic");
-    EXPECT_EQ(initialize(0), 211);
+    std::filesystem::remove(home_.Dir("data") + "/jecustom.dic");
+    EXPECT_EQ(Initialize(0), 211);
     EXPECT_EQ(last_error(), 211);
     EXPECT_EQ(call<int()>("jemt_done_init"), 1);
     EXPECT_EQ(call<const char*()>("jemt_get_first_udicname"), nullptr);
 }
 
 TEST_F(EngineLibrary, CustomSettingsThroughTheExports) {
-    EXPECT_EQ(initialize(1), 0);
+    EXPECT_EQ(Initialize(1), 0);
     char* value = nullptr;
     EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "DICT_TECH", &value), 0);
     EXPECT_STREQ(value, "<DO-NOT-USE>");
@@ -296,9 +296,9 @@ TEST_F(EngineLibrary, ChoosingTheCustomBeforeStartUp) {
     EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", std::string(20, 'x').c_str()), 215);
     EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", "../up"), 700);
     EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", std::string(19, 'x').c_str()), 0);
-    std::ofstream(home_.dir("data") + "/second.ctl") << "ENGM_SENT_CAP\tnone\n";
+    std::ofstream(home_.Dir("data") + "/second.ctl") << "ENGM_SENT_CAP\tnone\n";
     ASSERT_EQ(call<int(const char*)>("jemt_set_custom_name", "second"), 0);
-    EXPECT_EQ(initialize(0), 0);
+    EXPECT_EQ(Initialize(0), 0);
     char* value = nullptr;
     EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
     EXPECT_STREQ(value, "none");
@@ -306,7 +306,7 @@ TEST_F(EngineLibrary, ChoosingTheCustomBeforeStartUp) {
 }
 
 TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {
-    EXPECT_EQ(initialize(0), 0);
+    EXPECT_EQ(Initialize(0), 0);
     EXPECT_EQ(call<int()>("jemt_abort_trans"), 0);
     EXPECT_EQ(last_error(), 0);
     char** out = reinterpret_cast<char**>(&out);
@@ -316,11 +316,11 @@ TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {
 
 TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
     ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH_USER",
-                                  home_.dir("user")));
-    home_.dir("user/tm2_usr");
-    std::ofstream(home_.dir("user") + "/user.jud") << "";
-    EXPECT_EQ(initialize(0), 0);
-    const std::filesystem::path user = home_.dir("user");
+                                  home_.Dir("user")));
+    home_.Dir("user/tm2_usr");
+    std::ofstream(home_.Dir("user") + "/user.jud") << "";
+    EXPECT_EQ(Initialize(0), 0);
+    const std::filesystem::path user = home_.Dir("user");
     for (const char* name : {"C.tag-12", "W.tag-x", "dict-Rtag", "dict-Wtag", "user.jud", "Ctag-1"})
         std::ofstream(user / name) << "x";
     EXPECT_EQ(call<int()>("jemt_clear_excl_files"), 0);
@@ -333,7 +333,7 @@ TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
 }  // namespace
 
 TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
-    const std::string data = home_.dir("data");
+    const std::string data = home_.Dir("data");
     je::JecustomContent settings;
     settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
                          {"DICT_TECH", "mirodel", 2, 0, false, {}},
@@ -342,7 +342,7 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
     EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", "memo"), 1);
     EXPECT_EQ(last_error(), 103);
     ASSERT_EQ(je::tm1_create(data + "/memo.jtm"), 0);
-    ASSERT_EQ(initialize(0), 0);
+    ASSERT_EQ(Initialize(0), 0);
     int info[2] = {-1, -1};
     EXPECT_EQ(call<int(int*)>("jemt_tm_get_dic_info_simple", info), 0);
     EXPECT_EQ(info[0], 1);
@@ -444,14 +444,14 @@ std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, Inva
 }  // namespace
 
 TEST_F(EngineLibrary, SecondFormatMemoryThroughTheExports) {
-    const std::string data = home_.dir("data");
+    const std::string data = home_.Dir("data");
     je::JecustomContent settings;
     settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
                          {"DICT_TECH", "mirodel", 2, 0, false, {}},
                          {"DICT_TM", "memo2", 2, 0, false, {}}};
     std::ofstream(data + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
     ASSERT_EQ(je::tm2_create_file(data + "/tm2_usr/memo2.tmd"), 0);
-    ASSERT_EQ(initialize(0), 0);
+    ASSERT_EQ(Initialize(0), 0);
     int info[2] = {-1, -1};
     EXPECT_EQ(call<int(int*)>("jemt_tm_get_dic_info_simple", info), 0);
     EXPECT_EQ(info[1], 1);

@@ -14,7 +14,7 @@ struct KanaText {
 
     Byte at(std::size_t pos) const { return pos < text.size() ? static_cast<Byte>(text[pos]) : 0; }
     // The half-width katakana byte at pos and its length, or 0.
-    Byte halfwidth(std::size_t pos, std::size_t& length) const {
+    Byte Halfwidth(std::size_t pos, std::size_t& length) const {
         if (!euc) {
             length = 1;
             return is_halfwidth_kana(at(pos)) ? at(pos) : 0;
@@ -23,7 +23,7 @@ struct KanaText {
         return at(pos) == 0x8E && is_halfwidth_kana(at(pos + 1)) ? at(pos + 1) : 0;
     }
     // 1 for a voiced, 2 for a semi-voiced mark at pos (with its length), else 0.
-    int mark(std::size_t pos, std::size_t& length) const {
+    int Mark(std::size_t pos, std::size_t& length) const {
         length = 2;
         const unsigned pair = at(pos) << 8 | at(pos + 1);
         if (!euc) {
@@ -50,7 +50,7 @@ struct KanaText {
         const Byte b = at(pos);
         return euc ? (b & 0x80) != 0 : (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
-    void emit(const Byte sjis[2], std::string& out) const {
+    void Emit(const Byte sjis[2], std::string& out) const {
         Byte pair[2] = {sjis[0], sjis[1]};
         if (euc) {
             sjis_char_to_jis(sjis[0], sjis[1], pair);
@@ -89,20 +89,20 @@ int katakana_normalize(const KanaText& in, std::string& out, std::size_t size,
             ++i;
             continue;
         }
-        if (const Byte half = in.halfwidth(i, length)) {
-            const int form = in.mark(i + length, markLength);
+        if (const Byte half = in.Halfwidth(i, length)) {
+            const int form = in.Mark(i + length, markLength);
             if (form != 0 && halfwidth_kana_voiced(half, form, sjis)) {
                 length += markLength;
             } else {
                 halfwidth_kana_voiced(half, 0, sjis);
             }
-            in.emit(sjis, out);
+            in.Emit(sjis, out);
             i += length;
         } else if (const unsigned kana = in.fullwidth_kana(i);
-                   kana != 0 && in.mark(i + 2, markLength) != 0 &&
-                   halfwidth_kana_voiced(halfwidth_kana_of(kana), in.mark(i + 2, markLength),
+                   kana != 0 && in.Mark(i + 2, markLength) != 0 &&
+                   halfwidth_kana_voiced(halfwidth_kana_of(kana), in.Mark(i + 2, markLength),
                                          sjis)) {
-            in.emit(sjis, out);
+            in.Emit(sjis, out);
             i += 2 + markLength;
         } else if (in.two_byte(i)) {
             if (i + 1 >= in.text.size()) break;

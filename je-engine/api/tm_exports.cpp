@@ -49,7 +49,7 @@ class ExportFailure : public std::exception {
   public:
     explicit ExportFailure(std::int32_t code) : code_(code) {}
     const char* what() const noexcept override { return "translation memory export failed"; }
-    std::int32_t code() const { return code_; }
+    std::int32_t Code() const { return code_; }
 
   private:
     std::int32_t code_;
@@ -65,7 +65,7 @@ int tm_export(Body&& body) {
         try {
             return body();
         } catch (const ExportFailure& failure) {
-            engine_error_set(failure.code());
+            engine_error_set(failure.Code());
             return kFailure;
         }
     });
@@ -118,7 +118,7 @@ struct SearchBuffers {
     std::vector<std::int32_t> spans;
     std::vector<jemt_tm_search_record> records;
 
-    void fill(const std::vector<TmSetHit>& hits) {
+    void Fill(const std::vector<TmSetHit>& hits) {
         texts.clear();
         spans.clear();
         records.assign(hits.size(), {});
@@ -243,7 +243,7 @@ int jemt_tm_search_ex(const char* sentence, const std::int32_t* options, std::in
         }
         std::vector<TmSetHit> hits;
         tm_run(kErrorTmSearch, [&] { hits = tm_set().Similar(source, similar); });
-        buffers.fill(hits);
+        buffers.Fill(hits);
         if (count) *count = static_cast<std::int32_t>(hits.size());
         if (out) *out = hits.empty() ? nullptr : buffers.records.data();
         return 0;
@@ -285,7 +285,7 @@ int jemt_tm_find_str_ex(int resume, int threshold, const char* text,
         tm2_find_busy_clear();
         if (status) throw ExportFailure(kErrorTmSearch);
         if (!hit) return 0;
-        buffers.fill({*hit});
+        buffers.Fill({*hit});
         if (record) *record = buffers.records[0];
         return 0;
     });

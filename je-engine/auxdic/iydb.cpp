@@ -74,7 +74,7 @@ std::string_view IydbDictionary::index_key(std::size_t block) const {
     return std::string_view(start, std::strlen(start));
 }
 
-std::string IydbDictionary::block(std::size_t index) const {
+std::string IydbDictionary::Block(std::size_t index) const {
     const std::size_t at = kIydbBlockSize * (index + 1);
     if (at > bytes_.size() || bytes_.size() - at < kIydbBlockSize) return {};
     std::string data = bytes_.substr(at, kIydbBlockSize);
@@ -96,7 +96,7 @@ std::optional<std::string> IydbDictionary::find(std::string_view key) const {
         }
         (order > 0 ? lo : hi) = mid;
     }
-    const std::string data = block(lo);
+    const std::string data = Block(lo);
     if (data.empty()) {
         verbose("IYDB: load block error\n");
         return std::nullopt;

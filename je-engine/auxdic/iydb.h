@@ -33,7 +33,7 @@ class IydbDictionary {
     static std::uint32_t filter_bit(std::string_view key);
 
   private:
-    std::string block(std::size_t index) const;
+    std::string Block(std::size_t index) const;
     std::string_view index_key(std::size_t block) const;
 
     std::string bytes_;

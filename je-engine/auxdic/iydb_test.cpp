@@ -47,10 +47,10 @@ TEST(Iydb, RefusesWrongHeaders) {
 
 TEST(Iydb, LookupFindsTheDictionaryInTheDataDirectory) {
     testing::EngineHome home;
-    testing::ScopedEnv jepath("JEPATH", home.dir("data").c_str());
+    testing::ScopedEnv jepath("JEPATH", home.Dir("data").c_str());
     std::string value = "stale";
     EXPECT_EQ(iydb_lookup("key1", value), 0);  // not there yet: looked for again later
-    std::ofstream(home.dir("data") + "/iydb.dic", std::ios::binary)
+    std::ofstream(home.Dir("data") + "/iydb.dic", std::ios::binary)
         << testing::write_iydb(many_entries());
     EXPECT_EQ(iydb_lookup("key1", value), 1);
     EXPECT_EQ(value, "value of 1");

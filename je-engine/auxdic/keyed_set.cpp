@@ -134,8 +134,8 @@ int KeyedSet::lock_and_catch_up(bool write) {
     return 0;
 }
 
-std::int32_t KeyedSet::open(const std::string& path) {
-    close();
+std::int32_t KeyedSet::Open(const std::string& path) {
+    Close();
     path_ = path;
     long version = 0;
     if (xproc_lock_versioned(lockKind_, path_, 0, &version) != 0) {
@@ -153,7 +153,7 @@ std::int32_t KeyedSet::open(const std::string& path) {
     return result;
 }
 
-void KeyedSet::close() {
+void KeyedSet::Close() {
     if (!path_.empty()) xproc_lock_record_remove(lockKind_, path_);
     clear();
     path_.clear();
@@ -161,7 +161,7 @@ void KeyedSet::close() {
     changeNumber_ = 0;
 }
 
-int KeyedSet::refresh() {
+int KeyedSet::Refresh() {
     if (path_.empty()) return 0;
     if (const int caught = lock_and_catch_up(false)) return caught < 0 ? -1 : 1;
     long version = 0;
@@ -175,7 +175,7 @@ int KeyedSet::refresh() {
     return 0;
 }
 
-int KeyedSet::change(bool add, const std::string& word, const std::string& key2,
+int KeyedSet::Change(bool add, const std::string& word, const std::string& key2,
                      const std::string& key3) {
     if (path_.empty()) {
         engine_error_set(kErrorLocked);
@@ -237,18 +237,18 @@ std::string text(const char* key) { return key ? key : ""; }
 
 }  // namespace
 
-std::int32_t pri_dic_open(const std::string& path) { return priority_set().open(path); }
-void pri_dic_close() { priority_set().close(); }
+std::int32_t pri_dic_open(const std::string& path) { return priority_set().Open(path); }
+void pri_dic_close() { priority_set().Close(); }
 
 int pri_dic_op(int op, const char* word, const char* pos) {
     switch (op) {
         case 1:
         case 2:
-            return priority_set().change(op == 1, text(word), text(pos), "") == 0 ? 0 : -1;
+            return priority_set().Change(op == 1, text(word), text(pos), "") == 0 ? 0 : -1;
         case 3:
             return priority_set().look_up(text(word), text(pos), "", false);
         case 4:
-            return priority_set().refresh() == 0 ? 0 : -1;
+            return priority_set().Refresh() == 0 ? 0 : -1;
         default:
             return -1;
     }
@@ -257,21 +257,21 @@ int pri_dic_op(int op, const char* word, const char* pos) {
 std::int32_t mask_dic_open() {
     std::string found;
     engine_file_exists_kind("jemask.dic", found, kUserDir);
-    return mask_set().open(found);
+    return mask_set().Open(found);
 }
 
-void mask_dic_close() { mask_set().close(); }
+void mask_dic_close() { mask_set().Close(); }
 
 int mask_dic_op(const char* word, const char* key2, const char* key3, int op) {
     switch (op) {
         case 2:
         case 3:
-            return mask_set().change(op == 2, text(word), text(key2), text(key3)) == 0 ? 0 : -1;
+            return mask_set().Change(op == 2, text(word), text(key2), text(key3)) == 0 ? 0 : -1;
         case 4:
         case 5:
             return mask_set().look_up(text(word), text(key2), text(key3), op == 4);
         case 6:
-            return mask_set().refresh() == 0 ? 0 : -1;
+            return mask_set().Refresh() == 0 ? 0 : -1;
         default:
             return -1;
     }

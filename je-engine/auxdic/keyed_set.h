@@ -21,17 +21,17 @@ class KeyedSet {
     KeyedSet(Format format, int lockKind, std::int32_t openError, std::int32_t writeError);
 
     // 0, or the error recorded (101, 104, or the format's open error).
-    std::int32_t open(const std::string& path);
-    void close();
+    std::int32_t Open(const std::string& path);
+    void Close();
     // 0, or -1 with the error recorded (104, 101, 400, the format's write error).
-    int change(bool add, const std::string& word, const std::string& key2, const std::string& key3);
-    int refresh();
+    int Change(bool add, const std::string& word, const std::string& key2, const std::string& key3);
+    int Refresh();
     // 1 when present (it becomes the most recently used entry); with
     // anyKey3 the first two keys are enough.
     int look_up(const std::string& word, const std::string& key2, const std::string& key3,
                 bool anyKey3);
     std::size_t size() const { return entries_.size(); }
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
   private:
     struct Entry {

@@ -32,9 +32,9 @@ class PriorityAndMask : public ::testing::Test {
         xproc_lock_table_free();
     }
     EngineHome home_;
-    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
-    ScopedEnv user_{"JEPATH_USER", home_.dir("user").c_str()};
-    std::string pri_ = home_.dir("user") + "/user.pri";
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
+    ScopedEnv user_{"JEPATH_USER", home_.Dir("user").c_str()};
+    std::string pri_ = home_.Dir("user") + "/user.pri";
 };
 
 TEST_F(PriorityAndMask, PriorityPairsAndTheirFile) {
@@ -100,7 +100,7 @@ TEST_F(PriorityAndMask, TrailerInEitherByteOrder) {
 TEST_F(PriorityAndMask, MaskTriples) {
     ASSERT_EQ(mask_dic_open(), 0);
     EXPECT_EQ(mask_dic_op("word", "noun", "c1", 2), 0);
-    EXPECT_EQ(read_all(home_.dir("user") + "/jemask.dic"),
+    EXPECT_EQ(read_all(home_.Dir("user") + "/jemask.dic"),
               std::string("\0\x0A\x04\x08wordnounc1\x01\0\0\0", 18));
     EXPECT_EQ(mask_dic_op("word", "noun", nullptr, 4), 1);
     EXPECT_EQ(mask_dic_op("word", "noun", "c2", 5), 0);

@@ -57,7 +57,7 @@ TargetWordDatabase::TargetWordDatabase(std::string bytes, ScrambleKeyAdd unscram
     unscramble_(reinterpret_cast<unsigned char*>(directory_.data()), directory_.size());
 }
 
-std::string TargetWordDatabase::page(std::size_t index) const {
+std::string TargetWordDatabase::Page(std::size_t index) const {
     std::string data = bytes_.substr(firstPage_ + index * kTwdbPageSize, kTwdbPageSize);
     unscramble_(reinterpret_cast<unsigned char*>(data.data()), data.size());
     return data;
@@ -111,7 +111,7 @@ bool TargetWordDatabase::find_in_page(const std::string& data, std::string_view 
     return true;
 }
 
-std::string TargetWordDatabase::lookup(std::string_view word, std::size_t size) const {
+std::string TargetWordDatabase::Lookup(std::string_view word, std::size_t size) const {
     if (pages_ == 0) return {};
     std::size_t lo = 0, hi = pages_, found = 0;
     bool equal = false;
@@ -130,7 +130,7 @@ std::string TargetWordDatabase::lookup(std::string_view word, std::size_t size) 
     for (std::size_t index = found; index < pages_; ++index) {
         if (index > found && compare_key(word, index) != 0) break;
         std::string info;
-        if (!find_in_page(page(index), word, info)) continue;
+        if (!find_in_page(Page(index), word, info)) continue;
         if (info.size() + 1 < size) return info;
         if (engine_state().verbose)
             std::fprintf(stderr, "** twdbm: output buffer overflow. (TW=%.*s)\n",
@@ -178,7 +178,7 @@ void twdbm_close() { database().open.reset(); }
 std::size_t twdbm_lookup(const char* word, std::string& out, std::size_t size) {
     out.clear();
     if (!database().open || word == nullptr) return 0;
-    out = database().open->lookup(word, size);
+    out = database().open->Lookup(word, size);
     return out.size();
 }
 

@@ -32,10 +32,10 @@ class TargetWordDatabase {
     TargetWordDatabase(std::string bytes, ScrambleKeyAdd unscramble);
     // The information text of a target word, cut at a line boundary to stay
     // below size bytes with its NUL; empty when the word is absent.
-    std::string lookup(std::string_view word, std::size_t size) const;
+    std::string Lookup(std::string_view word, std::size_t size) const;
 
   private:
-    std::string page(std::size_t index) const;
+    std::string Page(std::size_t index) const;
     bool find_in_page(const std::string& page, std::string_view word, std::string& info) const;
     int compare_key(std::string_view word, std::size_t entry) const;
 

@@ -37,16 +37,16 @@ TEST(TargetWordDatabase, FindsWordsAcrossPages) {
         {"international", ""},
         {"zebra", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(db.lookup(c.word, 1000), c.info) << c.word;
+    for (const Case& c : cases) EXPECT_EQ(db.Lookup(c.word, 1000), c.info) << c.word;
 }
 
 TEST(TargetWordDatabase, LongInformationIsCutAtALine) {
     std::string info;
     for (int i = 0; i < 12; ++i) info += std::string(99, 'a' + i) + "\n";  // 1200 bytes
     const TargetWordDatabase db(write_twdb({{{"long", info}}}), add_key);
-    const std::string cut = db.lookup("long", 1000);
+    const std::string cut = db.Lookup("long", 1000);
     EXPECT_EQ(cut, info.substr(0, 900));  // nine whole lines
-    EXPECT_EQ(db.lookup("long", 1201), info);
+    EXPECT_EQ(db.Lookup("long", 1201), info);
 }
 
 TEST(TargetWordDatabase, RefusesDamagedFiles) {
@@ -65,10 +65,10 @@ TEST(TargetWordDatabase, RefusesDamagedFiles) {
 
 TEST(TargetWordDatabase, TheEnginesDatabase) {
     testing::EngineHome home;
-    testing::ScopedEnv jepath("JEPATH", home.dir("data").c_str());
+    testing::ScopedEnv jepath("JEPATH", home.Dir("data").c_str());
     std::string out;
     EXPECT_EQ(twdbm_open(), -1);
-    std::ofstream(home.dir("data") + "/twdbm.dic", std::ios::binary) << write_twdb(kPages);
+    std::ofstream(home.Dir("data") + "/twdbm.dic", std::ios::binary) << write_twdb(kPages);
     twdbm_set_unscramble(nullptr);
     EXPECT_EQ(twdbm_open(), -1);  // no key to read it with
     twdbm_set_unscramble(add_key);

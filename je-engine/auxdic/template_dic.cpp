@@ -36,14 +36,14 @@ struct Entry {
     std::string text;           // fields 1 to 5, concatenated
     std::uint8_t ends[4] = {};  // ends of fields 1 to 4
 
-    std::string_view field(int n) const {
+    std::string_view Field(int n) const {
         const std::size_t start = n == 1 ? 0 : ends[n - 2];
         const std::size_t end = n == 5 ? text.size() : ends[n - 1];
         return std::string_view(text).substr(start, end - start);
     }
     // Field 5 as it is handed out: up to its first 0x02.
     std::string template_text() const {
-        const std::string_view x = field(5);
+        const std::string_view x = Field(5);
         return std::string(x.substr(0, x.find('\x02')));
     }
 };
@@ -70,18 +70,18 @@ std::size_t bucket_of(std::string_view w, std::string_view p) {
 }
 
 bool word_pos_match(const Entry& e, std::string_view w, std::string_view p) {
-    if (w != e.field(1)) return false;
-    if (p.size() == e.field(2).size()) return p == e.field(2);
+    if (w != e.Field(1)) return false;
+    if (p.size() == e.Field(2).size()) return p == e.Field(2);
     return p.starts_with("v") && std::string_view(e.text).substr(e.ends[0]) == "v";
 }
 
 bool key_match(const Entry& e, std::string_view w, std::string_view p, std::string_view t,
                std::string_view c) {
     if (!word_pos_match(e, w, p)) return false;
-    if (t.size() == e.field(3).size()) return t == e.field(3) && c == e.field(4);
-    if (!e.field(3).starts_with("*")) return false;
-    if (c.size() == e.field(4).size()) return c == e.field(4);
-    return e.field(4).starts_with("*");
+    if (t.size() == e.Field(3).size()) return t == e.Field(3) && c == e.Field(4);
+    if (!e.Field(3).starts_with("*")) return false;
+    if (c.size() == e.Field(4).size()) return c == e.Field(4);
+    return e.Field(4).starts_with("*");
 }
 
 // A target-word line: the English word up to TAB or LF, the code of
@@ -98,9 +98,9 @@ bool parse_target_line(std::string_view text, std::string& word, std::string& co
 }
 
 bool translation_equal(const Entry& e, std::string_view x) {
-    if (e.field(5).empty()) return x.empty();
+    if (e.Field(5).empty()) return x.empty();
     std::string w1, c1, w2, c2;
-    if (!parse_target_line(x, w1, c1) || !parse_target_line(e.field(5), w2, c2)) return false;
+    if (!parse_target_line(x, w1, c1) || !parse_target_line(e.Field(5), w2, c2)) return false;
     return w1 == w2 && c1 == c2;
 }
 
@@ -110,13 +110,13 @@ class TemplateStore {
   public:
     TemplateStore() : buckets_(kBuckets) {}
 
-    Entries& usage() { return usage_; }
-    const Entries& removed() const { return removed_; }
+    Entries& Usage() { return usage_; }
+    const Entries& Removed() const { return removed_; }
     std::size_t size() const { return usage_.size(); }
     bool contentChanged = false;
     bool saveNeeded = false;
 
-    std::vector<Entries::iterator>& chain(std::string_view w, std::string_view p) {
+    std::vector<Entries::iterator>& Chain(std::string_view w, std::string_view p) {
         return buckets_[bucket_of(w, p)];
     }
     void append(Entry entry) {
@@ -129,7 +129,7 @@ class TemplateStore {
         chain.insert(chain.begin(), usage_.begin());
     }
     // Takes an entry out to the removed list.
-    void remove(Entries::iterator entry) {
+    void Remove(Entries::iterator entry) {
         auto& chain = chain_of(*entry);
         std::erase(chain, entry);
         removed_.splice(removed_.end(), usage_, entry);
@@ -139,14 +139,14 @@ class TemplateStore {
         auto tail = std::prev(usage_.end());
         auto& chain = chain_of(*tail);
         if (std::find(chain.begin(), chain.end(), tail) == chain.end()) return false;
-        remove(tail);
+        Remove(tail);
         return true;
     }
-    void touch(Entries::iterator entry) { usage_.splice(usage_.begin(), usage_, entry); }
+    void Touch(Entries::iterator entry) { usage_.splice(usage_.begin(), usage_, entry); }
 
   private:
     std::vector<Entries::iterator>& chain_of(const Entry& e) {
-        return buckets_[bucket_of(e.field(1), e.field(2))];
+        return buckets_[bucket_of(e.Field(1), e.Field(2))];
     }
     Entries usage_;
     Entries removed_;
@@ -255,16 +255,16 @@ std::int32_t merge_write(Slot& slot) {
     bool missing = false;
     if (!read_records(slot.path, records, missing) || missing) return fail(kErrorTemRead);
     std::vector<Entry> output;
-    for (const Entry& e : slot.store.usage())
+    for (const Entry& e : slot.store.Usage())
         if (e.flags & kFresh) output.push_back(e);
     for (Entry& r : records.entries) {
         bool decided = false;
         bool keep = false;
-        for (auto it : slot.store.chain(r.field(1), r.field(2))) {
-            if (!key_match(*it, r.field(1), r.field(2), r.field(3), r.field(4))) continue;
+        for (auto it : slot.store.Chain(r.Field(1), r.Field(2))) {
+            if (!key_match(*it, r.Field(1), r.Field(2), r.Field(3), r.Field(4))) continue;
             if (!(it->flags & kFresh)) {
                 decided = keep = true;
-            } else if ((r.flags & kRegistered) && it->field(5) != r.field(5)) {
+            } else if ((r.flags & kRegistered) && it->Field(5) != r.Field(5)) {
                 r.flags |= kHidden;
                 decided = keep = true;
             }
@@ -272,9 +272,9 @@ std::int32_t merge_write(Slot& slot) {
         }
         if (!decided) {
             keep = true;
-            for (const Entry& gone : slot.store.removed())
-                if (key_match(gone, r.field(1), r.field(2), r.field(3), r.field(4)) &&
-                    translation_equal(gone, r.field(5)))
+            for (const Entry& gone : slot.store.Removed())
+                if (key_match(gone, r.Field(1), r.Field(2), r.Field(3), r.Field(4)) &&
+                    translation_equal(gone, r.Field(5)))
                     keep = false;
         }
         if (keep) output.push_back(std::move(r));
@@ -297,7 +297,7 @@ std::int32_t tem_dic_close(std::unique_ptr<Slot>& slot) {
     std::int32_t result = 0;
     if (version > slot->changeNumber)
         result = merge_write(*slot);
-    else if (!write_records(slot->path, slot->store.usage(), slot->store.size()))
+    else if (!write_records(slot->path, slot->store.Usage(), slot->store.size()))
         result = fail(kErrorTemWrite);
     xproc_unlock(kLockTemplateDic, slot->path, 1);
     xproc_lock_record_remove(kLockTemplateDic, slot->path);
@@ -318,11 +318,11 @@ int add(TemplateStore& store, std::string_view w, std::string_view p, std::strin
     const std::uint16_t flags = kind == 0 ? kKind0 : kind == 1 ? kKind1 : kKind1 | kRegistered;
     std::optional<Entry> entry = make_entry(flags | kFresh, w, p, t, c, x);
     if (!entry || kind < 0 || kind > 2) return -1;
-    const auto chain = store.chain(w, p);  // a copy: removal changes the chain
+    const auto chain = store.Chain(w, p);  // a copy: removal changes the chain
     for (auto it : chain) {
         if (!key_match(*it, w, p, t, c)) continue;
         if (translation_equal(*it, x) || !(it->flags & kRegistered))
-            store.remove(it);
+            store.Remove(it);
         else
             it->flags |= kHidden;
     }
@@ -334,9 +334,9 @@ int add(TemplateStore& store, std::string_view w, std::string_view p, std::strin
 
 int look_up(TemplateStore& store, int type, std::string_view w, std::string_view p,
             std::string_view t, std::string_view c, std::string* x, std::int16_t* kind) {
-    for (auto it : store.chain(w, p)) {
+    for (auto it : store.Chain(w, p)) {
         if (!key_match(*it, w, p, t, c) || (it->flags & kHidden)) continue;
-        store.touch(it);
+        store.Touch(it);
         store.saveNeeded = true;
         if (x) *x = it->template_text();
         if (kind) {
@@ -354,11 +354,11 @@ int look_up(TemplateStore& store, int type, std::string_view w, std::string_view
 
 int remove_matching(TemplateStore& store, int type, std::string_view w, std::string_view p,
                     std::string_view t, std::string_view c, std::string_view x) {
-    const auto chain = store.chain(w, p);
+    const auto chain = store.Chain(w, p);
     for (auto it : chain) {
         if (type == 2) {
             if (key_match(*it, w, p, t, c) && translation_equal(*it, x)) {
-                store.remove(it);
+                store.Remove(it);
                 return 0;
             }
             continue;
@@ -368,7 +368,7 @@ int remove_matching(TemplateStore& store, int type, std::string_view w, std::str
         if (type != 11 && (it->flags & kRegistered))
             it->flags |= kHidden;
         else
-            store.remove(it);
+            store.Remove(it);
     }
     return type == 2 ? 0 : 1;
 }
@@ -401,7 +401,7 @@ std::vector<std::string> listing(const char* w, const char* p, std::size_t max, 
     const std::string_view pos = text(p).substr(0, 5);
     for (std::size_t index = 0; index < slots().size() && rows.size() < max; ++index) {
         std::size_t fromThis = 0;
-        for (auto it : slots()[index]->store.chain(text(w), pos)) {
+        for (auto it : slots()[index]->store.Chain(text(w), pos)) {
             if (rows.size() >= max || fromThis >= kListPerDictionary) break;
             if (!word_pos_match(*it, text(w), pos)) continue;
             if (registered ? !(it->flags & kRegistered) : (it->flags & kHidden)) continue;

@@ -37,7 +37,7 @@ class TemplateDics : public ::testing::Test {
     void SetUp() override {
         JecustomContent content;
         content.settings = {{"DICT_USER_OPTIONAL", "_Null_", 2, 0, false, {}}};
-        std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary)
             << write_jecustom(content);
         ASSERT_EQ(load_jecustom_dic(), 0);
     }
@@ -50,24 +50,24 @@ class TemplateDics : public ::testing::Test {
                 std::int16_t& kind, int type = 3) {
         return dictem_apply(type, w, p, t, c, &x, &kind);
     }
-    int add(const char* w, const char* p, const char* t, const char* c, const char* x,
+    int Add(const char* w, const char* p, const char* t, const char* c, const char* x,
             std::int16_t kind) {
         std::string text = x;
         return dictem_apply(1, w, p, t, c, &text, &kind);
     }
     EngineHome home_;
-    ScopedEnv jepath_{"JEPATH", home_.dir("data").c_str()};
-    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
-    std::string main_ = home_.dir("user") + "/user.tem";
+    ScopedEnv jepath_{"JEPATH", home_.Dir("data").c_str()};
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
+    std::string main_ = home_.Dir("user") + "/user.tem";
 };
 
 TEST_F(TemplateDics, AMissingFileIsCreatedOnceSomethingWasAdded) {
     std::string x;
     std::int16_t kind = -1;
     EXPECT_EQ(look_up("w", "n", "t", "c", x, kind), 0);  // none open
-    EXPECT_EQ(add("w", "n", "t", "c", "X\tc", 0), -1);
+    EXPECT_EQ(Add("w", "n", "t", "c", "X\tc", 0), -1);
     ASSERT_EQ(tem_open_all(main_), 0);
-    ASSERT_EQ(add("word", "noun", "target", "cd", "better\tcd\x02more", 2), 0);
+    ASSERT_EQ(Add("word", "noun", "target", "cd", "better\tcd\x02more", 2), 0);
     ASSERT_EQ(tem_close_all(), 0);
     ASSERT_EQ(tem_open_all(main_), 0);
     EXPECT_EQ(look_up("word", "noun", "target", "cd", x, kind), 1);
@@ -99,14 +99,14 @@ TEST_F(TemplateDics, TrailerInEitherByteOrderAndDamagedRecords) {
 
 TEST_F(TemplateDics, AddingReplacesHidesOrDeletes) {
     ASSERT_EQ(tem_open_all(main_), 0);
-    ASSERT_EQ(add("w", "n", "t", "c", "one\tc", 0), 0);
-    ASSERT_EQ(add("w", "n", "t", "c", "one\tc", 0), 0);  // the same: replaced
+    ASSERT_EQ(Add("w", "n", "t", "c", "one\tc", 0), 0);
+    ASSERT_EQ(Add("w", "n", "t", "c", "one\tc", 0), 0);  // the same: replaced
     EXPECT_EQ(tem_list_visible("w", "n", 10), std::vector<std::string>{"one\tc"});
-    ASSERT_EQ(add("w", "n", "t", "c", "two\tc", 0), 0);  // unregistered old one goes
+    ASSERT_EQ(Add("w", "n", "t", "c", "two\tc", 0), 0);  // unregistered old one goes
     EXPECT_EQ(tem_list_visible("w", "n", 10), std::vector<std::string>{"two\tc"});
 
-    ASSERT_EQ(add("r", "n", "t", "c", "old\tc", 2), 0);
-    ASSERT_EQ(add("r", "n", "t", "c", "new\tc", 0), 0);  // registered old one is hidden
+    ASSERT_EQ(Add("r", "n", "t", "c", "old\tc", 2), 0);
+    ASSERT_EQ(Add("r", "n", "t", "c", "new\tc", 0), 0);  // registered old one is hidden
     EXPECT_EQ(tem_list_visible("r", "n", 10), std::vector<std::string>{"new\tc"});
     EXPECT_EQ(tem_list_registered("r", "n", 10), std::vector<std::string>{"old\tc"});
     EXPECT_EQ(tem_list_registered_tagged("r", "n", 10), std::vector<std::string>{"old\tc\x02y"});
@@ -123,7 +123,7 @@ TEST_F(TemplateDics, AddingReplacesHidesOrDeletes) {
 
 TEST_F(TemplateDics, StarStandsForAnyValueOfAnotherLength) {
     ASSERT_EQ(tem_open_all(main_), 0);
-    ASSERT_EQ(add("w", "n", "*", "*", "any\ta", 0), 0);
+    ASSERT_EQ(Add("w", "n", "*", "*", "any\ta", 0), 0);
     std::string x;
     std::int16_t kind = -1;
     EXPECT_EQ(look_up("w", "n", "apple", "nn", x, kind), 1);
@@ -136,7 +136,7 @@ TEST_F(TemplateDics, OptionalDictionariesAndTheirOrder) {
     ASSERT_EQ(tem_open_all(main_), 0);
     EXPECT_EQ(tem_open_count(), 2u);
     tem_close_all();
-    std::ofstream(home_.dir("user") + "/extra.tem", std::ios::binary)
+    std::ofstream(home_.Dir("user") + "/extra.tem", std::ios::binary)
         << record(4 | 2, "w", "n", "t", "c", "x\tc") + trailer(1);
     ASSERT_EQ(tem_open_all(main_), 0);
     std::string x;
@@ -162,7 +162,7 @@ TEST_F(TemplateDics, ClosingMergesWhatAnotherProcessWrote) {
     ASSERT_EQ(tem_open_all(main_), 0);
     std::string text = "b\tc";
     ASSERT_EQ(dictem_apply(11, "b", "n", nullptr, nullptr, &text, nullptr), 1);
-    ASSERT_EQ(add("mine", "n", "t", "c", "m\tc", 0), 0);
+    ASSERT_EQ(Add("mine", "n", "t", "c", "m\tc", 0), 0);
 
     // Another writer adds c, under the lock, which raises its change number.
     ASSERT_EQ(xproc_lock(kLockTemplateDic, main_, 1), 0);
@@ -180,9 +180,9 @@ TEST_F(TemplateDics, ClosingMergesWhatAnotherProcessWrote) {
 }
 
 TEST_F(TemplateDics, AFailedWriteBackIsReported) {
-    const std::string notAFolder = home_.dir("data") + "/jecustom.dic/user.tem";
+    const std::string notAFolder = home_.Dir("data") + "/jecustom.dic/user.tem";
     ASSERT_EQ(tem_open_all(notAFolder), 0);  // nothing to read: empty
-    ASSERT_EQ(add("w", "n", "t", "c", "x\tc", 0), 0);
+    ASSERT_EQ(Add("w", "n", "t", "c", "x\tc", 0), 0);
     engine_error_reset();
     EXPECT_EQ(tem_close_all(), 1);
     EXPECT_EQ(engine_error_get(), 417);
@@ -191,11 +191,11 @@ TEST_F(TemplateDics, AFailedWriteBackIsReported) {
 TEST_F(TemplateDics, TheLeastRecentlyUsedEntryMakesRoom) {
     ASSERT_EQ(tem_open_all(main_), 0);
     for (std::size_t i = 0; i < kTemplateCapacity; ++i)
-        ASSERT_EQ(add(std::to_string(i).c_str(), "n", "t", "c", "x\tc", 0), 0);
+        ASSERT_EQ(Add(std::to_string(i).c_str(), "n", "t", "c", "x\tc", 0), 0);
     std::string x;
     std::int16_t kind = -1;
     EXPECT_EQ(look_up("0", "n", "t", "c", x, kind), 1);  // 1 is now the oldest
-    ASSERT_EQ(add("new", "n", "t", "c", "x\tc", 0), 0);
+    ASSERT_EQ(Add("new", "n", "t", "c", "x\tc", 0), 0);
     EXPECT_EQ(look_up("1", "n", "t", "c", x, kind), 0);
     EXPECT_EQ(look_up("0", "n", "t", "c", x, kind), 1);
 }

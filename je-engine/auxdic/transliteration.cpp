@@ -452,7 +452,7 @@ int units_match(const std::vector<RomanUnit>& english, const std::vector<RomanUn
     static const std::vector<std::string> kEmpty = {""};
     std::size_t k = 0;
     for (const RomanUnit& e : english) {
-        if (e.ends()) break;
+        if (e.Ends()) break;
         if (k >= katakana.size()) return 1;
         std::size_t covered = 0;
         for (const std::string& c : e.consonants.empty() ? kEmpty : e.consonants) {

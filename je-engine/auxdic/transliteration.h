@@ -17,7 +17,7 @@ struct RomanUnit {
     std::string letters;                  // the English letters or katakana it covers
     std::vector<std::string> consonants;  // readings of its consonant part
     std::vector<std::string> vowels;      // readings of its vowel part ("X": silent)
-    bool ends() const { return consonants.empty() && vowels.empty(); }
+    bool Ends() const { return consonants.empty() && vowels.empty(); }
 };
 
 // Units of an English text (words of letters and digits, apostrophes

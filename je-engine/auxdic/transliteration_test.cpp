@@ -59,7 +59,7 @@ TEST(Transliteration, Units) {
     // words after it are not matched.
     const auto eye = english_units("eye sight");
     ASSERT_GE(eye.size(), 2u);
-    EXPECT_TRUE(eye[1].ends());
+    EXPECT_TRUE(eye[1].Ends());
     EXPECT_EQ(katakana_english_match(euc(u"エイ"), "eye sight"), 0);
 
     const auto kana = katakana_units(euc(u"ウィッシュ"));

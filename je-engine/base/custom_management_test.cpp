@@ -30,44 +30,44 @@ class CustomManagement : public ::testing::Test {
             {"DICT_TM", "_Null_", 2, 0, false, {}},
             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}},
         };
-        file("data/jecustom.dic", write_jecustom(content));
-        engine_state().customFilePath = home_.dir("ctl") + "/custom.ctl";
+        File("data/jecustom.dic", write_jecustom(content));
+        engine_state().customFilePath = home_.Dir("ctl") + "/custom.ctl";
         ASSERT_EQ(load_jecustom_dic(), 0);
     }
     void TearDown() override {
         custom_table_unload();
         engine_state().pathsCorrected = false;
     }
-    void file(const std::string& name, const std::string& text = "") {
-        std::ofstream(home_.path() / name, std::ios::binary) << text;
+    void File(const std::string& name, const std::string& text = "") {
+        std::ofstream(home_.Path() / name, std::ios::binary) << text;
     }
-    std::string value(const char* name) {
+    std::string Value(const char* name) {
         std::string out;
         EXPECT_EQ(env_value_body(name, out), 0) << name;
         return out;
     }
-    std::string raw(const char* name) {
+    std::string Raw(const char* name) {
         std::string out;
         custom_env_get(name, out);
         return out;
     }
     EngineHome home_;
-    ScopedEnv jepath_{"JEPATH", home_.dir("data").c_str()};
-    ScopedEnv user_{"JEPATH_USER", home_.dir("user").c_str()};
-    ScopedEnv tech_{"JEPATH_TECH", home_.dir("tech").c_str()};
-    ScopedEnv ctl_{"JEPATH_CTL", home_.dir("ctl").c_str()};
-    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
+    ScopedEnv jepath_{"JEPATH", home_.Dir("data").c_str()};
+    ScopedEnv user_{"JEPATH_USER", home_.Dir("user").c_str()};
+    ScopedEnv tech_{"JEPATH_TECH", home_.Dir("tech").c_str()};
+    ScopedEnv ctl_{"JEPATH_CTL", home_.Dir("ctl").c_str()};
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
     ScopedEnv cdb_{"CHK_CDB_DIR", nullptr};
 };
 
 TEST_F(CustomManagement, DisplayValues) {
-    EXPECT_EQ(value("DICT_TECH"), kDoNotUse);
-    EXPECT_EQ(value("DICT_PTN"), kDoNotUse);
-    EXPECT_EQ(value("ENGM_SENT_CAP"), "top");
+    EXPECT_EQ(Value("DICT_TECH"), kDoNotUse);
+    EXPECT_EQ(Value("DICT_PTN"), kDoNotUse);
+    EXPECT_EQ(Value("ENGM_SENT_CAP"), "top");
     cset_env("DICT_TECH_OPTIONAL", "law/medical");
-    EXPECT_EQ(value("DICT_TECH"), "mirodel/law/medical");
+    EXPECT_EQ(Value("DICT_TECH"), "mirodel/law/medical");
     cset_env("DICT_USER", "\x93\xFA");  // 日 in Shift-JIS, shown in EUC-JP
-    EXPECT_EQ(value("DICT_USER"), "\xC6\xFC");
+    EXPECT_EQ(Value("DICT_USER"), "\xC6\xFC");
     std::string out;
     engine_error_reset();
     EXPECT_EQ(env_value_body("UNKNOWN", out), 1);
@@ -85,8 +85,8 @@ TEST_F(CustomManagement, SettingValues) {
     EXPECT_EQ(env_set_body("DICT_USER\x12"
                            "a/b/c\x14"),
               0);
-    EXPECT_EQ(raw("DICT_USER"), "a");
-    EXPECT_EQ(raw("DICT_USER_OPTIONAL"), "b/c");
+    EXPECT_EQ(Raw("DICT_USER"), "a");
+    EXPECT_EQ(Raw("DICT_USER_OPTIONAL"), "b/c");
     EXPECT_EQ(dic_setting_changed(1), 1);
     EXPECT_TRUE(std::filesystem::exists(engine_state().customFilePath));
 
@@ -101,29 +101,29 @@ TEST_F(CustomManagement, SettingValues) {
                            "UNKNOWN\x12x\x14"
                            "ENGM_SENT_CAP\x12none"),
               0);
-    EXPECT_EQ(raw("DICT_PTN"), "_Null_");
-    EXPECT_EQ(raw("ENGM_SENT_CAP"), "none");
+    EXPECT_EQ(Raw("DICT_PTN"), "_Null_");
+    EXPECT_EQ(Raw("ENGM_SENT_CAP"), "none");
     EXPECT_EQ(env_set_body("DICT_PTN\x12"
                            "mine"),
               0);
     EXPECT_EQ(dic_setting_changed(6), 1);
     EXPECT_EQ(env_set_body("DICT_TECH\x12<DO-NOT-USE>/x"), 0);
-    EXPECT_EQ(raw("DICT_TECH"), "mirodel");
+    EXPECT_EQ(Raw("DICT_TECH"), "mirodel");
     EXPECT_EQ(env_set_body("DICT_USER\x12../../etc/passwd"), 400);
-    EXPECT_EQ(raw("DICT_USER"), "a");
+    EXPECT_EQ(Raw("DICT_USER"), "a");
 }
 
 TEST_F(CustomManagement, ListsDictionaryFilesAndCustoms) {
-    file("user/Mine.jud");
-    file("user/abc.jud");
-    file("user/two.parts.jud");
-    file("user/sixteen_letters_.jud");
-    file("user/other.txt");
+    File("user/Mine.jud");
+    File("user/abc.jud");
+    File("user/two.parts.jud");
+    File("user/sixteen_letters_.jud");
+    File("user/other.txt");
     EXPECT_EQ(dic_file_names_list("DICT_USER"), (std::vector<std::string>{"Mine", "abc"}));
-    file("tech/mirodel.jtd");
-    file("tech/law.jtd");
+    File("tech/mirodel.jtd");
+    File("tech/law.jtd");
     EXPECT_EQ(dic_file_names_list("DICT_TECH"), (std::vector<std::string>{kDoNotUse, "law"}));
-    EXPECT_EQ(dic_file_path("DICT_USER", "Mine"), home_.dir("user") + "\\Mine.jud");
+    EXPECT_EQ(dic_file_path("DICT_USER", "Mine"), home_.Dir("user") + "\\Mine.jud");
     EXPECT_EQ(dic_file_path("DICT_USER", ".."), "");
 
     int settingClass = 0;
@@ -136,23 +136,23 @@ TEST_F(CustomManagement, ListsDictionaryFilesAndCustoms) {
     EXPECT_EQ(custom_create("second"), 701);
     EXPECT_EQ(custom_create("bad-name"), 700);
     EXPECT_EQ(custom_create("sixteen_letters_"), 700);
-    file("ctl/first.ctl");
+    File("ctl/first.ctl");
     EXPECT_EQ(custom_list_names(), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(CustomManagement, StartUpCheckCorrectsDictionarySettings) {
     engine_error_reset();
     EXPECT_EQ(engine_paths_setup(), 321);  // no tm2_usr folder
-    home_.dir("user/tm2_usr");
+    home_.Dir("user/tm2_usr");
     EXPECT_EQ(engine_paths_setup(), 319);  // neither mirodel nor a user dictionary
-    file("tech/mirodel.jtd");
-    file("user/found.jud");
+    File("tech/mirodel.jtd");
+    File("user/found.jud");
     cset_env("DICT_PTN", "gone");
     cset_env("DICT_USER_OPTIONAL", "missing");
     EXPECT_EQ(engine_paths_setup(), 0);
-    EXPECT_EQ(raw("DICT_USER"), "found");
-    EXPECT_EQ(raw("DICT_USER_OPTIONAL"), "_Null_");
-    EXPECT_EQ(raw("DICT_PTN"), "_Null_");
+    EXPECT_EQ(Raw("DICT_USER"), "found");
+    EXPECT_EQ(Raw("DICT_USER_OPTIONAL"), "_Null_");
+    EXPECT_EQ(Raw("DICT_PTN"), "_Null_");
     EXPECT_EQ(engine_paths_corrected(), 1);
     EXPECT_TRUE(std::filesystem::exists(engine_state().customFilePath));
 }

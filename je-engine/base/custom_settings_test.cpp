@@ -28,7 +28,7 @@ class CustomSettings : public ::testing::Test {
             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}},
             {std::string(49, 'N'), "x", 1, 0, false, {}},
         };
-        write("data/jecustom.dic", write_jecustom(content));
+        Write("data/jecustom.dic", write_jecustom(content));
         engine_state().customFilePath = data_ + "/custom.ctl";
     }
     void TearDown() override {
@@ -36,26 +36,26 @@ class CustomSettings : public ::testing::Test {
         engine_state().defaultsFileName.clear();
         engine_state().lockWaitMilliseconds = 10000;
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(home_.path() / name, std::ios::binary) << text;
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(home_.Path() / name, std::ios::binary) << text;
     }
-    std::string value(const char* name) {
+    std::string Value(const char* name) {
         std::string out;
         custom_env_get(name, out);
         return out;
     }
     EngineHome home_;
-    std::string data_ = home_.dir("data");
+    std::string data_ = home_.Dir("data");
     ScopedEnv jepath_{"JEPATH", data_.c_str()};
-    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
 };
 
 TEST_F(CustomSettings, TableFromJecustomAndDefaultsFile) {
-    write("data/base.defctl", "ENGM_SENT_CAP none\nUNKNOWN 1\n");
+    Write("data/base.defctl", "ENGM_SENT_CAP none\nUNKNOWN 1\n");
     defctl_name_set("base");
     ASSERT_EQ(load_jecustom_dic(), 0);
-    EXPECT_EQ(value("DICT_USER"), "user");
-    EXPECT_EQ(value("ENGM_SENT_CAP"), "top");  // the defaults file moves only the default
+    EXPECT_EQ(Value("DICT_USER"), "user");
+    EXPECT_EQ(Value("ENGM_SENT_CAP"), "top");  // the defaults file moves only the default
     std::string out = "stale";
     EXPECT_EQ(custom_env_get_default("ENGM_SENT_CAP", out), 1);
     EXPECT_EQ(out, "none");
@@ -82,7 +82,7 @@ TEST_F(CustomSettings, TableFromJecustomAndDefaultsFile) {
 
 TEST_F(CustomSettings, ReadingASettingsFile) {
     const std::string name49(49, 'N'), name50(50, 'N');
-    write("data/custom.ctl",
+    Write("data/custom.ctl",
           "/* comment line\n"
           "\n"
           "DICT_USER   spaced\r\n" +
@@ -93,16 +93,16 @@ TEST_F(CustomSettings, ReadingASettingsFile) {
     ASSERT_EQ(load_jecustom_dic(), 0);
     cset_env("DICT_TECH", "changed-before");
     ASSERT_EQ(custom_file_read(data_ + "/custom.ctl"), 0);
-    EXPECT_EQ(value("DICT_USER"), "spaced");
-    EXPECT_EQ(value(name49.c_str()), "kept");
-    EXPECT_EQ(value("DICT_TECH"), "mirodel");  // back to jecustom.dic's value
-    EXPECT_EQ(value("ENGM_SENT_CAP"), "none");
+    EXPECT_EQ(Value("DICT_USER"), "spaced");
+    EXPECT_EQ(Value(name49.c_str()), "kept");
+    EXPECT_EQ(Value("DICT_TECH"), "mirodel");  // back to jecustom.dic's value
+    EXPECT_EQ(Value("ENGM_SENT_CAP"), "none");
     EXPECT_EQ(custom_file_read(data_ + "/missing.ctl"), -1);
 }
 
 TEST_F(CustomSettings, UpdateWritesOnlyChangedSettings) {
     const std::string path = data_ + "/custom.ctl";
-    write("data/custom.ctl", "/* my custom */\nDICT_USER  old # note\n/* keep */\n");
+    Write("data/custom.ctl", "/* my custom */\nDICT_USER  old # note\n/* keep */\n");
     ASSERT_EQ(custom_file_read(path), 0);
     EXPECT_EQ(custom_file_update(path), 0);  // nothing changed
     cset_env("DICT_USER", "new");
@@ -117,7 +117,7 @@ TEST_F(CustomSettings, SaveAndLoadUnderTheLock) {
     ASSERT_EQ(custom_save(), 0);
     cset_env("DICT_USER", "unsaved");
     ASSERT_EQ(custom_load(), 0);
-    EXPECT_EQ(value("DICT_USER"), "saved");
+    EXPECT_EQ(Value("DICT_USER"), "saved");
 
     std::string list;
     EXPECT_EQ(custom_env_list_text(list, 1000, "|"), 4);

@@ -21,9 +21,9 @@ using win32::testing::ScopedFileFault;
 
 class DataFiles : public ::testing::Test {
   protected:
-    std::string file(const std::string& dir, const std::string& name, const std::string& text) {
-        std::ofstream(home_.dir(dir) + "/" + name, std::ios::binary) << text;
-        return home_.dir(dir) + "/" + name;
+    std::string File(const std::string& dir, const std::string& name, const std::string& text) {
+        std::ofstream(home_.Dir(dir) + "/" + name, std::ios::binary) << text;
+        return home_.Dir(dir) + "/" + name;
     }
     EngineHome home_;
     ScopedEnv data_{"JEPATH", nullptr};
@@ -47,25 +47,25 @@ TEST_F(DataFiles, DirectoryOfEachKind) {
 }
 
 TEST_F(DataFiles, SearchesTheListOfItsKind) {
-    const std::string first = home_.dir("first");
-    file("second", "user.jud", "second");
-    const std::string list = first + ";;" + home_.dir("second") + "/";
+    const std::string first = home_.Dir("first");
+    File("second", "user.jud", "second");
+    const std::string list = first + ";;" + home_.Dir("second") + "/";
     setenv("JEPATH_USER", list.c_str(), 1);
-    setenv("JEPATH", home_.dir("data").c_str(), 1);
+    setenv("JEPATH", home_.Dir("data").c_str(), 1);
 
     std::string found;
     EngineFile opened = engine_file_open_kind("user.jud", found, kUserDir);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(found, home_.dir("second") + "/user.jud");  // no doubled separator
+    EXPECT_EQ(found, home_.Dir("second") + "/user.jud");  // no doubled separator
     EXPECT_EQ(engine_file_exists_kind("user.jud", found, kDataDir), 0);
-    EXPECT_EQ(found, home_.dir("data") + "\\user.jud");
+    EXPECT_EQ(found, home_.Dir("data") + "\\user.jud");
 }
 
 TEST_F(DataFiles, NoDirectorySettingOpensRelativeToTheCurrentFolder) {
-    file("cwd", "plain.dic", "x");
+    File("cwd", "plain.dic", "x");
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(home_.dir("cwd").c_str()), 0);
+    ASSERT_EQ(chdir(home_.Dir("cwd").c_str()), 0);
     std::string found;
     EXPECT_EQ(engine_file_exists("plain.dic", found), 1);
     EXPECT_EQ(found, "plain.dic");
@@ -74,10 +74,10 @@ TEST_F(DataFiles, NoDirectorySettingOpensRelativeToTheCurrentFolder) {
 }
 
 TEST_F(DataFiles, NamesStayInsideTheEngineDirectories) {
-    setenv("JEPATH", home_.dir("data").c_str(), 1);
-    setenv("JEPATH_TECH", home_.dir("tech").c_str(), 1);
-    const std::string inside = file("tech", "tech.jtd", "t");
-    const std::string outside = file("elsewhere", "secret.dic", "s");
+    setenv("JEPATH", home_.Dir("data").c_str(), 1);
+    setenv("JEPATH_TECH", home_.Dir("tech").c_str(), 1);
+    const std::string inside = File("tech", "tech.jtd", "t");
+    const std::string outside = File("elsewhere", "secret.dic", "s");
     std::string found;
     // An absolute name is tried after the list, when it lies inside.
     EXPECT_EQ(engine_file_exists_kind(inside.c_str(), found, kDataDir), 1);
@@ -88,18 +88,18 @@ TEST_F(DataFiles, NamesStayInsideTheEngineDirectories) {
 }
 
 TEST_F(DataFiles, MissingFilesGoToTheInitialisationLog) {
-    setenv("JEPATH", home_.dir("data").c_str(), 1);
-    setenv("JETMPDIR", home_.dir("tmp").c_str(), 1);
-    const std::string log = home_.dir("tmp") + "/init.log";
+    setenv("JEPATH", home_.Dir("data").c_str(), 1);
+    setenv("JETMPDIR", home_.Dir("tmp").c_str(), 1);
+    const std::string log = home_.Dir("tmp") + "/init.log";
     setenv("INIT_LOG_FILE", log.c_str(), 1);
     std::string found;
     EXPECT_EQ(engine_file_exists("jecom.dic", found), 0);
     EXPECT_EQ(engine_file_exists("jefzk.dic", found), 0);
     EXPECT_EQ(read_all(log),
-              home_.dir("data") + "\\jecom.dic\r\n" + home_.dir("data") + "\\jefzk.dic\r\n");
+              home_.Dir("data") + "\\jecom.dic\r\n" + home_.Dir("data") + "\\jefzk.dic\r\n");
 
     // A log outside the engine's directories is not written.
-    const std::string stray = home_.dir("elsewhere") + "/init.log";
+    const std::string stray = home_.Dir("elsewhere") + "/init.log";
     setenv("INIT_LOG_FILE", stray.c_str(), 1);
     EXPECT_EQ(log_file_open("entry"), 1);
     EXPECT_FALSE(std::filesystem::exists(stray));
@@ -111,8 +111,8 @@ TEST_F(DataFiles, MissingFilesGoToTheInitialisationLog) {
 // keeps what it held (the file of before, no temporary file); only a failed
 // flush of the folder after the rename leaves the new file in place.
 TEST_F(DataFiles, FailedReplacementKeepsTheFileAsItWas) {
-    const std::string folder = home_.dir("custom");
-    const std::string path = file("custom", "settings.txt", "saved before");
+    const std::string folder = home_.Dir("custom");
+    const std::string path = File("custom", "settings.txt", "saved before");
     int saves = 0;
     FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
         const auto before = FolderContents(folder);

@@ -18,7 +18,7 @@ class EngineFault : public std::runtime_error {
   public:
     explicit EngineFault(std::int32_t code, const char* what = "engine fault")
         : std::runtime_error(what), code_(code) {}
-    std::int32_t code() const { return code_; }
+    std::int32_t Code() const { return code_; }
 
   private:
     std::int32_t code_;

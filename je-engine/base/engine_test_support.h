@@ -21,14 +21,14 @@ class ScopedEnv {
   public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
-        set(value);
+        Set(value);
     }
-    ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
+    ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
   private:
-    void set(const char* value) {
+    void Set(const char* value) {
         if (value)
             setenv(name_.c_str(), value, 1);
         else
@@ -51,8 +51,8 @@ class EngineHome {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    const std::filesystem::path& path() const { return path_; }
-    std::string dir(const std::string& name) const {
+    const std::filesystem::path& Path() const { return path_; }
+    std::string Dir(const std::string& name) const {
         std::filesystem::create_directories(path_ / name);
         return (path_ / name).string();
     }

@@ -12,12 +12,12 @@ constexpr std::size_t kNameMapEntrySize = 4;
 
 struct Writer {
     std::string bytes;
-    void u16(std::size_t at, std::size_t value) {
+    void U16(std::size_t at, std::size_t value) {
         if (value > 0xFFFF) throw CorruptJecustom("jecustom.dic: a value beyond 16 bits");
         bytes[at] = static_cast<char>(value & 0xFF);
         bytes[at + 1] = static_cast<char>(value >> 8);
     }
-    void u32(std::size_t at, std::size_t value) {
+    void U32(std::size_t at, std::size_t value) {
         for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 };
@@ -26,26 +26,26 @@ class Reader {
   public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     std::uint32_t u32(std::size_t at) const {
-        need(at, 4);
+        Need(at, 4);
         std::uint32_t value = 0;
         for (int i = 3; i >= 0; --i)
             value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
         return value;
     }
-    std::uint16_t u16(std::size_t at) const {
-        need(at, 2);
+    std::uint16_t U16(std::size_t at) const {
+        Need(at, 2);
         return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes_[at]) |
                                           static_cast<unsigned char>(bytes_[at + 1]) << 8);
     }
     std::string text(std::size_t pool, std::size_t offset) const {
         const std::size_t at = pool + offset;
-        need(at, 1);
+        Need(at, 1);
         const std::size_t end = bytes_.find('\0', at);
         if (end == std::string_view::npos)
             throw CorruptJecustom("jecustom.dic: a text without end");
         return std::string(bytes_.substr(at, end - at));
     }
-    void need(std::size_t at, std::size_t length) const {
+    void Need(std::size_t at, std::size_t length) const {
         if (at > bytes_.size() || length > bytes_.size() - at)
             throw CorruptJecustom("jecustom.dic: an offset beyond the file");
     }
@@ -86,63 +86,63 @@ std::string write_jecustom(JecustomContent content) {
     for (std::size_t i = 0; i < n; ++i) {
         const CustomSettingSpec& s = settings[i];
         const std::size_t entry = entriesAt + i * kJecustomEntrySize;
-        out.u16(entry + 0, intern(s.name));
-        out.u16(entry + 2, intern(s.defaultValue));
-        out.u16(entry + 6, s.displayKind);
-        out.u16(entry + 8, s.settingClass);
-        out.u16(entry + 10, s.hidden ? 1 : 0);
-        out.u16(entry + 12, choices.size());
-        out.u16(entry + 14, s.choices.size());
+        out.U16(entry + 0, intern(s.name));
+        out.U16(entry + 2, intern(s.defaultValue));
+        out.U16(entry + 6, s.displayKind);
+        out.U16(entry + 8, s.settingClass);
+        out.U16(entry + 10, s.hidden ? 1 : 0);
+        out.U16(entry + 12, choices.size());
+        out.U16(entry + 14, s.choices.size());
         for (const std::string& choice : s.choices) choices.push_back(intern(choice));
-        out.u16(mapAt + i * kNameMapEntrySize, intern(s.name));
-        out.u16(mapAt + i * kNameMapEntrySize + 2, i);
+        out.U16(mapAt + i * kNameMapEntrySize, intern(s.name));
+        out.U16(mapAt + i * kNameMapEntrySize + 2, i);
     }
     const std::size_t poolAt = choicesAt + choices.size() * 2;
     out.bytes.resize(poolAt, '\0');
-    for (std::size_t i = 0; i < choices.size(); ++i) out.u16(choicesAt + 2 * i, choices[i]);
+    for (std::size_t i = 0; i < choices.size(); ++i) out.U16(choicesAt + 2 * i, choices[i]);
     out.bytes.append(pool);
     std::memcpy(out.bytes.data(), kJecustomVersion.data(), kJecustomVersion.size());
-    out.u32(16, kJecustomByteOrder);
-    out.u32(20, kJecustomFormat);
-    out.u32(24, loadedAt);
-    out.u32(32, mapAt);
-    out.u16(36, n);
-    out.u32(40, entriesAt);
-    out.u32(48, poolAt);
-    out.u32(56, choicesAt);
+    out.U32(16, kJecustomByteOrder);
+    out.U32(20, kJecustomFormat);
+    out.U32(24, loadedAt);
+    out.U32(32, mapAt);
+    out.U16(36, n);
+    out.U32(40, entriesAt);
+    out.U32(48, poolAt);
+    out.U32(56, choicesAt);
     return out.bytes;
 }
 
 JecustomContent read_jecustom(std::string_view bytes) {
     const Reader in(bytes);
-    in.need(0, kJecustomHeaderSize);
+    in.Need(0, kJecustomHeaderSize);
     if (in.u32(16) != kJecustomByteOrder) throw JecustomVersionError("jecustom.dic: byte order");
     const std::string_view version(bytes.data(), kVersionField);
     if (version.substr(0, version.find('\0')) != kJecustomVersion || in.u32(20) != kJecustomFormat)
         throw JecustomVersionError("jecustom.dic: version");
-    in.need(in.u32(24), 0);
-    const std::size_t n = in.u16(36);
+    in.Need(in.u32(24), 0);
+    const std::size_t n = in.U16(36);
     if (n > kMaxCustomSettings) throw CorruptJecustom("jecustom.dic: more than 99 settings");
     const std::size_t entries = in.u32(40);
     const std::size_t pool = in.u32(48);
     const std::size_t choiceIndex = in.u32(56);
-    in.need(entries, n * kJecustomEntrySize);
-    in.need(in.u32(32), n * kNameMapEntrySize);
-    in.need(pool, 0);
+    in.Need(entries, n * kJecustomEntrySize);
+    in.Need(in.u32(32), n * kNameMapEntrySize);
+    in.Need(pool, 0);
 
     JecustomContent content;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t entry = entries + i * kJecustomEntrySize;
         CustomSettingSpec s;
-        s.name = in.text(pool, in.u16(entry));
-        s.defaultValue = in.text(pool, in.u16(entry + 2));
-        s.displayKind = in.u16(entry + 6);
-        s.settingClass = in.u16(entry + 8);
-        s.hidden = in.u16(entry + 10) != 0;
-        const std::size_t first = in.u16(entry + 12);
-        const std::size_t count = in.u16(entry + 14);
+        s.name = in.text(pool, in.U16(entry));
+        s.defaultValue = in.text(pool, in.U16(entry + 2));
+        s.displayKind = in.U16(entry + 6);
+        s.settingClass = in.U16(entry + 8);
+        s.hidden = in.U16(entry + 10) != 0;
+        const std::size_t first = in.U16(entry + 12);
+        const std::size_t count = in.U16(entry + 14);
         for (std::size_t c = 0; c < count; ++c)
-            s.choices.push_back(in.text(pool, in.u16(choiceIndex + 2 * (first + c))));
+            s.choices.push_back(in.text(pool, in.U16(choiceIndex + 2 * (first + c))));
         if (!content.settings.empty() && !(content.settings.back().name < s.name))
             throw CorruptJecustom("jecustom.dic: settings out of name order");
         content.settings.push_back(std::move(s));

@@ -46,7 +46,7 @@ TEST(NewUserDic, NameCheck) {
 
 TEST(NewUserDic, CopiesTheMasterOnce) {
     EngineHome home;
-    const std::string data = home.dir("data"), user = home.dir("user");
+    const std::string data = home.Dir("data"), user = home.Dir("user");
     ScopedEnv jepath("JEPATH", data.c_str());
     ScopedEnv jepathUser("JEPATH_USER", user.c_str());
 
@@ -75,7 +75,7 @@ TEST(NewUserDic, CopiesTheMasterOnce) {
 // the folder after the rename leaves the new dictionary there.
 TEST(NewUserDic, FailedCopyLeavesTheUserFolderAsItWas) {
     EngineHome home;
-    const std::string data = home.dir("data"), user = home.dir("user");
+    const std::string data = home.Dir("data"), user = home.Dir("user");
     ScopedEnv jepath("JEPATH", data.c_str());
     ScopedEnv jepathUser("JEPATH_USER", user.c_str());
     const std::string master(2500, 'm');  // more than one chunk of the copy

@@ -77,7 +77,7 @@ std::vector<std::unique_ptr<XprocLockRecord>>& lock_table() {
 
 XprocLockRecord* find_record(int kind, const std::string& path) {
     for (auto& record : lock_table())
-        if (record->kind() == kind && record->path() == path) return record.get();
+        if (record->Kind() == kind && record->Path() == path) return record.get();
     return nullptr;
 }
 
@@ -220,7 +220,7 @@ void xproc_lock_table_free() { lock_table().clear(); }
 int xproc_lock_register(int kind, const std::string& path, int* index) {
     auto& table = lock_table();
     for (std::size_t i = 0; i < table.size(); ++i) {
-        if (table[i]->kind() == kind && table[i]->path() == path) {
+        if (table[i]->Kind() == kind && table[i]->Path() == path) {
             if (index) *index = static_cast<int>(i);
             return 0;
         }
@@ -259,7 +259,7 @@ long xproc_lock_version(int kind, const std::string& path) {
 int xproc_lock_record_remove(int kind, const std::string& path) {
     auto& table = lock_table();
     for (auto it = table.begin(); it != table.end(); ++it) {
-        if ((*it)->kind() == kind && (*it)->path() == path) {
+        if ((*it)->Kind() == kind && (*it)->Path() == path) {
             table.erase(it);
             return 0;
         }

@@ -36,8 +36,8 @@ class XprocLockRecord {
     XprocLockRecord(const XprocLockRecord&) = delete;
     XprocLockRecord& operator=(const XprocLockRecord&) = delete;
 
-    int kind() const { return kind_; }
-    const std::string& path() const { return path_; }
+    int Kind() const { return kind_; }
+    const std::string& Path() const { return path_; }
     const std::string& LockFile() const { return lockFile_; }
 
     // 0 when taken within the wait, 1 otherwise; version receives the change

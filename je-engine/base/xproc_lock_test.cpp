@@ -66,7 +66,7 @@ class LockHolder {
     ~LockHolder() { release(); }
 
     // The child's answer: one result (and change number) per lock asked.
-    std::string answer() {
+    std::string Answer() {
         char line[256];
         while (output_ && std::fgets(line, sizeof line, output_)) {
             std::string text = line;
@@ -82,7 +82,7 @@ class LockHolder {
         input_ = -1;
         wait();
     }
-    void kill() {
+    void Kill() {
         if (pid_ > 0) ::kill(pid_, SIGKILL);
         release();
     }
@@ -116,8 +116,8 @@ class XprocLocks : public ::testing::Test {
         return 0;
     }
     EngineHome home_;
-    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
-    std::string file_ = home_.dir("user") + "/user.jud";
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
+    std::string file_ = home_.Dir("user") + "/user.jud";
 };
 
 TEST_F(XprocLocks, WritersExcludeEachOtherAndReadersOnEveryKind) {
@@ -127,7 +127,7 @@ TEST_F(XprocLocks, WritersExcludeEachOtherAndReadersOnEveryKind) {
         // Template and priority dictionaries of one name share their tag file,
         // so kind 3 is held here through kind 2.
         LockHolder writer(mode, kShortWait, file_, "0:1 1:1 2:1 4:1 5:1 6:1 7:1");
-        ASSERT_EQ(writer.answer(), "0 0 0 0 0 0 0");
+        ASSERT_EQ(writer.Answer(), "0 0 0 0 0 0 0");
         for (int kind = 0; kind < 8; ++kind) {
             if (kind == kLockPriorityDic && mode == 2) continue;
             SCOPED_TRACE(kind);
@@ -146,24 +146,24 @@ TEST_F(XprocLocks, ReadersShareAndAKilledHolderReleases) {
         SCOPED_TRACE(mode);
         engine_state().lockMode = mode;
         LockHolder reader(mode, kShortWait, file_, "1:0");
-        ASSERT_EQ(reader.answer().substr(0, 1), "0");
+        ASSERT_EQ(reader.Answer().substr(0, 1), "0");
         EXPECT_EQ(try_lock(kLockUserDic, file_, 0), 0);
         EXPECT_EQ(try_lock(kLockUserDic, file_, 1), 104);
-        reader.kill();
+        reader.Kill();
         EXPECT_EQ(try_lock(kLockUserDic, file_, 1), 0);
     }
 }
 
 TEST_F(XprocLocks, AWaitingWriterClosesTheGateToNewReaders) {
     LockHolder reader(2, kShortWait, file_, "4:0");
-    ASSERT_EQ(reader.answer(), "0");
+    ASSERT_EQ(reader.Answer(), "0");
     LockHolder writer(2, 5000, file_, "4:1");  // waits behind the reader
     // Give the writer time to queue; a new reader then waits behind it.
     for (int tries = 0; tries < 100 && try_lock(kLockTranslationMemory, file_, 0) == 0; ++tries)
         usleep(20000);
     EXPECT_EQ(try_lock(kLockTranslationMemory, file_, 0), 104);
     reader.release();
-    EXPECT_EQ(writer.answer(), "0");
+    EXPECT_EQ(writer.Answer(), "0");
 }
 
 TEST_F(XprocLocks, AWriterReleaseRaisesTheChangeNumber) {
@@ -173,7 +173,7 @@ TEST_F(XprocLocks, AWriterReleaseRaisesTheChangeNumber) {
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(xproc_lock_version(kLockUserDic, file_), after);
     LockHolder reader(2, kShortWait, file_, "1:0");
-    EXPECT_EQ(reader.answer(), "0 v" + std::to_string(after));
+    EXPECT_EQ(reader.Answer(), "0 v" + std::to_string(after));
     // Readers within the process nest; only held locks are released.
     EXPECT_EQ(xproc_lock(kLockUserDic, file_, 0), 0);
     EXPECT_EQ(xproc_lock(kLockUserDic, file_, 0), 0);
@@ -186,7 +186,7 @@ TEST_F(XprocLocks, AWriterReleaseRaisesTheChangeNumber) {
 }
 
 TEST_F(XprocLocks, TagFilesBesideTheFileAndTheirClearing) {
-    const std::string dir = home_.dir("user");
+    const std::string dir = home_.Dir("user");
     EXPECT_EQ(lock_file_path(kLockUserDic, dir + "/user.jud", 1), dir + "/W.tag-user");
     EXPECT_EQ(lock_file_path(kLockCustom, dir + "/custom.ctl", 1), dir + "/C.tag-custom");
     EXPECT_EQ(lock_file_path(kLockPriorityDic, dir + "/user.pri", 1), dir + "/T.tag-user");
@@ -195,13 +195,13 @@ TEST_F(XprocLocks, TagFilesBesideTheFileAndTheirClearing) {
 
     std::ofstream(dir + "/R.tag-stale") << "\x01";
     LockHolder holder(1, kShortWait, file_, "1:1");
-    ASSERT_EQ(holder.answer(), "0");
+    ASSERT_EQ(holder.Answer(), "0");
     for (const char* pattern : {"W.tag-*", "R.tag-*"}) clear_lock_tag_files(dir, pattern);
     EXPECT_FALSE(std::filesystem::exists(dir + "/R.tag-stale"));
     EXPECT_TRUE(std::filesystem::exists(dir + "/W.tag-user"));  // held: it stays
     engine_state().lockMode = 1;
     EXPECT_EQ(try_lock(kLockUserDic, file_, 0), 104);
-    holder.kill();
+    holder.Kill();
     clear_lock_tag_files(dir, "W.tag-*");
     EXPECT_FALSE(std::filesystem::exists(dir + "/W.tag-user"));
     EXPECT_EQ(try_lock(kLockUserDic, file_, 1), 0);
@@ -213,7 +213,7 @@ class UserDicSet : public XprocLocks {
         XprocLocks::SetUp();
         JecustomContent content;
         content.settings = {{"DICT_USER_OPTIONAL", "_Null_", 2, 0, false, {}}};
-        std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary)
             << write_jecustom(content);
         ASSERT_EQ(load_jecustom_dic(), 0);
         reloads_ = 0;
@@ -226,8 +226,8 @@ class UserDicSet : public XprocLocks {
         XprocLocks::TearDown();
     }
     static inline int reloads_ = 0;
-    ScopedEnv jepath_{"JEPATH", home_.dir("data").c_str()};
-    std::string dir_ = home_.dir("user");
+    ScopedEnv jepath_{"JEPATH", home_.Dir("data").c_str()};
+    std::string dir_ = home_.Dir("user");
 };
 
 TEST_F(UserDicSet, OptionalDictionariesJoinTheSet) {
@@ -243,7 +243,7 @@ TEST_F(UserDicSet, AnyLockedDictionaryStopsReadersAndTheRestIsReleased) {
     cset_env("DICT_USER_OPTIONAL", "a/z");
     ASSERT_EQ(user_dic_set_open(dir_ + "/user.jud"), 0);
     LockHolder writer(2, kShortWait, dir_ + "/z.jud", "1:1");
-    ASSERT_EQ(writer.answer(), "0");
+    ASSERT_EQ(writer.Answer(), "0");
     engine_error_reset();
     EXPECT_EQ(user_dic_access_begin('R'), -2);
     EXPECT_EQ(engine_error_get(), 104);
@@ -269,7 +269,7 @@ TEST_F(UserDicSet, AChangeByAnotherProcessReloads) {
         EXPECT_EQ(reloads_, 0);
         {
             LockHolder writer(mode, kShortWait, dic, "1:1");
-            ASSERT_EQ(writer.answer(), "0");
+            ASSERT_EQ(writer.Answer(), "0");
             std::filesystem::last_write_time(
                 dic, std::filesystem::last_write_time(dic) + std::chrono::seconds(5));
         }

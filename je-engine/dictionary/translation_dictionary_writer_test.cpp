@@ -134,7 +134,7 @@ TEST(TranslationDictionaryWriter, FailedWriteKeepsTheFileOfBefore) {
     writer.Write(dir / "user.jud");
     int words = 0;
     FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = FolderContents(dir.path());
+        const auto before = FolderContents(dir.Path());
         std::string key = "\xB3\xD8";  // 学, then more and more あ
         for (int i = 0; i < words; ++i) key += "\xA4\xA2";
         writer.Add(Word(key));
@@ -147,7 +147,7 @@ TEST(TranslationDictionaryWriter, FailedWriteKeepsTheFileOfBefore) {
             EXPECT_EQ(error.code().value(), ENOSPC);
         }
         const std::vector<std::uint8_t> built = writer.Build();
-        ExpectSaved(dir.path(), before, fault, "user.jud", std::string(built.begin(), built.end()));
+        ExpectSaved(dir.Path(), before, fault, "user.jud", std::string(built.begin(), built.end()));
     });
 }
 

@@ -44,7 +44,7 @@ class TemporaryFolder {
         std::filesystem::remove_all(path_, ignored);
     }
     std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
   private:
     std::filesystem::path path_;

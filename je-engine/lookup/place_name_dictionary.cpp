@@ -665,7 +665,7 @@ void PlaceNameDictionary::OpenKeyRuns(const std::filesystem::path& path) {
         return;  // the runs are gathered from the blocks
     }
     Header header;
-    const std::span<const std::byte> bytes = keyRunsFile_->bytes();
+    const std::span<const std::byte> bytes = keyRunsFile_->Bytes();
     if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
     const bool fits =
         bytes.size() >= sizeof header && bytes.size() >= RecordsAt(header.runCount) &&
@@ -683,7 +683,7 @@ std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::StoredKeys(
     std::uint16_t c) const {
     using namespace key_runs;
     if (!keyRunsFile_) return std::nullopt;
-    const std::span<const std::byte> bytes = keyRunsFile_->bytes();
+    const std::span<const std::byte> bytes = keyRunsFile_->Bytes();
     Header header;
     std::memcpy(&header, bytes.data(), sizeof header);
     const auto* firsts = reinterpret_cast<const std::uint16_t*>(bytes.data() + sizeof header);

@@ -414,7 +414,7 @@ bool TranslationDictionaries::MapIndexCopy(DictionarySlotData& slot) const {
         return false;
     }
     Header header;
-    const std::span<const std::byte> bytes = slot.indexCopy->bytes();
+    const std::span<const std::byte> bytes = slot.indexCopy->Bytes();
     if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
     const std::size_t size = GetArea(slot.header, kIndexAreaAt).Size();
     if (bytes.size() < kIndexAt || header.magic != kMagic || header.order != kOrder ||
@@ -628,7 +628,7 @@ bool TranslationDictionaries::ReadHeadwords() {
     }
     std::array<std::span<const std::uint8_t>, 32> areas{};
     for (int s = 0; s < kDictionarySlots; ++s) areas[s] = slots_[s].index;
-    const std::span<const std::byte> bytes = headwordFile_->bytes();
+    const std::span<const std::byte> bytes = headwordFile_->Bytes();
     if (headwords_.Load({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
                         HeadwordIdentities(), areas))
         return true;

@@ -161,7 +161,7 @@ std::vector<NumberWord> BunsetsuTables::NumberWords() const {
     return out;
 }
 
-int BunsetsuTables::numtwo() const {
+int BunsetsuTables::Numtwo() const {
     const auto bytes = SectionBytes(kNumtwo);
     return bytes.empty() ? -1 : bytes[0];
 }

@@ -127,7 +127,7 @@ class BunsetsuTables {
     using RuleCondition = std::array<std::uint16_t, bunsetsu_format::kItemTerms>;
     const RuleCondition& ReductionCondition() const { return reduction_; }
     std::vector<NumberWord> NumberWords() const;
-    int numtwo() const;
+    int Numtwo() const;
     std::vector<FixedExpression> FixedExpressions() const;
     std::vector<ConnectionModifier> LeftModifiers() const;
     std::vector<ConnectionModifier> RightModifiers() const;

@@ -133,7 +133,7 @@ TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {
     EXPECT_FALSE(tables.IsKanjiNumeral(0xB3D8));  // 学
     const auto words = tables.NumberWords();
     ASSERT_GT(words.size(), 2u);
-    EXPECT_EQ(words[tables.numtwo()].text, "hundred");
+    EXPECT_EQ(words[tables.Numtwo()].text, "hundred");
     const auto units = tables.Romanisation(1);
     ASSERT_FALSE(units.empty());
     EXPECT_EQ(Utf8(units[0].katakana), "ティ");
@@ -191,7 +191,7 @@ TEST(BunsetsuTables, SizesAndMissingFiles) {
         CopyBunsetsu(folder, c.size);
         std::ostringstream out, errors;
         BunsetsuTables tables(true, out, errors);
-        EXPECT_EQ(tables.load_bunsetsu_dic(folder.path()), c.result) << c.size;
+        EXPECT_EQ(tables.load_bunsetsu_dic(folder.Path()), c.result) << c.size;
         EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
         if (c.result == 0) {
             // Without jpdb.dic the engine still starts, without place names.
@@ -203,7 +203,7 @@ TEST(BunsetsuTables, SizesAndMissingFiles) {
     TemporaryFolder empty;
     std::ostringstream out;
     BunsetsuTables tables(true, out);
-    EXPECT_EQ(tables.load_bunsetsu_dic(empty.path()), -1);
+    EXPECT_EQ(tables.load_bunsetsu_dic(empty.Path()), -1);
     EXPECT_NE(out.str().find("bunsetsu file"), std::string::npos);
 }
 

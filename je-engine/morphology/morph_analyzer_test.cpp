@@ -1084,7 +1084,7 @@ TEST_F(MorphAnalysis, ListedNamesAndTheWordsAlreadyThere) {
         const SourceWord& top = lattice[word.pred[0]];
         for (int k = 0; k < top.succ.size(); ++k) {
             if (top.succ[k] == w) {
-                EXPECT_TRUE(top.succ.attr(k) & kLinkListedName);
+                EXPECT_TRUE(top.succ.Attr(k) & kLinkListedName);
             }
         }
     }

@@ -56,7 +56,7 @@ ProperNounWords::Presence ProperNounWords::Examine(int p, const ProperNoun& noun
             if (!place || WildcardMatch(noun.surface, kAnyTown)) {
                 TakeListedText(word, noun);
                 for (int k = 0; k < word.pred.size(); ++k)
-                    lattice_[word.pred[k]].succ.mark(static_cast<std::uint8_t>(w), kLinkListedName);
+                    lattice_[word.pred[k]].succ.Mark(static_cast<std::uint8_t>(w), kLinkListedName);
             }
             return Presence::Present;
         }

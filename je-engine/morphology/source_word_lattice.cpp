@@ -81,9 +81,9 @@ void SourceWordLattice::DropLinksTo(int word) {
     linksChanged_ = true;
     const auto index = static_cast<std::uint8_t>(word);
     for (int p = 0; p < words_[word].pred.size(); ++p)
-        words_[words_[word].pred[p]].succ.remove(index);
+        words_[words_[word].pred[p]].succ.Remove(index);
     for (int s = 0; s < words_[word].succ.size(); ++s)
-        words_[words_[word].succ[s]].pred.remove(index);
+        words_[words_[word].succ[s]].pred.Remove(index);
 }
 
 void SourceWordLattice::RemoveWord(int w) {
@@ -95,14 +95,14 @@ void SourceWordLattice::RemoveWord(int w) {
 }
 
 int SourceWordLattice::ListFull(int i) const {
-    Message(words_[i].succ.full() ? "*** forward pointer overflow"
+    Message(words_[i].succ.Full() ? "*** forward pointer overflow"
                                   : "*** backward pointer overflow");
     return 0;
 }
 
 void SourceWordLattice::Unlink(int from, int to) {
-    words_[from].succ.remove(static_cast<std::uint8_t>(to));
-    words_[to].pred.remove(static_cast<std::uint8_t>(from));
+    words_[from].succ.Remove(static_cast<std::uint8_t>(to));
+    words_[to].pred.Remove(static_cast<std::uint8_t>(from));
     linksChanged_ = true;
 }
 
@@ -124,13 +124,13 @@ int SourceWordLattice::swlist_delete(int mode, int word, int from) {
             left.succ[0] == word) {
             highest = std::max(highest, swlist_delete(mode, p, from));
         } else {
-            left.succ.remove(static_cast<std::uint8_t>(word));
+            left.succ.Remove(static_cast<std::uint8_t>(word));
         }
     }
     if (mode == 1) {
         for (int k = 0; k < w.succ.size(); ++k) {
             SourceWord& right = words_[w.succ[k]];
-            right.pred.remove(static_cast<std::uint8_t>(word));
+            right.pred.Remove(static_cast<std::uint8_t>(word));
             if (right.pred.size() == 0 && w.succ[k] != end_) right.length = 0;
         }
     }
@@ -309,8 +309,8 @@ int SourceWordLattice::swlist_merge(std::span<const int> parts,
     word.succ = words_[parts.back()].succ;
     connections_[merged].right = connections_[parts.back()].right;
     const auto index = static_cast<std::uint8_t>(merged);
-    for (int k = 0; k < word.pred.size(); ++k) words_[word.pred[k]].succ.push(index, 0);
-    for (int k = 0; k < word.succ.size(); ++k) words_[word.succ[k]].pred.push(index);
+    for (int k = 0; k < word.pred.size(); ++k) words_[word.pred[k]].succ.Push(index, 0);
+    for (int k = 0; k < word.succ.size(); ++k) words_[word.succ[k]].pred.Push(index);
     return merged;
 }
 

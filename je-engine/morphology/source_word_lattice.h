@@ -35,7 +35,7 @@ class LinkList {
     LinkList() { items_.fill(kLinkEnd); }
     int size() const { return size_; }
     std::uint8_t operator[](int i) const { return items_[i]; }
-    bool full() const { return size() >= kMaxLinks; }
+    bool Full() const { return size() >= kMaxLinks; }
     // Asked at every link made: inline.
     bool contains(std::uint8_t index) const {
         for (int i = 0; i < size_; ++i) {
@@ -43,7 +43,7 @@ class LinkList {
         }
         return false;
     }
-    bool push(std::uint8_t index, std::uint8_t attr = 0) {
+    bool Push(std::uint8_t index, std::uint8_t attr = 0) {
         if (size_ >= kMaxLinks) return false;
         append(index, attr);
         return true;
@@ -56,9 +56,9 @@ class LinkList {
         attrs_[size] = attr;
         size_ = static_cast<std::uint8_t>(size + 1);
     }
-    std::uint8_t attr(int i) const { return attrs_[i]; }
+    std::uint8_t Attr(int i) const { return attrs_[i]; }
     // Sets bits in the attribute byte of the link to `index`.
-    void mark(std::uint8_t index, std::uint8_t bits) {
+    void Mark(std::uint8_t index, std::uint8_t bits) {
         for (int i = 0; i < size_; ++i) {
             if (items_[i] == index) attrs_[i] |= bits;
         }
@@ -69,7 +69,7 @@ class LinkList {
     // find a dead end again.
     friend class SourceWordLattice;
     // Asked for every link taken out, most in lists of a few items: inline.
-    void remove(std::uint8_t index) {
+    void Remove(std::uint8_t index) {
         // Read once: a byte stored in the list could be the size, as far as the
         // compiler knows. The items before the first that goes stay where they are.
         const int size = size_;
@@ -364,9 +364,9 @@ class SourceWordLattice {
     int swlist_link(int i, int j) {
         const auto index = static_cast<std::uint8_t>(j);
         if (words_[i].succ.contains(index)) return 1;
-        if (words_[i].succ.full() || words_[j].pred.full()) return ListFull(i);
-        words_[i].succ.push(index, connections_[j].attr);
-        words_[j].pred.push(static_cast<std::uint8_t>(i));
+        if (words_[i].succ.Full() || words_[j].pred.Full()) return ListFull(i);
+        words_[i].succ.Push(index, connections_[j].attr);
+        words_[j].pred.Push(static_cast<std::uint8_t>(i));
         return 1;
     }
     // Deletes the word and, back from it, the words left without a

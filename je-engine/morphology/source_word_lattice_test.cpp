@@ -110,7 +110,7 @@ TEST_F(LatticeFixture, CompactionDropsLinksToDeletedRecordsKeepingAttributes) {
         ASSERT_EQ(succ.size(), static_cast<int>(c.kept.size()));
         for (int k = 0; k < succ.size(); ++k) {
             EXPECT_EQ(succ[k], newIndex(c.kept[k]));
-            EXPECT_EQ(succ.attr(k), 0x10 + c.kept[k]);
+            EXPECT_EQ(succ.Attr(k), 0x10 + c.kept[k]);
         }
         EXPECT_EQ(succ[succ.size()], kLinkEnd);  // the list ends where it says
         EXPECT_EQ(lattice_.end(), newIndex(end));

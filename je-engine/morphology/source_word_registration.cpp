@@ -407,7 +407,7 @@ int SourceWordRegistration::LinkNew(int word, int leftCode, const LinkFacts& fac
     const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
-        if (w.pred.full()) {
+        if (w.pred.Full()) {
             if (verbose_) out_ << "*** forward pointer overflow\n";
             break;
         }
@@ -418,7 +418,7 @@ int SourceWordRegistration::LinkNew(int word, int leftCode, const LinkFacts& fac
                                                            lefts.facts[k], facts)
                                         : LinkAllowed(x, word, lefts.facts[k], facts)))
             continue;
-        if (lattice_[x].succ.full()) {
+        if (lattice_[x].succ.Full()) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
             continue;
         }

@@ -85,11 +85,11 @@ int UndefinedWordRegistration::register_undefined_word(int i) {
     undefined.pred = original.pred;
     const auto index = static_cast<std::uint8_t>(added);
     for (int k = 0; k < original.pred.size(); ++k) {
-        if (!lattice_[original.pred[k]].succ.push(index, 0) && verbose_)
+        if (!lattice_[original.pred[k]].succ.Push(index, 0) && verbose_)
             out_ << "*** udword swlist pointer overflow\n";
     }
     for (int k = 0; k < original.succ.size(); ++k) {
-        if (!lattice_[original.succ[k]].pred.push(index) && verbose_)
+        if (!lattice_[original.succ[k]].pred.Push(index) && verbose_)
             out_ << "*** udword rev pointer overflow\n";
     }
     return 0;

@@ -29,29 +29,29 @@ class FileCheck {
     FileCheck(const std::uint8_t* view, std::size_t size) : view_(view), size_(size) {}
 
     // The section at the header's offset, holding at least `bytes` bytes.
-    const std::uint8_t* section(std::size_t headerField, std::size_t bytes) const {
+    const std::uint8_t* Section(std::size_t headerField, std::size_t bytes) const {
         const std::uint32_t offset = Little32(view_ + headerField);
         if (offset > size_ || bytes > size_ - offset) throw LoadFailure{kFormatError};
         return view_ + offset;
     }
     // A NUL-terminated name at `base` + `offset`, wholly inside the file.
-    void name(const std::uint8_t* base, std::size_t offset) const {
+    void Name(const std::uint8_t* base, std::size_t offset) const {
         const std::size_t start = static_cast<std::size_t>(base - view_);
         if (offset >= size_ - start ||
             std::memchr(base + offset, '\0', size_ - start - offset) == nullptr)
             throw LoadFailure{kFormatError};
     }
-    void names16(const std::uint8_t* table, std::size_t count, const std::uint8_t* pool) const {
-        for (std::size_t i = 0; i < count; ++i) name(pool, Little16(table + 2 * i));
+    void Names16(const std::uint8_t* table, std::size_t count, const std::uint8_t* pool) const {
+        for (std::size_t i = 0; i < count; ++i) Name(pool, Little16(table + 2 * i));
     }
     // Entries of the arc table up to the first empty name.
-    std::size_t arcs(const std::uint8_t* table, const std::uint8_t* pool) const {
+    std::size_t Arcs(const std::uint8_t* table, const std::uint8_t* pool) const {
         const std::size_t start = static_cast<std::size_t>(table - view_);
         std::size_t count = 0;
         while (count < lextbl::kMaxArcs) {
             if (start + 2 * count + 2 > size_) throw LoadFailure{kFormatError};
             const std::uint16_t offset = Little16(table + 2 * count);
-            name(pool, offset);
+            Name(pool, offset);
             if (pool[offset] == '\0') break;
             ++count;
         }
@@ -85,18 +85,18 @@ void SetSections(LexicalTable& table, std::int16_t expectedRuleVersion) {
         lextbl::kExtensionVersion)
         throw LoadFailure{"***** extd rule version error\n"};
 
-    table.namePool = check.section(lextbl::kNamePoolAt, 0);
+    table.namePool = check.Section(lextbl::kNamePoolAt, 0);
     table.conditionTable =
-        check.section(lextbl::kConditionTableAt, lextbl::kConditionKinds * lextbl::kConditionSlot);
-    table.arcTable = check.section(lextbl::kArcTableAt, 0);
-    table.arcCount = check.arcs(table.arcTable, table.namePool);
-    table.propertyTable = check.section(lextbl::kPropertyTableAt, 2 * lextbl::kNameCodes);
-    check.names16(table.propertyTable, lextbl::kNameCodes, table.namePool);
+        check.Section(lextbl::kConditionTableAt, lextbl::kConditionKinds * lextbl::kConditionSlot);
+    table.arcTable = check.Section(lextbl::kArcTableAt, 0);
+    table.arcCount = check.Arcs(table.arcTable, table.namePool);
+    table.propertyTable = check.Section(lextbl::kPropertyTableAt, 2 * lextbl::kNameCodes);
+    check.Names16(table.propertyTable, lextbl::kNameCodes, table.namePool);
     constexpr std::size_t kActions = lextbl::kActionKinds * lextbl::kActionsPerKind;
-    table.actionTable = check.section(lextbl::kActionTableAt, 2 * kActions);
-    check.names16(table.actionTable, kActions, table.namePool);
-    table.functionTable = check.section(lextbl::kFunctionTableAt, 2 * lextbl::kNameCodes);
-    check.names16(table.functionTable, lextbl::kNameCodes, table.namePool);
+    table.actionTable = check.Section(lextbl::kActionTableAt, 2 * kActions);
+    check.Names16(table.actionTable, kActions, table.namePool);
+    table.functionTable = check.Section(lextbl::kFunctionTableAt, 2 * lextbl::kNameCodes);
+    check.Names16(table.functionTable, lextbl::kNameCodes, table.namePool);
 
     table.registeredCount = static_cast<std::int16_t>(Little32(view + lextbl::kRegisteredCountAt));
     table.registeredPoolMark =
@@ -104,24 +104,24 @@ void SetSections(LexicalTable& table, std::int16_t expectedRuleVersion) {
     table.registeredIndex = nullptr;
     table.registeredPool = nullptr;
     if (table.registeredPoolMark > 0)
-        table.registeredPool = check.section(lextbl::kRegisteredPoolAt, 0);
+        table.registeredPool = check.Section(lextbl::kRegisteredPoolAt, 0);
     if (table.registeredCount > 0) {
         if (table.registeredPool == nullptr) throw LoadFailure{kFormatError};
         table.registeredIndex =
-            check.section(lextbl::kRegisteredIndexAt, 2 * table.registeredCount);
-        check.names16(table.registeredIndex, table.registeredCount, table.registeredPool);
+            check.Section(lextbl::kRegisteredIndexAt, 2 * table.registeredCount);
+        check.Names16(table.registeredIndex, table.registeredCount, table.registeredPool);
     }
 
     const std::uint32_t rows = Little32(view + lextbl::kFieldRowCountAt);
     if (rows > check.size() / lextbl::kFieldRowSize) throw LoadFailure{kFormatError};
     table.fieldRowCount = static_cast<std::int32_t>(rows);
-    table.fieldPool = check.section(lextbl::kFieldPoolAt, 0);
-    table.fieldRows = check.section(lextbl::kFieldRowsAt, rows * lextbl::kFieldRowSize);
-    table.fieldByDisplay = check.section(lextbl::kFieldByDisplayAt, rows * 4);
-    table.fieldByCode = check.section(lextbl::kFieldByCodeAt, rows * 4);
+    table.fieldPool = check.Section(lextbl::kFieldPoolAt, 0);
+    table.fieldRows = check.Section(lextbl::kFieldRowsAt, rows * lextbl::kFieldRowSize);
+    table.fieldByDisplay = check.Section(lextbl::kFieldByDisplayAt, rows * 4);
+    table.fieldByCode = check.Section(lextbl::kFieldByCodeAt, rows * 4);
     for (std::uint32_t row = 0; row < rows; ++row) {
         for (int name = 0; name < 3; ++name)
-            check.name(table.fieldPool,
+            check.Name(table.fieldPool,
                        Little32(table.fieldRows + row * lextbl::kFieldRowSize + 4 * name));
         if (Little32(table.fieldByDisplay + 4 * row) >= rows ||
             Little32(table.fieldByCode + 4 * row) >= rows)

@@ -62,8 +62,8 @@ class Cells {
     }
     int name(int cell) { return static_cast<int>((word(cell) & kNameMask) >> kNameShift); }
     bool IsList(int cell) { return (word(cell) & kList) != 0; }
-    int share(int cell) { return static_cast<int>((word(cell) & kShareMask) >> kShareShift); }
-    bool held(int cell) { return (word(cell) & kHeld) != 0; }
+    int Share(int cell) { return static_cast<int>((word(cell) & kShareMask) >> kShareShift); }
+    bool Held(int cell) { return (word(cell) & kHeld) != 0; }
     void SetShare(int cell, int count) {
         word(cell) =
             (word(cell) & ~kShareMask) | (static_cast<std::uint32_t>(count) << kShareShift);
@@ -71,7 +71,7 @@ class Cells {
     void MakeHead(int cell) { word(cell) = (word(cell) & ~(kShareMask | kHeld)) | kHead; }
 
     // A cell reached through a link: below the cell count and in use.
-    int checked(int cell) {
+    int Checked(int cell) {
         if (cell < 0 || cell >= area_.cellCount || (word(cell) & kInUse) == 0)
             throw PropFailure{-1};
         return cell;
@@ -84,13 +84,13 @@ class Cells {
     }
     int firstChild(int cell) {
         const int child = area_.firstChild[cell];
-        return child == kPropNoCell ? -1 : checked(child);
+        return child == kPropNoCell ? -1 : Checked(child);
     }
     int NextOf(int cell) {
         const int n = next(cell);
-        return n == kPropNoCell ? -1 : checked(n);
+        return n == kPropNoCell ? -1 : Checked(n);
     }
-    std::string_view atom(int cell) {
+    std::string_view Atom(int cell) {
         const int number = name(cell);
         if (number >= area_.nameCount) throw PropFailure{-1};
         const PropNameRecord& record = area_.names[number];
@@ -99,7 +99,7 @@ class Cells {
 
     // Number of the atom, or throws 5 when the name table is full. An empty
     // atom comes only from an empty part of a name path.
-    int intern(std::string_view text) {
+    int Intern(std::string_view text) {
         if (text.empty()) throw PropFailure{-2};
         std::int32_t hash = static_cast<signed char>(text[0]);
         for (std::size_t i = 1; i < text.size(); ++i)
@@ -130,7 +130,7 @@ class Cells {
         return number;
     }
 
-    int take() {
+    int Take() {
         if (area_.allocationCount >= kPropCellsPerOperation) throw PropFailure{4};
         int cell;
         if (area_.cellCount < kPropCells) {
@@ -156,7 +156,7 @@ class Cells {
     // Releases the cell and its descendants (not the cells after it).
     void release(int cell, int depth = 0) {
         if (depth > kMaxDepth) throw PropFailure{-1};
-        checked(cell);
+        Checked(cell);
         if (IsList(cell)) ReleaseChain(firstChild(cell), depth + 1);
         word(cell) &= ~kInUse;
     }
@@ -189,7 +189,7 @@ class Cells {
         int previous = -1;
         for (int steps = 0; cell != -1; ++steps, cell = NextOf(cell)) {
             if (steps > kPropCells) throw PropFailure{-1};
-            const int copy = take();
+            const int copy = Take();
             word(copy) |= word(cell) & (kNameMask | kList);
             if (IsList(cell)) {
                 const int children = CopyChain(firstChild(cell), depth + 1);
@@ -213,7 +213,7 @@ class Cells {
     // Renders one cell: an atom as its text, a list as "(" name children ")".
     void RenderCell(int cell, std::string& out, int depth = 0) {
         if (depth > kMaxDepth) throw PropFailure{-1};
-        const std::string_view text = atom(cell);
+        const std::string_view text = Atom(cell);
         if (!IsList(cell)) {
             if (out.size() + text.size() > 497) throw PropFailure{3};
             if (!out.empty()) out += ' ';
@@ -232,7 +232,7 @@ class Cells {
     // rendered into `rendered`.
     std::string_view CellText(int cell, std::string& rendered) {
         if (!IsList(cell)) {
-            const std::string_view text = atom(cell);
+            const std::string_view text = Atom(cell);
             if (text.size() > 497) throw PropFailure{3};
             return text;
         }
@@ -260,7 +260,7 @@ class Cells {
         for (int cell = 0; cell < area_.cellCount && available < atoms; ++cell)
             if ((word(cell) & kInUse) == 0) ++available;
         if (!roomForAll || atoms > available)
-            ForEachAtom(text, [&](std::string_view atom) { intern(atom); });
+            ForEachAtom(text, [&](std::string_view atom) { Intern(atom); });
         if (atoms > available) throw PropFailure{4};
     }
 
@@ -269,7 +269,7 @@ class Cells {
         int first = -1;
         int previous = -1;
         while (pos < text.size() && text[pos] != ')') {
-            const int cell = take();
+            const int cell = Take();
             if (previous == -1)
                 first = cell;
             else
@@ -278,7 +278,7 @@ class Cells {
             const bool list = text[pos] == '(';
             if (list) ++pos;
             const std::size_t end = std::min(text.find_first_of(" ()", pos), text.size());
-            SetName(cell, intern(text.substr(pos, end - pos)));
+            SetName(cell, Intern(text.substr(pos, end - pos)));
             pos = end;
             if (list) {
                 word(cell) |= kList;
@@ -292,7 +292,7 @@ class Cells {
         }
         return first;
     }
-    int build(std::string_view text) {
+    int Build(std::string_view text) {
         std::size_t pos = 0;
         return parse(text, pos);
     }
@@ -336,7 +336,7 @@ PathResult FindPath(Cells& cells, int head, std::string_view path) {
         for (int cell = chain, steps = 0; cell != -1; cell = cells.NextOf(cell), ++steps) {
             if (steps > kPropCells) throw PropFailure{-1};
             last = cell;
-            if (cells.IsList(cell) && cells.atom(cell) == part) {
+            if (cells.IsList(cell) && cells.Atom(cell) == part) {
                 match = cell;
                 break;
             }
@@ -404,9 +404,9 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
 
 // Gives up a whole set: a shared set loses one sharer, else its cells go.
 void GiveUp(Cells& cells, int head) {
-    if (head == -1 || cells.held(head)) return;
-    if (cells.share(head) > 0)
-        cells.SetShare(head, cells.share(head) - 1);
+    if (head == -1 || cells.Held(head)) return;
+    if (cells.Share(head) > 0)
+        cells.SetShare(head, cells.Share(head) - 1);
     else
         cells.ReleaseChain(head);
 }
@@ -462,10 +462,10 @@ struct OperationState {
 
 // Copies a shared set before a write.
 int Unshare(Cells& cells, int head, std::int16_t* handle, OperationState& state) {
-    const bool held = cells.held(head);
-    if (!held && cells.share(head) == 0) return head;
+    const bool held = cells.Held(head);
+    if (!held && cells.Share(head) == 0) return head;
     const int copy = cells.CopySet(head);
-    if (!held) cells.SetShare(head, cells.share(head) - 1);
+    if (!held) cells.SetShare(head, cells.Share(head) - 1);
     state.sharedHead = head;
     *handle = static_cast<std::int16_t>(copy);
     return copy;
@@ -481,7 +481,7 @@ int UpdateBody(PropArea& area, Cells& cells, std::int16_t* handle, std::string_v
         return -3;
     int head = cells.head(*handle);
     if (mode == kPropReplace && name.empty()) {
-        const int chain = cells.build(value);
+        const int chain = cells.Build(value);
         GiveUp(cells, head);
         cells.MakeHead(chain);
         *handle = static_cast<std::int16_t>(chain);
@@ -541,7 +541,7 @@ int UpdateBody(PropArea& area, Cells& cells, std::int16_t* handle, std::string_v
         }
     }
     cells.CapacityCheck(text);
-    const int chain = cells.build(text);
+    const int chain = cells.Build(text);
     if (head == -1) {
         cells.MakeHead(chain);
         *handle = static_cast<std::int16_t>(chain);
@@ -635,8 +635,8 @@ int RunOperation(PropArea& area, std::int16_t* handle, Body body, bool failureIs
         cells.RollBack();
         if (state.sharedHead != -1) {
             // The copy is gone: the handle shares the set again.
-            if (!cells.held(state.sharedHead))
-                cells.SetShare(state.sharedHead, cells.share(state.sharedHead) + 1);
+            if (!cells.Held(state.sharedHead))
+                cells.SetShare(state.sharedHead, cells.Share(state.sharedHead) + 1);
             *handle = state.entryHandle;
         } else if (!state.headRemoved) {
             *handle = state.entryHandle;

@@ -102,7 +102,7 @@ struct ConditionNode {
 class ConditionParser {
   public:
     // Returns the root; `nodes` holds the tree.
-    int parse(std::string work) {
+    int Parse(std::string work) {
         MarkOperandParentheses(work);
         stack_.push_back({kBottom, -1});
         std::size_t pos = 0;
@@ -123,11 +123,11 @@ class ConditionParser {
                 std::string_view operand(work.data() + pos, end - pos);
                 while (!operand.empty() && operand.back() == ' ') operand.remove_suffix(1);
                 if (operand.size() >= kOperandLength) Error(601);
-                push({kOperandToken, AddNode({kOperandToken, std::string(operand)})});
+                Push({kOperandToken, AddNode({kOperandToken, std::string(operand)})});
                 pos = end;
                 continue;
             }
-            if (consume(token)) return static_cast<int>(nodes.size()) - 1;
+            if (Consume(token)) return static_cast<int>(nodes.size()) - 1;
         }
     }
 
@@ -161,7 +161,7 @@ class ConditionParser {
         nodes.push_back(std::move(node));
         return static_cast<int>(nodes.size()) - 1;
     }
-    void push(Entry entry) {
+    void Push(Entry entry) {
         if (stack_.size() >= kStackLength) Error(600);
         stack_.push_back(entry);
     }
@@ -172,7 +172,7 @@ class ConditionParser {
     }
 
     // True when the condition is accepted.
-    bool consume(int token) {
+    bool Consume(int token) {
         while (true) {
             const int row = NearestOperator();
             enum { Shift, Reduce, Match, Accept, Fail } action;
@@ -184,12 +184,12 @@ class ConditionParser {
                 action = row == kAndToken && token == kOrToken ? Reduce : Shift;
             switch (action) {
                 case Shift:
-                    push({token, -1});
+                    Push({token, -1});
                     return false;
                 case Fail:
                     Error(107);
                 case Reduce:
-                    reduce();
+                    ReduceTop();
                     continue;
                 case Match: {
                     const std::size_t n = stack_.size();
@@ -207,7 +207,7 @@ class ConditionParser {
         }
     }
 
-    void reduce() {
+    void ReduceTop() {
         const std::size_t n = stack_.size();
         if (n < 4 || stack_[n - 1].token != kOperandToken || stack_[n - 3].token != kOperandToken ||
             (stack_[n - 2].token != kOrToken && stack_[n - 2].token != kAndToken))
@@ -244,7 +244,7 @@ Statement If(std::string condition) {
     Statement statement;
     statement.isIf = true;
     ConditionParser parser;
-    statement.root = parser.parse(std::move(condition));
+    statement.root = parser.Parse(std::move(condition));
     statement.condition = std::move(parser.nodes);
     return statement;
 }
@@ -257,10 +257,10 @@ class StatementParser {
         if (depth_ > kMaxNesting) Error(600);
     }
 
-    Block list() {
+    Block ParseList() {
         Block block;
         while (true) {
-            switch (keyword()) {
+            switch (NextKeyword()) {
                 case Keyword::End:
                     Error(105);
                 case Keyword::Then:
@@ -272,7 +272,7 @@ class StatementParser {
                     block.push_back(IfStatement());
                     break;
                 case Keyword::Action:
-                    block.push_back(Action(action()));
+                    block.push_back(Action(ParseAction()));
                     break;
             }
             if (pos_ == text_.size()) return block;
@@ -283,7 +283,7 @@ class StatementParser {
     void SkipSpaces() {
         while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
     }
-    Keyword keyword() {
+    Keyword NextKeyword() {
         SkipSpaces();
         const std::string_view rest = text_.substr(pos_);
         if (rest.empty()) return Keyword::End;
@@ -296,23 +296,23 @@ class StatementParser {
 
     Statement IfStatement() {
         pos_ += 2;
-        Statement statement = If(condition());
+        Statement statement = If(ParseCondition());
         ExpectThen();
-        statement.thenBlock = block();
+        statement.thenBlock = ParseBlock();
         Block* elseBranch = &statement.elseBlock;
         while (true) {
             const std::size_t before = pos_;
-            const Keyword next = keyword();
+            const Keyword next = NextKeyword();
             if (next == Keyword::ElseIf) {
                 pos_ += 7;
-                Statement nested = If(condition());
+                Statement nested = If(ParseCondition());
                 ExpectThen();
-                nested.thenBlock = block();
+                nested.thenBlock = ParseBlock();
                 elseBranch->push_back(std::move(nested));
                 elseBranch = &elseBranch->back().elseBlock;
             } else if (next == Keyword::Else) {
                 pos_ += 4;
-                *elseBranch = block();
+                *elseBranch = ParseBlock();
                 return statement;
             } else {
                 pos_ = before;
@@ -322,7 +322,7 @@ class StatementParser {
     }
 
     void ExpectThen() {
-        switch (keyword()) {
+        switch (NextKeyword()) {
             case Keyword::Then:
                 pos_ += 4;
                 return;
@@ -339,7 +339,7 @@ class StatementParser {
     }
 
     // The balanced parenthesis group of a condition, parentheses included.
-    std::string condition() {
+    std::string ParseCondition() {
         SkipSpaces();
         if (pos_ >= text_.size() || text_[pos_] != '(') Error(201);
         const std::size_t start = pos_;
@@ -355,12 +355,12 @@ class StatementParser {
         Error(202);
     }
 
-    Block block() {
+    Block ParseBlock() {
         SkipSpaces();
         if (pos_ >= text_.size()) Error(105);
         if (text_[pos_] != '{') {
             Block single;
-            single.push_back(Action(action()));
+            single.push_back(Action(ParseAction()));
             return single;
         }
         const std::size_t start = ++pos_;
@@ -374,10 +374,10 @@ class StatementParser {
         ++pos_;
         while (!inside.empty() && inside.front() == ' ') inside.remove_prefix(1);
         while (!inside.empty() && inside.back() == ' ') inside.remove_suffix(1);
-        return StatementParser(inside, depth_ + 1).list();
+        return StatementParser(inside, depth_ + 1).ParseList();
     }
 
-    std::string action() {
+    std::string ParseAction() {
         const std::size_t start = pos_;
         bool afterGroup = false;
         for (; pos_ < text_.size(); ++pos_) {
@@ -420,33 +420,33 @@ class CodeWriter {
   public:
     explicit CodeWriter(std::vector<std::uint8_t>& out) : out_(out) { out_.assign(2, 0); }
 
-    std::size_t position() const { return out_.size() - 2; }
-    void byte(std::uint8_t value) {
+    std::size_t Position() const { return out_.size() - 2; }
+    void Byte(std::uint8_t value) {
         if (out_.size() >= kMaxCode) Error(603);
         out_.push_back(value);
     }
     // Reserves an offset; returns where it is.
-    std::size_t offset(std::size_t value = 0) {
+    std::size_t Offset(std::size_t value = 0) {
         const std::size_t at = out_.size();
-        byte(0);
-        byte(0);
-        patch(at, value);
+        Byte(0);
+        Byte(0);
+        Patch(at, value);
         return at;
     }
-    void patch(std::size_t at, std::size_t value) {
+    void Patch(std::size_t at, std::size_t value) {
         byte_order::StoreBig16(out_.data() + at, static_cast<std::uint16_t>(value));
     }
-    void text(Tag tag, std::string_view text) {
-        byte(tag);
+    void Text(Tag tag, std::string_view text) {
+        Byte(tag);
         if (text.size() < 255) {
-            byte(static_cast<std::uint8_t>(text.size()));
+            Byte(static_cast<std::uint8_t>(text.size()));
         } else {
-            byte(0xFF);
-            offset(text.size());
+            Byte(0xFF);
+            Offset(text.size());
         }
-        for (const char c : text) byte(static_cast<std::uint8_t>(c));
+        for (const char c : text) Byte(static_cast<std::uint8_t>(c));
     }
-    std::size_t finish() {
+    std::size_t Finish() {
         byte_order::StoreBig16(out_.data(), static_cast<std::uint16_t>(out_.size()));
         return out_.size();
     }
@@ -463,14 +463,14 @@ void EmitCondition(CodeWriter& out, const std::vector<ConditionNode>& nodes, int
             if (c == '{') c = '(';
             if (c == '}') c = ')';
         }
-        out.text(kOperandTag, text);
+        out.Text(kOperandTag, text);
         return;
     }
-    out.byte(n.kind == kAndToken ? kAndTag : kOrTag);
-    out.offset(out.position() + 4);
-    const std::size_t right = out.offset();
+    out.Byte(n.kind == kAndToken ? kAndTag : kOrTag);
+    out.Offset(out.Position() + 4);
+    const std::size_t right = out.Offset();
     EmitCondition(out, nodes, n.left);
-    out.patch(right, out.position());
+    out.Patch(right, out.Position());
     EmitCondition(out, nodes, n.right);
 }
 
@@ -478,18 +478,18 @@ void EmitBlock(CodeWriter& out, const Block& block, std::size_t first = 0);
 
 void EmitStatement(CodeWriter& out, const Statement& statement) {
     if (!statement.isIf) {
-        out.text(kActionTag, statement.text);
+        out.Text(kActionTag, statement.text);
         return;
     }
-    out.byte(kIfTag);
-    out.offset(out.position() + 6);
-    const std::size_t thenAt = out.offset();
-    const std::size_t elseAt = out.offset();
+    out.Byte(kIfTag);
+    out.Offset(out.Position() + 6);
+    const std::size_t thenAt = out.Offset();
+    const std::size_t elseAt = out.Offset();
     EmitCondition(out, statement.condition, statement.root);
-    out.patch(thenAt, out.position());
+    out.Patch(thenAt, out.Position());
     EmitBlock(out, statement.thenBlock);
     if (!statement.elseBlock.empty()) {
-        out.patch(elseAt, out.position());
+        out.Patch(elseAt, out.Position());
         EmitBlock(out, statement.elseBlock);
     }
 }
@@ -500,11 +500,11 @@ void EmitBlock(CodeWriter& out, const Block& block, std::size_t first) {
         EmitStatement(out, block[first]);
         return;
     }
-    out.byte(kSequenceTag);
-    out.offset(out.position() + 4);
-    const std::size_t second = out.offset();
+    out.Byte(kSequenceTag);
+    out.Offset(out.Position() + 4);
+    const std::size_t second = out.Offset();
     EmitStatement(out, block[first]);
-    out.patch(second, out.position());
+    out.Patch(second, out.Position());
     EmitBlock(out, block, first + 1);
 }
 
@@ -529,10 +529,10 @@ void pyacc_syntax_error(int kind, int number) {
 int pyacc_compile(const char* ruleText, std::vector<std::uint8_t>& code, std::string& message) {
     message.clear();
     try {
-        const Block rule = StatementParser(ruleText, 0).list();
+        const Block rule = StatementParser(ruleText, 0).ParseList();
         CodeWriter out(code);
         EmitBlock(out, rule);
-        return static_cast<int>(out.finish());
+        return static_cast<int>(out.Finish());
     } catch (const PyaccSyntaxError& error) {
         message = error.what();
         code.clear();

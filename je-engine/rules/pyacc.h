@@ -16,7 +16,7 @@ class PyaccSyntaxError : public std::runtime_error {
   public:
     PyaccSyntaxError(int number, const std::string& message)
         : std::runtime_error(message), number_(number) {}
-    int number() const { return number_; }
+    int Number() const { return number_; }
 
   private:
     int number_;

@@ -21,7 +21,7 @@ struct Killed {};
 class Tm1MemoryTest : public ::testing::Test {
   protected:
     std::string Path(const std::string& name = "memo.jtm") const {
-        return (home_.path() / name).string();
+        return (home_.Path() / name).string();
     }
 
     void Create(Tm1Memory& memory, const std::string& name = "memo.jtm") {

@@ -23,7 +23,7 @@ struct Killed {};
 class Tm2MemoryTest : public ::testing::Test {
   protected:
     std::string Path(const std::string& name = "memo.tmd") const {
-        return (home_.path() / name).string();
+        return (home_.Path() / name).string();
     }
 
     void Create(Tm2Memory& memory) { ASSERT_EQ(tm2_open(memory, Path(), 1, 0), 0); }

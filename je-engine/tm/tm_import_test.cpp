@@ -26,10 +26,10 @@ class TmImportTest : public ::testing::Test {
 
     virtual int SecondFormat() const { return 0; }
     std::string MemoryPath() const {
-        return (home_.path() / (SecondFormat() ? "memo.tmd" : "memo.jtm")).string();
+        return (home_.Path() / (SecondFormat() ? "memo.tmd" : "memo.jtm")).string();
     }
     std::string Write(const std::string& name, const std::string& content) const {
-        const std::string file = (home_.path() / name).string();
+        const std::string file = (home_.Path() / name).string();
         std::ofstream(file, std::ios::binary) << content;
         return file;
     }
@@ -46,7 +46,7 @@ class TmImportTest : public ::testing::Test {
         return Dump();
     }
     std::string Dump() const {
-        const std::string out = (home_.path() / "dump.csv").string();
+        const std::string out = (home_.Path() / "dump.csv").string();
         std::FILE* file = std::fopen(out.c_str(), "w");
         int count = 0;
         EXPECT_EQ(tm_dump_dispatch(MemoryPath(), SecondFormat(), file, 1, 0, count), 0);
@@ -120,7 +120,7 @@ TEST_P(TmImportFormats, CheckingPassLogsFaultyPairsAndImportsNothing) {
          "*** (line 1)"},
     };
     for (const auto& c : cases) {
-        const std::string log = (home_.path() / "import.log").string();
+        const std::string log = (home_.Path() / "import.log").string();
         EXPECT_EQ(tm_import_begin(0, Write("f.txt", c.text), MemoryPath(), SecondFormat(), log),
                   c.status)
             << c.what;
@@ -160,7 +160,7 @@ TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
 TEST_P(TmImportFormats, BeginFailures) {
     EXPECT_EQ(tm_import_begin(0, Write("x.doc", ""), MemoryPath(), SecondFormat(), ""),
               kTmUnknownKind);
-    EXPECT_EQ(tm_import_begin(0, (home_.path() / "missing.txt").string(), MemoryPath(),
+    EXPECT_EQ(tm_import_begin(0, (home_.Path() / "missing.txt").string(), MemoryPath(),
                               SecondFormat(), ""),
               kTmCannotOpenText);
     EXPECT_EQ(tm_import_begin(0, Write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), MemoryPath(),
@@ -173,7 +173,7 @@ TEST_P(TmImportFormats, BeginFailures) {
         tm_import_begin(0, Write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
                         MemoryPath(), SecondFormat(), ""),
         kTmAfwRead);
-    const std::string none = (home_.path() / (SecondFormat() ? "none.tmd" : "none.jtm")).string();
+    const std::string none = (home_.Path() / (SecondFormat() ? "none.tmd" : "none.jtm")).string();
     // The kind of the text is checked before the memory is opened.
     EXPECT_EQ(tm_import_begin(0, Write("noext", ""), none, SecondFormat(), ""), kTmUnknownKind);
     EXPECT_EQ(tm_import_begin(0, Write("ok.txt", ""), none, SecondFormat(), ""), kTmCannotOpenRead);
@@ -198,7 +198,7 @@ TEST_P(TmImportFormats, StepsResumeWhereTheyStopped) {
 TEST_P(TmImportFormats, DumpAndReimportGiveTheSameMemory) {
     const std::string first =
         ImportAll(Write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
-    const std::string dumped = (home_.path() / "out.txt").string();
+    const std::string dumped = (home_.Path() / "out.txt").string();
     std::FILE* file = std::fopen(dumped.c_str(), "w");
     int count = 0;
     ASSERT_EQ(tm_dump_dispatch(MemoryPath(), SecondFormat(), file, 0, 1, count), 0);

@@ -13,7 +13,7 @@ namespace {
 // from a message handler of the caller's window.
 class StopTask : public win32::ThreadTask {
   public:
-    void run() override { tm2_find_busy_clear(); }
+    void Run() override { tm2_find_busy_clear(); }
 };
 
 class TmIncrementalScan : public ::testing::Test {

@@ -22,8 +22,8 @@ std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, Inva
 class TmSetTest : public ::testing::Test {
   protected:
     TmSetTest()
-        : data_(home_.dir("data")),
-          user_(home_.dir("user")),
+        : data_(home_.Dir("data")),
+          user_(home_.Dir("user")),
           jepath_("JEPATH", data_.c_str()),
           userPath_("JEPATH_USER", user_.c_str()) {}
     ~TmSetTest() override { set_.Close(); }

@@ -63,7 +63,7 @@ class ClassTable {
         bool LocalServer() const { return (context & CLSCTX_LOCAL_SERVER) != 0; }
     };
 
-    DWORD add(std::shared_ptr<Registration> registration) {
+    DWORD Add(std::shared_ptr<Registration> registration) {
         std::lock_guard lock(mutex_);
         registration->cookie = nextCookie_++;
         registrations_.push_back(std::move(registration));
@@ -77,7 +77,7 @@ class ClassTable {
         return nullptr;
     }
 
-    void remove(DWORD cookie) {
+    void Remove(DWORD cookie) {
         std::shared_ptr<Registration> removed;
         std::lock_guard lock(mutex_);
         for (auto it = registrations_.begin(); it != registrations_.end(); ++it) {
@@ -96,7 +96,7 @@ class ClassTable {
         if (suspended_) return nullptr;
         for (auto& registration : registrations_) {
             if (registration->clsid != clsid || registration->waitingForResume ||
-                registration->used || !serves(*registration, context))
+                registration->used || !Serves(*registration, context))
                 continue;
             if ((registration->flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0) {
                 registration->used = true;  // single use
@@ -108,7 +108,7 @@ class ClassTable {
     }
 
     // The classes whose names the bus should no longer give to this process.
-    std::vector<CLSID> suspend() {
+    std::vector<CLSID> Suspend() {
         std::lock_guard lock(mutex_);
         suspended_ = true;
         std::vector<CLSID> withdrawn;
@@ -118,7 +118,7 @@ class ClassTable {
     }
 
     // The classes to publish on the bus again.
-    std::vector<CLSID> resume() {
+    std::vector<CLSID> Resume() {
         std::lock_guard lock(mutex_);
         suspended_ = false;
         std::vector<CLSID> available;
@@ -129,18 +129,18 @@ class ClassTable {
         return available;
     }
 
-    bool suspended() {
+    bool Suspended() {
         std::lock_guard lock(mutex_);
         return suspended_;
     }
 
     // Whether the registration should take its class's name now.
-    bool publish(Registration& registration) {
+    bool Publish(Registration& registration) {
         std::lock_guard lock(mutex_);
         return !suspended_ && PublishLocked(registration);
     }
     // Whether the registration held its class's name.
-    bool unpublish(Registration& registration) {
+    bool Unpublish(Registration& registration) {
         std::lock_guard lock(mutex_);
         return UnpublishLocked(registration);
     }
@@ -156,7 +156,7 @@ class ClassTable {
         return std::exchange(registration.published, false);
     }
 
-    static bool serves(const Registration& registration, DWORD context) {
+    static bool Serves(const Registration& registration, DWORD context) {
         if (context & registration.context & (CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER))
             return true;
         // A multiple-use local server also serves its own process in-process.
@@ -183,7 +183,7 @@ class LibraryTable {
         auto found = libraries_.find(path);
         if (found == libraries_.end()) {
             Library library;
-            HRESULT hr = load(path, &library);
+            HRESULT hr = Load(path, &library);
             if (FAILED(hr)) return hr;
             found = libraries_.emplace(path, library).first;
         }
@@ -209,7 +209,7 @@ class LibraryTable {
         LPFNCANUNLOADNOW canUnloadNow = nullptr;
     };
 
-    static HRESULT load(const std::string& path, Library* library) {
+    static HRESULT Load(const std::string& path, Library* library) {
         // Only absolute names: a bare name would be looked for along the
         // library search path.
         if (path.empty() || path.front() != '/') return CO_E_DLLNOTFOUND;
@@ -244,8 +244,8 @@ std::atomic<ULONG> serverProcessReferences{0};
 void RevokeRegistration(DWORD cookie) {
     auto registration = RegisteredClasses().find(cookie);
     if (!registration) return;
-    const bool published = RegisteredClasses().unpublish(*registration);
-    RegisteredClasses().remove(cookie);
+    const bool published = RegisteredClasses().Unpublish(*registration);
+    RegisteredClasses().Remove(cookie);
     if (published) com::WithdrawClassObject(registration->clsid);
 }
 
@@ -343,13 +343,13 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* object, DWORD clsContex
     registration->waitingForResume = (flags & REGCLS_SUSPENDED) != 0;
     HRESULT hr = com::ExportInterface(object, IID_IUnknown, registration->exported.put_void());
     if (FAILED(hr)) return hr;
-    DWORD added = RegisteredClasses().add(registration);
+    DWORD added = RegisteredClasses().Add(registration);
     // The registration ends with its apartment.
     if (!home->OnShutdown(registration.get(), [added] { RevokeRegistration(added); })) {
-        RegisteredClasses().remove(added);
+        RegisteredClasses().Remove(added);
         return CO_E_NOTINITIALIZED;
     }
-    if (RegisteredClasses().publish(*registration)) com::PublishClassObject(rclsid);
+    if (RegisteredClasses().Publish(*registration)) com::PublishClassObject(rclsid);
     *cookie = added;
     return S_OK;
 }
@@ -364,16 +364,16 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
 }
 
 HRESULT CoSuspendClassObjects() {
-    for (const CLSID& clsid : RegisteredClasses().suspend()) com::WithdrawClassObject(clsid);
+    for (const CLSID& clsid : RegisteredClasses().Suspend()) com::WithdrawClassObject(clsid);
     return S_OK;
 }
 
 HRESULT CoResumeClassObjects() {
-    for (const CLSID& clsid : RegisteredClasses().resume()) com::PublishClassObject(clsid);
+    for (const CLSID& clsid : RegisteredClasses().Resume()) com::PublishClassObject(clsid);
     return S_OK;
 }
 
-bool com::ClassObjectsSuspended() { return RegisteredClasses().suspended(); }
+bool com::ClassObjectsSuspended() { return RegisteredClasses().Suspended(); }
 
 ComPtr<IUnknown> com::ClassObjectForRemoteClient(REFCLSID clsid) {
     bool usedUp = false;

@@ -26,7 +26,7 @@ constexpr CLSID CLSID_LocalThing{
 class CountedThing : public ComObject<ITestThing> {
   public:
     CountedThing() : hold_(ThingsModuleLock()) {}
-    int value() override { return 7; }
+    int Value() override { return 7; }
     static ModuleLock& ThingsModuleLock() {
         static ModuleLock lock;
         return lock;
@@ -96,7 +96,7 @@ TEST_F(ActivationTest, ServerLibraryIsRegisteredCreatedByProgIdAndUnloadedWhenUn
     ASSERT_EQ(
         CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_ITestThing, thing.put_void()),
         S_OK);
-    EXPECT_EQ(thing->value(), 42);
+    EXPECT_EQ(thing->Value(), 42);
     EXPECT_TRUE(ServerLoaded());
     CoFreeUnusedLibraries();
     EXPECT_TRUE(ServerLoaded()) << "unloaded while one of its objects lives";
@@ -170,7 +170,7 @@ TEST_F(ActivationTest, RegisteredClassObjectsServeTheProcess) {
         ASSERT_EQ(
             CoCreateInstance(CLSID_LocalThing, nullptr, context, IID_ITestThing, thing.put_void()),
             S_OK);
-        EXPECT_EQ(thing->value(), 7);
+        EXPECT_EQ(thing->Value(), 7);
     }
     ComPtr<IDispatch> none;
     EXPECT_EQ(

@@ -18,7 +18,7 @@ HRESULT InvokeGuarded(const std::function<HRESULT()>& call) {
     try {
         return call();
     } catch (const HResultError& error) {
-        return error.hr();
+        return error.Hr();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     } catch (...) {
@@ -42,7 +42,7 @@ class CallState {
     CallState(const CallState&) = delete;
     CallState& operator=(const CallState&) = delete;
 
-    void run() {
+    void Run() {
         {
             std::lock_guard lock(mutex_);
             if (state_ != State::Pending) return;
@@ -62,7 +62,7 @@ class CallState {
     }
 
     HANDLE doneEvent() const { return done_; }
-    HRESULT result() const {
+    HRESULT Result() const {
         std::lock_guard lock(mutex_);
         return result_;
     }
@@ -90,7 +90,7 @@ class CallTask : public win32::ThreadTask {
     explicit CallTask(std::shared_ptr<CallState> state) : state_(std::move(state)) {}
     // A task destroyed unrun means the owner thread ended.
     ~CallTask() override { state_->GiveUp(RPC_E_DISCONNECTED); }
-    void run() override { state_->run(); }
+    void Run() override { state_->Run(); }
 
   private:
     std::shared_ptr<CallState> state_;
@@ -100,8 +100,8 @@ class PostedWork : public win32::ThreadTask {
   public:
     PostedWork(ApartmentPtr home, std::function<void()> work)
         : home_(std::move(home)), work_(std::move(work)) {}
-    void run() override {
-        if (home_->alive()) work_();
+    void Run() override {
+        if (home_->Alive()) work_();
     }
 
   private:
@@ -135,7 +135,7 @@ void LeaveMta() {
         std::lock_guard lock(m.mutex);
         if (--m.threads == 0) ending = std::exchange(m.apartment, nullptr);
     }
-    if (ending) ending->shutdown();
+    if (ending) ending->Shutdown();
 }
 
 ApartmentPtr CurrentMta() {
@@ -149,14 +149,14 @@ struct ThreadComState {
     ApartmentPtr apartment;
 
     ~ThreadComState() {
-        if (initCount > 0) leave();
+        if (initCount > 0) Leave();
     }
 
-    void leave() {
+    void Leave() {
         initCount = 0;
         ApartmentPtr ending = std::exchange(apartment, nullptr);
         if (ending->SingleThreaded())
-            ending->shutdown();
+            ending->Shutdown();
         else
             LeaveMta();
     }
@@ -201,7 +201,7 @@ ThreadComState& ThreadState() {
 
 }  // namespace
 
-bool Apartment::alive() const {
+bool Apartment::Alive() const {
     std::lock_guard lock(mutex_);
     return alive_;
 }
@@ -235,7 +235,7 @@ void Apartment::UntrackCall(const std::shared_ptr<CallState>& call) {
     pendingCalls_.erase(call);
 }
 
-void Apartment::shutdown() {
+void Apartment::Shutdown() {
     std::set<std::shared_ptr<CallState>> calls;
     std::map<const void*, std::function<void()>> work;
     {
@@ -261,7 +261,7 @@ bool InSingleThreadedApartment() {
 
 HRESULT ApartmentCall(const ApartmentPtr& home, const std::function<HRESULT()>& call,
                       DWORD milliseconds) {
-    if (!home || !home->alive()) return RPC_E_DISCONNECTED;
+    if (!home || !home->Alive()) return RPC_E_DISCONNECTED;
     if (home->IsCurrentThreadInside()) return InvokeGuarded(call);
 
     std::shared_ptr<CallState> state;
@@ -281,11 +281,11 @@ HRESULT ApartmentCall(const ApartmentPtr& home, const std::function<HRESULT()>& 
         !state->GiveUp(RPC_E_TIMEOUT))
         PumpingWait(1, &done, false, INFINITE);  // it started: wait for its end
     home->UntrackCall(state);
-    return state->result();
+    return state->Result();
 }
 
 void ApartmentPost(const ApartmentPtr& home, std::function<void()> work) {
-    if (!home || !home->alive()) return;
+    if (!home || !home->Alive()) return;
     if (home->IsCurrentThreadInside()) {
         work();
         return;
@@ -323,7 +323,7 @@ void CoUninitialize() {
     if (state.initCount == 0) return;
     if (--state.initCount == 0) {
         state.initCount = 1;  // leave() expects a live apartment
-        state.leave();
+        state.Leave();
         com::ReleaseMessageFilter();
     }
 }

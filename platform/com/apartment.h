@@ -54,7 +54,7 @@ class Apartment : public std::enable_shared_from_this<Apartment> {
     bool SingleThreaded() const { return kind_ == Kind::SingleThreaded; }
     // The owner thread of a single-threaded apartment; 0 for the MTA.
     DWORD ThreadId() const { return threadId_; }
-    bool alive() const;
+    bool Alive() const;
     // True when calls on this apartment's objects may run on the calling thread.
     bool IsCurrentThreadInside() const;
 
@@ -65,7 +65,7 @@ class Apartment : public std::enable_shared_from_this<Apartment> {
 
     // Ends the apartment: refuses new calls, fails the waiting ones and runs
     // the shutdown work.
-    void shutdown();
+    void Shutdown();
 
     // Calls posted to the owner thread and not yet finished; false when the
     // apartment has ended.

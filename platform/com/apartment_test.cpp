@@ -105,7 +105,7 @@ class ApartmentTest : public ::testing::Test {
     void SetUp() override { ASSERT_EQ(CoInitialize(nullptr), S_OK); }
     void TearDown() override { CoUninitialize(); }
 
-    static ComPtr<IStream> marshal(REFIID iid, IUnknown* object) {
+    static ComPtr<IStream> Marshal(REFIID iid, IUnknown* object) {
         ComPtr<IStream> stream;
         EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(iid, object, stream.put()), S_OK);
         return stream;
@@ -163,7 +163,7 @@ TEST(Apartment, ThreadsWithoutCoInitializeJoinTheMultithreadedApartmentWhileItEx
 
 TEST_F(ApartmentTest, CallsFromAnotherThreadRunOnTheOwnerThreadDuringAPumpingWait) {
     auto counter = make_com<Counter>();
-    ComPtr<IStream> stream = marshal(IID_ICounter, counter.get());
+    ComPtr<IStream> stream = Marshal(IID_ICounter, counter.get());
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD ranOn = 0;
     HRESULT hr = E_FAIL;
@@ -191,7 +191,7 @@ TEST_F(ApartmentTest, CallsFromAnotherThreadRunOnTheOwnerThreadDuringAPumpingWai
 
 TEST_F(ApartmentTest, TheOwnersMessageLoopRunsCallsToo) {
     auto counter = make_com<Counter>();
-    ComPtr<IStream> stream = marshal(IID_ICounter, counter.get());
+    ComPtr<IStream> stream = Marshal(IID_ICounter, counter.get());
     DWORD owner = GetCurrentThreadId();
     DWORD ranOn = 0;
     std::thread worker([&] {
@@ -211,7 +211,7 @@ TEST_F(ApartmentTest, TheOwnersMessageLoopRunsCallsToo) {
 
 TEST_F(ApartmentTest, CallsBetweenTwoSingleThreadedApartmentsReenterTheWaitingCaller) {
     auto served = make_com<Recorder>();
-    ComPtr<IStream> stream = marshal(IID_IDispatch, served.get());
+    ComPtr<IStream> stream = Marshal(IID_IDispatch, served.get());
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD callerThread = 0, callbackThread = 0, childThread = 0;
     HRESULT hr = E_FAIL, childHr = E_FAIL;
@@ -250,7 +250,7 @@ TEST_F(ApartmentTest, CallsFailOnceTheOwnerApartmentEnds) {
     ComPtr<ICounter> proxy;
     {
         auto counter = make_com<Counter>(&destroyed);
-        ComPtr<IStream> stream = marshal(IID_ICounter, counter.get());
+        ComPtr<IStream> stream = Marshal(IID_ICounter, counter.get());
         std::thread([&] {
             CoInitializeEx(nullptr, COINIT_MULTITHREADED);
             CoGetInterfaceAndReleaseStream(stream.detach(), IID_ICounter, proxy.put_void());
@@ -292,7 +292,7 @@ TEST_F(ApartmentTest, ACallThatNeverStartsTimesOut) {
 TEST_F(ApartmentTest, FreeThreadedObjectsCrossAsThemselves) {
     // Marked free-threaded.
     auto agile = make_com<FreeCounter>();
-    ComPtr<IStream> stream = marshal(IID_ICounter, static_cast<ICounter*>(agile.get()));
+    ComPtr<IStream> stream = Marshal(IID_ICounter, static_cast<ICounter*>(agile.get()));
     ComPtr<ICounter> received;
     std::thread([&] {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -307,7 +307,7 @@ TEST_F(ApartmentTest, FreeThreadedObjectsCrossAsThemselves) {
     std::thread([&] {
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
         auto counter = make_com<Counter>();
-        ComPtr<IStream> fromMta = marshal(IID_ICounter, counter.get());
+        ComPtr<IStream> fromMta = Marshal(IID_ICounter, counter.get());
         ComPtr<ICounter> back;
         std::thread([&] {
             CoInitialize(nullptr);
@@ -330,14 +330,14 @@ TEST_F(ApartmentTest, MarshallingRules) {
     EXPECT_EQ(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, thing.get(), stream.put()),
               E_NOINTERFACE);
     // Unmarshalled in its own apartment it is the object itself.
-    stream = marshal(IID_IUnknown, thing.get());
+    stream = Marshal(IID_IUnknown, thing.get());
     ComPtr<ITestThing> same;
     EXPECT_EQ(CoGetInterfaceAndReleaseStream(stream.detach(), IID_ITestThing, same.put_void()),
               S_OK);
     EXPECT_EQ(same.get(), static_cast<ITestThing*>(thing.get()));
 
     // Normal data is used once; table data until released.
-    ComPtr<IStream> table = marshal(IID_IUnknown, thing.get());
+    ComPtr<IStream> table = Marshal(IID_IUnknown, thing.get());
     LARGE_INTEGER start{};
     ASSERT_EQ(table->Seek(start, STREAM_SEEK_SET, nullptr), S_OK);
     ASSERT_EQ(CoMarshalInterface(table.get(), IID_IUnknown, thing.get(), MSHCTX_INPROC, nullptr,
@@ -356,7 +356,7 @@ TEST_F(ApartmentTest, MarshallingRules) {
               CO_E_OBJNOTCONNECTED);
 
     // Garbage is refused; threads outside COM cannot marshal.
-    ComPtr<IStream> junk = marshal(IID_IUnknown, thing.get());
+    ComPtr<IStream> junk = Marshal(IID_IUnknown, thing.get());
     junk->Seek(start, STREAM_SEEK_SET, nullptr);
     junk->Write("garbage-garbage!", 16, nullptr);
     junk->Seek(start, STREAM_SEEK_SET, nullptr);

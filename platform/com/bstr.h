@@ -55,14 +55,14 @@ class BStr {
     // Hands out a copy through an out parameter.
     HRESULT copy_to(BSTR* out) const noexcept;
 
-    UINT length() const noexcept { return SysStringLen(s_); }
+    UINT Length() const noexcept { return SysStringLen(s_); }
     UINT byte_length() const noexcept { return SysStringByteLen(s_); }
-    bool empty() const noexcept { return length() == 0; }
-    std::u16string_view view() const noexcept { return bstr_view(s_); }
-    std::u16string str() const { return std::u16string(view()); }
+    bool empty() const noexcept { return Length() == 0; }
+    std::u16string_view View() const noexcept { return bstr_view(s_); }
+    std::u16string Str() const { return std::u16string(View()); }
 
-    friend bool operator==(const BStr& a, std::u16string_view b) noexcept { return a.view() == b; }
-    friend bool operator==(const BStr& a, const BStr& b) noexcept { return a.view() == b.view(); }
+    friend bool operator==(const BStr& a, std::u16string_view b) noexcept { return a.View() == b; }
+    friend bool operator==(const BStr& a, const BStr& b) noexcept { return a.View() == b.View(); }
 
   private:
     BSTR s_ = nullptr;

@@ -74,12 +74,12 @@ TEST(Bstr, HolderCopiesMovesAndHandsOut) {
     BStr a(std::u16string_view(u"x\0y", 3));
     BStr b = a;
     EXPECT_NE(a.get(), b.get());
-    EXPECT_EQ(b.length(), 3u);
+    EXPECT_EQ(b.Length(), 3u);
     EXPECT_EQ(a, b);
 
     BStr c = std::move(b);
     EXPECT_EQ(b.get(), nullptr);
-    EXPECT_EQ(c.str(), std::u16string(u"x\0y", 3));
+    EXPECT_EQ(c.Str(), std::u16string(u"x\0y", 3));
 
     BSTR out = nullptr;
     ASSERT_EQ(c.copy_to(&out), S_OK);

@@ -51,7 +51,7 @@ struct PendingCall {
     PendingCall(const PendingCall&) = delete;
     PendingCall& operator=(const PendingCall&) = delete;
 
-    void answer(sd_bus_message* reply) {
+    void Answer(sd_bus_message* reply) {
         {
             std::lock_guard lock(mutex);
             if (!readReply) return;
@@ -77,7 +77,7 @@ struct PendingCall {
     }
 
     // False when the answer came meanwhile.
-    bool abandon() {
+    bool Abandon() {
         std::lock_guard lock(mutex);
         if (completed) return false;
         readReply = nullptr;
@@ -111,7 +111,7 @@ class CallerWake {
     }
     CallerWake(const CallerWake&) = delete;
     CallerWake& operator=(const CallerWake&) = delete;
-    int fd() const { return fd_; }
+    int Fd() const { return fd_; }
 
   private:
     int fd_;
@@ -119,7 +119,7 @@ class CallerWake {
 
 int CallerWakeFd() {
     thread_local CallerWake wake;
-    return wake.fd();
+    return wake.Fd();
 }
 
 void drain(int fd) {
@@ -144,9 +144,9 @@ void RunWork(const std::function<void()>& work) {
 
 }  // namespace
 
-BusMessage BusMessage::share(sd_bus_message* message) {
+BusMessage BusMessage::Share(sd_bus_message* message) {
     std::lock_guard lock(BusMutex());
-    return adopt(sd_bus_message_ref(message));
+    return Adopt(sd_bus_message_ref(message));
 }
 
 BusMessage::~BusMessage() {
@@ -213,7 +213,7 @@ class BusConnection::Impl {
         EnsureThreadsLocked();
     }
 
-    void post(std::function<void()> work) {
+    void Post(std::function<void()> work) {
         std::lock_guard lock(roleMutex_);
         work_.push_back(std::move(work));
         EnsureThreadsLocked();
@@ -223,7 +223,7 @@ class BusConnection::Impl {
         if (deferredWork)
             deferredWork->push_back(std::move(work));
         else
-            post(std::move(work));
+            Post(std::move(work));
     }
 
     // Every peer is gone with the bus: their watchers hear it once.
@@ -265,17 +265,17 @@ class BusConnection::Impl {
         CheckBus(sd_bus_message_new_method_call(bus_, &message, destination.c_str(), path,
                                                 interface, member),
                  "new call");
-        return BusMessage::adopt(message);
+        return BusMessage::Adopt(message);
     }
 
     BusMessage NewReply(sd_bus_message* call) {
         std::lock_guard lock(BusMutex());
         sd_bus_message* message = nullptr;
         CheckBus(sd_bus_message_new_method_return(call, &message), "new reply");
-        return BusMessage::adopt(message);
+        return BusMessage::Adopt(message);
     }
 
-    void send(const BusMessage& message) {
+    void Send(const BusMessage& message) {
         {
             std::lock_guard lock(BusMutex());
             // A peer that left meanwhile is not our failure.
@@ -284,7 +284,7 @@ class BusConnection::Impl {
         WakeIfWriting();
     }
 
-    HRESULT call(const BusMessage& message, std::uint64_t timeout, const ReplyReader& readReply) {
+    HRESULT Call(const BusMessage& message, std::uint64_t timeout, const ReplyReader& readReply) {
         // Handlers on the reading thread must not wait: nobody would read
         // the reply.
         if (deferredWork) return RPC_E_WRONG_THREAD;
@@ -323,7 +323,7 @@ class BusConnection::Impl {
                 *pending, ownWake,
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds));
         }
-        if (FAILED(hr) && pending->abandon()) return hr == RPC_S_CALLPENDING ? RPC_E_TIMEOUT : hr;
+        if (FAILED(hr) && pending->Abandon()) return hr == RPC_S_CALLPENDING ? RPC_E_TIMEOUT : hr;
         return pending->result;
     }
 
@@ -351,7 +351,7 @@ class BusConnection::Impl {
     }
 
     static int OnReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
-        (*static_cast<std::shared_ptr<PendingCall>*>(userdata))->answer(message);
+        (*static_cast<std::shared_ptr<PendingCall>*>(userdata))->Answer(message);
         return 1;
     }
 
@@ -370,7 +370,7 @@ class BusConnection::Impl {
             std::lock_guard lock(BusMutex());
             events = sd_bus_get_events(bus_);
         }
-        if (events > 0 && (events & POLLOUT)) wake();
+        if (events > 0 && (events & POLLOUT)) Wake();
     }
 
     // A caller reads the bus beside the thread that leads, so that its reply
@@ -380,7 +380,7 @@ class BusConnection::Impl {
         for (;;) {
             std::vector<std::function<void()>> deferred;
             const BusWait wait = ProcessBus(deferred);
-            for (auto& work : deferred) post(std::move(work));
+            for (auto& work : deferred) Post(std::move(work));
             if (wait.lost) ConnectionLost();
             if (pending.IsDone() || wait.lost) return S_OK;
             if (std::chrono::steady_clock::now() >= deadline) return RPC_S_CALLPENDING;
@@ -411,7 +411,7 @@ class BusConnection::Impl {
             if (!leading_ && !closed_) {
                 leading_ = true;
                 lock.unlock();
-                std::function<void()> first = lead();
+                std::function<void()> first = Lead();
                 if (first) RunWork(first);
                 first = nullptr;  // what it held is released outside the lock
                 lock.lock();
@@ -429,7 +429,7 @@ class BusConnection::Impl {
     // Runs the bus until a handler hands off work: the thread then runs the
     // first piece itself, at once, and the rest goes to the pool, while
     // another thread takes over the reading.
-    std::function<void()> lead() {
+    std::function<void()> Lead() {
         std::vector<std::function<void()>> deferred;
         BusWait wait;
         for (;;) {
@@ -487,7 +487,7 @@ class BusConnection::Impl {
         if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN)) drain(wakeFd);
     }
 
-    void wake() {
+    void Wake() {
         std::uint64_t one = 1;
         [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
     }
@@ -511,7 +511,7 @@ namespace {
 std::atomic<BusConnection*> openedConnection{nullptr};
 }
 
-BusConnection& BusConnection::instance() {
+BusConnection& BusConnection::Instance() {
     static std::mutex openMutex;
     std::lock_guard lock(openMutex);
     if (BusConnection* existing = openedConnection.load()) return *existing;
@@ -521,7 +521,7 @@ BusConnection& BusConnection::instance() {
     return *connection;
 }
 
-bool BusConnection::opened() { return openedConnection.load() != nullptr; }
+bool BusConnection::Opened() { return openedConnection.load() != nullptr; }
 
 BusConnection::BusConnection() : impl_(std::make_unique<Impl>()) {
     uniqueName_ = impl_->UniqueName();
@@ -539,15 +539,15 @@ BusMessage BusConnection::NewCall(const std::string& destination, const char* pa
 
 BusMessage BusConnection::NewReply(sd_bus_message* call) { return impl_->NewReply(call); }
 
-void BusConnection::send(const BusMessage& message) { impl_->send(message); }
+void BusConnection::Send(const BusMessage& message) { impl_->Send(message); }
 
-void BusConnection::post(std::function<void()> work) { impl_->post(std::move(work)); }
+void BusConnection::Post(std::function<void()> work) { impl_->Post(std::move(work)); }
 
 void BusConnection::RunSoon(std::function<void()> work) { impl_->RunSoon(std::move(work)); }
 
-HRESULT BusConnection::call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
+HRESULT BusConnection::Call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
                             const ReplyReader& readReply) {
-    return impl_->call(message, timeoutMicroseconds, readReply);
+    return impl_->Call(message, timeoutMicroseconds, readReply);
 }
 
 void BusConnection::ReplyError(sd_bus_message* call, HRESULT hr) { impl_->ReplyError(call, hr); }
@@ -564,7 +564,7 @@ bool BusConnection::RequestName(const std::string& name) {
     constexpr std::uint32_t kQueue = 0;
     CheckBus(sd_bus_message_append(request.get(), "su", name.c_str(), kQueue), "append");
     std::uint32_t result = 0;
-    HRESULT hr = call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
+    HRESULT hr = Call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
         CheckBus(sd_bus_message_read(reply, "u", &result), "read");
         return S_OK;
     });
@@ -576,14 +576,14 @@ bool BusConnection::RequestName(const std::string& name) {
 void BusConnection::ReleaseName(const std::string& name) {
     BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "ReleaseName");
     CheckBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
-    call(request, kDaemonTimeout, [](sd_bus_message*) { return S_OK; });
+    Call(request, kDaemonTimeout, [](sd_bus_message*) { return S_OK; });
 }
 
 bool BusConnection::NameHasOwner(const std::string& name) {
     BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "NameHasOwner");
     CheckBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
     int has = 0;
-    HRESULT hr = call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
+    HRESULT hr = Call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
         CheckBus(sd_bus_message_read(reply, "b", &has), "read");
         return S_OK;
     });
@@ -593,7 +593,7 @@ bool BusConnection::NameHasOwner(const std::string& name) {
 std::vector<std::string> BusConnection::NamesStartingWith(const std::string& prefix) {
     BusMessage request = NewCall(kDaemon, kDaemonPath, kDaemon, "ListNames");
     std::vector<std::string> names;
-    call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
+    Call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
         CheckBus(sd_bus_message_enter_container(reply, 'a', "s"), "read");
         const char* name = nullptr;
         while (CheckBus(sd_bus_message_read(reply, "s", &name), "read") > 0)

@@ -31,13 +31,13 @@ class BusMessage {
   public:
     BusMessage() = default;
     // Takes over a reference the caller holds.
-    static BusMessage adopt(sd_bus_message* message) {
+    static BusMessage Adopt(sd_bus_message* message) {
         BusMessage result;
         result.message_ = message;
         return result;
     }
     // Adds a reference of its own.
-    static BusMessage share(sd_bus_message* message);
+    static BusMessage Share(sd_bus_message* message);
     BusMessage(BusMessage&& other) noexcept : message_(other.message_) { other.message_ = nullptr; }
     BusMessage& operator=(BusMessage&& other) noexcept {
         std::swap(message_, other.message_);
@@ -58,7 +58,7 @@ class BusMessage {
 class BusError : public std::runtime_error {
   public:
     BusError(const std::string& what, int error) : std::runtime_error(what), error_(error) {}
-    int error() const { return error_; }
+    int Error() const { return error_; }
 
   private:
     int error_;
@@ -79,9 +79,9 @@ class BusConnection {
 
     // The process's connection, opened on first use; throws BusError when
     // no session bus can be reached.
-    static BusConnection& instance();
+    static BusConnection& Instance();
     // True once instance() has opened a connection.
-    static bool opened();
+    static bool Opened();
 
     BusConnection(const BusConnection&) = delete;
     BusConnection& operator=(const BusConnection&) = delete;
@@ -97,11 +97,11 @@ class BusConnection {
                        const char* member);
     BusMessage NewReply(sd_bus_message* call);
     // Sends without waiting for an answer.
-    void send(const BusMessage& message);
+    void Send(const BusMessage& message);
     // Runs work on a thread of the connection's pool, in the multithreaded
     // apartment. A thread that is blocked never keeps work waiting: the
     // pool grows instead.
-    void post(std::function<void()> work);
+    void Post(std::function<void()> work);
     // The same, but work a handler hands off while the leading thread
     // dispatches runs on that thread itself, as soon as another leads.
     void RunSoon(std::function<void()> work);
@@ -112,7 +112,7 @@ class BusConnection {
     // Sends a call and waits for its reply up to the time-out, pumping a
     // single-threaded apartment's queue meanwhile. The failure of the call,
     // or what readReply returned.
-    HRESULT call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
+    HRESULT Call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
                  const ReplyReader& readReply);
     // Sends an error reply with the HRESULT as its text.
     void ReplyError(sd_bus_message* call, HRESULT hr);

@@ -12,8 +12,8 @@ namespace {
 
 class PublishedNames {
   public:
-    void publish(const std::string& name) {
-        BusConnection& bus = BusConnection::instance();
+    void Publish(const std::string& name) {
+        BusConnection& bus = BusConnection::Instance();
         StartServingRemoteCalls();
         {
             std::lock_guard lock(mutex_);
@@ -22,14 +22,14 @@ class PublishedNames {
         bus.RequestName(name);
     }
 
-    void withdraw(const std::string& name) {
+    void Withdraw(const std::string& name) {
         {
             std::lock_guard lock(mutex_);
             auto found = counts_.find(name);
             if (found == counts_.end() || --found->second > 0) return;
             counts_.erase(found);
         }
-        BusConnection::instance().ReleaseName(name);
+        BusConnection::Instance().ReleaseName(name);
     }
 
   private:
@@ -67,16 +67,16 @@ std::string RunningObjectBusName(std::u16string_view displayName) {
 
 void PublishName(const std::string& name) {
     try {
-        published().publish(name);
+        published().Publish(name);
     } catch (const BusError&) {
         // No session bus: what is registered serves this process only.
     }
 }
 
 void WithdrawName(const std::string& name) {
-    if (!BusConnection::opened()) return;
+    if (!BusConnection::Opened()) return;
     try {
-        published().withdraw(name);
+        published().Withdraw(name);
     } catch (const BusError&) {
     }
 }

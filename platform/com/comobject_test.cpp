@@ -18,25 +18,25 @@ constexpr IID IID_IOther{
 
 struct IBase : IUnknown {
     static constexpr const IID& iid = IID_IBase;
-    virtual int base() = 0;
+    virtual int Base() = 0;
 };
 struct IDerived : IBase {
     using base_interface = IBase;
     static constexpr const IID& iid = IID_IDerived;
-    virtual int derived() = 0;
+    virtual int Derived() = 0;
 };
 struct IOther : IUnknown {
     static constexpr const IID& iid = IID_IOther;
-    virtual int other() = 0;
+    virtual int Other() = 0;
 };
 
 class Both : public ComObject<IDerived, IOther> {
   public:
     explicit Both(bool* destroyed) : destroyed_(destroyed) {}
     ~Both() override { *destroyed_ = true; }
-    int base() override { return 1; }
-    int derived() override { return 2; }
-    int other() override { return 3; }
+    int Base() override { return 1; }
+    int Derived() override { return 2; }
+    int Other() override { return 3; }
 
   private:
     bool* destroyed_;
@@ -51,9 +51,9 @@ TEST(ComObject, AnswersListedAndBaseInterfacesWithOneIdentity) {
     ComPtr<IBase> base = object.As<IBase>();
     ComPtr<IDerived> derived = other.As<IDerived>();
     ASSERT_TRUE(other && base && derived);
-    EXPECT_EQ(other->other(), 3);
-    EXPECT_EQ(base->base(), 1);
-    EXPECT_EQ(derived->derived(), 2);
+    EXPECT_EQ(other->Other(), 3);
+    EXPECT_EQ(base->Base(), 1);
+    EXPECT_EQ(derived->Derived(), 2);
     EXPECT_EQ(other.As<IUnknown>(), base.As<IUnknown>());
 
     void* none = &destroyed;
@@ -98,7 +98,7 @@ TEST(ComPtr, CountsReferencesThroughCopiesMovesAndOutParameters) {
     ASSERT_EQ(first->QueryInterface(IID_ITestThing, slot.put_void()), S_OK);
     EXPECT_EQ(ref_count(first.get()), 2u);
     slot = nullptr;
-    EXPECT_EQ(first->value(), 7);
+    EXPECT_EQ(first->Value(), 7);
     first.reset();
     EXPECT_TRUE(destroyed);
 }

@@ -139,7 +139,7 @@ HRESULT DispatchBinder::get_ids_of_names(REFIID riid, LPOLESTR* names, UINT coun
     return hr;
 }
 
-HRESULT DispatchBinder::bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* params,
+HRESULT DispatchBinder::Bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* params,
                              DispatchCall& call, UINT* arg_error, std::size_t* entry) const {
     if (!IsEqualIID(riid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     if (!params) return E_INVALIDARG;
@@ -190,7 +190,7 @@ HRESULT DispatchBinder::bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* par
     // Positional arguments arrive last to first, after the named ones.
     for (std::size_t k = 0; k < positional_declared; ++k) {
         if (k >= positional) {
-            call.args[k] = Variant::error(DISP_E_PARAMNOTFOUND);
+            call.args[k] = Variant::Error(DISP_E_PARAMNOTFOUND);
             continue;
         }
         const UINT index = count - 1 - static_cast<UINT>(k);
@@ -198,7 +198,7 @@ HRESULT DispatchBinder::bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* par
         const DispatchParam& param = declared[k];
         if (is_missing(argument)) {
             if (!param.optional) return fail(DISP_E_PARAMNOTOPTIONAL, index);
-            call.args[k] = Variant::error(DISP_E_PARAMNOTFOUND);
+            call.args[k] = Variant::Error(DISP_E_PARAMNOTFOUND);
             continue;
         }
         HRESULT hr = S_OK;
@@ -226,7 +226,7 @@ HRESULT DispatchBinder::bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* par
     return S_OK;
 }
 
-HRESULT DispatchBinder::deliver(std::size_t entry, DispatchCall& call) const {
+HRESULT DispatchBinder::Deliver(std::size_t entry, DispatchCall& call) const {
     const std::vector<DispatchParam>& declared = entries_[entry].params;
     struct Write {
         VARIANT* target;
@@ -255,7 +255,7 @@ HRESULT DispatchBinder::deliver(std::size_t entry, DispatchCall& call) const {
     return S_OK;
 }
 
-HRESULT DispatchBinder::finish(HRESULT hr, DispatchCall& call, VARIANT* result,
+HRESULT DispatchBinder::Finish(HRESULT hr, DispatchCall& call, VARIANT* result,
                                EXCEPINFO* exception) {
     if (SUCCEEDED(hr)) {
         if (result) call.result.detach(result);

@@ -114,7 +114,7 @@ class DispatchCall {
     std::vector<Variant> args;  // declaration order, without the [out, retval]
     Variant result;
 
-    bool has(std::size_t index) const {
+    bool Has(std::size_t index) const {
         return index < args.size() &&
                !(args[index].vt == VT_ERROR && args[index].scode == DISP_E_PARAMNOTFOUND);
     }
@@ -149,12 +149,12 @@ class DispatchBinder {
 
     HRESULT get_ids_of_names(REFIID riid, LPOLESTR* names, UINT count, DISPID* ids) const;
     // Picks the member for (id, flags) and converts the arguments into call.
-    HRESULT bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* params, DispatchCall& call,
+    HRESULT Bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* params, DispatchCall& call,
                  UINT* arg_error, std::size_t* entry) const;
     // After a successful handler: writes the [out] values through the caller's references.
-    HRESULT deliver(std::size_t entry, DispatchCall& call) const;
+    HRESULT Deliver(std::size_t entry, DispatchCall& call) const;
     // Turns the handler's outcome into Invoke's result.
-    static HRESULT finish(HRESULT hr, DispatchCall& call, VARIANT* result, EXCEPINFO* exception);
+    static HRESULT Finish(HRESULT hr, DispatchCall& call, VARIANT* result, EXCEPINFO* exception);
 
   private:
     std::vector<Entry> entries_;
@@ -176,25 +176,25 @@ class DispatchTable {
         return binder_.get_ids_of_names(riid, names, count, ids);
     }
 
-    HRESULT invoke(Object& self, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params,
+    HRESULT Invoke(Object& self, DISPID id, REFIID riid, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* exception, UINT* arg_error) const {
         DispatchCall call;
         std::size_t entry = 0;
         HRESULT hr = S_OK;
         // No exception may cross the interface.
         try {
-            hr = binder_.bind(id, riid, flags, params, call, arg_error, &entry);
+            hr = binder_.Bind(id, riid, flags, params, call, arg_error, &entry);
             if (FAILED(hr)) return hr;
             hr = handlers_[entry](self, call);
-            if (SUCCEEDED(hr)) hr = binder_.deliver(entry, call);
+            if (SUCCEEDED(hr)) hr = binder_.Deliver(entry, call);
         } catch (const std::bad_alloc&) {
             hr = E_OUTOFMEMORY;
         } catch (const HResultError& error) {
-            hr = error.hr();
+            hr = error.Hr();
         } catch (...) {
             hr = E_FAIL;
         }
-        return DispatchBinder::finish(hr, call, result, exception);
+        return DispatchBinder::Finish(hr, call, result, exception);
     }
 
   private:
@@ -243,7 +243,7 @@ class DispatchObject : public ComObject<Interfaces...> {
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
         return Derived::DispatchTableOf(dispatch_iid<Interfaces...>())
-            .invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
+            .Invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
                     pVarResult, pExcepInfo, puArgErr);
     }
 
@@ -437,7 +437,7 @@ class DescribedMembers {
                                 &CallDescribed<Object, Interface, Method, Params...>});
         }
     }
-    const std::vector<DispatchMember<Object>>& members() const { return members_; }
+    const std::vector<DispatchMember<Object>>& Members() const { return members_; }
 
   private:
     std::vector<DispatchMember<Object>> members_;
@@ -453,7 +453,7 @@ const DispatchTable<Object>& DescribedDispatchTable() {
     static const DispatchTable<Object> table([] {
         dispatch_detail::DescribedMembers<Object> members;
         (DispatchDescription<Interfaces>::template Add<Object>(members), ...);
-        return members.members();
+        return members.Members();
     }());
     return table;
 }

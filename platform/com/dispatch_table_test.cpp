@@ -55,7 +55,7 @@ class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
              DISPATCH_METHOD,
              {{VT_I4}, {VT_I4, true}},
              [](Sample&, DispatchCall& call) {
-                 const LONG b = call.has(1) ? call.args[1].lVal : 10;
+                 const LONG b = call.Has(1) ? call.args[1].lVal : 10;
                  call.result = Variant(call.args[0].lVal + b);
                  return S_OK;
              }},
@@ -108,7 +108,7 @@ class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
                  std::u16string text(bstr_view(call.args[0].bstrVal));
                  text += bstr_view(call.args[1].bstrVal);
                  call.args[0] = Variant(text);
-                 if (call.has(2)) call.args[2] = Variant(static_cast<std::int32_t>(text.size()));
+                 if (call.Has(2)) call.args[2] = Variant(static_cast<std::int32_t>(text.size()));
                  return S_OK;
              }},
         };
@@ -140,7 +140,7 @@ struct Call {
         SysFreeString(exception.bstrDescription);
         SysFreeString(exception.bstrHelpFile);
     }
-    HRESULT invoke(IDispatch* object, DISPID id, WORD flags) {
+    HRESULT Invoke(IDispatch* object, DISPID id, WORD flags) {
         return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result,
                               &exception, &arg_error);
     }
@@ -197,12 +197,12 @@ TEST_F(DispatchTableTest, ArgumentsArriveInDeclarationOrderConverted) {
         {{Variant(2), Variant(3)}, 5},
         {{Variant(u"40"), Variant(1.6)}, 42},
         {{Variant(1)}, 11},
-        {{Variant(1), Variant::error(DISP_E_PARAMNOTFOUND)}, 11},
+        {{Variant(1), Variant::Error(DISP_E_PARAMNOTFOUND)}, 11},
         {{Variant(-1), Variant(true)}, -2},
     };
     for (const Case& c : cases) {
         Call call(c.args);
-        ASSERT_EQ(call.invoke(object.get(), kAdd, DISPATCH_METHOD), S_OK);
+        ASSERT_EQ(call.Invoke(object.get(), kAdd, DISPATCH_METHOD), S_OK);
         EXPECT_EQ(call.result.vt, VT_I4);
         EXPECT_EQ(call.result.lVal, c.sum);
     }
@@ -212,12 +212,12 @@ TEST_F(DispatchTableTest, ArgumentsArriveInDeclarationOrderConverted) {
     by_reference.vt = VT_I4 | VT_BYREF;
     by_reference.plVal = &referenced;
     Call call({by_reference, Variant(1)});
-    ASSERT_EQ(call.invoke(object.get(), kAdd, DISPATCH_METHOD), S_OK);
+    ASSERT_EQ(call.Invoke(object.get(), kAdd, DISPATCH_METHOD), S_OK);
     EXPECT_EQ(call.result.lVal, 8);
 
     // VT_VARIANT parameters take the value as passed.
     Call echo({Variant(u"as is")});
-    ASSERT_EQ(echo.invoke(object.get(), kEcho, DISPATCH_METHOD), S_OK);
+    ASSERT_EQ(echo.Invoke(object.get(), kEcho, DISPATCH_METHOD), S_OK);
     EXPECT_EQ(bstr_view(echo.result.bstrVal), u"as is");
 }
 
@@ -232,7 +232,7 @@ TEST_F(DispatchTableTest, BadCallsGiveTheirErrors) {
     const Case cases[] = {
         {{Variant(1), Variant(2), Variant(3)}, kAdd, DISPATCH_METHOD, DISP_E_BADPARAMCOUNT, 999},
         {{}, kAdd, DISPATCH_METHOD, DISP_E_BADPARAMCOUNT, 999},
-        {{Variant::error(DISP_E_PARAMNOTFOUND), Variant(2)},
+        {{Variant::Error(DISP_E_PARAMNOTFOUND), Variant(2)},
          kAdd,
          DISPATCH_METHOD,
          DISP_E_PARAMNOTOPTIONAL,
@@ -247,7 +247,7 @@ TEST_F(DispatchTableTest, BadCallsGiveTheirErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hr);
         Call call(c.args);
-        EXPECT_EQ(call.invoke(object.get(), c.id, c.flags), c.hr);
+        EXPECT_EQ(call.Invoke(object.get(), c.id, c.flags), c.hr);
         EXPECT_EQ(call.arg_error, c.arg_error);
         EXPECT_EQ(call.result.vt, VT_EMPTY);
     }
@@ -259,20 +259,20 @@ TEST_F(DispatchTableTest, BadCallsGiveTheirErrors) {
 
 TEST_F(DispatchTableTest, PropertyPutTakesTheNamedValue) {
     Call put({Variant(u"renamed")}, true);
-    ASSERT_EQ(put.invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT), S_OK);
+    ASSERT_EQ(put.Invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT), S_OK);
     Call get({});
-    ASSERT_EQ(get.invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYGET), S_OK);
+    ASSERT_EQ(get.Invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYGET), S_OK);
     EXPECT_EQ(bstr_view(get.result.bstrVal), u"renamed");
 
     Call unnamed({Variant(u"x")});
-    EXPECT_EQ(unnamed.invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT),
+    EXPECT_EQ(unnamed.Invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT),
               DISP_E_PARAMNOTOPTIONAL);
     Call wrong_name({Variant(u"x")}, true);
     wrong_name.named[0] = 5;
-    EXPECT_EQ(wrong_name.invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT),
+    EXPECT_EQ(wrong_name.Invoke(object.get(), DISPID_VALUE, DISPATCH_PROPERTYPUT),
               DISP_E_NONAMEDARGS);
     Call named_method({Variant(1)}, true);
-    EXPECT_EQ(named_method.invoke(object.get(), kAdd, DISPATCH_METHOD), DISP_E_NONAMEDARGS);
+    EXPECT_EQ(named_method.Invoke(object.get(), kAdd, DISPATCH_METHOD), DISP_E_NONAMEDARGS);
 
     // The default member gives the object's value when it is converted.
     Variant as_object(object.get());
@@ -288,11 +288,11 @@ TEST_F(DispatchTableTest, PropertyPutTakesTheNamedValue) {
 
 TEST_F(DispatchTableTest, FailingHandlersRaiseExceptions) {
     Call item({Variant(1)});
-    ASSERT_EQ(item.invoke(object.get(), kItem, DISPATCH_METHOD | DISPATCH_PROPERTYGET), S_OK);
+    ASSERT_EQ(item.Invoke(object.get(), kItem, DISPATCH_METHOD | DISPATCH_PROPERTYGET), S_OK);
     EXPECT_EQ(item.result.lVal, 100);
 
     Call bad({Variant(9)});
-    EXPECT_EQ(bad.invoke(object.get(), kItem, DISPATCH_PROPERTYGET), DISP_E_EXCEPTION);
+    EXPECT_EQ(bad.Invoke(object.get(), kItem, DISPATCH_PROPERTYGET), DISP_E_EXCEPTION);
     EXPECT_EQ(bad.exception.scode, DISP_E_BADINDEX);
     EXPECT_EQ(bstr_view(bad.exception.bstrSource), u"Sample");
     EXPECT_EQ(bstr_view(bad.exception.bstrDescription), u"No such item");
@@ -300,7 +300,7 @@ TEST_F(DispatchTableTest, FailingHandlersRaiseExceptions) {
     EXPECT_EQ(GetErrorInfo(0, left.put()), S_FALSE);
 
     Call thrown({});
-    EXPECT_EQ(thrown.invoke(object.get(), kFail, DISPATCH_METHOD), DISP_E_EXCEPTION);
+    EXPECT_EQ(thrown.Invoke(object.get(), kFail, DISPATCH_METHOD), DISP_E_EXCEPTION);
     EXPECT_EQ(thrown.exception.scode, E_ACCESSDENIED);
     EXPECT_EQ(thrown.exception.bstrDescription, nullptr);
 
@@ -322,7 +322,7 @@ struct Slots {
     BSTR text = nullptr;
     Variant variant{u"old"};
 
-    Variant reference(Ref ref) {
+    Variant Reference(Ref ref) {
         Variant v;
         switch (ref) {
             case Ref::i4:
@@ -352,14 +352,14 @@ struct Slots {
                 v.plVal = nullptr;
                 break;
             case Ref::missing:
-                return Variant::error(DISP_E_PARAMNOTFOUND);
+                return Variant::Error(DISP_E_PARAMNOTFOUND);
             case Ref::absent:
                 break;
         }
         return v;
     }
     // The value written through the reference; -1 when nothing was.
-    LONG written(Ref ref) const {
+    LONG Written(Ref ref) const {
         switch (ref) {
             case Ref::i4:
                 return i4;
@@ -405,16 +405,16 @@ TEST_F(DispatchTableTest, OutParametersAreWrittenThroughReferences) {
                                         << static_cast<int>(c.quotient) << " " << c.divisor);
         Slots remainder, quotient;
         std::vector<Variant> args{Variant(17), Variant(c.divisor),
-                                  remainder.reference(c.remainder)};
-        if (c.quotient != Ref::absent) args.push_back(quotient.reference(c.quotient));
+                                  remainder.Reference(c.remainder)};
+        if (c.quotient != Ref::absent) args.push_back(quotient.Reference(c.quotient));
         Call call({});
         call.reversed.assign(args.rbegin(), args.rend());
         call.params = {call.reversed.data(), nullptr, static_cast<UINT>(args.size()), 0};
 
-        EXPECT_EQ(call.invoke(object.get(), kDivide, DISPATCH_METHOD), c.hr);
+        EXPECT_EQ(call.Invoke(object.get(), kDivide, DISPATCH_METHOD), c.hr);
         EXPECT_EQ(call.arg_error, c.arg_error);
         const bool ok = c.hr == S_OK;
-        EXPECT_EQ(remainder.written(c.remainder), ok ? 2 : -1);
+        EXPECT_EQ(remainder.Written(c.remainder), ok ? 2 : -1);
         if (c.quotient == Ref::absent) {
             // The handler's VT_I4 comes back as the declared type.
             EXPECT_EQ(call.result.vt, ok ? VT_INT : VT_EMPTY);
@@ -422,7 +422,7 @@ TEST_F(DispatchTableTest, OutParametersAreWrittenThroughReferences) {
                 EXPECT_EQ(call.result.lVal, 3);
             }
         } else {
-            EXPECT_EQ(quotient.written(c.quotient), ok ? 3 : -1);
+            EXPECT_EQ(quotient.Written(c.quotient), ok ? 3 : -1);
             if (ok && c.quotient == Ref::variant) {
                 EXPECT_EQ(quotient.variant.vt, VT_INT);
             }
@@ -438,16 +438,16 @@ TEST_F(DispatchTableTest, OutParametersAreWrittenThroughReferences) {
 
     Slots slots;
     Call extra(
-        {Variant(1), Variant(1), slots.reference(Ref::i4), slots.reference(Ref::i4), Variant(1)});
-    EXPECT_EQ(extra.invoke(object.get(), kDivide, DISPATCH_METHOD), DISP_E_BADPARAMCOUNT);
+        {Variant(1), Variant(1), slots.Reference(Ref::i4), slots.Reference(Ref::i4), Variant(1)});
+    EXPECT_EQ(extra.Invoke(object.get(), kDivide, DISPATCH_METHOD), DISP_E_BADPARAMCOUNT);
 }
 
 TEST_F(DispatchTableTest, InOutParametersTakeAndReplaceTheirValue) {
     // A typed reference: the old string is freed and replaced.
     Slots typed;
     typed.text = SysAllocString(u"ab");
-    Call call({typed.reference(Ref::bstr), Variant(u"cd")});
-    ASSERT_EQ(call.invoke(object.get(), kAppend, DISPATCH_METHOD), S_OK);
+    Call call({typed.Reference(Ref::bstr), Variant(u"cd")});
+    ASSERT_EQ(call.Invoke(object.get(), kAppend, DISPATCH_METHOD), S_OK);
     EXPECT_EQ(bstr_view(typed.text), u"abcd");
     SysFreeString(typed.text);
 
@@ -460,13 +460,13 @@ TEST_F(DispatchTableTest, InOutParametersTakeAndReplaceTheirValue) {
     const Case cases[] = {
         {Variant(u"ab"), S_OK, u"abcd"},
         {Variant(12), S_OK, u"12cd"},
-        {Variant::null(), DISP_E_TYPEMISMATCH, nullptr},
+        {Variant::Null(), DISP_E_TYPEMISMATCH, nullptr},
     };
     for (const Case& c : cases) {
         Slots text, length;
         text.variant = c.before;
-        Call append({text.reference(Ref::variant), Variant(u"cd"), length.reference(Ref::variant)});
-        EXPECT_EQ(append.invoke(object.get(), kAppend, DISPATCH_METHOD), c.hr);
+        Call append({text.Reference(Ref::variant), Variant(u"cd"), length.Reference(Ref::variant)});
+        EXPECT_EQ(append.Invoke(object.get(), kAppend, DISPATCH_METHOD), c.hr);
         if (!c.after) {
             EXPECT_EQ(append.arg_error, 2u);
             EXPECT_EQ(text.variant.vt, VT_NULL);
@@ -474,13 +474,13 @@ TEST_F(DispatchTableTest, InOutParametersTakeAndReplaceTheirValue) {
         }
         ASSERT_EQ(text.variant.vt, VT_BSTR);
         EXPECT_EQ(bstr_view(text.variant.bstrVal), c.after);
-        EXPECT_EQ(length.written(Ref::variant), 4);
+        EXPECT_EQ(length.Written(Ref::variant), 4);
     }
 
     // The optional [out] may be left out.
     Slots text;
-    Call short_call({text.reference(Ref::variant), Variant(u"!")});
-    ASSERT_EQ(short_call.invoke(object.get(), kAppend, DISPATCH_METHOD), S_OK);
+    Call short_call({text.Reference(Ref::variant), Variant(u"!")});
+    ASSERT_EQ(short_call.Invoke(object.get(), kAppend, DISPATCH_METHOD), S_OK);
     EXPECT_EQ(bstr_view(text.variant.bstrVal), u"old!");
 }
 

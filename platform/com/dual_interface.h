@@ -33,7 +33,7 @@ class DualInterface : public Interface {
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override {
         return Derived::DispatchTableOf(Interface::iid)
-            .invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
+            .Invoke(static_cast<Derived&>(*this), dispIdMember, riid, wFlags, pDispParams,
                     pVarResult, pExcepInfo, puArgErr);
     }
 

@@ -10,11 +10,11 @@
 
 class HResultError : public std::runtime_error {
   public:
-    explicit HResultError(HRESULT hr) : std::runtime_error(describe(hr)), hr_(hr) {}
-    HRESULT hr() const noexcept { return hr_; }
+    explicit HResultError(HRESULT hr) : std::runtime_error(Describe(hr)), hr_(hr) {}
+    HRESULT Hr() const noexcept { return hr_; }
 
   private:
-    static std::string describe(HRESULT hr) {
+    static std::string Describe(HRESULT hr) {
         char text[32];
         std::snprintf(text, sizeof text, "HRESULT 0x%08X", static_cast<unsigned>(hr));
         return text;

@@ -10,7 +10,7 @@ inline HRESULT ThrownHr(const std::function<void()>& call) {
     try {
         call();
     } catch (const HResultError& error) {
-        return error.hr();
+        return error.Hr();
     }
     return S_OK;
 }

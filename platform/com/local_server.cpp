@@ -114,7 +114,7 @@ HRESULT GetLocalServerClassObject(REFCLSID clsid, const std::u16string& commandL
         if (!started) return CO_E_SERVER_EXEC_FAILURE;
         const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (BusConnection::instance().NameHasOwner(name)) {
+            if (BusConnection::Instance().NameHasOwner(name)) {
                 hr = RemoteGetClassObject(name, clsid, riid, ppv);
                 if (!NotRunning(hr)) return hr;
             }

@@ -16,17 +16,17 @@ class Stub {
     Stub(ApartmentPtr home, ComPtr<IUnknown> object)
         : home_(std::move(home)), object_(std::move(object)) {}
 
-    const ApartmentPtr& home() const { return home_; }
+    const ApartmentPtr& Home() const { return home_; }
 
     // The target, valid while the owner thread runs a call; null once
     // disconnected.
-    IUnknown* object() const {
+    IUnknown* Object() const {
         std::lock_guard lock(mutex_);
         return object_.get();
     }
 
     // Drops the reference; only on the owner thread.
-    void disconnect() {
+    void Disconnect() {
         ComPtr<IUnknown> dropped;
         {
             std::lock_guard lock(mutex_);
@@ -46,7 +46,7 @@ class ProxyFactories {
   public:
     ProxyFactories();
 
-    void add(REFIID iid, ProxyFactory factory) {
+    void Add(REFIID iid, ProxyFactory factory) {
         std::lock_guard lock(mutex_);
         factories_[iid] = std::move(factory);
     }
@@ -193,14 +193,14 @@ struct MarshalEntry {
 
 class MarshalTable {
   public:
-    std::uint64_t add(ComPtr<IUnknown> exported, DWORD flags) {
+    std::uint64_t Add(ComPtr<IUnknown> exported, DWORD flags) {
         std::lock_guard lock(mutex_);
         std::uint64_t id = nextId_++;
         entries_.emplace(id, MarshalEntry{std::move(exported), flags});
         return id;
     }
     // The exported pointer; NORMAL data is used up.
-    ComPtr<IUnknown> take(std::uint64_t id) {
+    ComPtr<IUnknown> Take(std::uint64_t id) {
         ComPtr<IUnknown> result;
         std::lock_guard lock(mutex_);
         auto found = entries_.find(id);
@@ -209,7 +209,7 @@ class MarshalTable {
         if (found->second.flags == MSHLFLAGS_NORMAL) entries_.erase(found);
         return result;
     }
-    bool remove(std::uint64_t id) {
+    bool Remove(std::uint64_t id) {
         ComPtr<IUnknown> dropped;
         std::lock_guard lock(mutex_);
         auto found = entries_.find(id);
@@ -244,7 +244,7 @@ HRESULT ReadMarshalData(IStream* stream, std::uint64_t* id) {
 }  // namespace
 
 void RegisterProxyFactory(REFIID iid, ProxyFactory factory) {
-    RegisteredProxyFactories().add(iid, std::move(factory));
+    RegisteredProxyFactories().Add(iid, std::move(factory));
 }
 
 bool IsAgileObject(IUnknown* object) {
@@ -269,7 +269,7 @@ HRESULT ExportInterface(IUnknown* object, REFIID riid, void** ppv) {
     auto stub = std::make_shared<Stub>(apartment, std::move(itf));
     std::weak_ptr<Stub> weak = stub;
     if (!apartment->OnShutdown(stub.get(), [weak] {
-            if (auto live = weak.lock()) live->disconnect();
+            if (auto live = weak.lock()) live->Disconnect();
         }))
         return RPC_E_DISCONNECTED;
     ComPtr<IUnknown> proxy = factory(ProxyTarget(std::move(stub)));
@@ -282,40 +282,40 @@ HRESULT ImportInterface(IUnknown* exported, REFIID riid, void** ppv) {
     if (!exported) return E_INVALIDARG;
     ComPtr<IApartmentProxy> proxy;
     if (SUCCEEDED(exported->QueryInterface(IID_IApartmentProxy, proxy.put_void()))) {
-        const ProxyTarget& target = proxy->target();
-        if (target.home()->alive() && target.home()->IsCurrentThreadInside())
-            return target.unwrap(riid, ppv);
+        const ProxyTarget& target = proxy->Target();
+        if (target.Home()->Alive() && target.Home()->IsCurrentThreadInside())
+            return target.Unwrap(riid, ppv);
     }
     return exported->QueryInterface(riid, ppv);
 }
 
 ProxyTarget::~ProxyTarget() {
     if (!stub_) return;
-    const ApartmentPtr& home = stub_->home();
+    const ApartmentPtr& home = stub_->Home();
     ApartmentPost(home, [stub = stub_] {
-        stub->home()->CancelOnShutdown(stub.get());
-        stub->disconnect();
+        stub->Home()->CancelOnShutdown(stub.get());
+        stub->Disconnect();
     });
 }
 
-const ApartmentPtr& ProxyTarget::home() const { return stub_->home(); }
+const ApartmentPtr& ProxyTarget::Home() const { return stub_->Home(); }
 
-HRESULT ProxyTarget::call(const std::function<HRESULT(IUnknown*)>& call) const {
-    return ApartmentCall(stub_->home(), [&]() -> HRESULT {
-        IUnknown* object = stub_->object();
+HRESULT ProxyTarget::Call(const std::function<HRESULT(IUnknown*)>& call) const {
+    return ApartmentCall(stub_->Home(), [&]() -> HRESULT {
+        IUnknown* object = stub_->Object();
         if (!object) return RPC_E_DISCONNECTED;
         return call(object);
     });
 }
 
-HRESULT ProxyTarget::query(REFIID riid, void** ppv) const {
+HRESULT ProxyTarget::Query(REFIID riid, void** ppv) const {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    return call([&](IUnknown* object) { return ExportInterface(object, riid, ppv); });
+    return Call([&](IUnknown* object) { return ExportInterface(object, riid, ppv); });
 }
 
-HRESULT ProxyTarget::unwrap(REFIID riid, void** ppv) const {
-    IUnknown* object = stub_->object();
+HRESULT ProxyTarget::Unwrap(REFIID riid, void** ppv) const {
+    IUnknown* object = stub_->Object();
     if (!object) return RPC_E_DISCONNECTED;
     return object->QueryInterface(riid, ppv);
 }
@@ -332,11 +332,11 @@ HRESULT CoMarshalInterface(IStream* stream, REFIID riid, IUnknown* object, DWORD
     HRESULT hr = com::ExportInterface(object, riid, exported.put_void());
     if (FAILED(hr)) return hr;
     auto& table = com::MarshalledObjects();
-    com::MarshalData data{com::marshalTag, 0, table.add(std::move(exported), flags)};
+    com::MarshalData data{com::marshalTag, 0, table.Add(std::move(exported), flags)};
     ULONG written = 0;
     hr = stream->Write(&data, sizeof data, &written);
     if (FAILED(hr) || written != sizeof data) {
-        table.remove(data.id);
+        table.Remove(data.id);
         return FAILED(hr) ? hr : STG_E_MEDIUMFULL;
     }
     return S_OK;
@@ -349,7 +349,7 @@ HRESULT CoUnmarshalInterface(IStream* stream, REFIID riid, LPVOID* ppv) {
     std::uint64_t id = 0;
     HRESULT hr = com::ReadMarshalData(stream, &id);
     if (FAILED(hr)) return hr;
-    ComPtr<IUnknown> exported = com::MarshalledObjects().take(id);
+    ComPtr<IUnknown> exported = com::MarshalledObjects().Take(id);
     if (!exported) return CO_E_OBJNOTCONNECTED;
     return com::ImportInterface(exported.get(), riid, ppv);
 }
@@ -358,7 +358,7 @@ HRESULT CoReleaseMarshalData(IStream* stream) {
     std::uint64_t id = 0;
     HRESULT hr = com::ReadMarshalData(stream, &id);
     if (FAILED(hr)) return hr;
-    return com::MarshalledObjects().remove(id) ? S_OK : CO_E_OBJNOTCONNECTED;
+    return com::MarshalledObjects().Remove(id) ? S_OK : CO_E_OBJNOTCONNECTED;
 }
 
 HRESULT CoMarshalInterThreadInterfaceInStream(REFIID riid, IUnknown* object, IStream** ppStm) {

@@ -100,13 +100,13 @@ class ProxyTarget {
     ProxyTarget& operator=(const ProxyTarget&) = delete;
     ~ProxyTarget();
 
-    const ApartmentPtr& home() const;
+    const ApartmentPtr& Home() const;
     // Runs call(target) on the owner thread.
-    HRESULT call(const std::function<HRESULT(IUnknown*)>& call) const;
+    HRESULT Call(const std::function<HRESULT(IUnknown*)>& call) const;
     // riid of the target, as a proxy (or the object when it is free-threaded).
-    HRESULT query(REFIID riid, void** ppv) const;
+    HRESULT Query(REFIID riid, void** ppv) const;
     // The target itself, for riid, when the calling thread is in its apartment.
-    HRESULT unwrap(REFIID riid, void** ppv) const;
+    HRESULT Unwrap(REFIID riid, void** ppv) const;
 
   private:
     std::shared_ptr<Stub> stub_;
@@ -118,7 +118,7 @@ inline constexpr IID IID_IApartmentProxy{
 
 struct IApartmentProxy : IUnknown {
     static constexpr const IID& iid = IID_IApartmentProxy;
-    virtual const ProxyTarget& target() const = 0;
+    virtual const ProxyTarget& Target() const = 0;
 
   protected:
     ~IApartmentProxy() = default;
@@ -140,15 +140,15 @@ class InterfaceProxy : public ProxyBase<Interface> {
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
         HRESULT hr = ProxyBase<Interface>::QueryInterface(riid, ppv);
         if (hr != E_NOINTERFACE) return hr;
-        return target_.query(riid, ppv);
+        return target_.Query(riid, ppv);
     }
-    const ProxyTarget& target() const override { return target_; }
+    const ProxyTarget& Target() const override { return target_; }
 
   protected:
     // Runs f(target) on the owner thread; f returns an HRESULT.
     template <class F>
     HRESULT Forward(F&& f) const {
-        return target_.call([&](IUnknown* object) { return f(static_cast<Interface*>(object)); });
+        return target_.Call([&](IUnknown* object) { return f(static_cast<Interface*>(object)); });
     }
 
     ProxyTarget target_;

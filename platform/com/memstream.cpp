@@ -24,14 +24,14 @@ class SharedBlock {
     SharedBlock(const SharedBlock&) = delete;
     SharedBlock& operator=(const SharedBlock&) = delete;
 
-    HGLOBAL handle() const { return handle_; }
+    HGLOBAL Handle() const { return handle_; }
 
     ULONGLONG size() {
         std::lock_guard lock(mutex_);
         return size_;
     }
 
-    ULONG read(ULONGLONG position, void* out, ULONG count) {
+    ULONG Read(ULONGLONG position, void* out, ULONG count) {
         std::lock_guard lock(mutex_);
         if (position >= size_) return 0;
         const ULONG n = static_cast<ULONG>(std::min<ULONGLONG>(count, size_ - position));
@@ -43,7 +43,7 @@ class SharedBlock {
         return n;
     }
 
-    HRESULT write(ULONGLONG position, const void* in, ULONG count) {
+    HRESULT Write(ULONGLONG position, const void* in, ULONG count) {
         std::lock_guard lock(mutex_);
         const ULONGLONG end = position + count;
         if (end > kMaxSize) return STG_E_MEDIUMFULL;
@@ -54,7 +54,7 @@ class SharedBlock {
                 const ULONGLONG wanted = std::min(kMaxSize, std::max<ULONGLONG>(end, capacity * 2));
                 if (!GlobalReAlloc(handle_, wanted, GMEM_MOVEABLE)) return STG_E_MEDIUMFULL;
             }
-            zero(size_, end);
+            Zero(size_, end);
             size_ = end;
         }
         auto* data = static_cast<BYTE*>(GlobalLock(handle_));
@@ -67,14 +67,14 @@ class SharedBlock {
         std::lock_guard lock(mutex_);
         if (size != GlobalSize(handle_) && !GlobalReAlloc(handle_, size, GMEM_MOVEABLE))
             return STG_E_MEDIUMFULL;
-        if (size > size_) zero(size_, size);
+        if (size > size_) Zero(size_, size);
         size_ = size;
         return S_OK;
     }
 
   private:
     // Bytes past the old end may hold what an earlier, longer stream left.
-    void zero(ULONGLONG from, ULONGLONG to) {
+    void Zero(ULONGLONG from, ULONGLONG to) {
         if (to <= from) return;
         auto* data = static_cast<BYTE*>(GlobalLock(handle_));
         std::memset(data + from, 0, to - from);
@@ -92,11 +92,11 @@ class HGlobalStream : public ComObject<IStream> {
     HGlobalStream(std::shared_ptr<SharedBlock> block, ULONGLONG position)
         : block_(std::move(block)), position_(position) {}
 
-    HGLOBAL handle() const { return block_->handle(); }
+    HGLOBAL Handle() const { return block_->Handle(); }
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (!pv && cb) return STG_E_INVALIDPOINTER;
-        const ULONG n = block_->read(position_, pv, cb);
+        const ULONG n = block_->Read(position_, pv, cb);
         position_ += n;
         if (pcbRead) *pcbRead = n;
         return S_OK;
@@ -106,7 +106,7 @@ class HGlobalStream : public ComObject<IStream> {
         if (pcbWritten) *pcbWritten = 0;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
         if (cb == 0) return S_OK;
-        HRESULT hr = block_->write(position_, pv, cb);
+        HRESULT hr = block_->Write(position_, pv, cb);
         if (FAILED(hr)) return hr;
         position_ += cb;
         if (pcbWritten) *pcbWritten = cb;
@@ -218,6 +218,6 @@ HRESULT GetHGlobalFromStream(IStream* pstm, HGLOBAL* phglobal) {
     if (!pstm || !phglobal) return E_INVALIDARG;
     auto* stream = dynamic_cast<HGlobalStream*>(pstm);
     if (!stream) return E_INVALIDARG;
-    *phglobal = stream->handle();
+    *phglobal = stream->Handle();
     return S_OK;
 }

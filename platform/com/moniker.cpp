@@ -133,7 +133,7 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
     }
     HRESULT IsEqual(IMoniker* other) override {
         if (!other) return E_INVALIDARG;
-        if (KindOf(other) != kind()) return S_FALSE;
+        if (KindOf(other) != Kind()) return S_FALSE;
         LPOLESTR name = nullptr;
         if (FAILED(other->GetDisplayName(nullptr, nullptr, &name))) return S_FALSE;
         bool same = DisplayName() == name;
@@ -184,13 +184,13 @@ class MonikerBase : public ComObject<IMoniker, IAgileObject> {
     }
     HRESULT IsSystemMoniker(DWORD* kindOut) override {
         if (!kindOut) return E_POINTER;
-        *kindOut = kind();
+        *kindOut = Kind();
         return S_OK;
     }
 
   protected:
     virtual std::u16string DisplayName() const = 0;
-    virtual DWORD kind() const = 0;
+    virtual DWORD Kind() const = 0;
     virtual CLSID ClassId_() const = 0;
     virtual HRESULT BindNotRunning(IBindCtx*, IMoniker*, REFIID, void**) {
         return MK_E_UNAVAILABLE;
@@ -220,7 +220,7 @@ class FileMoniker : public MonikerBase {
 
   protected:
     std::u16string DisplayName() const override { return path_; }
-    DWORD kind() const override { return MKSYS_FILEMONIKER; }
+    DWORD Kind() const override { return MKSYS_FILEMONIKER; }
     CLSID ClassId_() const override { return CLSID_FileMoniker; }
 
   private:
@@ -236,7 +236,7 @@ class ClassMoniker : public MonikerBase {
         std::u16string braced = guid_to_u16string(clsid_);
         return u"clsid:" + braced.substr(1, braced.size() - 2) + u":";
     }
-    DWORD kind() const override { return MKSYS_CLASSMONIKER; }
+    DWORD Kind() const override { return MKSYS_CLASSMONIKER; }
     CLSID ClassId_() const override { return CLSID_ClassMoniker; }
     // Alone, a class moniker binds to its class object.
     HRESULT BindNotRunning(IBindCtx*, IMoniker* left, REFIID riid, void** ppv) override {
@@ -295,7 +295,7 @@ class CompositeMoniker : public MonikerBase {
 
   protected:
     std::u16string DisplayName() const override { return {}; }  // GetDisplayName asks the elements
-    DWORD kind() const override { return MKSYS_GENERICCOMPOSITE; }
+    DWORD Kind() const override { return MKSYS_GENERICCOMPOSITE; }
     CLSID ClassId_() const override { return CLSID_CompositeMoniker; }
     // Not running as a whole: the last element binds with the rest to its left.
     HRESULT BindNotRunning(IBindCtx* bindContext, IMoniker* left, REFIID riid,

@@ -137,7 +137,7 @@ TEST(RunningObjectTable, RegisterFindRevokeByClassAndFile) {
     EXPECT_EQ(ClassFileMoniker(CLSID_Helper, u"/data/doc.txt")
                   ->BindToObject(bindContext.get(), nullptr, IID_ITestThing, bound.put_void()),
               S_OK);
-    EXPECT_EQ(bound->value(), 9);
+    EXPECT_EQ(bound->Value(), 9);
 
     FILETIME when{123, 456}, read{};
     EXPECT_EQ(table->NoteChangeTime(cookie, &when), S_OK);

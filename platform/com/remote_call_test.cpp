@@ -110,12 +110,12 @@ class RemoteCallTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(bus_->running());
+        ASSERT_TRUE(bus_->Running());
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     }
     void TearDown() override { CoUninitialize(); }
 
-    static ComPtr<IDispatch> create(REFCLSID clsid) {
+    static ComPtr<IDispatch> Create(REFCLSID clsid) {
         ComPtr<IDispatch> object;
         EXPECT_EQ(
             CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, object.put_void()),
@@ -203,7 +203,7 @@ Variant array(VARTYPE type, std::vector<Variant> elements, LONG lower = 0) {
 TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
     CLSID clsid;
     ASSERT_EQ(CLSIDFromProgID(kRemoteTestProgId, &clsid), S_OK);
-    ComPtr<IDispatch> object = create(clsid);
+    ComPtr<IDispatch> object = Create(clsid);
     ASSERT_TRUE(object);
     // With no in-process server registered, any context reaches the local one.
     ComPtr<IDispatch> again;
@@ -218,7 +218,7 @@ TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
     const std::u16string awkward(u"a\0b\xD800z\U0001F600", 6);  // NUL, lone surrogate, pair
     std::vector<Variant> cases;
     cases.emplace_back();
-    cases.push_back(Variant::null());
+    cases.push_back(Variant::Null());
     cases.push_back(typed(VT_I1, -5));
     cases.push_back(typed(VT_UI1, 250));
     cases.push_back(typed(VT_I2, -30000));
@@ -229,7 +229,7 @@ TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
     cases.push_back(typed(VT_UI8, static_cast<std::int64_t>(0xFFFF0000FFFF0000ull)));
     cases.push_back(typed(VT_CY, 123456789));
     cases.push_back(Variant(true));
-    cases.push_back(Variant::error(E_ACCESSDENIED));
+    cases.push_back(Variant::Error(E_ACCESSDENIED));
     cases.push_back(real);
     cases.push_back(single);
     cases.push_back(Variant(std::u16string_view(awkward)));
@@ -249,7 +249,7 @@ TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
 }
 
 TEST_F(RemoteCallTest, OutAndInOutArgumentsComeBack) {
-    ComPtr<IDispatch> object = create(CLSID_RemoteTest);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
     ASSERT_TRUE(object);
     // Through IDispatch: by-reference arguments.
     BSTR text = SysAllocString(u"word");
@@ -286,7 +286,7 @@ TEST_F(RemoteCallTest, OutAndInOutArgumentsComeBack) {
 }
 
 TEST_F(RemoteCallTest, FailuresAndNamesCross) {
-    ComPtr<IDispatch> object = create(CLSID_RemoteTest);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
     ASSERT_TRUE(object);
     std::u16string name = u"MakeChild";
     LPOLESTR names[] = {name.data()};
@@ -312,7 +312,7 @@ TEST_F(RemoteCallTest, FailuresAndNamesCross) {
 }
 
 TEST_F(RemoteCallTest, ObjectsCrossBothWays) {
-    ComPtr<IDispatch> object = create(CLSID_RemoteTest);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
     ASSERT_TRUE(object);
     // The client's own object comes back as itself.
     auto mine = make_com<Sink>();
@@ -343,7 +343,7 @@ TEST_F(RemoteCallTest, CallbacksReachTheClientDuringTheCall) {
         std::thread client([model] {
             ASSERT_EQ(CoInitializeEx(nullptr, model), S_OK);
             {
-                ComPtr<IDispatch> object = create(CLSID_RemoteTest);
+                ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
                 ASSERT_TRUE(object);
                 auto sink = make_com<Sink>();
                 Variant heard;
@@ -373,7 +373,7 @@ TEST_F(RemoteCallTest, CallbacksReachTheClientDuringTheCall) {
 }
 
 TEST_F(RemoteCallTest, RunningObjectsAreFoundFromAnotherProcess) {
-    ComPtr<IDispatch> object = create(CLSID_RemoteTest);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
     ASSERT_TRUE(object);
     const std::u16string path = u"/tmp/zt remote document.txt";
     ComPtr<IMoniker> file, cls, name;
@@ -413,7 +413,7 @@ TEST_F(RemoteCallTest, RunningObjectsAreFoundFromAnotherProcess) {
 }
 
 TEST_F(RemoteCallTest, StaServerRunsCallsOnItsOwnThread) {
-    ComPtr<IDispatch> object = create(CLSID_RemoteTestSta);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTestSta);
     ASSERT_TRUE(object);
     EXPECT_EQ(property(object.get(), RemoteTestDispId::ThreadId),
               property(object.get(), RemoteTestDispId::MainThreadId));
@@ -426,10 +426,10 @@ TEST_F(RemoteCallTest, StaServerRunsCallsOnItsOwnThread) {
 }
 
 TEST_F(RemoteCallTest, SingleUseStartsAServerPerClient) {
-    ComPtr<IDispatch> first = create(CLSID_RemoteTestSingle);
-    ComPtr<IDispatch> second = create(CLSID_RemoteTestSingle);
-    ComPtr<IDispatch> shared1 = create(CLSID_RemoteTest);
-    ComPtr<IDispatch> shared2 = create(CLSID_RemoteTest);
+    ComPtr<IDispatch> first = Create(CLSID_RemoteTestSingle);
+    ComPtr<IDispatch> second = Create(CLSID_RemoteTestSingle);
+    ComPtr<IDispatch> shared1 = Create(CLSID_RemoteTest);
+    ComPtr<IDispatch> shared2 = Create(CLSID_RemoteTest);
     ASSERT_TRUE(first && second && shared1 && shared2);
     EXPECT_NE(property(first.get(), RemoteTestDispId::ProcessId),
               property(second.get(), RemoteTestDispId::ProcessId));
@@ -439,7 +439,7 @@ TEST_F(RemoteCallTest, SingleUseStartsAServerPerClient) {
 
 TEST_F(RemoteCallTest, AServerThatDiesFailsCallsAtOnce) {
     // Killed between calls: the next call fails.
-    ComPtr<IDispatch> object = create(CLSID_RemoteTestSingle);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTestSingle);
     ASSERT_TRUE(object);
     const pid_t server = property(object.get(), RemoteTestDispId::ProcessId);
     ASSERT_EQ(kill(server, SIGKILL), 0);
@@ -447,7 +447,7 @@ TEST_F(RemoteCallTest, AServerThatDiesFailsCallsAtOnce) {
     EXPECT_EQ(invoke(object.get(), RemoteTestDispId::ThreadId, DISPATCH_PROPERTYGET, {}, &result),
               RPC_E_DISCONNECTED);
     // Dying during a call: that call fails.
-    ComPtr<IDispatch> dying = create(CLSID_RemoteTestSingle);
+    ComPtr<IDispatch> dying = Create(CLSID_RemoteTestSingle);
     ASSERT_TRUE(dying);
     EXPECT_EQ(invoke(dying.get(), RemoteTestDispId::Crash, DISPATCH_METHOD, {}),
               RPC_E_DISCONNECTED);
@@ -455,7 +455,7 @@ TEST_F(RemoteCallTest, AServerThatDiesFailsCallsAtOnce) {
 
 // Values a peer sends that do not hold together are refused, never taken.
 TEST_F(RemoteCallTest, MalformedValuesAreRefused) {
-    com::BusConnection& bus = com::BusConnection::instance();
+    com::BusConnection& bus = com::BusConnection::Instance();
     const std::string self = bus.UniqueName();
     using Fill = void (*)(sd_bus_message*, const std::string& self);
     const std::pair<const char*, Fill> cases[] = {

@@ -178,7 +178,7 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
         ZT_REMOTE_PARAMS_, ZT_REMOTE_COUNT(__VA_ARGS__))(decltype(&Interface::method))) override { \
         using namespace ::dispatch_param;                                                          \
         return ::com::remote_detail::CallRemote<decltype(&Interface::method)>(                     \
-            this->target(), #method,                                                               \
+            this->Target(), #method,                                                               \
             ::com::remote_detail::InOutMask({__VA_ARGS__})                                         \
                 ZT_REMOTE_CAT(ZT_REMOTE_ARGS_, ZT_REMOTE_COUNT(__VA_ARGS__)));                     \
     }

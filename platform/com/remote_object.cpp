@@ -29,7 +29,7 @@ void RunInApartment(const ApartmentPtr& home, std::function<void()> work) {
     if (home)
         ApartmentPost(home, std::move(work));
     else
-        BusConnection::instance().RunSoon(std::move(work));
+        BusConnection::Instance().RunSoon(std::move(work));
 }
 
 // Drops a reference in the object's apartment, never on the bus's reading
@@ -52,7 +52,7 @@ struct Exported {
 class ExportTable {
   public:
     // A reference for the peer; the object is entered on first export.
-    std::uint64_t add(IUnknown* object, const std::string& peer) {
+    std::uint64_t Add(IUnknown* object, const std::string& peer) {
         ComPtr<IUnknown> identity;
         ApartmentPtr apartment = CurrentApartment();
         // An object of another apartment of the process is served in its
@@ -60,8 +60,8 @@ class ExportTable {
         ComPtr<IApartmentProxy> local;
         HRESULT hr = object->QueryInterface(IID_IApartmentProxy, local.put_void());
         if (SUCCEEDED(hr)) {
-            apartment = local->target().home();
-            hr = local->target().unwrap(IID_IUnknown, identity.put_void());
+            apartment = local->Target().Home();
+            hr = local->Target().Unwrap(IID_IUnknown, identity.put_void());
         } else {
             hr = object->QueryInterface(IID_IUnknown, identity.put_void());
         }
@@ -89,9 +89,9 @@ class ExportTable {
             newPeer = peers_.insert(peer).second;
         }
         // Objects of an apartment leave with it.
-        if (added && home && !home->OnShutdown(added.get(), [this, id] { disconnect(id); }))
-            disconnect(id);
-        if (newPeer) BusConnection::instance().WatchPeer(peer, [this, peer] { PeerGone(peer); });
+        if (added && home && !home->OnShutdown(added.get(), [this, id] { Disconnect(id); }))
+            Disconnect(id);
+        if (newPeer) BusConnection::Instance().WatchPeer(peer, [this, peer] { PeerGone(peer); });
         return id;
     }
 
@@ -122,7 +122,7 @@ class ExportTable {
             if (holder->second == 0) found->second->holders.erase(holder);
             if (found->second->holders.empty()) removed = EraseLocked(found);
         }
-        drop(removed);
+        Drop(removed);
     }
 
     void PeerGone(const std::string& peer) {
@@ -138,11 +138,11 @@ class ExportTable {
                     ++it;
             }
         }
-        for (auto& entry : removed) drop(entry);
+        for (auto& entry : removed) Drop(entry);
     }
 
   private:
-    void disconnect(std::uint64_t id) {
+    void Disconnect(std::uint64_t id) {
         std::shared_ptr<Exported> removed;
         {
             std::lock_guard lock(mutex_);
@@ -161,7 +161,7 @@ class ExportTable {
         return entry;
     }
 
-    static void drop(const std::shared_ptr<Exported>& entry) {
+    static void Drop(const std::shared_ptr<Exported>& entry) {
         if (!entry) return;
         if (entry->home) entry->home->CancelOnShutdown(entry.get());
         ReleaseInApartment(entry->home, std::move(entry->identity));
@@ -202,7 +202,7 @@ class InterfaceRegistry {
   public:
     InterfaceRegistry();
 
-    void add(REFIID iid, InterfaceEntry entry) {
+    void Add(REFIID iid, InterfaceEntry entry) {
         std::lock_guard lock(mutex_);
         entries_[iid] = std::move(entry);
     }
@@ -255,7 +255,7 @@ class RemoteProxy : public ComObject<IRemoteProxy, IAgileObject> {
         if (hr != E_NOINTERFACE) return hr;
         const InterfaceEntry* entry = interfaces().find(riid);
         if (!entry) return E_NOINTERFACE;
-        hr = answer(riid);
+        hr = Answer(riid);
         if (FAILED(hr)) return hr;
         ComPtr<IUnknown> self;
         ComObject::QueryInterface(IID_IUnknown, self.put_void());
@@ -263,11 +263,11 @@ class RemoteProxy : public ComObject<IRemoteProxy, IAgileObject> {
         return facet->QueryInterface(riid, ppv);
     }
 
-    const RemoteReferencePtr& reference() const override { return target_; }
+    const RemoteReferencePtr& Reference() const override { return target_; }
 
   private:
     // Whether the object has the interface, asked once.
-    HRESULT answer(REFIID riid) {
+    HRESULT Answer(REFIID riid) {
         {
             std::lock_guard lock(mutex_);
             auto found = answers_.find(riid);
@@ -350,7 +350,7 @@ void ReadOuts(sd_bus_message* m, const VARIANT* args, const ArgDirection* direct
 // callee is given (by-reference ones point into the storage).
 class ReceivedArgs {
   public:
-    void read(sd_bus_message* m, const std::string& peer) {
+    void Read(sd_bus_message* m, const std::string& peer) {
         CheckBus(sd_bus_message_enter_container(m, 'a', "(qv)"), "arguments");
         while (CheckBus(sd_bus_message_at_end(m, 0), "arguments") == 0) {
             storage_.emplace_back();
@@ -372,7 +372,7 @@ class ReceivedArgs {
         }
     }
 
-    VARIANT* views() { return views_.data(); }
+    VARIANT* Views() { return views_.data(); }
     std::size_t count() const { return views_.size(); }
 
   private:
@@ -388,11 +388,11 @@ std::string ObjectPath(std::uint64_t id) {
 // The bus and the served tree, ready.
 BusConnection& bus() {
     StartServingRemoteCalls();
-    return BusConnection::instance();
+    return BusConnection::Instance();
 }
 
 BusMessage NewObjectCall(const RemoteReference& target, const char* member) {
-    return bus().NewCall(target.owner(), target.path().c_str(), kRemoteInterface, member);
+    return bus().NewCall(target.Owner(), target.Path().c_str(), kRemoteInterface, member);
 }
 
 }  // namespace
@@ -401,18 +401,18 @@ BusMessage NewObjectCall(const RemoteReference& target, const char* member) {
 // References.
 
 RemoteReference::~RemoteReference() {
-    if (!BusConnection::opened()) return;
+    if (!BusConnection::Opened()) return;
     try {
         BusMessage release = NewObjectCall(*this, "Release");
         CheckBus(sd_bus_message_append(release.get(), "u", 1u), "release");
         CheckBus(sd_bus_message_set_expect_reply(release.get(), 0), "release");
-        BusConnection::instance().send(release);
+        BusConnection::Instance().Send(release);
     } catch (const std::exception&) {
         // The owner is gone or the bus is: nothing is held any more.
     }
 }
 
-std::string RemoteReference::path() const { return ObjectPath(id_); }
+std::string RemoteReference::Path() const { return ObjectPath(id_); }
 
 void WriteObjectReference(sd_bus_message* m, IUnknown* object, REFIID, const std::string& peer) {
     std::string owner;
@@ -420,13 +420,13 @@ void WriteObjectReference(sd_bus_message* m, IUnknown* object, REFIID, const std
     if (object) {
         ComPtr<IRemoteProxy> proxy;
         if (SUCCEEDED(object->QueryInterface(IID_IRemoteProxy, proxy.put_void())) &&
-            proxy->reference()->owner() == peer) {
+            proxy->Reference()->Owner() == peer) {
             // Back home: the sender's own reference keeps it alive meanwhile.
             owner = peer;
-            id = proxy->reference()->id();
+            id = proxy->Reference()->Id();
         } else {
             owner = bus().UniqueName();
-            id = exports().add(object, peer);
+            id = exports().Add(object, peer);
         }
     }
     CheckBus(sd_bus_message_append(m, "(st)", owner.c_str(), id), "object reference");
@@ -457,7 +457,7 @@ void RegisterRemoteInterface(REFIID iid, RemoteFacetFactory facet, bool dispatch
                              std::vector<RemoteMethod> methods) {
     InterfaceEntry entry{facet, dispatch, {}};
     for (const auto& method : methods) entry.methods.emplace(method.name, method.stub);
-    interfaces().add(iid, std::move(entry));
+    interfaces().Add(iid, std::move(entry));
 }
 
 // ---------------------------------------------------------------------------
@@ -467,7 +467,7 @@ HRESULT RemoteQueryInterface(const RemoteReference& target, REFIID iid) {
     try {
         BusMessage call = NewObjectCall(target, "QueryInterface");
         WriteIid(call.get(), iid);
-        return bus().call(call, kCallTimeout, [](sd_bus_message* reply) {
+        return bus().Call(call, kCallTimeout, [](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             return hr;
@@ -489,7 +489,7 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
                       names[i] ? std::char_traits<OLECHAR>::length(names[i]) : 0);
         CheckBus(sd_bus_message_close_container(call.get()), "names");
         CheckBus(sd_bus_message_append(call.get(), "u", lcid), "names");
-        return bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        return bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             const void* data = nullptr;
@@ -512,7 +512,7 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
     const UINT named = params ? params->cNamedArgs : 0;
     if ((count && !params->rgvarg) || (named && !params->rgdispidNamedArgs) || named > count)
         return E_INVALIDARG;
-    const std::string& peer = target.owner();
+    const std::string& peer = target.Owner();
     try {
         BusMessage call = NewObjectCall(target, "Invoke");
         WriteIid(call.get(), iid);
@@ -523,7 +523,7 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
                                              named * sizeof(DISPID)),
                  "invoke");
         CheckBus(sd_bus_message_append(call.get(), "b", result != nullptr), "invoke");
-        return bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        return bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             Variant value;
@@ -559,13 +559,13 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
 
 HRESULT RemoteCall(const RemoteReference& target, REFIID iid, const char* member,
                    const VARIANT* args, const ArgDirection* directions, std::size_t count) {
-    const std::string& peer = target.owner();
+    const std::string& peer = target.Owner();
     try {
         BusMessage call = NewObjectCall(target, "Call");
         WriteIid(call.get(), iid);
         CheckBus(sd_bus_message_append(call.get(), "s", member), "call");
         WriteArgs(call.get(), args, directions, count, peer);
-        return bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        return bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             ReadOuts(reply, args, directions, count, peer);
@@ -583,7 +583,7 @@ HRESULT RemoteGetClassObject(const std::string& busName, REFCLSID clsid, REFIID 
     CheckBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
     WriteIid(call.get(), clsid);
     ComPtr<IUnknown> classObject;
-    HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+    HRESULT hr = bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
         HRESULT hr = E_FAIL;
         CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
         const char* sender = sd_bus_message_get_sender(reply);
@@ -605,7 +605,7 @@ HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view d
         CheckBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
         WriteText(call.get(), displayName.data(), displayName.size());
         ComPtr<IUnknown> found;
-        HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        HRESULT hr = bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             const char* sender = sd_bus_message_get_sender(reply);
@@ -664,7 +664,7 @@ std::vector<MonikerDescription> ReadMonikerDescriptions(sd_bus_message* m) {
 std::vector<MonikerDescription> RemoteRunningObjectNames() {
     std::vector<MonikerDescription> names;
     try {
-        if (!BusConnection::opened()) return names;  // nothing was ever published here
+        if (!BusConnection::Opened()) return names;  // nothing was ever published here
         std::set<std::string> asked{bus().UniqueName()};
         for (const std::string& holderName : bus().NamesStartingWith(kRunningObjectNamePrefix)) {
             // A process holds one name per display name; ask each process once.
@@ -672,7 +672,7 @@ std::vector<MonikerDescription> RemoteRunningObjectNames() {
             BusMessage whose = bus().NewCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                              "org.freedesktop.DBus", "GetNameOwner");
             CheckBus(sd_bus_message_append(whose.get(), "s", holderName.c_str()), "owner");
-            if (FAILED(bus().call(whose, kCallTimeout,
+            if (FAILED(bus().Call(whose, kCallTimeout,
                                   [&](sd_bus_message* reply) {
                                       const char* unique = nullptr;
                                       CheckBus(sd_bus_message_read(reply, "s", &unique), "owner");
@@ -683,7 +683,7 @@ std::vector<MonikerDescription> RemoteRunningObjectNames() {
                 continue;
             BusMessage call =
                 bus().NewCall(owner, kProcessPath, kRemoteInterface, "RunningObjectNames");
-            bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+            bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
                 for (auto& name : ReadMonikerDescriptions(reply)) names.push_back(std::move(name));
                 return S_OK;
             });
@@ -697,12 +697,12 @@ HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** p
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    const std::string& peer = target().owner();
+    const std::string& peer = Target().Owner();
     try {
-        BusMessage call = NewObjectCall(target(), "CreateInstance");
+        BusMessage call = NewObjectCall(Target(), "CreateInstance");
         WriteIid(call.get(), riid);
         ComPtr<IUnknown> created;
-        HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        HRESULT hr = bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             created = ReadObjectReference(reply, riid, peer);
@@ -718,9 +718,9 @@ HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** p
 
 HRESULT ClassFactoryFacet::LockServer(BOOL lock) {
     try {
-        BusMessage call = NewObjectCall(target(), "LockServer");
+        BusMessage call = NewObjectCall(Target(), "LockServer");
         CheckBus(sd_bus_message_append(call.get(), "b", lock != FALSE), "lock");
-        return bus().call(call, kCallTimeout, [](sd_bus_message* reply) {
+        return bus().Call(call, kCallTimeout, [](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             return hr;
@@ -739,18 +739,18 @@ namespace {
 // apartment ended before it ran) is answered RPC_E_DISCONNECTED.
 class IncomingCall {
   public:
-    explicit IncomingCall(sd_bus_message* message) : message_(BusMessage::share(message)) {
+    explicit IncomingCall(sd_bus_message* message) : message_(BusMessage::Share(message)) {
         const char* sender = sd_bus_message_get_sender(message);
         peer_ = sender ? sender : "";
     }
     IncomingCall(const IncomingCall&) = delete;
     IncomingCall& operator=(const IncomingCall&) = delete;
     ~IncomingCall() {
-        if (!answered_) fail(RPC_E_DISCONNECTED);
+        if (!answered_) Fail(RPC_E_DISCONNECTED);
     }
 
-    sd_bus_message* message() const { return message_.get(); }
-    const std::string& peer() const { return peer_; }
+    sd_bus_message* Message() const { return message_.get(); }
+    const std::string& Peer() const { return peer_; }
 
     // Sends the reply that write fills; a reply that cannot be written
     // becomes a failure.
@@ -758,23 +758,23 @@ class IncomingCall {
     void reply(Write&& write) {
         answered_ = true;
         try {
-            BusMessage answer = BusConnection::instance().NewReply(message());
+            BusMessage answer = BusConnection::Instance().NewReply(Message());
             write(answer.get());
-            BusConnection::instance().send(answer);
+            BusConnection::Instance().Send(answer);
         } catch (const BusError&) {
-            fail(E_FAIL);
+            Fail(E_FAIL);
         } catch (const std::bad_alloc&) {
-            fail(E_OUTOFMEMORY);
+            Fail(E_OUTOFMEMORY);
         } catch (const HResultError& error) {
-            fail(error.hr());
+            Fail(error.Hr());
         }
     }
     void ReplyResult(HRESULT hr) {
         reply([hr](sd_bus_message* m) { CheckBus(sd_bus_message_append(m, "i", hr), "reply"); });
     }
-    void fail(HRESULT hr) {
+    void Fail(HRESULT hr) {
         answered_ = true;
-        BusConnection::instance().ReplyError(message(), hr);
+        BusConnection::Instance().ReplyError(Message(), hr);
     }
 
   private:
@@ -798,7 +798,7 @@ HRESULT TargetInterface(IUnknown* object, REFIID iid, bool dispatch, ComPtr<IUnk
 // runs it in the object's apartment.
 std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::string& member,
                                         const std::shared_ptr<Exported>& object) {
-    sd_bus_message* m = call->message();
+    sd_bus_message* m = call->Message();
     ComPtr<IUnknown> identity = object->identity;
     if (member == "QueryInterface") {
         IID iid = ReadIid(m);
@@ -841,7 +841,7 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
         LCID lcid = 0;
         CheckBus(sd_bus_message_read(m, "iqu", &dispid, &flags, &lcid), "invoke");
         auto args = std::make_shared<ReceivedArgs>();
-        args->read(m, call->peer());
+        args->Read(m, call->Peer());
         const void* named = nullptr;
         std::size_t namedSize = 0;
         CheckBus(sd_bus_message_read_array(m, 'i', &named, &namedSize), "invoke");
@@ -858,7 +858,7 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
             EXCEPINFO exception{};
             UINT badArg = 0;
             if (SUCCEEDED(hr)) {
-                DISPPARAMS params{args->views(), namedIds->data(), static_cast<UINT>(args->count()),
+                DISPPARAMS params{args->Views(), namedIds->data(), static_cast<UINT>(args->count()),
                                   static_cast<UINT>(namedIds->size())};
                 hr = static_cast<IDispatch*>(target.get())
                          ->Invoke(dispid, IID_NULL, lcid, flags, &params,
@@ -872,12 +872,12 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
             helpFile.attach(exception.bstrHelpFile);
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
-                WriteValue(r, result, call->peer());
-                WriteOuts(r, args->views(), args->count(), call->peer());
+                WriteValue(r, result, call->Peer());
+                WriteOuts(r, args->Views(), args->count(), call->Peer());
                 CheckBus(sd_bus_message_open_container(r, 'r', "qiaqaqaqu"), "reply");
                 CheckBus(sd_bus_message_append(r, "qi", exception.wCode, exception.scode), "reply");
                 for (const BStr* text : {&source, &description, &helpFile})
-                    WriteText(r, text->get(), text->length());
+                    WriteText(r, text->get(), text->Length());
                 CheckBus(sd_bus_message_append(r, "u", exception.dwHelpContext), "reply");
                 CheckBus(sd_bus_message_close_container(r), "reply");
                 CheckBus(sd_bus_message_append(r, "u", badArg), "reply");
@@ -895,20 +895,20 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
             if (found != entry->methods.end()) stub = found->second;
         }
         auto args = std::make_shared<ReceivedArgs>();
-        args->read(m, call->peer());
+        args->Read(m, call->Peer());
         return [=] {
             ComPtr<IUnknown> target;
             HRESULT hr = stub ? identity->QueryInterface(iid, target.put_void()) : E_NOINTERFACE;
             if (SUCCEEDED(hr)) {
                 try {
-                    hr = stub(target.get(), args->views(), args->count());
+                    hr = stub(target.get(), args->Views(), args->count());
                 } catch (const HResultError& error) {
-                    hr = error.hr();
+                    hr = error.Hr();
                 }
             }
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
-                WriteOuts(r, args->views(), args->count(), call->peer());
+                WriteOuts(r, args->Views(), args->count(), call->Peer());
             });
         };
     }
@@ -923,7 +923,7 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
             if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, iid, created.put_void());
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
-                WriteObjectReference(r, SUCCEEDED(hr) ? created.get() : nullptr, iid, call->peer());
+                WriteObjectReference(r, SUCCEEDED(hr) ? created.get() : nullptr, iid, call->Peer());
             });
         };
     }
@@ -941,7 +941,7 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
 }
 
 std::function<void()> PrepareProcessCall(const IncomingCallPtr& call, const std::string& member) {
-    sd_bus_message* m = call->message();
+    sd_bus_message* m = call->Message();
     if (member == "GetClassObject") {
         IID clsid = ReadIid(m);
         return [call, clsid] {
@@ -949,7 +949,7 @@ std::function<void()> PrepareProcessCall(const IncomingCallPtr& call, const std:
             HRESULT hr = classObject ? S_OK : CO_E_OBJNOTREG;
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
-                WriteObjectReference(r, classObject.get(), IID_IClassFactory, call->peer());
+                WriteObjectReference(r, classObject.get(), IID_IClassFactory, call->Peer());
             });
         };
     }
@@ -966,7 +966,7 @@ std::function<void()> PrepareProcessCall(const IncomingCallPtr& call, const std:
             HRESULT hr = object ? S_OK : MK_E_UNAVAILABLE;
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
-                WriteObjectReference(r, object.get(), IID_IUnknown, call->peer());
+                WriteObjectReference(r, object.get(), IID_IUnknown, call->Peer());
             });
         };
     }
@@ -982,7 +982,7 @@ void OnIncomingCall(sd_bus_message* m) {
         const std::string path = sd_bus_message_get_path(m);
         const std::string member = sd_bus_message_get_member(m);
         if (path == kProcessPath) {
-            BusConnection::instance().RunSoon(PrepareProcessCall(call, member));
+            BusConnection::Instance().RunSoon(PrepareProcessCall(call, member));
             return;
         }
         const std::string prefix = std::string(kObjectPathPrefix) + "/";
@@ -994,18 +994,18 @@ void OnIncomingCall(sd_bus_message* m) {
         if (member == "Release") {
             std::uint32_t count = 0;
             CheckBus(sd_bus_message_read(m, "u", &count), "release");
-            exports().release(id, call->peer(), count);
+            exports().release(id, call->Peer(), count);
             return;
         }
-        auto object = exports().FindHeld(id, call->peer());
+        auto object = exports().FindHeld(id, call->Peer());
         if (!object || !object->identity) throw HResultError(CO_E_OBJNOTCONNECTED);
         RunInApartment(object->home, PrepareObjectCall(call, member, object));
     } catch (const HResultError& error) {
-        call->fail(error.hr());
+        call->Fail(error.Hr());
     } catch (const BusError&) {
-        call->fail(E_INVALIDARG);
+        call->Fail(E_INVALIDARG);
     } catch (const std::bad_alloc&) {
-        call->fail(E_OUTOFMEMORY);
+        call->Fail(E_OUTOFMEMORY);
     }
 }
 
@@ -1019,7 +1019,7 @@ void StartServingRemoteCalls() {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     if (started.load(std::memory_order_relaxed)) return;
-    BusConnection::instance().ServeTree(kTreePath, [](sd_bus_message* m) { OnIncomingCall(m); });
+    BusConnection::Instance().ServeTree(kTreePath, [](sd_bus_message* m) { OnIncomingCall(m); });
     started.store(true, std::memory_order_release);
 }
 

@@ -40,9 +40,9 @@ class RemoteReference {
     RemoteReference& operator=(const RemoteReference&) = delete;
     ~RemoteReference();
 
-    const std::string& owner() const { return owner_; }
-    std::uint64_t id() const { return id_; }
-    std::string path() const;
+    const std::string& Owner() const { return owner_; }
+    std::uint64_t Id() const { return id_; }
+    std::string Path() const;
 
   private:
     std::string owner_;
@@ -57,7 +57,7 @@ inline constexpr IID IID_IRemoteProxy{
 
 struct IRemoteProxy : IUnknown {
     static constexpr const IID& iid = IID_IRemoteProxy;
-    virtual const RemoteReferencePtr& reference() const = 0;
+    virtual const RemoteReferencePtr& Reference() const = 0;
 
   protected:
     ~IRemoteProxy() = default;
@@ -113,7 +113,7 @@ class RemoteFacet : public ComObject<Interface, IAgileObject> {
     }
 
   protected:
-    const RemoteReference& target() const { return *target_; }
+    const RemoteReference& Target() const { return *target_; }
 
   private:
     ComPtr<IUnknown> identity_;
@@ -137,11 +137,11 @@ class RemoteDispatchFacet : public RemoteFacet<Interface> {
         return E_NOTIMPL;
     }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override {
-        return RemoteGetIDsOfNames(this->target(), iid_of<Interface>(), names, count, lcid, ids);
+        return RemoteGetIDsOfNames(this->Target(), iid_of<Interface>(), names, count, lcid, ids);
     }
     HRESULT Invoke(DISPID member, REFIID, LCID lcid, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* exception, UINT* argError) override {
-        return RemoteInvoke(this->target(), iid_of<Interface>(), member, flags, lcid, params,
+        return RemoteInvoke(this->Target(), iid_of<Interface>(), member, flags, lcid, params,
                             result, exception, argError);
     }
 };

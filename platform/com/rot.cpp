@@ -58,8 +58,8 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         // An entry goes with the apartment that made it.
         const DWORD added = entry->cookie;
         if (entry->home &&
-            !entry->home->OnShutdown(entry.get(), [this, added] { remove(added); })) {
-            remove(added);
+            !entry->home->OnShutdown(entry.get(), [this, added] { Remove(added); })) {
+            Remove(added);
             return CO_E_NOTINITIALIZED;
         }
         // Other processes find it by its display name.
@@ -70,7 +70,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
     }
 
     HRESULT Revoke(DWORD cookie) override {
-        std::shared_ptr<Entry> removed = remove(cookie);
+        std::shared_ptr<Entry> removed = Remove(cookie);
         if (!removed) return E_INVALIDARG;
         if (removed->home) removed->home->CancelOnShutdown(removed.get());
         return S_OK;
@@ -95,7 +95,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
 
     std::vector<com::MonikerDescription> DescribeAll() {
         std::vector<com::MonikerDescription> names;
-        for (auto& entry : snapshot())
+        for (auto& entry : Snapshot())
             if (auto description = com::DescribeMoniker(entry->name.get()))
                 names.push_back(std::move(*description));
         return names;
@@ -103,7 +103,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
 
     ComPtr<IUnknown> FindByDisplayName(std::u16string_view displayName) {
         ComPtr<IUnknown> object;
-        for (auto& entry : snapshot())
+        for (auto& entry : Snapshot())
             if (entry->displayName == displayName) return entry->object;
         return object;
     }
@@ -133,7 +133,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         if (!items) return E_POINTER;
         std::vector<ComPtr<IMoniker>> names;
         std::set<std::u16string> seen;
-        for (auto& entry : snapshot()) {
+        for (auto& entry : Snapshot()) {
             names.push_back(entry->name);
             seen.insert(entry->displayName);
         }
@@ -156,19 +156,19 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         std::u16string displayName;
     };
 
-    std::vector<std::shared_ptr<Entry>> snapshot() {
+    std::vector<std::shared_ptr<Entry>> Snapshot() {
         std::lock_guard lock(mutex_);
         return entries_;
     }
 
     // Monikers compare outside the lock: IsEqual is the moniker's own code.
     std::shared_ptr<Entry> find(IMoniker* name) {
-        for (auto& entry : snapshot())
+        for (auto& entry : Snapshot())
             if (name->IsEqual(entry->name.get()) == S_OK) return entry;
         return nullptr;
     }
 
-    std::shared_ptr<Entry> remove(DWORD cookie) {
+    std::shared_ptr<Entry> Remove(DWORD cookie) {
         std::shared_ptr<Entry> removed;
         {
             std::lock_guard lock(mutex_);

@@ -97,7 +97,7 @@ TEST(SafeArray, StringElementsAreCopiedInAndOut) {
     ASSERT_EQ(SafeArrayPutElement(a.psa, &index, text.get()), S_OK);
     BSTR* data = static_cast<BSTR*>(a.psa->pvData);
     EXPECT_NE(data[1], text.get());
-    EXPECT_EQ(bstr_view(data[1]), text.view());
+    EXPECT_EQ(bstr_view(data[1]), text.View());
 
     // Putting an element's own string keeps it intact.
     ASSERT_EQ(SafeArrayPutElement(a.psa, &index, data[1]), S_OK);

@@ -84,7 +84,7 @@ class ClassFactory : public ComObject<IClassFactory> {
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         } catch (const HResultError& error) {
-            return error.hr();
+            return error.Hr();
         }
     }
 

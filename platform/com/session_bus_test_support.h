@@ -46,7 +46,7 @@ class PrivateSessionBus {
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
-    bool running() const { return !address_.empty(); }
+    bool Running() const { return !address_.empty(); }
 
   private:
     pid_t pid_ = 0;

@@ -104,7 +104,7 @@ struct ElementStat {
           clsid(e.clsid),
           state_bits(e.stateBits) {}
 
-    void fill(STATSTG* out, DWORD mode, DWORD flag) const {
+    void Fill(STATSTG* out, DWORD mode, DWORD flag) const {
         *out = STATSTG{};
         out->pwcsName = (flag & STATFLAG_NONAME) ? nullptr : task_string(name);
         out->type = type;
@@ -154,7 +154,7 @@ struct CopyExclusions {
     bool streams = false;
     std::vector<std::u16string> names;
 
-    bool excludes(const Element& e) const {
+    bool Excludes(const Element& e) const {
         if (e.IsStorage() ? storages : streams) return true;
         return std::any_of(names.begin(), names.end(),
                            [&](const std::u16string& n) { return CompareNames(n, e.name) == 0; });
@@ -190,7 +190,7 @@ HRESULT copy_contents(const Element& source, IStorage* dest, const CopyExclusion
     HRESULT hr = dest->SetClass(source.clsid);
     if (FAILED(hr)) return hr;
     for (const auto& [name, child] : source.children) {
-        if (exclusions.excludes(*child)) continue;
+        if (exclusions.Excludes(*child)) continue;
         hr = copy_element(*child, dest, name, true);
         if (FAILED(hr)) return hr;
     }
@@ -207,7 +207,7 @@ class StatEnumerator final : public ComObject<IEnumSTATSTG> {
         ULONG fetched = 0;
         HRESULT hr = guarded([&] {
             for (; fetched < celt && next_ < entries_->size(); ++fetched, ++next_) {
-                (*entries_)[next_].fill(&rgelt[fetched], 0, STATFLAG_DEFAULT);
+                (*entries_)[next_].Fill(&rgelt[fetched], 0, STATFLAG_DEFAULT);
             }
             return S_OK;
         });
@@ -251,11 +251,11 @@ class ElementHandle {
 
     // STG_E_REVERTED once the element was destroyed or reverted, or the
     // root closed.
-    HRESULT usable() const {
+    HRESULT Usable() const {
         return document_->Closed() || element_->detached ? STG_E_REVERTED : S_OK;
     }
-    HRESULT writable() const { return writes(mode_) ? S_OK : STG_E_ACCESSDENIED; }
-    void changed() { document_->MarkDirty(); }
+    HRESULT Writable() const { return writes(mode_) ? S_OK : STG_E_ACCESSDENIED; }
+    void Changed() { document_->MarkDirty(); }
 
     std::shared_ptr<CompoundDocument> document_;
     ElementPtr element_;
@@ -272,7 +272,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
         if (pcbRead) *pcbRead = 0;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         if (!reads(mode_)) return STG_E_ACCESSDENIED;
         ULONG n = read_locked(pv, cb);
         if (pcbRead) *pcbRead = n;
@@ -283,8 +283,8 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
         if (pcbWritten) *pcbWritten = 0;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         if (cb == 0) return S_OK;
         if (position_ > kMaxStreamSize || cb > kMaxStreamSize - position_) return STG_E_MEDIUMFULL;
         return guarded([&] {
@@ -292,7 +292,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
             if (data.size() < position_ + cb) data.resize(position_ + cb);
             std::memcpy(data.data() + position_, pv, cb);
             position_ += cb;
-            changed();
+            Changed();
             if (pcbWritten) *pcbWritten = cb;
             return S_OK;
         });
@@ -300,7 +300,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
 
     HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         std::uint64_t base;
         switch (dwOrigin) {
             case STREAM_SEEK_SET:
@@ -332,12 +332,12 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
 
     HRESULT SetSize(ULARGE_INTEGER libNewSize) override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         if (libNewSize.QuadPart > kMaxStreamSize) return STG_E_MEDIUMFULL;
         return guarded([&] {
             element_->data.resize(static_cast<std::size_t>(libNewSize.QuadPart));
-            changed();
+            Changed();
             return S_OK;
         });
     }
@@ -358,7 +358,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
                 // Not held while writing: the destination may be a stream of
                 // this same document.
                 std::lock_guard lock(document_->Mutex());
-                if (hr = usable(); FAILED(hr)) break;
+                if (hr = Usable(); FAILED(hr)) break;
                 if (!reads(mode_)) {
                     hr = STG_E_ACCESSDENIED;
                     break;
@@ -384,11 +384,11 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     // Streams have no transaction of their own.
     HRESULT Commit(DWORD) override {
         std::lock_guard lock(document_->Mutex());
-        return usable();
+        return Usable();
     }
     HRESULT Revert() override {
         std::lock_guard lock(document_->Mutex());
-        return usable();
+        return Usable();
     }
     HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
         return STG_E_INVALIDFUNCTION;
@@ -400,9 +400,9 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override {
         if (!pstatstg) return STG_E_INVALIDPOINTER;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         return guarded([&] {
-            ElementStat(*element_).fill(pstatstg, mode_, grfStatFlag);
+            ElementStat(*element_).Fill(pstatstg, mode_, grfStatFlag);
             return S_OK;
         });
     }
@@ -411,7 +411,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
         if (!ppstm) return STG_E_INVALIDPOINTER;
         *ppstm = nullptr;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         return guarded([&] {
             *ppstm = new StreamObject(document_, element_, mode_, position_);
             return S_OK;
@@ -480,7 +480,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             ElementPtr snapshot;
             {
                 std::lock_guard lock(document_->Mutex());
-                if (HRESULT hr = usable(); FAILED(hr)) return hr;
+                if (HRESULT hr = Usable(); FAILED(hr)) return hr;
                 snapshot = CloneTree(*element_);
             }
             return copy_contents(*snapshot, pstgDest, exclusions);
@@ -495,9 +495,9 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             ElementPtr snapshot;
             {
                 std::lock_guard lock(document_->Mutex());
-                if (HRESULT hr = usable(); FAILED(hr)) return hr;
+                if (HRESULT hr = Usable(); FAILED(hr)) return hr;
                 if (grfFlags == STGMOVE_MOVE) {
-                    if (HRESULT hr = writable(); FAILED(hr)) return hr;
+                    if (HRESULT hr = Writable(); FAILED(hr)) return hr;
                 }
                 auto it = element_->children.find(pwcsName);
                 if (it == element_->children.end()) return STG_E_FILENOTFOUND;
@@ -513,7 +513,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
     HRESULT Commit(DWORD) override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         // Storages below the root are direct: their changes are already in
         // the root's tree.
         if (!root_name_ || !writes(mode_)) return S_OK;
@@ -525,7 +525,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
     HRESULT Revert() override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         if (root_name_)
             return guarded([&] {
                 document_->Revert();
@@ -538,7 +538,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         if (!ppenum) return STG_E_INVALIDPOINTER;
         *ppenum = nullptr;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         return guarded([&] {
             auto entries = std::make_shared<std::vector<ElementStat>>();
             entries->reserve(element_->children.size());
@@ -551,16 +551,16 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
     HRESULT DestroyElement(const OLECHAR* pwcsName) override {
         if (!pwcsName) return STG_E_INVALIDPOINTER;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         return remove_child(pwcsName) ? S_OK : STG_E_FILENOTFOUND;
     }
 
     HRESULT RenameElement(const OLECHAR* pwcsOldName, const OLECHAR* pwcsNewName) override {
         if (!pwcsOldName || !pwcsNewName) return STG_E_INVALIDPOINTER;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         if (!IsValidName(pwcsNewName)) return STG_E_INVALIDNAME;
         return guarded([&] {
             auto& children = element_->children;
@@ -572,7 +572,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             node.key() = pwcsNewName;
             node.mapped()->name = pwcsNewName;
             children.insert(std::move(node));
-            touch();
+            Touch();
             return S_OK;
         });
     }
@@ -580,8 +580,8 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
     HRESULT SetElementTimes(const OLECHAR* pwcsName, const FILETIME* pctime, const FILETIME*,
                             const FILETIME* pmtime) override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         Element* target = element_.get();
         if (pwcsName) {
             auto it = element_->children.find(pwcsName);
@@ -592,44 +592,44 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         if (!target->IsStorage()) return S_OK;
         if (pctime) target->created = from_filetime(*pctime);
         if (pmtime) target->modified = from_filetime(*pmtime);
-        changed();
+        Changed();
         return S_OK;
     }
 
     HRESULT SetClass(REFCLSID clsid) override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         element_->clsid = clsid;
-        changed();
+        Changed();
         return S_OK;
     }
 
     HRESULT SetStateBits(DWORD grfStateBits, DWORD grfMask) override {
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         element_->stateBits = (element_->stateBits & ~grfMask) | (grfStateBits & grfMask);
-        changed();
+        Changed();
         return S_OK;
     }
 
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override {
         if (!pstatstg) return STG_E_INVALIDPOINTER;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         return guarded([&] {
             ElementStat stat(*element_);
             if (root_name_) stat.name = *root_name_;
-            stat.fill(pstatstg, mode_, grfStatFlag);
+            stat.Fill(pstatstg, mode_, grfStatFlag);
             return S_OK;
         });
     }
 
   private:
-    void touch() {
+    void Touch() {
         element_->modified = FileTimeNow();
-        changed();
+        Changed();
     }
 
     bool remove_child(const OLECHAR* name) {
@@ -637,7 +637,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         if (it == element_->children.end()) return false;
         DetachTree(*it->second);
         element_->children.erase(it);
-        touch();
+        Touch();
         return true;
     }
 
@@ -648,8 +648,8 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         if (!name) return STG_E_INVALIDPOINTER;
         if (HRESULT hr = check_element_mode(mode); FAILED(hr)) return hr;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
-        if (HRESULT hr = writable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Writable(); FAILED(hr)) return hr;
         if (!IsValidName(name)) return STG_E_INVALIDNAME;
         // Deeper trees could not be read back.
         if (kind == Element::Kind::Storage && depth_ + 1 >= kMaxNesting) {
@@ -668,7 +668,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             if (kind == Element::Kind::Storage)
                 element->created = element->modified = FileTimeNow();
             children.emplace(element->name, element);
-            touch();
+            Touch();
             *out = make_handle<Interface>(element, mode);
             return S_OK;
         });
@@ -682,7 +682,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         if (HRESULT hr = check_element_mode(mode); FAILED(hr)) return hr;
         if (mode & STGM_CREATE) return STG_E_INVALIDFLAG;
         std::lock_guard lock(document_->Mutex());
-        if (HRESULT hr = usable(); FAILED(hr)) return hr;
+        if (HRESULT hr = Usable(); FAILED(hr)) return hr;
         if (writes(mode) && !writes(mode_)) return STG_E_ACCESSDENIED;
         auto it = element_->children.find(name);
         if (it == element_->children.end() || it->second->kind != kind) return STG_E_FILENOTFOUND;

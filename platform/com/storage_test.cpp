@@ -26,7 +26,7 @@ constexpr DWORD kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
 class Storage : public ::testing::Test {
   protected:
-    std::u16string path(const std::string& name) const { return wide(folder_.file(name)); }
+    std::u16string Path(const std::string& name) const { return wide(folder_.File(name)); }
 
     TempFolder folder_;
 };
@@ -99,7 +99,7 @@ TEST_F(Storage, OlefileListsAndReadsWhatWeWrite) {
     std::vector<std::string> expected;
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("out.ole").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("out.ole").c_str(), kCreate, 0, root.out()), S_OK);
         auto put = [&](IStorage* where, const std::string& prefix, const std::u16string& name,
                        std::size_t size) {
             std::string full = prefix + Utf16ToUtf8(name);
@@ -137,7 +137,7 @@ TEST_F(Storage, OlefileListsAndReadsWhatWeWrite) {
     }
     expected.push_back("root -");
 
-    ProcessResult listed = run({"/usr/bin/python3", "-c", kOlefileLister, folder_.file("out.ole")});
+    ProcessResult listed = run({"/usr/bin/python3", "-c", kOlefileLister, folder_.File("out.ole")});
     ASSERT_EQ(listed.exit_code, 0) << listed.output;
     std::vector<std::string> lines;
     std::istringstream in(listed.output);
@@ -151,16 +151,16 @@ TEST_F(Storage, ReadsFilesWrittenByGsf) {
     std::map<std::string, std::vector<std::uint8_t>> files{{"empty.txt", {}},
                                                            {"small.txt", content("small", 300)},
                                                            {"large.bin", content("large", 100000)}};
-    std::vector<std::string> argv{"/usr/bin/gsf", "createole", folder_.file("gsf.ole")};
+    std::vector<std::string> argv{"/usr/bin/gsf", "createole", folder_.File("gsf.ole")};
     for (const auto& [name, data] : files) {
-        write_file(folder_.file(name), data);
-        argv.push_back(folder_.file(name));
+        write_file(folder_.File(name), data);
+        argv.push_back(folder_.File(name));
     }
     ASSERT_EQ(run(argv).exit_code, 0);
-    EXPECT_EQ(StgIsStorageFile(path("gsf.ole").c_str()), S_OK);
+    EXPECT_EQ(StgIsStorageFile(Path("gsf.ole").c_str()), S_OK);
 
     Ref<IStorage> root;
-    ASSERT_EQ(StgOpenStorage(path("gsf.ole").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+    ASSERT_EQ(StgOpenStorage(Path("gsf.ole").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               S_OK);
     std::vector<std::u16string> names = element_names(root.get());
     ASSERT_EQ(names.size(), files.size());
@@ -176,7 +176,7 @@ TEST_F(Storage, WhatIsWrittenReadsBackWithItsProperties) {
     const FILETIME created{0x11111111, 0x01D00000}, modified{0x22222222, 0x01D00000};
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("a.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("a.stg").c_str(), kCreate, 0, root.out()), S_OK);
         ASSERT_EQ(root->SetClass(root_class), S_OK);
         Ref<IStorage> sub;
         ASSERT_EQ(root->CreateStorage(u"Sub", kElementCreate, 0, 0, sub.out()), S_OK);
@@ -189,12 +189,12 @@ TEST_F(Storage, WhatIsWrittenReadsBackWithItsProperties) {
         // Direct mode: written on the root's final release.
     }
     Ref<IStorage> root;
-    ASSERT_EQ(StgOpenStorage(path("a.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()), S_OK);
+    ASSERT_EQ(StgOpenStorage(Path("a.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()), S_OK);
     STATSTG stat;
     ASSERT_EQ(root->Stat(&stat, STATFLAG_DEFAULT), S_OK);
     EXPECT_EQ(stat.clsid, root_class);
     EXPECT_EQ(stat.type, STGTY_STORAGE);
-    EXPECT_EQ(std::u16string(stat.pwcsName), path("a.stg"));
+    EXPECT_EQ(std::u16string(stat.pwcsName), Path("a.stg"));
     CoTaskMemFree(stat.pwcsName);
 
     // The format's order: shorter names first, then case-insensitively.
@@ -220,73 +220,73 @@ TEST_F(Storage, WhatIsWrittenReadsBackWithItsProperties) {
 }
 
 TEST_F(Storage, OpeningAndCreatingReportTheDocumentedErrors) {
-    write_file(folder_.file("text.txt"), {'h', 'e', 'l', 'l', 'o'});
+    write_file(folder_.File("text.txt"), {'h', 'e', 'l', 'l', 'o'});
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("x.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("x.stg").c_str(), kCreate, 0, root.out()), S_OK);
     }
     Ref<IStorage> root;
-    EXPECT_EQ(StgOpenStorage(path("missing.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+    EXPECT_EQ(StgOpenStorage(Path("missing.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               STG_E_FILENOTFOUND);
-    EXPECT_EQ(StgOpenStorage(path("text.txt").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+    EXPECT_EQ(StgOpenStorage(Path("text.txt").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               STG_E_FILEALREADYEXISTS);
     EXPECT_EQ(
-        StgOpenStorage(path("nofolder/x.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+        StgOpenStorage(Path("nofolder/x.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
         STG_E_PATHNOTFOUND);
-    EXPECT_EQ(StgCreateDocfile(path("nofolder/x.stg").c_str(), kCreate, 0, root.out()),
+    EXPECT_EQ(StgCreateDocfile(Path("nofolder/x.stg").c_str(), kCreate, 0, root.out()),
               STG_E_PATHNOTFOUND);
-    EXPECT_EQ(StgCreateDocfile(path("x.stg").c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+    EXPECT_EQ(StgCreateDocfile(Path("x.stg").c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                root.out()),
               STG_E_FILEALREADYEXISTS);
     EXPECT_EQ(
-        StgCreateDocfile(path("y.stg").c_str(), STGM_READ | STGM_SHARE_EXCLUSIVE, 0, root.out()),
+        StgCreateDocfile(Path("y.stg").c_str(), STGM_READ | STGM_SHARE_EXCLUSIVE, 0, root.out()),
         STG_E_INVALIDFLAG);
     EXPECT_EQ(
-        StgCreateDocfile(path("y.stg").c_str(), kCreate | STGM_DELETEONRELEASE, 0, root.out()),
+        StgCreateDocfile(Path("y.stg").c_str(), kCreate | STGM_DELETEONRELEASE, 0, root.out()),
         STG_E_INVALIDFLAG);
     EXPECT_EQ(root.get(), nullptr);
 
-    EXPECT_EQ(StgIsStorageFile(path("x.stg").c_str()), S_OK);
-    EXPECT_EQ(StgIsStorageFile(path("text.txt").c_str()), S_FALSE);
-    EXPECT_EQ(StgIsStorageFile(path("missing.stg").c_str()), STG_E_FILENOTFOUND);
+    EXPECT_EQ(StgIsStorageFile(Path("x.stg").c_str()), S_OK);
+    EXPECT_EQ(StgIsStorageFile(Path("text.txt").c_str()), S_FALSE);
+    EXPECT_EQ(StgIsStorageFile(Path("missing.stg").c_str()), STG_E_FILENOTFOUND);
 
     // STGM_CREATE replaces a file that is not a compound file.
-    ASSERT_EQ(StgCreateDocfile(path("text.txt").c_str(), kCreate, 0, root.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("text.txt").c_str(), kCreate, 0, root.out()), S_OK);
     root.reset();
-    EXPECT_EQ(StgIsStorageFile(path("text.txt").c_str()), S_OK);
+    EXPECT_EQ(StgIsStorageFile(Path("text.txt").c_str()), S_OK);
 }
 
 TEST_F(Storage, SharingModesAreEnforcedBetweenOpenings) {
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("s.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("s.stg").c_str(), kCreate, 0, root.out()), S_OK);
         Ref<IStorage> second;
-        EXPECT_EQ(StgOpenStorage(path("s.stg").c_str(), nullptr, kRead, nullptr, 0, second.out()),
+        EXPECT_EQ(StgOpenStorage(Path("s.stg").c_str(), nullptr, kRead, nullptr, 0, second.out()),
                   STG_E_SHAREVIOLATION);
-        EXPECT_EQ(StgCreateDocfile(path("s.stg").c_str(), kCreate, 0, second.out()),
+        EXPECT_EQ(StgCreateDocfile(Path("s.stg").c_str(), kCreate, 0, second.out()),
                   STG_E_SHAREVIOLATION);
     }
     const DWORD deny_write = STGM_READ | STGM_SHARE_DENY_WRITE;
     Ref<IStorage> reader1, reader2, writer, exclusive;
-    ASSERT_EQ(StgOpenStorage(path("s.stg").c_str(), nullptr, deny_write, nullptr, 0, reader1.out()),
+    ASSERT_EQ(StgOpenStorage(Path("s.stg").c_str(), nullptr, deny_write, nullptr, 0, reader1.out()),
               S_OK);
-    EXPECT_EQ(StgOpenStorage(path("s.stg").c_str(), nullptr, deny_write, nullptr, 0, reader2.out()),
+    EXPECT_EQ(StgOpenStorage(Path("s.stg").c_str(), nullptr, deny_write, nullptr, 0, reader2.out()),
               S_OK);
-    EXPECT_EQ(StgOpenStorage(path("s.stg").c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+    EXPECT_EQ(StgOpenStorage(Path("s.stg").c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
                              nullptr, 0, writer.out()),
               STG_E_SHAREVIOLATION);
-    EXPECT_EQ(StgOpenStorage(path("s.stg").c_str(), nullptr, kRead, nullptr, 0, exclusive.out()),
+    EXPECT_EQ(StgOpenStorage(Path("s.stg").c_str(), nullptr, kRead, nullptr, 0, exclusive.out()),
               STG_E_SHAREVIOLATION);
     reader1.reset();
     reader2.reset();
-    EXPECT_EQ(StgOpenStorage(path("s.stg").c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+    EXPECT_EQ(StgOpenStorage(Path("s.stg").c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
                              nullptr, 0, writer.out()),
               S_OK);
 }
 
 TEST_F(Storage, ElementOperationsCheckModesNamesAndState) {
     Ref<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(path("e.stg").c_str(), kCreate, 0, root.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("e.stg").c_str(), kCreate, 0, root.out()), S_OK);
     Ref<IStream> stream;
     Ref<IStorage> sub;
     EXPECT_EQ(root->CreateStream(u"s", STGM_CREATE | STGM_READWRITE | STGM_SHARE_DENY_NONE, 0, 0,
@@ -328,7 +328,7 @@ TEST_F(Storage, ElementOperationsCheckModesNamesAndState) {
 
     // Read-only access.
     root.reset();
-    ASSERT_EQ(StgOpenStorage(path("e.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()), S_OK);
+    ASSERT_EQ(StgOpenStorage(Path("e.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()), S_OK);
     EXPECT_EQ(root->CreateStream(u"new", kElementCreate, 0, 0, stream.out()), STG_E_ACCESSDENIED);
     EXPECT_EQ(
         root->OpenStream(std::u16string(31, u'x').c_str(), nullptr, kElement, 0, stream.out()),
@@ -342,7 +342,7 @@ TEST_F(Storage, ElementOperationsCheckModesNamesAndState) {
 
 TEST_F(Storage, StreamSeekSizeReadCloneAndCopy) {
     Ref<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(path("t.stg").c_str(), kCreate, 0, root.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("t.stg").c_str(), kCreate, 0, root.out()), S_OK);
     Ref<IStream> s;
     ASSERT_EQ(root->CreateStream(u"s", kElementCreate, 0, 0, s.out()), S_OK);
     const std::vector<std::uint8_t> data = content("s", 10000);
@@ -410,8 +410,8 @@ TEST_F(Storage, StreamSeekSizeReadCloneAndCopy) {
 
 TEST_F(Storage, CopyToAndMoveElementTo) {
     Ref<IStorage> source, dest;
-    ASSERT_EQ(StgCreateDocfile(path("src.stg").c_str(), kCreate, 0, source.out()), S_OK);
-    ASSERT_EQ(StgCreateDocfile(path("dst.stg").c_str(), kCreate, 0, dest.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("src.stg").c_str(), kCreate, 0, source.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("dst.stg").c_str(), kCreate, 0, dest.out()), S_OK);
     const CLSID cls{7, 7, 7, {7, 7, 7, 7, 7, 7, 7, 7}};
     ASSERT_EQ(source->SetClass(cls), S_OK);
     Ref<IStorage> sub;
@@ -449,11 +449,11 @@ TEST_F(Storage, CopyToAndMoveElementTo) {
 
 TEST_F(Storage, TransactedCommitPersistsAndRevertDiscards) {
     const DWORD transacted = kCreate | STGM_TRANSACTED;
-    write_file(folder_.file("tx.stg"), {'o', 'l', 'd'});
+    write_file(folder_.File("tx.stg"), {'o', 'l', 'd'});
     Ref<IStorage> root;
-    ASSERT_EQ(StgCreateDocfile(path("tx.stg").c_str(), transacted, 0, root.out()), S_OK);
+    ASSERT_EQ(StgCreateDocfile(Path("tx.stg").c_str(), transacted, 0, root.out()), S_OK);
     // Until the first commit the old file stays as it was.
-    EXPECT_EQ(read_file(folder_.file("tx.stg")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(read_file(folder_.File("tx.stg")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 
     write_stream(root.get(), u"first", {1});
     ASSERT_EQ(root->Commit(STGC_ONLYIFCURRENT), S_OK);
@@ -467,7 +467,7 @@ TEST_F(Storage, TransactedCommitPersistsAndRevertDiscards) {
     write_stream(root.get(), u"third", {3});
     root.reset();  // released without commit: discarded
 
-    ASSERT_EQ(StgOpenStorage(path("tx.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()), S_OK);
+    ASSERT_EQ(StgOpenStorage(Path("tx.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()), S_OK);
     EXPECT_EQ(element_names(root.get()), (std::vector<std::u16string>{u"first"}));
     EXPECT_EQ(read_stream(root.get(), u"first"), (std::vector<std::uint8_t>{1}));
 }
@@ -480,16 +480,16 @@ TEST_F(Storage, TransactedCommitPersistsAndRevertDiscards) {
 TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("keep.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("keep.stg").c_str(), kCreate, 0, root.out()), S_OK);
         write_stream(root.get(), u"old", {1, 2, 3});
     }
     Ref<IStorage> root;
-    ASSERT_EQ(StgOpenStorage(path("keep.stg").c_str(), nullptr, kElement | STGM_TRANSACTED, nullptr,
+    ASSERT_EQ(StgOpenStorage(Path("keep.stg").c_str(), nullptr, kElement | STGM_TRANSACTED, nullptr,
                              0, root.out()),
               S_OK);
     int streams = 0;
     FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-        const auto before = FolderContents(folder_.path());
+        const auto before = FolderContents(folder_.Path());
         const std::string name = "s" + std::to_string(streams++);
         write_stream(root.get(), wide(name), content(name, 5000));
         const HRESULT hr = root->Commit(STGC_DEFAULT);
@@ -499,14 +499,14 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
         }
         EXPECT_EQ(hr, STG_E_MEDIUMFULL);
         if (fault.FailedAfterRename()) {
-            EXPECT_NE(FolderContents(folder_.path()), before);
-            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
+            EXPECT_NE(FolderContents(folder_.Path()), before);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
         } else {
-            EXPECT_EQ(FolderContents(folder_.path()), before);
+            EXPECT_EQ(FolderContents(folder_.Path()), before);
         }
     });
     root.reset();
-    ASSERT_EQ(StgOpenStorage(path("keep.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+    ASSERT_EQ(StgOpenStorage(Path("keep.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               S_OK);
     EXPECT_EQ(read_stream(root.get(), u"old"), (std::vector<std::uint8_t>{1, 2, 3}));
     for (int i = 0; i < streams; ++i) {
@@ -517,15 +517,15 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
 
     int files = 0;
     FailEachStepInTurn(EIO, [&](const ScopedFileFault& fault) {
-        const auto before = FolderContents(folder_.path());
+        const auto before = FolderContents(folder_.Path());
         const std::string name = "new" + std::to_string(files++) + ".stg";
         Ref<IStorage> created;
-        const HRESULT hr = StgCreateDocfile(path(name).c_str(), kCreate, 0, created.out());
+        const HRESULT hr = StgCreateDocfile(Path(name).c_str(), kCreate, 0, created.out());
         EXPECT_EQ(hr, fault.Fired() ? STG_E_WRITEFAULT : S_OK);
         if (fault.Fired() && !fault.FailedAfterRename()) {
-            EXPECT_EQ(FolderContents(folder_.path()), before);
+            EXPECT_EQ(FolderContents(folder_.Path()), before);
         } else {
-            EXPECT_TRUE(std::filesystem::exists(folder_.file(name)));
+            EXPECT_TRUE(std::filesystem::exists(folder_.File(name)));
         }
     });
 }
@@ -535,19 +535,19 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
 TEST_F(Storage, PaddedFilesOpenWithTheirData) {
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("p.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("p.stg").c_str(), kCreate, 0, root.out()), S_OK);
         write_stream(root.get(), u"small", content("small", 300));
         write_stream(root.get(), u"large", content("large", 20000));
     }
     const std::uint64_t beyondReach = (0xFFFFFFFBull + 1) * 512 + 1;
     for (std::uint64_t size : {std::uint64_t{8} << 30, beyondReach}) {
         SCOPED_TRACE(size);
-        if (truncate(folder_.file("p.stg").c_str(), static_cast<off_t>(size)) != 0) {
+        if (truncate(folder_.File("p.stg").c_str(), static_cast<off_t>(size)) != 0) {
             ADD_FAILURE() << "cannot pad to " << size << ": " << std::strerror(errno);
             continue;
         }
         Ref<IStorage> root;
-        HRESULT hr = StgOpenStorage(path("p.stg").c_str(), nullptr, kRead, nullptr, 0, root.out());
+        HRESULT hr = StgOpenStorage(Path("p.stg").c_str(), nullptr, kRead, nullptr, 0, root.out());
         if (size == beyondReach) {
             EXPECT_EQ(hr, STG_E_DOCFILETOOLARGE);
             continue;
@@ -556,23 +556,23 @@ TEST_F(Storage, PaddedFilesOpenWithTheirData) {
         EXPECT_EQ(read_stream(root.get(), u"small"), content("small", 300));
         EXPECT_EQ(read_stream(root.get(), u"large"), content("large", 20000));
     }
-    EXPECT_EQ(std::filesystem::file_size(folder_.file("p.stg")), beyondReach);
+    EXPECT_EQ(std::filesystem::file_size(folder_.File("p.stg")), beyondReach);
 }
 
 TEST_F(Storage, CorruptFilesGiveErrorsThroughTheApi) {
     {
         Ref<IStorage> root;
-        ASSERT_EQ(StgCreateDocfile(path("c.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        ASSERT_EQ(StgCreateDocfile(Path("c.stg").c_str(), kCreate, 0, root.out()), S_OK);
         write_stream(root.get(), u"a", content("a", 9000));
     }
-    const std::vector<std::uint8_t> good = read_file(folder_.file("c.stg"));
+    const std::vector<std::uint8_t> good = read_file(folder_.File("c.stg"));
     for (std::size_t length :
          {std::size_t{100}, std::size_t{600}, good.size() / 2, good.size() - 600}) {
-        write_file(folder_.file("cut.stg"),
+        write_file(folder_.File("cut.stg"),
                    std::vector<std::uint8_t>(good.begin(), good.begin() + length));
         Ref<IStorage> root;
         HRESULT hr =
-            StgOpenStorage(path("cut.stg").c_str(), nullptr, kRead, nullptr, 0, root.out());
+            StgOpenStorage(Path("cut.stg").c_str(), nullptr, kRead, nullptr, 0, root.out());
         EXPECT_TRUE(hr == STG_E_DOCFILECORRUPT || hr == STG_E_INVALIDHEADER)
             << length << " " << std::hex << hr;
         EXPECT_EQ(root.get(), nullptr);

@@ -9,7 +9,7 @@ inline constexpr IID IID_ITestThing{
 
 struct ITestThing : IUnknown {
     static constexpr const IID& iid = IID_ITestThing;
-    virtual int value() = 0;
+    virtual int Value() = 0;
 
   protected:
     ~ITestThing() = default;
@@ -23,7 +23,7 @@ class TestThing : public ComObject<ITestThing> {
     ~TestThing() override {
         if (destroyed_) *destroyed_ = true;
     }
-    int value() override { return value_; }
+    int Value() override { return value_; }
 
   private:
     bool* destroyed_;

@@ -761,14 +761,14 @@ Variant::Variant(IDispatch* object) noexcept : Variant() {
     vt = VT_DISPATCH;
 }
 
-Variant Variant::error(SCODE code) noexcept {
+Variant Variant::Error(SCODE code) noexcept {
     Variant v;
     v.vt = VT_ERROR;
     v.scode = code;
     return v;
 }
 
-Variant Variant::null() noexcept {
+Variant Variant::Null() noexcept {
     Variant v;
     v.vt = VT_NULL;
     return v;

@@ -181,14 +181,14 @@ class Variant : public VARIANT {
     Variant(const BStr& text);
     Variant(IUnknown* object) noexcept;
     Variant(IDispatch* object) noexcept;
-    static Variant error(SCODE code) noexcept;
-    static Variant null() noexcept;
+    static Variant Error(SCODE code) noexcept;
+    static Variant Null() noexcept;
     ~Variant() { VariantClear(this); }
 
     Variant& operator=(const Variant& other);
     Variant& operator=(Variant&& other) noexcept;
 
-    VARTYPE type() const noexcept { return vt; }
+    VARTYPE Type() const noexcept { return vt; }
     void clear() noexcept { VariantClear(this); }
     // Converts in place; the value is unchanged on failure.
     HRESULT change_type(VARTYPE type, USHORT flags = 0) noexcept {

@@ -15,7 +15,7 @@ using Files = std::vector<std::filesystem::path>;
 class ProfileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::setenv("ZTPRO_HOME", home_.path().c_str(), 1);
+        ::setenv("ZTPRO_HOME", home_.Path().c_str(), 1);
         profile_.SetRegistryKey(u"Zentrovia\\ZTPro");
         profile_.SetProfileName(u"ZPTestProgram");
     }

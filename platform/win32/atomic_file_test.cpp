@@ -42,7 +42,7 @@ TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_EQ(ReadText(dir / "style.ini"), "new content");
     EXPECT_EQ(std::filesystem::status(dir / "style.ini").permissions(),
               std::filesystem::perms(0640));
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 TEST(AtomicFile, NewFileIsCreated) {
@@ -63,7 +63,7 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFile) {
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(ReadText(dir / "user.dic"), "old");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 TEST(AtomicFile, FailedCommitThrowsAndCleansUp) {
@@ -74,7 +74,7 @@ TEST(AtomicFile, FailedCommitThrowsAndCleansUp) {
     writer.Write("data");
     EXPECT_THROW(writer.Commit(), FileSystemError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "target/inside"));
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
     EXPECT_THROW(writer.Commit(), FileSystemError);
 }
 
@@ -94,7 +94,7 @@ TEST(AtomicFile, NewNameOnlyTakesOnlyAFreeName) {
     created.Commit(AtomicFileWriter::Placement::NewNameOnly);
     EXPECT_EQ(ReadText(dir / "taken"), "old");
     EXPECT_EQ(ReadText(dir / "free"), "new");
-    EXPECT_EQ(EntriesIn(dir.path()), 2u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 }
 
 // Names up to the system's limit (255 bytes) save like short ones, the
@@ -109,11 +109,11 @@ TEST(AtomicFile, NamesAtTheFileNameLimitSave) {
         TempDir dir;
         WriteText(dir / name, "old");
         AtomicFileWriter writer(dir / name);
-        EXPECT_EQ(writer.TemporaryPath().parent_path(), dir.path());
+        EXPECT_EQ(writer.TemporaryPath().parent_path(), dir.Path());
         writer.Write("new");
         writer.Commit();
         EXPECT_EQ(ReadText(dir / name), "new");
-        EXPECT_EQ(EntriesIn(dir.path()), 1u);
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
     }
 }
 
@@ -133,7 +133,7 @@ TEST(AtomicFile, FilledByPathAndKeptOpen) {
     ASSERT_EQ(::stat((dir / "archive").c_str(), &named), 0);
     EXPECT_EQ(opened.st_ino, named.st_ino);
     EXPECT_EQ(ReadText(dir / "archive"), "written elsewhere");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 // A folder that takes no new file fails the writer at once: nothing is
@@ -148,11 +148,11 @@ TEST(AtomicFile, UnwritableFolderFailsAtOnce) {
         ADD_FAILURE() << "a temporary file was made in a read-only folder";
     } catch (const FileSystemError& e) {
         EXPECT_EQ(e.code().value(), EACCES);
-        EXPECT_EQ(e.path(), dir / "kept");
+        EXPECT_EQ(e.Path(), dir / "kept");
     }
     EXPECT_TRUE(fault.Fired());
     EXPECT_EQ(ReadText(dir / "kept"), "old");
-    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 // Whichever call fails, the save throws with its errno and leaves the folder
@@ -165,7 +165,7 @@ TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
         TempDir dir;
         int saves = 0;
         FailEachStepInTurn(ENOSPC, [&](const ScopedFileFault& fault) {
-            const auto before = FolderContents(dir.path());
+            const auto before = FolderContents(dir.Path());
             const std::string name = placement == AtomicFileWriter::Placement::Replace
                                          ? "kept"
                                          : "new-" + std::to_string(saves);
@@ -179,9 +179,9 @@ TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
             } catch (const FileSystemError& e) {
                 EXPECT_TRUE(fault.Fired()) << e.what();
                 EXPECT_EQ(e.code().value(), ENOSPC);
-                EXPECT_EQ(e.path(), dir / name);
+                EXPECT_EQ(e.Path(), dir / name);
             }
-            ExpectSaved(dir.path(), before, fault, name, content);
+            ExpectSaved(dir.Path(), before, fault, name, content);
         });
     }
 }

@@ -145,13 +145,13 @@ enum class Direction { Decode, Encode };
 class Iconv {
   public:
     explicit Iconv(iconv_t handle) : handle_(handle) {}
-    Iconv(Iconv&& other) noexcept : handle_(std::exchange(other.handle_, invalid())) {}
+    Iconv(Iconv&& other) noexcept : handle_(std::exchange(other.handle_, Invalid())) {}
     Iconv& operator=(Iconv&&) = delete;
     ~Iconv() {
-        if (handle_ != invalid()) iconv_close(handle_);
+        if (handle_ != Invalid()) iconv_close(handle_);
     }
     iconv_t get() const { return handle_; }
-    static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }
+    static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
 
   private:
     iconv_t handle_;
@@ -162,23 +162,23 @@ class IconvCache {
     // The descriptor for the table in the given direction, reset to its initial
     // state; invalid() when iconv does not know the table.
     iconv_t get(const char* table, Direction direction) {
-        const iconv_t handle = open(table, direction);
-        return handle == Iconv::invalid() ? handle : reset(handle);
+        const iconv_t handle = Open(table, direction);
+        return handle == Iconv::Invalid() ? handle : reset(handle);
     }
 
     // Whether iconv knows the table; cheaper than get(), which also resets.
-    bool knows(const char* table, Direction direction) {
-        return open(table, direction) != Iconv::invalid();
+    bool Knows(const char* table, Direction direction) {
+        return Open(table, direction) != Iconv::Invalid();
     }
 
   private:
-    iconv_t open(const char* table, Direction direction) {
+    iconv_t Open(const char* table, Direction direction) {
         for (const Entry& e : entries_) {
             if (e.table == table && e.direction == direction) return e.converter.get();
         }
         iconv_t handle = direction == Direction::Decode ? iconv_open(kUnitEncoding, table)
                                                         : iconv_open(table, kUnitEncoding);
-        if (handle == Iconv::invalid()) return handle;
+        if (handle == Iconv::Invalid()) return handle;
         entries_.push_back({table, direction, Iconv(handle)});
         return handle;
     }
@@ -216,12 +216,12 @@ class Sink {
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
 
-    char** cursor() { return &cursor_; }
-    size_t* left() { return &left_; }
+    char** Cursor() { return &cursor_; }
+    size_t* Left() { return &left_; }
 
     // The space is used up: false for the caller's buffer, a fresh scratch area
     // when counting.
-    bool renew() {
+    bool Renew() {
         if (!counting_) return false;
         counted_ += static_cast<size_t>(cursor_ - scratch_);
         cursor_ = scratch_;
@@ -232,7 +232,7 @@ class Sink {
     bool put(const void* data, size_t length) {
         const char* bytes = static_cast<const char*>(data);
         while (length > 0) {
-            if (left_ == 0 && !renew()) return false;
+            if (left_ == 0 && !Renew()) return false;
             size_t chunk = std::min(length, left_);
             std::memcpy(cursor_, bytes, chunk);
             cursor_ += chunk;
@@ -317,7 +317,7 @@ size_t BadSequenceLength(const CodePage& cp, const char* text, size_t length) {
 
 Status DecodeIconv(const CodePage& cp, const char* text, size_t length, bool strict, Sink& out) {
     iconv_t cd = ThreadIconvCache().get(cp.iconvName, Direction::Decode);
-    if (cd == Iconv::invalid()) return Status::Unavailable;
+    if (cd == Iconv::Invalid()) return Status::Unavailable;
     char* input = const_cast<char*>(text);  // iconv's signature; the input is only read
     while (length > 0) {
         size_t ascii = AsciiRun(input, length);
@@ -327,10 +327,10 @@ Status DecodeIconv(const CodePage& cp, const char* text, size_t length, bool str
             length -= ascii;
             continue;
         }
-        if (iconv(cd, &input, &length, out.cursor(), out.left()) != static_cast<size_t>(-1)) break;
+        if (iconv(cd, &input, &length, out.Cursor(), out.Left()) != static_cast<size_t>(-1)) break;
         const int error = errno;
         if (error == E2BIG) {
-            if (!out.renew()) return Status::InsufficientBuffer;
+            if (!out.Renew()) return Status::InsufficientBuffer;
             continue;
         }
         if (error != EILSEQ && error != EINVAL) return Status::Invalid;
@@ -655,7 +655,7 @@ Status PutFallback(const CodePage& cp, const char16_t* text, size_t count,
 Status EncodeIconv(const CodePage& cp, const char16_t* text, size_t count,
                    const EncodeOptions& options, Sink& out, bool& usedDefault) {
     iconv_t cd = ThreadIconvCache().get(cp.iconvName, Direction::Encode);
-    if (cd == Iconv::invalid()) return Status::Unavailable;
+    if (cd == Iconv::Invalid()) return Status::Unavailable;
     const bool exactOnly = options.exactOnly && !cp.unicode;
     std::string exact;
     while (count > 0) {
@@ -683,13 +683,13 @@ Status EncodeIconv(const CodePage& cp, const char16_t* text, size_t count,
         } else {
             char* input = reinterpret_cast<char*>(const_cast<char16_t*>(text));
             size_t length = count * sizeof(char16_t);
-            const size_t result = iconv(cd, &input, &length, out.cursor(), out.left());
+            const size_t result = iconv(cd, &input, &length, out.Cursor(), out.Left());
             const int error = errno;
             text = reinterpret_cast<const char16_t*>(input);
             count = length / sizeof(char16_t);
             if (result != static_cast<size_t>(-1)) break;
             if (error == E2BIG) {
-                if (out.renew()) continue;
+                if (out.Renew()) continue;
                 // Tables ask for room for their longest sequence before they look
                 // at the character: see whether it converts at all.
                 const size_t units = WholeCodePoints(text, count, 1);
@@ -738,20 +738,20 @@ class JisWriter {
   public:
     JisWriter(UINT codePage, Sink& out) : codePage_(codePage), out_(out) {}
 
-    bool ascii(char c) { return ShiftIn() && designate(Set::Ascii) && out_.put(&c, 1); }
-    bool kanji(const std::array<BYTE, 2>& jis) {
-        return ShiftIn() && designate(Set::Jis0208) && out_.put(jis.data(), 2);
+    bool Ascii(char c) { return ShiftIn() && Designate(Set::Ascii) && out_.put(&c, 1); }
+    bool Kanji(const std::array<BYTE, 2>& jis) {
+        return ShiftIn() && Designate(Set::Jis0208) && out_.put(jis.data(), 2);
     }
-    bool katakana(BYTE sjis) {
+    bool Katakana(BYTE sjis) {
         const char c = static_cast<char>(sjis - 0x80);
         if (codePage_ == 50222) {
             if (!shifted_ && !out_.put(&kShiftOut, 1)) return false;
             shifted_ = true;
             return out_.put(&c, 1);
         }
-        return designate(Set::Katakana) && out_.put(&c, 1);
+        return Designate(Set::Katakana) && out_.put(&c, 1);
     }
-    bool finish() { return ShiftIn() && designate(Set::Ascii); }
+    bool Finish() { return ShiftIn() && Designate(Set::Ascii); }
 
   private:
     enum class Set { Ascii, Jis0208, Katakana };
@@ -760,7 +760,7 @@ class JisWriter {
         shifted_ = false;
         return out_.put(&kShiftIn, 1);
     }
-    bool designate(Set set) {
+    bool Designate(Set set) {
         if (set == set_) return true;
         set_ = set;
         switch (set) {
@@ -814,24 +814,24 @@ Status EncodeIso2022(UINT codePage, const char16_t* text, size_t count,
         const BYTE b = p[i];
         bool ok;
         if (b < 0x80) {
-            ok = writer.ascii(static_cast<char>(b));
+            ok = writer.Ascii(static_cast<char>(b));
             ++i;
         } else if (b >= 0xA1 && b <= 0xDF) {
-            ok = writer.katakana(b);
+            ok = writer.Katakana(b);
             ++i;
         } else {
             std::array<BYTE, 2> jis;
             if (i + 1 < sjis.size() && SjisToJis(b, p[i + 1], jis)) {
-                ok = writer.kanji(jis);
+                ok = writer.Kanji(jis);
             } else {
                 usedDefault = true;
-                ok = fallbackIsKanji ? writer.kanji(fallbackJis) : writer.ascii(fallbackAscii);
+                ok = fallbackIsKanji ? writer.Kanji(fallbackJis) : writer.Ascii(fallbackAscii);
             }
             i += 2;
         }
         if (!ok) return Status::InsufficientBuffer;
     }
-    return writer.finish() ? Status::Ok : Status::InsufficientBuffer;
+    return writer.Finish() ? Status::Ok : Status::InsufficientBuffer;
 }
 
 // UTF-16 without lone surrogates is encoded here; the rest goes to iconv and
@@ -977,7 +977,7 @@ BOOL IsValidCodePage(UINT CodePage) {
     const ::CodePage* cp = FindCodePage(CodePage);
     if (cp == nullptr) return FALSE;
     if (cp->scheme != Scheme::Iconv) return TRUE;
-    return ThreadIconvCache().knows(cp->iconvName, Direction::Decode) ? TRUE : FALSE;
+    return ThreadIconvCache().Knows(cp->iconvName, Direction::Decode) ? TRUE : FALSE;
 }
 
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,

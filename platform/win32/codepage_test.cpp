@@ -77,7 +77,7 @@ class TempDir {
         path_ = pattern;
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
   private:
     std::filesystem::path path_;
@@ -87,7 +87,7 @@ class TempDir {
 std::optional<std::string> IconvCommand(const std::string& from, const std::string& to,
                                         const std::string& input) {
     TempDir dir;
-    const std::string inputPath = (dir.path() / "input").string();
+    const std::string inputPath = (dir.Path() / "input").string();
     std::ofstream(inputPath, std::ios::binary) << input;
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return std::nullopt;

@@ -24,7 +24,7 @@ namespace {
 class Files : public testing::Test {
   protected:
     void SetUp() override { setenv("ZTPRO_ANSI_CODEPAGE", "932", 1); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     TempDir dir;
 };
@@ -43,7 +43,7 @@ class Disposition : public Files, public testing::WithParamInterface<Disposition
 TEST_P(Disposition, CreatesOpensOrTruncatesAsAsked) {
     const DispositionCase& c = GetParam();
     if (c.exists) WriteText(dir / "f", "old");
-    UniqueHandle file(CreateFileA(path("f").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+    UniqueHandle file(CreateFileA(Path("f").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                   nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
     EXPECT_EQ(file.get() != INVALID_HANDLE_VALUE, c.succeeds);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.lastError));
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Files, ReadWriteSeekAndSize) {
-    UniqueHandle file(CreateFileW(Utf8ToUtf16(path("data")).c_str(), GENERIC_READ | GENERIC_WRITE,
+    UniqueHandle file(CreateFileW(Utf8ToUtf16(Path("data")).c_str(), GENERIC_READ | GENERIC_WRITE,
                                   0, nullptr, CREATE_NEW, 0, nullptr));
     ASSERT_TRUE(file);
     DWORD done = 0;
@@ -109,7 +109,7 @@ TEST_F(Files, ReadWriteSeekAndSize) {
 
 TEST_F(Files, AccessIsCheckedAndClosedHandlesRefused) {
     WriteText(dir / "r", "abc");
-    HANDLE file = CreateFileA(path("r").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE file = CreateFileA(Path("r").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD done = 0;
@@ -120,18 +120,18 @@ TEST_F(Files, AccessIsCheckedAndClosedHandlesRefused) {
     EXPECT_FALSE(ReadFile(file, buffer, 4, &done, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 
-    EXPECT_EQ(CreateFileA(dir.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+    EXPECT_EQ(CreateFileA(dir.Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(
-        CreateFileA(path("no/such").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+        CreateFileA(Path("no/such").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
         INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
 TEST_F(Files, AnsiNamesAndBackslashesReachUtf8Files) {
     // "表\ソ.txt" in code page 932: both characters end in the byte 0x5C.
-    std::string ansiFolder = path("\x95\x5C");
+    std::string ansiFolder = Path("\x95\x5C");
     ASSERT_TRUE(CreateDirectoryA(ansiFolder.c_str(), nullptr));
     std::string ansiFile = ansiFolder + "\\\x83\x5C.txt";
     UniqueHandle file(
@@ -154,35 +154,35 @@ TEST_F(Files, AnsiNamesAndBackslashesReachUtf8Files) {
 TEST_F(Files, DeleteMoveCopyAndFolders) {
     WriteText(dir / "a", "A");
     WriteText(dir / "b", "B");
-    EXPECT_FALSE(MoveFileExA(path("a").c_str(), path("b").c_str(), 0));
+    EXPECT_FALSE(MoveFileExA(Path("a").c_str(), Path("b").c_str(), 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    EXPECT_TRUE(MoveFileExA(path("a").c_str(), path("b").c_str(),
+    EXPECT_TRUE(MoveFileExA(Path("a").c_str(), Path("b").c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
     EXPECT_EQ(ReadText(dir / "b"), "A");
     EXPECT_FALSE(std::filesystem::exists(dir / "a"));
 
-    EXPECT_TRUE(CopyFileA(path("b").c_str(), path("c").c_str(), TRUE));
-    EXPECT_FALSE(CopyFileA(path("b").c_str(), path("c").c_str(), TRUE));
+    EXPECT_TRUE(CopyFileA(Path("b").c_str(), Path("c").c_str(), TRUE));
+    EXPECT_FALSE(CopyFileA(Path("b").c_str(), Path("c").c_str(), TRUE));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
     WriteText(dir / "b", "B2");
-    EXPECT_TRUE(CopyFileW(Utf8ToUtf16(path("b")).c_str(), Utf8ToUtf16(path("c")).c_str(), FALSE));
+    EXPECT_TRUE(CopyFileW(Utf8ToUtf16(Path("b")).c_str(), Utf8ToUtf16(Path("c")).c_str(), FALSE));
     EXPECT_EQ(ReadText(dir / "c"), "B2");
 
-    EXPECT_TRUE(CreateDirectoryA(path("d").c_str(), nullptr));
-    EXPECT_FALSE(CreateDirectoryA(path("d").c_str(), nullptr));
+    EXPECT_TRUE(CreateDirectoryA(Path("d").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(Path("d").c_str(), nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    EXPECT_FALSE(CreateDirectoryA(path("x/y").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(Path("x/y").c_str(), nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_TRUE(MoveFileExA(path("c").c_str(), path("d\\c").c_str(), 0));
-    EXPECT_FALSE(RemoveDirectoryA(path("d").c_str()));
+    EXPECT_TRUE(MoveFileExA(Path("c").c_str(), Path("d\\c").c_str(), 0));
+    EXPECT_FALSE(RemoveDirectoryA(Path("d").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
-    EXPECT_FALSE(DeleteFileA(path("d").c_str()));
+    EXPECT_FALSE(DeleteFileA(Path("d").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(DeleteFileA(path("d/c").c_str()));
-    EXPECT_FALSE(DeleteFileA(path("d/c").c_str()));
+    EXPECT_TRUE(DeleteFileA(Path("d/c").c_str()));
+    EXPECT_FALSE(DeleteFileA(Path("d/c").c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(RemoveDirectoryW(Utf8ToUtf16(path("d")).c_str()));
-    EXPECT_EQ(GetFileAttributesW(Utf8ToUtf16(path("d")).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RemoveDirectoryW(Utf8ToUtf16(Path("d")).c_str()));
+    EXPECT_EQ(GetFileAttributesW(Utf8ToUtf16(Path("d")).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
@@ -200,7 +200,7 @@ TEST_P(FindPattern, MatchesWindowsWildcards) {
 
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(Utf8ToUtf16(path("") + GetParam().pattern).c_str(), &found);
+    HANDLE find = FindFirstFileW(Utf8ToUtf16(Path("") + GetParam().pattern).c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             names.push_back(Utf16ToUtf8(found.cFileName));
@@ -243,11 +243,11 @@ TEST_F(Files, FoundNamesOpenTheirFiles) {
         using Char = std::remove_cvref_t<decltype(found.cFileName[0])>;
         std::set<std::string> names;
         testing::internal::CaptureStderr();
-        HANDLE find = findFirst(path("*.txt"), &found);
+        HANDLE find = findFirst(Path("*.txt"), &found);
         EXPECT_NE(find, INVALID_HANDLE_VALUE);
         do {
             std::string name = win32::SystemPath(std::basic_string_view<Char>(found.cFileName));
-            EXPECT_EQ(ReadText(win32::SystemPath(win32::FromSystemPath<Char>(path("")) +
+            EXPECT_EQ(ReadText(win32::SystemPath(win32::FromSystemPath<Char>(Path("")) +
                                                  found.cFileName)),
                       name);
             names.insert(name);
@@ -276,7 +276,7 @@ TEST_F(Files, FoundNamesOpenTheirFiles) {
 
 TEST_F(Files, FindInAMissingFolderFails) {
     WIN32_FIND_DATAA found;
-    EXPECT_EQ(FindFirstFileA(path("none/*").c_str(), &found), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA(Path("none/*").c_str(), &found), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(FindClose(nullptr));
 }

@@ -31,7 +31,7 @@ class Folders : public testing::Test {
             saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name);
         }
-        setenv("HOME", home.path().c_str(), 1);
+        setenv("HOME", home.Path().c_str(), 1);
         setenv("ZTPRO_ANSI_CODEPAGE", "932", 1);
     }
     void TearDown() override {
@@ -63,7 +63,7 @@ struct DocumentsCase {
 class DocumentsFolder : public Folders, public testing::WithParamInterface<DocumentsCase> {};
 
 TEST_P(DocumentsFolder, FollowsTheXdgSettings) {
-    GetParam().setUp(home.path());
+    GetParam().setUp(home.Path());
     EXPECT_EQ(win32::DocumentsFolder(), home / GetParam().expected);
     std::filesystem::create_directories(home / GetParam().expected);
     EXPECT_EQ(FolderA(CSIDL_PERSONAL, S_OK), (home / GetParam().expected).string());
@@ -137,8 +137,8 @@ TEST_F(Folders, TempPathEndsWithASeparator) {
     char path[MAX_PATH];
     EXPECT_EQ(GetTempPathA(MAX_PATH, path), 5u);
     EXPECT_STREQ(path, "/tmp/");
-    setenv("TMPDIR", home.path().c_str(), 1);
-    std::string expected = home.path().string() + "/";
+    setenv("TMPDIR", home.Path().c_str(), 1);
+    std::string expected = home.Path().string() + "/";
     EXPECT_EQ(GetTempPathA(MAX_PATH, path), expected.size());
     EXPECT_EQ(std::string(path), expected);
     EXPECT_EQ(GetTempPathA(2, path), expected.size() + 1);

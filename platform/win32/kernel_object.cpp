@@ -90,13 +90,13 @@ struct Waiter {
                              [&](auto* o) { return o->IsSignalledFor(threadId); }))
                 return false;
             bool abandoned = false;
-            for (auto* o : objects) abandoned |= o->acquire(threadId);
+            for (auto* o : objects) abandoned |= o->Acquire(threadId);
             result = abandoned ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
             return true;
         }
         for (DWORD i = 0; i < objects.size(); ++i) {
             if (objects[i]->IsSignalledFor(threadId)) {
-                result = (objects[i]->acquire(threadId) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
+                result = (objects[i]->Acquire(threadId) ? WAIT_ABANDONED_0 : WAIT_OBJECT_0) + i;
                 return true;
             }
         }

@@ -105,7 +105,7 @@ class WaitableObject : public KernelObject {
     virtual bool IsSignalledFor(DWORD threadId) const = 0;
     // Takes the signal (resets an auto-reset event, decrements a semaphore,
     // takes ownership of a mutex); true when a mutex was abandoned.
-    virtual bool acquire(DWORD threadId) = 0;
+    virtual bool Acquire(DWORD threadId) = 0;
 
   protected:
     // Called with KernelLock() held after the object became signalled.

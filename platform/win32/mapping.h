@@ -57,7 +57,7 @@ class MappedFile {
     MappedFile& operator=(MappedFile&& other) noexcept;
     ~MappedFile();
 
-    std::span<const std::byte> bytes() const { return {data_, size_}; }
+    std::span<const std::byte> Bytes() const { return {data_, size_}; }
     const std::byte* data() const { return data_; }
     std::size_t size() const { return size_; }
     // Copies `size` bytes from `offset` into `out`; false, copying nothing,

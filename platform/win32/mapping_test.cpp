@@ -68,7 +68,7 @@ TEST(Mapping, MappedFileReadsWholeFilesAndReportsFailures) {
     ASSERT_EQ(mapped.size(), 3u);
     EXPECT_EQ(std::memcmp(mapped.data(), "abc", 3), 0);
     win32::MappedFile moved = std::move(mapped);
-    EXPECT_EQ(moved.bytes().size(), 3u);
+    EXPECT_EQ(moved.Bytes().size(), 3u);
     // A read stops at the end the file had when mapped, and copies nothing
     // where it would pass it.
     char read[4] = {'x', 'x', 'x', 'x'};

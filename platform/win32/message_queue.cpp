@@ -21,7 +21,7 @@ class QueueEvent {
     QueueEvent(const QueueEvent&) = delete;
     QueueEvent& operator=(const QueueEvent&) = delete;
     HANDLE get() const { return handle_; }
-    void set() const { SetEvent(handle_); }
+    void Set() const { SetEvent(handle_); }
     void reset() const { ResetEvent(handle_); }
 
   private:
@@ -36,17 +36,17 @@ bool InFilter(UINT message, UINT filterMin, UINT filterMax) {
 class MessageQueue {
   public:
     // 0, or the Win32 error of a failed post.
-    LONG post(MSG msg, std::unique_ptr<ThreadTask> task) {
+    LONG Post(MSG msg, std::unique_ptr<ThreadTask> task) {
         std::lock_guard lock(mutex_);
         if (closed_) return ERROR_INVALID_THREAD_ID;
         if (posted_.size() >= MESSAGE_QUEUE_LIMIT) return ERROR_NOT_ENOUGH_QUOTA;
         if (task) {
             msg.wParam = nextTaskId_++;
             ++tasksWaiting_;
-            taskReady_.set();
+            taskReady_.Set();
         }
         posted_.push_back({msg, std::move(task)});
-        newInput_.set();
+        newInput_.Set();
         return 0;
     }
 
@@ -54,13 +54,13 @@ class MessageQueue {
         std::lock_guard lock(mutex_);
         quit_ = true;
         quitCode_ = exitCode;
-        newInput_.set();
+        newInput_.Set();
     }
 
     // Looks at the queue (which makes what is in it old input) and takes or
     // copies the first message the filter selects, WM_QUIT when no posted
     // message is left.
-    bool take(MSG* out, UINT filterMin, UINT filterMax, bool remove) {
+    bool Take(MSG* out, UINT filterMin, UINT filterMax, bool remove) {
         std::lock_guard lock(mutex_);
         newInput_.reset();
         for (auto it = posted_.begin(); it != posted_.end(); ++it) {
@@ -108,12 +108,12 @@ class MessageQueue {
     // Raises the new-input signal when anything waits in the queue.
     void SignalWaitingInput() {
         std::lock_guard lock(mutex_);
-        if (!posted_.empty() || quit_) newInput_.set();
+        if (!posted_.empty() || quit_) newInput_.Set();
     }
 
     // Refuses further posts and hands back every task still held, for the
     // caller to destroy outside the lock.
-    std::vector<std::unique_ptr<ThreadTask>> close() {
+    std::vector<std::unique_ptr<ThreadTask>> Close() {
         std::vector<std::unique_ptr<ThreadTask>> tasks;
         std::lock_guard lock(mutex_);
         closed_ = true;
@@ -180,7 +180,7 @@ class QueueOwner {
             std::lock_guard lock(table.mutex);
             table.queues.erase(threadId_);
         }
-        auto abandoned = queue_->close();
+        auto abandoned = queue_->Close();
     }
 
     MessageQueue& get() {
@@ -227,13 +227,13 @@ bool PostThreadTask(DWORD threadId, std::unique_ptr<ThreadTask> task) {
     auto queue = QueueOf(threadId);
     if (!queue) return false;
     MSG msg{nullptr, WM_THREADTASK, 0, 0, GetTickCount(), {0, 0}};
-    return queue->post(msg, std::move(task)) == 0;
+    return queue->Post(msg, std::move(task)) == 0;
 }
 
 std::size_t RunThreadTasks() {
     auto tasks = CurrentQueue().TakeTasks();
     for (auto& task : tasks) {
-        task->run();
+        task->Run();
         task.reset();
     }
     return tasks.size();
@@ -253,7 +253,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     auto queue = win32::QueueOf(threadId);
     LONG error = ERROR_INVALID_THREAD_ID;
     if (queue)
-        error = queue->post(MSG{nullptr, message, wParam, lParam, GetTickCount(), {0, 0}}, {});
+        error = queue->Post(MSG{nullptr, message, wParam, lParam, GetTickCount(), {0, 0}}, {});
     if (error != 0) {
         SetLastError(error);
         return FALSE;
@@ -273,7 +273,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
         return -1;
     }
     auto& queue = CurrentQueue();
-    while (!queue.take(msg, filterMin, filterMax, true))
+    while (!queue.Take(msg, filterMin, filterMax, true))
         WaitForSingleObject(queue.NewInputEvent(), INFINITE);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -287,7 +287,7 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
         SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return CurrentQueue().take(msg, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
+    return CurrentQueue().Take(msg, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
                                                                                           : FALSE;
 }
 
@@ -299,7 +299,7 @@ BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessageW(const MSG* msg) {
     if (!msg || msg->message != win32::WM_THREADTASK) return 0;
-    if (auto task = CurrentQueue().ClaimRetrieved(msg->wParam)) task->run();
+    if (auto task = CurrentQueue().ClaimRetrieved(msg->wParam)) task->Run();
     return 0;
 }
 

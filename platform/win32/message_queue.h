@@ -94,7 +94,7 @@ namespace win32 {
 class ThreadTask {
   public:
     virtual ~ThreadTask() = default;
-    virtual void run() = 0;
+    virtual void Run() = 0;
 };
 
 // The message number that carries a ThreadTask (in the range of registered

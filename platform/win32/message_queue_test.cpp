@@ -25,11 +25,11 @@ class QueueThread {
         WaitForSingleObject(ready, INFINITE);
         CloseHandle(ready);
     }
-    ~QueueThread() { join(); }
-    void join() {
+    ~QueueThread() { Join(); }
+    void Join() {
         if (thread_.joinable()) thread_.join();
     }
-    DWORD id() const { return id_; }
+    DWORD Id() const { return id_; }
 
   private:
     std::thread thread_;
@@ -40,7 +40,7 @@ class FlagTask : public win32::ThreadTask {
   public:
     FlagTask(bool* ran, bool* destroyed) : ran_(ran), destroyed_(destroyed) {}
     ~FlagTask() override { *destroyed_ = true; }
-    void run() override { *ran_ = true; }
+    void Run() override { *ran_ = true; }
 
   private:
     bool* ran_;
@@ -62,9 +62,9 @@ TEST(MessageQueue, PostedMessagesComeInOrderAndQuitComesLast) {
         }
         exitCode = msg.message == WM_QUIT ? static_cast<int>(msg.wParam) : -1;
     });
-    ASSERT_TRUE(PostThreadMessageW(loop.id(), WM_USER + 1, 1, 2));
-    ASSERT_TRUE(PostThreadMessageA(loop.id(), WM_USER + 2, 0, 0));
-    loop.join();
+    ASSERT_TRUE(PostThreadMessageW(loop.Id(), WM_USER + 1, 1, 2));
+    ASSERT_TRUE(PostThreadMessageA(loop.Id(), WM_USER + 2, 0, 0));
+    loop.Join();
     EXPECT_EQ(seen, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_APP}));
     EXPECT_EQ(exitCode, 7);
 }
@@ -167,7 +167,7 @@ TEST(MessageQueue, TasksRunWhenDispatchedOrRunAndAreDroppedWithTheThread) {
     HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {
         QueueThread idle([&] { WaitForSingleObject(go, INFINITE); });
-        ASSERT_TRUE(win32::PostThreadTask(idle.id(), std::make_unique<FlagTask>(&ran, &destroyed)));
+        ASSERT_TRUE(win32::PostThreadTask(idle.Id(), std::make_unique<FlagTask>(&ran, &destroyed)));
         SetEvent(go);
     }
     EXPECT_FALSE(ran);

@@ -55,19 +55,19 @@ std::string HiveFolder() {
 // Open hives, open key handles and the change watcher of this process.
 class Registry {
   public:
-    static Registry& instance() {
+    static Registry& Instance() {
         // Never destroyed: keys may still be closed by other objects' destructors at exit.
         static Registry* registry = new Registry;
         return *registry;
     }
 
-    OpenKey resolve(HKEY key) {
-        if (key == HKEY_CURRENT_USER) return predefined(hive("HKCU.db"), Hive::root());
-        if (key == HKEY_LOCAL_MACHINE) return predefined(hive("HKLM.db"), Hive::root());
+    OpenKey Resolve(HKEY key) {
+        if (key == HKEY_CURRENT_USER) return Predefined(OpenHive("HKCU.db"), Hive::Root());
+        if (key == HKEY_LOCAL_MACHINE) return Predefined(OpenHive("HKLM.db"), Hive::Root());
         if (key == HKEY_CLASSES_ROOT) {
-            auto machine = hive("HKLM.db");
-            return predefined(
-                machine, machine->CreateKey(Hive::root(), {u"Software", u"Classes"}, {}).first);
+            auto machine = OpenHive("HKLM.db");
+            return Predefined(
+                machine, machine->CreateKey(Hive::Root(), {u"Software", u"Classes"}, {}).first);
         }
         std::lock_guard lock(mutex_);
         auto found = handles_.find(reinterpret_cast<std::uint64_t>(key));
@@ -75,7 +75,7 @@ class Registry {
         return found->second;
     }
 
-    HKEY add(OpenKey open) {
+    HKEY Add(OpenKey open) {
         std::lock_guard lock(mutex_);
         open.handle = nextHandle_;
         open.predefined = false;
@@ -84,7 +84,7 @@ class Registry {
         return reinterpret_cast<HKEY>(nextHandle_ - 8);
     }
 
-    LONG close(HKEY key) {
+    LONG Close(HKEY key) {
         if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT)
             return ERROR_SUCCESS;
         auto handle = reinterpret_cast<std::uint64_t>(key);
@@ -97,15 +97,15 @@ class Registry {
         return ERROR_SUCCESS;
     }
 
-    LONG arm(Registration registration) {
+    LONG Arm(Registration registration) {
         std::lock_guard lock(watcherMutex_);
         if (watcherStopped_) return ERROR_CANCELLED;
         if (!watcher_) {
             watcher_ = std::make_unique<ChangeWatcher>();
             watcherProcess_ = getpid();
-            std::atexit([] { Registry::instance().StopWatcher(); });
+            std::atexit([] { Registry::Instance().StopWatcher(); });
         }
-        watcher_->add(std::move(registration));
+        watcher_->Add(std::move(registration));
         return ERROR_SUCCESS;
     }
 
@@ -120,11 +120,11 @@ class Registry {
     }
 
   private:
-    static OpenKey predefined(std::shared_ptr<Hive> hive, KeyId key) {
+    static OpenKey Predefined(std::shared_ptr<Hive> hive, KeyId key) {
         return OpenKey{std::move(hive), key, KEY_ALL_ACCESS, 0, true};
     }
 
-    std::shared_ptr<Hive> hive(const char* file) {
+    std::shared_ptr<Hive> OpenHive(const char* file) {
         std::string folder = HiveFolder();
         std::string path = folder + "/" + file;
         std::lock_guard lock(mutex_);
@@ -155,7 +155,7 @@ LONG guarded(Operation&& operation) {
     try {
         return operation();
     } catch (const RegistryError& error) {
-        return error.code();
+        return error.Code();
     } catch (const std::bad_alloc&) {
         return ERROR_OUTOFMEMORY;
     } catch (const std::exception&) {
@@ -209,9 +209,9 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR keyClass, DWORD opt
         return ERROR_NOT_SUPPORTED;
     std::vector<std::u16string> path;
     if (LONG error = SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
-    auto& registry = Registry::instance();
+    auto& registry = Registry::Instance();
     return guarded([&] {
-        OpenKey parent = registry.resolve(key);
+        OpenKey parent = registry.Resolve(key);
         KeyId id;
         bool created = false;
         if (RequireAccess(parent, KEY_CREATE_SUB_KEY) == ERROR_SUCCESS) {
@@ -221,7 +221,7 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR keyClass, DWORD opt
             if (!existing) return ERROR_ACCESS_DENIED;
             id = *existing;
         }
-        *result = registry.add(OpenKey{parent.hive, id, GrantedAccess(desired)});
+        *result = registry.Add(OpenKey{parent.hive, id, GrantedAccess(desired)});
         if (disposition != nullptr)
             *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
         return ERROR_SUCCESS;
@@ -233,18 +233,18 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM desired, PHKEY result
     *result = nullptr;
     std::vector<std::u16string> path;
     if (LONG error = SplitKeyPath(wide(subKey), path); error != ERROR_SUCCESS) return error;
-    auto& registry = Registry::instance();
+    auto& registry = Registry::Instance();
     return guarded([&] {
-        OpenKey parent = registry.resolve(key);
+        OpenKey parent = registry.Resolve(key);
         auto found = parent.hive->FindKey(parent.key, path);
         if (!found) return ERROR_FILE_NOT_FOUND;
-        *result = registry.add(OpenKey{parent.hive, *found, GrantedAccess(desired)});
+        *result = registry.Add(OpenKey{parent.hive, *found, GrantedAccess(desired)});
         return ERROR_SUCCESS;
     });
 }
 
 LONG RegCloseKey(HKEY key) {
-    return guarded([&] { return Registry::instance().close(key); });
+    return guarded([&] { return Registry::Instance().Close(key); });
 }
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
@@ -252,7 +252,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
     if (reserved != nullptr || (data != nullptr && dataSize == nullptr))
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (LONG error = RequireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
         auto value = open.hive->QueryValue(open.key, wide(valueName));
         if (!value) return ERROR_FILE_NOT_FOUND;
@@ -266,7 +266,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
     std::u16string name = wide(valueName);
     if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (LONG error = RequireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
         open.hive->SetValue(open.key, name, type,
                             data != nullptr ? Bytes(data, data + dataSize) : Bytes{});
@@ -276,7 +276,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (LONG error = RequireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
         return open.hive->DeleteValue(open.key, wide(valueName)) ? ERROR_SUCCESS
                                                                  : ERROR_FILE_NOT_FOUND;
@@ -288,7 +288,7 @@ LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     std::vector<std::u16string> path;
     if (LONG error = SplitKeyPath(subKey, path); error != ERROR_SUCCESS) return error;
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (open.predefined && path.empty()) return ERROR_ACCESS_DENIED;
         return open.hive->DeleteKey(open.key, path);
     });
@@ -300,7 +300,7 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
         (keyClass != nullptr && classLength == nullptr))
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (LONG error = RequireAccess(open, KEY_ENUMERATE_SUB_KEYS); error != ERROR_SUCCESS)
             return error;
         auto subkey = open.hive->SubkeyAt(open.key, index);
@@ -323,7 +323,7 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameLen
         (data != nullptr && dataSize == nullptr))
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (LONG error = RequireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
         auto value = open.hive->ValueAt(open.key, index);
         if (!value) return ERROR_NO_MORE_ITEMS;
@@ -341,9 +341,9 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
     if (reserved != nullptr || (keyClass != nullptr && classLength == nullptr))
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
-        OpenKey open = Registry::instance().resolve(key);
+        OpenKey open = Registry::Instance().Resolve(key);
         if (LONG error = RequireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
-        KeyInfo info = open.hive->info(open.key);
+        KeyInfo info = open.hive->Info(open.key);
         if (keyClass != nullptr) {
             if (LONG error = DeliverName(info.keyClass, keyClass, classLength);
                 error != ERROR_SUCCESS) {
@@ -374,18 +374,18 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HA
     // A synchronous wait would block with no time-out; callers use an event.
     if (!asynchronous) return ERROR_NOT_SUPPORTED;
     if (event == nullptr) return ERROR_INVALID_PARAMETER;
-    auto& registry = Registry::instance();
+    auto& registry = Registry::Instance();
     return guarded([&] {
-        OpenKey open = registry.resolve(key);
+        OpenKey open = registry.Resolve(key);
         if (LONG error = RequireAccess(open, KEY_NOTIFY); error != ERROR_SUCCESS) return error;
         Registration registration;
         registration.handle = open.handle;
-        registration.hivePath = open.hive->path();
+        registration.hivePath = open.hive->Path();
         registration.key = open.key;
         registration.subtree = watchSubtree != FALSE;
         registration.filter = notifyFilter & kFilters;
         registration.event = event;
         registration.since = open.hive->WatchStart(open.key);
-        return registry.arm(std::move(registration));
+        return registry.Arm(std::move(registration));
     });
 }

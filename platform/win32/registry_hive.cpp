@@ -52,11 +52,11 @@ CREATE TABLE IF NOT EXISTS changes(
 constexpr std::size_t kCursorsKept = 64;
 
 Value ValueFrom(const Statement& row) {
-    auto data = row.blob(2);
-    return Value{row.wide(0), static_cast<DWORD>(row.integer(1)), Bytes(data.begin(), data.end())};
+    auto data = row.Blob(2);
+    return Value{row.Wide(0), static_cast<DWORD>(row.Integer(1)), Bytes(data.begin(), data.end())};
 }
 
-Subkey SubkeyFrom(const Statement& row) { return Subkey{row.wide(0), row.wide(1), row.integer(2)}; }
+Subkey SubkeyFrom(const Statement& row) { return Subkey{row.Wide(0), row.Wide(1), row.Integer(2)}; }
 
 std::string ChildAncestry(const std::string& parentAncestry, KeyId id) {
     return parentAncestry + std::to_string(id) + "/";
@@ -103,7 +103,7 @@ Hive::Hive(std::string path)
       values_{"SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
               "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
               "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
-              [](const Statement& row) -> Position { return row.integer(3); },
+              [](const Statement& row) -> Position { return row.Integer(3); },
               {}},
       subkeys_{
           "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 "
@@ -113,7 +113,7 @@ Hive::Hive(std::string path)
           "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 AND folded>?2 "
           "ORDER BY folded LIMIT 1",
           [](const Statement& row) -> Position {
-              auto folded = row.blob(3);
+              auto folded = row.Blob(3);
               return Bytes(folded.begin(), folded.end());
           },
           {}} {
@@ -122,8 +122,8 @@ Hive::Hive(std::string path)
                             db_.readOnly() ? Transaction::Kind::Read : Transaction::Kind::Write);
     std::int64_t version = 0;
     {
-        Query query = db_.prepare("PRAGMA user_version");
-        if (query->step()) version = query->integer(0);
+        Query query = db_.Prepare("PRAGMA user_version");
+        if (query->Step()) version = query->Integer(0);
     }
     if (version > kSchemaVersion)
         throw RegistryError(ERROR_BADDB, "registry database " + path_ + " has a newer format");
@@ -131,62 +131,62 @@ Hive::Hive(std::string path)
         if (db_.readOnly())
             throw RegistryError(ERROR_ACCESS_DENIED,
                                 "cannot set up read-only registry database " + path_);
-        db_.execute(kSchema);
-        Query insert = db_.prepare(
+        db_.Execute(kSchema);
+        Query insert = db_.Prepare(
             "INSERT OR IGNORE INTO keys(id, parent, name, folded, class, last_write, ancestry) "
             "VALUES(?1, 0, ?2, ?2, ?2, ?3, ?4)");
-        insert->bind(1, root()).bind(2, Bytes{}).bind(3, FileTimeNow());
-        insert->bind(4, ChildAncestry("/", root()));
-        insert->step();
-        db_.execute("PRAGMA user_version=1");
+        insert->Bind(1, Root()).Bind(2, Bytes{}).Bind(3, FileTimeNow());
+        insert->Bind(4, ChildAncestry("/", Root()));
+        insert->Step();
+        db_.Execute("PRAGMA user_version=1");
     }
-    transaction.commit();
+    transaction.Commit();
     openLock_.release();
 }
 
-bool Hive::exists(KeyId key) {
-    Query query = db_.prepare("SELECT 1 FROM keys WHERE id=?1");
-    query->bind(1, key);
-    return query->step();
+bool Hive::Exists(KeyId key) {
+    Query query = db_.Prepare("SELECT 1 FROM keys WHERE id=?1");
+    query->Bind(1, key);
+    return query->Step();
 }
 
 void Hive::RequireKey(KeyId key) {
-    if (!exists(key)) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
+    if (!Exists(key)) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
 }
 
-std::optional<KeyId> Hive::child(KeyId parent, const std::u16string& name) {
-    Query query = db_.prepare("SELECT id FROM keys WHERE parent=?1 AND folded=?2");
-    query->bind(1, parent).bind(2, FoldName(name));
-    if (!query->step()) return std::nullopt;
-    return query->integer(0);
+std::optional<KeyId> Hive::Child(KeyId parent, const std::u16string& name) {
+    Query query = db_.Prepare("SELECT id FROM keys WHERE parent=?1 AND folded=?2");
+    query->Bind(1, parent).Bind(2, FoldName(name));
+    if (!query->Step()) return std::nullopt;
+    return query->Integer(0);
 }
 
-void Hive::touch(KeyId key, std::int64_t now) {
-    Query query = db_.prepare("UPDATE keys SET last_write=?2 WHERE id=?1");
-    query->bind(1, key).bind(2, now);
-    query->step();
+void Hive::Touch(KeyId key, std::int64_t now) {
+    Query query = db_.Prepare("UPDATE keys SET last_write=?2 WHERE id=?1");
+    query->Bind(1, key).Bind(2, now);
+    query->Step();
 }
 
 void Hive::RecordChange(KeyId key, const std::string& ancestry, std::int64_t kind) {
     std::int64_t sequence;
     {
-        Query insert = db_.prepare("INSERT INTO changes(key, ancestry, kind) VALUES(?1, ?2, ?3)");
-        insert->bind(1, key).bind(2, ancestry).bind(3, kind);
-        insert->step();
-        sequence = sqlite3_last_insert_rowid(db_.handle());
+        Query insert = db_.Prepare("INSERT INTO changes(key, ancestry, kind) VALUES(?1, ?2, ?3)");
+        insert->Bind(1, key).Bind(2, ancestry).Bind(3, kind);
+        insert->Step();
+        sequence = sqlite3_last_insert_rowid(db_.Handle());
     }
     if (sequence % 256 == 0) {
-        Query trim = db_.prepare("DELETE FROM changes WHERE seq<=?1");
-        trim->bind(1, sequence - kChangesKept);
-        trim->step();
+        Query trim = db_.Prepare("DELETE FROM changes WHERE seq<=?1");
+        trim->Bind(1, sequence - kChangesKept);
+        trim->Step();
     }
 }
 
-std::string Hive::ancestry(KeyId key) {
-    Query query = db_.prepare("SELECT ancestry FROM keys WHERE id=?1");
-    query->bind(1, key);
-    if (!query->step()) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
-    return query->text(0);
+std::string Hive::Ancestry(KeyId key) {
+    Query query = db_.Prepare("SELECT ancestry FROM keys WHERE id=?1");
+    query->Bind(1, key);
+    if (!query->Step()) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
+    return query->Text(0);
 }
 
 std::optional<KeyId> Hive::FindKey(KeyId from, const std::vector<std::u16string>& path) {
@@ -195,7 +195,7 @@ std::optional<KeyId> Hive::FindKey(KeyId from, const std::vector<std::u16string>
     RequireKey(from);
     KeyId key = from;
     for (const auto& name : path) {
-        auto next = child(key, name);
+        auto next = Child(key, name);
         if (!next) return std::nullopt;
         key = *next;
     }
@@ -213,33 +213,33 @@ std::pair<KeyId, bool> Hive::CreateKey(KeyId from, const std::vector<std::u16str
     bool created = false;
     std::int64_t now = FileTimeNow();
     for (std::size_t i = 0; i < path.size(); ++i) {
-        if (auto next = child(key, path[i])) {
+        if (auto next = Child(key, path[i])) {
             key = *next;
             continue;
         }
-        std::string parentAncestry = ancestry(key);
+        std::string parentAncestry = Ancestry(key);
         KeyId id;
         {
-            Query insert = db_.prepare(
+            Query insert = db_.Prepare(
                 "INSERT INTO keys(parent, name, folded, class, last_write, ancestry) "
                 "VALUES(?1, ?2, ?3, ?4, ?5, '')");
-            insert->bind(1, key).bind(2, path[i]).bind(3, FoldName(path[i]));
-            insert->bind(4, i + 1 == path.size() ? keyClass : std::u16string());
-            insert->bind(5, now);
-            insert->step();
-            id = sqlite3_last_insert_rowid(db_.handle());
+            insert->Bind(1, key).Bind(2, path[i]).Bind(3, FoldName(path[i]));
+            insert->Bind(4, i + 1 == path.size() ? keyClass : std::u16string());
+            insert->Bind(5, now);
+            insert->Step();
+            id = sqlite3_last_insert_rowid(db_.Handle());
         }
         {
-            Query update = db_.prepare("UPDATE keys SET ancestry=?2 WHERE id=?1");
-            update->bind(1, id).bind(2, ChildAncestry(parentAncestry, id));
-            update->step();
+            Query update = db_.Prepare("UPDATE keys SET ancestry=?2 WHERE id=?1");
+            update->Bind(1, id).Bind(2, ChildAncestry(parentAncestry, id));
+            update->Step();
         }
-        touch(key, now);
+        Touch(key, now);
         RecordChange(key, parentAncestry, REG_NOTIFY_CHANGE_NAME);
         key = id;
         created = true;
     }
-    transaction.commit();
+    transaction.Commit();
     return {key, created};
 }
 
@@ -249,50 +249,50 @@ LONG Hive::DeleteKey(KeyId from, const std::vector<std::u16string>& path) {
     RequireKey(from);
     KeyId key = from;
     for (const auto& name : path) {
-        auto next = child(key, name);
+        auto next = Child(key, name);
         if (!next) return ERROR_FILE_NOT_FOUND;
         key = *next;
     }
-    if (key == root()) return ERROR_ACCESS_DENIED;
+    if (key == Root()) return ERROR_ACCESS_DENIED;
     {
-        Query children = db_.prepare("SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
-        children->bind(1, key);
-        if (children->step()) return ERROR_ACCESS_DENIED;
+        Query children = db_.Prepare("SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
+        children->Bind(1, key);
+        if (children->Step()) return ERROR_ACCESS_DENIED;
     }
     KeyId parent;
     std::string keyAncestry;
     {
-        Query query = db_.prepare("SELECT parent, ancestry FROM keys WHERE id=?1");
-        query->bind(1, key);
-        query->step();
-        parent = query->integer(0);
-        keyAncestry = query->text(1);
+        Query query = db_.Prepare("SELECT parent, ancestry FROM keys WHERE id=?1");
+        query->Bind(1, key);
+        query->Step();
+        parent = query->Integer(0);
+        keyAncestry = query->Text(1);
     }
     {
-        Query values = db_.prepare("DELETE FROM vals WHERE key=?1");
-        values->bind(1, key);
-        values->step();
+        Query values = db_.Prepare("DELETE FROM vals WHERE key=?1");
+        values->Bind(1, key);
+        values->Step();
     }
     {
-        Query remove = db_.prepare("DELETE FROM keys WHERE id=?1");
-        remove->bind(1, key);
-        remove->step();
+        Query remove = db_.Prepare("DELETE FROM keys WHERE id=?1");
+        remove->Bind(1, key);
+        remove->Step();
     }
-    touch(parent, FileTimeNow());
-    RecordChange(parent, ancestry(parent), REG_NOTIFY_CHANGE_NAME);
+    Touch(parent, FileTimeNow());
+    RecordChange(parent, Ancestry(parent), REG_NOTIFY_CHANGE_NAME);
     RecordChange(key, keyAncestry, kChangeKeyDeleted);
-    transaction.commit();
+    transaction.Commit();
     return ERROR_SUCCESS;
 }
 
 std::optional<Value> Hive::QueryValue(KeyId key, const std::u16string& name) {
     std::lock_guard lock(mutex_);
     {
-        Query query = db_.prepare("SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
-        query->bind(1, key).bind(2, FoldName(name));
-        if (query->step()) {
-            auto data = query->blob(2);
-            return Value{query->wide(0), static_cast<DWORD>(query->integer(1)),
+        Query query = db_.Prepare("SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
+        query->Bind(1, key).Bind(2, FoldName(name));
+        if (query->Step()) {
+            auto data = query->Blob(2);
+            return Value{query->Wide(0), static_cast<DWORD>(query->Integer(1)),
                          Bytes(data.begin(), data.end())};
         }
     }
@@ -303,41 +303,41 @@ std::optional<Value> Hive::QueryValue(KeyId key, const std::u16string& name) {
 void Hive::SetValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
-    std::string keyAncestry = ancestry(key);
+    std::string keyAncestry = Ancestry(key);
     {
         // An existing value keeps its name's case and its place in the enumeration.
-        Query upsert = db_.prepare(
+        Query upsert = db_.Prepare(
             "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
             "ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
-        upsert->bind(1, key).bind(2, name).bind(3, FoldName(name));
-        upsert->bind(4, static_cast<std::int64_t>(type)).bind(5, data);
-        upsert->step();
+        upsert->Bind(1, key).Bind(2, name).Bind(3, FoldName(name));
+        upsert->Bind(4, static_cast<std::int64_t>(type)).Bind(5, data);
+        upsert->Step();
     }
-    touch(key, FileTimeNow());
+    Touch(key, FileTimeNow());
     RecordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
-    transaction.commit();
+    transaction.Commit();
 }
 
 bool Hive::DeleteValue(KeyId key, const std::u16string& name) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
-    std::string keyAncestry = ancestry(key);
+    std::string keyAncestry = Ancestry(key);
     {
-        Query remove = db_.prepare("DELETE FROM vals WHERE key=?1 AND folded=?2");
-        remove->bind(1, key).bind(2, FoldName(name));
-        remove->step();
+        Query remove = db_.Prepare("DELETE FROM vals WHERE key=?1 AND folded=?2");
+        remove->Bind(1, key).Bind(2, FoldName(name));
+        remove->Step();
     }
-    if (sqlite3_changes(db_.handle()) == 0) return false;
-    touch(key, FileTimeNow());
+    if (sqlite3_changes(db_.Handle()) == 0) return false;
+    Touch(key, FileTimeNow());
     RecordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
-    transaction.commit();
+    transaction.Commit();
     return true;
 }
 
 std::int64_t Hive::NewestChange() {
-    Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
-    query->step();
-    return query->integer(0);
+    Query query = db_.Prepare("SELECT coalesce(max(seq), 0) FROM changes");
+    query->Step();
+    return query->Integer(0);
 }
 
 // Every write records a change row for the key whose lists it changes, so
@@ -346,10 +346,10 @@ std::int64_t Hive::NewestChange() {
 bool Hive::UnchangedSince(KeyId key, std::int64_t since, std::int64_t newest) {
     if (since == newest) return true;
     Query query =
-        db_.prepare("SELECT min(seq), coalesce(max(key=?2), 0) FROM changes WHERE seq>?1");
-    query->bind(1, since).bind(2, key);
-    query->step();
-    return query->integer(0) == since + 1 && query->integer(1) == 0;
+        db_.Prepare("SELECT min(seq), coalesce(max(key=?2), 0) FROM changes WHERE seq>?1");
+    query->Bind(1, since).Bind(2, key);
+    query->Step();
+    return query->Integer(0) == since + 1 && query->Integer(1) == 0;
 }
 
 template <class Read>
@@ -363,17 +363,17 @@ auto Hive::ListingAt(Listing& listing, KeyId key, DWORD index, Read read)
                      (index == cursor->second.index || index == cursor->second.index + 1) &&
                      UnchangedSince(key, cursor->second.sequence, newest);
     {
-        Query query = db_.prepare(!continues                      ? listing.byIndex
+        Query query = db_.Prepare(!continues                      ? listing.byIndex
                                   : index == cursor->second.index ? listing.fromPosition
                                                                   : listing.afterPosition);
-        query->bind(1, key);
+        query->Bind(1, key);
         if (continues) {
-            std::visit([&](const auto& position) { query->bind(2, position); },
+            std::visit([&](const auto& position) { query->Bind(2, position); },
                        cursor->second.position);
         } else {
-            query->bind(2, static_cast<std::int64_t>(index));
+            query->Bind(2, static_cast<std::int64_t>(index));
         }
-        if (query->step()) {
+        if (query->Step()) {
             if (cursor == listing.cursors.end() && listing.cursors.size() >= kCursorsKept)
                 listing.cursors.clear();
             Cursor& stopped = listing.cursors[key];
@@ -401,9 +401,9 @@ std::vector<std::u16string> Hive::SubkeyNames(KeyId key) {
     Transaction transaction(db_, Transaction::Kind::Read);
     RequireKey(key);
     std::vector<std::u16string> names;
-    Query query = db_.prepare("SELECT name FROM keys WHERE parent=?1 ORDER BY folded");
-    query->bind(1, key);
-    while (query->step()) names.push_back(query->wide(0));
+    Query query = db_.Prepare("SELECT name FROM keys WHERE parent=?1 ORDER BY folded");
+    query->Bind(1, key);
+    while (query->Step()) names.push_back(query->Wide(0));
     return names;
 }
 
@@ -412,42 +412,42 @@ std::vector<std::u16string> Hive::ValueNames(KeyId key) {
     Transaction transaction(db_, Transaction::Kind::Read);
     RequireKey(key);
     std::vector<std::u16string> names;
-    Query query = db_.prepare("SELECT name FROM vals WHERE key=?1 ORDER BY id");
-    query->bind(1, key);
-    while (query->step()) names.push_back(query->wide(0));
+    Query query = db_.Prepare("SELECT name FROM vals WHERE key=?1 ORDER BY id");
+    query->Bind(1, key);
+    while (query->Step()) names.push_back(query->Wide(0));
     return names;
 }
 
-KeyInfo Hive::info(KeyId key) {
+KeyInfo Hive::Info(KeyId key) {
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Read);
     KeyInfo info;
     {
-        Query query = db_.prepare("SELECT class, last_write FROM keys WHERE id=?1");
-        query->bind(1, key);
-        if (!query->step()) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
-        info.keyClass = query->wide(0);
-        info.lastWrite = query->integer(1);
+        Query query = db_.Prepare("SELECT class, last_write FROM keys WHERE id=?1");
+        query->Bind(1, key);
+        if (!query->Step()) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
+        info.keyClass = query->Wide(0);
+        info.lastWrite = query->Integer(1);
     }
     {
-        Query query = db_.prepare(
+        Query query = db_.Prepare(
             "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(class)), 0) "
             "FROM keys WHERE parent=?1");
-        query->bind(1, key);
-        query->step();
-        info.subKeys = static_cast<DWORD>(query->integer(0));
-        info.maxSubKeyLength = static_cast<DWORD>(query->integer(1) / 2);
-        info.maxClassLength = static_cast<DWORD>(query->integer(2) / 2);
+        query->Bind(1, key);
+        query->Step();
+        info.subKeys = static_cast<DWORD>(query->Integer(0));
+        info.maxSubKeyLength = static_cast<DWORD>(query->Integer(1) / 2);
+        info.maxClassLength = static_cast<DWORD>(query->Integer(2) / 2);
     }
     {
-        Query query = db_.prepare(
+        Query query = db_.Prepare(
             "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
             "FROM vals WHERE key=?1");
-        query->bind(1, key);
-        query->step();
-        info.values = static_cast<DWORD>(query->integer(0));
-        info.maxValueNameLength = static_cast<DWORD>(query->integer(1) / 2);
-        info.maxValueLength = static_cast<DWORD>(query->integer(2));
+        query->Bind(1, key);
+        query->Step();
+        info.values = static_cast<DWORD>(query->Integer(0));
+        info.maxValueNameLength = static_cast<DWORD>(query->Integer(1) / 2);
+        info.maxValueLength = static_cast<DWORD>(query->Integer(2));
     }
     return info;
 }
@@ -455,9 +455,9 @@ KeyInfo Hive::info(KeyId key) {
 std::int64_t Hive::WatchStart(KeyId key) {
     std::lock_guard lock(mutex_);
     RequireKey(key);
-    Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
-    query->step();
-    return query->integer(0);
+    Query query = db_.Prepare("SELECT coalesce(max(seq), 0) FROM changes");
+    query->Step();
+    return query->Integer(0);
 }
 
 }  // namespace zt::registry

@@ -73,8 +73,8 @@ class Hive {
     // Opens or creates the hive database at path.
     explicit Hive(std::string path);
 
-    const std::string& path() const noexcept { return path_; }
-    static constexpr KeyId root() noexcept { return 1; }
+    const std::string& Path() const noexcept { return path_; }
+    static constexpr KeyId Root() noexcept { return 1; }
 
     // Throw RegistryError(ERROR_KEY_DELETED) when from no longer exists.
     std::optional<KeyId> FindKey(KeyId from, const std::vector<std::u16string>& path);
@@ -93,7 +93,7 @@ class Hive {
     std::optional<Value> ValueAt(KeyId key, DWORD index);
     std::vector<std::u16string> SubkeyNames(KeyId key);
     std::vector<std::u16string> ValueNames(KeyId key);
-    KeyInfo info(KeyId key);
+    KeyInfo Info(KeyId key);
 
     // Newest change sequence number, the starting point of a watch of key;
     // throws RegistryError(ERROR_KEY_DELETED) when key no longer exists.
@@ -126,11 +126,11 @@ class Hive {
 
     // Every private member expects mutex_ held: the connection serves one caller at a time.
     std::int64_t NewestChange();
-    std::string ancestry(KeyId key);
-    bool exists(KeyId key);
+    std::string Ancestry(KeyId key);
+    bool Exists(KeyId key);
     void RequireKey(KeyId key);
-    std::optional<KeyId> child(KeyId parent, const std::u16string& name);
-    void touch(KeyId key, std::int64_t now);
+    std::optional<KeyId> Child(KeyId parent, const std::u16string& name);
+    void Touch(KeyId key, std::int64_t now);
     void RecordChange(KeyId key, const std::string& ancestry, std::int64_t kind);
 
     std::string path_;

@@ -104,13 +104,13 @@ Statement& Statement::reset() {
     return *this;
 }
 
-Statement& Statement::bind(int index, std::int64_t value) {
+Statement& Statement::Bind(int index, std::int64_t value) {
     int result = sqlite3_bind_int64(statement_, index, value);
     if (result != SQLITE_OK) ThrowSqlite(db_, result);
     return *this;
 }
 
-Statement& Statement::bind(int index, std::span<const BYTE> blob) {
+Statement& Statement::Bind(int index, std::span<const BYTE> blob) {
     // A null pointer would bind NULL; an empty value is an empty blob.
     int result = blob.empty() ? sqlite3_bind_zeroblob(statement_, index, 0)
                               : sqlite3_bind_blob64(statement_, index, blob.data(), blob.size(),
@@ -119,20 +119,20 @@ Statement& Statement::bind(int index, std::span<const BYTE> blob) {
     return *this;
 }
 
-Statement& Statement::bind(int index, const std::u16string& text) {
+Statement& Statement::Bind(int index, const std::u16string& text) {
     std::vector<BYTE> bytes(text.size() * 2);
     byte_order::StoreUtf16Little(bytes.data(), text);
-    return bind(index, std::span<const BYTE>(bytes));
+    return Bind(index, std::span<const BYTE>(bytes));
 }
 
-Statement& Statement::bind(int index, const std::string& text) {
+Statement& Statement::Bind(int index, const std::string& text) {
     int result = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
     if (result != SQLITE_OK) ThrowSqlite(db_, result);
     return *this;
 }
 
-bool Statement::step() {
+bool Statement::Step() {
     int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
@@ -140,23 +140,23 @@ bool Statement::step() {
     ThrowSqlite(db_, result);
 }
 
-std::int64_t Statement::integer(int column) const {
+std::int64_t Statement::Integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
-std::span<const BYTE> Statement::blob(int column) const {
+std::span<const BYTE> Statement::Blob(int column) const {
     const void* data = sqlite3_column_blob(statement_, column);
     int size = sqlite3_column_bytes(statement_, column);
     if (data == nullptr || size <= 0) return {};
     return {static_cast<const BYTE*>(data), static_cast<std::size_t>(size)};
 }
 
-std::u16string Statement::wide(int column) const {
-    std::span<const BYTE> bytes = blob(column);
+std::u16string Statement::Wide(int column) const {
+    std::span<const BYTE> bytes = Blob(column);
     return byte_order::LoadUtf16Little(bytes.data(), bytes.size() / 2);
 }
 
-std::string Statement::text(int column) const {
+std::string Statement::Text(int column) const {
     const unsigned char* data = sqlite3_column_text(statement_, column);
     int size = sqlite3_column_bytes(statement_, column);
     return data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
@@ -166,21 +166,21 @@ Database::Database(const std::string& path, bool create) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (create) flags |= SQLITE_OPEN_CREATE;
     // SQLite opens a file it may not write for reading only.
-    open(path, path, flags);
+    Open(path, path, flags);
     if (!readOnly()) {
         try {
-            execute("PRAGMA journal_mode=WAL");
-            execute("PRAGMA synchronous=NORMAL");
-            execute(kJournalSizeLimit);
+            Execute("PRAGMA journal_mode=WAL");
+            Execute("PRAGMA synchronous=NORMAL");
+            Execute(kJournalSizeLimit);
             sqlite3_wal_hook(db_, CheckpointLongLog, nullptr);
             return;
         } catch (const RegistryError& error) {
             sqlite3_close(db_);
             db_ = nullptr;
             // A writable file in a folder we cannot write has no room for the log.
-            if (error.code() != ERROR_CANTOPEN && error.code() != ERROR_ACCESS_DENIED) throw;
+            if (error.Code() != ERROR_CANTOPEN && error.Code() != ERROR_ACCESS_DENIED) throw;
         }
-        open(path, path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
+        Open(path, path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
     }
     // Reading a log-mode database takes a shared-memory index beside it,
     // which a folder we cannot write cannot hold. The file alone is the whole
@@ -192,11 +192,11 @@ Database::Database(const std::string& path, bool create) {
         return;
     sqlite3_close(db_);
     db_ = nullptr;
-    open(path, ImmutableUri(path),
+    Open(path, ImmutableUri(path),
          SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI);
 }
 
-void Database::open(const std::string& path, const std::string& name, int flags) {
+void Database::Open(const std::string& path, const std::string& name, int flags) {
     int result = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (result != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
@@ -214,12 +214,12 @@ Database::~Database() {
     sqlite3_close(db_);
 }
 
-void Database::execute(const char* sql) {
+void Database::Execute(const char* sql) {
     int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) ThrowSqlite(db_, result);
 }
 
-Query Database::prepare(const char* sql) {
+Query Database::Prepare(const char* sql) {
     auto& slot = statements_[sql];
     if (!slot) slot = std::make_unique<Statement>(db_, sql);
     return Query(*slot);
@@ -230,15 +230,15 @@ Transaction::Transaction(Database& db, Kind kind) : db_(db) {
         throw RegistryError(ERROR_ACCESS_DENIED, "registry hive is read-only");
     // Writers take the write lock up front: upgrading a read lock later could
     // fail with SQLITE_BUSY without waiting.
-    db_.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    db_.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 Transaction::~Transaction() {
-    if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (open_) sqlite3_exec(db_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void Transaction::commit() {
-    db_.execute("COMMIT");
+void Transaction::Commit() {
+    db_.Execute("COMMIT");
     open_ = false;
 }
 

@@ -19,7 +19,7 @@ namespace zt::registry {
 class RegistryError : public std::runtime_error {
   public:
     RegistryError(LONG code, const std::string& what) : std::runtime_error(what), code_(code) {}
-    LONG code() const noexcept { return code_; }
+    LONG Code() const noexcept { return code_; }
 
   private:
     LONG code_;
@@ -37,17 +37,17 @@ class Statement {
 
     // Resets the statement and clears its bindings, ready for new parameters.
     Statement& reset();
-    Statement& bind(int index, std::int64_t value);
-    Statement& bind(int index, std::span<const BYTE> blob);
-    Statement& bind(int index, const std::u16string& text);  // as UTF-16LE blob
-    Statement& bind(int index, const std::string& text);
+    Statement& Bind(int index, std::int64_t value);
+    Statement& Bind(int index, std::span<const BYTE> blob);
+    Statement& Bind(int index, const std::u16string& text);  // as UTF-16LE blob
+    Statement& Bind(int index, const std::string& text);
     // True while a row is available.
-    bool step();
+    bool Step();
 
-    std::int64_t integer(int column) const;
-    std::span<const BYTE> blob(int column) const;
-    std::u16string wide(int column) const;  // UTF-16LE blob column
-    std::string text(int column) const;
+    std::int64_t Integer(int column) const;
+    std::span<const BYTE> Blob(int column) const;
+    std::u16string Wide(int column) const;  // UTF-16LE blob column
+    std::string Text(int column) const;
 
   private:
     sqlite3* db_;
@@ -78,15 +78,15 @@ class Database {
     Database& operator=(const Database&) = delete;
     ~Database();
 
-    void execute(const char* sql);
+    void Execute(const char* sql);
     // A cached prepared statement; sql must be a literal (the cache is keyed by address).
-    Query prepare(const char* sql);
-    sqlite3* handle() const noexcept { return db_; }
+    Query Prepare(const char* sql);
+    sqlite3* Handle() const noexcept { return db_; }
     // Write transactions then fail with ERROR_ACCESS_DENIED.
     bool readOnly() const noexcept;
 
   private:
-    void open(const std::string& path, const std::string& name, int flags);
+    void Open(const std::string& path, const std::string& name, int flags);
 
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
@@ -100,7 +100,7 @@ class Transaction {
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
-    void commit();
+    void Commit();
 
   private:
     Database& db_;

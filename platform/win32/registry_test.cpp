@@ -49,7 +49,7 @@ class Registry : public testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(home_); }
 
-    static RegKey create(HKEY parent, const std::u16string& path, REGSAM access = KEY_ALL_ACCESS) {
+    static RegKey Create(HKEY parent, const std::u16string& path, REGSAM access = KEY_ALL_ACCESS) {
         RegKey key;
         EXPECT_EQ(RegCreateKeyExW(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
                                   nullptr, key.put(), nullptr),
@@ -65,7 +65,7 @@ class Registry : public testing::Test {
         return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value),
                               sizeof value);
     }
-    static std::vector<std::u16string> subkeys(HKEY key) {
+    static std::vector<std::u16string> Subkeys(HKEY key) {
         std::vector<std::u16string> names;
         WCHAR name[256];
         for (DWORD i = 0;; ++i) {
@@ -117,7 +117,7 @@ TEST_F(Registry, ValuesKeepTypeDataAndSize) {
         {"empty binary", REG_BINARY, {}},
         {"unknown type", 0x1234, {9}},
     };
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Values");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Values");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(RegSetValueExW(key.get(), u"v", 0, c.type, c.data.data(),
@@ -278,8 +278,8 @@ TEST_F(Registry, ErrorCodesAsWindowsGivesThem) {
         SCOPED_TRACE(c.what);
         RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Case\\Sub\\Deep");
         RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Case\\Sub");
-        RegKey key = create(HKEY_CURRENT_USER, u"Software\\Case");
-        RegKey deep = create(key.get(), u"Sub\\Deep");
+        RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Case");
+        RegKey deep = Create(key.get(), u"Sub\\Deep");
         ASSERT_EQ(SetDword(key.get(), u"Name", 1), ERROR_SUCCESS);
         EXPECT_EQ(c.run(key.get()), c.expected);
     }
@@ -298,14 +298,14 @@ TEST_F(Registry, CreateReportsDispositionAndMakesTheWholePath) {
     EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Zentrovia", 0, KEY_READ, middle.put()),
               ERROR_SUCCESS);
-    EXPECT_EQ(subkeys(middle.get()), std::vector<std::u16string>{u"ZTPro"});
+    EXPECT_EQ(Subkeys(middle.get()), std::vector<std::u16string>{u"ZTPro"});
     EXPECT_TRUE(std::filesystem::exists(home_ + "/HKCU.db"));
 }
 
 // Names compare without case (ASCII, Latin, Greek, Cyrillic) but keep the
 // case they were first written with.
 TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Names");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Names");
     const std::pair<std::u16string, std::u16string> spellings[] = {
         {u"MixedCase", u"mIXEDcASE"},       {u"\u00e9t\u00e9 \u00ff", u"\u00c9T\u00c9 \u0178"},
         {u"\u0101\u017e", u"\u0100\u017d"}, {u"\u03b1\u03c3", u"\u0391\u03a3"},
@@ -319,13 +319,13 @@ TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
                                    reinterpret_cast<BYTE*>(&value), &size),
                   ERROR_SUCCESS);
         EXPECT_EQ(value, 2u);
-        RegKey sub = create(key.get(), first), same = create(key.get(), other);
+        RegKey sub = Create(key.get(), first), same = Create(key.get(), other);
     }
     std::vector<std::u16string> firsts;
     for (const auto& spelling : spellings) firsts.push_back(spelling.first);
     EXPECT_EQ(ValueNames(key.get()), firsts);
-    EXPECT_EQ(subkeys(key.get()).size(), std::size(spellings));
-    EXPECT_EQ(subkeys(key.get()).front(), u"MixedCase");
+    EXPECT_EQ(Subkeys(key.get()).size(), std::size(spellings));
+    EXPECT_EQ(Subkeys(key.get()).front(), u"MixedCase");
     // Characters outside the folded ranges stay distinct: sharp s is not "SS".
     ASSERT_EQ(SetDword(key.get(), u"\u00df", 1), ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueExW(key.get(), u"SS", nullptr, nullptr, nullptr, nullptr),
@@ -333,10 +333,10 @@ TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
 }
 
 TEST_F(Registry, EnumerationOrderMatchesWindows) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Order");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Order");
     // Subkeys sort by their uppercased names: '_' (0x5F) comes after the letters.
-    for (auto name : {u"b", u"_under", u"C", u"a2", u"A1", u"\u00e9"}) create(key.get(), name);
-    EXPECT_EQ(subkeys(key.get()),
+    for (auto name : {u"b", u"_under", u"C", u"a2", u"A1", u"\u00e9"}) Create(key.get(), name);
+    EXPECT_EQ(Subkeys(key.get()),
               (std::vector<std::u16string>{u"A1", u"a2", u"b", u"C", u"_under", u"\u00e9"}));
     // Values come in the order first written; rewriting keeps the place, re-creating does not.
     for (auto name : {u"zeta", u"Alpha", u"", u"mid"}) SetDword(key.get(), name, 1);
@@ -350,9 +350,9 @@ TEST_F(Registry, EnumerationOrderMatchesWindows) {
 }
 
 TEST_F(Registry, EnumValueAndQueryInfoReportSizes) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Info");
-    create(key.get(), u"Short");
-    create(key.get(), u"LongerName");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Info");
+    Create(key.get(), u"Short");
+    Create(key.get(), u"LongerName");
     SetSz(key.get(), u"Text", u"hello");       // 12 bytes with NUL
     SetDword(key.get(), u"AVeryLongName", 7);  // 13 characters
     DWORD subKeys = 0, maxSubKey = 0, values = 0, maxName = 0, maxData = 0, classLength = 0;
@@ -380,7 +380,7 @@ TEST_F(Registry, EnumValueAndQueryInfoReportSizes) {
 }
 
 TEST_F(Registry, ClassesRootIsMachineSoftwareClasses) {
-    RegKey progId = create(HKEY_CLASSES_ROOT, u"ZT.Document");
+    RegKey progId = Create(HKEY_CLASSES_ROOT, u"ZT.Document");
     ASSERT_EQ(SetSz(progId.get(), u"", u"Document"), ERROR_SUCCESS);
     RegKey viaMachine;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\zt.document", 0, KEY_READ,
@@ -397,12 +397,12 @@ TEST_F(Registry, ClassesRootIsMachineSoftwareClasses) {
 }
 
 TEST_F(Registry, HandleOfDeletedKeyReportsKeyDeleted) {
-    RegKey parent = create(HKEY_CURRENT_USER, u"Software\\Gone");
-    RegKey doomed = create(parent.get(), u"Doomed");
+    RegKey parent = Create(HKEY_CURRENT_USER, u"Software\\Gone");
+    RegKey doomed = Create(parent.get(), u"Doomed");
     ASSERT_EQ(SetDword(doomed.get(), u"v", 1), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyW(parent.get(), u"doomed"), ERROR_SUCCESS);
     // A new key of the same name is another key.
-    RegKey reborn = create(parent.get(), u"Doomed");
+    RegKey reborn = Create(parent.get(), u"Doomed");
 
     WCHAR name[16];
     DWORD length = 16;
@@ -447,8 +447,8 @@ TEST_F(Registry, AnsiFormsConvertWithTheAnsiCodePage) {
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string("Software\\") + nihon).c_str(), 0,
                               nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
               ERROR_SUCCESS);
-    RegKey software = create(HKEY_CURRENT_USER, u"Software");
-    EXPECT_EQ(subkeys(software.get()), std::vector<std::u16string>{u"\u65e5\u672c"});
+    RegKey software = Create(HKEY_CURRENT_USER, u"Software");
+    EXPECT_EQ(Subkeys(software.get()), std::vector<std::u16string>{u"\u65e5\u672c"});
 
     ASSERT_EQ(RegSetValueExA(key.get(), nihongo, 0, REG_SZ, reinterpret_cast<const BYTE*>(nihon),
                              sizeof nihon),
@@ -534,7 +534,7 @@ TEST_F(Registry, AnsiFormsConvertWithTheAnsiCodePage) {
 }
 
 TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
-    RegKey root = create(HKEY_CURRENT_USER, u"Software\\Dump");
+    RegKey root = Create(HKEY_CURRENT_USER, u"Software\\Dump");
     SetSz(root.get(), u"", u"line1\nC:\\dir");
     SetDword(root.get(), u"Count", 42);
     const std::u16string multi(u"a\0b\0", 5);
@@ -547,9 +547,9 @@ TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
     RegSetValueExW(root.get(), u"Odd", 0, 0x1234, blob, 1);
     std::vector<BYTE> large(1000, 0xAB);  // longer than the dump's first buffer
     RegSetValueExW(root.get(), u"Large", 0, REG_NONE, large.data(), 1000);
-    RegKey beta = create(root.get(), u"Beta");
-    RegKey alpha = create(root.get(), u"alpha\\deep");
-    RegKey alphaKey = create(root.get(), u"ALPHA");
+    RegKey beta = Create(root.get(), u"Beta");
+    RegKey alpha = Create(root.get(), u"alpha\\deep");
+    RegKey alphaKey = Create(root.get(), u"ALPHA");
     RegSetValueExW(alphaKey.get(), u"x", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(u"%HOME%"),
                    sizeof(u"%HOME%"));
 
@@ -596,17 +596,17 @@ TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
         {"value set, name only", false, REG_NOTIFY_CHANGE_NAME,
          [](RegKey& k) { SetDword(k.get(), u"v", 5); }, false},
         {"subkey created, name", false, REG_NOTIFY_CHANGE_NAME,
-         [](RegKey& k) { create(k.get(), u"New"); }, true},
+         [](RegKey& k) { Create(k.get(), u"New"); }, true},
         {"grandchild deleted, name, not subtree", false, REG_NOTIFY_CHANGE_NAME,
          [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, false},
         {"grandchild deleted, name, subtree", true, REG_NOTIFY_CHANGE_NAME,
          [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, true},
         {"value in child, not subtree", false, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey& k) { SetDword(create(k.get(), u"Child").get(), u"v", 1); }, false},
+         [](RegKey& k) { SetDword(Create(k.get(), u"Child").get(), u"v", 1); }, false},
         {"value in grandchild, subtree", true, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey& k) { SetDword(create(k.get(), u"Child\\Grand").get(), u"v", 1); }, true},
+         [](RegKey& k) { SetDword(Create(k.get(), u"Child\\Grand").get(), u"v", 1); }, true},
         {"value in sibling key", true, REG_NOTIFY_CHANGE_LAST_SET,
-         [](RegKey&) { SetDword(create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
+         [](RegKey&) { SetDword(Create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
          false},
         {"watched key closed", false, REG_NOTIFY_CHANGE_LAST_SET, [](RegKey& k) { k.reset(); },
          true},
@@ -614,8 +614,8 @@ TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
-        RegKey setup = create(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
-        RegKey watched = create(HKEY_CURRENT_USER, u"Software\\Watched");
+        RegKey setup = Create(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
+        RegKey watched = Create(HKEY_CURRENT_USER, u"Software\\Watched");
         SetDword(watched.get(), u"old", 1);
         UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         ASSERT_EQ(RegNotifyChangeKeyValue(watched.get(), c.subtree, c.filter, event.get(), TRUE),
@@ -627,7 +627,7 @@ TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
 }
 
 TEST_F(Registry, NotificationFiresOnceAndIsArmedAgain) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Again");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Again");
     UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(),
@@ -642,7 +642,7 @@ TEST_F(Registry, NotificationFiresOnceAndIsArmedAgain) {
 
 // Watchers re-arm on a time-out; a change made while armed must still fire.
 TEST_F(Registry, ArmingAgainKeepsAPendingChange) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Rearm");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Rearm");
     UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     ASSERT_EQ(
         RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
@@ -797,7 +797,7 @@ TEST_F(Registry, UnwritableHiveOpensForReading) {
     // A file the reader could write, in a folder with no room for the log.
     readWith(0644, 0555, true);
     // Nothing was lost, and the owner writes again.
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Shared");
     EXPECT_EQ(ValueNames(key.get()), (std::vector<std::u16string>{u"r0", u"r1", u"r2"}));
     EXPECT_EQ(SetDword(key.get(), u"r3", 3), ERROR_SUCCESS);
 }
@@ -806,16 +806,16 @@ TEST_F(Registry, UnwritableHiveOpensForReading) {
 // between calls, through any handle or process, gives the listing as it is
 // now, as counting from the start would.
 TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
-    RegKey other = create(HKEY_CURRENT_USER, u"Software\\Shared");
-    RegKey elsewhere = create(HKEY_CURRENT_USER, u"Software\\Elsewhere");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey other = Create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey elsewhere = Create(HKEY_CURRENT_USER, u"Software\\Elsewhere");
     std::vector<std::u16string> values, subkeyNames;  // what the key holds, in order
     for (std::u16string name : {u"v0", u"v1", u"v2", u"v3", u"v4"}) {
         SetDword(key.get(), name, 0);
         values.push_back(name);
     }
     for (std::u16string name : {u"k0", u"k1", u"k2", u"k3", u"k4"}) {
-        create(key.get(), name);
+        Create(key.get(), name);
         subkeyNames.push_back(name);
     }
     SetDword(elsewhere.get(), u"e0", 0);
@@ -848,7 +848,7 @@ TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
         {2,
          [&] {
              SetDword(key.get(), u"v2", 7);  // rewritten: keeps its place
-             create(key.get(), u"k1a");
+             Create(key.get(), u"k1a");
              subkeyNames.insert(subkeyNames.begin() + 1, u"k1a");
          }},
         {3, {}},
@@ -889,7 +889,7 @@ TEST_F(Registry, WriteAheadLogStaysBoundedUnderManyWriters) {
     constexpr int kThreads = 2;
     constexpr int kCount = 3000;
     constexpr std::uintmax_t kBound = 8 << 20;
-    RegKey watched = create(HKEY_CURRENT_USER, u"Software");
+    RegKey watched = Create(HKEY_CURRENT_USER, u"Software");
     UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     ASSERT_EQ(
         RegNotifyChangeKeyValue(watched.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
@@ -911,7 +911,7 @@ TEST_F(Registry, WriteAheadLogStaysBoundedUnderManyWriters) {
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
         writers.emplace_back([&, t] {
-            RegKey key = create(HKEY_CURRENT_USER, u"Software\\Threads");
+            RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Threads");
             for (int i = 0; i < kCount; ++i)
                 SetDword(key.get(), u"t" + std::u16string(1, u'0' + t), i);
         });
@@ -924,7 +924,7 @@ TEST_F(Registry, WriteAheadLogStaysBoundedUnderManyWriters) {
 }
 
 TEST_F(Registry, NotificationFiresForAnotherProcessWrite) {
-    RegKey key = create(HKEY_CURRENT_USER, u"Software");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software");
     UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     ASSERT_EQ(
         RegNotifyChangeKeyValue(key.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
@@ -944,7 +944,7 @@ class FaultingVfs {
         vfs_.zName = "zt-faulting";
         vfs_.pAppData = this;
         vfs_.pNext = nullptr;
-        vfs_.xOpen = open;
+        vfs_.xOpen = Open;
         EXPECT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
     }
     ~FaultingVfs() { sqlite3_vfs_unregister(&vfs_); }
@@ -955,45 +955,45 @@ class FaultingVfs {
     // The system's file follows ours in the same allocation.
     struct alignas(std::max_align_t) File {
         sqlite3_file base;
-        sqlite3_file* system() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+        sqlite3_file* System() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
-    static sqlite3_file* system(sqlite3_file* file) {
-        return reinterpret_cast<File*>(file)->system();
+    static sqlite3_file* System(sqlite3_file* file) {
+        return reinterpret_cast<File*>(file)->System();
     }
 
-    static int open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+    static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
                     int* outFlags) {
         sqlite3_vfs* systemVfs = static_cast<FaultingVfs*>(vfs->pAppData)->system_;
-        int result = systemVfs->xOpen(systemVfs, name, system(file), flags, outFlags);
-        file->pMethods = system(file)->pMethods != nullptr ? &kMethods : nullptr;
+        int result = systemVfs->xOpen(systemVfs, name, System(file), flags, outFlags);
+        file->pMethods = System(file)->pMethods != nullptr ? &kMethods : nullptr;
         return result;
     }
-    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
+    static int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
         if (int error = win32::InjectedFileError(win32::FileOperation::write))
             return error == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
-        return system(file)->pMethods->xWrite(system(file), data, amount, offset);
+        return System(file)->pMethods->xWrite(System(file), data, amount, offset);
     }
-    static int sync(sqlite3_file* file, int flags) {
+    static int Sync(sqlite3_file* file, int flags) {
         if (win32::InjectedFileError(win32::FileOperation::fsync)) return SQLITE_IOERR_FSYNC;
-        return system(file)->pMethods->xSync(system(file), flags);
+        return System(file)->pMethods->xSync(System(file), flags);
     }
 
     // Everything else goes to the system's file as it is.
     template <auto Method, class... Arguments>
     static int forward(sqlite3_file* file, Arguments... arguments) {
-        return (system(file)->pMethods->*Method)(system(file), arguments...);
+        return (System(file)->pMethods->*Method)(System(file), arguments...);
     }
     static void ShmBarrier(sqlite3_file* file) {
-        system(file)->pMethods->xShmBarrier(system(file));
+        System(file)->pMethods->xShmBarrier(System(file));
     }
 
     static constexpr sqlite3_io_methods kMethods = {
         3,
         forward<&sqlite3_io_methods::xClose>,
         forward<&sqlite3_io_methods::xRead, void*, int, sqlite3_int64>,
-        write,
+        Write,
         forward<&sqlite3_io_methods::xTruncate, sqlite3_int64>,
-        sync,
+        Sync,
         forward<&sqlite3_io_methods::xFileSize, sqlite3_int64*>,
         forward<&sqlite3_io_methods::xLock, int>,
         forward<&sqlite3_io_methods::xUnlock, int>,
@@ -1027,7 +1027,7 @@ std::optional<DWORD> DwordOf(HKEY key, const char16_t* name) {
 // way, and is made whole by the next call.
 TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
     FaultingVfs vfs;
-    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Kept");
+    RegKey key = Create(HKEY_CURRENT_USER, u"Software\\Kept");
     ASSERT_EQ(SetDword(key.get(), u"value", 0), ERROR_SUCCESS);
     DWORD saved = 0;
     FailEachStepInTurn(EIO, [&](ScopedFileFault& fault) {
@@ -1041,7 +1041,7 @@ TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
         }
         EXPECT_EQ(DwordOf(key.get(), u"value"), saved);
         zt::registry::Hive fresh(home_ + "/HKCU.db");
-        const auto kept = fresh.FindKey(zt::registry::Hive::root(), {u"Software", u"Kept"});
+        const auto kept = fresh.FindKey(zt::registry::Hive::Root(), {u"Software", u"Kept"});
         ASSERT_TRUE(kept);
         const auto value = fresh.QueryValue(*kept, u"value");
         ASSERT_TRUE(value);
@@ -1059,7 +1059,7 @@ TEST_F(Registry, FailedWritesOfTheHiveKeepWhatItHeld) {
         if (result != ERROR_SUCCESS) {
             EXPECT_TRUE(fault.Fired());
             EXPECT_TRUE(result == ERROR_DISK_FULL || result == ERROR_REGISTRY_IO_FAILED) << result;
-            made = create(HKEY_CURRENT_USER, u"Software\\Made");
+            made = Create(HKEY_CURRENT_USER, u"Software\\Made");
         }
         EXPECT_EQ(SetDword(made.get(), u"value", 7), ERROR_SUCCESS);
         EXPECT_EQ(DwordOf(made.get(), u"value"), 7u);

@@ -44,19 +44,19 @@ struct ChangeWatcher::HiveFollower {
     std::optional<std::vector<Change>> ChangesAfter(std::int64_t since) {
         std::int64_t version = 0;
         {
-            Query query = db.prepare("PRAGMA data_version");
-            if (query->step()) version = query->integer(0);
+            Query query = db.Prepare("PRAGMA data_version");
+            if (query->Step()) version = query->Integer(0);
         }
         if (version == dataVersion && since >= seen) return std::vector<Change>{};
         dataVersion = version;
         Transaction transaction(db, Transaction::Kind::Read);
         std::vector<Change> changes;
         Query query =
-            db.prepare("SELECT seq, key, ancestry, kind FROM changes WHERE seq>?1 ORDER BY seq");
-        query->bind(1, since);
-        while (query->step())
+            db.Prepare("SELECT seq, key, ancestry, kind FROM changes WHERE seq>?1 ORDER BY seq");
+        query->Bind(1, since);
+        while (query->Step())
             changes.push_back(
-                {query->integer(0), query->integer(1), query->text(2), query->integer(3)});
+                {query->Integer(0), query->Integer(1), query->Text(2), query->Integer(3)});
         if (!changes.empty()) {
             seen = std::max(seen, changes.back().sequence);
             if (changes.front().sequence != since + 1) return std::nullopt;
@@ -72,24 +72,24 @@ struct ChangeWatcher::HiveFollower {
 ChangeWatcher::ChangeWatcher() {
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     wakeup_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 
 ChangeWatcher::~ChangeWatcher() {
     thread_.request_stop();
-    wake();
+    Wake();
     if (thread_.joinable()) thread_.join();
     if (inotify_ >= 0) close(inotify_);
     if (wakeup_ >= 0) close(wakeup_);
 }
 
-void ChangeWatcher::wake() {
+void ChangeWatcher::Wake() {
     if (wakeup_ < 0) return;
     std::uint64_t one = 1;
     [[maybe_unused]] ssize_t written = write(wakeup_, &one, sizeof one);
 }
 
-void ChangeWatcher::add(Registration registration) {
+void ChangeWatcher::Add(Registration registration) {
     {
         std::lock_guard lock(mutex_);
         WatchFolder(registration.hivePath);
@@ -104,7 +104,7 @@ void ChangeWatcher::add(Registration registration) {
         } else
             registrations_.push_back(std::move(registration));
     }
-    wake();
+    Wake();
 }
 
 void ChangeWatcher::CloseHandle(std::uint64_t handle) {
@@ -125,7 +125,7 @@ void ChangeWatcher::WatchFolder(const std::string& hivePath) {
     if (watch >= 0) folderWatches_[folder] = watch;
 }
 
-void ChangeWatcher::run(std::stop_token stop) {
+void ChangeWatcher::Run(std::stop_token stop) {
     Clock::time_point hotUntil{};
     while (!stop.stop_requested()) {
         int timeout = inotify_ < 0 ? kNoInotifyPollMs : kIdlePollMs;
@@ -144,11 +144,11 @@ void ChangeWatcher::run(std::stop_token stop) {
                 hotUntil = Clock::now() + kHotPeriod;
             }
         }
-        scan();
+        Scan();
     }
 }
 
-void ChangeWatcher::scan() {
+void ChangeWatcher::Scan() {
     std::vector<std::pair<std::string, std::int64_t>> hives;
     {
         std::lock_guard lock(mutex_);

@@ -37,17 +37,17 @@ class ChangeWatcher {
 
     // Arms a one-shot notification. Arming the same event on the same handle
     // again updates the pending registration instead of adding one.
-    void add(Registration registration);
+    void Add(Registration registration);
     // The handle is being closed: its pending events are signalled and dropped.
     void CloseHandle(std::uint64_t handle);
 
   private:
     struct HiveFollower;
 
-    void run(std::stop_token stop);
+    void Run(std::stop_token stop);
     void WatchFolder(const std::string& hivePath);
-    void scan();
-    void wake();
+    void Scan();
+    void Wake();
 
     std::mutex mutex_;
     std::vector<Registration> registrations_;

@@ -51,17 +51,17 @@ class EventObject final : public NamedObject {
         : manualReset_(manualReset), signalled_(signalled) {}
 
     bool IsSignalledFor(DWORD) const override { return signalled_; }
-    bool acquire(DWORD) override {
+    bool Acquire(DWORD) override {
         if (!manualReset_) signalled_ = false;
         return false;
     }
-    void set() {
+    void Set() {
         signalled_ = true;
         WakeWaiters();
     }
     void reset() { signalled_ = false; }
-    void pulse() {
-        set();
+    void Pulse() {
+        Set();
         signalled_ = false;
     }
 
@@ -75,7 +75,7 @@ class SemaphoreObject final : public NamedObject {
     SemaphoreObject(LONG count, LONG maximum) : count_(count), maximum_(maximum) {}
 
     bool IsSignalledFor(DWORD) const override { return count_ > 0; }
-    bool acquire(DWORD) override {
+    bool Acquire(DWORD) override {
         --count_;
         return false;
     }
@@ -114,7 +114,7 @@ thread_local ThreadEndWatch threadEndWatch;
 class MutexObject final : public NamedObject {
   public:
     bool IsSignalledFor(DWORD threadId) const override { return owner_ == 0 || owner_ == threadId; }
-    bool acquire(DWORD threadId) override {
+    bool Acquire(DWORD threadId) override {
         if (owner_ == 0) {
             owner_ = threadId;
             OwnedMutexes().insert(this);
@@ -125,13 +125,13 @@ class MutexObject final : public NamedObject {
     }
     bool release(DWORD threadId) {
         if (owner_ != threadId) return false;
-        if (--recursion_ == 0) free();
+        if (--recursion_ == 0) Free();
         return true;
     }
     void AbandonIfOwnedBy(DWORD threadId) {
         if (owner_ != threadId) return;
         abandoned_ = true;
-        free();
+        Free();
     }
 
   protected:
@@ -141,7 +141,7 @@ class MutexObject final : public NamedObject {
     }
 
   private:
-    void free() {
+    void Free() {
         owner_ = 0;
         recursion_ = 0;
         OwnedMutexes().erase(this);
@@ -166,12 +166,12 @@ class ThreadObject final : public WaitableObject {
     const DWORD id;
 
     bool IsSignalledFor(DWORD) const override { return ended_; }
-    bool acquire(DWORD) override { return false; }
+    bool Acquire(DWORD) override { return false; }
 
     void WaitUntilResumed(std::unique_lock<std::mutex>& lock) {
         resumed_.wait(lock, [&] { return suspendCount_ == 0; });
     }
-    DWORD resume() {
+    DWORD Resume() {
         DWORD previous = suspendCount_;
         if (suspendCount_ > 0 && --suspendCount_ == 0) resumed_.notify_one();
         return previous;
@@ -252,7 +252,7 @@ HANDLE CreateMutex(BOOL initialOwner, const std::u16string& name) {
     DWORD self = GetCurrentThreadId();
     return CreateNamed<MutexObject>(name, [&] {
         auto* mutex = new MutexObject;
-        if (initialOwner) mutex->acquire(self);
+        if (initialOwner) mutex->Acquire(self);
         return mutex;
     });
 }
@@ -269,7 +269,7 @@ HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, 
 
 BOOL SetEvent(HANDLE event) {
     return WithObject<EventObject>(
-        event, [](EventObject& e) { return e.set(), true; }, 0);
+        event, [](EventObject& e) { return e.Set(), true; }, 0);
 }
 
 BOOL ResetEvent(HANDLE event) {
@@ -279,7 +279,7 @@ BOOL ResetEvent(HANDLE event) {
 
 BOOL PulseEvent(HANDLE event) {
     return WithObject<EventObject>(
-        event, [](EventObject& e) { return e.pulse(), true; }, 0);
+        event, [](EventObject& e) { return e.Pulse(), true; }, 0);
 }
 
 HANDLE CreateSemaphoreW(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCWSTR name) {
@@ -353,7 +353,7 @@ DWORD ResumeThread(HANDLE thread) {
         SetLastError(ERROR_INVALID_HANDLE);
         return static_cast<DWORD>(-1);
     }
-    return object->resume();
+    return object->Resume();
 }
 
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {

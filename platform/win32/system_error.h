@@ -21,7 +21,7 @@ void SetLastErrorFromErrno();
 class FileSystemError : public std::system_error {
   public:
     FileSystemError(int error, const std::string& operation, std::filesystem::path path);
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& Path() const { return path_; }
 
   private:
     std::filesystem::path path_;

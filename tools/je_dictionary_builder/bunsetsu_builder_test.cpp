@@ -35,10 +35,10 @@ TEST(BunsetsuBuilder, SourceErrorsNameTheirLine) {
     };
     for (const auto& c : cases) {
         TemporaryFolder folder;
-        std::filesystem::copy(kSources, folder.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kSources, folder.Path(), std::filesystem::copy_options::recursive);
         std::ofstream(folder / c.file, std::ios::app) << c.line << "\n";
         try {
-            BuildBunsetsuTables(folder.path(), kIpadic);
+            BuildBunsetsuTables(folder.Path(), kIpadic);
             ADD_FAILURE() << c.line;
         } catch (const DictionaryBuildError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
@@ -48,27 +48,27 @@ TEST(BunsetsuBuilder, SourceErrorsNameTheirLine) {
 
 TEST(BunsetsuBuilder, TooManyActionTextsOverflowTheirSection) {
     TemporaryFolder folder;
-    std::filesystem::copy(kSources, folder.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kSources, folder.Path(), std::filesystem::copy_options::recursive);
     {
         std::ofstream rules(folder / "fixed-expressions.txt", std::ios::app);
         for (int i = 0; i < 100; ++i) rules << "ＡＢＣＤＥＦＧＨＩＪ\n";
     }
-    EXPECT_THROW(BuildBunsetsuTables(folder.path(), kIpadic), DictionaryBuildError);
+    EXPECT_THROW(BuildBunsetsuTables(folder.Path(), kIpadic), DictionaryBuildError);
 }
 
 // Rules written in the source format, compiled and applied to hand-built lattices.
 class DeletionRulesFixture : public testing::LatticeRuleTest {
   protected:
     void Load(const std::string& rules) {
-        std::filesystem::copy(kSources, folder_.path(),
+        std::filesystem::copy(kSources, folder_.Path(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         std::ofstream(folder_ / "deletion-rules.txt") << rules;
-        const auto image = BuildBunsetsuTables(folder_.path(), kIpadic);
+        const auto image = BuildBunsetsuTables(folder_.Path(), kIpadic);
         std::ofstream(folder_ / "bunsetsu.dic", std::ios::binary)
             .write(reinterpret_cast<const char*>(image.data()),
                    static_cast<std::streamsize>(image.size()));
-        ASSERT_EQ(tables_.load_bunsetsu_dic(folder_.path()), 0);
+        ASSERT_EQ(tables_.load_bunsetsu_dic(folder_.Path()), 0);
     }
     // The surfaces and categories of the words from the top node to the end node.
     std::string Path() const {

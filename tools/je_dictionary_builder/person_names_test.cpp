@@ -30,7 +30,7 @@ TEST(IpadicPersonNames, SurnamesGivenNamesAndSuffixes) {
              "さん,1302,1302,6910,名詞,接尾,人名,*,*,*,さん,サン,サン\n"
              "氏,1302,1302,6681,名詞,接尾,人名,*,*,*,氏,シ,シ\n"
              "県,1303,1303,6000,名詞,接尾,地域,*,*,*,県,ケン,ケン\n");
-    const PersonNameLists lists = ReadIpadicPersonNames(folder.path());
+    const PersonNameLists lists = ReadIpadicPersonNames(folder.Path());
     // A name read several ways keeps the reading of the lowest cost, in hiragana.
     using Readings = std::map<std::string, std::string>;
     EXPECT_EQ(lists.surnames, (Readings{{Euc("山田"), Euc("やまだ")}}));
@@ -41,7 +41,7 @@ TEST(IpadicPersonNames, SurnamesGivenNamesAndSuffixes) {
 TEST(IpadicPersonNames, AMissingFileIsAnError) {
     TemporaryFolder folder;
     WriteEuc(folder / "Noun.name.csv", "");
-    EXPECT_THROW(ReadIpadicPersonNames(folder.path()), DictionaryBuildError);
+    EXPECT_THROW(ReadIpadicPersonNames(folder.Path()), DictionaryBuildError);
 }
 
 }  // namespace

@@ -357,11 +357,11 @@ TEST(PlaceNameSources, MunicipalityTableLines) {
     for (const auto& [table, error] : cases) {
         std::ofstream(folder / "municipalities.txt") << table;
         if (*error == '\0') {
-            EXPECT_NO_THROW(ReadPlaceEntries({}, folder.path())) << table;
+            EXPECT_NO_THROW(ReadPlaceEntries({}, folder.Path())) << table;
             continue;
         }
         try {
-            ReadPlaceEntries({}, folder.path());
+            ReadPlaceEntries({}, folder.Path());
             ADD_FAILURE() << table;
         } catch (const DictionaryBuildError& e) {
             EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();

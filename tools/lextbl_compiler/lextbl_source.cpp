@@ -96,7 +96,7 @@ void ParseFile(const std::filesystem::path& file, LextblSource& source) {
 class NamePool {
   public:
     NamePool() { bytes_.push_back(0); }
-    std::uint16_t add(const std::string& name) {
+    std::uint16_t Add(const std::string& name) {
         if (name.empty()) return 0;
         if (auto found = offsets_.find(name); found != offsets_.end()) return found->second;
         if (bytes_.size() + name.size() + 1 > 0xFFFF)
@@ -107,7 +107,7 @@ class NamePool {
         offsets_.emplace(name, offset);
         return offset;
     }
-    const Bytes& bytes() const { return bytes_; }
+    const Bytes& Image() const { return bytes_; }
 
   private:
     Bytes bytes_;
@@ -134,7 +134,7 @@ void CodeTable(Bytes& out, const std::map<int, std::string>& names, std::size_t 
                NamePool& pool) {
     for (std::size_t code = 0; code < count; ++code) {
         auto found = names.find(static_cast<int>(code));
-        Append16(out, pool.add(found == names.end() ? std::string() : found->second));
+        Append16(out, pool.Add(found == names.end() ? std::string() : found->second));
     }
 }
 
@@ -181,7 +181,7 @@ std::vector<unsigned char> WriteLextbl(const LextblSource& source) {
     }
     NamePool pool;
     Begin(out, lextbl::kArcTableAt);
-    for (const auto& [arc, name] : source.arcs) Append16(out, pool.add(name));
+    for (const auto& [arc, name] : source.arcs) Append16(out, pool.Add(name));
     if (source.arcs.size() < lextbl::kMaxArcs) Append16(out, 0);
     Begin(out, lextbl::kPropertyTableAt);
     CodeTable(out, source.properties, lextbl::kNameCodes, pool);
@@ -190,7 +190,7 @@ std::vector<unsigned char> WriteLextbl(const LextblSource& source) {
     Begin(out, lextbl::kFunctionTableAt);
     CodeTable(out, source.functions, lextbl::kNameCodes, pool);
     Begin(out, lextbl::kNamePoolAt);
-    out.insert(out.end(), pool.bytes().begin(), pool.bytes().end());
+    out.insert(out.end(), pool.Image().begin(), pool.Image().end());
 
     std::vector<std::string> registered = source.registered;
     std::sort(registered.begin(), registered.end());

@@ -22,7 +22,7 @@ class ServerThing : public ComObject<ITestThing> {
   public:
     ServerThing() { ++moduleLocks; }
     ~ServerThing() override { --moduleLocks; }
-    int value() override { return 42; }
+    int Value() override { return 42; }
 };
 
 class ServerThingFactory : public ComObject<IClassFactory> {
