@@ -47,7 +47,7 @@ class RemoteBenchEnvironment {
         std::error_code ignored;
         std::filesystem::remove_all(home_, ignored);
     }
-    bool ready() const { return ready_ && (!bus_ || bus_->Running()); }
+    bool Ready() const { return ready_ && (!bus_ || bus_->Running()); }
 
   private:
     std::unique_ptr<com_testing::PrivateSessionBus> bus_;
@@ -63,7 +63,7 @@ RemoteBenchEnvironment& environment() {
 
 ComPtr<IDispatch> CreateTestObject(benchmark::State& state) {
     ComPtr<IDispatch> object;
-    if (!environment().ready() ||
+    if (!environment().Ready() ||
         FAILED(CoCreateInstance(CLSID_RemoteTest, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
                                 object.put_void())))
         state.SkipWithError("the test server cannot be reached");
@@ -112,7 +112,7 @@ BENCHMARK(BM_RemoteCustomInterfaceRoundTrip)->UseRealTime();
 // Two plain connections: one answers "Ping" with its argument, the other
 // calls it and blocks for the answer.
 void BM_BareSdBusPingPong(benchmark::State& state) {
-    if (!environment().ready()) {
+    if (!environment().Ready()) {
         state.SkipWithError("no bus");
         return;
     }

@@ -14,10 +14,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInputFile file(data, size);
-    if (!file.ok()) return 0;
+    if (!file.Ok()) return 0;
 
     UserSentenceEndFinder conditions;
-    conditions.USEF_LoadEntries(file.name());
+    conditions.USEF_LoadEntries(file.Name());
     TokenIdCounter counter;
     TokenTextStore store;
     StringProducer characters(u"Mr. Smith said: \"It is 5 p.m.\" Then he left.\n", &counter,
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     conditions.FindConditionEnds(store, tokens, &positions, &noEnd);
 
     PrePostTranslateEditor rules;
-    rules.PPED_LoadEntries(file.name());
+    rules.PPED_LoadEntries(file.Name());
     std::u16string edited;
     rules.Apply(u"The quick brown fox jumps over the lazy dog.", &edited);
     return 0;

@@ -23,8 +23,8 @@ class FuzzInputFile {
     FuzzInputFile(const FuzzInputFile&) = delete;
     FuzzInputFile& operator=(const FuzzInputFile&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
-    std::string name() const { return "/proc/self/fd/" + std::to_string(fd_); }
+    bool Ok() const { return fd_ >= 0; }
+    std::string Name() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
   private:
     int fd_;

@@ -9,9 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInputFile input(data, size);
-    if (!input.ok()) return 0;
+    if (!input.Ok()) return 0;
     LexicalTable table;
-    if (load_lextbl_file(table, -1, input.name().c_str()) != 0) return 0;
+    if (load_lextbl_file(table, -1, input.Name().c_str()) != 0) return 0;
     for (std::size_t i = 0; i < 600; ++i) {
         lextbl_arc_name(table, i);
         lextbl_property_name(table, i);

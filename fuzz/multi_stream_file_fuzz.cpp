@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInputFile input(data, size);
-    if (!input.ok()) return 0;
+    if (!input.Ok()) return 0;
     try {
-        ej::MultiStreamFile file(0x2FAD0807, input.name(), ej::MultiStreamFile::OpenExisting);
+        ej::MultiStreamFile file(0x2FAD0807, input.Name(), ej::MultiStreamFile::OpenExisting);
         std::vector<ej::MultiStreamFile::StreamID> streams;
         std::vector<std::uint8_t> buffer(4096);
         for (int guard = 0; guard < 10000; ++guard) {

@@ -33,9 +33,9 @@ void TryEdit(Edit edit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInputFile input(data, size);
-    if (!input.ok()) return 0;
+    if (!input.Ok()) return 0;
     try {
-        ej::UDFile_EX_50 file(input.name(), false);
+        ej::UDFile_EX_50 file(input.Name(), false);
         std::optional<ej::UDEntryInOSS_EX> first;
         for (auto it = file.Begin(); !it->AtEnd(); it->Next()) {
             ej::UDEntryInOSS_EX entry;

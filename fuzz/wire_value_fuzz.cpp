@@ -16,12 +16,12 @@ class Bytes {
   public:
     Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return at_ >= size_; }
-    std::uint8_t byte() { return empty() ? 0 : data_[at_++]; }
+    std::uint8_t Byte() { return empty() ? 0 : data_[at_++]; }
     template <class T>
     T take() {
         T value{};
         for (std::size_t i = 0; i < sizeof(T); ++i)
-            value = static_cast<T>((static_cast<std::uint64_t>(value) << 8) | byte());
+            value = static_cast<T>((static_cast<std::uint64_t>(value) << 8) | Byte());
         return value;
     }
 
@@ -39,23 +39,23 @@ void AppendValue(sd_bus_message* m, Bytes& in, int depth);
 void AppendContent(sd_bus_message* m, const std::string& signature, Bytes& in, int depth) {
     const char type = signature[0];
     if (signature == "aq") {
-        std::u16string text(in.byte() % 8, u'\0');
+        std::u16string text(in.Byte() % 8, u'\0');
         for (auto& unit : text) unit = in.take<std::uint16_t>();
         sd_bus_message_append_array(m, 'q', text.data(), text.size() * 2);
     } else if (signature == "(st)") {
         // Owners the reader knows no object of, or none at all.
-        sd_bus_message_append(m, "(st)", (in.byte() & 1) ? "" : ":1.1", in.take<std::uint64_t>());
+        sd_bus_message_append(m, "(st)", (in.Byte() & 1) ? "" : ":1.1", in.take<std::uint64_t>());
     } else if (signature == "(qv)") {
         if (depth < 4) AppendValue(m, in, depth + 1);
     } else if (type == '(') {
         sd_bus_message_open_container(m, 'r', "qa(ui)a(qv)");
         sd_bus_message_append(m, "q", in.take<std::uint16_t>());
         sd_bus_message_open_container(m, 'a', "(ui)");
-        for (int i = in.byte() % 3; i > 0; --i)
-            sd_bus_message_append(m, "(ui)", std::uint32_t(in.byte() % 6), std::int32_t(in.byte()));
+        for (int i = in.Byte() % 3; i > 0; --i)
+            sd_bus_message_append(m, "(ui)", std::uint32_t(in.Byte() % 6), std::int32_t(in.Byte()));
         sd_bus_message_close_container(m);
         sd_bus_message_open_container(m, 'a', "(qv)");
-        for (int i = in.byte() % 6; i > 0 && depth < 4; --i) AppendValue(m, in, depth + 1);
+        for (int i = in.Byte() % 6; i > 0 && depth < 4; --i) AppendValue(m, in, depth + 1);
         sd_bus_message_close_container(m);
         sd_bus_message_close_container(m);
     } else {
@@ -65,7 +65,7 @@ void AppendContent(sd_bus_message* m, const std::string& signature, Bytes& in, i
 }
 
 void AppendValue(sd_bus_message* m, Bytes& in, int depth) {
-    const std::string signature = kContents[in.byte() % std::size(kContents)];
+    const std::string signature = kContents[in.Byte() % std::size(kContents)];
     sd_bus_message_open_container(m, 'r', "qv");
     sd_bus_message_append(m, "q", in.take<std::uint16_t>());
     sd_bus_message_open_container(m, 'v', signature.c_str());

@@ -14,7 +14,7 @@ namespace win32 {
 namespace {
 
 template <class Char>
-constexpr bool isSeparator(Char c) {
+constexpr bool IsSeparator(Char c) {
     return c == Char('/') || c == Char('\\');
 }
 
@@ -42,7 +42,7 @@ PathParts<Char> split(std::basic_string_view<Char> path, Step nextCharacter) {
     std::size_t nameStart = start;
     std::size_t lastDot = std::basic_string_view<Char>::npos;
     for (std::size_t i = start; i < path.size(); i = nextCharacter(path, i)) {
-        if (isSeparator(path[i])) {
+        if (IsSeparator(path[i])) {
             nameStart = i + 1;
             lastDot = std::basic_string_view<Char>::npos;
         } else if (path[i] == Char('.')) {
@@ -61,7 +61,7 @@ std::basic_string<Char> make(const PathParts<Char>& parts) {
     std::basic_string<Char> path = parts.drive;
     if (path.size() == 1) path += Char(':');
     path += parts.dir;
-    if (!parts.dir.empty() && !isSeparator(parts.dir.back())) path += Char('/');
+    if (!parts.dir.empty() && !IsSeparator(parts.dir.back())) path += Char('/');
     path += parts.fname;
     if (!parts.ext.empty() && parts.ext.front() != Char('.')) path += Char('.');
     path += parts.ext;
@@ -75,7 +75,7 @@ std::string FullPath(const std::string& path) {
     std::filesystem::path full = std::filesystem::absolute(path, error);
     if (error) throw FileSystemError(error.value(), "Cannot resolve", path);
     std::string text = full.lexically_normal().string();
-    if (text.size() > 1 && text.back() == '/' && !isSeparator(path.back())) text.pop_back();
+    if (text.size() > 1 && text.back() == '/' && !IsSeparator(path.back())) text.pop_back();
     return text;
 }
 
