@@ -299,13 +299,16 @@ TEST_F(DescribedInterfacesTest, EachInterfaceAnswersItsOwnMembers) {
 
 TEST_F(DescribedInterfacesTest, PropertyGetAndPutShareTheirDispId) {
     ASSERT_EQ(DispIdOf(engine, u"Preferences"), 120);
-    ASSERT_EQ(CallByDispId(engine, 120, DISPATCH_PROPERTYPUT, {Variant(archives)}).hr, S_OK);
+    // Another object: the recorder keeping itself would never be freed.
+    const ComPtr<Recorder> preferences = make_com<Recorder>();
+    IDispatch* given = static_cast<ITranslationEngine3*>(preferences.get());
+    ASSERT_EQ(CallByDispId(engine, 120, DISPATCH_PROPERTYPUT, {Variant(given)}).hr, S_OK);
     EXPECT_EQ(recorder->heard, u"put_Preferences(object)");
     DispatchCallResult got = CallByDispId(engine, 120, DISPATCH_PROPERTYGET, {});
     ASSERT_EQ(got.hr, S_OK);
     EXPECT_EQ(recorder->heard, u"get_Preferences()");
     ASSERT_EQ(got.result.vt, VT_DISPATCH);
-    EXPECT_EQ(got.result.pdispVal, archives);
+    EXPECT_EQ(got.result.pdispVal, given);
     EXPECT_EQ(CallByDispId(engine, 120, DISPATCH_METHOD, {}).hr, DISP_E_MEMBERNOTFOUND);
 }
 

@@ -952,11 +952,13 @@ class FaultingVfs {
     FaultingVfs& operator=(const FaultingVfs&) = delete;
 
   private:
-    // The system's file follows ours in the same allocation.
-    struct alignas(std::max_align_t) File {
+    // The system's file follows ours in the same allocation. SQLite aligns
+    // that allocation to 8 bytes only, which a pointer-sized record keeps.
+    struct File {
         sqlite3_file base;
         sqlite3_file* System() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
+    static_assert(alignof(File) <= 8 && sizeof(File) % 8 == 0);
     static sqlite3_file* System(sqlite3_file* file) {
         return reinterpret_cast<File*>(file)->System();
     }
