@@ -4,19 +4,15 @@
 #include <vector>
 
 #include "framework/common_prefs.h"
+#include "platform/win32/byte_order.h"
 
 namespace {
 
 void PutInt(uint8_t* at, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+    byte_order::StoreLittle32(at, static_cast<uint32_t>(value));
 }
 
-int32_t GetInt(const uint8_t* at) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(at[i]) << (8 * i);
-    return static_cast<int32_t>(bits);
-}
+int32_t GetInt(const uint8_t* at) { return static_cast<int32_t>(byte_order::LoadLittle32(at)); }
 
 // The faces the desktop installs: IPA Gothic for Japanese text.
 constexpr char kJapaneseFace[] = "IPAGothic";

@@ -13,11 +13,6 @@ namespace {
 
 using byte_order::LoadLittle32;
 
-void AppendLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.resize(out.size() + 4);
-    byte_order::StoreLittle32(out.data() + out.size() - 4, value);
-}
-
 std::vector<std::uint8_t> ReadRestOfStream(MultiStreamFile& file) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[4096];
@@ -113,9 +108,9 @@ std::vector<std::uint8_t> UDEntryInOSS_EX::RecordBytes() const {
     std::vector<std::uint8_t> out;
     out.reserve(kFixedRecordSize + 64);
     for (const std::int32_t count : LearningCount)
-        AppendLittle32(out, static_cast<std::uint32_t>(count));
-    for (const std::uint32_t flags : LearningFlags) AppendLittle32(out, flags);
-    AppendLittle32(out, static_cast<std::uint32_t>(PreferredPOS));
+        byte_order::AppendLittle(out, static_cast<std::uint32_t>(count));
+    for (const std::uint32_t flags : LearningFlags) byte_order::AppendLittle(out, flags);
+    byte_order::AppendLittle(out, static_cast<std::uint32_t>(PreferredPOS));
     out.push_back(static_cast<std::uint8_t>(SourcePOS));
     const std::int32_t subtype = SourcePOS == Adjective     ? AdjSubtype
                                  : SourcePOS == Verb        ? VerbSubType

@@ -4,6 +4,7 @@
 #include "ej-engine/generation/translation_code_length.h"
 #include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/parse/parse_node.h"
+#include "platform/win32/byte_order.h"
 
 namespace ej {
 
@@ -90,10 +91,6 @@ bool IsAligned(const JapaneseTreeNode& node) {
            node.sourceEnd != kNoOffset;
 }
 
-void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 }  // namespace
 
 std::vector<WordAlignmentRecord> BuildWordAlignment(const JapaneseTreeNode& root,
@@ -114,11 +111,11 @@ std::string EncodeWordAlignment(const std::vector<WordAlignmentRecord>& records)
         for (std::uint16_t half :
              {r.targetStart, r.targetLength, r.sourceStart, r.sourceLength, r.dictionaryId,
               r.targetPOS, r.dictionaryWordLength, r.reserved1}) {
-            AppendLittleEndian(bytes, half, 2);
+            byte_order::AppendLittle(bytes, half);
         }
-        AppendLittleEndian(bytes, r.sourcePOS, 4);
-        AppendLittleEndian(bytes, r.wordFlags, 2);
-        AppendLittleEndian(bytes, r.reserved2, 2);
+        byte_order::AppendLittle(bytes, r.sourcePOS);
+        byte_order::AppendLittle(bytes, r.wordFlags);
+        byte_order::AppendLittle(bytes, r.reserved2);
     }
     return bytes;
 }

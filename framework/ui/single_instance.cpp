@@ -11,19 +11,17 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/win32/byte_order.h"
+
 namespace {
 
 constexpr int kReadTimeoutMs = 2000;
 
-void AppendWord(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+void AppendWord(std::string& out, uint32_t value) { byte_order::AppendLittle(out, value); }
 
 bool ReadWord(const std::string& bytes, std::size_t& at, uint32_t& value) {
     if (at > bytes.size() || bytes.size() - at < 4) return false;
-    value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    value = byte_order::LoadLittle32(bytes.data() + at);
     at += 4;
     return true;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/win32/byte_order.h"
+
 namespace je {
 namespace {
 
@@ -14,11 +16,10 @@ struct Writer {
     std::string bytes;
     void U16(std::size_t at, std::size_t value) {
         if (value > 0xFFFF) throw CorruptJecustom("jecustom.dic: a value beyond 16 bits");
-        bytes[at] = static_cast<char>(value & 0xFF);
-        bytes[at + 1] = static_cast<char>(value >> 8);
+        byte_order::StoreLittle16(bytes.data() + at, static_cast<std::uint16_t>(value));
     }
     void U32(std::size_t at, std::size_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        byte_order::StoreLittle32(bytes.data() + at, static_cast<std::uint32_t>(value));
     }
 };
 
@@ -27,15 +28,11 @@ class Reader {
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     std::uint32_t u32(std::size_t at) const {
         Need(at, 4);
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | static_cast<unsigned char>(bytes_[at + i]);
-        return value;
+        return byte_order::LoadLittle32(bytes_.data() + at);
     }
     std::uint16_t U16(std::size_t at) const {
         Need(at, 2);
-        return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes_[at]) |
-                                          static_cast<unsigned char>(bytes_[at + 1]) << 8);
+        return byte_order::LoadLittle16(bytes_.data() + at);
     }
     std::string text(std::size_t pool, std::size_t offset) const {
         const std::size_t at = pool + offset;

@@ -12,6 +12,7 @@
 
 #include "je-engine/lookup/cooccurrence_dictionary.h"
 #include "je-engine/lookup/dictionary_test_support.h"
+#include "platform/win32/byte_order.h"
 
 namespace je::testing {
 
@@ -31,7 +32,7 @@ inline void PutInt16(std::string& bytes, std::size_t at, int value) {
 
 inline std::string PairRecord(const KyokiPair& pair) {
     std::string record = pair.key + '\0' + pair.mark + '\0';
-    for (int i = 0; i < 4; ++i) record += static_cast<char>(pair.number >> (8 * i) & 0xFF);
+    byte_order::AppendLittle(record, static_cast<std::uint32_t>(pair.number));
     record += static_cast<char>(pair.form);
     record += pair.nearBefore + '\0';
     for (const std::string& condition : pair.before) record += condition + '\0';

@@ -9,6 +9,7 @@
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/lookup/merged_headword_format.h"
+#include "platform/win32/byte_order.h"
 
 namespace je {
 
@@ -475,14 +476,13 @@ namespace {
 namespace format = merged_index_format;
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    byte_order::AppendLittle(out, value);
 }
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    byte_order::AppendLittle(out, value);
 }
 void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    byte_order::AppendLittle(out, value);
 }
 // A number as the file holds it: Load takes files on little-endian machines
 // only, where the bytes are the number.

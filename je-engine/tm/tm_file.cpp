@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "je-engine/tm/tm_status.h"
+#include "platform/win32/byte_order.h"
 #include "platform/win32/file_calls.h"
 #include "platform/win32/paths.h"
 
@@ -106,16 +107,6 @@ constexpr char kJournalMagic[4] = {'T', 'M', 'J', '1'};
 constexpr int kFileShift = 56;
 constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kFileShift) - 1;
 
-void put_le(std::vector<unsigned char>& out, std::uint64_t value, int width) {
-    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
-std::uint64_t get_le(const unsigned char* data, int width) {
-    std::uint64_t value = 0;
-    for (int i = width - 1; i >= 0; --i) value = (value << 8) | data[i];
-    return value;
-}
-
 std::uint32_t checksum(const unsigned char* data, std::size_t size) {
     std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
@@ -126,14 +117,14 @@ bool parse_journal(const std::vector<unsigned char>& image, std::vector<IndexPat
     if (image.size() < 12 || !std::equal(kJournalMagic, kJournalMagic + 4, image.begin()))
         return false;
     const std::size_t body = image.size() - 4;
-    if (checksum(image.data(), body) != get_le(image.data() + body, 4)) return false;
-    std::uint64_t count = get_le(image.data() + 4, 4);
+    if (checksum(image.data(), body) != byte_order::LoadLittle32(image.data() + body)) return false;
+    std::uint64_t count = byte_order::LoadLittle32(image.data() + 4);
     std::size_t pos = 8;
     for (std::uint64_t i = 0; i < count; ++i) {
         if (body - pos < 12) return false;
-        const std::uint64_t where = get_le(image.data() + pos, 8);
+        const std::uint64_t where = byte_order::LoadLittle64(image.data() + pos);
         IndexPatch patch{where & kOffsetMask, {}, static_cast<int>(where >> kFileShift)};
-        std::uint64_t length = get_le(image.data() + pos + 8, 4);
+        std::uint64_t length = byte_order::LoadLittle32(image.data() + pos + 8);
         pos += 12;
         if (body - pos < length) return false;
         patch.bytes.assign(image.begin() + pos, image.begin() + pos + length);
@@ -148,13 +139,14 @@ bool parse_journal(const std::vector<unsigned char>& image, std::vector<IndexPat
 void IndexJournal::Commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
                           const std::function<void()>& observer) const {
     std::vector<unsigned char> image(kJournalMagic, kJournalMagic + 4);
-    put_le(image, patches.size(), 4);
+    byte_order::AppendLittle(image, static_cast<std::uint32_t>(patches.size()));
     for (const IndexPatch& patch : patches) {
-        put_le(image, patch.offset | (static_cast<std::uint64_t>(patch.file) << kFileShift), 8);
-        put_le(image, patch.bytes.size(), 4);
+        byte_order::AppendLittle(
+            image, patch.offset | (static_cast<std::uint64_t>(patch.file) << kFileShift));
+        byte_order::AppendLittle(image, static_cast<std::uint32_t>(patch.bytes.size()));
         image.insert(image.end(), patch.bytes.begin(), patch.bytes.end());
     }
-    put_le(image, checksum(image.data(), image.size()), 4);
+    byte_order::AppendLittle(image, checksum(image.data(), image.size()));
     {
         TmFile journal(path_, TmFile::Mode::Create, kTmWriteFailed);
         journal.SetWriteObserver(observer);

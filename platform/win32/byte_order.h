@@ -151,6 +151,18 @@ inline void StoreLittle32(std::span<std::uint8_t> bytes, std::size_t at, std::ui
     StoreLittle32(bytes.data() + CheckedOffset(bytes.size(), at, 4), value);
 }
 
+// The value's bytes, lowest first, appended to a byte container (std::string,
+// std::vector<std::uint8_t>, ...): `Size` of them, fewer than T has for values
+// such as 24-bit ones.
+template <typename T, std::size_t Size = sizeof(T), class Container>
+void AppendLittle(Container& out, T value) {
+    static_assert(std::is_unsigned_v<T> && Size <= sizeof(T));
+    using Byte = typename Container::value_type;
+    static_assert(sizeof(Byte) == 1);
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < Size; ++i) out.push_back(static_cast<Byte>(value >> (8 * i)));
+}
+
 // UTF-16 text of the given number of code units, as files and blobs store it.
 template <typename Byte>
 std::u16string LoadUtf16Little(const Byte* bytes, std::size_t units) {
