@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "platform/win32/file_calls.h"
+#include "platform/win32/temp_dir_for_tests.h"
 
 namespace win32::testing {
 
@@ -92,9 +91,7 @@ inline std::map<std::string, std::string> FolderContents(const std::filesystem::
     std::map<std::string, std::string> contents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        contents[entry.path().lexically_relative(folder).string()] =
-            std::string(std::istreambuf_iterator<char>(in), {});
+        contents[entry.path().lexically_relative(folder).string()] = ReadText(entry.path());
     }
     return contents;
 }
