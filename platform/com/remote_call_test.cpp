@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -572,6 +573,96 @@ TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
     }
     ASSERT_EQ(ended, server) << "the server did not end when its client died";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Calls over what one message may carry fail alone, either way; the
+// connection and the calls after them keep working.
+TEST_F(RemoteCallTest, OversizedValuesFailTheirCallAlone) {
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTestSingle);
+    ASSERT_TRUE(object);
+    // Over the 64 MiB the bus takes in one array.
+    const std::size_t tooLong = (std::size_t(65) << 20) / sizeof(OLECHAR);
+    struct Case {
+        const char* what;
+        std::function<HRESULT()> call;
+    };
+    const Case cases[] = {
+        {"an argument",
+         [&] {
+             Variant huge(std::u16string(tooLong, u'a'));
+             return invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD, {huge});
+         }},
+        {"an array argument",
+         [&] {
+             Variant list;
+             list.vt = VT_ARRAY | VT_BSTR;
+             list.parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
+             LONG index = 0;
+             BStr half(std::u16string(tooLong / 2 + 1, u'b'));
+             for (index = 0; index < 2; ++index)
+                 SafeArrayPutElement(list.parray, &index, half.get());
+             return invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD, {list});
+         }},
+        {"a result",
+         [&] {
+             Variant result;
+             return invoke(object.get(), RemoteTestDispId::Repeat, DISPATCH_METHOD,
+                           {Variant(static_cast<std::int32_t>(tooLong))}, &result);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), com::kMessageTooLarge) << c.what;
+        Variant echoed;
+        EXPECT_EQ(invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD,
+                         {Variant(u"still here")}, &echoed),
+                  S_OK)
+            << c.what;
+        EXPECT_EQ(echoed.vt, VT_BSTR);
+    }
+    // What fits crosses whole.
+    const std::size_t fits = com::kLongestPayload / sizeof(OLECHAR) / 2;
+    Variant result;
+    ASSERT_EQ(invoke(object.get(), RemoteTestDispId::Repeat, DISPATCH_METHOD,
+                     {Variant(static_cast<std::int32_t>(fits))}, &result),
+              S_OK);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(SysStringLen(result.bstrVal), fits);
+    EXPECT_TRUE(Create(CLSID_RemoteTest));
+}
+
+TEST_F(RemoteCallTest, CallsEndAtTheCallersTimeOutAndAreCancelledInTheCallee) {
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTestSingle);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(com::RemoteCallTimeout::Current(), com::RemoteCallTimeout::kDefault);
+    {
+        com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
+        EXPECT_EQ(invoke(object.get(), RemoteTestDispId::Spin, DISPATCH_METHOD, {}), RPC_E_TIMEOUT);
+    }
+    EXPECT_EQ(com::RemoteCallTimeout::Current(), com::RemoteCallTimeout::kDefault);
+    // The abandoned call stops in the server, long before it would end by itself.
+    std::int32_t canceled = 0;
+    for (int i = 0; i < 100 && canceled == 0; ++i) {
+        canceled = property(object.get(), RemoteTestDispId::Canceled);
+        if (canceled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(canceled, 1);
+
+    // A server that stopped answering holds its caller no longer than the time-out.
+    const pid_t server = property(object.get(), RemoteTestDispId::ProcessId);
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    {
+        com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
+        Variant result;
+        EXPECT_EQ(
+            invoke(object.get(), RemoteTestDispId::ThreadId, DISPATCH_PROPERTYGET, {}, &result),
+            RPC_E_TIMEOUT);
+    }
+    ASSERT_EQ(kill(server, SIGCONT), 0);
+    EXPECT_GT(property(object.get(), RemoteTestDispId::ThreadId), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // It ends when its last object is released.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/moniker.h"
+#include "platform/com/remote_object.h"
 #include "platform/com/server_module.h"
 #include "platform/com/testdata/remote_test_objects.h"
 #include "platform/win32/message_queue.h"
@@ -27,6 +29,7 @@ ModuleLock& ServerModuleLock() {
 }
 
 DWORD mainThread = 0;
+std::atomic<std::int32_t> canceledSpins{0};
 
 class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
   public:
@@ -163,6 +166,37 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              DISPATCH_METHOD,
              {},
              [](RemoteTestObject&, DispatchCall&) -> HRESULT { std::_Exit(3); }},
+            {u"Repeat",
+             Repeat,
+             DISPATCH_METHOD,
+             {{VT_I4}},
+             [](RemoteTestObject&, DispatchCall& call) {
+                 call.result = Variant(std::u16string(std::size_t(call.args[0].lVal), u'x'));
+                 return S_OK;
+             }},
+            {u"Spin",
+             Spin,
+             DISPATCH_METHOD,
+             {},
+             [](RemoteTestObject&, DispatchCall&) {
+                 const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                 while (std::chrono::steady_clock::now() < end) {
+                     if (CoTestCancel() == RPC_E_CALL_CANCELED) {
+                         ++canceledSpins;
+                         return RPC_E_CALL_CANCELED;
+                     }
+                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 }
+                 return S_OK;
+             }},
+            {u"Canceled",
+             Canceled,
+             DISPATCH_PROPERTYGET,
+             {},
+             [](RemoteTestObject&, DispatchCall& call) {
+                 call.result = Variant(canceledSpins.load());
+                 return S_OK;
+             }},
             {u"MakeChild",
              MakeChild,
              DISPATCH_METHOD,
