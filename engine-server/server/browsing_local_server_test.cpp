@@ -11,16 +11,20 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/browsing_remoting.h"
+#include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/server/engine_registration.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
+#include "platform/com/bus_connection.h"
+#include "platform/com/bus_names.h"
 #include "platform/com/no_dispatch_object.h"
 #include "platform/com/remote_object.h"
 #include "platform/com/session_bus_test_support.h"
@@ -101,6 +105,8 @@ class BrowsingLocalServer : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(bus_.Running());
+        ::setenv(kEngineDataFolderVariable,
+                 (std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/ej").c_str(), 1);
         ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(ZT_ENGINE_PROGRAM)), S_OK);
         RegisterDictionaryBrowsingRemoting();
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
@@ -319,6 +325,40 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
     }
 
     EXPECT_EQ(watching->RemoveDictionaryWatcher(watcher.get()), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowsingLocalServer, ATranslationWhoseCallerGaveUpStops) {
+    auto style = As<ITranslationPreferences2>(style_.get());
+    ASSERT_TRUE(style);
+    ASSERT_EQ(style->put_Preference(BStr(u"Dictionary_0").get(),
+                                    BStr(u"builtin://Zentrovia E to J Dictionary.sdej").get()),
+              S_OK);
+    std::u16string text;
+    while (text.size() < 2'500'000) text += u"The dog runs to the old house and opens the door. ";
+    BStr translated;
+    {
+        com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
+        EXPECT_EQ(engine_->Translate(BStr(text).get(), translated.put()), RPC_E_TIMEOUT);
+    }
+    // The server still serves the next request; and once its client lets go it
+    // ends, as the abandoned translation stopped (uncancelled, it would run on
+    // for a minute).
+    com::RemoteCallTimeout bounded(std::chrono::seconds(20));
+    EXPECT_EQ(engine_->Translate(BStr(u"The cat sleeps.").get(), translated.put()), S_OK);
+    style.reset();
+    style_.reset();
+    engine_.reset();
+    const std::string server = com::ClassBusName(CLSID_TranslationEngine);
+    bool running = true;
+    for (int i = 0; i < 200 && running; ++i) {
+        running = com::BusConnection::Instance().NameHasOwner(server);
+        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(running);
 }
 
 }  // namespace
