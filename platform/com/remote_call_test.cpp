@@ -543,24 +543,55 @@ TEST_F(RemoteCallTest, MalformedValuesAreRefused) {
     }
 }
 
-TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
+// Starts the test client; the server's process id it printed.
+pid_t StartClient(const char* option, pid_t* client) {
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    if (pipe(out) != 0) return 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(ZT_COM_REMOTE_TEST_CLIENT), nullptr};
-    pid_t client = 0;
-    ASSERT_EQ(posix_spawn(&client, argv[0], &actions, nullptr, argv, environ), 0);
+    char* argv[] = {const_cast<char*>(ZT_COM_REMOTE_TEST_CLIENT), const_cast<char*>(option),
+                    nullptr};
+    const bool started = posix_spawn(client, argv[0], &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string line;
     char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    while (started && read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
-    ASSERT_FALSE(line.empty());
-    const pid_t server = std::stoi(line);
+    return line.empty() ? 0 : std::stoi(line);
+}
+
+// Polls a property until it has the value; what it had last.
+std::int32_t AwaitProperty(IDispatch* object, DISPID member, std::int32_t value) {
+    std::int32_t now = property(object, member);
+    for (int tries = 0; tries < 200 && now != value; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        now = property(object, member);
+    }
+    return now;
+}
+
+TEST_F(RemoteCallTest, ACallerThatLeavesCancelsItsCalls) {
+    pid_t client = 0;
+    const pid_t server = StartClient("--spin", &client);
+    ASSERT_NE(server, 0);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(property(object.get(), RemoteTestDispId::ProcessId), server);
+    ASSERT_EQ(AwaitProperty(object.get(), RemoteTestDispId::Spinning, 1), 1);
+    const std::int32_t canceled = property(object.get(), RemoteTestDispId::Canceled);
+    kill(client, SIGKILL);
+    waitpid(client, nullptr, 0);
+    EXPECT_EQ(AwaitProperty(object.get(), RemoteTestDispId::Canceled, canceled + 1), canceled + 1);
+    EXPECT_EQ(property(object.get(), RemoteTestDispId::Spinning), 0);
+}
+
+TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
+    pid_t client = 0;
+    const pid_t server = StartClient(nullptr, &client);
+    ASSERT_NE(server, 0);
 
     kill(client, SIGKILL);
     waitpid(client, nullptr, 0);

@@ -533,6 +533,10 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
                             LCID lcid, DISPID* ids) {
     if (!names || !ids) return E_INVALIDARG;
     try {
+        std::size_t bytes = 0;
+        for (UINT i = 0; i < count; ++i)
+            if (names[i]) bytes += std::char_traits<OLECHAR>::length(names[i]) * sizeof(OLECHAR);
+        CheckPayload(bytes);
         BusMessage call = NewObjectCall(target, "GetIDsOfNames");
         WriteIid(call.get(), iid);
         CheckBus(sd_bus_message_open_container(call.get(), 'a', "aq"), "names");
@@ -550,8 +554,8 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
             if (size == count * sizeof(DISPID)) std::memcpy(ids, data, size);
             return hr;
         });
-    } catch (const BusError&) {
-        return E_INVALIDARG;
+    } catch (const BusError& error) {
+        return WriteFailure(error);
     }
 }
 

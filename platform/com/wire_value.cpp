@@ -135,7 +135,10 @@ std::size_t WireSize(const VARIANT& v) {
         if (!array || FAILED(SafeArrayAccessData(array, &data))) return size;
         const VARTYPE elementType = v.vt & ~VT_ARRAY;
         const UINT elementSize = SafeArrayGetElemsize(array);
-        const std::size_t count = array->cDims ? array->rgsabound[0].cElements : 0;
+        LONG lower = 0, upper = -1;
+        SafeArrayGetLBound(array, 1, &lower);
+        SafeArrayGetUBound(array, 1, &upper);
+        const std::size_t count = upper >= lower ? std::size_t(upper - lower) + 1 : 0;
         for (std::size_t i = 0; i < count; ++i) {
             const auto* element = static_cast<const BYTE*>(data) + i * elementSize;
             if (elementType == VT_VARIANT) {

@@ -30,6 +30,7 @@ ModuleLock& ServerModuleLock() {
 
 DWORD mainThread = 0;
 std::atomic<std::int32_t> canceledSpins{0};
+std::atomic<std::int32_t> spinning{0};
 
 class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
   public:
@@ -180,14 +181,17 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              {},
              [](RemoteTestObject&, DispatchCall&) {
                  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                 while (std::chrono::steady_clock::now() < end) {
+                 ++spinning;
+                 HRESULT hr = S_OK;
+                 while (hr == S_OK && std::chrono::steady_clock::now() < end) {
                      if (CoTestCancel() == RPC_E_CALL_CANCELED) {
                          ++canceledSpins;
-                         return RPC_E_CALL_CANCELED;
+                         hr = RPC_E_CALL_CANCELED;
                      }
                      std::this_thread::sleep_for(std::chrono::milliseconds(10));
                  }
-                 return S_OK;
+                 --spinning;
+                 return hr;
              }},
             {u"Canceled",
              Canceled,
@@ -195,6 +199,14 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              {},
              [](RemoteTestObject&, DispatchCall& call) {
                  call.result = Variant(canceledSpins.load());
+                 return S_OK;
+             }},
+            {u"Spinning",
+             Spinning,
+             DISPATCH_PROPERTYGET,
+             {},
+             [](RemoteTestObject&, DispatchCall& call) {
+                 call.result = Variant(spinning.load());
                  return S_OK;
              }},
             {u"MakeChild",
