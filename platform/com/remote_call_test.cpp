@@ -621,28 +621,48 @@ TEST_F(RemoteCallTest, OversizedValuesFailTheirCallAlone) {
         const char* what;
         std::function<HRESULT()> call;
     };
+    // One string of each size, lent to the arguments without copies.
+    auto text = [](std::size_t length, OLECHAR fill) {
+        BStr made;
+        made.attach(SysAllocStringLen(nullptr, static_cast<UINT>(length)));
+        std::fill_n(made.get(), length, fill);
+        return made;
+    };
+    const BStr huge = text(tooLong, u'a'), half = text(tooLong / 2 + 1, u'b');
+    auto invokeWith = [&](DISPID member, VARIANT argument, Variant* result) {
+        DISPPARAMS params{&argument, nullptr, 1, 0};
+        return object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr,
+                              nullptr);
+    };
     const Case cases[] = {
         {"an argument",
          [&] {
-             Variant huge(std::u16string(tooLong, u'a'));
-             return invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD, {huge});
+             VARIANT view{};
+             view.vt = VT_BSTR;
+             view.bstrVal = huge.get();
+             Variant result;
+             return invokeWith(RemoteTestDispId::Echo, view, &result);
          }},
         {"an array argument",
          [&] {
-             Variant list;
-             list.vt = VT_ARRAY | VT_BSTR;
-             list.parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
-             LONG index = 0;
-             BStr half(std::u16string(tooLong / 2 + 1, u'b'));
-             for (index = 0; index < 2; ++index)
-                 SafeArrayPutElement(list.parray, &index, half.get());
-             return invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD, {list});
+             VARIANT view{};
+             view.vt = VT_ARRAY | VT_BSTR;
+             view.parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
+             BSTR* slots = nullptr;
+             SafeArrayAccessData(view.parray, reinterpret_cast<void**>(&slots));
+             slots[0] = slots[1] = half.get();
+             Variant result;
+             HRESULT hr = invokeWith(RemoteTestDispId::Echo, view, &result);
+             slots[0] = slots[1] = nullptr;  // lent, not owned
+             SafeArrayUnaccessData(view.parray);
+             SafeArrayDestroy(view.parray);
+             return hr;
          }},
         {"a result",
          [&] {
              Variant result;
-             return invoke(object.get(), RemoteTestDispId::Repeat, DISPATCH_METHOD,
-                           {Variant(static_cast<std::int32_t>(tooLong))}, &result);
+             return invokeWith(RemoteTestDispId::Repeat,
+                               Variant(static_cast<std::int32_t>(tooLong)), &result);
          }},
     };
     for (const Case& c : cases) {
@@ -655,7 +675,7 @@ TEST_F(RemoteCallTest, OversizedValuesFailTheirCallAlone) {
         EXPECT_EQ(echoed.vt, VT_BSTR);
     }
     // What fits crosses whole.
-    const std::size_t fits = com::kLongestPayload / sizeof(OLECHAR) / 2;
+    const std::size_t fits = std::size_t(4) << 20;
     Variant result;
     ASSERT_EQ(invoke(object.get(), RemoteTestDispId::Repeat, DISPATCH_METHOD,
                      {Variant(static_cast<std::int32_t>(fits))}, &result),

@@ -3,6 +3,7 @@
 // It ends when its last object is released.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -172,7 +173,12 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              DISPATCH_METHOD,
              {{VT_I4}},
              [](RemoteTestObject&, DispatchCall& call) {
-                 call.result = Variant(std::u16string(std::size_t(call.args[0].lVal), u'x'));
+                 const auto length = static_cast<UINT>(call.args[0].lVal);
+                 BSTR text = SysAllocStringLen(nullptr, length);
+                 if (!text) return E_OUTOFMEMORY;
+                 std::fill_n(text, length, u'x');
+                 call.result.vt = VT_BSTR;
+                 call.result.bstrVal = text;
                  return S_OK;
              }},
             {u"Spin",
