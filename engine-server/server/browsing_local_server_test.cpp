@@ -196,6 +196,22 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
     EXPECT_FALSE(hits[1]);
     IDispatch* hit = hits[0].get();
 
+    // A client that calls by name gets the same.
+    auto byName = make_com<Callback>();
+    std::u16string name = u"Lookup";
+    LPOLESTR names[] = {name.data()};
+    DISPID lookupId = DISPID_UNKNOWN;
+    ASSERT_EQ(manager->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &lookupId), S_OK);
+    Variant args[] = {Variant(static_cast<IDispatch*>(byName.get())), Variant(u"AnyPOS"),
+                      Variant(u"ExactMatch"), Variant(u"SourceText"),
+                      Variant(u"apple")};  // last first
+    DISPPARAMS params{args, nullptr, 5, 0};
+    Variant ignored;
+    ASSERT_EQ(manager->Invoke(lookupId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
+                              &ignored, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(byName->arrivals.WaitFor(2).size(), 2u);
+
     // One member of each interface the service and its objects expose.
     // Each case calls one member and shows what it answered (empty: nothing).
     using Check = std::function<HRESULT(std::string&)>;
