@@ -20,6 +20,7 @@
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/server/engine_registration.h"
+#include "framework/alternate_words_info_interface.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
@@ -332,6 +333,22 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
                  return part->get_SourceInflection(BStr(u"Singular").get(), singular.put());
              });
              return text(hr, singular, shown);
+         }},
+        // The engine's own object of alternatives crosses as well.
+        {"IAlternateWordsInfo2",
+         [&](std::string& shown) {
+             ComPtr<IDispatch> alternatives;
+             HRESULT hr = With<IAlternateWord3>(engine_.get(), [&](auto* part) {
+                 return part->GenerateAlternateWords(BStr(u"The apple falls.").get(), 4, 9, 0,
+                                                     BStr(u"ringo").get(), 0, 0,
+                                                     alternatives.put());
+             });
+             if (FAILED(hr)) return hr;
+             UINT count = 99;
+             hr = With<IAlternateWordsInfo2>(alternatives.get(),
+                                             [&](auto* part) { return part->get_count(&count); });
+             shown = count != 99 ? std::to_string(count) : "";
+             return hr;
          }},
     };
     for (const auto& [name, call] : members) {
