@@ -13,7 +13,8 @@ TemplateRecords ParseTemplateRecords(std::string_view bytes) {
     std::size_t at = 0;
     while (at + kTemplateRecordHeader <= end) {
         const std::size_t length = byte(at + 2) << 8 | byte(at + 3);
-        if (length == 0 || length >= kTemplateTextLimit || at + kTemplateRecordHeader + length > end)
+        if (length == 0 || length >= kTemplateTextLimit ||
+            at + kTemplateRecordHeader + length > end)
             break;
         TemplateRecord r;
         r.flags = static_cast<std::uint16_t>(byte(at) << 8 | byte(at + 1));
