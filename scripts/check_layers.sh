@@ -52,10 +52,10 @@ JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + ["je-engine/layout/", "je-engine/ap
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
 # library, and the interface layer's test helpers serve the others' tests.
-JE_INTERFACE = JE_API + ["je-engine/libs/interface/"]
+JE_TEMPLATE_LISTER = JE_API + ["je-engine/libs/template-lister/"]
 JE_ENVIRONMENT = JE_API + ["je-engine/libs/environment/"]
-JE_ENVIRONMENT_FRONT = JE_INTERFACE + JE_ENVIRONMENT + ["je-engine/libs/environment-front/"]
-JE_TEMPLATE_LISTER = JE_INTERFACE + ["je-engine/libs/template-lister/"]
+JE_INTERFACE = JE_TEMPLATE_LISTER + JE_ENVIRONMENT + ["je-engine/libs/interface/"]
+JE_ENVIRONMENT_FRONT = JE_INTERFACE + ["je-engine/libs/environment-front/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "je-engine/libs/interface/mt.h"
+#include "je-engine/libs/template-lister/mtlisttemdic.h"
 
 namespace mt {
 
@@ -76,10 +77,6 @@ int jemtlistdic_transdic_dump_all(const mt_settings_block* block, const char* na
                                   const char* output);
 int jemtlistdic_dump_transdic_ex(const mt_settings_block* block, const char* name, const char* key,
                                  const char* workFile, const char* output, int* count);
-int mtlisttemdic_get_dll_id();
-int mtlisttemdic_get_last_error();
-int mtlisttemdic_dump(const mt_settings_block* block, int direction, int kind, const char* name,
-                      const char* output);
 int jemtkyk_get_dll_id();
 int jemtkyk_get_last_error();
 int jemtkyk_begin(const mt_settings_block* block, const char* name);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "je-engine/auxdic/record_count.h"
+#include "je-engine/auxdic/template_records.h"
 #include "je-engine/libs/interface/engine_setup_for_tests.h"
 #include "je-engine/libs/interface/mt.h"
 
@@ -397,6 +399,38 @@ TEST_F(Layer, ListingBufferGrowsAndWorkFilesGo) {
     // Pair 0 has no default dictionary: 1 and nothing recorded.
     EXPECT_EQ(show(0, "k", &out), 1);
     EXPECT_EQ(LastError(0), 0);
+}
+
+TEST_F(Layer, ListsTheUserTemplateDictionaryThroughTheLister) {
+    ASSERT_TRUE(install_.Install(ZT_TEMPLATE_LISTER_LIBRARY, "libKDRMTLISTTEMDIC02a.so"));
+    std::string bytes;
+    je::TemplateRecord record;
+    record.text =
+        "pen"
+        "\xCC\xBE"
+        "pen"
+        ""
+        "pen\tn";  // 名, a noun
+    const std::uint8_t ends[] = {3, 5, 8, 8};
+    std::copy(std::begin(ends), std::end(ends), record.ends);
+    je::AppendTemplateRecord(bytes, record);
+    je::AppendRecordCount(bytes, 1);
+    std::ofstream(install_.Data() + "/user.tem", std::ios::binary) << bytes;
+    Load(true);
+    ASSERT_EQ(Start(), 0);
+    auto dump = Fn<int(int, int, const char*, const char*)>("mt_dump_userdic");
+    const std::string output = install_.Temp() + "/listing.txt";
+    // Before the engine starts there is no default user dictionary.
+    EXPECT_EQ(dump(1, 1, "user", output.c_str()), 1);
+    ASSERT_EQ(Fn<int(int, const char*)>("mt_initialize")(1, ""), 0) << LastError(1);
+    // The lister's text, reached through the layer: pen;名詞;; then the
+    // English word with its part of speech.
+    EXPECT_EQ(dump(1, 1, "user", output.c_str()), 0) << LastError(1);
+    EXPECT_EQ(je::testing::read_all(output),
+              "pen;\xCC\xBE\xBB\xEC;;\n\tpen((\xB1\xD1\xC9\xCA\xBB\xEC noun))\n");
+    EXPECT_EQ(dump(1, 2, "user", output.c_str()), 100);
+    EXPECT_EQ(LastError(1), 100);
+    EXPECT_EQ(dump(1, 1, "../user", output.c_str()), 700);
 }
 
 class Conversion : public Layer {
