@@ -1,7 +1,5 @@
 #include "je-engine/libs/interface/layer_state.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include "je-engine/libs/interface/tm_conversion.h"
 
 namespace mt {
 namespace {
@@ -180,7 +180,7 @@ int record_missing(int pair) {
 
 int work_file_name(int pair, const char* suffix, std::string& path) {
     std::string folder;
-    std::string prefix = "wk_";
+    const char* prefix = "wk_";
     if (pair == 1) {
         Binding binding;
         auto* sysgetenv = MT_BOUND(kCore, jemt_sysgetenv).Get(binding);
@@ -192,21 +192,11 @@ int work_file_name(int pair, const char* suffix, std::string& path) {
         }
         folder = dir;
         prefix = "wkje_";
-    } else {
-        const char* dir = getenv("TMPDIR");
-        folder = dir && *dir ? dir : "/tmp";
     }
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    const std::string tail = suffix ? suffix : "";
-    std::string pattern = folder + prefix + "XXXXXX" + tail;
-    // Made and opened at once: nobody can slip another file under the name.
-    const int fd = mkstemps(pattern.data(), static_cast<int>(tail.size()));
-    if (fd < 0) {
+    if (MakeWorkFile(folder, prefix, suffix, path) != 0) {
         set_pair_error(pair, kErrorWorkFile);
         return 1;
     }
-    ::close(fd);
-    path = pattern;
     return 0;
 }
 

@@ -1,40 +1,27 @@
 #include "je-engine/libs/interface/tm_conversion.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <random>
-#include <string>
 
 #include "je-engine/base/new_user_dic.h"
-#include "je-engine/libs/interface/forwarding.h"
 #include "platform/win32/file_calls.h"
 
 namespace mt {
 namespace {
 
+constexpr int kErrorNoTempDir = 105;
+constexpr int kErrorWorkFile = 106;
+constexpr int kErrorBadName = 700;
 constexpr int kErrorTmCreate = 903;
-constexpr int kImportStep = 100;
 
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
-}
-
-// The engine keeps second-format memories in "tm2_usr" of the first user
-// folder, one "<name>.tmd" each.
-bool SecondFormatFolder(std::string& folder) {
-    Binding binding;
-    auto* text = MT_BOUND(kCore, jemt_get_xp).Get(binding);
-    const char* dirs = text ? static_cast<const char*>(text(102)) : nullptr;
-    if (dirs == nullptr || *dirs == '\0') return false;
-    folder = dirs;
-    folder = folder.substr(0, folder.find(';'));
-    if (folder.back() != '/') folder += '/';
-    folder += "tm2_usr/";
-    return true;
 }
 
 // A memory name of our own that no memory has yet (a passing file name).
@@ -57,81 +44,88 @@ int SyncFile(const std::string& path) {
     return result;
 }
 
-// The stepped import of the dump into the memory: 0 or the recorded error.
-int Import(int pair, const std::string& dump, const std::string& memory) {
-    if (mt_tm_file_init(pair, 0, dump.c_str(), memory.c_str(), nullptr) != 0)
-        return pair_last_error(pair);
+int Import(const MemoryLibrary& library, const std::string& dump, const std::string& memory) {
+    if (int code = library.importBegin(dump, memory)) return code;
     int error = 0;
-    for (int count = 0; count >= 0;) {
-        if (mt_tm_file_process_data(pair, kImportStep, &count) != 0) {
-            error = pair_last_error(pair);
-            break;
-        }
-    }
-    mt_tm_file_close(pair);
-    // Closing cleared the pair's error.
-    if (error) set_pair_error(pair, error);
+    for (int count = 0; count >= 0;)
+        if ((error = library.importStep(count)) != 0) break;
+    library.importEnd();
+    // Ending the import cleared the pair's error.
+    if (error) library.record(error);
     return error;
 }
 
-int WriteMarker(int pair, const std::string& source) {
-    Binding binding;
-    auto* sysgetenv = MT_BOUND(kCore, jemt_sysgetenv).Get(binding);
-    const char* dir = sysgetenv ? sysgetenv("JETMPDIR") : nullptr;
-    if (dir == nullptr) return set_pair_error(pair, kErrorNoTempDir);
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += source + ".conv_tm2";
-    std::FILE* marker = std::fopen(path.c_str(), "w");
-    if (marker == nullptr || std::fclose(marker) != 0) return set_pair_error(pair, kErrorWorkFile);
-    return 0;
+std::string Folder(const char* dir) {
+    std::string folder = dir ? dir : "";
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
 }
 
 }  // namespace
 
-int ConvertToSecondFormat(int pair, const char* sourceName, const char* targetName) {
+int MakeWorkFile(std::string folder, const char* prefix, const char* suffix, std::string& path) {
+    if (folder.empty()) {
+        const char* tmp = getenv("TMPDIR");
+        folder = tmp && *tmp ? tmp : "/tmp";
+    }
+    const std::string tail = suffix ? suffix : "";
+    std::string pattern = Folder(folder.c_str()) + prefix + "XXXXXX" + tail;
+    // Made and opened at once: nobody can slip another file under the name.
+    const int fd = mkstemps(pattern.data(), static_cast<int>(tail.size()));
+    if (fd < 0) return -1;
+    ::close(fd);
+    path = pattern;
+    return 0;
+}
+
+int ConvertToSecondFormat(const MemoryLibrary& library, const char* sourceName,
+                          const char* targetName) {
     const std::string source = sourceName ? sourceName : "";
     const std::string target = targetName && *targetName ? targetName : source;
     if (je::file_name_check(source.c_str()) != 0 || je::file_name_check(target.c_str()) != 0)
-        return set_pair_error(pair, kErrorBadName);
+        return library.record(kErrorBadName);
+    const char* workFolder = library.workFolder();
+    if (workFolder == nullptr) return library.record(kErrorNoTempDir), 1;
     const bool inPlace = target == source;
-    std::string folder;
-    if (inPlace && !SecondFormatFolder(folder)) return set_pair_error(pair, kErrorNoTempDir);
+    const std::string folder = inPlace ? library.secondFormatFolder() : std::string();
+    if (inPlace && folder.empty()) return library.record(kErrorNoTempDir), 1;
 
     std::string dump;
-    if (work_file_name(pair, ".txt", dump)) return 1;
-    int count = 0;
-    if (MT_CORE(pair, jemt_tm_dump_main, source.c_str(), dump.c_str(), 0,
-                static_cast<int>(settings_block()->codeMode), &count, 1) != 0) {
+    if (MakeWorkFile(workFolder, library.prefix, ".txt", dump) != 0)
+        return library.record(kErrorWorkFile), 1;
+    if (library.dump(source, dump) != 0) {
         std::remove(dump.c_str());
         return 1;
     }
-
     // A second-format memory of the name that exists already takes the
     // import itself; otherwise a new one replaces nothing until it is whole.
     std::string memory = target;
     const bool fresh = inPlace && !Exists(folder + source + ".tmd");
     if (fresh) {
         memory = FreshMemoryName(folder);
-        if (MT_CORE(pair, jemt_tm_new_dic, memory.c_str(), 0) != 0) {
+        if (library.newSecondFormat(memory) != 0) {
             std::remove(dump.c_str());
             return 1;
         }
     }
-    if (const int error = Import(pair, dump, memory)) {
+    if (const int error = Import(library, dump, memory)) {
         if (fresh) std::remove((folder + memory + ".tmd").c_str());
         return error;
     }
     if (fresh) {
         const std::string made = folder + memory + ".tmd";
-        if (SyncFile(made) != 0 || win32::file_calls::RenameNoReplace(
-                                       made.c_str(), (folder + source + ".tmd").c_str()) != 0) {
+        const std::string name = folder + source + ".tmd";
+        if (SyncFile(made) != 0 ||
+            win32::file_calls::RenameNoReplace(made.c_str(), name.c_str()) != 0) {
             std::remove(made.c_str());
-            return set_pair_error(pair, kErrorTmCreate);
+            return library.record(kErrorTmCreate);
         }
     }
     std::remove(dump.c_str());
-    if (inPlace) return WriteMarker(pair, source);
+    if (!inPlace) return 0;
+    const std::string markerPath = Folder(workFolder) + source + ".conv_tm2";
+    std::FILE* marker = std::fopen(markerPath.c_str(), "w");
+    if (marker == nullptr || std::fclose(marker) != 0) return library.record(kErrorWorkFile);
     return 0;
 }
 

@@ -1,14 +1,41 @@
 // The conversion of a translation memory to the second format: dumped into a
-// work file and imported into a second-format memory.
+// work file and imported into a second-format memory. The interface layer
+// and the environment front run it over their own libraries.
 #pragma once
+
+#include <functional>
+#include <string>
 
 namespace mt {
 
-// Pair 1, after the pair test. In place (no target, or the source's name) the
-// import goes into a new memory of a passing name, which replaces the
-// source's second-format file only when the import succeeded, so a failure
-// leaves the original readable; the dump is removed after success and kept
-// after a failure. 0, or the recorded code (1 where the step itself fails).
-int ConvertToSecondFormat(int pair, const char* source, const char* target);
+// A new, empty file of a unique name (mkstemps) in the folder (the system's
+// temporary folder when empty): 0 with its path, or -1.
+int MakeWorkFile(std::string folder, const char* prefix, const char* suffix, std::string& path);
+
+// What the conversion asks of a pair's libraries. Each step answers 0 or the
+// code it recorded for the pair (1 where the step itself gives no code).
+struct MemoryLibrary {
+    // The work folder setting and the work files' prefix; the folder that
+    // holds the second-format memories ("tm2_usr" of the first user folder).
+    std::function<const char*()> workFolder;
+    const char* prefix;
+    std::function<std::string()> secondFormatFolder;
+    std::function<int(const std::string& source, const std::string& dump)> dump;
+    std::function<int(const std::string& name)> newSecondFormat;
+    std::function<int(const std::string& dump, const std::string& memory)> importBegin;
+    std::function<int(int& count)> importStep;
+    std::function<void()> importEnd;
+    // Records a code for the pair; returns it.
+    std::function<int(int code)> record;
+};
+
+// In place (no target, or the source's name) the import goes into a new
+// memory of a passing name, which takes the source's second-format file name
+// only when the import succeeded, so a failure leaves the original readable;
+// the dump is removed after success and kept after a failed import. A marker
+// "<source>.conv_tm2" in the work folder then tells the engine the memory is
+// converted (106 when it cannot be made). 0, the import's or the marker's
+// code, or 1 after a failed step before the import (its code recorded).
+int ConvertToSecondFormat(const MemoryLibrary& library, const char* source, const char* target);
 
 }  // namespace mt
