@@ -181,6 +181,7 @@ class Layer : public ::testing::Test {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
     void TearDown() override {
@@ -453,7 +454,8 @@ class Conversion : public Layer {
 TEST_F(Conversion, InPlaceReplacesOnlyAfterSuccess) {
     ASSERT_EQ(Convert("memo"), 0) << LastError(1);
     EXPECT_EQ(Read(install_.Data() + "/tm2_usr/memo.tmd"), "source\ttarget\n");
-    EXPECT_EQ(Listing(install_.Data() + "/tm2_usr"), std::vector<std::string>{"memo.tmd"});
+    EXPECT_EQ(Listing(install_.Data() + "/tm2_usr"),
+              (std::vector<std::string>{"memo.tmd", "memo.tmd2", "memo.tmd3", "memo.tmd4"}));
     EXPECT_EQ(Listing(install_.Temp()), std::vector<std::string>{"memo.conv_tm2"});
 }
 

@@ -44,6 +44,33 @@ int SyncFile(const std::string& path) {
     return result;
 }
 
+// A second-format memory is four files: "<name>.tmd" and its parts "2", "3"
+// and "4". The main file moves last: until it does, the engine reads the
+// first-format memory of the name.
+constexpr const char* kMemoryParts[] = {"2", "3", "4", ""};
+
+void RemoveMemory(const std::string& base) {
+    for (const char* part : kMemoryParts) std::remove((base + ".tmd" + part).c_str());
+}
+
+int MoveMemory(const std::string& from, const std::string& to) {
+    for (const char* part : kMemoryParts)
+        if (SyncFile(from + ".tmd" + part) != 0) return -1;
+    std::size_t moved = 0;
+    for (const char* part : kMemoryParts) {
+        const std::string source = from + ".tmd" + part, target = to + ".tmd" + part;
+        if (win32::file_calls::RenameNoReplace(source.c_str(), target.c_str()) != 0) {
+            while (moved > 0) {
+                const std::string back = std::string(".tmd") + kMemoryParts[--moved];
+                win32::file_calls::Rename((to + back).c_str(), (from + back).c_str());
+            }
+            return -1;
+        }
+        ++moved;
+    }
+    return 0;
+}
+
 int Import(const MemoryLibrary& library, const std::string& dump, const std::string& memory) {
     if (int code = library.importBegin(dump, memory)) return code;
     int error = 0;
@@ -84,8 +111,10 @@ int ConvertToSecondFormat(const MemoryLibrary& library, const char* sourceName,
     const std::string target = targetName && *targetName ? targetName : source;
     if (je::file_name_check(source.c_str()) != 0 || je::file_name_check(target.c_str()) != 0)
         return library.record(kErrorBadName);
-    const char* workFolder = library.workFolder();
-    if (workFolder == nullptr) return library.record(kErrorNoTempDir), 1;
+    // Setting texts live in a buffer the next read overwrites.
+    const char* workSetting = library.workFolder();
+    if (workSetting == nullptr) return library.record(kErrorNoTempDir), 1;
+    const std::string workFolder = workSetting;
     const bool inPlace = target == source;
     const std::string folder = inPlace ? library.secondFormatFolder() : std::string();
     if (inPlace && folder.empty()) return library.record(kErrorNoTempDir), 1;
@@ -109,21 +138,16 @@ int ConvertToSecondFormat(const MemoryLibrary& library, const char* sourceName,
         }
     }
     if (const int error = Import(library, dump, memory)) {
-        if (fresh) std::remove((folder + memory + ".tmd").c_str());
+        if (fresh) RemoveMemory(folder + memory);
         return error;
     }
-    if (fresh) {
-        const std::string made = folder + memory + ".tmd";
-        const std::string name = folder + source + ".tmd";
-        if (SyncFile(made) != 0 ||
-            win32::file_calls::RenameNoReplace(made.c_str(), name.c_str()) != 0) {
-            std::remove(made.c_str());
-            return library.record(kErrorTmCreate);
-        }
+    if (fresh && MoveMemory(folder + memory, folder + source) != 0) {
+        RemoveMemory(folder + memory);
+        return library.record(kErrorTmCreate);
     }
     std::remove(dump.c_str());
     if (!inPlace) return 0;
-    const std::string markerPath = Folder(workFolder) + source + ".conv_tm2";
+    const std::string markerPath = Folder(workFolder.c_str()) + source + ".conv_tm2";
     std::FILE* marker = std::fopen(markerPath.c_str(), "w");
     if (marker == nullptr || std::fclose(marker) != 0) return library.record(kErrorWorkFile);
     return 0;

@@ -61,7 +61,9 @@ FAKE int jemt_tm_dump_main(const char* name, const char* output, int, int, int* 
 FAKE int jemt_tm_new_dic(const char* name, int) {
     lastError = 0;
     if (Fails("new")) return Fail(903);
-    std::ofstream(MemoryPath(name), std::ios::binary) << "";
+    // The four files of a second-format memory.
+    for (const char* part : {"", "2", "3", "4"})
+        std::ofstream(MemoryPath(name) + part, std::ios::binary) << "";
     return 0;
 }
 FAKE int jemt_tm_file_init(int, const char* input, const char* name, void*) {
