@@ -61,8 +61,11 @@ TEST_F(Front, ServesBothPairs) {
     auto control = std::make_unique<std::string>("ZTPro");
     ASSERT_EQ(Start(control->c_str()), 0);
     control.reset();
+    // The environment library is not started yet.
+    EXPECT_EQ(Fn<int(int, const char*)>("mt_change_custom_name")(1, nullptr), 103);
     ASSERT_EQ(initialize(0, ""), 0);
     ASSERT_EQ(initialize(1, ""), 0) << LastError(1);
+    EXPECT_EQ(Fn<int(int, const char*)>("mt_change_custom_name")(1, nullptr), 0);
     EXPECT_EQ(Value(1, "ENGM_SENT_CAP"), "top");
     // Pair 0 answers through the stand-in; pairs 2 and 5 are pair 0 here.
     for (int pair : {0, 2, 5}) {

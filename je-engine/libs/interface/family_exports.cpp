@@ -556,6 +556,7 @@ int mt_chk_param_modified(int pair) {
 
 int mt_ptn_begin(int pair, const char* name) {
     return Forward(pair, {8, 9, false}, [&](int p) {
+        if (NameRefused(p, name)) return kErrorBadName;
         return MT_CALL(p, kPatternUtil, jemtptn_begin, jemtptn_get_last_error, settings_block(),
                        name);
     });
@@ -587,6 +588,7 @@ int mt_ptn_dump(int pair, void* a1, void* a2) {
 }
 int mt_kyk_begin(int pair, const char* name) {
     return Forward(pair, {6, 7, false}, [&](int p) {
+        if (NameRefused(p, name)) return kErrorBadName;
         return MT_CALL(p, kKyokiUtil, jemtkyk_begin, jemtkyk_get_last_error, settings_block(),
                        name);
     });
