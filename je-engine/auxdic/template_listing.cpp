@@ -470,7 +470,9 @@ std::string tem_entry_format_ej(int kind, std::string_view word, std::string_vie
         if (!argument.empty() && name != "vpi") option_pair_append(entry, "目格詞", argument);
         if (!t.continuative.empty()) option_pair_append(entry, "連用名", "y");
         if (!t.progressive.empty())
-            option_pair_append(entry, "ている", t.progressive.substr(3, 2) == "jo" ? "jo" : "jj");
+            option_pair_append(
+                entry, "ている",
+                t.progressive.size() >= 5 && t.progressive.compare(3, 2, "jo") == 0 ? "jo" : "jj");
         if (!t.volition.empty()) option_pair_append(entry, "意思性", "n");
         return entry + ");\n";
     }

@@ -76,6 +76,8 @@ TEST(TemplateListing, EntriesOfBothDirections) {
          "write;v;;\n\t書く((日活用 5)(目格詞 を));\n"},
         {"intransitive verb", 0, 1, Record("go", "vpi", "", "", "行/vk.+に+r0vxxjo"),
          "go;vpi;;\n\t行く((日活用 5)(連用名 y)(ている jo));\n"},
+        {"progressive code cut short", 0, 1, Record("go", "vpi", "", "", "行/vk.vj"),
+         "go;vpi;;\n\t行く((日活用 5)(ている jj));\n"},
         {"preposition", 0, 1, Record("in", "prep", "", "", "中kabv"),
          "in;prep;;\n\t中((修飾先 v))\n"},
         {"adverb", 0, 1, Record("fast", "adv", "", "", "速く"), "fast;adv;;\n\t速く;\n"},
