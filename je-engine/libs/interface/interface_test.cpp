@@ -329,6 +329,8 @@ TEST_F(Layer, ForwardsToTheRealCore) {
         EXPECT_EQ(LastError(1), 103);
     }
 
+    // A second start keeps the first block: its settings key starts the engine.
+    ASSERT_EQ(Start("Software\\None"), 0);
     // Started, the engine answers for itself.
     ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "MESSAGE_PRINT_LANG",
                                   "english"));
@@ -386,6 +388,13 @@ TEST_F(Layer, ListingBufferGrowsAndWorkFilesGo) {
         EXPECT_EQ(std::string(out), std::string(size, 'k'));
         EXPECT_TRUE(Listing(install_.Temp()).empty());
     }
+    // A function the loaded lister lacks: 107, after the probe passed.
+    int count = 0;
+    EXPECT_EQ(Fn<int(int, const char*, const char*, const char*, int*)>("mt_dump_transdic_ex")(
+                  1, "user", "k", "out", &count),
+              1);
+    EXPECT_EQ(LastError(1), 107);
+    EXPECT_TRUE(Listing(install_.Temp()).empty());
     // A failed listing reports the lister's error and leaves no work file.
     Script(lister, "fail", "listing");
     char* out = nullptr;
