@@ -273,22 +273,16 @@ int mt_tm_add_to_tm2(int pair, const char* source, const char* target) {
     if (!CheckPair(pair)) return 1;
     try {
         const bool je = pair == 1;
-        auto sysgetenv = je ? jemtenv_sysgetenv : ejmtenv_sysgetenv;
         mt::MemoryLibrary library;
-        library.workFolder = [=] { return sysgetenv(je ? "JETMPDIR" : "EJTMPDIR"); };
+        library.pair = pair;
+        library.setting = je ? jemtenv_sysgetenv : ejmtenv_sysgetenv;
+        library.workFolderSetting = je ? "JETMPDIR" : "EJTMPDIR";
+        library.userFolderSettings[0] = je ? "JEPATH_USER" : "EJPATH_USER";
+        library.userFolderSettings[1] = je ? "JEPATH" : "EJPATH";
         library.prefix = je ? "wkje_" : "wkej_";
-        library.secondFormatFolder = [=]() -> std::string {
-            // The first user folder, where each library keeps "tm2_usr".
-            const char* dirs = sysgetenv(je ? "JEPATH_USER" : "EJPATH_USER");
-            if (dirs == nullptr || *dirs == '\0') dirs = sysgetenv(je ? "JEPATH" : "EJPATH");
-            if (dirs == nullptr || *dirs == '\0') return {};
-            std::string folder(dirs, std::strcspn(dirs, ";"));
-            if (folder.back() != '/') folder += '/';
-            return folder + "tm2_usr/";
-        };
+        const int codeMode = Block()->codeMode;
         library.dump = [&](const std::string& from, const std::string& dump) {
             int count = 0;
-            const int codeMode = Block()->codeMode;
             return je ? Result(1,
                                jemtenv_tm_dump_main(from.c_str(), dump.c_str(), 0, codeMode, &count,
                                                     1),
@@ -302,15 +296,10 @@ int mt_tm_add_to_tm2(int pair, const char* source, const char* target) {
             return je ? Result(1, jemtenv_tm_new_dic(name.c_str(), 0), jemtenv_get_last_error)
                       : Result(0, ejmtenv_tm_new_dic(name.c_str(), 0), ejmtenv_get_last_error);
         };
-        library.importBegin = [&](const std::string& dump, const std::string& memory) {
-            return mt_tm_file_init(pair, 0, dump.c_str(), memory.c_str(), nullptr) != 0
-                       ? mt_get_last_error(pair)
-                       : 0;
-        };
-        library.importStep = [&](int& count) {
-            return mt_tm_file_process_data(pair, 100, &count) != 0 ? mt_get_last_error(pair) : 0;
-        };
-        library.importEnd = [&] { mt_tm_file_close(pair); };
+        library.fileInit = mt_tm_file_init;
+        library.processData = mt_tm_file_process_data;
+        library.fileClose = mt_tm_file_close;
+        library.lastError = mt_get_last_error;
         library.record = [&](int code) { return Record(pair, code); };
         return mt::ConvertToSecondFormat(library, source, target);
     } catch (...) {

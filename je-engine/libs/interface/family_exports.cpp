@@ -473,19 +473,14 @@ int mt_tm_add_to_tm2(int pair, const char* source, const char* target) {
     return Forward(pair, kPlain, [&](int p) {
         Binding binding;
         auto* sysgetenv = MT_BOUND(kCore, jemt_sysgetenv).Get(binding);
-        auto* text = MT_BOUND(kCore, jemt_get_xp).Get(binding);
-        if (sysgetenv == nullptr || text == nullptr) return record_missing(p);
+        if (sysgetenv == nullptr) return record_missing(p);
         MemoryLibrary library;
-        library.workFolder = [&] { return sysgetenv("JETMPDIR"); };
+        library.pair = p;
+        library.setting = sysgetenv;
+        library.workFolderSetting = "JETMPDIR";
+        library.userFolderSettings[0] = "JEPATH_USER";
+        library.userFolderSettings[1] = "JEPATH";
         library.prefix = "wkje_";
-        library.secondFormatFolder = [&]() -> std::string {
-            // The first of the user folders, as the engine keeps them.
-            const char* dirs = static_cast<const char*>(text(102));
-            if (dirs == nullptr || *dirs == '\0') return {};
-            std::string folder(dirs, strcspn(dirs, ";"));
-            if (folder.back() != '/') folder += '/';
-            return folder + "tm2_usr/";
-        };
         library.dump = [&](const std::string& from, const std::string& dump) {
             int count = 0;
             return MT_CORE(p, jemt_tm_dump_main, from.c_str(), dump.c_str(), 0,
@@ -494,15 +489,10 @@ int mt_tm_add_to_tm2(int pair, const char* source, const char* target) {
         library.newSecondFormat = [&](const std::string& name) {
             return MT_CORE(p, jemt_tm_new_dic, name.c_str(), 0);
         };
-        library.importBegin = [&](const std::string& dump, const std::string& memory) {
-            return mt_tm_file_init(p, 0, dump.c_str(), memory.c_str(), nullptr) != 0
-                       ? pair_last_error(p)
-                       : 0;
-        };
-        library.importStep = [&](int& count) {
-            return mt_tm_file_process_data(p, 100, &count) != 0 ? pair_last_error(p) : 0;
-        };
-        library.importEnd = [&] { mt_tm_file_close(p); };
+        library.fileInit = mt_tm_file_init;
+        library.processData = mt_tm_file_process_data;
+        library.fileClose = mt_tm_file_close;
+        library.lastError = mt_get_last_error;
         library.record = [&](int code) { return set_pair_error(p, code); };
         return ConvertToSecondFormat(library, source, target);
     });

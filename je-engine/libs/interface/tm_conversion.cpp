@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "je-engine/base/new_user_dic.h"
@@ -72,14 +73,32 @@ int MoveMemory(const std::string& from, const std::string& to) {
 }
 
 int Import(const MemoryLibrary& library, const std::string& dump, const std::string& memory) {
-    if (int code = library.importBegin(dump, memory)) return code;
+    const int pair = library.pair;
+    if (library.fileInit(pair, 0, dump.c_str(), memory.c_str(), nullptr) != 0)
+        return library.lastError(pair);
     int error = 0;
-    for (int count = 0; count >= 0;)
-        if ((error = library.importStep(count)) != 0) break;
-    library.importEnd();
+    for (int count = 0; count >= 0;) {
+        if (library.processData(pair, 100, &count) != 0) {
+            error = library.lastError(pair);
+            break;
+        }
+    }
+    library.fileClose(pair);
     // Ending the import cleared the pair's error.
     if (error) library.record(error);
     return error;
+}
+
+// "tm2_usr" of the first user folder, or empty.
+std::string SecondFormatFolder(const MemoryLibrary& library) {
+    for (const char* name : library.userFolderSettings) {
+        const char* dirs = library.setting(name);
+        if (dirs == nullptr || *dirs == '\0') continue;
+        std::string folder(dirs, std::strcspn(dirs, ";"));
+        if (folder.back() != '/') folder += '/';
+        return folder + "tm2_usr/";
+    }
+    return {};
 }
 
 std::string Folder(const char* dir) {
@@ -112,11 +131,11 @@ int ConvertToSecondFormat(const MemoryLibrary& library, const char* sourceName,
     if (je::file_name_check(source.c_str()) != 0 || je::file_name_check(target.c_str()) != 0)
         return library.record(kErrorBadName);
     // Setting texts live in a buffer the next read overwrites.
-    const char* workSetting = library.workFolder();
+    const char* workSetting = library.setting(library.workFolderSetting);
     if (workSetting == nullptr) return library.record(kErrorNoTempDir), 1;
     const std::string workFolder = workSetting;
     const bool inPlace = target == source;
-    const std::string folder = inPlace ? library.secondFormatFolder() : std::string();
+    const std::string folder = inPlace ? SecondFormatFolder(library) : std::string();
     if (inPlace && folder.empty()) return library.record(kErrorNoTempDir), 1;
 
     std::string dump;

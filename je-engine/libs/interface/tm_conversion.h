@@ -12,19 +12,25 @@ namespace mt {
 // temporary folder when empty): 0 with its path, or -1.
 int MakeWorkFile(std::string folder, const char* prefix, const char* suffix, std::string& path);
 
-// What the conversion asks of a pair's libraries. Each step answers 0 or the
-// code it recorded for the pair (1 where the step itself gives no code).
+// What the conversion asks of a pair's libraries.
 struct MemoryLibrary {
-    // The work folder setting and the work files' prefix; the folder that
-    // holds the second-format memories ("tm2_usr" of the first user folder).
-    std::function<const char*()> workFolder;
-    const char* prefix;
-    std::function<std::string()> secondFormatFolder;
+    int pair = 0;
+    // A setting's text (valid until the next read) or null; the settings of
+    // the work folder and of the user folders (the first of them holds the
+    // second-format memories in "tm2_usr").
+    std::function<const char*(const char*)> setting;
+    const char* workFolderSetting = nullptr;
+    const char* userFolderSettings[2] = {};
+    const char* prefix = "";  // of the work files
+    // Dump and memory creation: 0, or non-zero with the error recorded.
     std::function<int(const std::string& source, const std::string& dump)> dump;
     std::function<int(const std::string& name)> newSecondFormat;
-    std::function<int(const std::string& dump, const std::string& memory)> importBegin;
-    std::function<int(int& count)> importStep;
-    std::function<void()> importEnd;
+    // The front's own stepped import and error record.
+    int (*fileInit)(int pair, int mode, const char* input, const char* name,
+                    void* options) = nullptr;
+    int (*processData)(int pair, int step, int* count) = nullptr;
+    int (*fileClose)(int pair) = nullptr;
+    int (*lastError)(int pair) = nullptr;
     // Records a code for the pair; returns it.
     std::function<int(int code)> record;
 };

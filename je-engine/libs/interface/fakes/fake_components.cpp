@@ -40,7 +40,9 @@ FAKE int jemt_change_custom_name(const char*) { return lastError = 0; }
 FAKE const char* jemt_get_first_udicname() { return "user"; }
 FAKE const char* jemt_sysgetenv(const char* name) {
     static std::string value;
-    value = std::strcmp(name, "JETMPDIR") == 0 ? Script()["tmpdir"] : "";
+    value = std::strcmp(name, "JETMPDIR") == 0 ? Script()["tmpdir"]
+            : std::strcmp(name, "JEPATH") == 0 ? Script()["userdir"]
+                                               : "";
     if (value.empty()) return nullptr;
     return value.c_str();
 }
