@@ -61,9 +61,15 @@ TEST_F(Front, ServesBothPairs) {
     auto control = std::make_unique<std::string>("ZTPro");
     ASSERT_EQ(Start(control->c_str()), 0);
     control.reset();
-    // The environment library is not started yet.
+    // The environment library is not started yet; its message answers for
+    // pair 1 until pair 0 is started.
     EXPECT_EQ(Fn<int(int, const char*)>("mt_change_custom_name")(1, nullptr), 103);
+    auto message = Fn<const char*(int)>("mt_get_err_msg");
+    const std::string japaneseToEnglish = message(103);
+    EXPECT_NE(japaneseToEnglish, "");
+    EXPECT_NE(japaneseToEnglish, "Error detected");
     ASSERT_EQ(initialize(0, ""), 0);
+    EXPECT_STREQ(message(103), "Error detected");
     ASSERT_EQ(initialize(1, ""), 0) << LastError(1);
     EXPECT_EQ(Fn<int(int, const char*)>("mt_change_custom_name")(1, nullptr), 0);
     EXPECT_EQ(Value(1, "ENGM_SENT_CAP"), "top");
