@@ -145,8 +145,8 @@ int mt_chk_param_modified(int pair) {
 int mt_initialize(int pair, const char* custom) {
     const char* name = custom && *custom ? custom : "custom";
     const int result = Serve(
-        pair, [&] { return ejmtenv_set_custom_name(name) ?: ejmtenv_initialize(Block()); },
-        [&] { return jemtenv_set_custom_name(name) ?: jemtenv_initialize(Block()); });
+        pair, [&] { return ejmtenv_set_custom_name(name) != 0 ? 1 : ejmtenv_initialize(Block()); },
+        [&] { return jemtenv_set_custom_name(name) != 0 ? 1 : jemtenv_initialize(Block()); });
     if (result == 0) State().started[pair == 1 ? 1 : 0] = 1;
     return result;
 }
