@@ -166,15 +166,10 @@ class LookupJob {
     bool FirstTimeSeen(const ej::Dictionary_EX& dictionary, const ej::FinePOS_EX& finePOS,
                        const ej::Paraphrase_EX& translation) {
         const std::uint16_t number = dictionary.GetNumber();
-        if (IsUserDictionaryNumber(number)) {
-            ComPtr<IDispatch> stored = StoredUserEntry(dictionary, translation);
-            for (const auto& [seenNumber, seen] : seenUserEntries_)
-                if (seenNumber == number && !UDEntryLess(seen.get(), stored.get()) &&
-                    !UDEntryLess(stored.get(), seen.get()))
-                    return false;
-            seenUserEntries_.emplace_back(number, std::move(stored));
-            return true;
-        }
+        if (IsUserDictionaryNumber(number))
+            return seenUserEntries_
+                .emplace(number, UDEntryOrderKey(StoredUserEntry(dictionary, translation).get()))
+                .second;
         return seenKeys_
             .emplace(number, finePOS.GetEntry().GetText(), finePOS.key(), translation.key())
             .second;
@@ -187,7 +182,7 @@ class LookupJob {
     ComPtr<IDispatch> callback_;
     SharedStyleDictionaries dictionaries_;
     std::set<std::tuple<std::uint16_t, std::string, ej::EntryKey, ej::EntryKey>> seenKeys_;
-    std::vector<std::pair<std::uint16_t, ComPtr<IDispatch>>> seenUserEntries_;
+    std::set<std::pair<std::uint16_t, UDEntryKey>> seenUserEntries_;
 };
 
 }  // namespace
