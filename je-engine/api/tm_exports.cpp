@@ -202,10 +202,21 @@ int jemt_tm_search_usr(const char* sentence, void** out) {
     return tm_search_export(sentence, out, true);
 }
 
+namespace {
+
+// The base name of a new user memory, from the caller's code.
+std::string new_memory_name(const char* name) {
+    std::string base;
+    if (new_user_file_base_name(input_to_euc(name ? name : "").c_str(), base) != 0)
+        throw ExportFailure(kErrorBadName);
+    return base;
+}
+
+}  // namespace
+
 int jemt_tm_new_dic_type1(const char* name) {
     return tm_export([&] {
-        const std::string text = name ? name : "";
-        if (file_name_check(text.c_str()) != 0) throw ExportFailure(kErrorBadName);
+        const std::string text = new_memory_name(name);
         if (engine_path_exists(tm_user_file_first(text)) ||
             engine_path_exists(tm_user_file_second(text)))
             throw ExportFailure(kErrorExists);
@@ -216,8 +227,7 @@ int jemt_tm_new_dic_type1(const char* name) {
 
 int jemt_tm_new_dic(const char* name, int allow) {
     return tm_export([&] {
-        const std::string text = name ? name : "";
-        if (file_name_check(text.c_str()) != 0) throw ExportFailure(kErrorBadName);
+        const std::string text = new_memory_name(name);
         if (allow == 0 && engine_path_exists(tm_user_file_first(text)))
             throw ExportFailure(kErrorExists);
         if (engine_path_exists(tm_user_file_second(text))) {

@@ -227,17 +227,18 @@ int possible_env_values(const char* name, int& settingClass, std::vector<std::st
 }
 
 std::int32_t custom_create(const char* name) {
-    if (file_name_check(name) != 0) {
-        engine_error_set(700);
-        return 700;
-    }
-    const std::string path =
-        engine_path_join(engine_dir_first(kCustomDir), std::string(name) + ".ctl");
+    std::string base;
+    if (new_user_file_base_name(name, base) != 0) return 700;
+    const std::string path = engine_path_join(engine_dir_first(kCustomDir), base + ".ctl");
     if (engine_path_exists(path)) {
         engine_error_set(701);
         return 701;
     }
-    custom_file_write(path, 1);
+    // A custom that could not be written is no custom made.
+    if (custom_file_write(path, 1) != 0) {
+        engine_error_set(702);
+        return 702;
+    }
     return 0;
 }
 
