@@ -71,9 +71,9 @@ ComPtr<DictionaryBrowsingManager> ManagerOf(const std::u16string& dictionary) {
     return make_com<DictionaryBrowsingManager>(static_cast<ITranslationPreferences2*>(style.get()));
 }
 
-// The child: says it is ready on descriptor 3, makes the write the parent
-// named, then says it is done.
-TEST(KilledWriteChild, DISABLED_Run) {
+// The child, run by the tests below (skipped otherwise): says it is ready on
+// descriptor 3, makes the write the parent named, then says it is done.
+TEST(KilledWriteChild, Run) {
     const char* operation = std::getenv(kOperationVariable);
     const char* dictionary = std::getenv(kDictionaryVariable);
     if (!operation || !dictionary) GTEST_SKIP();
@@ -138,9 +138,8 @@ class KilledWriteTest : public BrowsingTest {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=KilledWriteChild.DISABLED_Run";
-        std::string disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {program.data(), filter.data(), disabled.data(), nullptr};
+        std::string filter = "--gtest_filter=KilledWriteChild.Run";
+        char* argv[] = {program.data(), filter.data(), nullptr};
         pid_t child = 0;
         EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
