@@ -14,6 +14,7 @@
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/paths.h"
 
 namespace je {
@@ -285,6 +286,16 @@ std::int32_t engine_paths_setup() {
          !isFolder(engine_path_join(user, "corpus_db")))) {
         engine_error_set(321);
         return 321;
+    }
+    // Saves that a killed engine left half done leave their temporary files
+    // beside the user's files; the next engine to start removes them.
+    for (const std::string& folder :
+         {user, engine_path_join(user, "tm2_usr"), engine_dir_first(kCustomDir)}) {
+        try {
+            win32::RemoveStaleTemporaryFiles(win32::SystemPath(folder));
+        } catch (const std::exception&) {
+            // a folder the system cannot name holds none of ours
+        }
     }
     bool corrected = false;
     bool failed = false;

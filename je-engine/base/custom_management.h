@@ -44,7 +44,8 @@ std::vector<std::string> custom_list_names();
 // DICT_USER.
 std::vector<std::string> dic_file_names_list(const std::string& name);
 // The start-up check of the dictionary settings: 0, the save's result, 321 (no
-// tm2_usr or corpus_db folder) or 319 (no technical or user dictionary).
+// tm2_usr or corpus_db folder) or 319 (no technical or user dictionary). The
+// user and custom folders lose the temporary files of saves that died first.
 std::int32_t engine_paths_setup();
 // 1 when the start-up check corrected and saved the settings.
 int engine_paths_corrected();
