@@ -357,6 +357,12 @@ TEST_F(EngineLibrary, NewUserFilesAreNamedAsTheCallerNamesThem) {
             EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", given.c_str()), 0);
             EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", given.c_str()), 1);
             EXPECT_EQ(last_error(), 701);
+            int count = -1;  // the memory is found by the name that made it
+            EXPECT_EQ((call<int(const char*, const char*, int, int, int*, int)>(
+                          "jemt_tm_dump_main", given.c_str(), (data + "/dump.txt").c_str(), 0, 0,
+                          &count, 1)),
+                      0);
+            EXPECT_EQ(count, 0);
         }
         std::vector<std::string> bad{"a\nb", "a\tb", "a\x01", "a\x7F"};
         if (codeMode == 0) bad.push_back("\xA4\x41");  // no EUC-JP character
