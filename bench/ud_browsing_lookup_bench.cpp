@@ -68,6 +68,12 @@ class BrowsingDictionaries {
         style->put_Preference(BStr(u"Dictionary_1").get(), BStr(u"").get());
         ComPtr<DictionaryBrowsingManager> manager = make_com<DictionaryBrowsingManager>(
             static_cast<ITranslationPreferences2*>(style.get()));
+        // The first lookup opens the file (reading every entry once): not
+        // part of what is measured.
+        ComPtr<CountingCallback> callback = make_com<CountingCallback>();
+        manager->Lookup(BStr(u"a").get(), BStr(u"SourceText").get(), BStr(u"StartsWith").get(),
+                        BStr(u"AnyPOS").get(), callback.get());
+        callback->WaitForEnd();
         managers_.emplace(entries, manager);
         return manager;
     }
