@@ -6,6 +6,8 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -119,21 +121,6 @@ int InflectionCodeOf(std::u16string_view inflection) {
 
 namespace {
 
-// The built-in system dictionary beside the program, else an empty one.
-ej::Dictionary_EX MorphologyDictionary() {
-    try {
-        const std::filesystem::path path = SystemPathOf(EngineDataFolders().EngineProgramFolder()) /
-                                           SystemPathOf(BuiltinSystemDictionaryFileName);
-        win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd) return OpenCompiledDictionary(std::move(fd), path.string());
-    } catch (...) {
-        // the rules alone still inflect
-    }
-    ej::Dictionary_EX temporary;
-    temporary.CreateTemporary();
-    return temporary;
-}
-
 enum class WordClass { None, Noun, Verb, Adjective, Adverb };
 
 WordClass ClassOf(const ej::FinePOS_EX& finePOS) {
@@ -189,11 +176,6 @@ class ListedForms {
                     forms.push_back(form);
             }
         }
-    }
-
-    static const ListedForms& Get() {
-        static const ListedForms forms(MorphologyDictionary());
-        return forms;
     }
 
     // The listed form of a base word for an inflection code, or none.
@@ -255,6 +237,39 @@ class ListedForms {
     std::map<std::pair<std::string, WordClass>, std::vector<std::string>> forms_;
 };
 
+// The built-in system dictionary beside the program with the forms it lists,
+// opened once for each folder it is found in; without one, an empty
+// dictionary and no forms (the rules alone still inflect).
+struct Morphology {
+    explicit Morphology(ej::Dictionary_EX opened)
+        : dictionary(std::move(opened)), forms(dictionary) {}
+    ej::Dictionary_EX dictionary;
+    ListedForms forms;
+};
+
+std::shared_ptr<const Morphology> MorphologyOfTheProgram() {
+    static std::mutex lock;
+    static std::map<std::filesystem::path, std::shared_ptr<const Morphology>> opened;
+    try {
+        const std::filesystem::path path = SystemPathOf(EngineDataFolders().EngineProgramFolder()) /
+                                           SystemPathOf(BuiltinSystemDictionaryFileName);
+        std::lock_guard guard(lock);
+        if (auto found = opened.find(path); found != opened.end()) return found->second;
+        win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd) {
+            auto morphology = std::make_shared<const Morphology>(
+                OpenCompiledDictionary(std::move(fd), path.string()));
+            opened.emplace(path, morphology);
+            return morphology;
+        }
+    } catch (...) {
+        // the rules alone still inflect
+    }
+    ej::Dictionary_EX temporary;
+    temporary.CreateTemporary();
+    return std::make_shared<const Morphology>(std::move(temporary));
+}
+
 bool IsVowel(char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; }
 
 // The comparison of an adjective by ending: words of one syllable (big,
@@ -286,14 +301,15 @@ std::optional<std::string> ComparedByEnding(const std::string& word, int code) {
 
 // The listed form of the first word (look up: looked up), in the case of the
 // word's first letter.
-std::optional<std::string> ListedFormOfText(const std::string& text, int code) {
+std::optional<std::string> ListedFormOfText(const ListedForms& forms, const std::string& text,
+                                            int code) {
     const bool firstWordOnly = code >= 4 && code <= 18;
     const std::size_t space = firstWordOnly ? text.find(' ') : std::string::npos;
     const std::string head = text.substr(0, space);
     if (head.empty()) return std::nullopt;
     std::string lowered = ej::LowerAscii(head);
     const bool capital = ej::IsAsciiUpper(static_cast<unsigned char>(head[0]));
-    std::optional<std::string> form = ListedForms::Get().FormOf(lowered, code);
+    std::optional<std::string> form = forms.FormOf(lowered, code);
     if (!form && (code == ListedForms::kComparative || code == ListedForms::kSuperlative) &&
         lowered == head)
         form = ComparedByEnding(lowered, code);
@@ -308,18 +324,19 @@ std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view 
     if (word.empty()) return {};
     const std::string narrow = ej::ToShiftJISOrAnsi(word);
     const int code = InflectionCodeOf(inflection);
-    const ej::Dictionary_EX dictionary = MorphologyDictionary();
+    const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
     // The dictionary's own forms first, then the irregular ones it lists, then
     // the rules.
-    if (ej::ProposeInflectedForm(narrow, code, dictionary).empty())
-        if (std::optional<std::string> listed = ListedFormOfText(narrow, code))
+    if (ej::ProposeInflectedForm(narrow, code, morphology->dictionary).empty())
+        if (std::optional<std::string> listed = ListedFormOfText(morphology->forms, narrow, code))
             return ej::FromShiftJISOrAnsi(*listed);
-    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(narrow, code, dictionary));
+    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(narrow, code, morphology->dictionary));
 }
 
 PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
     const std::string narrow = ej::ToShiftJISOrAnsi(word);
-    const ej::Dictionary_EX dictionary = MorphologyDictionary();
+    const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
+    const ej::Dictionary_EX& dictionary = morphology->dictionary;
     PartOfSpeechGuess guess;
     // A form the dictionary lists names its base word itself (went: go).
     for (const BaseReading& reading : BaseReadingsOf(dictionary, ej::LowerAscii(narrow))) {
