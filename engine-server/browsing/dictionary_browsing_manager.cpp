@@ -352,8 +352,9 @@ HRESULT DictionaryBrowsingManager::UpdateEntry(BSTR udName, IDispatch* origUDEnt
         ComPtr<IDispatch> newGroup;
         if (newUDEntry) {
             const ej::UDEntryInOSS_EX record = ConvertUDEntry(newUDEntry, udEntryErrorInterface);
+            // Refused as the file refuses an entry that breaks its rules.
             if (ReportCharactersXmlCannotCarry(record, udEntryErrorInterface, newUDEntry))
-                return kEntryRefused;
+                return E_INVALIDARG;
             newGroup = NewGroup(record);
         }
         // A replacement is one write: a writer stopped at any point leaves the

@@ -369,7 +369,7 @@ TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
         EXPECT_EQ(manager_->ValidateEntry(entry.get(), errors.get()), S_FALSE);
         EXPECT_EQ(InvalidCharacterFields(*errors), c.fields_reported);
         errors = make_com<RecordingErrorLog>();
-        EXPECT_TRUE(FAILED(Add(entry.get(), errors.get())));
+        EXPECT_EQ(Add(entry.get(), errors.get()), E_INVALIDARG);
         EXPECT_EQ(InvalidCharacterFields(*errors), c.fields_reported);
     }
     ULONG count = 99;
