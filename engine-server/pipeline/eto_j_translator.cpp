@@ -294,14 +294,15 @@ void EtoJTranslator::Generate(std::vector<Token>* result, std::vector<AlignmentR
     std::string japanese;
     std::vector<GenerationRecord> records;
     session.GenerateJapanese(&japanese, &records);
-    EmitGenerated(result, alignment, japanese, std::move(records), sentence);
+    EmitGenerated(result, alignment, japanese, std::move(records), sentence, session);
 }
 
 void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
                                    std::vector<AlignmentRecord>* alignment,
                                    const std::string& japanese,
                                    std::vector<GenerationRecord> records,
-                                   const std::vector<Token>& sentence) {
+                                   const std::vector<Token>& sentence,
+                                   const EJAnalysisSession& session) {
     const std::u16string source = SentenceTokensText(sentence);
     const auto sourceChars = ByteToCharOffsets(source);
     const auto targetChars = ByteToCharOffsetsOfSjis(japanese);
@@ -316,20 +317,22 @@ void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
         convert(sourceChars, r.sourceStart, r.sourceLength);
         convert(targetChars, r.targetStart, r.targetLength);
     }
-    EmitTokens(result, alignment, FromSjis(japanese), std::move(records), sentence);
+    EmitTokens(result, alignment, FromSjis(japanese), std::move(records), sentence, &session);
 }
 
 void EtoJTranslator::EmitTokens(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                                 const std::u16string& japanese,
                                 std::vector<GenerationRecord> records,
-                                const std::vector<Token>& sentence) {
+                                const std::vector<Token>& sentence,
+                                const EJAnalysisSession* session) {
     result->clear();
     alignment->clear();
     std::stable_sort(records.begin(), records.end(),
                      [](const auto& a, const auto& b) { return a.targetStart < b.targetStart; });
     auto emitWord = [&](std::size_t from, std::size_t length) {
         const Token t = counter_->NewToken(kWord);
-        store_->Store(t, std::u16string_view(japanese).substr(from, length));
+        const std::u16string_view piece = std::u16string_view(japanese).substr(from, length);
+        store_->Store(t, session ? session->RestoreSourceCharacters(piece) : std::u16string(piece));
         result->push_back(t);
         return t;
     };

@@ -105,13 +105,14 @@ class EtoJTranslator : public Filter {
                                      std::size_t* leading) const;
     bool TranslateSentence(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                            const std::vector<Token>& sentence);
-    // Turns the core's byte offsets into characters and emits the tokens.
+    // Turns the core's byte offsets into characters and emits the tokens, with the source's
+    // characters the session held as stand-ins back in them.
     void EmitGenerated(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                        const std::string& japanese, std::vector<GenerationRecord> records,
-                       const std::vector<Token>& sentence);
+                       const std::vector<Token>& sentence, const EJAnalysisSession& session);
     void EmitTokens(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                     const std::u16string& japanese, std::vector<GenerationRecord> records,
-                    const std::vector<Token>& sentence);
+                    const std::vector<Token>& sentence, const EJAnalysisSession* session = nullptr);
     void RecordWordNotes(const std::vector<Token>& sentence);
     void StoreAlignment(Token last, std::vector<AlignmentRecord> alignment);
     void QueueLeadingWhitespace(const std::vector<Token>& sentence);
