@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "ej-engine/base/pos_tables.h"
@@ -674,6 +675,87 @@ TEST_F(EngineRequestsTest, AlternativeTranslationsOfASentence) {
     EXPECT_EQ(alternates->GenerateAlternates(source.get(), nullptr, nullptr, 5, 0, 3, log.get()),
               E_INVALIDARG);
     EXPECT_EQ(source->reads, 0);
+    EXPECT_TRUE(log->reports.empty());
+}
+
+// Each ambiguous selection has readings of its own, best first, and the first is the sentence's
+// normal translation.
+TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
+    auto alternates = engine.As<IAlternateTranslation2>();
+    ASSERT_TRUE(alternates);
+    const struct {
+        const char16_t* text;
+        unsigned start, end;                // 0xFFFFFFFF: no selection, the whole sentence
+        std::vector<std::u16string> among;  // readings that must be offered
+    } cases[] = {
+        // What the phrase attaches to: the seeing or the man.
+        {u"I saw the man with the telescope.", 15, 33, {u"望遠鏡で男を", u"望遠鏡の男を"}},
+        {u"Time flies like an arrow.", 0xFFFFFFFF, 0xFFFFFFFF, {}},
+        {u"Open the file.", 9, 13, {u"ファイルを開きます。"}},
+        {u"Delete old files and folders.", 7, 28, {}},  // how far "old" reaches
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.text));
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{c.text});
+        auto sink = make_com<TextSink>();
+        ASSERT_EQ(alternates->GenerateAlternates(source.get(), sink.get(), nullptr, 5, c.start,
+                                                 c.end, log.get()),
+                  S_OK);
+        std::vector<std::u16string> readings;
+        for (const std::u16string& written : sink->sentences) {
+            if (written.find_first_not_of(u" \r\n") != std::u16string::npos)
+                readings.push_back(written);
+        }
+        ASSERT_GE(readings.size(), 2u);
+        const std::set<std::u16string> distinct(readings.begin(), readings.end());
+        EXPECT_EQ(distinct.size(), readings.size());
+        EXPECT_EQ(Utf16ToUtf8(readings.front()), Translate(c.text));
+        for (const std::u16string& wanted : c.among) {
+            EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [&](const std::u16string& r) {
+                return r.find(wanted) != std::u16string::npos;
+            })) << Utf16ToUtf8(wanted);
+        }
+        for (const std::u16string& reading : readings)
+            EXPECT_EQ(reading.find(u"@$"), std::u16string::npos);
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
+// What the core does on the road of every translation, seen through the engine object.
+TEST_F(EngineRequestsTest, TranslationsOnTheMainRoad) {
+    const struct {
+        const char16_t* text;
+        const char* contains;  // "" for nothing in particular
+        const char* lacks;     // "" for nothing in particular
+    } cases[] = {
+        // A word with a run of letters is the word it stands for, and the mark of it stays inside.
+        {u"It was cooool.", "涼し", "@$"},
+        {u"That is greeeat.", "【", "@$"},
+        // Scale words go into the number as Japanese units.
+        {u"He has 1.5 billion yen.", "15億円", "十億"},
+        {u"There are 3 million users.", "300万", "百万"},
+        {u"The book has 3 thousand pages.", "3千ページ", "千つ"},
+        // Mostly unknown words: the sentence stays as written, not word salad.
+        {u"zorp blick fnarg quux blorf wibble.", "zorp blick fnarg quux blorf wibble.", ""},
+        {u"Lorem ipsum amet consectetur adipiscing elit.",
+         "Lorem ipsum amet consectetur adipiscing elit.", ""},
+        // Characters code page 932 lacks come back as the source wrote them.
+        {u"Emoji 😀 here.", "😀", "?"},
+        {u"The café is open.", "café", "?"},
+        {u"Résumé", "Résumé", "?"},
+        // A user-defined character of the source is its own, not a stand-in for another.
+        {u"The caf\u00e9 sign \ue000 shows.", "\xee\x80\x80", "?"},
+    };
+    for (const auto& c : cases) {
+        const std::string japanese = Translate(c.text);
+        SCOPED_TRACE(Utf16ToUtf8(c.text) + " -> " + japanese);
+        if (*c.contains) {
+            EXPECT_NE(japanese.find(c.contains), std::string::npos);
+        }
+        if (*c.lacks) {
+            EXPECT_EQ(japanese.find(c.lacks), std::string::npos);
+        }
+    }
     EXPECT_TRUE(log->reports.empty());
 }
 
