@@ -735,6 +735,10 @@ TEST_F(EngineRequestsTest, TranslationsOnTheMainRoad) {
         {u"He has 1.5 billion yen.", "15億円", "十億"},
         {u"There are 3 million users.", "300万", "百万"},
         {u"The book has 3 thousand pages.", "3千ページ", "千つ"},
+        // A single letter names a key or an option; an article is left out.
+        {u"Press A to continue.", "A を押して", ""},
+        {u"Choose option (a) or option (b).", "(a)", "()"},
+        {u"Show only a box outline of the objects", "", " a "},
         // Mostly unknown words: the sentence stays as written, not word salad.
         {u"zorp blick fnarg quux blorf wibble.", "zorp blick fnarg quux blorf wibble.", ""},
         {u"Lorem ipsum amet consectetur adipiscing elit.",
