@@ -99,6 +99,7 @@ std::size_t EtoJTranslator::TextLength(Token token) const {
 void EtoJTranslator::ReadSentence(std::vector<Token>* sentence, bool* translate, bool* isLong) {
     *translate = true;
     *isLong = false;
+    overWordLimit_ = false;
     posSettings_.clear();
     sentence->clear();
     std::uint32_t position = 0;
@@ -143,6 +144,7 @@ void EtoJTranslator::ReadSentence(std::vector<Token>* sentence, bool* translate,
                                      [](Token t) { return IsWordCountingKind(KindOf(t)); });
     if (words > kWordLimit) {
         *translate = false;
+        overWordLimit_ = true;
         OnSentenceState(2);
     } else if (sentence->size() < 2) {
         *translate = false;
@@ -160,7 +162,10 @@ void EtoJTranslator::FillQueue() {
     notes_.clear();
     std::vector<Token> result;
     std::vector<AlignmentRecord> alignment;
-    if (translate && TranslateWithRetry(&result, &alignment, sentence)) {
+    const bool translated =
+        translate ? TranslateWithRetry(&result, &alignment, sentence)
+                  : overWordLimit_ && TranslateInPieces(&result, &alignment, sentence);
+    if (translated) {
         RecordWordNotes(sentence);
         StoreAlignment(sentence.back(), std::move(alignment));
         QueueLeadingWhitespace(sentence);
@@ -208,6 +213,72 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<Token>* result,
     } catch (...) {
         return false;
     }
+}
+
+bool EtoJTranslator::TranslateInPieces(std::vector<Token>* result,
+                                       std::vector<AlignmentRecord>* alignment,
+                                       const std::vector<Token>& sentence) {
+    if (tokenDetection_ || sentence.size() < 2) return false;
+    // The sentence's last token (its end) stays the chain's; the pieces are the tokens before it.
+    std::vector<std::vector<Token>> pieces(1);
+    std::size_t words = 0;
+    for (std::size_t i = 0; i + 1 < sentence.size(); ++i) {
+        const Token t = sentence[i];
+        if (IsWordCountingKind(KindOf(t)) && words == kWordLimit) {
+            pieces.emplace_back();
+            words = 0;
+        }
+        pieces.back().push_back(t);
+        if (IsWordCountingKind(KindOf(t))) ++words;
+        std::u16string_view text;
+        const bool clauseEnd = IsTextTokenKind(KindOf(t)) && store_->FindView(t, &text) &&
+                               (text == u"," || text == u";" || text == u":");
+        if (clauseEnd && words >= kShortestPiece) {
+            pieces.emplace_back();
+            words = 0;
+        }
+    }
+    auto blank = [this](Token t) {
+        const unsigned kind = KindOf(t);
+        return kind == kNewline || kind == kSpace || kind == kTab ||
+               (kind == kWord && IsBlankToken(t, store_));
+    };
+    bool any = false;
+    std::uint32_t pieceOffset = 0;  // characters of the sentence before the piece
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const std::vector<Token>& piece = pieces[p];
+        // The notes of a piece are at offsets in the piece; the chain's are in the sentence.
+        const std::size_t notesBefore = notes_.size();
+        struct PieceNotes {
+            std::vector<WordNote>& notes;
+            std::size_t from;
+            std::uint32_t offset;
+            ~PieceNotes() {
+                for (std::size_t i = from; i < notes.size(); ++i) notes[i].offset += offset;
+            }
+        };
+        const PieceNotes pieceNotes{notes_, notesBefore, pieceOffset};
+        for (Token t : piece) {
+            if (IsTextTokenKind(KindOf(t)))
+                pieceOffset += static_cast<std::uint32_t>(TextLength(t));
+        }
+        std::vector<Token> pieceResult;
+        std::vector<AlignmentRecord> pieceAlignment;
+        const bool hasWords = std::any_of(piece.begin(), piece.end(),
+                                          [](Token t) { return IsWordCountingKind(KindOf(t)); });
+        if (hasWords && TranslateWithRetry(&pieceResult, &pieceAlignment, piece)) {
+            any = true;
+            result->insert(result->end(), pieceResult.begin(), pieceResult.end());
+            alignment->insert(alignment->end(), std::make_move_iterator(pieceAlignment.begin()),
+                              std::make_move_iterator(pieceAlignment.end()));
+            continue;
+        }
+        // As written; the sentence's leading blanks are queued apart.
+        auto from = piece.begin();
+        if (p == 0) from = std::find_if_not(piece.begin(), piece.end(), blank);
+        result->insert(result->end(), from, piece.end());
+    }
+    return any;
 }
 
 std::unique_ptr<EJAnalysisSession> EtoJTranslator::NewSession(const ej::Dictionary_EX& dictionary,

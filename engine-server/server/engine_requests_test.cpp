@@ -815,3 +815,25 @@ TEST_F(EngineRequestsTest, AnalyzeFileReadsTheDocumentTypeOfSGMLFilesOnce) {
     ASSERT_EQ(document->GetDocType(again.put()), S_OK);
     EXPECT_EQ(source->reads, reads);
 }
+// A sentence over the word limit is translated clause by clause, and none of it is lost.
+TEST_F(EngineRequestsTest, SentencesOverTheWordLimitAreTranslatedByClauses) {
+    for (int clauses : {20, 26, 40}) {
+        std::u16string text;
+        for (int i = 0; i < clauses; ++i) text += u"the program reads the file, ";
+        text += u"and the window shows the result.";
+        const std::string japanese = Translate(text);
+        SCOPED_TRACE(std::to_string(clauses) + " clauses -> " + japanese);
+        EXPECT_EQ(japanese.find("program"), std::string::npos);
+        EXPECT_EQ(japanese.find("window"), std::string::npos);
+        EXPECT_NE(japanese.find("ウィンドウ"), std::string::npos);
+        std::size_t files = 0;
+        for (std::size_t at = japanese.find("ファイル"); at != std::string::npos;
+             at = japanese.find("ファイル", at + 1))
+            ++files;
+        EXPECT_EQ(files, static_cast<std::size_t>(clauses));
+    }
+    // One run of words with nowhere to cut is cut at the limit.
+    std::u16string run;
+    for (int i = 0; i < 130; ++i) run += u"file ";
+    EXPECT_NE(Translate(run + u"window."), Utf16ToUtf8(run + u"window."));
+}
