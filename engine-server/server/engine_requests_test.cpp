@@ -837,3 +837,19 @@ TEST_F(EngineRequestsTest, SentencesOverTheWordLimitAreTranslatedByClauses) {
     for (int i = 0; i < 130; ++i) run += u"file ";
     EXPECT_NE(Translate(run + u"window."), Utf16ToUtf8(run + u"window."));
 }
+// The source's line breaks, blank lines and trailing blanks are the client's: they come back as
+// the source wrote them.
+TEST_F(EngineRequestsTest, LineBreaksAndBlankLinesComeBackAsWritten) {
+    const struct {
+        const char16_t* text;
+        const char* japanese;
+    } cases[] = {
+        {u"The cat sleeps.\r\nThe dog runs.\r\n\r\nOpen the file.\r\n\r\n",
+         "猫は寝ます。\r\n犬は走ります。\r\n\r\nファイルを開きます。\r\n\r\n"},
+        {u"The cat sleeps.\n\nThe dog runs.\n\n", "猫は寝ます。\n\n犬は走ります。\n\n"},
+        {u"The cat sleeps.\n", "猫は寝ます。\n"},
+        {u"\nThe cat sleeps.", "\n猫は寝ます。"},
+        {u"Open the file.  ", "ファイルを開きます。  "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Translate(c.text), c.japanese) << Utf16ToUtf8(c.text);
+}
