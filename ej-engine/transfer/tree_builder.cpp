@@ -325,6 +325,14 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
         text = "{" + text + "}";
     }
     if (node.category == RequiredCategory("MATHSYMBOL")) text = WrittenSign(text);
+    // A telephone number is written as the source wrote it: its blanks and hyphens are part of
+    // it, where the output would read them as word breaks and stem marks.
+    const WordLookupResults& records = session_.tokenRecords;
+    if (node.spanLength == 0 && node.spanEnd < records.size() &&
+        records[node.spanEnd].Kind() == kPhoneNumberKind && !text.empty() &&
+        !text.starts_with('{')) {
+        text = "{" + text + "}";
+    }
     node.jtext = text;
     if (text.empty()) SetUntranslatedText(node);
 }

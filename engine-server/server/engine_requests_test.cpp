@@ -739,6 +739,8 @@ TEST_F(EngineRequestsTest, TranslationsOnTheMainRoad) {
         {u"Press A to continue.", "A を押して", ""},
         {u"Choose option (a) or option (b).", "(a)", "()"},
         {u"Show only a box outline of the objects", "", " a "},
+        // A telephone number keeps its blank and its hyphen.
+        {u"Call (555) 123-4567 now.", "(555) 123-4567", ""},
         // Mostly unknown words: the sentence stays as written, not word salad.
         {u"zorp blick fnarg quux blorf wibble.", "zorp blick fnarg quux blorf wibble.", ""},
         {u"Lorem ipsum amet consectetur adipiscing elit.",
