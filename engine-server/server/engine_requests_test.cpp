@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/simple_file_lock.h"
 
 namespace {
 
@@ -854,4 +857,70 @@ TEST_F(EngineRequestsTest, LineBreaksAndBlankLinesComeBackAsWritten) {
         {u"Open the file.  ", "ファイルを開きます。  "},
     };
     for (const auto& c : cases) EXPECT_EQ(Translate(c.text), c.japanese) << Utf16ToUtf8(c.text);
+}
+
+// A writer's hold of every reader slot of an archive file, through a descriptor of its own.
+bool HoldAsWriter(int fd, bool hold) {
+    struct flock all {};
+    all.l_type = hold ? F_WRLCK : F_UNLCK;
+    all.l_whence = SEEK_SET;
+    all.l_start = 0xFFFFFFF6;
+    all.l_len = SimpleFileLock_::kSlotCount;
+    return ::fcntl(fd, F_OFD_SETLK, &all) == 0;
+}
+
+// Tries, while the translation reads its text, to write the archive.
+class WriterDuringRead : public NoDispatchObject<ITranslationSource> {
+  public:
+    explicit WriterDuringRead(int fd) : fd_(fd) {}
+    HRESULT ReadCharacters(BSTR* data) override {
+        const std::u16string text = reads++ == 0 ? u"The cat sleeps." : u"";
+        if (!text.empty()) {
+            writerGotIn = HoldAsWriter(fd_, true);
+            if (writerGotIn) HoldAsWriter(fd_, false);
+        }
+        *data = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        return S_OK;
+    }
+    int reads = 0;
+    bool writerGotIn = true;
+
+  private:
+    int fd_;
+};
+
+// A translation holds the files of its style's example archives for the whole run: no writer
+// gets in while it reads; while a writer holds an archive, the translation is refused and says
+// so, and it goes on once the writer is done.
+TEST_F(EngineRequestsTest, ATranslationHoldsItsArchivesFilesOrIsRefused) {
+    auto information = engine.As<IZTDictionaryInformation>();
+    ASSERT_TRUE(information);
+    BStr name(u"Phrases"), path;
+    int errCode = -1;
+    ASSERT_EQ(information->CreateDictionary(kTMADictionaryKind, name.get(), &errCode), S_OK);
+    ASSERT_EQ(errCode, 0);
+    ASSERT_EQ(information->GetDictionaryFilePath(kTMADictionaryKind, name.get(), path.put()), S_OK);
+    Put(u"Dictionary_0", u"file:///Phrases.ZPMEJ");
+    Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
+    const int writer = ::open(Utf16ToUtf8(bstr_view(path.get())).c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+
+    auto source = make_com<WriterDuringRead>(writer);
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    auto job = Start(source.get(), sink.get(), progress.get());
+    progress->finished.Wait();
+    job.reset();
+    EXPECT_FALSE(source->writerGotIn);
+    ASSERT_EQ(sink->sentences.size(), 1u);
+    EXPECT_NE(sink->sentences[0].find(u"猫"), std::u16string::npos);
+    ASSERT_TRUE(log->reports.empty());
+
+    ASSERT_TRUE(HoldAsWriter(writer, true));
+    EXPECT_EQ(Translate(u"The cat sleeps.", E_FAIL), "");
+    ASSERT_EQ(log->reports.size(), 1u);
+    EXPECT_EQ(log->reports[0].code, 9999);
+    ASSERT_TRUE(HoldAsWriter(writer, false));
+    ::close(writer);
+    EXPECT_NE(Translate(u"The cat sleeps.").find("猫"), std::string::npos);
 }
