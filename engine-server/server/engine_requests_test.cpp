@@ -694,6 +694,8 @@ TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
         // What the phrase attaches to: the seeing or the man.
         {u"I saw the man with the telescope.", 15, 33, {u"望遠鏡で男を", u"望遠鏡の男を"}},
         {u"Time flies like an arrow.", 0xFFFFFFFF, 0xFFFFFFFF, {}},
+        // "flies" a verb or a noun.
+        {u"Time flies like an arrow.", 5, 10, {u"ように跳びます", u"ハエ"}},
         {u"Open the file.", 9, 13, {u"ファイルを開きます。"}},
         {u"Delete old files and folders.", 7, 28, {}},  // how far "old" reaches
     };
