@@ -330,9 +330,10 @@ bool EtoJTranslator::Analyze(EJAnalysisSession& session, const std::vector<Token
 }
 
 bool EtoJTranslator::CollectWordNotes(EJAnalysisSession& session) {
-    const int code = session.CollectWordNotes([this](std::string_view note, std::uint32_t offset) {
-        notes_.push_back({FromSjis(note), offset});
-    });
+    const int code =
+        session.CollectWordNotes([this, &session](std::string_view note, std::uint32_t offset) {
+            notes_.push_back({session.RestoreSourceCharacters(FromSjis(note)), offset});
+        });
     return code != kWordNotesRefuse;
 }
 
