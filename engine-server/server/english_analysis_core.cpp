@@ -8,6 +8,7 @@
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/lexical/sentence_lexical_step.h"
 #include "ej-engine/parse/alternatives_selector.h"
+#include "ej-engine/transfer/text_patterns.h"
 #include "engine-server/pipeline/pipeline_token_services.h"
 #include "engine-server/pipeline/sjis_offsets.h"
 #include "engine-server/pipeline/token_classes.h"
@@ -34,6 +35,7 @@ ej::EJTranslationSettings CoreSettings(const EJAnalysisSettings& settings) {
     for (const auto& [id, weight] : settings.priorities.Weights())
         core.dictionaryWeights[id] = static_cast<float>(weight);
     core.dictionaryCount = static_cast<std::uint32_t>(core.dictionaryWeights.size());
+    core.sameWordClass = ej::WordClassMatches;
     return core;
 }
 
