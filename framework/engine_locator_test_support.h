@@ -121,9 +121,10 @@ struct TestEngineIdentity {
     const char16_t* fullName;
     const char16_t* versionIndependentName;
     const char16_t* target;
+    const char16_t* tmaEditor = u"";  // ProgID of its example-sentence editor
 };
-inline constexpr TestEngineIdentity kJapaneseEngine{u"Test E to J Engine 1.0",
-                                                    u"Test E to J Engine", u"Japanese"};
+inline constexpr TestEngineIdentity kJapaneseEngine{
+    u"Test E to J Engine 1.0", u"Test E to J Engine", u"Japanese", u"ZTTest.TMAEditor.1"};
 inline constexpr TestEngineIdentity kSpanishEngine{u"Test E to S Engine 2.0", u"Test E to S Engine",
                                                    u"Spanish"};
 
@@ -153,7 +154,9 @@ class TestSpecification final : public NoDispatchObject<ITranslationEngineSpecif
     HRESULT get_PreferencesEditorProgID(BSTR* progID) override { return Empty(progID); }
     HRESULT get_DictionaryBrowserProgID(BSTR* progID) override { return Empty(progID); }
     HRESULT get_UserDictionaryEditorProgID(BSTR* progID) override { return Empty(progID); }
-    HRESULT get_TMAEditorProgID(BSTR* progID) override { return Empty(progID); }
+    HRESULT get_TMAEditorProgID(BSTR* progID) override {
+        return BStr(identity_.tmaEditor).copy_to(progID);
+    }
     // No string at all reads as empty.
     HRESULT get_FuzzyMatchEditorProgID(BSTR* progID) override {
         *progID = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,8 +23,9 @@ class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
 
     std::string pair = "English to Japanese";
     std::map<std::string, std::string> chosen{{"English to Japanese", "Standard"}};
-    std::string failOn;   // an operation that throws
-    bool accept = false;  // what the style editor answers
+    std::string failOn;              // an operation that throws
+    bool accept = false;             // what the style editor answers
+    std::set<std::string> existing;  // what StyleExists answers true for
 
     // Stores the styles "Standard" and "Technical" of the English-to-Japanese test engine; the
     // registry must be the test's own.
@@ -80,7 +82,10 @@ class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
         Log("DeleteStyle " + style);
         DeleteRegistryValueIfPresent(HKEY_CURRENT_USER, Key(engine.GetFullName()), style);
     }
-    bool StyleExists(const TranslationEngineSpecRef&, const std::string&) override { return false; }
+    bool StyleExists(const TranslationEngineSpecRef&, const std::string& style) override {
+        return existing.count(style) != 0;
+    }
+    void ValidatePreferences(IDispatch*) override { Log("ValidatePreferences"); }
 
   private:
     static std::string Key(const std::string& engine) {
