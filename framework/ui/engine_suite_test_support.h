@@ -4,6 +4,9 @@
 // document is told).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QMenu>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -16,6 +19,31 @@
 #include "platform/com/no_dispatch_object.h"
 
 namespace desktop_test {
+
+inline QStringList MenuTexts(QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator()) texts << action->text();
+    return texts;
+}
+
+// Triggers the menu item with the text, as a click on it does.
+inline void ChooseFromMenu(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action->trigger();
+    ADD_FAILURE() << "no entry " << text.toStdString();
+}
+
+// A pick in the page's engine chooser (1101) or style chooser (1102) menu.
+inline void ChooseOnPage(ConfigureEnginesPage& page, int chooser, const QString& text) {
+    if (chooser == 1101) {
+        ASSERT_NE(page.EngineChooser(), nullptr);
+        ChooseFromMenu(*page.EngineChooser()->MakeMenu(), text);
+    } else {
+        ASSERT_NE(page.StyleChooser(), nullptr);
+        ChooseFromMenu(*page.StyleChooser()->MakeMenu(), text);
+    }
+}
 
 class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
   public:
