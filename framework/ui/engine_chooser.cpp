@@ -212,6 +212,8 @@ void EngineChooserButton::DisplayChanged() {
 }
 
 std::unique_ptr<EngineChooserMenu> EngineChooserButton::MakeMenu() {
+    // The button's list then agrees with the menu's positions.
+    Refresh();
     auto menu = std::make_unique<EngineChooserMenu>(
         this, [this](int id) { ui::Guarded([&] { OnCommand(id); }); });
     menu->SetOwner(GetOwner(), true);
