@@ -53,12 +53,13 @@ void OptionChooser_::RebuildStyleList() {
     styleNames_.clear();
     currentName_ = kUnreadStyleName;
     if (!owner_) return;
-    const TranslationEngineSpecRef engine = LocateTranslationEngine(OwnerPair(*owner_));
-    std::string fullName;
+    TranslationEngineSpecRef engine;
     try {
-        fullName = engine.GetFullName();
+        engine = LocateTranslationEngine(OwnerPair(*owner_));
+        engine.GetFullName();
     } catch (...) {
-        // A pair without an engine has only the default style.
+        // A pair without an engine (or without a locator to find one) has only the default
+        // style; a page or status bar stays usable.
         styleNames_ = {std::string()};
         return;
     }

@@ -26,9 +26,8 @@ class OptionChooser_ {
     Owner* GetOwner() const { return owner_; }
     // RebuildStyleList, then RefreshDisplay.
     virtual void Refresh();
-    // The stored styles of the engine of the owner's pair, the default style first; the
-    // current name becomes "________" until RefreshDisplay. A failure to open the engines' key
-    // is thrown.
+    // The stored styles of the engine of the owner's pair, the default style first (only it
+    // when no engine can be found); the current name becomes "________" until RefreshDisplay.
     void RebuildStyleList();
     // The owner's style of its pair (empty when the owner fails).
     void RefreshDisplay();
