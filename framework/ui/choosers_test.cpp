@@ -4,6 +4,7 @@
 
 #include "framework/engine_locator_test_support.h"
 #include "framework/engine_suite_owner.h"
+#include "framework/translation_preferences_ref.h"
 #include "framework/ui/configure_engines_page.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/engine_chooser.h"
@@ -11,6 +12,7 @@
 #include "framework/ui/option_chooser.h"
 #include "framework/ui/option_style_dialogs.h"
 #include "framework/ui/ui_text.h"
+#include "platform/com/storage.h"
 #include "platform/com/storage_test_support.h"
 
 namespace {
@@ -308,4 +310,94 @@ TEST_F(StyleDialogs, NewStopsAtTwentyStylesAndTheDialogsGuardTheirNames) {
     EXPECT_FALSE(okWhileEmpty);
     EXPECT_FALSE(okWhileSame);
     EXPECT_TRUE(limit.texts.contains("Max Over")) << limit.texts.join("|").toStdString();
+}
+
+namespace {
+
+// Makes the engine's own preferences, and records the dictionaries of each style it stores.
+class TemplateSuite : public desktop_test::RecordingSuite {
+  public:
+    using RecordingSuite::RecordingSuite;
+    std::vector<std::u16string> storedDictionaries;
+    ComPtr<IDispatch> CreatePreferencesForEngine(const std::string& style,
+                                                 const TranslationEngineSpecRef& engine) override {
+        RecordingSuite::CreatePreferencesForEngine(style, engine);
+        const ComPtr<ITranslationEngine3> started =
+            engine.GetRemoteTranslationEngine().As<ITranslationEngine3>();
+        ComPtr<IDispatch> preferences;
+        started->GetDefaultPreferences(preferences.put());
+        return preferences;
+    }
+    void StoreStyle(const std::string& style, const TranslationEngineSpecRef& engine,
+                    IDispatch* preferences) override {
+        storedDictionaries = TranslationPreferencesRef(preferences).GetDictionaryList();
+        RecordingSuite::StoreStyle(style, engine, preferences);
+    }
+};
+
+// A template file of the test engine's preferences with three dictionaries.
+void SaveTemplate(const std::string& path) {
+    auto style = make_com<engine_locator_testing::TestPreferences>();
+    TranslationPreferencesRef(static_cast<ITranslationPreferences2*>(style.get()))
+        .SetDictionaryList({u"main.dic", u"bad.dic", u"user.ZPUEJ"});
+    ComPtr<IStorage> storage;
+    const std::u16string wide(path.begin(), path.end());
+    ASSERT_EQ(StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
+                               storage.put()),
+              S_OK);
+    ASSERT_EQ(static_cast<IPersistStorage*>(style.get())->Save(storage.get(), TRUE), S_OK);
+    ASSERT_EQ(storage->Commit(0), S_OK);
+}
+
+// Answers the next new-style dialog: names the style and picks the template with that title;
+// beforeOk prepares for what OK brings up.
+void AnswerNewStyle(const QString& name, const QString& title,
+                    std::function<void()> beforeOk = {}) {
+    ui::test::AnswerNextModal([name, title, beforeOk](QWidget* dialog) {
+        for (auto* edit : dialog->findChildren<QLineEdit*>())
+            if (ui::ControlId(edit) == 1110) edit->setText(name);
+        for (auto* button : dialog->findChildren<QToolButton*>())
+            if (auto* chooser = dynamic_cast<OptionChooserButton_SupportTemplates*>(button))
+                desktop_test::ChooseFromMenu(*chooser->MakeMenu(), title);
+        if (beforeOk) beforeOk();
+        for (auto* button : dialog->findChildren<QAbstractButton*>())
+            if (ui::ControlId(button) == IDOK) button->click();
+    });
+}
+
+}  // namespace
+
+TEST_F(StyleDialogs, ATemplateStyleIsValidatedAndKeepsOnlyTheDictionariesTheEngineTakes) {
+    win32::testing::TempDir folder;
+    SaveTemplate(folder.Path().string() + "/Legal.zppej");
+    storage_test::write_file(folder.Path().string() + "/Broken.zppej", {'n', 'o'});
+    engine_locator_testing::TestEngineRegistration::SetText(
+        HKEY_CURRENT_USER, u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\EtoJ", u"InstallFolder",
+        std::u16string(folder.Path().u16string()));
+
+    TemplateSuite suite(log_);
+    PropertySheetBase sheet("Engines", nullptr, 0, 128);
+    ConfigureEnginesPage page(suite);
+    sheet.AddPage(&page);
+    desktop_test::SeenAlert unreadable;
+    ui::test::AnswerNextModal([&](QWidget*) {
+        QAbstractButton* newStyle = qobject_cast<QAbstractButton*>(page.Controls().Find(1107));
+        AnswerNewStyle("From Legal", "Legal");
+        newStyle->click();
+        // A template that does not load: reported, and nothing stored.
+        AnswerNewStyle("From Broken", "Broken",
+                       [&] { desktop_test::AnswerAlert(unreadable, IDOK); });
+        newStyle->click();
+        qobject_cast<QAbstractButton*>(sheet.Buttons().Find(IDCANCEL))->click();
+    });
+    sheet.DoModal();
+    // The new style starts from the template's URL, its base.
+    const std::string url = "file:///" + folder.Path().string() + "/";
+    EXPECT_EQ(log_, (std::vector<std::string>{
+                        "CreatePreferencesForEngine Japanese " + url + "Legal.zppej",
+                        "ValidatePreferences", "StoreStyle From Legal",
+                        "CreatePreferencesForEngine Japanese " + url + "Broken.zppej"}));
+    EXPECT_EQ(suite.storedDictionaries, (std::vector<std::u16string>{u"main.dic", u"user.ZPUEJ"}));
+    EXPECT_TRUE(unreadable.texts.join(" ").contains("Broken.zppej"))
+        << unreadable.texts.join("|").toStdString();
 }

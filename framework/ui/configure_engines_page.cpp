@@ -55,6 +55,12 @@ std::string DuplicateMessage() {
                    "指定された名前の翻訳スタイルは既に存在します。");
 }
 
+std::string UnreadableTemplateMessage(const std::string& path) {
+    return Message("The style template cannot be read: ",
+                   "翻訳スタイルのテンプレートを読み込めませんでした: ") +
+           path;
+}
+
 std::string DeleteMessage(const std::string& pair) {
     return Message("Delete option [ ^1 ] style?",
                    pair == "English to Japanese"
@@ -282,7 +288,8 @@ void ConfigureEnginesPage::NewStyle() {
             preferences = LoadStyleFile(FileURLToPath(dialog.Base()), preferences.get());
         } catch (const StyleTemplateUnreadable& unreadable) {
             // A half-read template would become a style nobody chose: nothing is stored.
-            DoAlertWithParent(kAlertError, TopLevelWindow(), unreadable.what(), std::string());
+            DoAlertWithParent(kAlertError, TopLevelWindow(),
+                              UnreadableTemplateMessage(unreadable.path), std::string());
             return;
         }
     }
