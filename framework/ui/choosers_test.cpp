@@ -401,3 +401,30 @@ TEST_F(StyleDialogs, ATemplateStyleIsValidatedAndKeepsOnlyTheDictionariesTheEngi
     EXPECT_TRUE(unreadable.texts.join(" ").contains("Broken.zppej"))
         << unreadable.texts.join("|").toStdString();
 }
+
+TEST_F(EngineChooser, ThePageKeepsAStylePerPairAndHandsOverOnlyOnSave) {
+    PropertySheetBase sheet("Engines", nullptr, 0, 128);
+    ConfigureEnginesPage page(suite_);
+    sheet.AddPage(&page);
+    ui::test::AnswerNextModal([&](QWidget*) {
+        const ui::ControlSet& controls = page.Controls();
+        EXPECT_TRUE(controls.Find(1108)->isEnabled());  // "Standard" is current
+        desktop_test::ChooseOnPage(page, 1102, "Default");
+        EXPECT_FALSE(controls.Find(1108)->isEnabled());
+        EXPECT_FALSE(controls.Find(1109)->isEnabled());
+        desktop_test::ChooseOnPage(page, 1102, "Technical");
+        EXPECT_TRUE(controls.Find(1109)->isEnabled());
+
+        // A pair whose engine does not start, and back: the first pair's style is kept.
+        page.SetCurrentLanguagePair("English to Korean");
+        EXPECT_EQ(ui::WindowText(controls.Find(1103)), "no details available");
+        EXPECT_EQ(page.StyleChooser()->StyleNames(), std::vector<std::string>{""});
+        desktop_test::ChooseOnPage(page, 1101, "English to Japanese");
+        EXPECT_EQ(page.StyleChooser()->CurrentName(), "Technical");
+        EXPECT_EQ(ui::WindowText(controls.Find(1103)), "Test E to J Engine 1.0 (test build)");
+        EXPECT_TRUE(log_.empty());  // nothing reached the owner yet
+        qobject_cast<QAbstractButton*>(sheet.Buttons().Find(IDOK))->click();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(log_, std::vector<std::string>{"SetCurrentOptionName English to Japanese Technical"});
+}
