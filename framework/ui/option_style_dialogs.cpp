@@ -67,6 +67,8 @@ bool NewOptionStyleDlg::OnInitDialog() {
     PrefixTitle(*this, pair_);
     if (QWidget* placeholder = Controls().Find(kTemplateChooser)) {
         templateChooser_ = new OptionChooserButton_SupportTemplates(placeholder->parentWidget());
+        templateChooser_->setMinimumSize(200, 22);
+        templateChooser_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         AttachInPlaceOf(placeholder, templateChooser_);
         templateChooser_->LoadTemplates(templateFolder_, templatePattern_);
         templateChooser_->SetOwner(this, true);
