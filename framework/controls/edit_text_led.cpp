@@ -1,0 +1,466 @@
+#include "framework/controls/edit_text_led.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "framework/common_prefs.h"
+#include "framework/desktop_exceptions.h"
+#include "framework/ui/ime_edit.h"
+#include "framework/ui/log_font_qfont.h"
+#include "framework/ui/loop_error_alerts.h"
+#include "platform/ui/input_method.h"
+#include "platform/ui/text_imager.h"
+
+namespace controls {
+
+namespace {
+
+struct CommandNames {
+    const char16_t* english;
+    const char16_t* japanese;
+    const char16_t* spanish;
+};
+
+constexpr CommandNames kCommandNames[] = {
+    {u"Typing", u"入力", u"Escritura"},
+    {u"Cut", u"切り取り", u"Cortar"},
+    {u"Clear", u"削除", u"Borrar"},
+    {u"Paste", u"貼り付け", u"Pegar"},
+    {u"Drag", u"移動", u"Arrastrar"},
+    {u"Drop", u"移動", u"Soltar"},
+    {u"Drag and Drop", u"移動", u"Arrastrar y soltar"},
+};
+
+constexpr int kPointsPerInch = 72;
+constexpr int kMarginX = 2;
+
+std::string Narrow(const std::u16string& text) {
+    return QString::fromStdU16String(text).toStdString();
+}
+
+}  // namespace
+
+std::u16string UndoCommandName(UndoableCommand command, int uiLanguage) {
+    const auto& names = kCommandNames[static_cast<int>(command)];
+    if (uiLanguage == kUILanguageJapanese) return names.japanese;
+    if (uiLanguage == kUILanguageSpanish) return names.spanish;
+    return names.english;
+}
+
+QString UndoMenuItemText(const std::u16string& commandName, bool redo, int uiLanguage) {
+    const QString name = QString::fromStdU16String(commandName);
+    const QString shortcut = redo ? "\tCtrl+R" : "\tCtrl+Z";
+    if (uiLanguage == kUILanguageJapanese)
+        return (name.isEmpty() ? QString() : name + QString::fromUtf8("を")) +
+               QString::fromUtf8(redo ? "繰り返す " : "元に戻す ") + (redo ? "(&D)" : "(&U)") +
+               shortcut;
+    if (uiLanguage == kUILanguageSpanish)
+        return QString::fromUtf8(redo ? "Re&hacer " : "&Deshacer ") + name + shortcut;
+    return QString(redo ? "Re&do " : "&Undo ") + name + shortcut;
+}
+
+// Refuses, before any change of the store, the characters the field does
+// not allow; also tells the field of every change.
+class EditText_Led::CharacterFilter : public Led::MarkerOwner {
+  public:
+    explicit CharacterFilter(EditText_Led& field) : field_(field) {}
+    void AboutToUpdateText(const Led::UpdateInfo& update) override {
+        for (char16_t c : update.textInserted) {
+            const bool newline = c == u'\n' || c == u'\r';
+            if (!field_.fAllowControlCharacters && c < 0x20 && !newline)
+                throw InvalidCharacterEnteredException(c);
+            if (!field_.fAllowNewlines && newline) throw InvalidCharacterEnteredException(c);
+        }
+    }
+    Led::ChunkedArrayTextStore* PeekAtTextStore() const override { return &field_.store_; }
+
+  private:
+    EditText_Led& field_;
+};
+
+EditText_Led::EditText_Led(bool singleLine, QWidget* parent)
+    : QWidget(parent), filter_(std::make_unique<CharacterFilter>(*this)) {
+    store_.AddMarkerOwner(filter_.get());
+    fSingleLine = !singleLine;
+    fAllowNewlines = !singleLine;
+    SetSingleLine(singleLine);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setCursor(Qt::IBeamCursor);
+    font_ = font();
+}
+
+EditText_Led::~EditText_Led() { store_.RemoveMarkerOwner(filter_.get()); }
+
+void EditText_Led::SetSingleLine(bool singleLine) {
+    fSingleLine = singleLine;
+    if (singleLine) fAllowNewlines = false;
+    update();
+}
+
+void EditText_Led::SetText(const std::u16string& text) {
+    store_.Replace(0, store_.GetLength(), text);
+    fCommandHandler.DiscardAllCommands();
+    selStart_ = selEnd_ = anchor_ = 0;
+    Changed();
+}
+
+std::u16string EditText_Led::GetText(std::size_t from, std::size_t to) const {
+    return to <= from ? std::u16string() : store_.GetText(from, to);
+}
+
+LOGFONTA EditText_Led::GetFontForLanguage(const std::u16string& language) const {
+    LOGFONTA font = GetPreferredLogFontFor(language);
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    int size = LogFontPointSize(font, dpi);
+    if (font.lfHeight == 0) size = fMaxPointSize;
+    size = std::min(size, fMaxPointSize);
+    font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
+    font.lfOutPrecision = font.lfClipPrecision = font.lfQuality = font.lfPitchAndFamily = 0;
+    font.lfHeight =
+        -static_cast<int32_t>(std::lround(static_cast<double>(size) * dpi / kPointsPerInch));
+    return font;
+}
+
+void EditText_Led::SetDefaultLogFont(const LOGFONTA& font) {
+    logFont_ = font;
+    const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    font_ = QFontFromLogFont(font, Narrow(fLanguage), dpi);
+    updateGeometry();
+    update();
+}
+
+void EditText_Led::SetLanguage(const std::u16string& language) {
+    fLanguage = language;
+    SetDefaultLogFont(GetFontForLanguage(language));
+}
+
+void EditText_Led::SetLanguageFromNarrow(const std::string& language) {
+    SetLanguage(QString::fromStdString(language).toStdU16String());
+}
+
+void EditText_Led::SetSelection(std::size_t from, std::size_t to) {
+    const std::size_t length = store_.GetLength();
+    selStart_ = std::min({from, to, length});
+    selEnd_ = std::min(std::max(from, to), length);
+    anchor_ = selStart_;
+    update();
+}
+
+void EditText_Led::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    update();
+}
+
+void EditText_Led::ReplaceSelection(const std::u16string& text, UndoableCommand command) {
+    const std::size_t at = selStart_;
+    const std::u16string old = store_.GetText(selStart_, selEnd_);
+    store_.Replace(selStart_, selEnd_, text);  // throws for a refused character
+    const std::u16string name = UndoCommandName(command, UILanguageState::GetLanguage());
+    auto* last = dynamic_cast<Led::ReplaceTextCommand*>(fCommandHandler.LastCommandOfOpenLevel());
+    const std::u16string* level = fCommandHandler.OpenLevelName();
+    const bool continues = command == UndoableCommand::Typing && last && level && *level == name &&
+                           last->Extend(at, old, text);
+    if (!continues) {
+        fCommandHandler.BreakInGroupedCommands(name);
+        fCommandHandler.Post(std::make_unique<Led::ReplaceTextCommand>(store_, at, old, text));
+    }
+    if (command != UndoableCommand::Typing) fCommandHandler.BreakInGroupedCommands(u"");
+    selStart_ = selEnd_ = anchor_ = at + text.size();
+    Changed();
+}
+
+void EditText_Led::Changed() {
+    selStart_ = std::min(selStart_, store_.GetLength());
+    selEnd_ = std::min(selEnd_, store_.GetLength());
+    anchor_ = std::min(anchor_, store_.GetLength());
+    update();
+    emit Notify(controlId_, kNotifyChange);
+}
+
+bool EditText_Led::IsCommandEnabled(int id) const {
+    const bool selection = selEnd_ > selStart_;
+    switch (id) {
+        case kCut:
+        case kClear:
+            return IsEnabledAndWritable() && selection;
+        case kCopy:
+            return selection;
+        case kPaste: {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return IsEnabledAndWritable() && data != nullptr && data->hasText();
+        }
+        case kSelectAll:
+            return store_.GetLength() > 0 && !(selStart_ == 0 && selEnd_ == store_.GetLength());
+        case kUndo:
+            return IsEnabledAndWritable() && fCommandHandler.CanUndo();
+        case kRedo:
+            return IsEnabledAndWritable() && fCommandHandler.CanRedo();
+        default:
+            return false;
+    }
+}
+
+QString EditText_Led::CommandText(int id) const {
+    const int language = UILanguageState::GetLanguage();
+    if (id == kUndo) return UndoMenuItemText(fCommandHandler.GetUndoCmdName(), false, language);
+    if (id == kRedo) return UndoMenuItemText(fCommandHandler.GetRedoCmdName(), true, language);
+    return {};
+}
+
+bool EditText_Led::OnCommand(int id) {
+    try {
+        switch (id) {
+            case kCut:
+                if (!IsCommandEnabled(kCut)) return true;
+                QGuiApplication::clipboard()->setText(
+                    QString::fromStdU16String(GetText(selStart_, selEnd_)));
+                ReplaceSelection(u"", UndoableCommand::Cut);
+                return true;
+            case kCopy:
+                if (selEnd_ > selStart_)
+                    QGuiApplication::clipboard()->setText(
+                        QString::fromStdU16String(GetText(selStart_, selEnd_)));
+                return true;
+            case kPaste:
+                if (IsEnabledAndWritable())
+                    ReplaceSelection(QGuiApplication::clipboard()->text().toStdU16String(),
+                                     UndoableCommand::Paste);
+                return true;
+            case kClear:
+                if (IsCommandEnabled(kClear)) ReplaceSelection(u"", UndoableCommand::Clear);
+                return true;
+            case kSelectAll:
+                SetSelection(0, store_.GetLength());
+                return true;
+            case kUndo:
+            case kRedo:
+                if (!IsEnabledAndWritable()) return true;
+                if (id == kUndo)
+                    fCommandHandler.DoUndo();
+                else
+                    fCommandHandler.DoRedo();
+                selStart_ = selEnd_ = anchor_ = store_.GetLength();
+                Changed();
+                return true;
+            default:
+                return false;
+        }
+    } catch (...) {
+        ReportLoopException(std::current_exception());
+        return true;
+    }
+}
+
+void EditText_Led::TypeText(const std::u16string& text) {
+    if (!IsEnabledAndWritable() || text.empty()) return;
+    try {
+        ReplaceSelection(text, UndoableCommand::Typing);
+    } catch (...) {
+        ReportLoopException(std::current_exception());
+    }
+}
+
+void EditText_Led::DeleteTyped() {
+    if (selEnd_ == selStart_) return;
+    try {
+        ReplaceSelection(u"", UndoableCommand::Typing);
+    } catch (...) {
+        ReportLoopException(std::current_exception());
+    }
+}
+
+QPoint EditText_Led::TextOrigin() const {
+    if (!fSingleLine) return {kMarginX, 1};
+    // A single line is centred in a low field.
+    const int lineHeight = QFontMetrics(font_).height();
+    return {kMarginX, std::max(0, (height() - lineHeight) / 2)};
+}
+
+std::size_t EditText_Led::OffsetAt(QPoint point) const {
+    const QString text = QString::fromStdU16String(store_.GetText());
+    ui::WordWrappedImager imager(text, font_, width() - 2 * kMarginX, !fSingleLine);
+    return static_cast<std::size_t>(std::max(0, imager.OffsetAt(point - TextOrigin())));
+}
+
+void EditText_Led::MoveCaret(std::size_t to, bool extend) {
+    to = std::min(to, store_.GetLength());
+    if (!extend) anchor_ = to;
+    selStart_ = std::min(anchor_, to);
+    selEnd_ = std::max(anchor_, to);
+    update();
+}
+
+void EditText_Led::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), isEnabled() ? palette().base() : palette().window());
+    painter.setPen(isEnabled() ? palette().color(QPalette::Text)
+                               : palette().color(QPalette::Disabled, QPalette::Text));
+    const QString text = QString::fromStdU16String(store_.GetText());
+    ui::WordWrappedImager imager(text, font_, width() - 2 * kMarginX, !fSingleLine);
+    const bool focused = hasFocus();
+    imager.Draw(painter, TextOrigin(), focused ? static_cast<int>(selStart_) : 0,
+                focused ? static_cast<int>(selEnd_) : 0);
+    if (focused && selStart_ == selEnd_ && IsEnabledAndWritable())
+        painter.fillRect(imager.CaretRect(static_cast<int>(selEnd_)).translated(TextOrigin()),
+                         palette().color(QPalette::Text));
+}
+
+void EditText_Led::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const std::size_t caret = anchor_ == selStart_ ? selEnd_ : selStart_;
+    if (ctrl) {
+        const std::pair<int, int> shortcuts[] = {
+            {Qt::Key_A, kSelectAll}, {Qt::Key_C, kCopy}, {Qt::Key_X, kCut}, {Qt::Key_V, kPaste},
+            {Qt::Key_Z, kUndo},      {Qt::Key_R, kRedo}, {Qt::Key_Y, kRedo}};
+        for (auto [key, command] : shortcuts)
+            if (event->key() == key) {
+                OnCommand(command);
+                return;
+            }
+    }
+    switch (event->key()) {
+        case Qt::Key_Left:
+            MoveCaret(caret > 0 ? caret - 1 : 0, shift);
+            return;
+        case Qt::Key_Right:
+            MoveCaret(caret + 1, shift);
+            return;
+        case Qt::Key_Home:
+            MoveCaret(0, shift);
+            return;
+        case Qt::Key_End:
+            MoveCaret(store_.GetLength(), shift);
+            return;
+        case Qt::Key_Backspace:
+            if (!IsEnabledAndWritable()) return;
+            if (selStart_ == selEnd_ && selStart_ > 0) selStart_ -= 1;
+            DeleteTyped();
+            return;
+        case Qt::Key_Delete:
+            if (!IsEnabledAndWritable()) return;
+            if (selStart_ == selEnd_ && selEnd_ < store_.GetLength()) selEnd_ += 1;
+            DeleteTyped();
+            return;
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            event->ignore();  // the dialog's
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (fSingleLine) {
+                event->ignore();
+                return;
+            }
+            TypeText(u"\n");
+            return;
+        default:
+            break;
+    }
+    if (ctrl && fIgnoreControlKeyChars) return;
+    const QString typed = event->text();
+    if (typed.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    TypeText(typed.toStdU16String());
+}
+
+void EditText_Led::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty()) TypeText(event->commitString().toStdU16String());
+    event->accept();
+}
+
+QVariant EditText_Led::inputMethodQuery(Qt::InputMethodQuery query) const {
+    switch (query) {
+        case Qt::ImCursorRectangle: {
+            const QString text = QString::fromStdU16String(store_.GetText());
+            ui::WordWrappedImager imager(text, font_, width() - 2 * kMarginX, !fSingleLine);
+            return imager.CaretRect(static_cast<int>(selEnd_)).translated(TextOrigin());
+        }
+        case Qt::ImFont:
+            return font_;
+        case Qt::ImCursorPosition:
+            return static_cast<int>(selEnd_);
+        case Qt::ImSurroundingText:
+            return QString::fromStdU16String(store_.GetText());
+        case Qt::ImEnabled:
+            return IsEnabledAndWritable();
+        default:
+            return QWidget::inputMethodQuery(query);
+    }
+}
+
+void EditText_Led::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    MoveCaret(OffsetAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void EditText_Led::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) MoveCaret(OffsetAt(event->position().toPoint()), true);
+}
+
+void EditText_Led::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void EditText_Led::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void EditText_Led::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) update();
+}
+
+QSize EditText_Led::sizeHint() const {
+    const QFontMetrics metrics(font_);
+    return {20 * metrics.averageCharWidth(), metrics.height() + 6};
+}
+
+EditText_Led_IME::EditText_Led_IME(bool singleLine, QWidget* parent)
+    : EditText_Led(singleLine, parent) {}
+
+void EditText_Led_IME::SetIMEMode(int mode) {
+    fIMEMode = mode;
+    if (hasFocus()) ApplyIMEMode();
+}
+
+void EditText_Led_IME::SetLanguage(const std::u16string& language) {
+    EditText_Led::SetLanguage(language);
+    // The input method's composition window takes the field's font.
+    setFont(DefaultFont());
+    SetIMEMode(language == u"Japanese" ? kOpen : kClose);
+}
+
+void EditText_Led_IME::focusInEvent(QFocusEvent* event) {
+    EditText_Led::focusInEvent(event);
+    ApplyIMEMode();
+}
+
+void EditText_Led_IME::ApplyIMEMode() {
+    if (!IsEnabledAndWritable()) {
+        GetIMEControl().CloseIME(this);
+        return;
+    }
+    if (fIMEMode == kOpen) GetIMEControl().OpenIME(this);
+    if (fIMEMode == kClose) GetIMEControl().CloseIME(this);
+}
+
+EditText_Led_Caption::EditText_Led_Caption(QWidget* parent) : EditText_Led_IME(true, parent) {
+    fMaxPointSize = 9;
+    setEnabled(false);
+}
+
+}  // namespace controls

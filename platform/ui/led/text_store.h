@@ -1,0 +1,156 @@
+// The text kit's store: UTF-16 text with markers kept up to date as the text
+// changes, and owners told before and after every change.
+//
+// Contract (what the edit fields and the sentence database stand on):
+// - Offsets count UTF-16 code units. The store's end position is
+//   GetLength() + 1: a marker may reach one past the text (a document's last
+//   sentence does), never further.
+// - Replace (from, to, text) replaces [from, to). A position p moves as
+//   follows: p <= from stays; from < p <= to becomes from; p > to moves by
+//   (inserted count - (to - from)). So text inserted at a marker's start goes
+//   into that marker, and text inserted at its end does not.
+// - Hooks, in this order: every registered owner's AboutToUpdateText, then
+//   AboutToUpdateText of every marker touching [from, to] (start <= to and
+//   end >= from, so a marker ending where the change starts is one); an
+//   exception from any of these stops the change and leaves the text as it
+//   was. After the change: DidUpdateText of those markers, then of every
+//   owner. Both see the replaced range (in offsets before the change) and the
+//   inserted text.
+// - PreRemoveMarker detaches a marker from further hooks; the marker stays
+//   in the store (its range still follows the text) until RemoveMarker(s).
+//   A marker removed during an update gets no further hook; deleting one is
+//   safe from an owner's DidUpdateText, which runs after all marker hooks.
+// - The store owns neither markers nor owners. A marker destroyed while in a
+//   store leaves it; an owner must be removed before it is destroyed.
+// - Cost: an edit is linear in the chunk count and in the number of markers.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Led {
+
+class ChunkedArrayTextStore;
+class Marker;
+
+// Outside input that does not fit the store: offsets beyond it, a marker of
+// another store or one added twice.
+class TextStoreRangeError : public std::out_of_range {
+  public:
+    using std::out_of_range::out_of_range;
+};
+
+struct UpdateInfo {
+    std::size_t replaceFrom = 0;  // offsets before the change
+    std::size_t replaceTo = 0;
+    std::u16string_view textInserted;
+};
+
+class MarkerOwner {
+  public:
+    virtual ~MarkerOwner() = default;
+    virtual void AboutToUpdateText(const UpdateInfo& /*update*/) {}
+    virtual void DidUpdateText(const UpdateInfo& /*update*/) noexcept {}
+    virtual ChunkedArrayTextStore* PeekAtTextStore() const = 0;
+};
+
+class Marker {
+  public:
+    Marker() = default;
+    Marker(const Marker&) = delete;
+    Marker& operator=(const Marker&) = delete;
+    // Leaves its store when still in one.
+    virtual ~Marker();
+
+    // Valid while the marker is in a store.
+    std::size_t GetStart() const;
+    std::size_t GetEnd() const;
+    std::size_t GetLength() const { return GetEnd() - GetStart(); }
+    MarkerOwner* GetOwner() const { return owner_; }
+    bool IsInStore() const { return store_ != nullptr; }
+    bool IsPreRemoved() const { return preRemoved_; }
+
+    virtual void AboutToUpdateText(const UpdateInfo& /*update*/) {}
+    virtual void DidUpdateText(const UpdateInfo& /*update*/) noexcept {}
+
+  private:
+    friend class ChunkedArrayTextStore;
+    ChunkedArrayTextStore* store_ = nullptr;
+    MarkerOwner* owner_ = nullptr;
+    std::size_t slot_ = 0;  // index into the store's marker ranges
+    bool preRemoved_ = false;
+};
+
+class ChunkedArrayTextStore {
+  public:
+    ChunkedArrayTextStore();
+    ChunkedArrayTextStore(const ChunkedArrayTextStore&) = delete;
+    ChunkedArrayTextStore& operator=(const ChunkedArrayTextStore&) = delete;
+    // Markers still added are left pointing nowhere (IsInStore false).
+    ~ChunkedArrayTextStore();
+
+    std::size_t GetLength() const { return length_; }
+    std::size_t GetEnd() const { return length_ + 1; }
+
+    // Copies [from, from + count) into buffer; throws TextStoreRangeError when
+    // the range passes the text.
+    void CopyOut(std::size_t from, std::size_t count, char16_t* buffer) const;
+    // [from, to) clipped to the text; empty when to <= from.
+    std::u16string GetText(std::size_t from, std::size_t to) const;
+    std::u16string GetText() const { return GetText(0, length_); }
+
+    // Throws TextStoreRangeError when to < from or to passes the text; any
+    // exception from a before-hook passes on with nothing changed.
+    void Replace(std::size_t from, std::size_t to, std::u16string_view text);
+    void Replace(std::size_t from, std::size_t to, const char16_t* text, std::size_t count) {
+        Replace(from, to, std::u16string_view(text, count));
+    }
+
+    void AddMarkerOwner(MarkerOwner* owner);
+    void RemoveMarkerOwner(MarkerOwner* owner);
+    const std::vector<MarkerOwner*>& GetMarkerOwners() const { return owners_; }
+
+    // [start, start + length) with start + length <= GetEnd().
+    void AddMarker(Marker* marker, std::size_t start, std::size_t length, MarkerOwner* owner);
+    void RemoveMarker(Marker* marker);
+    void RemoveMarkers(Marker* const* markers, std::size_t count);
+    void PreRemoveMarker(Marker* marker);
+    void SetMarkerRange(Marker* marker, std::size_t start, std::size_t end);
+    void SetMarkerStart(Marker* marker, std::size_t start);
+    void SetMarkerEnd(Marker* marker, std::size_t end);
+    std::size_t MarkerCount() const { return ranges_.size(); }
+    // Markers overlapping [from, to] (touching counts), of the owner when one
+    // is given, in no set order.
+    std::vector<Marker*> CollectAllMarkersInRange(std::size_t from, std::size_t to,
+                                                  const MarkerOwner* owner = nullptr) const;
+
+  private:
+    friend class Marker;
+    struct Range {
+        std::size_t start;
+        std::size_t end;
+        Marker* marker;
+    };
+    struct Chunk {
+        std::u16string text;
+    };
+    // The chunk holding offset `at` and the offset inside it (the last chunk
+    // for the end of the text).
+    std::pair<std::size_t, std::size_t> Locate(std::size_t at) const;
+    void EraseText(std::size_t from, std::size_t to);
+    void InsertText(std::size_t at, std::u16string_view text);
+    void MoveMarkers(std::size_t from, std::size_t to, std::size_t inserted);
+    void CheckOwned(const Marker* marker) const;
+    void CheckRange(std::size_t start, std::size_t end) const;
+
+    std::vector<Chunk> chunks_;
+    std::size_t length_ = 0;
+    std::vector<Range> ranges_;
+    std::vector<MarkerOwner*> owners_;
+};
+
+}  // namespace Led
