@@ -15,7 +15,8 @@ namespace controls {
 class ComboBox_Led;
 class PopupMenuButton;
 
-// Style bits 0 and 1 of a combo box.
+// Style bits 0 and 1 of a combo box: any of them makes the text field
+// read-only unless the combo box is made editable.
 constexpr unsigned kComboSimple = 1;
 constexpr unsigned kComboDropDown = 2;
 constexpr unsigned kComboDropDownList = 3;

@@ -123,6 +123,7 @@ LOGFONTA EditText_Led::GetFontForLanguage(const std::u16string& language) const 
     size = std::min(size, fMaxPointSize);
     font.lfWidth = font.lfEscapement = font.lfOrientation = 0;
     font.lfOutPrecision = font.lfClipPrecision = font.lfQuality = font.lfPitchAndFamily = 0;
+    font.lfCharSet = DEFAULT_CHARSET;
     font.lfHeight =
         -static_cast<int32_t>(std::lround(static_cast<double>(size) * dpi / kPointsPerInch));
     return font;

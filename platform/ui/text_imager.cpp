@@ -9,6 +9,12 @@
 
 namespace ui {
 
+namespace {
+
+constexpr int kUnwrappedWidth = 1000000000;
+
+}  // namespace
+
 WordWrappedImager::WordWrappedImager(const QString& text, const QFont& font, int width,
                                      bool wordWrap, int maxHeight)
     : layout_(std::make_unique<QTextLayout>(text, font)) {
@@ -22,7 +28,8 @@ WordWrappedImager::WordWrappedImager(const QString& text, const QFont& font, int
     for (;;) {
         QTextLine line = layout_->createLine();
         if (!line.isValid()) break;
-        if (wordWrap) line.setLineWidth(std::max(1, width));
+        // Unwrapped text gets a line as wide as it needs.
+        line.setLineWidth(wordWrap ? std::max(1, width) : kUnwrappedWidth);
         line.setPosition(QPointF(0, y));
         y += line.height();
         widest = std::max(widest, line.naturalTextWidth());

@@ -1,0 +1,199 @@
+#include "framework/controls/edit_text_led.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "framework/desktop_exceptions.h"
+#include "framework/ui/desktop_test_support.h"
+#include "platform/ui/input_method.h"
+
+namespace {
+
+using controls::EditText_Led;
+
+class EditTextLed : public desktop_test::DesktopTest {
+  protected:
+    static void Type(QWidget& field, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&field, &press);
+        }
+    }
+    static void Focus(QWidget& field) {
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(&field, &in);
+    }
+    static void StoreFont(const char* key, int32_t height) {
+        LOGFONTA font;
+        font.lfHeight = height;
+        SetFaceName(font, "DejaVu Sans");
+        ZTPrefsFile_FontPrefs prefs;
+        const auto bytes = LogFontToBytes(font);
+        prefs.WriteBinary(key, kLogFontSize, bytes.data());
+    }
+};
+
+TEST_F(EditTextLed, RefusedCharactersShowTheirAlertAndChangeNothing) {
+    const struct {
+        bool singleLine;
+        QString pasted;
+        QString alert;  // empty: accepted
+    } cases[] = {
+        {true, "a\r\nb", "Invalid character: '0xd' cannot be entered here."},
+        {false, "a\r\nb", ""},
+        {false, "a\tb", "Invalid character: '0x9' cannot be entered here."},
+        {true, QString::fromUtf8("日本語"), ""},
+    };
+    for (const auto& c : cases) {
+        EditText_Led field(c.singleLine);
+        field.SetText(u"keep");
+        field.SetSelection(4, 4);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        desktop_test::SeenAlert seen;
+        if (!c.alert.isEmpty()) desktop_test::AnswerAlert(seen, IDOK);
+        field.OnCommand(EditText_Led::kPaste);
+        if (c.alert.isEmpty()) {
+            EXPECT_EQ(QString::fromStdU16String(field.GetText()), "keep" + c.pasted);
+        } else {
+            EXPECT_EQ(seen.texts.value(0), c.alert) << c.pasted.toStdString();
+            EXPECT_EQ(field.GetText(), u"keep");
+        }
+    }
+}
+
+TEST_F(EditTextLed, ControlCharactersAndCtrlKeys) {
+    EditText_Led field(true);
+    Type(field, "ab");
+    EXPECT_EQ(field.GetText(), u"ab");
+    EXPECT_THROW(field.ReplaceSelection(u"\x01", controls::UndoableCommand::Typing),
+                 InvalidCharacterEnteredException);
+    EXPECT_EQ(field.GetText(), u"ab");
+    field.fAllowControlCharacters = true;
+    field.ReplaceSelection(u"\x01", controls::UndoableCommand::Typing);
+    EXPECT_EQ(field.GetText(), u"ab\x01");
+    EXPECT_THROW(field.ReplaceSelection(u"\n", controls::UndoableCommand::Typing),
+                 InvalidCharacterEnteredException)
+        << "a single-line field takes no line ends even with control characters allowed";
+
+    field.fIgnoreControlKeyChars = true;
+    QKeyEvent ctrlQ(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, "\x11");
+    QCoreApplication::sendEvent(&field, &ctrlQ);
+    EXPECT_EQ(field.GetText(), u"ab\x01");
+}
+
+TEST_F(EditTextLed, UndoItemsNameTheCommandInEachLanguage) {
+    const struct {
+        int language;
+        QString undo;
+    } cases[] = {
+        {kUILanguageEnglish, "&Undo Typing\tCtrl+Z"},
+        {kUILanguageJapanese, QString::fromUtf8("入力を元に戻す (&U)\tCtrl+Z")},
+        {kUILanguageSpanish, "&Deshacer Escritura\tCtrl+Z"},
+    };
+    for (const auto& c : cases) {
+        UILanguageState::SetLanguage(c.language);
+        EditText_Led field(false);
+        EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kUndo));
+        Type(field, "hello");
+        EXPECT_EQ(field.CommandText(EditText_Led::kUndo), c.undo);
+    }
+    UILanguageState::SetLanguage(kUILanguageEnglish);
+    EditText_Led field(false);
+    Type(field, "hello");
+    // One run of typing is one level.
+    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_EQ(field.GetText(), u"");
+    EXPECT_EQ(field.CommandText(EditText_Led::kRedo), "Re&do Typing\tCtrl+R");
+    EXPECT_EQ(controls::UndoMenuItemText(u"", false, kUILanguageJapanese),
+              QString::fromUtf8("元に戻す (&U)\tCtrl+Z"));
+}
+
+TEST_F(EditTextLed, UndoNotifiesTheParentAndSetTextClearsTheHistory) {
+    EditText_Led field(true);
+    field.SetControlId(1001);
+    Type(field, "abc");
+    std::vector<std::pair<int, int>> notices;
+    QObject::connect(&field, &EditText_Led::Notify,
+                     [&](int id, int code) { notices.emplace_back(id, code); });
+    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{1001, controls::kNotifyChange}}));
+
+    field.SetText(u"0123456789abc");
+    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kUndo));
+    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_EQ(field.GetText(), u"0123456789abc");
+    EXPECT_EQ(field.GetText(5, 10), u"56789");
+    EXPECT_EQ(field.GetText(10, 5), u"");
+}
+
+TEST_F(EditTextLed, EditCommandsFollowSelectionAndWritability) {
+    EditText_Led field(true);
+    field.SetText(u"cut me");
+    EXPECT_TRUE(field.IsCommandEnabled(EditText_Led::kSelectAll));
+    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kCut));
+    field.OnCommand(EditText_Led::kSelectAll);
+    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kSelectAll));
+    EXPECT_TRUE(field.IsCommandEnabled(EditText_Led::kCut));
+    field.SetReadOnly(true);
+    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kCut));
+    EXPECT_TRUE(field.IsCommandEnabled(EditText_Led::kCopy));
+    field.SetReadOnly(false);
+    field.OnCommand(EditText_Led::kCut);
+    EXPECT_EQ(field.GetText(), u"");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "cut me");
+    EXPECT_EQ(field.CommandText(EditText_Led::kUndo), "&Undo Cut\tCtrl+Z");
+    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_EQ(field.GetText(), u"cut me");
+}
+
+TEST_F(EditTextLed, FontSizeIsCappedAtTheMaximum) {
+    StoreFont("Large", -16);  // 12 points at 96 dots per inch
+    StoreFont("Small", -11);  // 8 points
+    EditText_Led field(true);
+    field.fMaxPointSize = 9;
+    const int dpi = field.logicalDpiY();
+    const struct {
+        const char16_t* language;
+        int points;
+    } cases[] = {{u"Large", 9}, {u"Small", 8}};
+    for (const auto& c : cases) {
+        const LOGFONTA font = field.GetFontForLanguage(c.language);
+        EXPECT_EQ(font.lfHeight, -static_cast<int32_t>(std::lround(c.points * dpi / 72.0)));
+        EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+        EXPECT_EQ(FaceName(font), "DejaVu Sans");
+    }
+}
+
+TEST_F(EditTextLed, InputMethodFollowsTheLanguageOnFocus) {
+    const struct {
+        const char16_t* language;
+        bool readOnly;
+        bool open;
+    } cases[] = {
+        {u"Japanese", false, true},
+        {u"English", false, false},
+        {u"Japanese", true, false},
+    };
+    for (const auto& c : cases) {
+        controls::EditText_Led_IME field(true);
+        field.SetLanguage(c.language);
+        field.SetReadOnly(c.readOnly);
+        Focus(field);
+        EXPECT_EQ(ui::IsInputMethodOpen(&field), c.open)
+            << QString::fromStdU16String(c.language).toStdString();
+    }
+}
+
+TEST_F(EditTextLed, CaptionIsSmallDisabledAndNeverOpensTheInputMethod) {
+    StoreFont("Japanese", -16);
+    controls::EditText_Led_Caption caption;
+    caption.SetLanguage(u"Japanese");
+    EXPECT_FALSE(caption.isEnabled());
+    EXPECT_EQ(caption.DefaultFont().pointSize(), 9);
+    Focus(caption);
+    EXPECT_FALSE(ui::IsInputMethodOpen(&caption));
+}
+
+}  // namespace
