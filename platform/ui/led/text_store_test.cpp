@@ -173,71 +173,71 @@ TEST_F(LedTextStore, BadRangesAreRefused) {
     store.RemoveMarker(&m);
 }
 
-TEST(LedTextStoreRandom, RandomEditsKeepTextAndTilingMarkersInside) {
+TEST_F(LedTextStore, RandomEditsKeepTextAndTilingMarkersInside) {
     // Tiling markers like a document's sentences, checked against a plain
     // string after every edit, across chunk boundaries.
     std::mt19937 random(7);
-    Led::ChunkedArrayTextStore store;
+    Led::ChunkedArrayTextStore own;
     std::u16string model(20000, u'a');
     for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<char16_t>(u'a' + i % 26);
-    store.Replace(0, 0, model);
+    own.Replace(0, 0, model);
     std::vector<std::unique_ptr<Led::Marker>> markers;
     for (std::size_t at = 0; at < model.size(); at += 100) {
         markers.push_back(std::make_unique<Led::Marker>());
-        const std::size_t length = at + 100 >= model.size() ? store.GetEnd() - at : 100;
-        store.AddMarker(markers.back().get(), at, length, nullptr);
+        const std::size_t length = at + 100 >= model.size() ? own.GetEnd() - at : 100;
+        own.AddMarker(markers.back().get(), at, length, nullptr);
     }
     for (int step = 0; step < 2000; ++step) {
         const std::size_t from = random() % (model.size() + 1);
         const std::size_t to =
             from + random() % std::min<std::size_t>(model.size() - from + 1, 9000);
         std::u16string text(random() % (step % 50 == 0 ? 9000 : 20), u'x');
-        store.Replace(from, to, text);
+        own.Replace(from, to, text);
         model.replace(from, to - from, text);
-        ASSERT_EQ(store.GetLength(), model.size());
+        ASSERT_EQ(own.GetLength(), model.size());
         std::size_t previousEnd = 0;
         for (const auto& m : markers) {
             ASSERT_LE(m->GetStart(), m->GetEnd());
-            ASSERT_LE(m->GetEnd(), store.GetEnd());
+            ASSERT_LE(m->GetEnd(), own.GetEnd());
             ASSERT_EQ(m->GetStart(), previousEnd) << "markers stay tiled";
             previousEnd = m->GetEnd();
         }
-        ASSERT_EQ(previousEnd, store.GetEnd());
+        ASSERT_EQ(previousEnd, own.GetEnd());
     }
-    EXPECT_EQ(store.GetText(), model);
+    EXPECT_EQ(own.GetText(), model);
 }
 
-TEST(LedTextStoreLifetime, MarkersAndStoreMayGoInEitherOrder) {
-    auto store = std::make_unique<Led::ChunkedArrayTextStore>();
-    store->Replace(0, 0, u"abc");
+TEST_F(LedTextStore, MarkersAndStoreMayGoInEitherOrder) {
+    auto own = std::make_unique<Led::ChunkedArrayTextStore>();
+    own->Replace(0, 0, u"abc");
     {
         Led::Marker m;
-        store->AddMarker(&m, 0, 2, nullptr);
+        own->AddMarker(&m, 0, 2, nullptr);
     }
-    EXPECT_EQ(store->MarkerCount(), 0u);
+    EXPECT_EQ(own->MarkerCount(), 0u);
     Led::Marker survivor;
-    store->AddMarker(&survivor, 1, 1, nullptr);
-    store.reset();
+    own->AddMarker(&survivor, 1, 1, nullptr);
+    own.reset();
     EXPECT_FALSE(survivor.IsInStore());
 }
 
-TEST(LedUndo, LevelsUndoRedoAndLimits) {
-    Led::ChunkedArrayTextStore store;
+TEST_F(LedTextStore, UndoLevelsRedoAndDiscard) {
+    Led::ChunkedArrayTextStore own;
     Led::MultiLevelUndoCommandHandler handler(10, 100);
     auto type = [&](std::u16string text, std::u16string name) {
         handler.BreakInGroupedCommands(name);
-        const std::size_t at = store.GetLength();
-        store.Replace(at, at, text);
-        handler.Post(std::make_unique<Led::ReplaceTextCommand>(store, at, u"", text));
+        const std::size_t at = own.GetLength();
+        own.Replace(at, at, text);
+        handler.Post(std::make_unique<Led::ReplaceTextCommand>(own, at, u"", text));
     };
     for (int i = 0; i < 11; ++i)
         type(std::u16string(1, static_cast<char16_t>(u'a' + i)), u"Typing");
     EXPECT_EQ(handler.LevelCount(), 10u) << "an eleventh level drops the oldest";
     while (handler.CanUndo()) handler.DoUndo();
-    EXPECT_EQ(store.GetText(), u"a");
+    EXPECT_EQ(own.GetText(), u"a");
     EXPECT_EQ(handler.GetRedoCmdName(), u"Typing");
     handler.DoRedo();
-    EXPECT_EQ(store.GetText(), u"ab");
+    EXPECT_EQ(own.GetText(), u"ab");
     type(u"Z", u"Paste");
     EXPECT_FALSE(handler.CanRedo()) << "a new command drops the redo history";
     EXPECT_EQ(handler.GetUndoCmdName(), u"Paste");
@@ -248,18 +248,18 @@ TEST(LedUndo, LevelsUndoRedoAndLimits) {
     EXPECT_EQ(handler.LevelCount(), 0u);
 }
 
-TEST(LedUndo, FullLevelContinuesInANewLevelOfTheSameName) {
-    Led::ChunkedArrayTextStore store;
+TEST_F(LedTextStore, FullUndoLevelContinuesInANewLevelOfTheSameName) {
+    Led::ChunkedArrayTextStore own;
     Led::MultiLevelUndoCommandHandler handler(3, 2);
     handler.BreakInGroupedCommands(u"Typing");
     for (int i = 0; i < 5; ++i) {
-        store.Replace(store.GetLength(), store.GetLength(), u"x");
+        own.Replace(own.GetLength(), own.GetLength(), u"x");
         handler.Post(
-            std::make_unique<Led::ReplaceTextCommand>(store, store.GetLength() - 1, u"", u"x"));
+            std::make_unique<Led::ReplaceTextCommand>(own, own.GetLength() - 1, u"", u"x"));
     }
     EXPECT_EQ(handler.LevelCount(), 3u);
     handler.DoUndo();
-    EXPECT_EQ(store.GetText(), u"xxxx");
+    EXPECT_EQ(own.GetText(), u"xxxx");
     EXPECT_EQ(handler.GetUndoCmdName(), u"Typing");
 }
 
