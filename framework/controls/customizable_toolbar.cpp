@@ -151,7 +151,7 @@ void CustomizableToolbar::ShowButtonText(bool on) {
     for (auto* button : findChildren<QToolButton*>()) {
         if (button->property("commandId").isNull()) continue;
         button->setToolButtonStyle(on ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-        button->setMinimumSize(on ? QSize() : QSize(kButtonWidth, kButtonHeight));
+        button->setMinimumSize(on ? QSize(0, 0) : QSize(kButtonWidth, kButtonHeight));
     }
     updateGeometry();
 }

@@ -13,11 +13,18 @@ namespace {
 
 constexpr int kUnwrappedWidth = 1000000000;
 
+// Line ends break lines; the layout knows them as line separators, one code
+// unit each, so offsets stay those of the text.
+QString LaidOutText(QString text) {
+    text.replace(QChar('\n'), QChar::LineSeparator);
+    return text;
+}
+
 }  // namespace
 
 WordWrappedImager::WordWrappedImager(const QString& text, const QFont& font, int width,
                                      bool wordWrap, int maxHeight)
-    : layout_(std::make_unique<QTextLayout>(text, font)) {
+    : layout_(std::make_unique<QTextLayout>(LaidOutText(text), font)) {
     QTextOption option;
     option.setWrapMode(wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     layout_->setTextOption(option);
