@@ -29,8 +29,9 @@ MFCBigListBox::MFCBigListBox(QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), font_(QFontDatabase::systemFont(QFontDatabase::GeneralFont)) {
     scrollBar_ = new QScrollBar(Qt::Vertical, this);
     scrollBar_->hide();
-    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!updatingScrollBar_) ScrollTo(value);
+    // The list moves itself; the bar only reports what was asked of it.
+    connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (!updatingScrollBar_) OnScrollAction(action);
     });
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -136,6 +137,9 @@ void MFCBigListBox::SetSelection(int index, bool /*atOnce*/, bool moveHighlight)
     if (index == selected_) return;
     selected_ = index;
     if (moveHighlight) highlighted_ = index;
+    offsetInItem_ = 0;
+    tallItem_ = false;
+    if (index != -1 && !singleLine_) tallItem_ = GetItemHeight(index) > ClientHeight();
     update();
 }
 
@@ -145,16 +149,74 @@ void MFCBigListBox::ScrollTo(int top) {
     top = std::clamp(top, 0, std::max(0, count_ - fully));
     if (top == top_) return;
     top_ = top;
+    offsetInItem_ = 0;
+    tallItem_ = false;
     offsets_.clear();
     UpdateScrollBar();
+    if (GetFullyVisibleCount() <= 1 && top_ < count_ && GetItemHeight(top_) > ClientHeight())
+        tallItem_ = true;
     update();
+}
+
+int MFCBigListBox::LineStep() const {
+    const QRect rect(0, 0, singleLine_ ? kSingleLineWidth : ClientWidth() - 4, 0);
+    return std::max(1, MeasureItemText(u"HiMom", rect, !singleLine_));
+}
+
+void MFCBigListBox::OnScrollAction(int action) {
+    const int oldTop = top_;
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            if (tallItem_ && offsetInItem_ > 0) {
+                offsetInItem_ = std::max(0, offsetInItem_ - LineStep());
+                repaint();
+            } else {
+                ScrollTo(top_ - 1);
+                // Coming back up into a tall item shows its bottom.
+                if (tallItem_ && top_ != oldTop) {
+                    offsetInItem_ = GetItemHeight(top_) - ClientHeight();
+                    update();
+                }
+            }
+            break;
+        case QAbstractSlider::SliderSingleStepAdd: {
+            const int hidden = tallItem_ ? GetItemHeight(top_) - ClientHeight() : 0;
+            if (tallItem_ && offsetInItem_ < hidden) {
+                offsetInItem_ = std::min(hidden, offsetInItem_ + LineStep());
+                repaint();
+            } else {
+                ScrollTo(top_ + 1);
+            }
+            break;
+        }
+        case QAbstractSlider::SliderPageStepSub:
+            ScrollTo(top_ - GetFullyVisibleCount());
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            ScrollTo(top_ + GetFullyVisibleCount());
+            break;
+        case QAbstractSlider::SliderMove:
+            ScrollTo(scrollBar_->sliderPosition());
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            ScrollTo(top_ - count_);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            ScrollTo(top_ + count_);
+            break;
+        default:
+            break;
+    }
+    updatingScrollBar_ = true;
+    scrollBar_->setSliderPosition(top_);
+    updatingScrollBar_ = false;
 }
 
 void MFCBigListBox::EnsureVisible(int index) {
     if (index < 0 || index >= count_) return;
     const QRect rect = GetItemRect(index);
     if (!rect.isNull()) {
-        if (rect.top() >= 0 && rect.bottom() < ClientHeight()) return;
+        if ((rect.top() >= 0 && rect.bottom() < ClientHeight()) || tallItem_) return;
         ScrollTo(top_ + 1);
         return;
     }
@@ -204,7 +266,8 @@ void MFCBigListBox::DrawItem(QPainter& painter, const std::u16string& text, cons
     } else {
         painter.setPen(palette().color(QPalette::Text));
     }
-    DrawItemText(painter, text, rect.adjusted(2, 2, -2, -2), !singleLine_);
+    DrawItemText(painter, text, rect.adjusted(2, 2, -2, -2).translated(0, -offsetInItem_),
+                 !singleLine_);
     if (index == selected_) DrawFocus(painter, rect, slot);
 }
 
@@ -247,10 +310,12 @@ void MFCBigListBox::keyPressEvent(QKeyEvent* event) {
             if (owner_ != nullptr) owner_->ItemChosen(*this, selected_);
             return;
         case Qt::Key_Up:
+            offsetInItem_ = 0;
             if (selected_ > 0) SetSelection(selected_ - 1, false, true);
             EnsureSelectionVisible();
             return;
         case Qt::Key_Down:
+            offsetInItem_ = 0;
             if (selected_ + 1 < count_) SetSelection(selected_ + 1, false, true);
             EnsureSelectionVisible();
             return;

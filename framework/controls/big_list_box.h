@@ -66,6 +66,11 @@ class MFCBigListBox : public QWidget {
     QScrollBar* ScrollBar() const { return scrollBar_; }
     int ClientWidth() const;
     int ClientHeight() const { return height(); }
+    // The current item is taller than the window and scrolls by lines.
+    bool IsTallItem() const { return tallItem_; }
+    int OffsetInItem() const { return offsetInItem_; }
+    // The scroll bar's line and page steps, as its arrows and track send them.
+    void OnScrollAction(int action);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +83,7 @@ class MFCBigListBox : public QWidget {
   private:
     void BuildOffsets();
     void UpdateScrollBar();
+    int LineStep() const;
 
     MFCBigListBoxOwner* owner_ = nullptr;
     bool singleLine_ = true;
@@ -92,6 +98,8 @@ class MFCBigListBox : public QWidget {
     QFont font_;
     QScrollBar* scrollBar_ = nullptr;
     bool updatingScrollBar_ = false;
+    bool tallItem_ = false;
+    int offsetInItem_ = 0;  // pixels scrolled inside a tall item
 };
 
 // Measures and draws with the word-wrapping imager.

@@ -86,6 +86,36 @@ TEST_F(BigListBox, TallPagesPassSixteenBits) {
     EXPECT_EQ(list->ItemAtPoint(QPoint(3, 69000)), 8);
 }
 
+TEST_F(BigListBox, ItemTallerThanTheWindowScrollsByLinesFirst) {
+    list->SetSingleLine(false);
+    list->heights = {50, 300, 50};  // a line step is 46 pixels here ("HiMom" measures as item 0)
+    list->SetItemCount(3);
+    const auto down = [&] { list->OnScrollAction(QAbstractSlider::SliderSingleStepAdd); };
+    const auto up = [&] { list->OnScrollAction(QAbstractSlider::SliderSingleStepSub); };
+    down();
+    ASSERT_EQ(list->TopIndex(), 1);
+    EXPECT_TRUE(list->IsTallItem());
+    const int offsets[] = {46, 92, 138, 184, 200};  // at most its hidden 200 pixels
+    for (int expected : offsets) {
+        down();
+        EXPECT_EQ(list->TopIndex(), 1);
+        EXPECT_EQ(list->OffsetInItem(), expected);
+    }
+    up();
+    EXPECT_EQ(list->OffsetInItem(), 154);
+    for (int i = 0; i < 4; ++i) up();
+    EXPECT_EQ(list->OffsetInItem(), 0);
+    up();
+    EXPECT_EQ(list->TopIndex(), 0);
+    EXPECT_FALSE(list->IsTallItem());
+    down();
+    for (int i = 0; i < 6; ++i) down();
+    EXPECT_EQ(list->TopIndex(), 2);
+    up();  // back into the tall item: its bottom shows
+    EXPECT_EQ(list->TopIndex(), 1);
+    EXPECT_EQ(list->OffsetInItem(), 200);
+}
+
 TEST_F(BigListBox, KeysMoveTheSelectionAndClicksChoose) {
     list->SetItemCount(40);
     Key(Qt::Key_Down);
