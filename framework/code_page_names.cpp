@@ -108,10 +108,10 @@ struct FaceBonus {
     int bonus;
 };
 
-// The faces of the desktop's own installs (IPA, Noto CJK) stand beside the
-// classic ones, below those.
+// The faces this desktop installs (IPA, Noto CJK) stand below the classic
+// ones, the proportional Gothic first as with those.
 constexpr FaceBonus kShiftJisFaces[] = {
-    {"MS UI Gothic", 6},  {"MS PGothic", 5},       {"MS Gothic", 4},         {"IPAPGothic", 3},
+    {"MS UI Gothic", 6},  {"MS PGothic", 5},       {"MS Gothic", 4},         {"IPAPGothic", 4},
     {"IPAGothic", 3},     {"Noto Sans CJK JP", 3}, {"MS Mincho", 2},         {"MS PMincho", 2},
     {"ＭＳ ゴシック", 2}, {"ＭＳ 明朝", 2},        {"ＭＳ Ｐゴシック", 2},   {"ＭＳ Ｐ明朝", 2},
     {"IPAMincho", 1},     {"IPAPMincho", 1},       {"Noto Serif CJK JP", 1},

@@ -325,6 +325,7 @@ QSize ComboBox_Led::SizeToContent(int maxWidth) {
 void ComboBox_Led::UpdateReadOnly() {
     const bool readOnly = (HasListStyle() && !editable) || !isEnabled();
     if (readOnly != field_->IsReadOnly()) field_->SetReadOnly(readOnly);
+    field_->setCursor(readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
 }
 
 void ComboBox_Led::resizeEvent(QResizeEvent*) {

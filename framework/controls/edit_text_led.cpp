@@ -78,6 +78,9 @@ class EditText_Led::CharacterFilter : public Led::MarkerOwner {
             if (!field_.fAllowNewlines && newline) throw InvalidCharacterEnteredException(c);
         }
     }
+    // Whoever changed the text (typing, undo, a caller of the store), the
+    // owner hears of it as of an edit control's change.
+    void DidUpdateText(const Led::UpdateInfo&) noexcept override { field_.TextChanged(); }
     Led::ChunkedArrayTextStore* PeekAtTextStore() const override { return &field_.store_; }
 
   private:
@@ -108,7 +111,7 @@ void EditText_Led::SetText(const std::u16string& text) {
     store_.Replace(0, store_.GetLength(), text);
     fCommandHandler.DiscardAllCommands();
     selStart_ = selEnd_ = anchor_ = 0;
-    Changed();
+    update();
 }
 
 std::u16string EditText_Led::GetText(std::size_t from, std::size_t to) const {
@@ -166,18 +169,19 @@ void EditText_Led::ReplaceSelection(const std::u16string& text, UndoableCommand 
     const std::u16string name = UndoCommandName(command, UILanguageState::GetLanguage());
     auto* last = dynamic_cast<Led::ReplaceTextCommand*>(fCommandHandler.LastCommandOfOpenLevel());
     const std::u16string* level = fCommandHandler.OpenLevelName();
-    const bool continues = command == UndoableCommand::Typing && last && level && *level == name &&
-                           last->Extend(at, old, text);
-    if (!continues) {
-        fCommandHandler.BreakInGroupedCommands(name);
+    // A run of typing (deletions too) is one level until the caret is moved
+    // or another command comes; characters typed in a row are one command.
+    const bool sameRun = command == UndoableCommand::Typing && level && *level == name;
+    if (!(sameRun && last && last->Extend(at, old, text))) {
+        if (!sameRun) fCommandHandler.BreakInGroupedCommands(name);
         fCommandHandler.Post(std::make_unique<Led::ReplaceTextCommand>(store_, at, old, text));
     }
     if (command != UndoableCommand::Typing) fCommandHandler.BreakInGroupedCommands(u"");
     selStart_ = selEnd_ = anchor_ = at + text.size();
-    Changed();
+    update();
 }
 
-void EditText_Led::Changed() {
+void EditText_Led::TextChanged() {
     selStart_ = std::min(selStart_, store_.GetLength());
     selEnd_ = std::min(selEnd_, store_.GetLength());
     anchor_ = std::min(anchor_, store_.GetLength());
@@ -248,7 +252,7 @@ bool EditText_Led::OnCommand(int id) {
                 else
                     fCommandHandler.DoRedo();
                 selStart_ = selEnd_ = anchor_ = store_.GetLength();
-                Changed();
+                update();
                 return true;
             default:
                 return false;
@@ -291,6 +295,7 @@ std::size_t EditText_Led::OffsetAt(QPoint point) const {
 }
 
 void EditText_Led::MoveCaret(std::size_t to, bool extend) {
+    fCommandHandler.BreakInGroupedCommands(u"");
     to = std::min(to, store_.GetLength());
     if (!extend) anchor_ = to;
     selStart_ = std::min(anchor_, to);
@@ -334,6 +339,19 @@ void EditText_Led::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Right:
             MoveCaret(caret + 1, shift);
             return;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            if (fSingleLine) return;
+            const QString text = QString::fromStdU16String(store_.GetText());
+            ui::WordWrappedImager imager(text, font_, width() - 2 * kMarginX, true);
+            const QRect at = imager.CaretRect(static_cast<int>(caret));
+            const int step =
+                event->key() == Qt::Key_Up ? -imager.LineHeight() : imager.LineHeight();
+            if (at.center().y() + step < 0) return;
+            MoveCaret(static_cast<std::size_t>(imager.OffsetAt(at.center() + QPoint(0, step))),
+                      shift);
+            return;
+        }
         case Qt::Key_Home:
             MoveCaret(0, shift);
             return;

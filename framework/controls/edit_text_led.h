@@ -107,7 +107,7 @@ class EditText_Led : public QWidget {
     std::size_t OffsetAt(QPoint point) const;
     void MoveCaret(std::size_t to, bool extend);
     void DeleteTyped();
-    void Changed();
+    void TextChanged();
 
     Led::ChunkedArrayTextStore store_;
     Led::MultiLevelUndoCommandHandler fCommandHandler{10, 100};

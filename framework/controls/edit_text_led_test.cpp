@@ -83,6 +83,37 @@ TEST_F(EditTextLed, ControlCharactersAndCtrlKeys) {
     EXPECT_EQ(field.GetText(), u"ab\x01");
 }
 
+TEST_F(EditTextLed, KeysMoveTheCaretAndSelect) {
+    EditText_Led field(false);
+    field.resize(300, 80);
+    field.SetText(u"ab\ncd");
+    const auto key = [&](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
+        QCoreApplication::sendEvent(&field, &press);
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t start, end;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, 1, 1}, {Qt::Key_Down, Qt::NoModifier, 4, 4},
+        {Qt::Key_Up, Qt::NoModifier, 1, 1},    {Qt::Key_End, Qt::ShiftModifier, 1, 5},
+        {Qt::Key_Left, Qt::NoModifier, 4, 4},  {Qt::Key_Home, Qt::NoModifier, 0, 0},
+    };
+    for (const auto& step : steps) {
+        key(step.key, step.modifiers);
+        EXPECT_EQ(field.SelectionStart(), step.start) << step.key;
+        EXPECT_EQ(field.SelectionEnd(), step.end) << step.key;
+    }
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QCoreApplication::sendEvent(&field, &x);
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(field.GetText(), u"b\ncd");
+    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_EQ(field.GetText(), u"ab\ncd") << "one run of typing and deleting is one level";
+}
+
 TEST_F(EditTextLed, UndoItemsNameTheCommandInEachLanguage) {
     const struct {
         int language;

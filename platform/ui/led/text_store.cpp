@@ -170,6 +170,18 @@ void ChunkedArrayTextStore::AddMarker(Marker* marker, std::size_t start, std::si
     marker->preRemoved_ = false;
 }
 
+void ChunkedArrayTextStore::AddMarkers(Marker* const* markers, std::size_t count, std::size_t start,
+                                       std::size_t length, MarkerOwner* owner) {
+    if (length > GetEnd()) throw TextStoreRangeError("text store: marker range outside the text");
+    CheckRange(start, start + length);
+    for (std::size_t i = 0; i < count; ++i)
+        if (markers[i] == nullptr || markers[i]->store_ != nullptr ||
+            std::find(markers, markers + i, markers[i]) != markers + i)
+            throw TextStoreRangeError("text store: marker already in a store");
+    ranges_.reserve(ranges_.size() + count);
+    for (std::size_t i = 0; i < count; ++i) AddMarker(markers[i], start, length, owner);
+}
+
 void ChunkedArrayTextStore::RemoveMarker(Marker* marker) {
     CheckOwned(marker);
     const std::size_t slot = marker->slot_;

@@ -15,7 +15,7 @@
 //   exception from any of these stops the change and leaves the text as it
 //   was. After the change: DidUpdateText of those markers, then of every
 //   owner. Both see the replaced range (in offsets before the change) and the
-//   inserted text.
+//   inserted text. Hooks must not change the text themselves.
 // - PreRemoveMarker detaches a marker from further hooks; the marker stays
 //   in the store (its range still follows the text) until RemoveMarker(s).
 //   A marker removed during an update gets no further hook; deleting one is
@@ -116,6 +116,9 @@ class ChunkedArrayTextStore {
 
     // [start, start + length) with start + length <= GetEnd().
     void AddMarker(Marker* marker, std::size_t start, std::size_t length, MarkerOwner* owner);
+    // All at the same range; none is added when one cannot be.
+    void AddMarkers(Marker* const* markers, std::size_t count, std::size_t start,
+                    std::size_t length, MarkerOwner* owner);
     void RemoveMarker(Marker* marker);
     void RemoveMarkers(Marker* const* markers, std::size_t count);
     void PreRemoveMarker(Marker* marker);

@@ -170,7 +170,15 @@ TEST_F(LedTextStore, BadRangesAreRefused) {
     EXPECT_EQ(store.GetText(5, 3), u"");
     store.AddMarker(&m, 11, 1, nullptr);  // one past the text is allowed
     EXPECT_THROW(store.AddMarker(&m, 0, 1, nullptr), Led::TextStoreRangeError);
+    Led::Marker a, b;
+    Led::Marker* twice[] = {&a, &m, &b};
+    EXPECT_THROW(store.AddMarkers(twice, 3, 0, 2, nullptr), Led::TextStoreRangeError);
+    EXPECT_FALSE(a.IsInStore()) << "all or none";
     store.RemoveMarker(&m);
+    store.AddMarkers(twice, 3, 0, 2, nullptr);
+    EXPECT_EQ(store.MarkerCount(), 3u);
+    store.RemoveMarkers(twice, 3);
+    EXPECT_EQ(store.MarkerCount(), 0u);
 }
 
 TEST_F(LedTextStore, RandomEditsKeepTextAndTilingMarkersInside) {
