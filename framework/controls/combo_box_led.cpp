@@ -212,7 +212,16 @@ void ComboBoxTextField::mousePressEvent(QMouseEvent* event) {
 
 void ComboBoxTextField::contextMenuEvent(QContextMenuEvent*) {}
 
-void ComboBoxTextField::paintEvent(QPaintEvent* event) { EditText_Led_IME::paintEvent(event); }
+// The combo box draws its border by the field's focus.
+void ComboBoxTextField::focusInEvent(QFocusEvent* event) {
+    EditText_Led_IME::focusInEvent(event);
+    combo_.update();
+}
+
+void ComboBoxTextField::focusOutEvent(QFocusEvent* event) {
+    EditText_Led_IME::focusOutEvent(event);
+    combo_.update();
+}
 
 ComboBox_Led::ComboBox_Led(QWidget* parent) : QWidget(parent) {
     button_ = new PopupMenuButton(*this);

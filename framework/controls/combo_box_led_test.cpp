@@ -1,6 +1,7 @@
 #include "framework/controls/combo_box_led.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "framework/ui/desktop_test_support.h"
 
@@ -129,6 +130,22 @@ TEST_F(ComboBoxLed, PopupHeightByItemCount) {
         EXPECT_EQ(got.height, c.height) << c.count;
         EXPECT_EQ(got.scrollBar, c.scrollBar) << c.count;
     }
+}
+
+TEST_F(ComboBoxLed, ShownPopupTakesItsHeightFromItsItems) {
+    combo.show();
+    auto& button = combo.DropDownButton();
+    auto& list = button.PopupList();
+    button.ShowPopupList();
+    const int itemHeight = list.GetItemHeight(0);
+    EXPECT_EQ(list.height(), 4 * itemHeight + 5);
+    EXPECT_FALSE(list.ScrollBar()->isVisibleTo(&list));
+    list.hide();
+    for (int i = 4; i < 40; ++i) combo.AddString("item " + std::to_string(i));
+    button.ShowPopupList();
+    EXPECT_EQ(list.height(), 200);
+    EXPECT_TRUE(list.ScrollBar()->isVisibleTo(&list));
+    EXPECT_EQ(list.ItemCount(), 40);
 }
 
 TEST_F(ComboBoxLed, PopupOpensUnderOrOverTheFieldAndChoosesBack) {

@@ -16,7 +16,9 @@
 #include <algorithm>
 
 #include "framework/common_prefs.h"
+#include "framework/controls/installed_faces.h"
 #include "framework/translator_assistant_prefs.h"
+#include "framework/ui/ui_text.h"
 #include "platform/win32/byte_order.h"
 
 namespace controls {
@@ -74,7 +76,10 @@ class DropDownToolButton : public QToolButton {
 CustomizableToolbar::CustomizableToolbar(QWidget* parent) : QToolBar(parent) {
     setIconSize(QSize(16, 15));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The bar's own 9-point Japanese Gothic, here the best installed one.
+    const LOGFONTA face = DefaultFontForInstalledCharset(SHIFTJIS_CHARSET);
     QFont small = font();
+    if (!FaceName(face).empty()) small.setFamily(FromUiText(FaceName(face)));
     small.setPointSize(9);
     setFont(small);
 }

@@ -1,6 +1,11 @@
 #include "framework/controls/customizable_toolbar.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <set>
 
@@ -151,6 +156,36 @@ TEST_F(CustomizableToolbar, DialogOffersEveryButtonOfTheResource) {
     dialog.Add();
     dialog.Add();
     EXPECT_EQ(Row(dialog.Available(), 0), 0);
+}
+
+TEST_F(CustomizableToolbar, ContextMenuOnlyWithBothCommandIds) {
+    auto general =
+        Loaded<GeneralToolbar>(controls::GeneralToolbarResource(), controls::kGeneralToolbarValue);
+    general->show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            general->mapToGlobal(QPoint(5, 5)));
+    general->SetContextMenuCommands(0, controls::kEditorCustomizeCommand);
+    QCoreApplication::sendEvent(general.get(), &click);  // would block with a menu up
+    QStringList seen;
+    auto* timer = new QTimer;
+    timer->setInterval(1);
+    QObject::connect(timer, &QTimer::timeout, [&seen, timer] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            auto* menu = qobject_cast<QMenu*>(popup);
+            for (QAction* action : menu->actions()) seen << action->text();
+            menu->setActiveAction(menu->actions().first());
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &enter);
+        }
+    });
+    timer->start();
+    general->SetContextMenuCommands(6101, controls::kEditorCustomizeCommand);
+    QCoreApplication::sendEvent(general.get(), &click);
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8("ボタンの文字を表示する(&B)"), "",
+                                 QString::fromUtf8("ボタンのカスタマイズ(&E)...")}));
+    EXPECT_TRUE(general->IsButtonTextShown());
 }
 
 TEST_F(CustomizableToolbar, DropDownButtonsHandTheirRectangleToTheMainWindow) {
