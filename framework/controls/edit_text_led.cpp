@@ -192,20 +192,20 @@ void EditText_Led::TextChanged() {
 bool EditText_Led::IsCommandEnabled(int id) const {
     const bool selection = selEnd_ > selStart_;
     switch (id) {
-        case kCut:
-        case kClear:
+        case EditCommand::kCut:
+        case EditCommand::kClear:
             return IsEnabledAndWritable() && selection;
-        case kCopy:
+        case EditCommand::kCopy:
             return selection;
-        case kPaste: {
+        case EditCommand::kPaste: {
             const QMimeData* data = QGuiApplication::clipboard()->mimeData();
             return IsEnabledAndWritable() && data != nullptr && data->hasText();
         }
-        case kSelectAll:
+        case EditCommand::kSelectAll:
             return store_.GetLength() > 0 && !(selStart_ == 0 && selEnd_ == store_.GetLength());
-        case kUndo:
+        case EditCommand::kUndo:
             return IsEnabledAndWritable() && fCommandHandler.CanUndo();
-        case kRedo:
+        case kEditRedo:
             return IsEnabledAndWritable() && fCommandHandler.CanRedo();
         default:
             return false;
@@ -214,40 +214,42 @@ bool EditText_Led::IsCommandEnabled(int id) const {
 
 QString EditText_Led::CommandText(int id) const {
     const int language = UILanguageState::GetLanguage();
-    if (id == kUndo) return UndoMenuItemText(fCommandHandler.GetUndoCmdName(), false, language);
-    if (id == kRedo) return UndoMenuItemText(fCommandHandler.GetRedoCmdName(), true, language);
+    if (id == EditCommand::kUndo)
+        return UndoMenuItemText(fCommandHandler.GetUndoCmdName(), false, language);
+    if (id == kEditRedo) return UndoMenuItemText(fCommandHandler.GetRedoCmdName(), true, language);
     return {};
 }
 
 bool EditText_Led::OnCommand(int id) {
     try {
         switch (id) {
-            case kCut:
-                if (!IsCommandEnabled(kCut)) return true;
+            case EditCommand::kCut:
+                if (!IsCommandEnabled(EditCommand::kCut)) return true;
                 QGuiApplication::clipboard()->setText(
                     QString::fromStdU16String(GetText(selStart_, selEnd_)));
                 ReplaceSelection(u"", UndoableCommand::Cut);
                 return true;
-            case kCopy:
+            case EditCommand::kCopy:
                 if (selEnd_ > selStart_)
                     QGuiApplication::clipboard()->setText(
                         QString::fromStdU16String(GetText(selStart_, selEnd_)));
                 return true;
-            case kPaste:
+            case EditCommand::kPaste:
                 if (IsEnabledAndWritable())
                     ReplaceSelection(QGuiApplication::clipboard()->text().toStdU16String(),
                                      UndoableCommand::Paste);
                 return true;
-            case kClear:
-                if (IsCommandEnabled(kClear)) ReplaceSelection(u"", UndoableCommand::Clear);
+            case EditCommand::kClear:
+                if (IsCommandEnabled(EditCommand::kClear))
+                    ReplaceSelection(u"", UndoableCommand::Clear);
                 return true;
-            case kSelectAll:
+            case EditCommand::kSelectAll:
                 SetSelection(0, store_.GetLength());
                 return true;
-            case kUndo:
-            case kRedo:
+            case EditCommand::kUndo:
+            case kEditRedo:
                 if (!IsEnabledAndWritable()) return true;
-                if (id == kUndo)
+                if (id == EditCommand::kUndo)
                     fCommandHandler.DoUndo();
                 else
                     fCommandHandler.DoRedo();
@@ -323,9 +325,13 @@ void EditText_Led::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const std::size_t caret = anchor_ == selStart_ ? selEnd_ : selStart_;
     if (ctrl) {
-        const std::pair<int, int> shortcuts[] = {
-            {Qt::Key_A, kSelectAll}, {Qt::Key_C, kCopy}, {Qt::Key_X, kCut}, {Qt::Key_V, kPaste},
-            {Qt::Key_Z, kUndo},      {Qt::Key_R, kRedo}, {Qt::Key_Y, kRedo}};
+        const std::pair<int, int> shortcuts[] = {{Qt::Key_A, EditCommand::kSelectAll},
+                                                 {Qt::Key_C, EditCommand::kCopy},
+                                                 {Qt::Key_X, EditCommand::kCut},
+                                                 {Qt::Key_V, EditCommand::kPaste},
+                                                 {Qt::Key_Z, EditCommand::kUndo},
+                                                 {Qt::Key_R, kEditRedo},
+                                                 {Qt::Key_Y, kEditRedo}};
         for (auto [key, command] : shortcuts)
             if (event->key() == key) {
                 OnCommand(command);

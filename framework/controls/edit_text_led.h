@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/log_font.h"
+#include "framework/ui/ime_edit.h"
 #include "platform/ui/led/text_store.h"
 #include "platform/ui/led/undo.h"
 
@@ -16,6 +17,10 @@ namespace controls {
 // Notification codes a control sends with its control id.
 constexpr int kNotifyChange = 0x0300;  // EN_CHANGE
 constexpr int kNotifySelChange = 1;    // CBN_SELCHANGE, LBN_SELCHANGE
+
+// The standard Edit command ids: those of the plain fields and Redo.
+using EditCommand = IMEModeEditWithCommands;
+constexpr int kEditRedo = 0xE12C;
 
 // The names of undoable commands in an interface language.
 enum class UndoableCommand { Typing, Cut, Clear, Paste, Drag, Drop, DragAndDrop };
@@ -26,15 +31,6 @@ QString UndoMenuItemText(const std::u16string& commandName, bool redo, int uiLan
 class EditText_Led : public QWidget {
     Q_OBJECT
   public:
-    // The standard Edit command ids.
-    static constexpr int kClear = 0xE120;
-    static constexpr int kCopy = 0xE122;
-    static constexpr int kCut = 0xE123;
-    static constexpr int kPaste = 0xE125;
-    static constexpr int kSelectAll = 0xE12A;
-    static constexpr int kUndo = 0xE12B;
-    static constexpr int kRedo = 0xE12C;
-
     explicit EditText_Led(bool singleLine, QWidget* parent = nullptr);
     ~EditText_Led() override;
 

@@ -11,7 +11,9 @@
 
 namespace {
 
+using controls::EditCommand;
 using controls::EditText_Led;
+using controls::kEditRedo;
 
 class EditTextLed : public desktop_test::DesktopTest {
   protected:
@@ -53,7 +55,7 @@ TEST_F(EditTextLed, RefusedCharactersShowTheirAlertAndChangeNothing) {
         QGuiApplication::clipboard()->setText(c.pasted);
         desktop_test::SeenAlert seen;
         if (!c.alert.isEmpty()) desktop_test::AnswerAlert(seen, IDOK);
-        field.OnCommand(EditText_Led::kPaste);
+        field.OnCommand(EditCommand::kPaste);
         if (c.alert.isEmpty()) {
             EXPECT_EQ(QString::fromStdU16String(field.GetText()), "keep" + c.pasted);
         } else {
@@ -110,7 +112,7 @@ TEST_F(EditTextLed, KeysMoveTheCaretAndSelect) {
     key(Qt::Key_Backspace);
     key(Qt::Key_Delete);
     EXPECT_EQ(field.GetText(), u"b\ncd");
-    field.OnCommand(EditText_Led::kUndo);
+    field.OnCommand(EditCommand::kUndo);
     EXPECT_EQ(field.GetText(), u"ab\ncd") << "one run of typing and deleting is one level";
 }
 
@@ -126,17 +128,17 @@ TEST_F(EditTextLed, UndoItemsNameTheCommandInEachLanguage) {
     for (const auto& c : cases) {
         UILanguageState::SetLanguage(c.language);
         EditText_Led field(false);
-        EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kUndo));
+        EXPECT_FALSE(field.IsCommandEnabled(EditCommand::kUndo));
         Type(field, "hello");
-        EXPECT_EQ(field.CommandText(EditText_Led::kUndo), c.undo);
+        EXPECT_EQ(field.CommandText(EditCommand::kUndo), c.undo);
     }
     UILanguageState::SetLanguage(kUILanguageEnglish);
     EditText_Led field(false);
     Type(field, "hello");
     // One run of typing is one level.
-    field.OnCommand(EditText_Led::kUndo);
+    field.OnCommand(EditCommand::kUndo);
     EXPECT_EQ(field.GetText(), u"");
-    EXPECT_EQ(field.CommandText(EditText_Led::kRedo), "Re&do Typing\tCtrl+R");
+    EXPECT_EQ(field.CommandText(kEditRedo), "Re&do Typing\tCtrl+R");
     EXPECT_EQ(controls::UndoMenuItemText(u"", false, kUILanguageJapanese),
               QString::fromUtf8("元に戻す (&U)\tCtrl+Z"));
 }
@@ -148,12 +150,12 @@ TEST_F(EditTextLed, UndoNotifiesTheParentAndSetTextClearsTheHistory) {
     std::vector<std::pair<int, int>> notices;
     QObject::connect(&field, &EditText_Led::Notify,
                      [&](int id, int code) { notices.emplace_back(id, code); });
-    field.OnCommand(EditText_Led::kUndo);
+    field.OnCommand(EditCommand::kUndo);
     EXPECT_EQ(notices, (std::vector<std::pair<int, int>>{{1001, controls::kNotifyChange}}));
 
     field.SetText(u"0123456789abc");
-    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kUndo));
-    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_FALSE(field.IsCommandEnabled(EditCommand::kUndo));
+    field.OnCommand(EditCommand::kUndo);
     EXPECT_EQ(field.GetText(), u"0123456789abc");
     EXPECT_EQ(field.GetText(5, 10), u"56789");
     EXPECT_EQ(field.GetText(10, 5), u"");
@@ -162,20 +164,20 @@ TEST_F(EditTextLed, UndoNotifiesTheParentAndSetTextClearsTheHistory) {
 TEST_F(EditTextLed, EditCommandsFollowSelectionAndWritability) {
     EditText_Led field(true);
     field.SetText(u"cut me");
-    EXPECT_TRUE(field.IsCommandEnabled(EditText_Led::kSelectAll));
-    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kCut));
-    field.OnCommand(EditText_Led::kSelectAll);
-    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kSelectAll));
-    EXPECT_TRUE(field.IsCommandEnabled(EditText_Led::kCut));
+    EXPECT_TRUE(field.IsCommandEnabled(EditCommand::kSelectAll));
+    EXPECT_FALSE(field.IsCommandEnabled(EditCommand::kCut));
+    field.OnCommand(EditCommand::kSelectAll);
+    EXPECT_FALSE(field.IsCommandEnabled(EditCommand::kSelectAll));
+    EXPECT_TRUE(field.IsCommandEnabled(EditCommand::kCut));
     field.SetReadOnly(true);
-    EXPECT_FALSE(field.IsCommandEnabled(EditText_Led::kCut));
-    EXPECT_TRUE(field.IsCommandEnabled(EditText_Led::kCopy));
+    EXPECT_FALSE(field.IsCommandEnabled(EditCommand::kCut));
+    EXPECT_TRUE(field.IsCommandEnabled(EditCommand::kCopy));
     field.SetReadOnly(false);
-    field.OnCommand(EditText_Led::kCut);
+    field.OnCommand(EditCommand::kCut);
     EXPECT_EQ(field.GetText(), u"");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "cut me");
-    EXPECT_EQ(field.CommandText(EditText_Led::kUndo), "&Undo Cut\tCtrl+Z");
-    field.OnCommand(EditText_Led::kUndo);
+    EXPECT_EQ(field.CommandText(EditCommand::kUndo), "&Undo Cut\tCtrl+Z");
+    field.OnCommand(EditCommand::kUndo);
     EXPECT_EQ(field.GetText(), u"cut me");
 }
 
