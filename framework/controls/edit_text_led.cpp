@@ -1,6 +1,9 @@
 #include "framework/controls/edit_text_led.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -96,6 +99,7 @@ EditText_Led::EditText_Led(bool singleLine, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     font_ = font();
 }
 
@@ -427,11 +431,81 @@ QVariant EditText_Led::inputMethodQuery(Qt::InputMethodQuery query) const {
 void EditText_Led::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
-    MoveCaret(OffsetAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    const std::size_t at = OffsetAt(event->position().toPoint());
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (!shift && selEnd_ > selStart_ && at >= selStart_ && at < selEnd_) {
+        dragFrom_ = event->position().toPoint();
+        return;
+    }
+    MoveCaret(at, shift);
 }
 
 void EditText_Led::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() & Qt::LeftButton) MoveCaret(OffsetAt(event->position().toPoint()), true);
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const QPoint at = event->position().toPoint();
+    if (!dragFrom_) {
+        MoveCaret(OffsetAt(at), true);
+        return;
+    }
+    if ((at - *dragFrom_).manhattanLength() < QApplication::startDragDistance()) return;
+    dragFrom_.reset();
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdU16String(GetText(selStart_, selEnd_)));
+    drag->setMimeData(data);
+    const Qt::DropAction done = drag->exec(
+        IsEnabledAndWritable() ? Qt::CopyAction | Qt::MoveAction : Qt::CopyAction, Qt::MoveAction);
+    // A move into another window takes the text away from here.
+    if (done == Qt::MoveAction && drag->target() != this && IsEnabledAndWritable()) {
+        try {
+            ReplaceSelection(u"", UndoableCommand::Drag);
+        } catch (...) {
+            ReportLoopException(std::current_exception());
+        }
+    }
+}
+
+void EditText_Led::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragFrom_) MoveCaret(OffsetAt(event->position().toPoint()), false);
+    dragFrom_.reset();
+}
+
+void EditText_Led::dragEnterEvent(QDragEnterEvent* event) {
+    if (IsEnabledAndWritable() && event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void EditText_Led::dragMoveEvent(QDragMoveEvent* event) {
+    if (IsEnabledAndWritable() && event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void EditText_Led::dropEvent(QDropEvent* event) {
+    if (!IsEnabledAndWritable() || !event->mimeData()->hasText()) return;
+    const std::u16string text = event->mimeData()->text().toStdU16String();
+    std::size_t at = OffsetAt(event->position().toPoint());
+    try {
+        if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+            if (at >= selStart_ && at <= selEnd_) return;  // onto itself
+            // One level: the text leaves its place and arrives at the drop.
+            const std::size_t from = selStart_;
+            const std::u16string moved = GetText(selStart_, selEnd_);
+            fCommandHandler.BreakInGroupedCommands(
+                UndoCommandName(UndoableCommand::DragAndDrop, UILanguageState::GetLanguage()));
+            store_.Replace(from, from + moved.size(), u"");
+            fCommandHandler.Post(
+                std::make_unique<Led::ReplaceTextCommand>(store_, from, moved, u""));
+            if (at > from) at -= moved.size();
+            store_.Replace(at, at, moved);
+            fCommandHandler.Post(std::make_unique<Led::ReplaceTextCommand>(store_, at, u"", moved));
+            fCommandHandler.BreakInGroupedCommands(u"");
+            SetSelection(at, at + moved.size());
+        } else {
+            SetSelection(at, at);
+            ReplaceSelection(text, UndoableCommand::Drop);
+        }
+        event->acceptProposedAction();
+    } catch (...) {
+        ReportLoopException(std::current_exception());
+    }
 }
 
 void EditText_Led::focusInEvent(QFocusEvent* event) {

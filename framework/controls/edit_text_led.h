@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "framework/log_font.h"
@@ -91,6 +92,10 @@ class EditText_Led : public QWidget {
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -115,6 +120,8 @@ class EditText_Led : public QWidget {
     std::size_t selEnd_ = 0;
     std::size_t anchor_ = 0;
     bool readOnly_ = false;
+    // A press inside the selection may begin dragging it.
+    std::optional<QPoint> dragFrom_;
     int controlId_ = 0;
 };
 

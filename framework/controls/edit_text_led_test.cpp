@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 
 #include "framework/desktop_exceptions.h"
 #include "framework/ui/desktop_test_support.h"
@@ -179,6 +180,31 @@ TEST_F(EditTextLed, EditCommandsFollowSelectionAndWritability) {
     EXPECT_EQ(field.CommandText(EditCommand::kUndo), "&Undo Cut\tCtrl+Z");
     field.OnCommand(EditCommand::kUndo);
     EXPECT_EQ(field.GetText(), u"cut me");
+}
+
+TEST_F(EditTextLed, DroppedTextIsOneUndoableDrop) {
+    // Outside a drag in progress the toolkit holds drop events back.
+    struct Field : EditText_Led {
+        using EditText_Led::dropEvent;
+        using EditText_Led::EditText_Led;
+    } field(true);
+    field.resize(300, 26);
+    field.SetText(u"ab");
+    QMimeData data;
+    data.setText(QString::fromUtf8("日本"));
+    QDropEvent drop(QPointF(280, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    field.dropEvent(&drop);
+    EXPECT_EQ(field.GetText(), u"ab日本");
+    EXPECT_EQ(field.CommandText(EditCommand::kUndo), "&Undo Drop\tCtrl+Z");
+    field.OnCommand(EditCommand::kUndo);
+    EXPECT_EQ(field.GetText(), u"ab");
+
+    data.setText("a\nb");
+    desktop_test::SeenAlert seen;
+    desktop_test::AnswerAlert(seen, IDOK);
+    field.dropEvent(&drop);
+    EXPECT_EQ(seen.texts.value(0), "Invalid character: '0xa' cannot be entered here.");
+    EXPECT_EQ(field.GetText(), u"ab");
 }
 
 TEST_F(EditTextLed, FontSizeIsCappedAtTheMaximum) {
