@@ -8,6 +8,7 @@
 
 #include "framework/desktop_exceptions.h"
 #include "framework/ui/desktop_test_support.h"
+#include "platform/ui/font_cache_leaks.h"
 #include "platform/ui/input_method.h"
 
 namespace {

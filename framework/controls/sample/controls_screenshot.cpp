@@ -19,6 +19,7 @@
 #include "framework/controls/list_box_led.h"
 #include "framework/controls/translation_toolbars.h"
 #include "platform/ui/application.h"
+#include "platform/ui/font_cache_leaks.h"
 
 namespace {
 
