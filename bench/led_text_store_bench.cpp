@@ -64,3 +64,29 @@ void BM_LedStoreReplaceSentence(benchmark::State& state) {
 BENCHMARK(BM_LedStoreReplaceSentence);
 
 }  // namespace
+
+namespace {
+
+// A reader building a document sentence by sentence: each sentence is
+// appended at the end with its separator and gets a marker of its own.
+void BM_LedStoreAppendSentences(benchmark::State& state) {
+    const auto sentences = static_cast<std::size_t>(state.range(0));
+    const std::u16string sentence = u"One more sentence of an imported document.";
+    for (auto _ : state) {
+        Led::ChunkedArrayTextStore store;
+        std::vector<std::unique_ptr<Led::Marker>> markers;
+        markers.reserve(sentences);
+        for (std::size_t i = 0; i < sentences; ++i) {
+            const std::size_t at = store.GetLength();
+            store.Replace(at, at, sentence);
+            store.Replace(store.GetLength(), store.GetLength(), std::u16string(1, u'\0'));
+            markers.push_back(std::make_unique<Led::Marker>());
+            store.AddMarker(markers.back().get(), at, sentence.size() + 1, nullptr);
+        }
+        benchmark::DoNotOptimize(store.GetLength());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(sentences));
+}
+BENCHMARK(BM_LedStoreAppendSentences)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

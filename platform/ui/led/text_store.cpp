@@ -1,6 +1,7 @@
 #include "platform/ui/led/text_store.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Led {
 
@@ -9,6 +10,9 @@ namespace {
 // Chunks are split when they grow past twice this and merged when empty, so
 // an edit copies at most a few thousand code units.
 constexpr std::size_t kChunkSize = 4096;
+constexpr std::size_t kBlockSize = 256;
+
+std::ptrdiff_t Signed(std::size_t value) { return static_cast<std::ptrdiff_t>(value); }
 
 }  // namespace
 
@@ -16,13 +20,27 @@ Marker::~Marker() {
     if (store_ != nullptr) store_->RemoveMarker(this);
 }
 
-std::size_t Marker::GetStart() const { return store_ ? store_->ranges_[slot_].start : 0; }
-std::size_t Marker::GetEnd() const { return store_ ? store_->ranges_[slot_].end : 0; }
+std::size_t Marker::GetStart() const { return store_ ? store_->StartOf(this) : 0; }
+std::size_t Marker::GetEnd() const { return store_ ? store_->EndOf(this) : 0; }
 
 ChunkedArrayTextStore::ChunkedArrayTextStore() = default;
 
 ChunkedArrayTextStore::~ChunkedArrayTextStore() {
-    for (auto& range : ranges_) range.marker->store_ = nullptr;
+    for (auto& block : blocks_)
+        for (auto& range : block.ranges) range.marker->store_ = nullptr;
+}
+
+std::size_t ChunkedArrayTextStore::StartOf(const Marker* marker) const {
+    return static_cast<std::size_t>(RangeOf(marker).start + blocks_[marker->block_].shift);
+}
+
+std::size_t ChunkedArrayTextStore::EndOf(const Marker* marker) const {
+    return static_cast<std::size_t>(RangeOf(marker).end + blocks_[marker->block_].shift);
+}
+
+bool ChunkedArrayTextStore::MayTouch(const Block& block, std::size_t from, std::size_t to) {
+    return !block.ranges.empty() && block.minStart + block.shift <= Signed(to) &&
+           block.maxEnd + block.shift >= Signed(from);
 }
 
 std::pair<std::size_t, std::size_t> ChunkedArrayTextStore::Locate(std::size_t at) const {
@@ -102,15 +120,28 @@ void ChunkedArrayTextStore::InsertText(std::size_t at, std::u16string_view inser
 }
 
 void ChunkedArrayTextStore::MoveMarkers(std::size_t from, std::size_t to, std::size_t inserted) {
-    const auto move = [from, to, inserted](std::size_t p) {
-        if (p <= from) return p;
-        if (p <= to) return from;
-        return p - (to - from) + inserted;
+    const std::ptrdiff_t moved = Signed(inserted) - (Signed(to) - Signed(from));
+    const auto move = [from, to, moved](std::ptrdiff_t p) {
+        if (p <= Signed(from)) return p;
+        if (p <= Signed(to)) return Signed(from);
+        return p + moved;
     };
     // The end position may reach one past the new text, never further.
-    for (auto& range : ranges_) {
-        range.start = move(range.start);
-        range.end = move(range.end);
+    for (auto& block : blocks_) {
+        if (block.ranges.empty()) continue;
+        if (block.minStart + block.shift > Signed(to)) {
+            block.shift += moved;  // wholly after the change
+            continue;
+        }
+        if (block.maxEnd + block.shift <= Signed(from)) continue;  // wholly before it
+        block.minStart = std::numeric_limits<std::ptrdiff_t>::max();
+        block.maxEnd = std::numeric_limits<std::ptrdiff_t>::min();
+        for (auto& range : block.ranges) {
+            range.start = move(range.start + block.shift) - block.shift;
+            range.end = move(range.end + block.shift) - block.shift;
+            block.minStart = std::min(block.minStart, range.start);
+            block.maxEnd = std::max(block.maxEnd, range.end);
+        }
     }
 }
 
@@ -122,9 +153,13 @@ void ChunkedArrayTextStore::Replace(std::size_t from, std::size_t to, std::u16st
     // Listed before any hook runs: a hook that adds markers does not hear of
     // the change it was told about.
     std::vector<Marker*> touched;
-    for (const auto& range : ranges_)
-        if (range.start <= to && range.end >= from && !range.marker->preRemoved_)
-            touched.push_back(range.marker);
+    for (const auto& block : blocks_) {
+        if (!MayTouch(block, from, to)) continue;
+        for (const auto& range : block.ranges)
+            if (range.start + block.shift <= Signed(to) &&
+                range.end + block.shift >= Signed(from) && !range.marker->preRemoved_)
+                touched.push_back(range.marker);
+    }
     const std::vector<MarkerOwner*> owners = owners_;
     for (auto* owner : owners) owner->AboutToUpdateText(update);
     for (auto* marker : touched)
@@ -163,10 +198,21 @@ void ChunkedArrayTextStore::AddMarker(Marker* marker, std::size_t start, std::si
         throw TextStoreRangeError("text store: marker already in a store");
     if (length > GetEnd()) throw TextStoreRangeError("text store: marker range outside the text");
     CheckRange(start, start + length);
-    ranges_.push_back({start, start + length, marker});
+    if (blocks_.empty() || blocks_.back().ranges.size() >= kBlockSize) blocks_.emplace_back();
+    Block& block = blocks_.back();
+    const Range range{Signed(start) - block.shift, Signed(start + length) - block.shift, marker};
+    if (block.ranges.empty()) {
+        block.minStart = range.start;
+        block.maxEnd = range.end;
+    }
+    block.ranges.push_back(range);
+    block.minStart = std::min(block.minStart, range.start);
+    block.maxEnd = std::max(block.maxEnd, range.end);
+    ++markerCount_;
     marker->store_ = this;
     marker->owner_ = owner;
-    marker->slot_ = ranges_.size() - 1;
+    marker->block_ = blocks_.size() - 1;
+    marker->slot_ = block.ranges.size() - 1;
     marker->preRemoved_ = false;
 }
 
@@ -178,18 +224,21 @@ void ChunkedArrayTextStore::AddMarkers(Marker* const* markers, std::size_t count
         if (markers[i] == nullptr || markers[i]->store_ != nullptr ||
             std::find(markers, markers + i, markers[i]) != markers + i)
             throw TextStoreRangeError("text store: marker already in a store");
-    ranges_.reserve(ranges_.size() + count);
     for (std::size_t i = 0; i < count; ++i) AddMarker(markers[i], start, length, owner);
 }
 
 void ChunkedArrayTextStore::RemoveMarker(Marker* marker) {
     CheckOwned(marker);
+    auto& ranges = blocks_[marker->block_].ranges;
     const std::size_t slot = marker->slot_;
-    if (slot + 1 != ranges_.size()) {
-        ranges_[slot] = ranges_.back();
-        ranges_[slot].marker->slot_ = slot;
+    if (slot + 1 != ranges.size()) {
+        ranges[slot] = ranges.back();
+        ranges[slot].marker->slot_ = slot;
     }
-    ranges_.pop_back();
+    ranges.pop_back();
+    --markerCount_;
+    // Emptied blocks at the end go, so that new markers fill blocks again.
+    while (!blocks_.empty() && blocks_.back().ranges.empty()) blocks_.pop_back();
     marker->store_ = nullptr;
     marker->owner_ = nullptr;
     marker->preRemoved_ = false;
@@ -209,27 +258,35 @@ void ChunkedArrayTextStore::PreRemoveMarker(Marker* marker) {
 void ChunkedArrayTextStore::SetMarkerRange(Marker* marker, std::size_t start, std::size_t end) {
     CheckOwned(marker);
     CheckRange(start, end);
-    ranges_[marker->slot_].start = start;
-    ranges_[marker->slot_].end = end;
+    Block& block = blocks_[marker->block_];
+    Range& range = RangeOf(marker);
+    range.start = Signed(start) - block.shift;
+    range.end = Signed(end) - block.shift;
+    block.minStart = std::min(block.minStart, range.start);
+    block.maxEnd = std::max(block.maxEnd, range.end);
 }
 
 void ChunkedArrayTextStore::SetMarkerStart(Marker* marker, std::size_t start) {
     CheckOwned(marker);
-    SetMarkerRange(marker, start, ranges_[marker->slot_].end);
+    SetMarkerRange(marker, start, EndOf(marker));
 }
 
 void ChunkedArrayTextStore::SetMarkerEnd(Marker* marker, std::size_t end) {
     CheckOwned(marker);
-    SetMarkerRange(marker, ranges_[marker->slot_].start, end);
+    SetMarkerRange(marker, StartOf(marker), end);
 }
 
 std::vector<Marker*> ChunkedArrayTextStore::CollectAllMarkersInRange(
     std::size_t from, std::size_t to, const MarkerOwner* owner) const {
     std::vector<Marker*> found;
-    for (const auto& range : ranges_)
-        if (range.start <= to && range.end >= from &&
-            (owner == nullptr || range.marker->owner_ == owner))
-            found.push_back(range.marker);
+    for (const auto& block : blocks_) {
+        if (!MayTouch(block, from, to)) continue;
+        for (const auto& range : block.ranges)
+            if (range.start + block.shift <= Signed(to) &&
+                range.end + block.shift >= Signed(from) &&
+                (owner == nullptr || range.marker->owner_ == owner))
+                found.push_back(range.marker);
+    }
     return found;
 }
 

@@ -22,7 +22,11 @@
 //   safe from an owner's DidUpdateText, which runs after all marker hooks.
 // - The store owns neither markers nor owners. A marker destroyed while in a
 //   store leaves it; an owner must be removed before it is destroyed.
-// - Cost: an edit is linear in the chunk count and in the number of markers.
+// - Cost: an edit is linear in the chunk count and in the number of marker
+//   blocks (markers in the order they were added, a few hundred to a block),
+//   plus the markers of the blocks the change reaches into; blocks wholly
+//   after it move at once. Markers added in text order (sentences appended
+//   or split from the front) keep blocks narrow.
 #pragma once
 
 #include <cstddef>
@@ -81,7 +85,8 @@ class Marker {
     friend class ChunkedArrayTextStore;
     ChunkedArrayTextStore* store_ = nullptr;
     MarkerOwner* owner_ = nullptr;
-    std::size_t slot_ = 0;  // index into the store's marker ranges
+    std::size_t block_ = 0;  // where the store keeps its range
+    std::size_t slot_ = 0;
     bool preRemoved_ = false;
 };
 
@@ -125,7 +130,7 @@ class ChunkedArrayTextStore {
     void SetMarkerRange(Marker* marker, std::size_t start, std::size_t end);
     void SetMarkerStart(Marker* marker, std::size_t start);
     void SetMarkerEnd(Marker* marker, std::size_t end);
-    std::size_t MarkerCount() const { return ranges_.size(); }
+    std::size_t MarkerCount() const { return markerCount_; }
     // Markers overlapping [from, to] (touching counts), of the owner when one
     // is given, in no set order.
     std::vector<Marker*> CollectAllMarkersInRange(std::size_t from, std::size_t to,
@@ -133,10 +138,19 @@ class ChunkedArrayTextStore {
 
   private:
     friend class Marker;
+    // Offsets relative to the block's shift: the true offset is the stored
+    // one plus `shift`.
     struct Range {
-        std::size_t start;
-        std::size_t end;
+        std::ptrdiff_t start;
+        std::ptrdiff_t end;
         Marker* marker;
+    };
+    struct Block {
+        std::vector<Range> ranges;
+        std::ptrdiff_t shift = 0;
+        // Bounds of the stored starts and ends (not tight after removals).
+        std::ptrdiff_t minStart = 0;
+        std::ptrdiff_t maxEnd = 0;
     };
     struct Chunk {
         std::u16string text;
@@ -147,12 +161,21 @@ class ChunkedArrayTextStore {
     void EraseText(std::size_t from, std::size_t to);
     void InsertText(std::size_t at, std::u16string_view text);
     void MoveMarkers(std::size_t from, std::size_t to, std::size_t inserted);
+    // Whether the block may hold a marker touching [from, to].
+    static bool MayTouch(const Block& block, std::size_t from, std::size_t to);
+    Range& RangeOf(const Marker* marker) { return blocks_[marker->block_].ranges[marker->slot_]; }
+    const Range& RangeOf(const Marker* marker) const {
+        return blocks_[marker->block_].ranges[marker->slot_];
+    }
+    std::size_t StartOf(const Marker* marker) const;
+    std::size_t EndOf(const Marker* marker) const;
     void CheckOwned(const Marker* marker) const;
     void CheckRange(std::size_t start, std::size_t end) const;
 
     std::vector<Chunk> chunks_;
     std::size_t length_ = 0;
-    std::vector<Range> ranges_;
+    std::vector<Block> blocks_;
+    std::size_t markerCount_ = 0;
     std::vector<MarkerOwner*> owners_;
 };
 

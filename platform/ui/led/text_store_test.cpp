@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/ui/led/undo.h"
@@ -181,36 +182,72 @@ TEST_F(LedTextStore, BadRangesAreRefused) {
     EXPECT_EQ(store.MarkerCount(), 0u);
 }
 
-TEST_F(LedTextStore, RandomEditsKeepTextAndTilingMarkersInside) {
-    // Tiling markers like a document's sentences, checked against a plain
-    // string after every edit, across chunk boundaries.
+TEST_F(LedTextStore, RandomEditsMoveEveryMarkerAsTheRuleSays) {
+    // Tiling markers like a document's sentences and markers of any range
+    // added in no order, checked against a plain string and the moving rule
+    // after every edit, across chunk and marker-block boundaries.
     std::mt19937 random(7);
     Led::ChunkedArrayTextStore own;
     std::u16string model(20000, u'a');
     for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<char16_t>(u'a' + i % 26);
     own.Replace(0, 0, model);
-    std::vector<std::unique_ptr<Led::Marker>> markers;
-    for (std::size_t at = 0; at < model.size(); at += 100) {
-        markers.push_back(std::make_unique<Led::Marker>());
-        const std::size_t length = at + 100 >= model.size() ? own.GetEnd() - at : 100;
-        own.AddMarker(markers.back().get(), at, length, nullptr);
+    std::vector<std::unique_ptr<Led::Marker>> tiles;
+    for (std::size_t at = 0; at < model.size(); at += 50) {
+        tiles.push_back(std::make_unique<Led::Marker>());
+        const std::size_t length = at + 50 >= model.size() ? own.GetEnd() - at : 50;
+        own.AddMarker(tiles.back().get(), at, length, nullptr);
     }
-    for (int step = 0; step < 2000; ++step) {
+    struct Loose {
+        std::unique_ptr<Led::Marker> marker = std::make_unique<Led::Marker>();
+        std::size_t start, end;
+    };
+    std::vector<Loose> loose(700);
+    for (auto& m : loose) {
+        m.start = random() % own.GetEnd();
+        m.end = std::min(own.GetEnd(), m.start + random() % (random() % 4 == 0 ? 20000 : 30));
+        own.AddMarker(m.marker.get(), m.start, m.end - m.start, nullptr);
+    }
+    for (int step = 0; step < 1500; ++step) {
         const std::size_t from = random() % (model.size() + 1);
         const std::size_t to =
             from + random() % std::min<std::size_t>(model.size() - from + 1, 9000);
         std::u16string text(random() % (step % 50 == 0 ? 9000 : 20), u'x');
         own.Replace(from, to, text);
         model.replace(from, to - from, text);
+        const auto move = [&](std::size_t p) {
+            return p <= from ? p : p <= to ? from : p - (to - from) + text.size();
+        };
         ASSERT_EQ(own.GetLength(), model.size());
         std::size_t previousEnd = 0;
-        for (const auto& m : markers) {
-            ASSERT_LE(m->GetStart(), m->GetEnd());
-            ASSERT_LE(m->GetEnd(), own.GetEnd());
-            ASSERT_EQ(m->GetStart(), previousEnd) << "markers stay tiled";
+        for (const auto& m : tiles) {
+            ASSERT_EQ(m->GetStart(), previousEnd) << "tiles stay tiled";
             previousEnd = m->GetEnd();
         }
         ASSERT_EQ(previousEnd, own.GetEnd());
+        std::size_t expectedInRange = 0;
+        const std::size_t a = random() % own.GetEnd(), b = a + random() % 200;
+        for (auto& m : loose) {
+            m.start = move(m.start);
+            m.end = move(m.end);
+            ASSERT_EQ(m.marker->GetStart(), m.start) << step;
+            ASSERT_EQ(m.marker->GetEnd(), m.end) << step;
+            if (m.start <= b && m.end >= a) ++expectedInRange;
+        }
+        const auto found = own.CollectAllMarkersInRange(a, b);
+        const auto tilesFound =
+            static_cast<std::size_t>(std::count_if(tiles.begin(), tiles.end(), [&](const auto& t) {
+                return t->GetStart() <= b && t->GetEnd() >= a;
+            }));
+        ASSERT_EQ(found.size(), expectedInRange + tilesFound) << step;
+        if (step % 100 == 0) {  // some go and come back elsewhere
+            for (int i = 0; i < 50; ++i) {
+                auto& m = loose[random() % loose.size()];
+                own.RemoveMarker(m.marker.get());
+                m.start = random() % own.GetEnd();
+                m.end = m.start + (own.GetEnd() - m.start) / 2;
+                own.AddMarker(m.marker.get(), m.start, m.end - m.start, nullptr);
+            }
+        }
     }
     EXPECT_EQ(own.GetText(), model);
 }
