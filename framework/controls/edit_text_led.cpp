@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -288,10 +289,35 @@ void EditText_Led::DeleteTyped() {
 }
 
 QPoint EditText_Led::TextOrigin() const {
-    if (!fSingleLine) return {kMarginX, 1};
+    if (!fSingleLine) return QPoint(kMarginX, 1) - scroll_;
     // A single line is centred in a low field.
     const int lineHeight = QFontMetrics(font_).height();
-    return {kMarginX, std::max(0, (height() - lineHeight) / 2)};
+    return QPoint(kMarginX, std::max(0, (height() - lineHeight) / 2)) - scroll_;
+}
+
+void EditText_Led::KeepCaretInView(const QRect& caret, int textHeight) {
+    if (fSingleLine) {
+        const int room = std::max(1, width() - 2 * kMarginX);
+        if (caret.x() - scroll_.x() > room) scroll_.setX(caret.x() - room + room / 4);
+        if (caret.x() - scroll_.x() < 0) scroll_.setX(std::max(0, caret.x() - room / 4));
+        scroll_.setY(0);
+        return;
+    }
+    const int room = std::max(1, height() - 2);
+    if (caret.bottom() + 1 - scroll_.y() > room) scroll_.setY(caret.bottom() + 1 - room);
+    if (caret.top() - scroll_.y() < 0) scroll_.setY(caret.top());
+    scroll_.setY(std::clamp(scroll_.y(), 0, std::max(0, textHeight - room)));
+    scroll_.setX(0);
+}
+
+void EditText_Led::wheelEvent(QWheelEvent* event) {
+    if (fSingleLine) return QWidget::wheelEvent(event);
+    const QString text = QString::fromStdU16String(store_.GetText());
+    const ui::WordWrappedImager imager(text, font_, width() - 2 * kMarginX, true);
+    const int lines = event->angleDelta().y() / 120 * 3;
+    const int most = std::max(0, imager.Height() - (height() - 2));
+    scroll_.setY(std::clamp(scroll_.y() - lines * imager.LineHeight(), 0, most));
+    update();
 }
 
 std::size_t EditText_Led::OffsetAt(QPoint point) const {
@@ -316,6 +342,10 @@ void EditText_Led::paintEvent(QPaintEvent*) {
                                : palette().color(QPalette::Disabled, QPalette::Text));
     const QString text = QString::fromStdU16String(store_.GetText());
     ui::WordWrappedImager imager(text, font_, width() - 2 * kMarginX, !fSingleLine);
+    if (selEnd_ != caretShown_) {
+        caretShown_ = selEnd_;
+        KeepCaretInView(imager.CaretRect(static_cast<int>(selEnd_)), imager.Height());
+    }
     const bool focused = hasFocus();
     imager.Draw(painter, TextOrigin(), focused ? static_cast<int>(selStart_) : 0,
                 focused ? static_cast<int>(selEnd_) : 0);

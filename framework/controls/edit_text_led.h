@@ -99,6 +99,7 @@ class EditText_Led : public QWidget {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     // Typed text, after the Ctrl filter; refused characters show their alert.
     virtual void TypeText(const std::u16string& text);
     QPoint TextOrigin() const;
@@ -120,6 +121,11 @@ class EditText_Led : public QWidget {
     std::size_t selEnd_ = 0;
     std::size_t anchor_ = 0;
     bool readOnly_ = false;
+    // Text longer than the field scrolls so that the caret stays in view;
+    // the wheel scrolls it too.
+    void KeepCaretInView(const class QRect& caret, int textHeight);
+    QPoint scroll_{0, 0};
+    std::size_t caretShown_ = static_cast<std::size_t>(-1);
     // A press inside the selection may begin dragging it.
     std::optional<QPoint> dragFrom_;
     int controlId_ = 0;

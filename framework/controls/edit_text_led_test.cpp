@@ -118,6 +118,28 @@ TEST_F(EditTextLed, KeysMoveTheCaretAndSelect) {
     EXPECT_EQ(field.GetText(), u"ab\ncd") << "one run of typing and deleting is one level";
 }
 
+TEST_F(EditTextLed, LongTextScrollsToKeepTheCaretInView) {
+    const struct {
+        bool singleLine;
+        std::u16string text;
+    } cases[] = {
+        {false, u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12"},
+        {true, std::u16string(200, u'w')},
+    };
+    for (const auto& c : cases) {
+        EditText_Led field(c.singleLine);
+        field.resize(120, 40);
+        field.SetText(c.text);
+        field.SetSelection(c.text.size(), c.text.size());
+        field.grab();  // painting brings the caret into view
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&field, &press);
+        EXPECT_GT(field.SelectionStart(), c.text.size() / 2)
+            << "the top left shows the end of the text";
+    }
+}
+
 TEST_F(EditTextLed, UndoItemsNameTheCommandInEachLanguage) {
     const struct {
         int language;
