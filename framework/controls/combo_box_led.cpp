@@ -111,8 +111,10 @@ void PopupMenuButton::Enable(bool enabled) {
 }
 
 void PopupMenuButton::EnsureListWindow() {
-    // The popup is a window of its own, so it may pass the dialog's edges.
-    list_->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    // The popup is a window of its own, so it may pass the dialog's edges
+    // (setting the flags again would hide a shown list).
+    const Qt::WindowFlags flags = Qt::Popup | Qt::FramelessWindowHint;
+    if (list_->windowFlags() != flags) list_->setWindowFlags(flags);
 }
 
 void PopupMenuButton::SetListFont(const QFont& font) {

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -498,6 +499,20 @@ void EditText_Led::mouseMoveEvent(QMouseEvent* event) {
 void EditText_Led::mouseReleaseEvent(QMouseEvent* event) {
     if (dragFrom_) MoveCaret(OffsetAt(event->position().toPoint()), false);
     dragFrom_.reset();
+}
+
+void EditText_Led::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // The word under the pointer.
+    const QString text = QString::fromStdU16String(store_.GetText());
+    const auto at = static_cast<qsizetype>(OffsetAt(event->position().toPoint()));
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    words.setPosition(at);
+    const qsizetype start = words.isAtBoundary() ? at : words.toPreviousBoundary();
+    words.setPosition(start);
+    const qsizetype end = words.toNextBoundary();
+    if (start < 0 || end < 0) return;
+    SetSelection(static_cast<std::size_t>(start), static_cast<std::size_t>(end));
 }
 
 void EditText_Led::dragEnterEvent(QDragEnterEvent* event) {

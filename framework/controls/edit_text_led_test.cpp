@@ -118,6 +118,17 @@ TEST_F(EditTextLed, KeysMoveTheCaretAndSelect) {
     EXPECT_EQ(field.GetText(), u"ab\ncd") << "one run of typing and deleting is one level";
 }
 
+TEST_F(EditTextLed, DoubleClickSelectsTheWord) {
+    EditText_Led field(true);
+    field.resize(400, 26);
+    field.SetText(u"alpha beta gamma");
+    const int x = QFontMetrics(field.DefaultFont()).horizontalAdvance("alpha be") + 2;
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(x, 12), QPointF(x, 12), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&field, &click);
+    EXPECT_EQ(field.GetText(field.SelectionStart(), field.SelectionEnd()), u"beta");
+}
+
 TEST_F(EditTextLed, LongTextScrollsToKeepTheCaretInView) {
     const struct {
         bool singleLine;
