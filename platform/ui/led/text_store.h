@@ -8,7 +8,8 @@
 // - Replace (from, to, text) replaces [from, to). A position p moves as
 //   follows: p <= from stays; from < p <= to becomes from; p > to moves by
 //   (inserted count - (to - from)). So text inserted at a marker's start goes
-//   into that marker, and text inserted at its end does not.
+//   into that marker, text inserted at its end does not, and an empty
+//   marker at the insertion point stays empty in front of the new text.
 // - Hooks, in this order: every registered owner's AboutToUpdateText, then
 //   AboutToUpdateText of every marker touching [from, to] (start <= to and
 //   end >= from, so a marker ending where the change starts is one); an
