@@ -171,6 +171,63 @@ TEST_F(MorphAnalysis, LettersExplainedByKatakana) {
     EXPECT_EQ(prop("コンピュータ", "esttw"), "computer");
 }
 
+// The forms mecab-ipadic gives a verb (EUC-JP), by its conjugation form:
+// 連用形, 未然形, ...; the potential verb under "可能".
+std::map<std::string, std::string> IpadicForms(const std::string& verb) {
+    std::ifstream in("/usr/share/mecab/dic/ipadic/Verb.csv", std::ios::binary);
+    std::map<std::string, std::string> forms;
+    const std::string base = Euc(verb);
+    const std::string potential = base.substr(0, base.size() - 2);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        if (fields.size() < 11) continue;
+        const std::string form = Utf8(fields[9]);
+        if (fields[10] == base && !forms.contains(form)) forms[form] = Utf8(fields[0]);
+        // The potential verb: the ending's e-row kana and る, a one-step verb.
+        if (fields[10].size() == base.size() + 2 && fields[10].starts_with(potential) &&
+            fields[10].ends_with(Euc("る")) && Utf8(fields[8]) == "一段" && form == "基本形")
+            forms["可能"] = Utf8(fields[0]);
+    }
+    return forms;
+}
+
+// Every row of the five-step verbs in every form, the endings as
+// mecab-ipadic writes them: a five-step word of that row covers the form.
+TEST_F(MorphAnalysis, FiveStepVerbsInEveryForm) {
+    const std::pair<const char*, const char*> verbs[] = {
+        {"書く", "五か"}, {"泳ぐ", "五が"}, {"話す", "五さ"}, {"待つ", "五た"}, {"死ぬ", "五な"},
+        {"遊ぶ", "五ば"}, {"読む", "五ま"}, {"取る", "五ら"}, {"買う", "五わ"}};
+    struct Use {
+        const char* form;  // the conjugation form of mecab-ipadic
+        const char* after;
+    };
+    const Use uses[] = {
+        {"基本形", ""},     {"連用形", "ます"},   {"連用形", "ません"}, {"連用形", "ました"},
+        {"連用形", "たい"}, {"連用形", "ながら"}, {"未然形", "ない"},   {"未然形", "れる"},
+        {"未然形", "せる"}, {"未然ウ接続", "う"}, {"命令ｅ", ""},       {"仮定形", "ば"},
+        {"可能", ""},
+    };
+    for (const auto& [verb, pos] : verbs) {
+        const auto forms = IpadicForms(verb);
+        for (const Use& use : uses) {
+            const auto form = forms.find(use.form);
+            ASSERT_NE(form, forms.end()) << verb << " " << use.form;
+            const std::string text = form->second + use.after;
+            Segment(text);
+            bool found = false;
+            for (int w = 1; w < analyzer_.Lattice().count() && !found; ++w) {
+                const SourceWord& word = analyzer_.Lattice()[w];
+                found = word.Live() && word.start == 1 && Utf8(word.pos) == pos &&
+                        Utf8(Span(w)).starts_with(form->second);
+            }
+            EXPECT_TRUE(found) << text;
+        }
+    }
+}
+
 TEST_F(MorphAnalysis, GoldenSegmentations) {
     struct Case {
         const char* sentence;
@@ -179,10 +236,15 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
     const Case cases[] = {
         // conjugated verbs and adjectives
         {"食べさせられなかった", "食べ|さ|せられ|なかった"},
-        {"書かれていた", "書|か|れ|ていた"},
+        {"書かれていた", "書か|れ|ていた"},
         {"美しくなかった", "美しく|なかった"},
         {"静かな部屋", "静かな|部屋"},
         {"“静か”な部屋", "“静か”な|部屋"},  // the quotes join the word
+        // five-step verbs
+        {"本を読みました", "本|を|読み|まし|た"},
+        {"手紙を書きません", "手紙|を|書き|ません"},
+        {"書こう", "書こう"},
+        {"読めば", "読めば"},
         // particles and auxiliaries
         {"私は学校へ行きます。", "私|は|学校|へ|行き|ます|。"},
         {"猫が好きだ", "猫|が|好きだ"},
@@ -195,6 +257,9 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         // places and addresses
         {"東京都千代田区丸の内", "東京都千代田区丸の内"},
         {"神奈川県横浜市に住む", "神奈川県横浜市|に|住む"},
+        {"千代田区丸の内１丁目２番３号に住む", "千代田区丸の内１丁目２番３号|に|住む"},
+        {"横浜市中区に住む", "横浜市中区|に|住む"},
+        {"札幌市中央区に住む", "札幌市中央区|に|住む"},
         // katakana loanwords, alphabetic words, undefined words
         {"コンピュータを使う", "コンピュータ|を|使う"},
         {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
