@@ -60,6 +60,14 @@ class MorphAnalysis : public ::testing::Test {
         }
         return words;
     }
+    // The target texts of the live words of a surface, for messages.
+    std::string Texts(std::string_view surface) const {
+        std::string texts;
+        for (int w = 1; w < analyzer_.Lattice().count(); ++w)
+            if (analyzer_.Lattice()[w].Live() && Utf8(analyzer_.Lattice()[w].surface) == surface)
+                texts += "[" + std::string(analyzer_.Lattice()[w].tw_text) + "]";
+        return texts;
+    }
     std::string Span(int w) const {
         const SourceWord& word = analyzer_.Lattice()[w];
         return analyzer_.Registration().long_surface_get(w).size() >= kSurfaceBytes
@@ -136,6 +144,9 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
     };
     const Case cases[] = {
         {"３〜５万円", "３", "30,000\tdig\n"},
+        // number words the lookup makes
+        {"三百二十五人", "三百二十五", "325\tdig\n"},
+        {"３０００円", "３０００", "3000\tdig\n"},
         {"’９８年に", "’９８", "'98\tdig\n"},
         {"コンピュータ（ｃｏｍｐｕｔｅｒ）を使う", "（ｃｏｍｐｕｔｅｒ）", "(computer)\tnud\n"},
     };
@@ -147,7 +158,7 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
             found =
                 word.Live() && Utf8(word.surface) == c.surface && word.tw_text.starts_with(c.text);
         }
-        EXPECT_TRUE(found) << c.sentence;
+        EXPECT_TRUE(found) << c.sentence << " " << Texts(c.surface);
     }
 }
 
