@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_lists.h"
@@ -19,6 +20,7 @@
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
+#include "je-engine/transfer-rules/rule_program_text.h"
 
 using namespace je;
 
@@ -299,7 +301,23 @@ int jemt_rlsize(const char* record) {
     return record ? get_be16(reinterpret_cast<const std::uint8_t*>(record)) : 0;
 }
 
-int jemt_trextend(const char*, char*, int) { return not_built(); }
+int jemt_trextend(const char* program, char* out, int size) {
+    return run_export(kFailure, [&] {
+        if (out && size > 0) *out = '\0';
+        if (program == nullptr || out == nullptr) return kFailure;
+        const std::size_t total = get_be16(reinterpret_cast<const std::uint8_t*>(program));
+        // Names come from the lexical rule table once start-up loads it; until
+        // then they are written by number.
+        const std::string text = rule_program_to_text(std::string_view(program, total));
+        if (size < 0 || text.size() >= static_cast<std::size_t>(size)) {
+            engine_error_set(kErrorSystem);
+            return kFailure;
+        }
+        text.copy(out, text.size());
+        out[text.size()] = '\0';
+        return 0;
+    });
+}
 
 int jemt_swtotw(const char* sourceWord, char* out) {
     return run_export(kFailure, [&] {

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
@@ -16,6 +17,7 @@
 #include "je-engine/rules/reading_code.h"
 #include "je-engine/tm/tm1_memory.h"
 #include "je-engine/tm/tm2_memory.h"
+#include "je-engine/transfer-rules/rule_program.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -552,6 +554,29 @@ TEST_F(EngineLibrary, RuleRecordUtilities) {
             EXPECT_EQ(out, c.text);
         }
     }
+    // A program as text: whole in room enough, refused in one byte less.
+    je::RuleProgram program;
+    je::RuleProgramItem skip;
+    skip.statement.kind = je::rule_program::kKindSkip;
+    skip.statement.source = std::string(1, '\0');
+    skip.statement.condition = std::string("\x04\x01\x03", 3);
+    skip.statement.hasAction = false;
+    program.body = {skip};
+    const std::string stored = je::WriteRuleProgram(program);
+    const std::string text = "#%\x81$#3?:\x82";
+    using Extend = int(const char*, char*, int);
+    std::vector<char> room(64, 'x');
+    EXPECT_EQ(call<Extend>("jemt_trextend", stored.c_str(), room.data(), 64), 0);
+    EXPECT_STREQ(room.data(), text.c_str());
+    EXPECT_EQ(
+        call<Extend>("jemt_trextend", stored.c_str(), room.data(), static_cast<int>(text.size())),
+        1);
+    EXPECT_EQ(last_error(), 102);
+    // A statement head cut short inside its record.
+    const std::string broken("\x00\x05\x00\x81\x00", 5);
+    EXPECT_EQ(call<Extend>("jemt_trextend", broken.c_str(), room.data(), 64), 1);
+    EXPECT_EQ(last_error(), 102);
+
     EXPECT_EQ(call<int(const char*)>("jemt_rlsize", "\x01\x02rest"), 0x0102);
     EXPECT_EQ(call<int(const char*)>("jemt_rlsize", "\xFF\xFE"), 0xFFFE);
 }
