@@ -822,6 +822,51 @@ TEST(MorphAnalysisOwnDictionaries, ACaseWordBeforeADeadEndMakesTheWalkBackUp) {
             << sentence;
 }
 
+// A word found in a common and a user dictionary merges their trailing
+// texts too only when both dictionaries carry their flag and the engine's
+// option byte lets it through.
+TEST(MorphAnalysisOwnDictionaries, FlaggedDictionariesAskForTrailingTexts) {
+    struct Case {
+        bool commonFlag;
+        bool userFlag;
+        std::uint8_t option;
+        bool trailing;
+    };
+    const Case cases[] = {{true, true, 1, true},
+                          {true, false, 1, false},
+                          {false, true, 1, false},
+                          {true, true, 0, false}};
+    BunsetsuTables tables;
+    for (const Case& c : cases) {
+        testing::TemporaryFolder folder;
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const std::string fw = testing::WriteDictionary(
+            folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+        TranslationDictionaryLayout common;
+        common.perDictionaryOption = c.commonFlag;
+        TranslationDictionaryLayout user;
+        user.perDictionaryOption = c.userFlag;
+        const auto word = testing::Word("語", "名", "word\tn\n");
+        TranslationDictionaries dictionaries;
+        ASSERT_EQ(
+            dictionaries.open_translation_dics(
+                fw, testing::WriteDictionary(folder, "jecom.dic", {word}, common), std::nullopt,
+                testing::WriteDictionary(folder, "mine.jud", {word}, user), nullptr),
+            0);
+        SourceWordLattice lattice;
+        lattice.Reset();
+        DefinitionExpansion expansion(dictionaries, tables, lattice);
+        expansion.SetOptionByte(c.option);
+        const int w = lattice.Append();
+        lattice[w].entry_ref = 1 << 22;                 // the common dictionary's first entry
+        lattice.Connection(w).merged[0] = 3 << 22 | 1;  // and the user dictionary's
+        EXPECT_EQ((expansion.WordKindMask(w, kKindMask) & kRequestTrailingText) != 0, c.trailing)
+            << c.commonFlag << c.userFlag << int(c.option);
+        EXPECT_EQ(expansion.WordKindMask(w, kKindMask) & ~kRequestTrailingText, kKindMask);
+    }
+}
+
 TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField) {
     testing::TemporaryFolder folder;
     TranslationDictionaryLayout functionWords;
