@@ -10,13 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <mecab.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -95,8 +96,9 @@ std::filesystem::path JeDataFolder() {
            "share/ztpro/je";
 }
 
-// The character offsets inside a line where a word ends, the line's end left out.
-using Boundaries = std::set<std::size_t>;
+// The character offsets inside a line where a word ends, in order, the
+// line's end left out.
+using Boundaries = std::vector<std::size_t>;
 
 std::size_t Utf8Characters(const char* bytes, std::size_t size) {
     std::size_t count = 0;
@@ -146,13 +148,13 @@ void BM_JeMecabRatio(benchmark::State& state) {
                     analyzer->BestSegmentation(path);
                     for (const int w : path) {
                         const je::SourceWord& word = analyzer->Lattice()[w];
-                        ours[i].insert(offset + word.start - 1 + word.length);
+                        ours[i].push_back(offset + word.start - 1 + word.length);
                     }
                 }
                 offset += piece.size() / 2;
-                ours[i].insert(offset);
+                if (ours[i].empty() || ours[i].back() != offset) ours[i].push_back(offset);
             }
-            ours[i].erase(lines[i].characters);
+            if (!ours[i].empty() && ours[i].back() == lines[i].characters) ours[i].pop_back();
         }
         const auto middle = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -165,9 +167,9 @@ void BM_JeMecabRatio(benchmark::State& state) {
                 if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
                 // Blanks before a word are a character each, as the analysis reads them.
                 at += Utf8Characters(node->surface - (node->rlength - node->length), node->rlength);
-                theirs[i].insert(at);
+                if (theirs[i].empty() || theirs[i].back() != at) theirs[i].push_back(at);
             }
-            theirs[i].erase(lines[i].characters);
+            if (!theirs[i].empty() && theirs[i].back() == lines[i].characters) theirs[i].pop_back();
         }
         const auto end = std::chrono::steady_clock::now();
         ourSeconds += std::chrono::duration<double>(middle - start).count();
@@ -179,7 +181,10 @@ void BM_JeMecabRatio(benchmark::State& state) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ourCount += ours[i].size();
         theirCount += theirs[i].size();
-        for (const std::size_t b : ours[i]) both += theirs[i].count(b);
+        std::vector<std::size_t> common;
+        std::set_intersection(ours[i].begin(), ours[i].end(), theirs[i].begin(), theirs[i].end(),
+                              std::back_inserter(common));
+        both += common.size();
     }
     const double precision = ourCount ? static_cast<double>(both) / ourCount : 0;
     const double recall = theirCount ? static_cast<double>(both) / theirCount : 0;
