@@ -2,7 +2,8 @@
 // same Japanese lines, in one process: both segment every line once per
 // iteration, each timed apart. Reports `ratio`, mecab's time over ours (goal:
 // at least 1.0, the analysis no slower than mecab), and `boundary_f1`, the F1
-// of our best segmentation's word boundaries against mecab's (it must not
+// of our best segmentation's morpheme boundaries (a word's conjugation ending
+// apart, as zt_je_lattice --segment shows it) against mecab's (it must not
 // drop below 0.927). The lines are those of the file ZT_JE_BENCH_LINES names
 // (UTF-8, one a line; the development set's Japanese side), else a few
 // everyday sentences:
@@ -147,8 +148,13 @@ void BM_JeMecabRatio(benchmark::State& state) {
                 if (analyzer->SetSentence(piece) && analyzer->morph_analyze(0, 0x1F7F) == 0) {
                     analyzer->BestSegmentation(path);
                     for (const int w : path) {
+                        // A word's ending is a morpheme of its own, as mecab
+                        // has it, except the ending of the dictionary form.
                         const je::SourceWord& word = analyzer->Lattice()[w];
-                        ours[i].push_back(offset + word.start - 1 + word.length);
+                        const int ending = je::FieldIs(word.conj, "base") ? 0 : word.ending_length;
+                        const std::size_t end = offset + word.start - 1 + word.length;
+                        if (ending > 0 && ending < word.length) ours[i].push_back(end - ending);
+                        ours[i].push_back(end);
                     }
                 }
                 offset += piece.size() / 2;
