@@ -596,6 +596,23 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+// Block numbers in 丁目, 番 and 号, and the wards of a designated city, join
+// their address; the English names the units from the smallest.
+TEST_F(MorphAnalysis, AddressEnglish) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"千代田区丸の内１丁目２番３号に住む", "1-2-3, Marunouchi, Chiyodaku"},
+        {"東京都千代田区丸の内二丁目に住む", "2-chome, Marunouchi, Chiyodaku, Toukyouto"},
+        {"横浜市中区に住む", "Nakaku, Yokohamashi"},
+        {"札幌市中央区に住む", "Chuuouku, Sapporoshi"},
+    };
+    for (const auto& [sentence, english] : cases) {
+        Segment(sentence);
+        const SourceWord& address = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];
+        EXPECT_EQ(Utf8(address.category), "地固") << sentence;
+        EXPECT_EQ(address.tw_text.substr(0, address.tw_text.find('\t')), english) << sentence;
+    }
+}
+
 // A place name before an excluded character is looked up in its own
 // stretch of text, and the address after it stays whole.
 TEST_F(MorphAnalysis, AnAddressAfterAnExcludedCharacterBecomesOneWord) {
