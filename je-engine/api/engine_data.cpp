@@ -24,7 +24,7 @@ std::int32_t record(std::int32_t code) {
 }
 
 // A setting of the current custom, else of the installation.
-std::optional<std::string> setting(std::string_view name) {
+std::optional<std::string> SettingOf(std::string_view name) {
     const std::string key(name);
     std::string value;
     if (custom_env_get(key.c_str(), value) == 1) return value;
@@ -32,9 +32,9 @@ std::optional<std::string> setting(std::string_view name) {
     return std::nullopt;
 }
 
-DictionaryOptions engine_options() {
+DictionaryOptions EngineDictionaryOptions() {
     DictionaryOptions options;
-    options.setting = setting;
+    options.setting = SettingOf;
     const char* verbose = engine_getenv("VERBOSE");
     options.verbose = verbose != nullptr && std::string_view(verbose) == "1";
     return options;
@@ -42,7 +42,7 @@ DictionaryOptions engine_options() {
 
 // The file named after a dictionary setting and its extension in a directory
 // kind; none when the setting or the file is missing.
-std::optional<std::string> named_file(const char* settingName, const char* extension, int kind) {
+std::optional<std::string> NamedFile(const char* settingName, const char* extension, int kind) {
     std::string base;
     if (custom_env_get(settingName, base) != 1 || base.empty()) return std::nullopt;
     std::string found;
@@ -66,7 +66,7 @@ class UserDicReadAccess {
 };
 
 // The system's form of a path the engine found; none when it has none.
-std::optional<std::string> system_path(const std::string& found) {
+std::optional<std::string> SystemPathOf(const std::string& found) {
     try {
         return win32::SystemPath(found);
     } catch (const std::exception&) {
@@ -76,28 +76,28 @@ std::optional<std::string> system_path(const std::string& found) {
 
 }  // namespace
 
-EngineData::EngineData() : dictionaries(engine_options()) {}
+EngineData::EngineData() : dictionaries(EngineDictionaryOptions()) {}
 
-EngineData& engine_data() {
+EngineData& SessionData() {
     static EngineData data;
     return data;
 }
 
-std::int32_t bunsetsu_open() {
+std::int32_t OpenBunsetsuTables() {
     std::string found;
     if (!engine_file_exists(kBunsetsuFile, found)) return record(250);
-    const std::optional<std::string> path = system_path(found);
+    const std::optional<std::string> path = SystemPathOf(found);
     if (!path) return record(250);
-    if (engine_data().tables.load_bunsetsu_dic(std::filesystem::path(*path).parent_path()) != 0)
+    if (SessionData().tables.load_bunsetsu_dic(std::filesystem::path(*path).parent_path()) != 0)
         return record(250);
     return 0;
 }
 
-void bunsetsu_close() { engine_data().tables.unload_bunsetsu_dic(); }
+void CloseBunsetsuTables() { SessionData().tables.unload_bunsetsu_dic(); }
 
 std::int32_t translation_dics_open() {
-    const std::optional<std::string> user = named_file("DICT_USER", ".jud", kUserDir);
-    const std::optional<std::string> technical = named_file("DICT_TECH", ".jtd", kTechDir);
+    const std::optional<std::string> user = NamedFile("DICT_USER", ".jud", kUserDir);
+    const std::optional<std::string> technical = NamedFile("DICT_TECH", ".jtd", kTechDir);
     std::string common;
     if (!user || !technical || !engine_file_exists(kCommonFile, common)) return record(212);
     if (user_dic_set_open(*user) != 0) return record(101);
@@ -106,12 +106,12 @@ std::int32_t translation_dics_open() {
     try {
         std::string functionWords;
         if (!engine_file_exists(kFunctionWordFile, functionWords)) return record(212);
-        const auto fzkPath = system_path(functionWords);
-        const auto commonPath = system_path(common);
-        const auto technicalPath = system_path(*technical);
-        const auto userPath = system_path(*user);
+        const auto fzkPath = SystemPathOf(functionWords);
+        const auto commonPath = SystemPathOf(common);
+        const auto technicalPath = SystemPathOf(*technical);
+        const auto userPath = SystemPathOf(*user);
         if (!fzkPath || !commonPath || !technicalPath || !userPath) return record(212);
-        EngineData& data = engine_data();
+        EngineData& data = SessionData();
         if (data.dictionaries.open_translation_dics(fzkPath, commonPath, technicalPath, userPath,
                                                     &data.lexiconVersion) != 0)
             return record(212);
@@ -123,6 +123,6 @@ std::int32_t translation_dics_open() {
     return 0;
 }
 
-void translation_dics_close() { engine_data().dictionaries.close_translation_dics(); }
+void CloseTranslationDics() { SessionData().dictionaries.close_translation_dics(); }
 
 }  // namespace je

@@ -21,18 +21,18 @@ struct EngineData {
 };
 
 // The engine's one set, made on first use.
-EngineData& engine_data();
+EngineData& SessionData();
 
 // Step 1 of the open sequence: 0, or 250 (recorded). Without "jpdb.dic" the
 // analysis runs without place names.
-std::int32_t bunsetsu_open();
-void bunsetsu_close();
+std::int32_t OpenBunsetsuTables();
+void CloseBunsetsuTables();
 
 // Step 3: finds the user, technical and common dictionaries (212), builds the
 // user-dictionary set (101), takes its read lock (104) and opens every
 // translation dictionary (212; 102 when the opening breaks down), releasing
 // the lock on every way out. The code is recorded.
 std::int32_t translation_dics_open();
-void translation_dics_close();
+void CloseTranslationDics();
 
 }  // namespace je

@@ -78,12 +78,12 @@ class OpenedFiles {
     std::vector<Close> closes_;
 };
 
-void template_and_priority_close() {
+void CloseTemplateAndPriority() {
     tem_close_all();
     pri_dic_close();
 }
 
-void memories_close() { tm_set_close(); }
+void CloseMemories() { tm_set_close(); }
 
 // What the translation needs, in its fixed order, stopping at the first
 // failure; the later loaders join here as they are built.
@@ -99,19 +99,19 @@ std::int32_t open_sequence() {
     // closes what it opened too.
     OpenedFiles opened;
     opened.Opened(xproc_lock_table_free);
-    opened.Opened(bunsetsu_close);
-    if (std::int32_t code = bunsetsu_open()) return code;
+    opened.Opened(CloseBunsetsuTables);
+    if (std::int32_t code = OpenBunsetsuTables()) return code;
     opened.Opened(user_dic_set_free);
-    opened.Opened(translation_dics_close);
+    opened.Opened(CloseTranslationDics);
     if (std::int32_t code = translation_dics_open()) return code;
     // The template and priority dictionaries of the user dictionary's name,
     // then the mask dictionary (a missing one is empty).
-    opened.Opened(template_and_priority_close);
+    opened.Opened(CloseTemplateAndPriority);
     if (std::int32_t code = tem_prio_reopen()) return code;
     opened.Opened(mask_dic_close);
     if (mask_dic_open() != 0) return record(312);
     mask_dic_switch_set(1);
-    opened.Opened(memories_close);
+    opened.Opened(CloseMemories);
     if (tm_set_open() != 0) return record(311);
     opened.Keep();
     return 0;
@@ -190,9 +190,9 @@ std::int32_t engine_initialize(const jemt_param_block* params) {
 std::int32_t engine_terminate() {
     EngineState& state = engine_state();
     if (!state.initialised) return 0;
-    translation_dics_close();
+    CloseTranslationDics();
     user_dic_set_free();
-    bunsetsu_close();
+    CloseBunsetsuTables();
     tm_set_close();
     const bool templatesFailed = tem_close_all() != 0;
     pri_dic_close();

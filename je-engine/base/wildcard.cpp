@@ -15,7 +15,7 @@ std::size_t char_width(std::string_view text, std::size_t pos) {
 }
 
 // Without '*' the pattern is walked once along the text.
-bool matches_without_star(std::string_view text, std::string_view pattern) {
+bool MatchesWithoutStar(std::string_view text, std::string_view pattern) {
     std::size_t t = 0;
     for (std::size_t p = 0; p < pattern.size(); ++p) {
         if (t >= text.size()) return false;
@@ -36,7 +36,7 @@ bool matches_without_star(std::string_view text, std::string_view pattern) {
 // reached from the left is always processed after its source, so one array
 // serves for both the old and the new set.
 bool matches(std::string_view text, std::string_view pattern) {
-    if (pattern.find('*') == std::string_view::npos) return matches_without_star(text, pattern);
+    if (pattern.find('*') == std::string_view::npos) return MatchesWithoutStar(text, pattern);
     const std::size_t n = text.size();
     std::array<std::uint8_t, 256> local{};
     std::vector<std::uint8_t> heap;

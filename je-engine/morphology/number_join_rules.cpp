@@ -102,7 +102,7 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
     return word;
 }
 
-void NumberJoinRules::number_word_texts() {
+void NumberJoinRules::NumberWordTexts() {
     std::optional<EnglishNumberText> english;
     for (int w = 1; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];

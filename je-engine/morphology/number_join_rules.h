@@ -26,7 +26,7 @@ class NumberJoinRules {
     void join_number_expressions();
     // The number words the lookup made, which no dictionary gives a
     // translation: their English number text.
-    void number_word_texts();
+    void NumberWordTexts();
 
   private:
     // A new number word over the parts, its text the number of their
