@@ -401,7 +401,11 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
     expansion_.expand_word_definitions(kindMask);
     numberJoins_.NumberWordTexts();
     if (lattice_.count() > 1) {
+        nameRules_.mark_name_connections(latticeProperties_);
         if (lattice_.lattice_prune() < 0) return -2;
+        if (lattice_.end() != kNoEnd &&
+            reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0)
+            return -1;
         // A single word keeps the words of its first position.
         for (int w = 1; w < lattice_.count(); ++w) {
             if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start != 1)
