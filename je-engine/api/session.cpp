@@ -192,8 +192,8 @@ std::int32_t engine_terminate() {
     if (!state.initialised) return 0;
     CloseTranslationDics();
     user_dic_set_free();
-    CloseBunsetsuTables();
     tm_set_close();
+    CloseBunsetsuTables();
     const bool templatesFailed = tem_close_all() != 0;
     pri_dic_close();
     mask_dic_close();
