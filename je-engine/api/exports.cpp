@@ -1,6 +1,9 @@
 // The 77 exports. Each runs in the call frame (call_frame.h); exports whose
 // bodies are not built yet answer 103 before start-up and 100 after it.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_lists.h"
@@ -14,6 +17,10 @@
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/lookup/dictionary_entry_reader.h"
+#include "je-engine/rules/packed_text.h"
+#include "je-engine/rules/reading_code.h"
+#include "je-engine/transfer-rules/rule_program_text.h"
 
 using namespace je;
 
@@ -274,7 +281,52 @@ int jemt_tm_add_to_tm2() {
 // ---- Rule-record utilities ----
 
 int jemt_picktw(const char*, char*, int) { return not_built(); }
-int jemt_ymextend(const char*, char*, int) { return not_built(); }
-int jemt_rlsize(const char*) { return not_built(); }
-int jemt_trextend(const char*, char*, int) { return not_built(); }
-int jemt_swtotw(const char*, char*) { return not_built(); }
+
+int jemt_ymextend(const char* coded, char* out, int size) {
+    return run_export(kFailure, [&] {
+        if (out) *out = '\0';
+        if (coded == nullptr || out == nullptr || size < 0) return kFailure;
+        std::string text;
+        if (tw_decode_text(text, reinterpret_cast<const std::uint8_t*>(coded),
+                           static_cast<std::size_t>(size)) != 0)
+            return kFailure;
+        // At most two bytes a code byte, which the caller's room allows for.
+        text.copy(out, std::min(text.size(), 2 * static_cast<std::size_t>(size)));
+        out[std::min(text.size(), 2 * static_cast<std::size_t>(size))] = '\0';
+        return 0;
+    });
+}
+
+int jemt_rlsize(const char* record) {
+    engine_error_reset();
+    return record ? get_be16(reinterpret_cast<const std::uint8_t*>(record)) : 0;
+}
+
+int jemt_trextend(const char* program, char* out, int size) {
+    return run_export(kFailure, [&] {
+        if (out && size > 0) *out = '\0';
+        if (program == nullptr || out == nullptr) return kFailure;
+        const std::size_t total = get_be16(reinterpret_cast<const std::uint8_t*>(program));
+        // Names come from the lexical rule table once start-up loads it; until
+        // then they are written by number.
+        const std::string text = rule_program_to_text(std::string_view(program, total));
+        if (size < 0 || text.size() >= static_cast<std::size_t>(size)) {
+            engine_error_set(kErrorSystem);
+            return kFailure;
+        }
+        text.copy(out, text.size());
+        out[text.size()] = '\0';
+        return 0;
+    });
+}
+
+int jemt_swtotw(const char* sourceWord, char* out) {
+    return run_export(kFailure, [&] {
+        if (sourceWord == nullptr || out == nullptr) return kFailure;
+        // Never longer than the source word, whose room the caller gives.
+        const std::string target = sw_to_tw(sourceWord);
+        target.copy(out, target.size());
+        out[target.size()] = '\0';
+        return 0;
+    });
+}

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,8 +14,10 @@
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/rules/reading_code.h"
 #include "je-engine/tm/tm1_memory.h"
 #include "je-engine/tm/tm2_memory.h"
+#include "je-engine/transfer-rules/rule_program.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 using je::testing::EngineHome;
 using je::testing::ScopedEnv;
 using je::testing::set_registry_text;
+
+const std::string kBuiltData = std::string(ZT_BINARY_DIR) + "/share/ztpro/je";
 
 constexpr const char* kExports[] = {
     "jemt_initialize",
@@ -129,8 +134,8 @@ class EngineLibrary : public ::testing::Test {
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
                              {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
         home_.Dir("data/tm2_usr");
-        std::ofstream(home_.Dir("data") + "/mirodel.jtd") << "";
-        std::ofstream(home_.Dir("data") + "/user.jud") << "";
+        InstallData(home_.Dir("data"));
+        UserDictionary(home_.Dir("data"));
         std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary)
             << je::write_jecustom(settings);
     }
@@ -140,6 +145,21 @@ class EngineLibrary : public ::testing::Test {
             call<int()>("jemt_reset_registory_mode");
             call<int(const char*)>("jemt_set_custom_name", "custom");
         }
+    }
+
+    // The engine's built data, as installed: linked, not copied.
+    static void InstallData(const std::filesystem::path& folder) {
+        for (const auto& entry : std::filesystem::directory_iterator(kBuiltData)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".stamp")) continue;
+            std::filesystem::create_symlink(entry.path(), folder / name);
+        }
+    }
+    // A new user dictionary "user.jud", a copy of the installed master.
+    static void UserDictionary(const std::filesystem::path& folder) {
+        std::filesystem::copy_file(std::filesystem::path(kBuiltData) / "jeuser.master",
+                                   folder / "user.jud",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     int last_error() { return call<int()>("jemt_get_last_error"); }
@@ -252,6 +272,60 @@ TEST_F(EngineLibrary, StartUpNeedsTheSettingDictionary) {
     EXPECT_EQ(call<const char*()>("jemt_get_first_udicname"), nullptr);
 }
 
+std::size_t OpenDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// Each data file the open sequence needs, missing or broken: start-up fails
+// with its step's code and leaves no file of the earlier steps open.
+TEST_F(EngineLibrary, AFailedStartClosesWhatItOpened) {
+    struct Case {
+        const char* file;
+        const char* content;  // null: removed
+        int code;
+    };
+    const Case cases[] = {
+        {"bunsetsu.dic", nullptr, 250}, {"jefzk.dic", nullptr, 212},
+        {"jecom.dic", nullptr, 212},    {"jefzk.dic", "not a dictionary", 212},
+        {"user.jud", nullptr, 319},     {"memo.jtm", "not a memory", 311},
+    };
+    const std::filesystem::path data = home_.Dir("data");
+    je::JecustomContent settings;
+    settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                         {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                         {"DICT_TM", "memo", 2, 0, false, {}}};
+    std::ofstream(data / "jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+    ASSERT_EQ(je::tm1_create((data / "memo.jtm").string()), 0);
+    const std::string memory = je::testing::read_all(data / "memo.jtm");
+    ASSERT_EQ(Initialize(0), 0);  // the first start maps what stays mapped
+    call<int()>("jemt_terminate");
+    const std::size_t before = OpenDescriptors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = data / c.file;
+        const std::filesystem::path kept = data / "kept";
+        std::filesystem::rename(path, kept);
+        if (c.content) std::ofstream(path) << c.content;
+        EXPECT_EQ(Initialize(0), c.code);
+        EXPECT_EQ(last_error(), c.code);
+        EXPECT_EQ(call<int()>("jemt_done_init"), 1);
+        EXPECT_EQ(OpenDescriptors(), before);
+        std::filesystem::remove(path);
+        std::filesystem::rename(kept, path);
+    }
+    EXPECT_EQ(Initialize(0), 0);
+}
+
+// Without the place names the engine starts and analyses without them.
+TEST_F(EngineLibrary, StartsWithoutThePlaceNames) {
+    std::filesystem::remove(home_.Dir("data") + "/jpdb.dic");
+    EXPECT_EQ(Initialize(0), 0);
+    EXPECT_EQ(call<int()>("jemt_done_init"), 0);
+}
+
 TEST_F(EngineLibrary, CustomSettingsThroughTheExports) {
     EXPECT_EQ(Initialize(1), 0);
     char* value = nullptr;
@@ -319,7 +393,7 @@ TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
     ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH_USER",
                                   home_.Dir("user")));
     home_.Dir("user/tm2_usr");
-    std::ofstream(home_.Dir("user") + "/user.jud") << "";
+    UserDictionary(home_.Dir("user"));
     EXPECT_EQ(Initialize(0), 0);
     const std::filesystem::path user = home_.Dir("user");
     for (const char* name : {"C.tag-12", "W.tag-x", "dict-Rtag", "dict-Wtag", "user.jud", "Ctag-1"})
@@ -466,7 +540,7 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
     std::ofstream(data + "/both.jtm") << "";
     void* files = nullptr;
     int fileCount = 0;
-    EXPECT_EQ(call<int(void**, int*)>("jemt_tm_get_dic_info_full", &files, &fileCount), 0);
+    EXPECT_EQ(call<int(int*, void**)>("jemt_tm_get_dic_info_full", &fileCount, &files), 0);
     ASSERT_EQ(fileCount, 3);
     const auto* records = static_cast<const FileRecord*>(files);
     EXPECT_STREQ(records[0].name, "both");
@@ -499,6 +573,69 @@ namespace {
 std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, InvalidText::Strict); }
 
 }  // namespace
+
+// The rule-record utilities on a table of records: what each export
+// writes, or that it fails.
+TEST_F(EngineLibrary, RuleRecordUtilities) {
+    std::string coded;
+    ASSERT_GT(reading_encode(euc(u"よみかた").c_str(), "", coded), 0);
+    std::string prefixed;
+    ASSERT_GT(reading_encode(euc(u"カナ").c_str(), "pre", prefixed), 0);
+    struct Case {
+        const char* exportName;
+        std::string record;
+        int size;  // ymextend's record length; -1: the export takes none
+        int result;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"jemt_ymextend", coded, static_cast<int>(coded.size()), 0, euc(u"よみかた")},
+        {"jemt_ymextend", prefixed, static_cast<int>(prefixed.size()), 0, euc(u"かな")},
+        {"jemt_ymextend", "\x02open", 5, 1, ""},
+        {"jemt_ymextend", "", 0, 0, ""},
+        {"jemt_swtotw", euc(u"ＡＢＣ"), -1, 0, "ABC"},
+        {"jemt_swtotw", "\x03", -1, 0, ""},
+        {"jemt_swtotw", euc(u"漢字"), -1, 0, euc(u"漢字")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.exportName) + " " + c.record);
+        char out[64];
+        std::memset(out, 'x', sizeof out);
+        const int result =
+            c.size >= 0
+                ? call<int(const char*, char*, int)>(c.exportName, c.record.c_str(), out, c.size)
+                : call<int(const char*, char*)>(c.exportName, c.record.c_str(), out);
+        EXPECT_EQ(result, c.result);
+        if (result == 0) {
+            EXPECT_EQ(out, c.text);
+        }
+    }
+    // A program as text: whole in room enough, refused in one byte less.
+    je::RuleProgram program;
+    je::RuleProgramItem skip;
+    skip.statement.kind = je::rule_program::kKindSkip;
+    skip.statement.source = std::string(1, '\0');
+    skip.statement.condition = std::string("\x04\x01\x03", 3);
+    skip.statement.hasAction = false;
+    program.body = {skip};
+    const std::string stored = je::WriteRuleProgram(program);
+    const std::string text = "#%\x81$#3?:\x82";
+    using Extend = int(const char*, char*, int);
+    std::vector<char> room(64, 'x');
+    EXPECT_EQ(call<Extend>("jemt_trextend", stored.c_str(), room.data(), 64), 0);
+    EXPECT_STREQ(room.data(), text.c_str());
+    EXPECT_EQ(
+        call<Extend>("jemt_trextend", stored.c_str(), room.data(), static_cast<int>(text.size())),
+        1);
+    EXPECT_EQ(last_error(), 102);
+    // A statement head cut short inside its record.
+    const std::string broken("\x00\x05\x00\x81\x00", 5);
+    EXPECT_EQ(call<Extend>("jemt_trextend", broken.c_str(), room.data(), 64), 1);
+    EXPECT_EQ(last_error(), 102);
+
+    EXPECT_EQ(call<int(const char*)>("jemt_rlsize", "\x01\x02rest"), 0x0102);
+    EXPECT_EQ(call<int(const char*)>("jemt_rlsize", "\xFF\xFE"), 0xFFFE);
+}
 
 TEST_F(EngineLibrary, SecondFormatMemoryThroughTheExports) {
     const std::string data = home_.Dir("data");

@@ -153,7 +153,7 @@ JEMT_EXPORT int jemt_tm_file_close();
 JEMT_EXPORT int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int csv,
                                   int shiftJis, int* count, int firstFormat);
 JEMT_EXPORT int jemt_tm_get_dic_info_simple(int* out);
-JEMT_EXPORT int jemt_tm_get_dic_info_full(void** list, int* count);
+JEMT_EXPORT int jemt_tm_get_dic_info_full(int* count, void** list);
 JEMT_EXPORT int jemt_tm_make_tgt(const char* source, char** out, const char* similarSource,
                                  const char* similarTarget);
 JEMT_EXPORT int jemt_tm_calc_sim(const char* first, const char* second, int* similarity);
@@ -161,7 +161,13 @@ JEMT_EXPORT int jemt_tm_add_to_tm2();
 
 // Rule-record utilities.
 JEMT_EXPORT int jemt_picktw(const char* record, char* out, int number);
+// A coded reading of `size` bytes as EUC-JP text; out holds 2 x size + 1 bytes.
 JEMT_EXPORT int jemt_ymextend(const char* coded, char* out, int size);
+// The big-endian size word at the start of a rule record.
 JEMT_EXPORT int jemt_rlsize(const char* record);
+// A stored transfer-rule program as text; a text of `size` bytes or more
+// (its NUL counted) fails with 102.
 JEMT_EXPORT int jemt_trextend(const char* program, char* out, int size);
+// The default target word of a source word; out holds as many bytes as the
+// source word and its NUL.
 JEMT_EXPORT int jemt_swtotw(const char* sourceWord, char* out);

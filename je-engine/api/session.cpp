@@ -5,8 +5,10 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/api/engine_data.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
@@ -27,6 +29,7 @@ constexpr std::size_t kResultBufferSize = 10000;
 constexpr std::size_t kPairBufferSize = 100;
 constexpr const char* kDefaultCustomFile = "custom.ctl";
 constexpr std::size_t kCustomSelectionLimit = 20;
+constexpr std::string_view kBuiltInTechnical = "mirodel";
 
 bool stat_path(const std::string& path, struct stat& info) {
     try {
@@ -60,14 +63,27 @@ std::string user_file_path(const char* extension) {
     return engine_path_join(engine_dir_first(kUserDir), userDic + extension);
 }
 
-// The template and priority dictionaries of the user dictionary's name, then
-// the mask dictionary (a missing one is empty).
-std::int32_t open_user_files() {
-    if (std::int32_t code = tem_prio_reopen()) return code;
-    if (mask_dic_open() != 0) return record(312);
-    if (tm_set_open() != 0) return record(311);
-    return 0;
+// The closes of the files opened so far; a start that fails runs them in
+// reverse order, so that it leaves nothing open.
+class OpenedFiles {
+  public:
+    using Close = void (*)();
+    ~OpenedFiles() {
+        for (auto close = closes_.rbegin(); close != closes_.rend(); ++close) (*close)();
+    }
+    void Opened(Close close) { closes_.push_back(close); }
+    void Keep() { closes_.clear(); }
+
+  private:
+    std::vector<Close> closes_;
+};
+
+void CloseTemplateAndPriority() {
+    tem_close_all();
+    pri_dic_close();
 }
+
+void CloseMemories() { tm_set_close(); }
 
 // What the translation needs, in its fixed order, stopping at the first
 // failure; the later loaders join here as they are built.
@@ -75,8 +91,29 @@ std::int32_t open_sequence() {
     if (std::int32_t code = custom_load()) return code == kErrorLocked ? code : 211;
     if (std::int32_t code = engine_paths_setup()) return code;
     dic_label_list_build();
-    if (std::int32_t code = open_user_files()) return code;
+    std::string technical;
+    custom_env_get("DICT_TECH", technical);
+    engine_state().parseModeFlags = technical == kBuiltInTechnical ? 1 : 0;
+
+    // Each step's close is noted before it runs: a step that fails half way
+    // closes what it opened too.
+    OpenedFiles opened;
+    opened.Opened(xproc_lock_table_free);
+    opened.Opened(CloseBunsetsuTables);
+    if (std::int32_t code = OpenBunsetsuTables()) return code;
+    opened.Opened(user_dic_set_free);
+    opened.Opened(CloseTranslationDics);
+    if (std::int32_t code = translation_dics_open()) return code;
+    // The template and priority dictionaries of the user dictionary's name,
+    // then the mask dictionary (a missing one is empty).
+    opened.Opened(CloseTemplateAndPriority);
+    if (std::int32_t code = tem_prio_reopen()) return code;
+    opened.Opened(mask_dic_close);
+    if (mask_dic_open() != 0) return record(312);
     mask_dic_switch_set(1);
+    opened.Opened(CloseMemories);
+    if (tm_set_open() != 0) return record(311);
+    opened.Keep();
     return 0;
 }
 
@@ -153,16 +190,18 @@ std::int32_t engine_initialize(const jemt_param_block* params) {
 std::int32_t engine_terminate() {
     EngineState& state = engine_state();
     if (!state.initialised) return 0;
+    CloseTranslationDics();
+    user_dic_set_free();
+    tm_set_close();
+    CloseBunsetsuTables();
+    const bool templatesFailed = tem_close_all() != 0;
+    pri_dic_close();
+    mask_dic_close();
+    custom_table_unload();
     for (std::string* buffer : {&state.sourceBuffer, &state.resultBuffer, &state.pairBuffer}) {
         buffer->clear();
         buffer->shrink_to_fit();
     }
-    user_dic_set_free();
-    const bool templatesFailed = tem_close_all() != 0;
-    pri_dic_close();
-    mask_dic_close();
-    tm_set_close();
-    custom_table_unload();
     dic_label_list_free();
     xproc_lock_table_free();
     registry_mode_reset();

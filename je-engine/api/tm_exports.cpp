@@ -416,7 +416,7 @@ struct TmFileRecord {
 
 }  // namespace
 
-int jemt_tm_get_dic_info_full(void** list, int* count) {
+int jemt_tm_get_dic_info_full(int* count, void** list) {
     if (list) *list = nullptr;
     if (count) *count = 0;
     return tm_export([&] {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace je {
 
@@ -10,6 +11,9 @@ namespace je {
 // '?' exactly one character, '@' makes the next pattern byte literal; other
 // bytes match themselves, case-sensitively.
 int wildcard_match(const char* text, const char* pattern);
+// The same as a truth value, over texts that may hold NUL bytes; it takes
+// time in proportion to the text's length times the pattern's.
+bool WildcardMatches(std::string_view text, std::string_view pattern);
 
 // 1 when the text holds '*', '?' or '@'.
 int has_wildcard(const char* text);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace je {
 namespace {
 
@@ -47,6 +51,58 @@ TEST(WildcardMatch, Patterns) {
         SCOPED_TRACE(std::string(c.text) + " ~ " + c.pattern);
         EXPECT_EQ(wildcard_match(c.text, c.pattern), c.result);
     }
+}
+
+// The matcher as plain backtracking: '*' tries every character position of
+// the rest of the text.
+bool BacktrackingModel(std::string_view text, std::string_view pattern) {
+    const auto width = [&](std::size_t at) {
+        return (static_cast<unsigned char>(text[at]) & 0x80) && at + 1 < text.size() ? 2 : 1;
+    };
+    if (pattern.empty()) return text.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t from = 0;; from += width(from)) {
+            if (BacktrackingModel(text.substr(from), pattern.substr(1))) return true;
+            if (from >= text.size()) return false;
+        }
+    }
+    if (text.empty()) return false;
+    if (pattern[0] == '?') return BacktrackingModel(text.substr(width(0)), pattern.substr(1));
+    const std::size_t literal = pattern[0] == '@' && pattern.size() > 1 ? 1 : 0;
+    return text[0] == pattern[literal] &&
+           BacktrackingModel(text.substr(1), pattern.substr(literal + 1));
+}
+
+TEST(WildcardMatch, AgreesWithBacktracking) {
+    // Texts and patterns of these pieces, two-byte characters and a lone
+    // lead byte among them.
+    const std::string_view textPieces[] = {"a", "b", "*", "?", A, I, "\xA4"};
+    const std::string_view patternPieces[] = {"a", "b", "*", "?", "@", A, "\xA4", "**"};
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::size_t bound) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        std::string pattern;
+        for (std::size_t k = next(7); k-- > 0;) text += textPieces[next(std::size(textPieces))];
+        for (std::size_t k = next(6); k-- > 0;)
+            pattern += patternPieces[next(std::size(patternPieces))];
+        ASSERT_EQ(WildcardMatches(text, pattern), BacktrackingModel(text, pattern))
+            << text << " ~ " << pattern;
+    }
+}
+
+// Stars that each could take many characters: backtracking would try every
+// way of placing them.
+TEST(WildcardMatch, ManyStarsOverALongText) {
+    const std::string as(48, 'a');
+    EXPECT_EQ(wildcard_match(as.c_str(), "*a*a*a*a*a*a*a*a*b"), 1);
+    EXPECT_EQ(wildcard_match((as + "b").c_str(), "*a*a*a*a*a*a*a*a*b"), 0);
+    const std::string longText = std::string(5000, 'x') + "end";
+    EXPECT_TRUE(WildcardMatches(longText, "*x*x*?nd"));
+    EXPECT_FALSE(WildcardMatches(longText, "*x*y*"));
 }
 
 TEST(WildcardMatch, DetectsWildcards) {

@@ -38,51 +38,6 @@ bool CannotBeginWord(std::uint16_t ch) {
     }
 }
 
-namespace {
-
-std::size_t CharBytes(std::string_view text, std::size_t at) {
-    return static_cast<std::uint8_t>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
-}
-
-}  // namespace
-
-bool WildcardMatch(std::string_view text, std::string_view pattern) {
-    // Character by character; on a mismatch the last '*' takes one more
-    // character, since an earlier '*' can never do better than that one.
-    constexpr std::size_t kNoStar = std::string_view::npos;
-    std::size_t t = 0;
-    std::size_t p = 0;
-    std::size_t starPattern = kNoStar;
-    std::size_t starText = 0;
-    for (;;) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starPattern = ++p;
-            starText = t;
-            continue;
-        }
-        if (p < pattern.size() && t < text.size()) {
-            const std::size_t textChar = CharBytes(text, t);
-            if (pattern[p] == '?') {
-                t += textChar;
-                ++p;
-                continue;
-            }
-            if (CharBytes(pattern, p) == textChar && pattern[p] == text[t] &&
-                (textChar == 1 || pattern[p + 1] == text[t + 1])) {
-                t += textChar;
-                p += textChar;
-                continue;
-            }
-        } else if (p == pattern.size() && t == text.size()) {
-            return true;
-        }
-        if (starPattern == kNoStar || starText >= text.size()) return false;
-        starText += CharBytes(text, starText);
-        t = starText;
-        p = starPattern;
-    }
-}
-
 bool WildcardPattern::Matches(std::string_view text) const {
     switch (kind_) {
         case Kind::Exact:
@@ -94,7 +49,7 @@ bool WildcardPattern::Matches(std::string_view text) const {
         case Kind::Wildcard:
             break;
     }
-    return WildcardMatch(text, pattern_);
+    return WildcardMatches(text, pattern_);
 }
 
 }  // namespace je

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "je-engine/base/wildcard.h"
+
 namespace je {
 
 constexpr int kClassSeparatorDot = 0;  // "・", "−"
@@ -78,29 +80,25 @@ bool CannotBeginWord(std::uint16_t ch);
 
 bool IsKatakanaChar(std::uint16_t ch);
 
-// The engine's wildcard match: '*' any run of characters, '?' one character;
-// two-byte characters count as one.
-bool WildcardMatch(std::string_view text, std::string_view pattern);
-
 // A wildcard pattern read once for many texts: a pattern without wildcards,
 // or whose only '*' begins or ends it, is decided by comparing bytes; the
-// others by WildcardMatch.
+// others by WildcardMatches.
 class WildcardPattern {
   public:
     WildcardPattern() = default;
     // Constant, so that a fixed pattern is read when the program is built.
     explicit constexpr WildcardPattern(std::string_view pattern) : pattern_(pattern) {
-        const std::size_t wild = pattern.find_first_of("*?");
+        const std::size_t wild = pattern.find_first_of("*?@");
         if (wild == std::string_view::npos) return;
         kind_ = Kind::Wildcard;
         if (wild == 0 && pattern[0] == '*' && pattern.size() > 1 &&
-            pattern.find_first_of("*?", 1) == std::string_view::npos) {
+            pattern.find_first_of("*?@", 1) == std::string_view::npos) {
             kind_ = Kind::Suffix;
             return;
         }
         if (wild + 1 != pattern.size() || pattern[wild] != '*') return;
         // The bytes before the '*' must be whole characters: a lead byte
-        // there would pair with the '*' in WildcardMatch.
+        // there would pair with the '*' in WildcardMatches.
         for (std::size_t at = 0; at < wild;) {
             if (static_cast<std::uint8_t>(pattern[at]) < 0x80) {
                 ++at;

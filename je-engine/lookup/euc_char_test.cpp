@@ -11,10 +11,10 @@ namespace {
 
 using testing::Euc;
 
-// A pattern read once decides as WildcardMatch does, on whole texts and on
+// A pattern read once decides as WildcardMatches does, on whole texts and on
 // NUL-terminated fields, including texts whose bytes match a pattern's tail
 // only across a character boundary.
-TEST(WildcardPattern, DecidesAsWildcardMatch) {
+TEST(WildcardPattern, DecidesAsWildcardMatches) {
     const std::string patterns[] = {Euc("地固"), Euc("地*"),  Euc("*未"), Euc("*"),    Euc("?固"),
                                     Euc("*尾*"), "MUD",       "*UD",      "M*",        "",
                                     "\xB0*",     "*\xB1\xB2", "a*b",      Euc("名*前")};
@@ -27,7 +27,7 @@ TEST(WildcardPattern, DecidesAsWildcardMatch) {
     for (const std::string& pattern : patterns) {
         const WildcardPattern compiled(pattern);
         for (const std::string& text : texts) {
-            const bool expected = WildcardMatch(text, pattern);
+            const bool expected = WildcardMatches(text, pattern);
             EXPECT_EQ(compiled.Matches(text), expected) << text << " / " << pattern;
             if (expected && compiled.LeadByte() >= 0) {
                 EXPECT_EQ(text.empty() ? 0 : static_cast<std::uint8_t>(text[0]),

@@ -8,6 +8,7 @@
 
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/lookup/dictionary_key_compare.h"
+#include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/euc_char_classes.h"
 #include "je-engine/lookup/field_bytes.h"
 #include "je-engine/morphology/word_form_rules.h"
@@ -406,6 +407,20 @@ bool DefinitionExpansion::GiveEntryForm(SourceWord& word, Merged& merged) {
                                       merged.formSet) == 0;
 }
 
+std::uint16_t DefinitionExpansion::WordKindMask(int w, std::uint16_t kindMask) const {
+    // Every dictionary the word was found in flagged, and the engine's option
+    // with them: their entries' trailing texts are merged too.
+    if (!optionByte_) return kindMask;
+    const auto flagged = [this](std::uint32_t address) {
+        const int slot = AddressSlot(address);
+        return slot >= 0 && slot < kDictionarySlots && dictionaries_.Slot(slot).option;
+    };
+    if (!flagged(static_cast<std::uint32_t>(lattice_[w].entry_ref))) return kindMask;
+    for (const std::int32_t further : lattice_.Connection(w).merged)
+        if (further != 0 && !flagged(static_cast<std::uint32_t>(further))) return kindMask;
+    return static_cast<std::uint16_t>(kindMask | kRequestTrailingText);
+}
+
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,
                                                   bool formsFollow) {
     const auto setting = dictionaries_.Options().setting("KATA_ROMAN");
@@ -458,7 +473,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         slot = {entry, static_cast<std::uint32_t>(w)};
         --first;
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
-        hashesFromBack[first] = KeyHash(entry, kindMask, lattice_.Connection(w).merged);
+        hashesFromBack[first] =
+            KeyHash(entry, WordKindMask(w, kindMask), lattice_.Connection(w).merged);
         // The table is far larger than the caches: each slot is asked for as
         // soon as its hash is known, so that the reads overlap; and the next,
         // where a probe that meets another merge first goes on.
@@ -473,7 +489,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         const int w = merging[k];
         if (done[w]) continue;
         SourceWord& word = lattice_[w];
-        Merged& record = MergedEntries(w, kindMask, hashes[k]);
+        Merged& record = MergedEntries(w, WordKindMask(w, kindMask), hashes[k]);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;

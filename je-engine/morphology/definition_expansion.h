@@ -52,6 +52,13 @@ class DefinitionExpansion {
     std::string RomanizedText(std::string_view katakana, bool unitByUnit);
     // Appends the letter translation of a katakana word to its target text.
     void romanize_katakana(int word);
+    // The engine's option byte, which lets the dictionaries' own flag ask for
+    // their entries' trailing texts (on unless set otherwise).
+    void SetOptionByte(std::uint8_t option) { optionByte_ = option; }
+    // The kind mask of a word's merge: with the trailing texts when every
+    // dictionary the word was found in is flagged and the option byte lets
+    // the flag through.
+    std::uint16_t WordKindMask(int w, std::uint16_t kindMask) const;
 
     // What the expansion knew of a word it gave an entry's properties (from
     // none): the written form of its surface, whether the entry's
@@ -200,6 +207,7 @@ class DefinitionExpansion {
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
+    std::uint8_t optionByte_ = 1;
     SourceWordLattice& lattice_;
     bool verbose_;
     std::ostream& out_;

@@ -70,7 +70,7 @@ bool DeletionRules::ItemHolds(const Rule& rule, int item, int w) const {
 
 bool DeletionRules::HasCategory(const LinkList& links, std::string_view pattern) const {
     for (int k = 0; k < links.size(); ++k) {
-        if (WildcardMatch(lattice_[links[k]].category, pattern)) return true;
+        if (WildcardMatches(lattice_[links[k]].category, pattern)) return true;
     }
     return false;
 }
@@ -117,13 +117,13 @@ bool DeletionRules::Protected(int w) const {
         }
         for (int k = 0; k < word.succ.size() && surname; ++k) {
             const int s = word.succ[k];
-            if (WildcardMatch(lattice_[s].category, kAnyName) && lattice_[s].length > 1 &&
+            if (WildcardMatches(lattice_[s].category, kAnyName) && lattice_[s].length > 1 &&
                 titled(s))
                 return true;
             if (!FieldIs(lattice_[s].surface, kMiddleDot)) continue;
             for (int j = 0; j < lattice_[s].succ.size(); ++j) {
                 const int t = lattice_[s].succ[j];
-                if (WildcardMatch(lattice_[t].category, kAnyName) && titled(t)) return true;
+                if (WildcardMatches(lattice_[t].category, kAnyName) && titled(t)) return true;
             }
         }
     }
@@ -165,7 +165,7 @@ bool DeletionRules::ClassContinues(int previousClass, int w) const {
     if (previousClass < 0 || cls == previousClass) return true;
     const SourceWord& word = lattice_[w];
     if (previousClass == kClassKanji && cls == kClassOther)
-        return FieldIs(word.category, kSymbol) || WildcardMatch(word.category, kPunctuation);
+        return FieldIs(word.category, kSymbol) || WildcardMatches(word.category, kPunctuation);
     if (previousClass == kClassKatakana && cls == kClassKanji)
         return FieldIs(word.surface, kShita) && FieldIs(word.category, kNoun);
     return false;

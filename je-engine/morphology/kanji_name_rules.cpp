@@ -186,7 +186,7 @@ int KanjiNameRules::join_surname_suffixes() {
                 }));
             taken = taken || (other.start == c1 + 1 && other.length == 2 &&
                               (FieldIs(other.category, kMixedUnknown) ||
-                               WildcardMatch(other.category, kProperNoun)));
+                               WildcardMatches(other.category, kProperNoun)));
         }
         if (!suffix || taken) continue;
         const int added = lattice_.Append();

@@ -389,6 +389,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (const int first = lattice_.FirstSince(firstNew); first < lattice_.count())
         expansion_.expand_word_definitions(kindMask, first);
     unknownRules_.drop_covered_mixed_unknowns();
+    numberJoins_.NumberWordTexts();
     wordForms_.set_word_form_properties(lattice_.FirstSince(firstMark));
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
@@ -398,8 +399,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
 std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
     if (sentenceLookup_.single_word_lookup(1) != 0) return -1;
     expansion_.expand_word_definitions(kindMask);
+    numberJoins_.NumberWordTexts();
     if (lattice_.count() > 1) {
+        nameRules_.mark_name_connections(latticeProperties_);
         if (lattice_.lattice_prune() < 0) return -2;
+        if (lattice_.end() != kNoEnd &&
+            reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0)
+            return -1;
         // A single word keeps the words of its first position.
         for (int w = 1; w < lattice_.count(); ++w) {
             if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start != 1)

@@ -60,6 +60,14 @@ class MorphAnalysis : public ::testing::Test {
         }
         return words;
     }
+    // The target texts of the live words of a surface, for messages.
+    std::string Texts(std::string_view surface) const {
+        std::string texts;
+        for (int w = 1; w < analyzer_.Lattice().count(); ++w)
+            if (analyzer_.Lattice()[w].Live() && Utf8(analyzer_.Lattice()[w].surface) == surface)
+                texts += "[" + std::string(analyzer_.Lattice()[w].tw_text) + "]";
+        return texts;
+    }
     std::string Span(int w) const {
         const SourceWord& word = analyzer_.Lattice()[w];
         return analyzer_.Registration().long_surface_get(w).size() >= kSurfaceBytes
@@ -136,6 +144,9 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
     };
     const Case cases[] = {
         {"３〜５万円", "３", "30,000\tdig\n"},
+        // number words the lookup makes
+        {"三百二十五人", "三百二十五", "325\tdig\n"},
+        {"３０００円", "３０００", "3000\tdig\n"},
         {"’９８年に", "’９８", "'98\tdig\n"},
         {"コンピュータ（ｃｏｍｐｕｔｅｒ）を使う", "（ｃｏｍｐｕｔｅｒ）", "(computer)\tnud\n"},
     };
@@ -147,7 +158,7 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
             found =
                 word.Live() && Utf8(word.surface) == c.surface && word.tw_text.starts_with(c.text);
         }
-        EXPECT_TRUE(found) << c.sentence;
+        EXPECT_TRUE(found) << c.sentence << " " << Texts(c.surface);
     }
 }
 
@@ -171,6 +182,63 @@ TEST_F(MorphAnalysis, LettersExplainedByKatakana) {
     EXPECT_EQ(prop("コンピュータ", "esttw"), "computer");
 }
 
+// The forms mecab-ipadic gives a verb (EUC-JP), by its conjugation form:
+// 連用形, 未然形, ...; the potential verb under "可能".
+std::map<std::string, std::string> IpadicForms(const std::string& verb) {
+    std::ifstream in("/usr/share/mecab/dic/ipadic/Verb.csv", std::ios::binary);
+    std::map<std::string, std::string> forms;
+    const std::string base = Euc(verb);
+    const std::string potential = base.substr(0, base.size() - 2);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        if (fields.size() < 11) continue;
+        const std::string form = Utf8(fields[9]);
+        if (fields[10] == base && !forms.contains(form)) forms[form] = Utf8(fields[0]);
+        // The potential verb: the ending's e-row kana and る, a one-step verb.
+        if (fields[10].size() == base.size() + 2 && fields[10].starts_with(potential) &&
+            fields[10].ends_with(Euc("る")) && Utf8(fields[8]) == "一段" && form == "基本形")
+            forms["可能"] = Utf8(fields[0]);
+    }
+    return forms;
+}
+
+// Every row of the five-step verbs in every form, the endings as
+// mecab-ipadic writes them: a five-step word of that row covers the form.
+TEST_F(MorphAnalysis, FiveStepVerbsInEveryForm) {
+    const std::pair<const char*, const char*> verbs[] = {
+        {"書く", "五か"}, {"泳ぐ", "五が"}, {"話す", "五さ"}, {"待つ", "五た"}, {"死ぬ", "五な"},
+        {"遊ぶ", "五ば"}, {"読む", "五ま"}, {"取る", "五ら"}, {"買う", "五わ"}};
+    struct Use {
+        const char* form;  // the conjugation form of mecab-ipadic
+        const char* after;
+    };
+    const Use uses[] = {
+        {"基本形", ""},     {"連用形", "ます"},   {"連用形", "ません"}, {"連用形", "ました"},
+        {"連用形", "たい"}, {"連用形", "ながら"}, {"未然形", "ない"},   {"未然形", "れる"},
+        {"未然形", "せる"}, {"未然ウ接続", "う"}, {"命令ｅ", ""},       {"仮定形", "ば"},
+        {"可能", ""},
+    };
+    for (const auto& [verb, pos] : verbs) {
+        const auto forms = IpadicForms(verb);
+        for (const Use& use : uses) {
+            const auto form = forms.find(use.form);
+            ASSERT_NE(form, forms.end()) << verb << " " << use.form;
+            const std::string text = form->second + use.after;
+            Segment(text);
+            bool found = false;
+            for (int w = 1; w < analyzer_.Lattice().count() && !found; ++w) {
+                const SourceWord& word = analyzer_.Lattice()[w];
+                found = word.Live() && word.start == 1 && Utf8(word.pos) == pos &&
+                        Utf8(Span(w)).starts_with(form->second);
+            }
+            EXPECT_TRUE(found) << text;
+        }
+    }
+}
+
 TEST_F(MorphAnalysis, GoldenSegmentations) {
     struct Case {
         const char* sentence;
@@ -179,10 +247,15 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
     const Case cases[] = {
         // conjugated verbs and adjectives
         {"食べさせられなかった", "食べ|さ|せられ|なかった"},
-        {"書かれていた", "書|か|れ|ていた"},
+        {"書かれていた", "書か|れ|ていた"},
         {"美しくなかった", "美しく|なかった"},
         {"静かな部屋", "静かな|部屋"},
         {"“静か”な部屋", "“静か”な|部屋"},  // the quotes join the word
+        // five-step verbs
+        {"本を読みました", "本|を|読み|まし|た"},
+        {"手紙を書きません", "手紙|を|書き|ません"},
+        {"書こう", "書こう"},
+        {"読めば", "読めば"},
         // particles and auxiliaries
         {"私は学校へ行きます。", "私|は|学校|へ|行き|ます|。"},
         {"猫が好きだ", "猫|が|好きだ"},
@@ -195,6 +268,9 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         // places and addresses
         {"東京都千代田区丸の内", "東京都千代田区丸の内"},
         {"神奈川県横浜市に住む", "神奈川県横浜市|に|住む"},
+        {"千代田区丸の内１丁目２番３号に住む", "千代田区丸の内１丁目２番３号|に|住む"},
+        {"横浜市中区に住む", "横浜市中区|に|住む"},
+        {"札幌市中央区に住む", "札幌市中央区|に|住む"},
         // katakana loanwords, alphabetic words, undefined words
         {"コンピュータを使う", "コンピュータ|を|使う"},
         {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
@@ -520,6 +596,23 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+// Block numbers in 丁目, 番 and 号, and the wards of a designated city, join
+// their address; the English names the units from the smallest.
+TEST_F(MorphAnalysis, AddressEnglish) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"千代田区丸の内１丁目２番３号に住む", "1-2-3, Marunouchi, Chiyodaku"},
+        {"東京都千代田区丸の内二丁目に住む", "2-chome, Marunouchi, Chiyodaku, Toukyouto"},
+        {"横浜市中区に住む", "Nakaku, Yokohamashi"},
+        {"札幌市中央区に住む", "Chuuouku, Sapporoshi"},
+    };
+    for (const auto& [sentence, english] : cases) {
+        Segment(sentence);
+        const SourceWord& address = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];
+        EXPECT_EQ(Utf8(address.category), "地固") << sentence;
+        EXPECT_EQ(address.tw_text.substr(0, address.tw_text.find('\t')), english) << sentence;
+    }
+}
+
 // A place name before an excluded character is looked up in its own
 // stretch of text, and the address after it stays whole.
 TEST_F(MorphAnalysis, AnAddressAfterAnExcludedCharacterBecomesOneWord) {
@@ -744,6 +837,51 @@ TEST(MorphAnalysisOwnDictionaries, ACaseWordBeforeADeadEndMakesTheWalkBackUp) {
     for (const char* sentence : {"「田格", "山田に"})
         EXPECT_EQ(SegmentOver(words("格助"), sentence), SegmentOver(words("助"), sentence))
             << sentence;
+}
+
+// A word found in a common and a user dictionary merges their trailing
+// texts too only when both dictionaries carry their flag and the engine's
+// option byte lets it through.
+TEST(MorphAnalysisOwnDictionaries, FlaggedDictionariesAskForTrailingTexts) {
+    struct Case {
+        bool commonFlag;
+        bool userFlag;
+        std::uint8_t option;
+        bool trailing;
+    };
+    const Case cases[] = {{true, true, 1, true},
+                          {true, false, 1, false},
+                          {false, true, 1, false},
+                          {true, true, 0, false}};
+    BunsetsuTables tables;
+    for (const Case& c : cases) {
+        testing::TemporaryFolder folder;
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const std::string fw = testing::WriteDictionary(
+            folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+        TranslationDictionaryLayout common;
+        common.perDictionaryOption = c.commonFlag;
+        TranslationDictionaryLayout user;
+        user.perDictionaryOption = c.userFlag;
+        const auto word = testing::Word("語", "名", "word\tn\n");
+        TranslationDictionaries dictionaries;
+        ASSERT_EQ(
+            dictionaries.open_translation_dics(
+                fw, testing::WriteDictionary(folder, "jecom.dic", {word}, common), std::nullopt,
+                testing::WriteDictionary(folder, "mine.jud", {word}, user), nullptr),
+            0);
+        SourceWordLattice lattice;
+        lattice.Reset();
+        DefinitionExpansion expansion(dictionaries, tables, lattice);
+        expansion.SetOptionByte(c.option);
+        const int w = lattice.Append();
+        lattice[w].entry_ref = 1 << 22;                 // the common dictionary's first entry
+        lattice.Connection(w).merged[0] = 3 << 22 | 1;  // and the user dictionary's
+        EXPECT_EQ((expansion.WordKindMask(w, kKindMask) & kRequestTrailingText) != 0, c.trailing)
+            << c.commonFlag << c.userFlag << int(c.option);
+        EXPECT_EQ(expansion.WordKindMask(w, kKindMask) & ~kRequestTrailingText, kKindMask);
+    }
 }
 
 TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField) {

@@ -1,6 +1,7 @@
 #include "je-engine/morphology/number_join_rules.h"
 
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "je-engine/lookup/euc_char_classes.h"
@@ -99,6 +100,17 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
     std::memcpy(number.category, kNumeral.data(), kNumeral.size() + 1);
     properties_.CopyCell(word, parts.front());
     return word;
+}
+
+void NumberJoinRules::NumberWordTexts() {
+    std::optional<EnglishNumberText> english;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        SourceWord& word = lattice_[w];
+        if (!IsNumber(w) || word.entry_ref != 0 || !word.tw_text.empty()) continue;
+        if (!english) english.emplace(tables_);
+        const std::string text = (*english)(word.surface);
+        if (!text.empty()) lattice_.SetTargetText(word, text);
+    }
 }
 
 int NumberJoinRules::join_year_numbers() {

@@ -24,6 +24,9 @@ class NumberJoinRules {
     int join_year_numbers();
     int join_number_ranges();
     void join_number_expressions();
+    // The number words the lookup made, which no dictionary gives a
+    // translation: their English number text.
+    void NumberWordTexts();
 
   private:
     // A new number word over the parts, its text the number of their

@@ -259,7 +259,7 @@ int PlaceNameAnalysis::address_numbers(int at, std::string& english) const {
         if (!afterNumber) break;
         const std::uint16_t c = ch(at + n);
         const bool digitNext = DigitValue(ch(at + n + 1)) >= 0;
-        if (c == 0xC3FB && ch(at + n + 1) == 0xCCDC) {  // 丁目
+        if (c == 0xC3FA && ch(at + n + 1) == 0xCCDC) {  // 丁目
             text += '-';
             n += 2;
         } else if (c == 0xC8D6 && ch(at + n + 1) == 0xC3CF) {  // 番地
@@ -278,7 +278,7 @@ int PlaceNameAnalysis::address_numbers(int at, std::string& english) const {
         afterNumber = false;
     }
     while (!text.empty() && text.back() == '-') text.pop_back();
-    if (n >= 2 && ch(at + n - 2) == 0xC3FB && ch(at + n - 1) == 0xCCDC) text += "-chome";
+    if (n >= 2 && ch(at + n - 2) == 0xC3FA && ch(at + n - 1) == 0xCCDC) text += "-chome";
     english = text;
     return n;
 }

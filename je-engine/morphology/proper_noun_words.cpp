@@ -53,7 +53,7 @@ ProperNounWords::Presence ProperNounWords::Examine(int p, const ProperNoun& noun
             if (word.length > noun.length) return Presence::Blocked;
             if (word.length < noun.length) continue;
             // A place name keeps its own English unless it is a town ("…町").
-            if (!place || WildcardMatch(noun.surface, kAnyTown)) {
+            if (!place || WildcardMatches(noun.surface, kAnyTown)) {
                 TakeListedText(word, noun);
                 for (int k = 0; k < word.pred.size(); ++k)
                     lattice_[word.pred[k]].succ.Mark(static_cast<std::uint8_t>(w), kLinkListedName);

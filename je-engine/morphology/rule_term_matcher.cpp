@@ -10,7 +10,7 @@ namespace {
 using namespace bunsetsu_format;
 
 int WildcardHook(const char* text, const char* pattern) {
-    return WildcardMatch(text, pattern) ? 0 : 1;
+    return WildcardMatches(text, pattern) ? 0 : 1;
 }
 
 }  // namespace

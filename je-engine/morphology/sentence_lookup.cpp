@@ -260,7 +260,7 @@ bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
     if (p == 0) return false;
     for (int i = count; i-- > 0;) {
         const LookupResult& result = results_[i];
-        if (result.length < n || !WildcardMatch(result.attribute, kAnyCase)) continue;
+        if (result.length < n || !WildcardMatches(result.attribute, kAnyCase)) continue;
         const std::uint16_t after = WorkChar(p + result.length);
         if ((after >> 8) == 0xA4 || p - result.length < 0) continue;
         const std::uint16_t before = WorkChar(p - result.length);

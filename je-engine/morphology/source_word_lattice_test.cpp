@@ -419,7 +419,7 @@ TEST(SourceWordText, CharacterClassesAndWildcards) {
                               {"a名b", "a?b", true},
                               {"名前名", "*名", true},
                               {"名名名前", "*名*名前", true}}) {
-        EXPECT_EQ(WildcardMatch(Euc(c.text), Euc(c.pattern)), c.match)
+        EXPECT_EQ(WildcardMatches(Euc(c.text), Euc(c.pattern)), c.match)
             << c.text << " " << c.pattern;
     }
 }

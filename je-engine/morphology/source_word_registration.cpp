@@ -146,7 +146,7 @@ SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view att
     Plan plan;
     plan.begin = static_cast<std::uint32_t>(planSteps_.size());
     for (const CachedRule& rule : rules_) {
-        if (!WildcardMatch(attribute, rule.pattern)) continue;
+        if (!WildcardMatches(attribute, rule.pattern)) continue;
         for (std::uint32_t a = 0; a < rule.count; ++a) {
             const CachedAction& cached = actions_[rule.first + a];
             const RegistrationAction& action = cached.action;
@@ -198,7 +198,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         return RegisterQuoted(start, hit, followingText, mode);
     // Properties without a 'w' cannot hold "wk-": not matched.
     if (nameAttribute && FieldHolds(hit.properties, 'w') &&
-        WildcardMatch(hit.properties, "*wk-*")) {
+        WildcardMatches(hit.properties, "*wk-*")) {
         const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
         const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
         if (kanaBefore || kanaAfter) return 0;
@@ -217,9 +217,9 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         }
         if (planned.matchesPatterns) {
             const RegistrationAction& action = planned.action->action;
-            if ((!action.surfacePattern.empty() && !WildcardMatch(word, action.surfacePattern)) ||
+            if ((!action.surfacePattern.empty() && !WildcardMatches(word, action.surfacePattern)) ||
                 (!action.propertyPattern.empty() &&
-                 !WildcardMatch(hit.properties, action.propertyPattern)))
+                 !WildcardMatches(hit.properties, action.propertyPattern)))
                 continue;
         }
         // Both stops end the rule: the plan goes on with the next one.
@@ -494,7 +494,7 @@ SourceWordRegistration::CategoryFacts SourceWordRegistration::FactsOfCategory(
     CategoryFacts facts;
     facts.proper = category.ends_with("\xB8\xC7");  // *固
     facts.suffix = category.find("\xC8\xF8") != std::string_view::npos &&
-                   WildcardMatch(category, "*\xC8\xF8*");  // *尾*
+                   WildcardMatches(category, "*\xC8\xF8*");  // *尾*
     facts.unknown = IsUnknownCategory(category);
     return facts;
 }
@@ -650,7 +650,7 @@ bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int
                 if (term.text != documentKind_) return false;
                 break;
             case ModifierTerm::Kind::Properties:
-                if (!WildcardMatch(hit.properties, term.text)) return false;
+                if (!WildcardMatches(hit.properties, term.text)) return false;
                 break;
         }
     }

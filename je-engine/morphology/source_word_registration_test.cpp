@@ -229,15 +229,15 @@ TEST_F(Linking, EveryAttributeTakesTheActionsOfItsRulesInOrderUpToTheirStops) {
         for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
             const auto rule = tables_->Rule(r);
             if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
-            if (!WildcardMatch(attribute, rule->pattern)) continue;
+            if (!WildcardMatches(attribute, rule->pattern)) continue;
             for (int a = 0; a < rule->actionCount; ++a) {
                 const auto action = tables_->Action(rule->firstAction + a);
                 if (!action) break;
                 if (!following.starts_with(action->followingText) ||
                     (!action->surfacePattern.empty() &&
-                     !WildcardMatch(word, action->surfacePattern)) ||
+                     !WildcardMatches(word, action->surfacePattern)) ||
                     (!action->propertyPattern.empty() &&
-                     !WildcardMatch("", action->propertyPattern)))  // the hit has no properties
+                     !WildcardMatches("", action->propertyPattern)))  // the hit has no properties
                     continue;
                 if (action->control == bunsetsu_format::kActionStopBefore) break;
                 ++count;

@@ -20,7 +20,7 @@ constexpr std::string_view kSymbolUnknown = "\xB5\xAD\xCC\xA4";  // 記未
 // Whether a category is an unknown word's (*未); the byte test first, as
 // this is asked of most words of every sentence.
 inline bool IsUnknownCategory(std::string_view category) {
-    return category.ends_with("\xCC\xA4") && WildcardMatch(category, "*\xCC\xA4");
+    return category.ends_with("\xCC\xA4") && WildcardMatches(category, "*\xCC\xA4");
 }
 // The same for a text field, read up to its NUL or its end: an attribute may
 // fill its field. Asked of every word by several passes: a field of up to

@@ -190,7 +190,7 @@ void WordFormRules::mark_object_heads() {
     for (int k = 0; k < first.size(); ++k) {
         const int w = first[k];
         if (w != lattice_.end() && FieldIs(lattice_[w].surface, kObjectParticle) &&
-            WildcardMatch(lattice_[w].pos, "*UD"))
+            WildcardMatches(lattice_[w].pos, "*UD"))
             Set(w, "istpos", "head");
     }
 }

@@ -202,6 +202,13 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
     WriteSplit(collections[EdictTarget::Medicine].Ordered(), folder, "medicine", ".jtd", 1, layout,
                report);
     WriteSplit(collections[EdictTarget::Law].Ordered(), folder, "law", ".jtd", 1, layout, report);
+    // The built-in technical dictionary of the default settings adds no
+    // words; the user dictionary's master, copied for each new user
+    // dictionary, holds none yet.
+    for (const char* name : {"mirodel.jtd", "jeuser.master"}) {
+        TranslationDictionaryWriter(layout).Write(folder / name);
+        report.files[name] = {0, 0};
+    }
     if (enamdict) {
         std::ifstream names(*enamdict, std::ios::binary);
         if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());

@@ -18,6 +18,7 @@ using byte_order::StoreLittle32;
 constexpr std::size_t kMaxKeyBytes = 40;
 constexpr std::size_t kMaxReadingBytes = 119;
 constexpr std::uint32_t kMaxMunicipality = 127;  // bits 6-12 of a place code
+constexpr std::uint32_t kMaxDistrict = 31;       // bits 1-5
 
 std::string Placeholders(std::string text) {
     const std::string mark = ToEuc("＃");
@@ -60,16 +61,26 @@ std::vector<PlaceEntry> ReadPlaceEntries(const std::filesystem::path& enamdict,
         entries.push_back({line.fields[0], {{line.fields[1], {PlaceCode(number, 0, 0)}}}});
     }
     // Municipalities numbered within their prefecture, so that the prefecture
-    // chains to them; ENAMDICT's entry of the same name keeps its own code.
+    // chains to them, and the wards of a city within the city, so that the
+    // city chains to them; ENAMDICT's entry of the same name keeps its own code.
     std::map<std::uint32_t, std::uint32_t> municipalities;
+    std::map<std::string, std::uint32_t> cities;  // name: its code
+    std::map<std::uint32_t, std::uint32_t> wards;
     for (const auto& line : ReadSourceLines(sources / "municipalities.txt")) {
         if (line.fields.size() != 3) line.Fail("expected \"PREFECTURE NAME READING\"");
+        if (const auto city = cities.find(line.fields[0]); city != cities.end()) {
+            const std::uint32_t ward = ++wards[city->second];
+            if (ward > kMaxDistrict) line.Fail("too many wards in one city");
+            entries.push_back({line.fields[1], {{line.fields[2], {city->second | ward << 1}}}});
+            continue;
+        }
         const auto prefecture = prefectures.find(line.fields[0]);
-        if (prefecture == prefectures.end()) line.Fail("unknown prefecture");
+        if (prefecture == prefectures.end()) line.Fail("unknown prefecture or city");
         const std::uint32_t municipality = ++municipalities[prefecture->second];
         if (municipality > kMaxMunicipality) line.Fail("too many municipalities in one prefecture");
-        entries.push_back(
-            {line.fields[1], {{line.fields[2], {PlaceCode(prefecture->second, municipality, 0)}}}});
+        const std::uint32_t code = PlaceCode(prefecture->second, municipality, 0);
+        cities.emplace(line.fields[1], code);
+        entries.push_back({line.fields[1], {{line.fields[2], {code}}}});
     }
     for (const auto& line : ReadSourceLines(sources / "address-words.txt")) {
         if (line.fields.size() != 2) line.Fail("expected \"KEY READING\"");

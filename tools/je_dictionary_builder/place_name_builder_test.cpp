@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -343,6 +344,18 @@ TEST_F(PlaceNames, TableMunicipalitiesLieInTheirPrefecture) {
     }
     // Municipalities of one prefecture are told apart.
     EXPECT_NE(codes("千代田区"), codes("江戸川区"));
+    // A ward is a district of its city: one of its codes keeps the city's
+    // bits and adds district bits of its own.
+    const std::pair<const char*, const char*> wards[] = {
+        {"横浜市", "中区"}, {"札幌市", "中央区"}, {"大阪市", "北区"}, {"北九州市", "小倉北区"}};
+    for (const auto& [city, ward] : wards) {
+        const auto outer = codes(city);
+        ASSERT_EQ(outer.size(), 1u) << city;
+        const auto inner = codes(ward);
+        EXPECT_TRUE(std::any_of(inner.begin(), inner.end(), [&](std::uint32_t code) {
+            return (code & ~0x3Eu) == outer[0] && (code & 0x3E) != 0;
+        })) << ward;
+    }
 }
 
 TEST(PlaceNameSources, MunicipalityTableLines) {
@@ -353,6 +366,8 @@ TEST(PlaceNameSources, MunicipalityTableLines) {
         {"東京都 千代田区 ちよだく\n", ""},
         {"大阪府 堺市 さかいし\n", "unknown prefecture"},
         {"東京都 千代田区\n", "PREFECTURE NAME READING"},
+        {"東京都 千代田区 ちよだく\n千代田区 丸の内 まるのうち\n", ""},
+        {"大阪市 北区 きたく\n", "unknown prefecture or city"},
     };
     for (const auto& [table, error] : cases) {
         std::ofstream(folder / "municipalities.txt") << table;

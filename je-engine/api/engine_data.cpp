@@ -1,0 +1,128 @@
+#include "je-engine/api/engine_data.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "je-engine/base/custom_settings.h"
+#include "je-engine/base/data_files.h"
+#include "je-engine/base/engine_error.h"
+#include "je-engine/base/settings.h"
+#include "je-engine/base/user_dic_set.h"
+#include "platform/win32/paths.h"
+
+namespace je {
+namespace {
+
+constexpr const char* kBunsetsuFile = "bunsetsu.dic";
+constexpr const char* kCommonFile = "jecom.dic";
+constexpr const char* kFunctionWordFile = "jefzk.dic";
+
+std::int32_t record(std::int32_t code) {
+    engine_error_set(code);
+    return code;
+}
+
+// A setting of the current custom, else of the installation.
+std::optional<std::string> SettingOf(std::string_view name) {
+    const std::string key(name);
+    std::string value;
+    if (custom_env_get(key.c_str(), value) == 1) return value;
+    if (const char* installed = engine_getenv(key.c_str())) return std::string(installed);
+    return std::nullopt;
+}
+
+DictionaryOptions EngineDictionaryOptions() {
+    DictionaryOptions options;
+    options.setting = SettingOf;
+    const char* verbose = engine_getenv("VERBOSE");
+    options.verbose = verbose != nullptr && std::string_view(verbose) == "1";
+    return options;
+}
+
+// The file named after a dictionary setting and its extension in a directory
+// kind; none when the setting or the file is missing.
+std::optional<std::string> NamedFile(const char* settingName, const char* extension, int kind) {
+    std::string base;
+    if (custom_env_get(settingName, base) != 1 || base.empty()) return std::nullopt;
+    std::string found;
+    if (!engine_file_exists_kind((base + extension).c_str(), found, kind)) return std::nullopt;
+    return found;
+}
+
+// The read lock of the user dictionaries, released when the opening ends.
+class UserDicReadAccess {
+  public:
+    UserDicReadAccess() : held_(user_dic_access_begin('R') == 0) {}
+    ~UserDicReadAccess() {
+        if (held_) user_dic_access_end('R');
+    }
+    UserDicReadAccess(const UserDicReadAccess&) = delete;
+    UserDicReadAccess& operator=(const UserDicReadAccess&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    bool held_;
+};
+
+// The system's form of a path the engine found; none when it has none.
+std::optional<std::string> SystemPathOf(const std::string& found) {
+    try {
+        return win32::SystemPath(found);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+EngineData::EngineData() : dictionaries(EngineDictionaryOptions()) {}
+
+EngineData& SessionData() {
+    static EngineData data;
+    return data;
+}
+
+std::int32_t OpenBunsetsuTables() {
+    std::string found;
+    if (!engine_file_exists(kBunsetsuFile, found)) return record(250);
+    const std::optional<std::string> path = SystemPathOf(found);
+    if (!path) return record(250);
+    if (SessionData().tables.load_bunsetsu_dic(std::filesystem::path(*path).parent_path()) != 0)
+        return record(250);
+    return 0;
+}
+
+void CloseBunsetsuTables() { SessionData().tables.unload_bunsetsu_dic(); }
+
+std::int32_t translation_dics_open() {
+    const std::optional<std::string> user = NamedFile("DICT_USER", ".jud", kUserDir);
+    const std::optional<std::string> technical = NamedFile("DICT_TECH", ".jtd", kTechDir);
+    std::string common;
+    if (!user || !technical || !engine_file_exists(kCommonFile, common)) return record(212);
+    if (user_dic_set_open(*user) != 0) return record(101);
+    const UserDicReadAccess access;
+    if (!access.Held()) return record(104);
+    try {
+        std::string functionWords;
+        if (!engine_file_exists(kFunctionWordFile, functionWords)) return record(212);
+        const auto fzkPath = SystemPathOf(functionWords);
+        const auto commonPath = SystemPathOf(common);
+        const auto technicalPath = SystemPathOf(*technical);
+        const auto userPath = SystemPathOf(*user);
+        if (!fzkPath || !commonPath || !technicalPath || !userPath) return record(212);
+        EngineData& data = SessionData();
+        if (data.dictionaries.open_translation_dics(fzkPath, commonPath, technicalPath, userPath,
+                                                    &data.lexiconVersion) != 0)
+            return record(212);
+    } catch (const std::bad_alloc&) {
+        return record(kErrorOutOfMemory);
+    } catch (const std::exception&) {
+        return record(kErrorSystem);
+    }
+    return 0;
+}
+
+void CloseTranslationDics() { SessionData().dictionaries.close_translation_dics(); }
+
+}  // namespace je

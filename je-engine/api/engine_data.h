@@ -1,0 +1,38 @@
+// The data files the analysis reads, opened by start-up: the morphology
+// tables "bunsetsu.dic" with the place names "jpdb.dic", and the translation
+// dictionaries with the user-dictionary set around them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "je-engine/lookup/translation_dictionaries.h"
+#include "je-engine/morphology/bunsetsu_tables.h"
+
+namespace je {
+
+struct EngineData {
+    BunsetsuTables tables;
+    TranslationDictionaries dictionaries;
+    // What the dictionary opening reported, for the lexical rules.
+    std::int16_t lexiconVersion = -1;
+
+    EngineData();
+};
+
+// The engine's one set, made on first use.
+EngineData& SessionData();
+
+// Step 1 of the open sequence: 0, or 250 (recorded). Without "jpdb.dic" the
+// analysis runs without place names.
+std::int32_t OpenBunsetsuTables();
+void CloseBunsetsuTables();
+
+// Step 3: finds the user, technical and common dictionaries (212), builds the
+// user-dictionary set (101), takes its read lock (104) and opens every
+// translation dictionary (212; 102 when the opening breaks down), releasing
+// the lock on every way out. The code is recorded.
+std::int32_t translation_dics_open();
+void CloseTranslationDics();
+
+}  // namespace je
