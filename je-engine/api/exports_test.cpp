@@ -134,8 +134,7 @@ class EngineLibrary : public ::testing::Test {
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
                              {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
         home_.Dir("data/tm2_usr");
-        InstallData(home_.Dir("data"));
-        UserDictionary(home_.Dir("data"));
+        je::testing::InstallBuiltEngineData(home_.Dir("data"));
         std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary)
             << je::write_jecustom(settings);
     }
@@ -147,14 +146,6 @@ class EngineLibrary : public ::testing::Test {
         }
     }
 
-    // The engine's built data, as installed: linked, not copied.
-    static void InstallData(const std::filesystem::path& folder) {
-        for (const auto& entry : std::filesystem::directory_iterator(kBuiltData)) {
-            const std::string name = entry.path().filename().string();
-            if (name.ends_with(".stamp")) continue;
-            std::filesystem::create_symlink(entry.path(), folder / name);
-        }
-    }
     // A new user dictionary "user.jud", a copy of the installed master.
     static void UserDictionary(const std::filesystem::path& folder) {
         std::filesystem::copy_file(std::filesystem::path(kBuiltData) / "jeuser.master",
@@ -412,6 +403,8 @@ TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
 // and a custom that cannot be written is reported.
 TEST_F(EngineLibrary, NewUserFilesAreNamedAsTheCallerNamesThem) {
     const std::string data = home_.Dir("data");
+    // The installed master is a link to the build's: replace the link, not the file.
+    std::filesystem::remove(data + "/jeuser.master");
     std::ofstream(data + "/jeuser.master", std::ios::binary) << std::string(100, 'm');
     for (std::int16_t codeMode : {0, 1}) {
         SCOPED_TRACE(codeMode);

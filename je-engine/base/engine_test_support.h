@@ -62,6 +62,21 @@ class EngineHome {
     std::optional<ScopedEnv> home_;
 };
 
+// The engine's data as the build installs it, linked (not copied) into a
+// test's data folder, and a new user dictionary "user.jud" copied from the
+// installed master. A test that changes one of the linked files removes its
+// link first, or it would change the build's file.
+inline void InstallBuiltEngineData(const std::filesystem::path& folder) {
+    const std::filesystem::path built = std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/je";
+    for (const auto& entry : std::filesystem::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".stamp")) continue;
+        std::filesystem::create_symlink(entry.path(), folder / name);
+    }
+    std::filesystem::copy_file(built / "jeuser.master", folder / "user.jud",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
 // The bytes of a file (empty when it cannot be read).
 inline std::string read_all(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

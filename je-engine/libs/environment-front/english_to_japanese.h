@@ -33,7 +33,7 @@ EJMT_EXPORT int ejmtenv_tm_file_init(int mode, const char* inputFile, const char
                                      void* options);
 EJMT_EXPORT int ejmtenv_tm_file_process_data(int step);
 EJMT_EXPORT int ejmtenv_tm_file_close();
-EJMT_EXPORT int ejmtenv_tm_get_dic_info_full(void** list, int* count);
+EJMT_EXPORT int ejmtenv_tm_get_dic_info_full(int* count, void** list);
 
 EJMT_EXPORT int ejmtptn_get_last_error();
 EJMT_EXPORT int ejmtptn_begin(const jemt_param_block* block, const char* name);

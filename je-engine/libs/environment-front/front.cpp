@@ -234,12 +234,12 @@ int mt_tm_file_close(int pair) {
     return Serve(
         pair, [] { return ejmtenv_tm_file_close(); }, [] { return jemtenv_tm_file_close(); });
 }
-int mt_tm_get_dic_info_full(int pair, void** list, int* count) {
+int mt_tm_get_dic_info_full(int pair, int* count, void** list) {
     if (!CheckPair(pair)) return 1;
     if (mt_change_custom_name(pair, nullptr) != 0) return 1;
     return Serve(
-        pair, [&] { return ejmtenv_tm_get_dic_info_full(list, count); },
-        [&] { return jemtenv_tm_get_dic_info_full(list, count); });
+        pair, [&] { return ejmtenv_tm_get_dic_info_full(count, list); },
+        [&] { return jemtenv_tm_get_dic_info_full(count, list); });
 }
 
 int mt_ptn_begin(int pair, const char* name) {

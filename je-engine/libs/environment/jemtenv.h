@@ -34,4 +34,4 @@ JEMTENV_EXPORT int jemtenv_tm_file_init(int mode, const char* inputFile, const c
                                         void* options);
 JEMTENV_EXPORT int jemtenv_tm_file_process_data(int step);
 JEMTENV_EXPORT int jemtenv_tm_file_close();
-JEMTENV_EXPORT int jemtenv_tm_get_dic_info_full(void** list, int* count);
+JEMTENV_EXPORT int jemtenv_tm_get_dic_info_full(int* count, void** list);

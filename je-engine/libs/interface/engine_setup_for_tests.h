@@ -27,8 +27,7 @@ class EngineInstallation {
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
                              {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
         home_.Dir("data/tm2_usr");
-        std::ofstream(Data() + "/mirodel.jtd") << "";
-        std::ofstream(Data() + "/user.jud") << "";
+        InstallBuiltEngineData(Data());
         std::ofstream(Data() + "/jecustom.dic", std::ios::binary) << write_jecustom(settings);
     }
     std::string Data() const { return home_.Dir("data"); }

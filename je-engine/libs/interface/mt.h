@@ -119,7 +119,7 @@ MT_EXPORT int mt_tm_find_str_ex(int pair, int resume, int threshold, const char*
                                 jemt_tm_search_record* record);
 MT_EXPORT int mt_stop_tm_find_str_ex(int pair);
 MT_EXPORT int mt_tm_get_dic_info_simple(int pair, int* out);
-MT_EXPORT int mt_tm_get_dic_info_full(int pair, void** list, int* count);
+MT_EXPORT int mt_tm_get_dic_info_full(int pair, int* count, void** list);
 MT_EXPORT int mt_tm_make_tgt(int pair, const char* source, char** out, const char* similarSource,
                              const char* similarTarget);
 MT_EXPORT int mt_tm_calc_sim(int pair, const char* first, const char* second, int* similarity);

@@ -40,4 +40,4 @@ int ejmtenv_tm_file_process_data(int) {
     return 100;
 }
 int ejmtenv_tm_file_close() { return Done(); }
-int ejmtenv_tm_get_dic_info_full(void**, int*) { return Unavailable(); }
+int ejmtenv_tm_get_dic_info_full(int*, void**) { return Unavailable(); }
