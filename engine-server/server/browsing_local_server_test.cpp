@@ -105,7 +105,7 @@ std::string Text(const BStr& text) { return Utf16ToUtf8(bstr_view(text.get())); 
 class BrowsingLocalServer : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(bus_.Running());
+        ASSERT_TRUE(com_testing::TestProgramBus().Running());
         ::setenv(kEngineDataFolderVariable,
                  (std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/ej").c_str(), 1);
         ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(ZT_ENGINE_PROGRAM)), S_OK);
@@ -140,7 +140,6 @@ class BrowsingLocalServer : public ::testing::Test {
 
     static constexpr const char16_t* kDictionary = u"Words.ZPUEJ";
     engine_testing::EngineEnvironment environment_;
-    com_testing::PrivateSessionBus bus_;
     ComPtr<ITranslationEngine3> engine_;
     ComPtr<IDispatch> style_;
 };

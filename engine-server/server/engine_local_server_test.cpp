@@ -72,8 +72,7 @@ TEST(EngineLocalServer, AnotherProcessTranslatesWithTheClientsObjects) {
     engine_testing::EngineEnvironment environment;
     ::setenv(kEngineDataFolderVariable,
              (std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/ej").c_str(), 1);
-    com_testing::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.Running());
+    ASSERT_TRUE(com_testing::TestProgramBus().Running());
     ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(ZT_ENGINE_PROGRAM)), S_OK);
     RegisterTranslationEngineRemoting();
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);

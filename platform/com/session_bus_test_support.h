@@ -53,4 +53,12 @@ class PrivateSessionBus {
     std::string address_;
 };
 
+// The private bus of a whole test program, started by its first user and
+// ended with the program. A process keeps its connection to the first bus it
+// reached, so the tests of one program that cross processes share this bus.
+inline PrivateSessionBus& TestProgramBus() {
+    static PrivateSessionBus bus;
+    return bus;
+}
+
 }  // namespace com_testing
