@@ -18,7 +18,6 @@ namespace controls {
 namespace {
 
 constexpr int kPopupMaxHeight = 200;
-constexpr int kButtonWidth = 16;
 constexpr int kMaxComboPointSize = 9;
 constexpr int kIdealMinimumWidth = 20;
 constexpr int kIdealExtraWidth = 26;
