@@ -26,7 +26,8 @@ class SentenceEndFromStringFlexLexer : public Utf16FlexScanner<sefsFlexLexer> {
     void BeforeToken() override;
 
   private:
-    AddressMarkLookout addressLookout_{SentenceEndFromStringCharClasses(), "@:/\\|"};
+    AddressStartLookout addressLookout_{SentenceEndFromStringCharClasses(),
+                                        SentenceEndFromStringAddressRules()};
 };
 
 class SentenceEndFromStringLexer : public SentenceEndFromStringFlexLexer {

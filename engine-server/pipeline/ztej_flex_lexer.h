@@ -22,5 +22,5 @@ class ZTEJFlexLexer : public Utf16FlexScanner<ztejFlexLexer> {
     void BeforeToken() override;
 
   private:
-    AddressMarkLookout addressLookout_{ZTEJCharClasses(), "@:/\\"};
+    AddressStartLookout addressLookout_{ZTEJCharClasses(), ZTEJAddressRules()};
 };
