@@ -235,6 +235,23 @@ TEST_F(EngineRequestsTest, AFailedTranslationSaysSoInItsResultAndItsReport) {
     EXPECT_EQ(log->reports.size(), 2u);
 }
 
+// A token longer than the scanner's buffer or than a piece of the text stays as written, and the
+// sentences after it are translated; a long run of short tokens comes back with all its
+// characters.
+TEST_F(EngineRequestsTest, OverlongTokensStayAsWrittenAndTheRestIsTranslated) {
+    std::string base64;
+    while (base64.size() < 70000) base64 += "QUJDRA+/ab12Zm9v";
+    for (const std::string& run : {std::string(66000, 'a'), base64}) {
+        std::string japanese =
+            Translate(Utf8ToUtf16(run + " The dog runs. Open the file.", InvalidText::Strict));
+        EXPECT_NE(japanese.find("犬"), std::string::npos) << japanese.substr(japanese.size() - 60);
+        EXPECT_NE(japanese.find("ファイル"), std::string::npos);
+        std::erase(japanese, ' ');
+        EXPECT_EQ(japanese.find(run), 0u) << run.substr(0, 20);
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});
