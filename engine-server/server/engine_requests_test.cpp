@@ -252,6 +252,36 @@ TEST_F(EngineRequestsTest, OverlongTokensStayAsWrittenAndTheRestIsTranslated) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+namespace {
+
+// The whole literal, NULs and all.
+template <std::size_t N>
+std::u16string WithNuls(const char16_t (&text)[N]) {
+    return std::u16string(text, N - 1);
+}
+
+}  // namespace
+
+// A NUL in the text is read as a space: nothing after it is lost, in plain text or in HTML.
+TEST_F(EngineRequestsTest, ANulLosesNothingAfterIt) {
+    const struct {
+        std::u16string text;
+        bool html;
+        const char* expected;
+    } cases[] = {
+        {WithNuls(u"Save \0the file."), false, "ファイル"},
+        {WithNuls(u"Close the window\0 now."), false, "今"},
+        {WithNuls(u"Open the file.\0Close the window."), false, "ウィンドウ"},
+        {WithNuls(u"<p>Save\0\0\0 the file.</p><p>Close the window.</p>"), true, "ウィンドウ"},
+    };
+    for (const auto& c : cases) {
+        Put(u"HTML", c.html ? u"1" : u"0");
+        const std::string japanese = Translate(c.text);
+        EXPECT_NE(japanese.find(c.expected), std::string::npos) << japanese;
+        EXPECT_EQ(japanese.find('\0'), std::string::npos) << japanese;
+    }
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});
