@@ -144,7 +144,7 @@ void EtoJTranslator::ReadSentence(std::vector<Token>* sentence, bool* translate,
     if (words > kWordLimit) {
         *translate = false;
         OnSentenceState(2);
-    } else if (sentence->size() < 2) {
+    } else if (sentence->size() < 2 || words == 0) {
         *translate = false;
     } else if (words > kLongSentenceLimit) {
         *isLong = true;

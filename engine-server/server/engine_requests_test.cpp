@@ -282,6 +282,14 @@ TEST_F(EngineRequestsTest, ANulLosesNothingAfterIt) {
     }
 }
 
+// Runs of openers without their closers hold no word: they come back as written, at once.
+TEST_F(EngineRequestsTest, RunsOfOpenersComeBackAsWritten) {
+    for (const std::u16string& run :
+         {std::u16string(1400, u'('), std::u16string(1000, u'"'), std::u16string(12000, u'[')}) {
+        EXPECT_EQ(Utf8ToUtf16(Translate(run), InvalidText::Strict), run);
+    }
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});
