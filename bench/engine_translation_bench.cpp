@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -72,6 +73,13 @@ class BenchEngine {
     }
     // Null when the engine could not be made.
     ITranslationEngine3* get() const { return engine_.get(); }
+    void Put(const char16_t* name, const char16_t* value) {
+        ComPtr<IDispatch> prefs;
+        if (engine_ && engine_->get_Preferences(prefs.put()) == S_OK) {
+            BStr n(name), v(value);
+            prefs.As<ITranslationPreferences2>()->put_Preference(n.get(), v.get());
+        }
+    }
 
   private:
     engine_testing::EngineEnvironment environment_;
@@ -118,6 +126,50 @@ void BM_EngineTranslatesOpenerRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineTranslatesOpenerRuns)
     ->ArgsProduct({{'(', '"'}, {16 * 1024, 160 * 1024, 1600 * 1024}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// HTML documents of 4 KB to 400 KB through the engine object, of shapes whose time once grew
+// faster than their length: character references, nested elements, unclosed elements and
+// words in one element. The time per MB should be about equal at every size.
+std::u16string HtmlOfShape(std::int64_t shape, std::int64_t size) {
+    const std::size_t n = static_cast<std::size_t>(size);
+    std::u16string body;
+    switch (shape) {
+        case 0:
+            while (body.size() < n) body += u"&#;";
+            break;
+        case 1:
+            while (body.size() < n / 2) body += u"<b>";
+            body += u"word";
+            while (body.size() < n) body += u"</b>";
+            break;
+        case 2:
+            while (body.size() < n) body += u"<b>";
+            break;
+        default:
+            while (body.size() < n) body += u"word ";
+    }
+    return u"<p>" + body + u"</p>\n";
+}
+
+void BM_EngineTranslatesHtml(benchmark::State& state) {
+    BenchEngine engine;
+    if (!engine.get()) {
+        state.SkipWithError("engine setup failed");
+        return;
+    }
+    engine.Put(u"HTML", u"1");
+    const std::u16string document = HtmlOfShape(state.range(0), state.range(1));
+    for (auto _ : state) {
+        BStr source(document), result;
+        engine.get()->Translate(source.get(), result.put());
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_EngineTranslatesHtml)
+    ->ArgsProduct({{0, 1, 2, 3}, {4 * 1024, 40 * 1024, 400 * 1024}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -290,6 +290,22 @@ TEST_F(EngineRequestsTest, RunsOfOpenersComeBackAsWritten) {
     }
 }
 
+// In HTML, a tag, a comment or a text longer than the scanners' buffer loses nothing: it stays as
+// written and the sentences around it are translated.
+TEST_F(EngineRequestsTest, OverlongMarkupLosesNothing) {
+    Put(u"HTML", u"1");
+    const std::string run(70000, 'x');
+    for (const std::string& middle :
+         {"<a title=\"" + run + "\">link</a>", "<!--" + run + "-->", "<p>" + run + "</p>"}) {
+        const std::string japanese = Translate(Utf8ToUtf16(
+            "<p>The dog runs.</p>" + middle + "<p>Open the file.</p>", InvalidText::Strict));
+        EXPECT_EQ(japanese.rfind("<p>犬", 0), 0u) << japanese.substr(0, 40);
+        EXPECT_NE(japanese.find(run), std::string::npos) << middle.substr(0, 10);
+        EXPECT_NE(japanese.find("ファイル"), std::string::npos) << middle.substr(0, 10);
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});
