@@ -24,6 +24,7 @@ class SentenceEndFromStringFlexLexer : public Utf16FlexScanner<sefsFlexLexer> {
   protected:
     SentenceEndFromStringFlexLexer() : Utf16FlexScanner(SentenceEndFromStringCharClasses()) {}
     void BeforeToken() override;
+    bool CutsOverlongMatches() const override { return true; }
 
   private:
     AddressStartLookout addressLookout_{SentenceEndFromStringCharClasses(),

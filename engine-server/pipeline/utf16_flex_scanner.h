@@ -41,7 +41,7 @@ class Utf16FlexScanner : public FlexBase {
         try {
             kind = this->yylex();
         } catch (const FlexScannerError& e) {
-            if (std::string_view(e.what()) != kBufferOverflow) throw;
+            if (!CutsOverlongMatches() || std::string_view(e.what()) != kBufferOverflow) throw;
             kind = TakeOverlongMatch();
         }
         if (kind == kEOF) {
@@ -63,6 +63,9 @@ class Utf16FlexScanner : public FlexBase {
     virtual bool SourceAtEnd() = 0;
     // Runs before each token is scanned; it may choose the start condition.
     virtual void BeforeToken() {}
+    // Whether a match longer than the buffer becomes a word of what the buffer holds (see
+    // TakeOverlongMatch) rather than an error: right for text, not for markup.
+    virtual bool CutsOverlongMatches() const { return false; }
     // Whether the source has reported its end to the scanner.
     bool SourceEnded() const { return sourceEnded_; }
 

@@ -20,6 +20,7 @@ class ZTEJFlexLexer : public Utf16FlexScanner<ztejFlexLexer> {
   protected:
     ZTEJFlexLexer() : Utf16FlexScanner(ZTEJCharClasses()) {}
     void BeforeToken() override;
+    bool CutsOverlongMatches() const override { return true; }
 
   private:
     AddressStartLookout addressLookout_{ZTEJCharClasses(), ZTEJAddressRules()};

@@ -290,20 +290,30 @@ TEST_F(EngineRequestsTest, RunsOfOpenersComeBackAsWritten) {
     }
 }
 
-// In HTML, a tag, a comment or a text longer than the scanners' buffer loses nothing: it stays as
-// written and the sentences around it are translated.
+// In HTML, a text or comment longer than the scanners' buffer stays as written and the sentences
+// around it are translated; a tag that long is reported, and the page from there on stays as
+// written: nothing is lost.
 TEST_F(EngineRequestsTest, OverlongMarkupLosesNothing) {
     Put(u"HTML", u"1");
     const std::string run(70000, 'x');
-    for (const std::string& middle :
-         {"<a title=\"" + run + "\">link</a>", "<!--" + run + "-->", "<p>" + run + "</p>"}) {
+    const struct {
+        std::string middle;
+        const char* after;
+        std::size_t reports;
+    } cases[] = {
+        {"<p>" + run + "</p>", "ファイル", 0},
+        {"<a title=\"" + run + "\">link</a>", "Open the file.", 1},
+        {"<!--" + run + "-->", "ファイル", 0},
+    };
+    for (const auto& c : cases) {
+        log->reports.clear();
         const std::string japanese = Translate(Utf8ToUtf16(
-            "<p>The dog runs.</p>" + middle + "<p>Open the file.</p>", InvalidText::Strict));
+            "<p>The dog runs.</p>" + c.middle + "<p>Open the file.</p>", InvalidText::Strict));
         EXPECT_EQ(japanese.rfind("<p>犬", 0), 0u) << japanese.substr(0, 40);
-        EXPECT_NE(japanese.find(run), std::string::npos) << middle.substr(0, 10);
-        EXPECT_NE(japanese.find("ファイル"), std::string::npos) << middle.substr(0, 10);
+        EXPECT_NE(japanese.find(c.middle), std::string::npos) << c.middle.substr(0, 10);
+        EXPECT_NE(japanese.find(c.after), std::string::npos) << c.middle.substr(0, 10);
+        EXPECT_EQ(log->reports.size(), c.reports) << c.middle.substr(0, 10);
     }
-    EXPECT_TRUE(log->reports.empty());
 }
 
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
