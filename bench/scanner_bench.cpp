@@ -1,7 +1,7 @@
 // Time per megabyte of the scanners and the sentence ender on inputs that once made them
 // quadratic: many '<' without '>', C code, long attribute values, dot-leader tables of contents,
 // plain prose, long letter runs, runs that hold address marks but no address, and words longer
-// than the scanners' buffer. The per-MB rate at 100 KB and at 1 MB should be about equal.
+// than the scanners' buffer. The per-MB rate at 10 KB, 100 KB and 1 MB should be about equal.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr std::int64_t k10KB = 10 * 1024;
 constexpr std::int64_t k100KB = 100 * 1024;
 constexpr std::int64_t k1MB = 1024 * 1024;
 
@@ -148,6 +149,7 @@ void BM_Scan(benchmark::State& state) {
 #define ZT_SCANNER_BENCH(run, make)     \
     BENCHMARK(BM_Scan<run, make>)       \
         ->Name(#run "/" #make)          \
+        ->Arg(k10KB)                    \
         ->Arg(k100KB)                   \
         ->Arg(k1MB)                     \
         ->Unit(benchmark::kMillisecond) \

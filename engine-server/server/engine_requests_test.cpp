@@ -316,6 +316,23 @@ TEST_F(EngineRequestsTest, OverlongMarkupLosesNothing) {
     }
 }
 
+// Paths and command options keep their spelling through a translation.
+TEST_F(EngineRequestsTest, PathsAndOptionsKeepTheirSpelling) {
+    const struct {
+        const char16_t* english;
+        const char* kept;
+    } cases[] = {
+        {u"Use --verbose for details.", "--verbose"},
+        {u"Open ~/.config/app now.", "~/.config/app"},
+        {u"Copy the file to C:\\Temp\\new now.", "C:\\Temp\\new"},
+        {u"Run /usr/bin/env today.", "/usr/bin/env"},
+    };
+    for (const auto& c : cases) {
+        const std::string japanese = Translate(c.english);
+        EXPECT_NE(japanese.find(c.kept), std::string::npos) << japanese;
+    }
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});
