@@ -1,10 +1,13 @@
 // Sentences of up to 20 words translated per second through the engine object, one at a time
 // (so per core), over the built default dictionary, grammar and transfer rules, in a scratch
-// registry store; and the process's peak memory with the dictionary loaded.
+// registry store; and the process's peak memory with the dictionary loaded. Runs of openers
+// without closers, per MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_identity.h"
@@ -39,44 +42,135 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The engine object over the built data, in the scratch registry store, for one benchmark.
+class BenchEngine {
+  public:
+    BenchEngine() {
+        const std::filesystem::path data =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+            "share/ztpro/ej";
+        ::setenv(kEngineDataFolderVariable, data.c_str(), 1);
+        if (RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine") != S_OK ||
+            CoInitializeEx(nullptr, COINIT_MULTITHREADED) != S_OK)
+            return;
+        initialised_ = true;
+        CoRegisterClassObject(CLSID_TranslationEngine, MakeTranslationEngineClassObject().get(),
+                              CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+        ComPtr<IDispatch> prefs;
+        if (CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
+                             IID_ITranslationEngine3, engine_.put_void()) != S_OK ||
+            engine_->get_Preferences(prefs.put()) != S_OK) {
+            engine_.reset();
+            return;
+        }
+        BStr name(u"Dictionary_0"), value(u"builtin://Zentrovia E to J Dictionary.sdej");
+        prefs.As<ITranslationPreferences2>()->put_Preference(name.get(), value.get());
+    }
+    ~BenchEngine() {
+        engine_.reset();
+        if (cookie_) CoRevokeClassObject(cookie_);
+        if (initialised_) CoUninitialize();
+    }
+    // Null when the engine could not be made.
+    ITranslationEngine3* get() const { return engine_.get(); }
+    void Put(const char16_t* name, const char16_t* value) {
+        ComPtr<IDispatch> prefs;
+        if (engine_ && engine_->get_Preferences(prefs.put()) == S_OK) {
+            BStr n(name), v(value);
+            prefs.As<ITranslationPreferences2>()->put_Preference(n.get(), v.get());
+        }
+    }
+
+  private:
+    engine_testing::EngineEnvironment environment_;
+    bool initialised_ = false;
+    DWORD cookie_ = 0;
+    ComPtr<ITranslationEngine3> engine_;
+};
+
 void BM_EngineTranslatesSentences(benchmark::State& state) {
-    engine_testing::EngineEnvironment environment;
-    const std::filesystem::path data =
-        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-        "share/ztpro/ej";
-    ::setenv(kEngineDataFolderVariable, data.c_str(), 1);
-    if (RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine") != S_OK ||
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED) != S_OK) {
+    BenchEngine engine;
+    if (!engine.get()) {
         state.SkipWithError("engine setup failed");
         return;
     }
-    DWORD cookie = 0;
-    CoRegisterClassObject(CLSID_TranslationEngine, MakeTranslationEngineClassObject().get(),
-                          CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-    {
-        ComPtr<ITranslationEngine3> engine;
-        ComPtr<IDispatch> prefs;
-        if (CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
-                             IID_ITranslationEngine3, engine.put_void()) != S_OK ||
-            engine->get_Preferences(prefs.put()) != S_OK) {
-            state.SkipWithError("no engine object");
-        } else {
-            BStr name(u"Dictionary_0"), value(u"builtin://Zentrovia E to J Dictionary.sdej");
-            prefs.As<ITranslationPreferences2>()->put_Preference(name.get(), value.get());
-            std::size_t next = 0;
-            for (auto _ : state) {
-                BStr source(kSentences[next++ % std::size(kSentences)]), result;
-                engine->Translate(source.get(), result.put());
-                benchmark::DoNotOptimize(result.get());
-            }
-            state.SetItemsProcessed(state.iterations());
-            state.counters["peak_rss_MB"] = PeakResidentMegabytes();
-        }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        BStr source(kSentences[next++ % std::size(kSentences)]), result;
+        engine.get()->Translate(source.get(), result.put());
+        benchmark::DoNotOptimize(result.get());
     }
-    CoRevokeClassObject(cookie);
-    CoUninitialize();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 // Each translation runs on the engine's worker thread: wall time counts.
 BENCHMARK(BM_EngineTranslatesSentences)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs of one opener without its closer, of 16 KB to 1.6 MB, through the engine object: once
+// cubic in the run's length; the time per MB should be about equal at every size.
+void BM_EngineTranslatesOpenerRuns(benchmark::State& state) {
+    BenchEngine engine;
+    if (!engine.get()) {
+        state.SkipWithError("engine setup failed");
+        return;
+    }
+    const std::u16string run(static_cast<std::size_t>(state.range(1)),
+                             static_cast<char16_t>(state.range(0)));
+    for (auto _ : state) {
+        BStr source(run), result;
+        engine.get()->Translate(source.get(), result.put());
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(1));
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_EngineTranslatesOpenerRuns)
+    ->ArgsProduct({{'(', '"'}, {16 * 1024, 160 * 1024, 1600 * 1024}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// HTML documents of 4 KB to 400 KB through the engine object, of shapes whose time once grew
+// faster than their length: character references, nested elements, unclosed elements and
+// words in one element. The time per MB should be about equal at every size.
+std::u16string HtmlOfShape(std::int64_t shape, std::int64_t size) {
+    const std::size_t n = static_cast<std::size_t>(size);
+    std::u16string body;
+    switch (shape) {
+        case 0:
+            while (body.size() < n) body += u"&#;";
+            break;
+        case 1:
+            while (body.size() < n / 2) body += u"<b>";
+            body += u"word";
+            while (body.size() < n) body += u"</b>";
+            break;
+        case 2:
+            while (body.size() < n) body += u"<b>";
+            break;
+        default:
+            while (body.size() < n) body += u"word ";
+    }
+    return u"<p>" + body + u"</p>\n";
+}
+
+void BM_EngineTranslatesHtml(benchmark::State& state) {
+    BenchEngine engine;
+    if (!engine.get()) {
+        state.SkipWithError("engine setup failed");
+        return;
+    }
+    engine.Put(u"HTML", u"1");
+    const std::u16string document = HtmlOfShape(state.range(0), state.range(1));
+    for (auto _ : state) {
+        BStr source(document), result;
+        engine.get()->Translate(source.get(), result.put());
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_EngineTranslatesHtml)
+    ->ArgsProduct({{0, 1, 2, 3}, {4 * 1024, 40 * 1024, 400 * 1024}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

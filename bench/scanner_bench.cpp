@@ -1,6 +1,7 @@
 // Time per megabyte of the scanners and the sentence ender on inputs that once made them
 // quadratic: many '<' without '>', C code, long attribute values, dot-leader tables of contents,
-// plain prose and long letter runs. The per-MB rate at 100 KB and at 1 MB should be about equal.
+// plain prose, long letter runs, runs that hold address marks but no address, and words longer
+// than the scanners' buffer. The per-MB rate at 10 KB, 100 KB and 1 MB should be about equal.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr std::int64_t k10KB = 10 * 1024;
 constexpr std::int64_t k100KB = 100 * 1024;
 constexpr std::int64_t k1MB = 1024 * 1024;
 
@@ -56,6 +58,17 @@ std::u16string Prose(std::int64_t size) {
 // Runs of 60,000 letters: below the scanners' 65,535-character limit for one match.
 std::u16string LetterRuns(std::int64_t size) {
     return Repeat(std::u16string(60000, u'a') + u" ", size);
+}
+
+// One run of address characters that holds address marks but never finishes an address.
+std::u16string SlashRun(std::int64_t size) { return Repeat(u"a/", size); }
+std::u16string ColonRun(std::int64_t size) { return Repeat(u"a:", size); }
+std::u16string HomeRun(std::int64_t size) { return Repeat(u"~/", size); }
+std::u16string DrivePathRun(std::int64_t size) { return u"C:" + Repeat(u"\\a", size - 2); }
+std::u16string PipeRun(std::int64_t size) { return Repeat(u"a|", size); }
+// Words of 70,000 letters: longer than the scanners' buffer, cut there.
+std::u16string OverlongWords(std::int64_t size) {
+    return Repeat(std::u16string(70000, u'a') + u" The dog runs. ", size);
 }
 
 using Generator = std::u16string (*)(std::int64_t);
@@ -136,6 +149,7 @@ void BM_Scan(benchmark::State& state) {
 #define ZT_SCANNER_BENCH(run, make)     \
     BENCHMARK(BM_Scan<run, make>)       \
         ->Name(#run "/" #make)          \
+        ->Arg(k10KB)                    \
         ->Arg(k100KB)                   \
         ->Arg(k1MB)                     \
         ->Unit(benchmark::kMillisecond) \
@@ -148,7 +162,13 @@ void BM_Scan(benchmark::State& state) {
     ZT_SCANNER_BENCH(run, LongAttributes);    \
     ZT_SCANNER_BENCH(run, DotLeaderContents); \
     ZT_SCANNER_BENCH(run, Prose);             \
-    ZT_SCANNER_BENCH(run, LetterRuns)
+    ZT_SCANNER_BENCH(run, LetterRuns);        \
+    ZT_SCANNER_BENCH(run, SlashRun);          \
+    ZT_SCANNER_BENCH(run, ColonRun);          \
+    ZT_SCANNER_BENCH(run, HomeRun);           \
+    ZT_SCANNER_BENCH(run, DrivePathRun);      \
+    ZT_SCANNER_BENCH(run, PipeRun);           \
+    ZT_SCANNER_BENCH(run, OverlongWords)
 
 ZT_SCANNER_BENCH_ALL_INPUTS(RunEnglishScanner);
 ZT_SCANNER_BENCH_ALL_INPUTS(RunSentenceEndFromString);

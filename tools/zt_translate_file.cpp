@@ -3,6 +3,8 @@
 // one output line for each input line.
 //
 //   zt_translate_file [--html] [FILE...]
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -28,6 +30,8 @@ constexpr std::size_t kProgressLines = 200;
 // Longest piece of a line one translation gets: far below the engine's token numbers, and small
 // enough that the memory of a translation stays a few megabytes.
 constexpr std::size_t kPieceCharacters = 32768;
+// Longest HTML document, which goes to the engine whole.
+constexpr std::size_t kLongestDocument = 1 << 24;
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -119,37 +123,36 @@ class EngineClient {
     ComPtr<ITranslationEngine3> engine_;
 };
 
-// Counts the lines of a file, so that its encoding is checked before anything is translated.
+// Counts the lines of a file, so that its encoding is checked before anything is translated; 0
+// (unknown) for what is not a regular file, which may be read only once or never end.
 std::size_t CheckedLineCount(const std::string& name) {
-    TextLineReader reader(name);
+    struct stat status {};
+    if (name == "-" || ::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    TextLineReader reader(name, kPieceCharacters);
     std::size_t count = 0;
-    for (std::u16string line; reader.Next(line);) ++count;
+    for (std::u16string line; reader.Next(line);) count += !reader.LineGoesOn();
     return count;
 }
 
-// A long line goes to the engine in pieces, so that one translation's memory and token numbers
-// stay bounded whatever the length of the line.
-std::u16string TranslateLine(EngineClient& engine, std::u16string_view line) {
-    std::u16string japanese;
-    for (const std::u16string_view piece : SplitLongLine(line, kPieceCharacters))
-        japanese += engine.Translate(piece);
-    return japanese;
-}
-
 // One output line for each input line, written as it is translated: the engine's own line ends
-// are made spaces. totalLines is 0 when unknown (standard input).
+// are made spaces. A long line goes to the engine in pieces as it is read, so that memory and
+// one translation's token numbers stay bounded whatever the length of the line. totalLines is 0
+// when unknown.
 void TranslateLines(EngineClient& engine, const std::string& name, std::size_t totalLines) {
-    TextLineReader reader(name);
+    TextLineReader reader(name, kPieceCharacters);
     std::size_t done = 0;
-    for (std::u16string line; reader.Next(line);) {
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-        std::u16string japanese = line.empty() ? line : TranslateLine(engine, line);
+    for (std::u16string piece; reader.Next(piece);) {
+        const bool lineEnds = !reader.LineGoesOn();
+        if (lineEnds && !piece.empty() && piece.back() == u'\r') piece.pop_back();
+        std::u16string japanese = piece.empty() ? piece : engine.Translate(piece);
         for (char16_t& c : japanese)
             if (c == u'\n' || c == u'\r') c = u' ';
-        while (!japanese.empty() && japanese.back() == u' ') japanese.pop_back();
+        if (lineEnds)
+            while (!japanese.empty() && japanese.back() == u' ') japanese.pop_back();
         std::string out = Utf16ToUtf8(japanese);
         if (reader.LineEnded()) out += '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
+        if (!lineEnds) continue;
         ++done;
         if (done % 100 != 0) continue;
         if (totalLines > kProgressLines)
@@ -159,13 +162,16 @@ void TranslateLines(EngineClient& engine, const std::string& name, std::size_t t
     }
 }
 
-// An HTML document goes to the engine whole.
+// An HTML document goes to the engine whole, up to a bound on its length.
 std::u16string WholeText(const std::string& name) {
-    TextLineReader reader(name);
+    TextLineReader reader(name, kPieceCharacters);
     std::u16string text;
-    for (std::u16string line; reader.Next(line);) {
-        text += line;
+    for (std::u16string piece; reader.Next(piece);) {
+        text += piece;
         if (reader.LineEnded()) text += u'\n';
+        if (text.size() > kLongestDocument)
+            throw InputError(name + ": longer than " + std::to_string(kLongestDocument) +
+                             " characters, too long for one HTML translation");
     }
     return text;
 }

@@ -74,8 +74,10 @@ class LexicalChartTooLarge : public std::runtime_error {
 
 class LexicalChart {
   public:
-    // The most tokens a chart takes: n(n + 1)/2 cells must stay within reach.
-    static constexpr std::size_t kMaxTokens = 4096;
+    // The most tokens a chart takes: its n(n + 1)/2 cells, half a million here, stay tens of
+    // megabytes (at 4096 tokens they took more than a gigabyte), and no parse takes a sentence
+    // this long anyway.
+    static constexpr std::size_t kMaxTokens = 1024;
 
     LexicalChart() = default;
     explicit LexicalChart(std::size_t tokenCount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <string_view>
 
@@ -95,6 +96,19 @@ constexpr std::array<TimeSuffix, 8> kTimeSuffixes = {{{"am", "a.m"},
                                                       {"P.M", "p.m"}}};
 
 // The next record after b that is not white space.
+// Characters a path or a command option is written with.
+bool IsPathText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+               c == '/' || c == '\\' || c == '.' || c == '-' || c == '_' || c == '~' || c == ':';
+    });
+}
+
+bool StartsLetter(const std::string& text) {
+    return !text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+}
+
 std::size_t NextSignificantRecord(const WordLookupResults& records, std::size_t b) {
     for (std::size_t i = b + 1; i < records.size(); ++i) {
         if (!IsWhiteKind(records[i].Kind())) return i;
@@ -179,6 +193,7 @@ void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates&
     WordLookupResults built;
     BuildRecords(built);
     AddFinalLineBreak(built);
+    JoinPathsAndOptions(built);
     NameClasses(built);
     DropTrailingTabs(built);
     SplitTimeSuffixes(built);
@@ -353,6 +368,45 @@ void LexicalClassifier::SplitTimeSuffixes(WordLookupResults& records) {
             break;
         }
     }
+}
+
+// A path ("~/.config/app", "/usr/bin", "C:\\Temp") or a command option ("--verbose") is one
+// word as written: the scanner cuts it at every mark, and its pieces, glued without a space,
+// would be read (and written) as words of their own.
+void LexicalClassifier::JoinPathsAndOptions(WordLookupResults& records) {
+    for (std::size_t b = 0; b < records.size(); ++b) {
+        if (b > 0 && !records[b - 1].spaceAfter && records[b - 1].end == records[b].start)
+            continue;  // not the start of a word
+        std::size_t e = b;
+        while (e + 1 < records.size() && !records[e].spaceAfter &&
+               records[e].end == records[e + 1].start && IsPathText(records[e + 1].text) &&
+               !IsClassText(records[e + 1].text))
+            ++e;
+        // A final period or colon ends the sentence or the clause, not the path.
+        while (e > b && (records[e].text == "." || records[e].text == ":")) --e;
+        if (e == b || !IsPathText(records[b].text)) continue;
+        const std::string& first = records[b].text;
+        const bool path =
+            (first == "~" || first == "/" || first == "\\") &&
+            std::any_of(records.begin() + static_cast<std::ptrdiff_t>(b) + 1,
+                        records.begin() + static_cast<std::ptrdiff_t>(e) + 1,
+                        [](const WordLookupResult& r) { return StartsLetter(r.text); });
+        const bool drive = e >= b + 2 && first.size() == 1 && StartsLetter(first) &&
+                           records[b + 1].text == ":" &&
+                           (records[b + 2].text == "\\" || records[b + 2].text == "/");
+        // Options are written in lower case: "-Click" and "-Asian" are words after a dash.
+        const bool option = (first == "-" || first == "--") && StartsLower(records[b + 1].text);
+        if (!path && !drive && !option) continue;
+        for (std::size_t i = b + 1; i <= e; ++i) {
+            records[b].text += records[i].text;
+            records[i].token = WithTokenKind(records[i].token, kNoTokenKind);
+        }
+        records[b].token = WithTokenKind(records[b].token, kWordKind);
+        records[b].end = records[e].end;
+        records[b].spaceAfter = records[e].spaceAfter;
+        b = e;
+    }
+    std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
 }
 
 void LexicalClassifier::JoinAbbreviationPeriods(WordLookupResults& records) const {

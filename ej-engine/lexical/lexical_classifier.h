@@ -39,6 +39,7 @@ class LexicalClassifier {
 
     void BuildRecords(WordLookupResults& records);
     void AddFinalLineBreak(WordLookupResults& records);
+    static void JoinPathsAndOptions(WordLookupResults& records);
     static void NameClasses(WordLookupResults& records);
     static void DropTrailingTabs(WordLookupResults& records);
     static void SplitTimeSuffixes(WordLookupResults& records);

@@ -182,6 +182,32 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
     EXPECT_EQ(out.phrases[0].first, 1u);
 }
 
+// A path or a command option, cut by the scanner at every mark, is one word as written; a dash
+// before a capital, a final period and a lone slash between words stay apart.
+TEST(LexicalClassifier, PathsAndOptionsAreOneWord) {
+    constexpr unsigned D = kDashKind;
+    constexpr unsigned C = kColonKind;
+    struct Case {
+        std::vector<TokenSpec> tokens;
+        const char* texts;
+    };
+    const Case cases[] = {
+        {{{W, u"Use"}, {S, u" "}, {D, u"--"}, {W, u"verbose"}, {S, u" "}, {W, u"now"}},
+         "Use|--verbose|now|zxjCR"},
+        {{{W, u"~"}, {W, u"/"}, {P, u"."}, {W, u"config"}, {W, u"/"}, {W, u"app"}, {P, u"."}},
+         "~/.config/app|."},
+        {{{W, u"C"}, {C, u":"}, {W, u"\\"}, {W, u"Temp"}, {S, u" "}, {W, u"x"}},
+         "C:\\Temp|x|zxjCR"},
+        {{{W, u"/"}, {W, u"usr"}, {W, u"/"}, {W, u"bin"}}, "/usr/bin|zxjCR"},
+        {{{D, u"-"}, {W, u"Click"}, {S, u" "}, {W, u"it"}}, "zxjDASH|Click|it|zxjCR"},
+        {{{W, u"and"}, {W, u"/"}, {W, u"or"}}, "and|/|or|zxjCR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        EXPECT_EQ(Classify(c.tokens).Texts(), c.texts);
+    }
+}
+
 // "'s" right after a word that can own something, before a word it owns, is
 // its possessive; after a pronoun or "there" it is "is", and after "let"
 // "us"; before "been" it is "has". A lone apostrophe after a plural in -s

@@ -20,6 +20,8 @@ SentenceDriver::SentenceDriver(EJAnalysisSession& session, const GrammarTables& 
     : session_(session), grammar_(grammar), state_(state), scorer_(grammar, session) {}
 
 int SentenceDriver::AnalyzeEnglishSentence() {
+    if (session_.chart.TokenCount() > SentenceParser::kMaxTokens)
+        throw HitLimitException("tokens in a sentence");
     state_.Reset(session_.chart.TokenCount());
     // The temporary dictionaries hold readings the chart refers to: keep
     // them alive whatever the session does with its own handles meanwhile.

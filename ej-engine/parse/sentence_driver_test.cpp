@@ -10,6 +10,7 @@
 #include "ej-engine/lexical/lexical_test_support.h"
 #include "ej-engine/parse/forest_trees.h"
 #include "ej-engine/parse/parse_test_grammar.h"
+#include "ej-engine/parse/sentence_parser.h"
 
 namespace ej {
 namespace {
@@ -100,6 +101,15 @@ TEST(SentenceDriver, ALimitHitFallsBackToFragmentsOrPassesOn) {
     EXPECT_EQ(analysis.best[0].rfind("(JOIN (GLOM ", 0), 0u) << analysis.best[0];
 
     EXPECT_THROW(Analyze(words, false, LimitsGrammar()), HitLimitException);
+}
+
+// Past the parser's length the work of a parse (every split of every span) would grow with the
+// cube of the length: such a sentence is a limit hit before any chart is made, fallback or not.
+TEST(SentenceDriver, ASentenceLongerThanTheParserTakesIsALimitHit) {
+    const TestWord open{"(", {{"PREP", "of"}}};
+    const std::vector<TestWord> words(SentenceParser::kMaxTokens + 1, open);
+    EXPECT_THROW(Analyze(words, true), HitLimitException);
+    EXPECT_NE(Analyze(std::vector<TestWord>(3, open), true).result, -1);
 }
 
 TEST(SentenceDriver, ALongSentenceIsParsedSegmentBySegment) {

@@ -51,6 +51,11 @@ class SentenceParser {
     static constexpr std::uint32_t kDerivationLimit = 600000;
     static constexpr std::size_t kFinalItemLimit = 65000;
     static constexpr std::size_t kClosureDepthLimit = 46;
+    // The parse tries every split of every span, n(n * n - 1) / 6 pairings of cells for n
+    // tokens: four million at this length, a fraction of a second. A longer sentence (a run of
+    // openers without their closers, say) is a limit hit before its chart is made; sentences of
+    // real text stay far below it.
+    static constexpr std::size_t kMaxTokens = 288;
 
     SentenceParser(EJAnalysisSession& session, const GrammarTables& grammar, ParseChart& chart);
 

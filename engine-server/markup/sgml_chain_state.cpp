@@ -36,7 +36,7 @@ bool SGMLChainState::IsText(Token token) const {
 }
 
 int SGMLChainState::Append(Token token, int parent) {
-    record_.push_back({token, parent});
+    record_.push_back({token, parent, parent == -1 ? 1 : record_[parent].depth + 1});
     const int node = static_cast<int>(record_.size()) - 1;
     nodeOf_[SerialOf(token)] = node;
     return node;
@@ -151,6 +151,23 @@ bool SGMLChainState::AncestorsOf(Token token, std::vector<Token>* ancestors) con
     for (int n = record_[it->second].parent; n != -1; n = record_[n].parent)
         ancestors->push_back(record_[n].token);
     std::reverse(ancestors->begin(), ancestors->end());
+    return true;
+}
+
+bool SGMLChainState::AncestorsBeyond(Token token, const std::vector<Token>& open,
+                                     std::size_t* common, std::vector<Token>* rest) const {
+    const auto it = nodeOf_.find(SerialOf(token));
+    if (!IsRecorded(token)) return false;
+    rest->clear();
+    int n = record_[it->second].parent;
+    // A node of open stands at its depth there, and its ancestors before it.
+    for (; n != -1; n = record_[n].parent) {
+        const Node& node = record_[n];
+        if (node.depth <= open.size() && open[node.depth - 1] == node.token) break;
+        rest->push_back(node.token);
+    }
+    *common = n == -1 ? 0 : record_[n].depth;
+    std::reverse(rest->begin(), rest->end());
     return true;
 }
 
@@ -272,7 +289,7 @@ void HTMLAnnotator::TrimOpenMarkup(std::vector<Token>& open) const {
 
 void HTMLAnnotator::SetOpenMarkup(std::vector<Token> open) {
     TrimOpenMarkup(open);
-    open_ = std::move(open);
+    SetOpen(std::move(open));
 }
 
 void HTMLAltTransAnnotator::SetOpenMarkup(std::vector<Token> open) {
@@ -280,13 +297,13 @@ void HTMLAltTransAnnotator::SetOpenMarkup(std::vector<Token> open) {
     startWritten_ = written_;
     startInsideWords_ = insideWords_;
     TrimOpenMarkup(open);
-    open_ = std::move(open);
+    SetOpen(std::move(open));
 }
 
 void HTMLAltTransAnnotator::RestartSentence() {
     std::vector<Token> open = start_;
     TrimOpenMarkup(open);
-    open_ = std::move(open);
+    SetOpen(std::move(open));
     written_ = startWritten_;
     insideWords_ = startInsideWords_;
 }
@@ -385,6 +402,14 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed, std::optional<To
     std::size_t common = 0;
     while (common < open_.size() && common < needed.size() && open_[common] == needed[common])
         ++common;
+    Establish(
+        common,
+        std::vector<Token>(needed.begin() + static_cast<std::ptrdiff_t>(common), needed.end()),
+        anchor);
+}
+
+void HTMLAnnotator::Establish(std::size_t common, const std::vector<Token>& rest,
+                              std::optional<Token> anchor) {
     for (std::size_t i = open_.size(); i-- > common;) {
         const Token start = open_[i];
         Token end;
@@ -406,7 +431,7 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed, std::optional<To
     for (Token space : heldSpaces_) output_.push_back(space);
     heldSpaces_.clear();
     // The elements that open and the markup that stood before the source word, in source order.
-    std::vector<Token> markup(needed.begin() + static_cast<std::ptrdiff_t>(common), needed.end());
+    std::vector<Token> markup(rest);
     if (anchor)
         for (Token attached : state_->AttachedBefore(*anchor))
             if (!written_.count(SerialOf(attached))) markup.push_back(attached);
@@ -414,7 +439,8 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed, std::optional<To
         return state_->RecordOrder(a) < state_->RecordOrder(b);
     });
     for (Token t : markup) WriteMarkup(t);
-    open_ = needed;
+    open_.resize(common);
+    open_.insert(open_.end(), rest.begin(), rest.end());
 }
 
 bool HTMLAnnotator::IsSpace(Token token) const {
@@ -474,8 +500,16 @@ void HTMLAnnotator::ProcessSentence() {
     }
     std::vector<Token> needed;
     for (const auto& [t, anchor] : placed) {
+        std::size_t common = 0;
+        if (anchor && openAreAncestors_ &&
+            state_->AncestorsBeyond(*anchor, open_, &common, &needed)) {
+            Establish(common, needed, anchor);
+            Write(t, std::nullopt);
+            continue;
+        }
         if (anchor && state_->AncestorsOf(*anchor, &needed)) {
             Establish(needed, anchor);
+            openAreAncestors_ = true;
             Write(t, std::nullopt);
             continue;
         }

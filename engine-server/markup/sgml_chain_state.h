@@ -27,6 +27,11 @@ class SGMLChainState {
     std::size_t RecordOrder(Token token) const;
     // The enclosing elements of a recorded token, outermost first.
     bool AncestorsOf(Token token, std::vector<Token>* ancestors) const;
+    // Like AncestorsOf, for a caller that holds the ancestors of another recorded token (open,
+    // root first): the token's ancestors are open's first *common and then *rest. Walks only
+    // the nodes the two do not share.
+    bool AncestorsBeyond(Token token, const std::vector<Token>& open, std::size_t* common,
+                         std::vector<Token>* rest) const;
     bool MatchingEndTag(Token start, Token* end) const;
     // The end tag of an enclosing element that ended an element whose own end tag was omitted.
     bool ImpliedEnd(Token start, Token* end) const;
@@ -46,6 +51,7 @@ class SGMLChainState {
     struct Node {
         Token token;
         int parent;
+        std::size_t depth;  // its ancestors and itself
     };
     int Append(Token token, int parent);
     void Close(Token end);
@@ -105,6 +111,11 @@ class HTMLAnnotator : public Filter {
 
   protected:
     void TrimOpenMarkup(std::vector<Token>& open) const;
+    // Markup open from elsewhere than the ancestors of a recorded token.
+    void SetOpen(std::vector<Token> open) {
+        open_ = std::move(open);
+        openAreAncestors_ = false;
+    }
     std::vector<Token> open_;
     std::set<std::uint32_t> written_;      // source markup written so far
     std::set<std::uint32_t> insideWords_;  // markup written inside a word
@@ -112,6 +123,8 @@ class HTMLAnnotator : public Filter {
   private:
     void ProcessSentence();
     void Establish(const std::vector<Token>& needed, std::optional<Token> anchor);
+    // Keeps open_'s first `common`, closes the rest and opens `rest` after them.
+    void Establish(std::size_t common, const std::vector<Token>& rest, std::optional<Token> anchor);
     void Write(Token token, std::optional<Token> anchor);
     void WriteMarkup(Token markup);
     Token SourceForm(Token token, Token source);
@@ -128,6 +141,9 @@ class HTMLAnnotator : public Filter {
     std::vector<Token> output_;
     std::vector<Token> heldSpaces_;
     std::deque<Token> ready_;
+    // open_ holds the ancestors of a recorded token: the next token's need not be built and
+    // compared again from the top, which in deep markup cost time quadratic in its depth.
+    bool openAreAncestors_ = false;
 };
 
 // Each alternative translation of a sentence starts from the same open markup, and writes the

@@ -25,12 +25,6 @@ struct FinderChain {
     EnglishSentenceEndFinder finder{&splitter, &counter, &store};
 };
 
-std::u16string Repeat(std::u16string_view piece, std::size_t times) {
-    std::u16string text;
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 // The texts of the sentences the finder cuts, separated by "|" (blanks between them trimmed).
 std::string Sentences(const std::u16string& text, bool newlineEnds = true) {
     FinderChain chain(text);

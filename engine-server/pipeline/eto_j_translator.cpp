@@ -146,7 +146,7 @@ void EtoJTranslator::ReadSentence(std::vector<Token>* sentence, bool* translate,
         *translate = false;
         overWordLimit_ = true;
         OnSentenceState(2);
-    } else if (sentence->size() < 2) {
+    } else if (sentence->size() < 2 || words == 0) {
         *translate = false;
     } else if (words > kLongSentenceLimit) {
         *isLong = true;

@@ -211,16 +211,35 @@ TEST(LexTokenizer, LongTextsAndTheBufferLimit) {
         words += KindOf(t) == kWord;
     EXPECT_EQ(words, 30000);
 
-    // One match longer than the scanner's buffer is an error, not a shortened token, also when
-    // the source delivers it one character at a time.
+    // One match longer than the scanner's buffer is cut where the buffer ends: its texts, one
+    // after the other, are the text as written, and the tokens after it are cut as ever, also
+    // when the source delivers it one character at a time.
+    const std::u16string longWord(70000, u'a');
+    const std::string after =
+        " Space\u2039 \u203A Word\u2039The\u203A Space\u2039 \u203A "
+        "Word\u2039dog\u203A Period\u2039.\u203A";
     const Token huge = counter.NewToken(kWord);
-    store.Store(huge, std::u16string(70000, u'a'));
+    store.Store(huge, longWord + u" The dog.");
     ListProducer hugeSource({huge});
-    LexTokenizer hugeTokenizer(&hugeSource, &counter, &store);
-    EXPECT_THROW(hugeTokenizer.GetNextToken(), FlexScannerError);
-    StringProducer hugeCharacters(std::u16string(70000, u'a'), &counter, &store);
-    LexTokenizer hugeByCharacter(&hugeCharacters, &counter, &store);
-    EXPECT_THROW(hugeByCharacter.GetNextToken(), FlexScannerError);
+    StringProducer hugeCharacters(longWord + u" The dog.", &counter, &store);
+    for (Producer* from :
+         {static_cast<Producer*>(&hugeSource), static_cast<Producer*>(&hugeCharacters)}) {
+        LexTokenizer hugeTokenizer(from, &counter, &store);
+        std::u16string joined;
+        Token t = hugeTokenizer.GetNextToken();
+        for (; KindOf(t) == kWord && joined.size() < longWord.size();
+             t = hugeTokenizer.GetNextToken()) {
+            std::u16string_view text;
+            store.FindView(t, &text);
+            joined += text;
+        }
+        EXPECT_TRUE(joined == longWord);
+        std::u16string_view text;
+        store.FindView(t, &text);
+        EXPECT_EQ("Space\u2039" + Printable(text) + "\u203A" +
+                      Describe(hugeTokenizer, store).insert(0, " "),
+                  after.substr(1));
+    }
 }
 
 // Long matches read on past one source character at a time; long runs without an address mark
@@ -237,6 +256,16 @@ TEST(LexTokenizer, LongMatchesAndRuns) {
                                    "a@b.c\u203A Space\u2039 \u203A Word\u2039x\u203A"},
         {letters + u" " + letters, word + " Space\u2039 \u203A " + word},
         {letters + u"/b.c", "InternetName\u2039" + std::string(5000, 'x') + "/b.c\u203A"},
+        // Runs that hold address marks but never finish an address are cut as ever.
+        {Repeat(u"a/", 3000), Repeat("Word\u2039a\u203A Word\u2039/\u203A", 3000, " ")},
+        {Repeat(u"a:", 3000), Repeat("Word\u2039a\u203A Colon\u2039:\u203A", 3000, " ")},
+        {Repeat(u"~/", 3000), Repeat("Word\u2039~\u203A Word\u2039/\u203A", 3000, " ")},
+        {u"C:" + Repeat(u"\\a", 3000),
+         "Word\u2039C\u203A Colon\u2039:\u203A " +
+             Repeat("Word\u2039\\\u203A Word\u2039a\u203A", 3000, " ")},
+        // ...and one finished at the end of the run makes the whole run an address.
+        {Repeat(u"a/", 3000) + u"b.c", "InternetName\u2039" + Repeat("a/", 3000, "") + "b.c\u203A"},
+        {Repeat(u"a:", 3000) + u"/b", "InternetName\u2039" + Repeat("a:", 3000, "") + "/b\u203A"},
     };
     for (const Case& c : cases) EXPECT_EQ(Tokenize(c.in), c.out) << Printable(c.in).substr(0, 40);
 

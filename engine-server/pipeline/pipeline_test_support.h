@@ -34,6 +34,22 @@ inline std::string Printable(std::u16string_view s) {
     return out;
 }
 
+// The piece times over; with a separator, between the pieces only.
+template <class Char>
+std::basic_string<Char> Repeat(std::basic_string_view<Char> piece, std::size_t times,
+                               std::basic_string_view<Char> separator = {}) {
+    std::basic_string<Char> text;
+    for (std::size_t i = 0; i < times; ++i)
+        (text += i ? separator : std::basic_string_view<Char>()) += piece;
+    return text;
+}
+inline std::u16string Repeat(std::u16string_view piece, std::size_t times) {
+    return Repeat<char16_t>(piece, times);
+}
+inline std::string Repeat(std::string_view piece, std::size_t times, std::string_view separator) {
+    return Repeat<char>(piece, times, separator);
+}
+
 // "Kind‹text›" for every token up to the end of input (kinds without a text: the name alone).
 inline std::string Describe(Producer& producer, const TokenTextStore& store) {
     std::string out;

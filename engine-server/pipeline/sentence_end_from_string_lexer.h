@@ -24,9 +24,11 @@ class SentenceEndFromStringFlexLexer : public Utf16FlexScanner<sefsFlexLexer> {
   protected:
     SentenceEndFromStringFlexLexer() : Utf16FlexScanner(SentenceEndFromStringCharClasses()) {}
     void BeforeToken() override;
+    bool CutsOverlongMatches() const override { return true; }
 
   private:
-    AddressMarkLookout addressLookout_{SentenceEndFromStringCharClasses(), "@:/\\|"};
+    AddressStartLookout addressLookout_{SentenceEndFromStringCharClasses(),
+                                        SentenceEndFromStringAddressRules()};
 };
 
 class SentenceEndFromStringLexer : public SentenceEndFromStringFlexLexer {

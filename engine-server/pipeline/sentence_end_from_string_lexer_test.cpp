@@ -54,10 +54,23 @@ TEST(SentenceEndFromStringLexer, SimpleTokensOfAString) {
     for (const auto& c : cases) EXPECT_EQ(SimpleTokens(c.in), c.out) << Printable(c.in);
 }
 
-TEST(SentenceEndFromStringLexer, AMatchLongerThanTheBufferIsAnError) {
-    SentenceEndFromStringLexer lexer(std::u16string(70000, u'a'));
+TEST(SentenceEndFromStringLexer, AMatchLongerThanTheBufferIsCutThere) {
+    SentenceEndFromStringLexer lexer(std::u16string(70000, u'a') + u" b");
     std::u16string_view text;
-    EXPECT_THROW(lexer.NextToken(&text), FlexScannerError);
+    std::u16string joined;
+    unsigned kind = lexer.NextToken(&text);
+    for (; kind == kWord; kind = lexer.NextToken(&text)) joined += text;
+    EXPECT_TRUE(joined == std::u16string(70000, u'a'));
+    EXPECT_EQ(kind, kSpace);
+    EXPECT_EQ(lexer.NextToken(&text), kWord);
+    EXPECT_TRUE(text == u"b");
+}
+
+TEST(SentenceEndFromStringLexer, RunsWithAddressMarksButNoAddress) {
+    EXPECT_EQ(SimpleTokens(Repeat(u"a|", 3000)), Repeat("Word‹a› Word‹|›", 3000, " "));
+    EXPECT_EQ(SimpleTokens(Repeat(u"a@", 2) + u"b"), "InternetName‹a@a@b›");
+    EXPECT_EQ(SimpleTokens(Repeat(u"a/", 3000) + u"b.c"),
+              "InternetName‹" + Repeat("a/", 3000, "") + "b.c›");
 }
 
 }  // namespace

@@ -8,7 +8,12 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-std::size_t TextPieceEnd(std::u16string_view text, std::size_t limit) {
+std::size_t TextPieceEnd(std::u16string_view text, std::size_t limit, char16_t before) {
+    if (!IsSpace(before) && !text.empty() && !IsSpace(text[0])) {
+        std::size_t runEnd = 1;
+        while (runEnd < text.size() && runEnd < limit && !IsSpace(text[runEnd])) ++runEnd;
+        if (runEnd < limit || runEnd == text.size()) return runEnd;
+    }
     if (text.size() <= limit) return text.size();
     // Whitespace goes with the text after it: a chain writes it before its next sentence, and
     // drops it at the end of its text.

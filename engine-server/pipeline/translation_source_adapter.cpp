@@ -49,6 +49,9 @@ void ProducerFromITranslationSource::Fill() {
         NoteClientLineEnd(raw);
         // One read is one sentence there: a CR at its end is its own line end.
         buffer_ = ConvertNativeNewlines(raw, this, sentencePerRead_ ? nullptr : &pendingCR_);
+        // A NUL means nothing to a translation, and a client's sink ends its text at one: it
+        // stands as a space, one character for one, so that every offset keeps.
+        std::replace(buffer_.begin(), buffer_.end(), u'\0', u' ');
         std::stable_sort(posSettings_.begin(), posSettings_.end(),
                          [](const auto& a, const auto& b) { return a.length > b.length; });
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine-server/pipeline/address_start_lookout.h"
+#include "engine-server/pipeline/char_class_table.h"
 #include "engine-server/pipeline/token.h"
 
 // An error of the scanner engine, such as a match longer than its buffer.
@@ -18,47 +20,10 @@ class FlexScannerError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class CharClassTable {
-  public:
-    struct Range {
-        char16_t first, last;
-        unsigned char byteClass;
-    };
-    // ASCII stands for itself; other code units get otherClass unless a range names them
-    // (later ranges win). U+0000 gets otherClass so that no class byte is a NUL.
-    CharClassTable(unsigned char otherClass, std::initializer_list<Range> ranges);
-    unsigned char operator[](char16_t c) const { return classes_[c]; }
-
-  private:
-    std::array<unsigned char, 0x10000> classes_;
-};
-
 // Shortcuts that decide what a scanner's rules would find ahead decide only within this distance
 // of the token's start: a look-ahead that reaches past the scanners' 65,535-unit buffer is left
 // to the rules, so that it still fails as they fail.
 constexpr std::size_t kLookAheadShortcutLimit = 65000;
-
-// For the address rules of the English scanners: an address lies within a run of characters
-// that no address crosses (blanks, controls, the classes \x81-\x85) and needs one of a few marks
-// in it (such as '@' or '/'). Asked at increasing positions, this reads each code unit once, so
-// that the scanner need not look for an address along a long run from every character in it.
-class AddressMarkLookout {
-  public:
-    AddressMarkLookout(const CharClassTable& classes, std::string_view marks)
-        : classes_(classes), marks_(marks) {}
-    // Whether the run from position at on (ahead holds the code units read from there) is known
-    // to hold no mark; false when it holds one or its end has not been read yet.
-    bool NoMarkAhead(std::u16string_view ahead, std::size_t at, bool inputEnded);
-
-  private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-    const CharClassTable& classes_;
-    std::string_view marks_;
-    std::size_t cursor_ = 0;        // the first code unit not looked at
-    std::size_t lastMark_ = kNone;  // the last mark of the run before cursor_
-    bool runEnded_ = false;         // the code unit at cursor_ ends the run
-};
 
 template <class FlexBase>
 class Utf16FlexScanner : public FlexBase {
@@ -72,7 +37,13 @@ class Utf16FlexScanner : public FlexBase {
         }
         Trim();
         BeforeToken();
-        const int kind = this->yylex();
+        int kind;
+        try {
+            kind = this->yylex();
+        } catch (const FlexScannerError& e) {
+            if (!CutsOverlongMatches() || std::string_view(e.what()) != kBufferOverflow) throw;
+            kind = TakeOverlongMatch();
+        }
         if (kind == kEOF) {
             ended_ = true;
             *text = {};
@@ -92,25 +63,27 @@ class Utf16FlexScanner : public FlexBase {
     virtual bool SourceAtEnd() = 0;
     // Runs before each token is scanned; it may choose the start condition.
     virtual void BeforeToken() {}
+    // Whether a match longer than the buffer becomes a word of what the buffer holds (see
+    // TakeOverlongMatch) rather than an error: right for text, not for markup.
+    virtual bool CutsOverlongMatches() const { return false; }
     // Whether the source has reported its end to the scanner.
     bool SourceEnded() const { return sourceEnded_; }
 
     int LexerInput(char* buffer, int room) override {
-        scratch_.resize(static_cast<std::size_t>(room));
+        const auto wanted = static_cast<std::size_t>(room);
         // flex moves an unfinished match to the front of its buffer and scans it again at every
         // read. A long one reads on, up to its own length and never past a token break or the
         // end, so that the reads grow with it and a long match costs time linear in its length.
-        const std::size_t unfinished = Unscanned().size();
-        int n = Read(scratch_.data(), room);
-        while (n > 0 && n < room && unfinished >= kReadOnFrom &&
-               static_cast<std::size_t>(n) < unfinished && scratch_[n - 1] != kTokenBreakUnit) {
-            const int more = Read(scratch_.data() + n, room - n);
-            if (more == 0) break;
-            n += more;
+        const std::size_t unfinished = given_ - consumed_;
+        if (ReadAhead() == 0) ReadMore(wanted);
+        while (ReadAhead() < wanted && unfinished >= kReadOnFrom && ReadAhead() < unfinished &&
+               units_.back() != kTokenBreakUnit && ReadMore(wanted - ReadAhead())) {
         }
-        for (int i = 0; i < n; ++i) buffer[i] = static_cast<char>(classes_[scratch_[i]]);
-        units_.append(scratch_.data(), static_cast<std::size_t>(n));
-        return n;
+        const std::size_t n = std::min(wanted, ReadAhead());
+        const char16_t* from = units_.data() + (given_ - base_);
+        for (std::size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>(classes_[from[i]]);
+        given_ += n;
+        return static_cast<int>(n);
     }
     void LexerError(const char* message) override { throw FlexScannerError(message); }
 
@@ -123,7 +96,7 @@ class Utf16FlexScanner : public FlexBase {
     }
     // For the actions: the current match reaches the end of all input.
     bool AtEndOfInput() {
-        return base_ + units_.size() == consumed_ + static_cast<std::size_t>(this->YYLeng()) &&
+        return given_ == consumed_ + static_cast<std::size_t>(this->YYLeng()) && ReadAhead() == 0 &&
                SourceAtEnd();
     }
     // For the actions: where the current match starts (in code units from the start of input)
@@ -135,7 +108,23 @@ class Utf16FlexScanner : public FlexBase {
     }
     // The code units read from the source but not yet handed out as tokens.
     std::u16string_view Unscanned() const {
-        return std::u16string_view(units_).substr(consumed_ - base_);
+        return std::u16string_view(units_).substr(consumed_ - base_, given_ - consumed_);
+    }
+    // Whether one of the address rules may match from the next token's start: reads on to the
+    // first code unit no address holds, which the lookout then learns at once.
+    bool AddressMayStart(AddressStartLookout& lookout) {
+        const std::size_t at = consumed_;
+        if (!lookout.Knows(at)) {
+            std::size_t end = std::max(at, breakSearched_);
+            for (;;) {
+                const std::size_t read = base_ + units_.size();
+                while (end < read && !lookout.IsBreak(units_[end - base_])) ++end;
+                if (end < read || !ReadMore(kReadAheadPiece)) break;
+            }
+            breakSearched_ = end;
+            lookout.Learn(at, std::u16string_view(units_).substr(at - base_, end - at));
+        }
+        return lookout.MayStart(at);
     }
     bool MatchHasTab() const {
         const char* text = this->YYText();
@@ -150,12 +139,32 @@ class Utf16FlexScanner : public FlexBase {
     // Matches shorter than this read one source piece at a time, as the scanner asks.
     static constexpr std::size_t kReadOnFrom = 64;
 
-    // ReadCodeUnits, asked no more once it has reported the end.
-    int Read(char16_t* buffer, int room) {
-        if (sourceEnded_) return 0;
-        const int n = ReadCodeUnits(buffer, room);
-        sourceEnded_ = n == 0;
-        return n;
+    static constexpr std::size_t kReadAheadPiece = 4096;
+    static constexpr std::string_view kBufferOverflow =
+        "input buffer overflow, can't enlarge buffer because scanner uses REJECT";
+
+    // Code units read from the source but not yet given to the scanner.
+    std::size_t ReadAhead() const { return base_ + units_.size() - given_; }
+    // Reads up to room code units from the source after those read so far; false at the end
+    // (ReadCodeUnits is asked no more once it has reported it).
+    bool ReadMore(std::size_t room) {
+        if (sourceEnded_) return false;
+        scratch_.resize(room);
+        const int n = ReadCodeUnits(scratch_.data(), static_cast<int>(room));
+        sourceEnded_ = n <= 0;
+        if (sourceEnded_) return false;
+        units_.append(scratch_.data(), static_cast<std::size_t>(n));
+        return true;
+    }
+    // A match longer than the scanner's buffer is cut there: what the buffer holds becomes one
+    // word, as written, and scanning goes on after it with an empty buffer, so that one
+    // over-long token costs no more than itself.
+    int TakeOverlongMatch() {
+        matchStart_ = consumed_;
+        matchLength_ = given_ - consumed_;
+        consumed_ = given_;
+        this->yy_flush_buffer(this->yy_buffer_stack[this->yy_buffer_stack_top]);
+        return kWord;
     }
 
     // Forgets code units of tokens already handed out.
@@ -170,7 +179,10 @@ class Utf16FlexScanner : public FlexBase {
     const CharClassTable& classes_;
     std::u16string units_;    // code units from absolute position base_ on
     std::u16string scratch_;  // one read
-    std::size_t base_ = 0, consumed_ = 0, matchStart_ = 0, matchLength_ = 0;
+    // Absolute positions: units_ starts at base_; given_ code units went to the scanner,
+    // consumed_ went out as tokens; no break lies between a token's start and breakSearched_.
+    std::size_t base_ = 0, given_ = 0, consumed_ = 0, matchStart_ = 0, matchLength_ = 0;
+    std::size_t breakSearched_ = 0;
     bool ended_ = false;
     bool sourceEnded_ = false;
 };

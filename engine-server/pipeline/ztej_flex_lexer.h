@@ -20,7 +20,8 @@ class ZTEJFlexLexer : public Utf16FlexScanner<ztejFlexLexer> {
   protected:
     ZTEJFlexLexer() : Utf16FlexScanner(ZTEJCharClasses()) {}
     void BeforeToken() override;
+    bool CutsOverlongMatches() const override { return true; }
 
   private:
-    AddressMarkLookout addressLookout_{ZTEJCharClasses(), "@:/\\"};
+    AddressStartLookout addressLookout_{ZTEJCharClasses(), ZTEJAddressRules()};
 };

@@ -239,6 +239,104 @@ TEST_F(EngineRequestsTest, AFailedTranslationSaysSoInItsResultAndItsReport) {
     EXPECT_EQ(log->reports.size(), 2u);
 }
 
+// A token longer than the scanner's buffer or than a piece of the text stays as written, and the
+// sentences after it are translated; a long run of short tokens comes back with all its
+// characters.
+TEST_F(EngineRequestsTest, OverlongTokensStayAsWrittenAndTheRestIsTranslated) {
+    std::string base64;
+    while (base64.size() < 70000) base64 += "QUJDRA+/ab12Zm9v";
+    for (const std::string& run : {std::string(66000, 'a'), base64}) {
+        std::string japanese =
+            Translate(Utf8ToUtf16(run + " The dog runs. Open the file.", InvalidText::Strict));
+        EXPECT_NE(japanese.find("犬"), std::string::npos) << japanese.substr(japanese.size() - 60);
+        EXPECT_NE(japanese.find("ファイル"), std::string::npos);
+        std::erase(japanese, ' ');
+        EXPECT_EQ(japanese.find(run), 0u) << run.substr(0, 20);
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
+namespace {
+
+// The whole literal, NULs and all.
+template <std::size_t N>
+std::u16string WithNuls(const char16_t (&text)[N]) {
+    return std::u16string(text, N - 1);
+}
+
+}  // namespace
+
+// A NUL in the text is read as a space: nothing after it is lost, in plain text or in HTML.
+TEST_F(EngineRequestsTest, ANulLosesNothingAfterIt) {
+    const struct {
+        std::u16string text;
+        bool html;
+        const char* expected;
+    } cases[] = {
+        {WithNuls(u"Save \0the file."), false, "ファイル"},
+        {WithNuls(u"Close the window\0 now."), false, "今"},
+        {WithNuls(u"Open the file.\0Close the window."), false, "ウィンドウ"},
+        {WithNuls(u"<p>Save\0\0\0 the file.</p><p>Close the window.</p>"), true, "ウィンドウ"},
+    };
+    for (const auto& c : cases) {
+        Put(u"HTML", c.html ? u"1" : u"0");
+        const std::string japanese = Translate(c.text);
+        EXPECT_NE(japanese.find(c.expected), std::string::npos) << japanese;
+        EXPECT_EQ(japanese.find('\0'), std::string::npos) << japanese;
+    }
+}
+
+// Runs of openers without their closers hold no word: they come back as written, at once.
+TEST_F(EngineRequestsTest, RunsOfOpenersComeBackAsWritten) {
+    for (const std::u16string& run :
+         {std::u16string(1400, u'('), std::u16string(1000, u'"'), std::u16string(12000, u'[')}) {
+        EXPECT_EQ(Utf8ToUtf16(Translate(run), InvalidText::Strict), run);
+    }
+}
+
+// In HTML, a text or comment longer than the scanners' buffer stays as written and the sentences
+// around it are translated; a tag that long is reported, and the page from there on stays as
+// written: nothing is lost.
+TEST_F(EngineRequestsTest, OverlongMarkupLosesNothing) {
+    Put(u"HTML", u"1");
+    const std::string run(70000, 'x');
+    const struct {
+        std::string middle;
+        const char* after;
+        std::size_t reports;
+    } cases[] = {
+        {"<p>" + run + "</p>", "ファイル", 0},
+        {"<a title=\"" + run + "\">link</a>", "Open the file.", 1},
+        {"<!--" + run + "-->", "ファイル", 0},
+    };
+    for (const auto& c : cases) {
+        log->reports.clear();
+        const std::string japanese = Translate(Utf8ToUtf16(
+            "<p>The dog runs.</p>" + c.middle + "<p>Open the file.</p>", InvalidText::Strict));
+        EXPECT_EQ(japanese.rfind("<p>犬", 0), 0u) << japanese.substr(0, 40);
+        EXPECT_NE(japanese.find(c.middle), std::string::npos) << c.middle.substr(0, 10);
+        EXPECT_NE(japanese.find(c.after), std::string::npos) << c.middle.substr(0, 10);
+        EXPECT_EQ(log->reports.size(), c.reports) << c.middle.substr(0, 10);
+    }
+}
+
+// Paths and command options keep their spelling through a translation.
+TEST_F(EngineRequestsTest, PathsAndOptionsKeepTheirSpelling) {
+    const struct {
+        const char16_t* english;
+        const char* kept;
+    } cases[] = {
+        {u"Use --verbose for details.", "--verbose"},
+        {u"Open ~/.config/app now.", "~/.config/app"},
+        {u"Copy the file to C:\\Temp\\new now.", "C:\\Temp\\new"},
+        {u"Run /usr/bin/env today.", "/usr/bin/env"},
+    };
+    for (const auto& c : cases) {
+        const std::string japanese = Translate(c.english);
+        EXPECT_NE(japanese.find(c.kept), std::string::npos) << japanese;
+    }
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});

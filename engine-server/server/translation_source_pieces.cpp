@@ -32,9 +32,10 @@ HRESULT TranslationSourcePieces::ReadCharacters(BSTR* data) {
         if (!pieceGiven_) {
             // One character past the limit tells whether the piece must be cut.
             while (!clientEnded_ && Buffered().size() <= limit_) ReadClient();
-            pieceLength_ = TextPieceEnd(Buffered(), limit_);
+            pieceLength_ = TextPieceEnd(Buffered(), limit_, lastHandedOut_);
             piece = Buffered().substr(0, pieceLength_);
             pieceGiven_ = true;
+            if (!piece.empty()) lastHandedOut_ = piece.back();
         }
         *data = BStr(piece).detach();
         handedOut_ += piece.size();

@@ -43,6 +43,7 @@ class TranslationSourcePieces final : public NoDispatchObject<ITranslationSource
     bool pieceGiven_ = false;
     std::size_t pieceLength_ = 0;
     std::uint64_t pieceStart_ = 0;
+    char16_t lastHandedOut_ = u' ';  // the last character of the pieces so far
 };
 
 // Runs a chain over each piece of the client's text in turn: run gets the piece's source and the

@@ -5,13 +5,42 @@
 #include "engine-server/pipeline/text_pieces.h"
 #include "platform/win32/codepage.h"
 
-TextLineReader::TextLineReader(const std::string& name)
-    : displayName_(name == "-" ? "standard input" : name), in_(&std::cin) {
+namespace {
+
+// One read takes at most this many bytes of a line.
+constexpr std::size_t kReadBytes = 1 << 16;
+
+// The length of the longest start of the bytes that does not end inside a UTF-8 character.
+std::size_t WholeCharacters(const std::string& bytes) {
+    const std::size_t size = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto b = static_cast<unsigned char>(bytes[size - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
+}  // namespace
+
+TextLineReader::TextLineReader(const std::string& name, std::size_t pieceLimit)
+    : displayName_(name == "-" ? "standard input" : name), in_(&std::cin), pieceLimit_(pieceLimit) {
     if (name != "-") {
         file_.open(name, std::ios::binary);
         if (!file_) throw InputError(name + ": cannot open file");
         in_ = &file_;
     }
+    ReadByteOrderMark();
+}
+
+TextLineReader::TextLineReader(std::istream& in, std::string displayName, std::size_t pieceLimit)
+    : displayName_(std::move(displayName)), in_(&in), pieceLimit_(pieceLimit) {
+    ReadByteOrderMark();
+}
+
+void TextLineReader::ReadByteOrderMark() {
+    if (pieceLimit_ < 2) pieceLimit_ = 2;
     const int first = in_->peek();
     if (first == 0xFF || first == 0xEF) {
         char mark[2] = {};
@@ -22,60 +51,87 @@ TextLineReader::TextLineReader(const std::string& name)
             in_->get();
         else if (!utf16_)
             bytes_.assign(mark, got);  // not a byte-order mark: the start of the first line
+        lineStarted_ = !bytes_.empty();
     }
     in_->clear(in_->rdstate() & ~std::ios::failbit);
 }
 
 bool TextLineReader::Next(std::u16string& line) {
     line.clear();
-    return utf16_ ? NextUtf16(line) : NextUtf8(line);
-}
-
-bool TextLineReader::NextUtf8(std::u16string& line) {
-    std::string rest;
-    const bool read = static_cast<bool>(std::getline(*in_, rest));
-    if (!read && bytes_.empty()) return false;
-    lineEnded_ = read && !in_->eof();
-    bytes_ += rest;
-    try {
-        line = Utf8ToUtf16(bytes_, InvalidText::Strict);
-    } catch (...) {
-        ThrowUnknownEncoding();
+    // One character past the limit tells whether the piece must be cut.
+    while (!lineRead_ && pending_.size() <= pieceLimit_) ReadSome();
+    if (!lineGoesOn_ && !lineStarted_) return false;  // the input ended before another line
+    const std::size_t end = TextPieceEnd(pending_, pieceLimit_, before_);
+    line.assign(pending_, 0, end);
+    pending_.erase(0, end);
+    lineGoesOn_ = !pending_.empty() || !lineRead_;
+    lineEnded_ = !lineGoesOn_ && lineFeed_;
+    if (lineGoesOn_) {
+        if (!line.empty()) before_ = line.back();
+    } else {
+        before_ = u' ';
+        lineRead_ = lineFeed_ = lineStarted_ = false;
     }
-    bytes_.clear();
     return true;
 }
 
-bool TextLineReader::NextUtf16(std::u16string& line) {
-    char pair[2];
-    bool any = false;
-    lineEnded_ = false;
-    while (in_->read(pair, 2)) {
-        any = true;
-        const auto c = static_cast<char16_t>(static_cast<unsigned char>(pair[0]) |
-                                             static_cast<unsigned char>(pair[1]) << 8);
-        if (c == u'\n') {
-            lineEnded_ = true;
-            return true;
-        }
-        line += c;
+void TextLineReader::ReadSome() {
+    if (inputEnded_) {
+        lineRead_ = true;
+        return;
     }
-    if (in_->gcount() != 0) ThrowUnknownEncoding();  // an odd byte at the end
-    return any;
+    if (utf16_)
+        ReadSomeUtf16();
+    else
+        ReadSomeUtf8();
+}
+
+void TextLineReader::ReadSomeUtf8() {
+    std::streambuf* buffer = in_->rdbuf();
+    for (std::size_t n = 0; n < kReadBytes; ++n) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            inputEnded_ = lineRead_ = true;
+            break;
+        }
+        lineStarted_ = true;
+        if (c == '\n') {
+            lineRead_ = lineFeed_ = true;
+            break;
+        }
+        bytes_ += static_cast<char>(c);
+    }
+    // A character cut by the read waits for the rest of its bytes.
+    const std::size_t whole = lineRead_ ? bytes_.size() : WholeCharacters(bytes_);
+    try {
+        pending_ += Utf8ToUtf16(std::string_view(bytes_).substr(0, whole), InvalidText::Strict);
+    } catch (...) {
+        ThrowUnknownEncoding();
+    }
+    bytes_.erase(0, whole);
+}
+
+void TextLineReader::ReadSomeUtf16() {
+    std::streambuf* buffer = in_->rdbuf();
+    for (std::size_t n = 0; n < kReadBytes; n += 2) {
+        const int low = buffer->sbumpc();
+        if (low == std::char_traits<char>::eof()) {
+            inputEnded_ = lineRead_ = true;
+            return;
+        }
+        const int high = buffer->sbumpc();
+        if (high == std::char_traits<char>::eof())
+            ThrowUnknownEncoding();  // an odd byte at the end
+        const auto c = static_cast<char16_t>(low | high << 8);
+        lineStarted_ = true;
+        if (c == u'\n') {
+            lineRead_ = lineFeed_ = true;
+            return;
+        }
+        pending_ += c;
+    }
 }
 
 void TextLineReader::ThrowUnknownEncoding() const {
     throw InputError(displayName_ + ": unknown encoding (not UTF-8 or UTF-16)");
-}
-
-std::vector<std::u16string_view> SplitLongLine(std::u16string_view line, std::size_t limit) {
-    std::vector<std::u16string_view> pieces;
-    if (limit < 2) limit = 2;
-    while (line.size() > limit) {
-        const std::size_t end = TextPieceEnd(line, limit);
-        pieces.push_back(line.substr(0, end));
-        line.remove_prefix(end);
-    }
-    pieces.push_back(line);
-    return pieces;
 }

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,57 @@ TEST_F(TextLineReaderTest, TextInNoKnownEncodingOrNoFileIsAnError) {
             << bytes;
     }
     EXPECT_THROW(TextLineReader("/nonexistent/text.txt"), InputError);
+}
+
+// A stream of one line that never ends, as /dev/zero is.
+class EndlessLine : public std::streambuf {
+  protected:
+    int_type underflow() override {
+        setg(block_, block_, block_ + sizeof block_);
+        return traits_type::to_int_type(block_[0]);
+    }
+
+  private:
+    char block_[4096] = {'x', 'y', ' ', '\xC3', '\xA9', ' '};  // the rest NULs
+};
+
+TEST(TextLineReaderPieces, ALineWithoutEndComesInBoundedPieces) {
+    EndlessLine endless;
+    std::istream in(&endless);
+    TextLineReader reader(in, "endless", 1000);
+    std::u16string piece;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(reader.Next(piece));
+        EXPECT_LE(piece.size(), 1000u);
+        EXPECT_FALSE(piece.empty());
+        EXPECT_TRUE(reader.LineGoesOn());
+    }
+}
+
+TEST(TextLineReaderPieces, PiecesOfALongLineJoinToIt) {
+    const std::string longWord(3000, 'a');
+    const std::string line = "Some words. " + longWord + " The dog runs. \xE2\x80\x94 end";
+    std::istringstream in(line + "\nnext\n");
+    TextLineReader reader(in, "text", 1000);
+    std::vector<std::u16string> pieces;
+    for (std::u16string piece; reader.Next(piece);) {
+        pieces.push_back(piece);
+        if (!reader.LineGoesOn()) break;
+    }
+    EXPECT_TRUE(reader.LineEnded());
+    // The rest of the long word, cut at the limit, is a piece of its own: the sentence after it
+    // does not share a piece with it.
+    const std::vector<std::u16string> expected = {u"Some words.",
+                                                  u" " + std::u16string(999, u'a'),
+                                                  std::u16string(1000, u'a'),
+                                                  std::u16string(1000, u'a'),
+                                                  u"a",
+                                                  u" The dog runs. \u2014 end"};
+    EXPECT_TRUE(pieces == expected);
+    std::u16string next;
+    ASSERT_TRUE(reader.Next(next));
+    EXPECT_TRUE(next == u"next");
+    EXPECT_FALSE(reader.Next(next));
 }
 
 }  // namespace
