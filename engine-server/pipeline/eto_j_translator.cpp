@@ -266,7 +266,12 @@ bool EtoJTranslator::TranslateInPieces(std::vector<Token>* result,
         std::vector<AlignmentRecord> pieceAlignment;
         const bool hasWords = std::any_of(piece.begin(), piece.end(),
                                           [](Token t) { return IsWordCountingKind(KindOf(t)); });
-        if (hasWords && TranslateWithRetry(&pieceResult, &pieceAlignment, piece)) {
+        // A piece with no blank between its tokens is one run of characters (encoded data, a
+        // long identifier), not a clause: it stays as written.
+        const auto firstText = std::find_if_not(piece.begin(), piece.end(), blank);
+        const bool hasInnerBlank = std::any_of(
+            firstText, piece.end(), [&](Token t) { return blank(t) && TextLength(t) > 0; });
+        if (hasWords && hasInnerBlank && TranslateWithRetry(&pieceResult, &pieceAlignment, piece)) {
             any = true;
             result->insert(result->end(), pieceResult.begin(), pieceResult.end());
             alignment->insert(alignment->end(), std::make_move_iterator(pieceAlignment.begin()),
