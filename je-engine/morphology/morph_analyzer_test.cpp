@@ -275,6 +275,13 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"コンピュータを使う", "コンピュータ|を|使う"},
         {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
         {"ヴョヌペラ", "ヴョヌペラ"},
+        // katakana runs that no dictionary word spans: the best chain of
+        // dictionary words, unknown words where it leaves gaps
+        {"プリンタドライバアップデート", "プリンタドライバ|アップデート"},
+        {"ゲームコントローラデザイン", "ゲーム|コントローラ|デザイン"},
+        {"スーパーマーケットチェーン", "スーパーマーケット|チェーン"},
+        {"ズガドンテレビを見る", "ズガドン|テレビ|を|見る"},
+        {"テレビズガドン", "テレビ|ズガドン"},
         {"〓〓〓", "〓〓〓"},
         // list markers and bullets
         {"（１）概要", "（|１|）|概要"},
@@ -282,7 +289,7 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"待ってください．．．", "待って|ください|．．．"},
         // rules a sentence's characters call for: "・" between katakana,
         // letters in brackets
-        {"オーストラリア・ドル", "オー|ストラリア・ドル"},
+        {"オーストラリア・ドル", "オーストラリア|・|ドル"},
         {"イースター・サンデー（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）",
          "イースター|・|サンデー|（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）"},
     };
@@ -332,6 +339,19 @@ TEST_F(MorphAnalysis, NamesOfPersons) {
     EXPECT_EQ(find(2, "田中", "姓固"), -1);
     ASSERT_NE(Segment("故田中氏").substr(0, 6), "result");
     EXPECT_GT(find(2, "田中", "姓固"), 0);
+}
+
+// The gaps a katakana chain leaves are unknown words of their own, and a run
+// longer than the chain walks' depth limit still leaves the lattice whole.
+TEST_F(MorphAnalysis, KatakanaRunsSplitIntoChains) {
+    EXPECT_EQ(Segment("ズガドンテレビ"), "ズガドン|テレビ");
+    EXPECT_EQ(CategoryAt(1), "両未");
+    EXPECT_NE(CategoryAt(5), "両未");
+    const std::string words =
+        Segment("テレビラジオゲームコントローラデザインビールグラスメーカーショップ");
+    EXPECT_EQ(words.substr(0, std::string("テレビ|ラジオ|ゲーム|コントローラ|デザイン|").size()),
+              "テレビ|ラジオ|ゲーム|コントローラ|デザイン|")
+        << words;
 }
 
 TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {
