@@ -200,6 +200,18 @@ int SentenceLookup::RegisterCandidates(int q, int runEnd, int count,
     return registered;
 }
 
+int SentenceLookup::TakeBack(int p, int n) {
+    if (!lattice_.Full()) return -1;
+    // A long run's candidates can fill the word table: they go again, and
+    // the run is searched whole as without them.
+    for (int w = lattice_.FirstSince(candidatesFrom_); w < lattice_.count(); ++w) {
+        if (lattice_[w].Live() && w != lattice_.end()) lattice_.RemoveWord(w);
+    }
+    lattice_.DropDeletedTail();
+    for (int q = p + 1; q < p + n && q < kLookupPositions; ++q) posHits_[q] = 0xFF;
+    return 0;
+}
+
 int SentenceLookup::katakana_candidates(int p, int n) {
     if (reduction_ == nullptr || properties_ == nullptr) return 0;
     const int runEnd = p + n;
@@ -242,7 +254,7 @@ int SentenceLookup::katakana_candidates(int p, int n) {
             proposalEnds[end] = 1;
             if (length >= 5) break;
         }
-        if (RegisterCandidates(q, runEnd, count, reached, wordEnds) < 0) return -1;
+        if (RegisterCandidates(q, runEnd, count, reached, wordEnds) < 0) return TakeBack(p, n);
         int next = q + 1;
         while (next <= textEnd && next < kLookupPositions && !reached[next]) ++next;
         if (next > textEnd || next >= kLookupPositions) return 0;
@@ -313,7 +325,7 @@ int SentenceLookup::katakana_candidates(int p, int n) {
             addSpan(walk.End(chain[i - 1]), walk.Begin(chain[i]));
         addSpan(walk.End(chain.back()), runEnd);
     });
-    if (!unknownSpans_.empty() && fill_unknown_gaps(p, marked) < 0) return -1;
+    if (!unknownSpans_.empty() && fill_unknown_gaps(p, marked) < 0) return TakeBack(p, n);
     for (int w = lattice_.FirstSince(candidatesFrom_); w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (!word.Live() || w == lattice_.end() || !Holds(marked, lattice_.Serial(w))) continue;

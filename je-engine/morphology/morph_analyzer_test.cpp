@@ -352,6 +352,10 @@ TEST_F(MorphAnalysis, KatakanaRunsSplitIntoChains) {
     EXPECT_EQ(words.substr(0, std::string("テレビ|ラジオ|ゲーム|コントローラ|デザイン|").size()),
               "テレビ|ラジオ|ゲーム|コントローラ|デザイン|")
         << words;
+    // Candidates that would overflow the word table are taken back.
+    std::string longRun;
+    for (int i = 0; i < 20; ++i) longRun += "テレビ";
+    EXPECT_NE(Segment(longRun).substr(0, 6), "result");
 }
 
 TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {

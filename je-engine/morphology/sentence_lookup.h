@@ -72,6 +72,9 @@ class SentenceLookup {
     // Covers the collected spans of a katakana run with unknown words; the
     // words of `marked` that a span reuses leave it. 0 or -1.
     int fill_unknown_gaps(int p, std::vector<std::uint64_t>& marked);
+    // After a failed registration of the run's candidates: 0 with the
+    // candidates taken out again when the word table is full, else -1.
+    int TakeBack(int p, int n);
     // Registers `count` results at q as katakana candidates: -1 or the
     // number registered; `reached` and `wordEnds` get the words' ends.
     int RegisterCandidates(int q, int runEnd, int count, std::vector<std::uint8_t>& reached,
