@@ -1078,6 +1078,11 @@ TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
         {"千代田区丸の内１−２−３に住む", "１−２−３:1-2-3 , 丸の内:Marunouchi , 千代田区:Chiyodaku"},
         {"〒１００−０００１　千代田区丸の内に住む",
          "丸の内:Marunouchi , 千代田区:Chiyodaku , 〒１００−０００１　:100-0001"},
+        // a name between 字 (大字) and the numbers: a node of its own, then 字
+        {"神奈川県横浜市字山田１２３番地に住む",
+         "１２３番地:123 , 山田:Yamata 字: , 横浜市:Yokohamashi , 神奈川県:Kanagawaken"},
+        {"神奈川県横浜市大字山田１２３番地に住む",
+         "１２３番地:123 , 山田:Yamata 大字: , 横浜市:Yokohamashi , 神奈川県:Kanagawaken"},
     };
     for (const auto& c : cases) {
         Segment(c.sentence);
