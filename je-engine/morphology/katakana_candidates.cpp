@@ -317,6 +317,26 @@ int SentenceLookup::katakana_candidates(int p, int n) {
     for (const int w : *kept) {
         if (lattice_[w].Live() && lattice_[w].pred.size() != 0) starts.push_back(w);
     }
+    // An unknown word that only proper nouns share their span with is kept
+    // beside them, as their reading may be wrong.
+    for (const int w : added) {
+        const SourceWord& word = lattice_[w];
+        if (word.entry_ref != 0 || word.pred.size() == 0 || !word.Live() ||
+            (walk.Begin(w) == p && walk.End(w) >= runEnd))
+            continue;
+        bool proper = false;
+        bool ordinary = false;
+        for (const int other : added) {
+            const SourceWord& same = lattice_[other];
+            if (other == w || same.start != word.start || same.length != word.length) continue;
+            const bool isProper = WildcardMatches(same.category, kProperAny);
+            proper = proper || isProper;
+            ordinary = ordinary || (!isProper && !WildcardMatches(same.category, kUnknownAny));
+        }
+        if (!proper || ordinary) continue;
+        Drop(marked, lattice_.Serial(w));
+        starts.push_back(w);
+    }
     walk.Walk(*kept, starts, [&](const std::vector<int>& chain, const ChainRating& rating, bool) {
         if (!(rating == best)) return;
         for (const int w : chain) Drop(marked, lattice_.Serial(w));
