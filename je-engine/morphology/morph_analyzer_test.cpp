@@ -282,6 +282,9 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"スーパーマーケットチェーン", "スーパーマーケット|チェーン"},
         {"ズガドンテレビを見る", "ズガドン|テレビ|を|見る"},
         {"テレビズガドン", "テレビ|ズガドン"},
+        // a chain jumps an unknown stretch of three or more characters; the
+        // one covering the most characters wins over longer words
+        {"テレビズガドンラジオ", "テレ|ビズガ|ドン|ラジオ"},
         {"〓〓〓", "〓〓〓"},
         // list markers and bullets
         {"（１）概要", "（|１|）|概要"},
