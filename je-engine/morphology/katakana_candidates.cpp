@@ -200,6 +200,21 @@ int SentenceLookup::RegisterCandidates(int q, int runEnd, int count,
     return registered;
 }
 
+bool SentenceLookup::WholeRunWord(const char* text, int n, int count) const {
+    const auto bytes = 2 * static_cast<std::size_t>(n);
+    bool whole = false;
+    for (int i = 0; i < count; ++i) {
+        const LookupResult& result = results_[i];
+        // A shorter proper noun keeps an unknown word of its span beside it.
+        if (result.length < n && WildcardMatches(result.attribute, kProperAny)) return false;
+        // Written as the text stands: a word matched loosely rates apart.
+        if (result.length >= n && result.address != 0 && std::strlen(result.word) >= bytes &&
+            std::memcmp(result.word, text, bytes) == 0)
+            whole = true;
+    }
+    return whole;
+}
+
 int SentenceLookup::TakeBack(int p, int n) {
     if (!lattice_.Full()) return -1;
     // A long run's candidates can fill the word table: they go again, and
@@ -240,6 +255,15 @@ int SentenceLookup::katakana_candidates(int p, int n) {
         AddCooccurrenceWords(q, count);
         posHits_[q] = static_cast<std::uint8_t>(count);
         const char* text = working_.c_str() + 2 * q;
+        // A dictionary word written as the whole run is the best chain no
+        // other can match: when no earlier word ends inside the run to take
+        // the run's inner words as successors, the words that would stay are
+        // those a search of the whole run finds, so the run is searched whole
+        // at once.
+        if (q == p && WholeRunWord(text, n, count) &&
+            std::none_of(posReached_.begin() + p + 1, posReached_.begin() + runEnd,
+                         [](std::uint8_t set) { return set != 0; }))
+            return 0;
         const int longest = std::min(r, kMaxProposal);
         if (r >= 3 && count < kMaxLookupResults) {
             InsertSynthetic(results_.data(), count, text, longest, kMixedUnknown.data(), '0');

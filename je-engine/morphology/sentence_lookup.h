@@ -75,6 +75,9 @@ class SentenceLookup {
     // After a failed registration of the run's candidates: 0 with the
     // candidates taken out again when the word table is full, else -1.
     int TakeBack(int p, int n);
+    // Among the first `count` results, a dictionary word that begins with
+    // the whole run of n characters as written.
+    bool WholeRunWord(const char* text, int n, int count) const;
     // Registers `count` results at q as katakana candidates: -1 or the
     // number registered; `reached` and `wordEnds` get the words' ends.
     int RegisterCandidates(int q, int runEnd, int count, std::vector<std::uint8_t>& reached,
