@@ -355,6 +355,17 @@ TEST_F(MorphAnalysis, KatakanaRunsSplitIntoChains) {
     EXPECT_EQ(words.substr(0, std::string("テレビ|ラジオ|ゲーム|コントローラ|デザイン|").size()),
               "テレビ|ラジオ|ゲーム|コントローラ|デザイン|")
         << words;
+    // A word of an earlier position that ends inside a run leads on to the
+    // run's inner words, even when a dictionary word spans the whole run.
+    Segment("文字コードセットを指定します");
+    bool leadsOn = false;
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    for (int w = 1; w < lattice.count(); ++w) {
+        if (!lattice[w].Live() || Utf8(lattice[w].surface) != "文字コード") continue;
+        for (int k = 0; k < lattice[w].succ.size(); ++k)
+            leadsOn = leadsOn || Utf8(lattice[lattice[w].succ[k]].surface) == "セット";
+    }
+    EXPECT_TRUE(leadsOn);
     // Candidates that would overflow the word table are taken back.
     std::string longRun;
     for (int i = 0; i < 20; ++i) longRun += "テレビ";
