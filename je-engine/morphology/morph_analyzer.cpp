@@ -104,6 +104,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
+    sentenceLookup_.SetKatakanaSupport(&reduction_, properties_.get());
     expansion_.SetDigitGroups(&registration_.DigitGroups());
     expansion_.SetPropertySets(&sharedSets_);
     wordForms_.SetPropertySets(&sharedSets_);

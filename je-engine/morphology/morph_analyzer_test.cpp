@@ -275,6 +275,16 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"コンピュータを使う", "コンピュータ|を|使う"},
         {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
         {"ヴョヌペラ", "ヴョヌペラ"},
+        // katakana runs that no dictionary word spans: the best chain of
+        // dictionary words, unknown words where it leaves gaps
+        {"プリンタドライバアップデート", "プリンタドライバ|アップデート"},
+        {"ゲームコントローラデザイン", "ゲーム|コントローラ|デザイン"},
+        {"スーパーマーケットチェーン", "スーパーマーケット|チェーン"},
+        {"ズガドンテレビを見る", "ズガドン|テレビ|を|見る"},
+        {"テレビズガドン", "テレビ|ズガドン"},
+        // a chain jumps an unknown stretch of three or more characters; the
+        // one covering the most characters wins over longer words
+        {"テレビズガドンラジオ", "テレ|ビズガ|ドン|ラジオ"},
         {"〓〓〓", "〓〓〓"},
         // list markers and bullets
         {"（１）概要", "（|１|）|概要"},
@@ -282,7 +292,7 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"待ってください．．．", "待って|ください|．．．"},
         // rules a sentence's characters call for: "・" between katakana,
         // letters in brackets
-        {"オーストラリア・ドル", "オー|ストラリア・ドル"},
+        {"オーストラリア・ドル", "オーストラリア|・|ドル"},
         {"イースター・サンデー（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）",
          "イースター|・|サンデー|（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）"},
     };
@@ -332,6 +342,34 @@ TEST_F(MorphAnalysis, NamesOfPersons) {
     EXPECT_EQ(find(2, "田中", "姓固"), -1);
     ASSERT_NE(Segment("故田中氏").substr(0, 6), "result");
     EXPECT_GT(find(2, "田中", "姓固"), 0);
+}
+
+// The gaps a katakana chain leaves are unknown words of their own, and a run
+// longer than the chain walks' depth limit still leaves the lattice whole.
+TEST_F(MorphAnalysis, KatakanaRunsSplitIntoChains) {
+    EXPECT_EQ(Segment("ズガドンテレビ"), "ズガドン|テレビ");
+    EXPECT_EQ(CategoryAt(1), "両未");
+    EXPECT_NE(CategoryAt(5), "両未");
+    const std::string words =
+        Segment("テレビラジオゲームコントローラデザインビールグラスメーカーショップ");
+    EXPECT_EQ(words.substr(0, std::string("テレビ|ラジオ|ゲーム|コントローラ|デザイン|").size()),
+              "テレビ|ラジオ|ゲーム|コントローラ|デザイン|")
+        << words;
+    // A word of an earlier position that ends inside a run leads on to the
+    // run's inner words, even when a dictionary word spans the whole run.
+    Segment("文字コードセットを指定します");
+    bool leadsOn = false;
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    for (int w = 1; w < lattice.count(); ++w) {
+        if (!lattice[w].Live() || Utf8(lattice[w].surface) != "文字コード") continue;
+        for (int k = 0; k < lattice[w].succ.size(); ++k)
+            leadsOn = leadsOn || Utf8(lattice[lattice[w].succ[k]].surface) == "セット";
+    }
+    EXPECT_TRUE(leadsOn);
+    // Candidates that would overflow the word table are taken back.
+    std::string longRun;
+    for (int i = 0; i < 20; ++i) longRun += "テレビ";
+    EXPECT_NE(Segment(longRun).substr(0, 6), "result");
 }
 
 TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {
@@ -1054,6 +1092,11 @@ TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
         {"千代田区丸の内１−２−３に住む", "１−２−３:1-2-3 , 丸の内:Marunouchi , 千代田区:Chiyodaku"},
         {"〒１００−０００１　千代田区丸の内に住む",
          "丸の内:Marunouchi , 千代田区:Chiyodaku , 〒１００−０００１　:100-0001"},
+        // a name between 字 (大字) and the numbers: a node of its own, then 字
+        {"神奈川県横浜市字山田１２３番地に住む",
+         "１２３番地:123 , 山田:Yamata 字: , 横浜市:Yokohamashi , 神奈川県:Kanagawaken"},
+        {"神奈川県横浜市大字山田１２３番地に住む",
+         "１２３番地:123 , 山田:Yamata 大字: , 横浜市:Yokohamashi , 神奈川県:Kanagawaken"},
     };
     for (const auto& c : cases) {
         Segment(c.sentence);

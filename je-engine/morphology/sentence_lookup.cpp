@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "je-engine/lookup/cooccurrence_words.h"
+#include "je-engine/morphology/synthetic_results.h"
 #include "je-engine/morphology/unknown_categories.h"
 
 namespace je {
@@ -26,32 +27,6 @@ constexpr int kMaxIterations = 40000;
 
 // The sentence end's result.
 const LookupResult kNoResult{};
-
-// A result starts afresh with its head cleared: the digit groups are read
-// only up to their end.
-void SetSynthetic(LookupResult& result, const char* text, int n, const char* category) {
-    static_cast<LookupResultHead&>(result) = LookupResultHead{};
-    result.digitGroups[0] = '\0';
-    const std::size_t bytes =
-        std::min<std::size_t>(2 * static_cast<std::size_t>(n), sizeof result.word - 1);
-    std::memcpy(result.word, text, bytes);
-    result.word[bytes] = '\0';
-    std::strncpy(result.attribute, category, sizeof result.attribute - 1);
-    result.length = static_cast<std::uint8_t>(n);
-}
-
-// Inserts before the first result not longer than it; 0 when no room.
-int InsertSynthetic(LookupResult* results, int& count, const char* text, int n,
-                    const char* category) {
-    int at = 0;
-    while (at < count && results[at].length > n) ++at;
-    if (at >= kMaxLookupResults) return 0;
-    const int last = std::min(count, kMaxLookupResults - 1);
-    for (int i = last; i > at; --i) results[i] = results[i - 1];
-    SetSynthetic(results[at], text, n, category);
-    count = std::min(count + 1, kMaxLookupResults);
-    return 1;
-}
 
 bool HasNumeralOfLength(const LookupResult* results, int count, int n) {
     for (int i = 0; i < count; ++i) {
@@ -249,13 +224,6 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
     return registered;
 }
 
-void SentenceLookup::AddCooccurrenceWords(int p, int& count) {
-    // A lock that cannot be taken adds no co-occurrence words here.
-    if (cooccurrence_ != nullptr)
-        cooccurrence_->kyoki_apply(working_, 2 * static_cast<std::size_t>(p), results_.data(),
-                                   count);
-}
-
 bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
     if (p == 0) return false;
     for (int i = count; i-- > 0;) {
@@ -377,6 +345,7 @@ int SentenceLookup::sentence_lookup() {
             int n = 1;
             int count = 1;
             int minimumLength = 1;
+            int candidates = 0;
             // Every way below either fills the results it counts or counts none.
             const char* text = working_.c_str() + 2 * p;
             if (sentence_.Flags(p) & kCharExcluded) {
@@ -396,11 +365,17 @@ int SentenceLookup::sentence_lookup() {
                 int cls = Class(p);
                 if (WorkChar(p) == kLongVowel) cls = kClassSeparatorDot;
                 n = RunLength(p, cls, fallback);
-                if (!fallback) {
+                if (!fallback && cls == kClassKatakana) {
+                    candidates = katakana_candidates(p, n);
+                    if (candidates < 0) return candidates == -1 ? -1 : -2;
+                }
+                if (candidates > 0) {
+                    // The run's words are registered: the walk goes on at their ends.
+                } else if (!fallback) {
                     const bool katakana = cls == kClassKatakana;
                     count = dictionaries_.multidic_search(
                         openKinds_, TextFrom(p), mayHoldRow13_, results_.data(),
-                        static_cast<std::uint8_t>(cls == kClassKanjiNumeral || katakana ? 1 : n));
+                        static_cast<std::uint8_t>(cls == kClassKanjiNumeral ? 1 : n));
                     if (count < 0) return -1;
                     AddCooccurrenceWords(p, count);
                     if (cls == kClassKanjiNumeral) {
@@ -427,7 +402,7 @@ int SentenceLookup::sentence_lookup() {
                     if (katakana && (count == 0 || results_[0].length < n))
                         InsertSynthetic(results_.data(), count, text, n, kMixedUnknown.data());
                     posHits_[p] = static_cast<std::uint8_t>(count);
-                    minimumLength = katakana ? 1 : n;
+                    minimumLength = n;
                 } else if (MayStartUnknown(p)) {
                     const char* category =
                         cls == kClassKanjiNumeral || cls == kClassDigit ? kNumeral
@@ -440,9 +415,13 @@ int SentenceLookup::sentence_lookup() {
                     count = 0;
                 }
             }
-            int registered = 0;
-            if (count > 0 && registration_.swlist_find_unknown(results_[0], p + 1) >= 0) {
+            int registered = candidates;
+            if (candidates > 0) {
+                count = 0;
+            } else if (count > 0 && registration_.swlist_find_unknown(results_[0], p + 1) >= 0) {
+                // Registered before, maybe by the katakana search: the walk goes on past it.
                 registered = 1;
+                posReached_[std::min(p + results_[0].length, kLookupPositions - 1)] = 1;
             } else if ((registered = Register(p, minimumLength, count)) < 0) {
                 return -1;
             }
@@ -473,6 +452,9 @@ int SentenceLookup::sentence_lookup() {
             for (int q = std::min(p, kLookupPositions - 1); q > target; --q) {
                 posFreeLen_[q] = 0;
                 posReached_[q] = 0;
+                // A katakana position is searched again: its candidates may differ.
+                if (posHits_[q] == 0 && Class(q) == kClassKatakana && WorkChar(q) != kLongVowel)
+                    posHits_[q] = 0xFF;
             }
             p = target;
         }

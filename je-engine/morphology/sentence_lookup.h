@@ -16,7 +16,9 @@
 #include "je-engine/lookup/cooccurrence_access.h"
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/morphology/lattice_reduction.h"
 #include "je-engine/morphology/source_word_registration.h"
+#include "je-engine/rules/property_area.h"
 
 namespace je {
 
@@ -40,6 +42,12 @@ class SentenceLookup {
     void SetOpenKinds(std::uint8_t state);
     // The co-occurrence dictionary whose words join the results; none when null.
     void SetCooccurrence(CooccurrenceAccess* dictionary) { cooccurrence_ = dictionary; }
+    // The reduction a katakana run's candidates go through, and the words'
+    // properties it reads; without them a katakana run is searched whole.
+    void SetKatakanaSupport(LatticeReduction* reduction, PropArea* properties) {
+        reduction_ = reduction;
+        properties_ = properties;
+    }
 
     // 0, -1 when no way through is left or a step failed, -2 when backing up failed.
     int sentence_lookup();
@@ -55,7 +63,25 @@ class SentenceLookup {
     static int run_hit_add(LookupResult* results, int& count, int digits, const char* text, int n,
                            bool split);
 
+    // The dictionary words and proposed unknown words of the katakana run
+    // of n characters at p, reduced to the best chains over it: the number
+    // of words added (0: the run is searched as usual), -1 or -2.
+    int katakana_candidates(int p, int n);
+
   private:
+    // Covers the collected spans of a katakana run with unknown words; the
+    // words of `marked` that a span reuses leave it. 0 or -1.
+    int fill_unknown_gaps(int p, std::vector<std::uint64_t>& marked);
+    // After a failed registration of the run's candidates: 0 with the
+    // candidates taken out again when the word table is full, else -1.
+    int TakeBack(int p, int n);
+    // Among the first `count` results, a dictionary word that begins with
+    // the whole run of n characters as written.
+    bool WholeRunWord(const char* text, int n, int count) const;
+    // Registers `count` results at q as katakana candidates: -1 or the
+    // number registered; `reached` and `wordEnds` get the words' ends.
+    int RegisterCandidates(int q, int runEnd, int count, std::vector<std::uint8_t>& reached,
+                           std::vector<std::uint8_t>& wordEnds);
     // Asked at every position and by every class read: inline.
     std::uint16_t WorkChar(int p) const {
         if (p < 0 || static_cast<std::size_t>(2 * p + 1) >= working_.size()) return 0;
@@ -116,9 +142,13 @@ class SentenceLookup {
     // by an advance of n) a reason to back up rather than to guess.
     bool CaseWordBacksUp(int p, int n, int count) const;
     bool MayStartUnknown(int p) const;
-    // The co-occurrence words at p go in front of the count results.
-    // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline void AddCooccurrenceWords(int p, int& count);
+    // The co-occurrence words at p go in front of the count results. A
+    // lock that cannot be taken adds none.
+    void AddCooccurrenceWords(int p, int& count) {
+        if (cooccurrence_ != nullptr)
+            cooccurrence_->kyoki_apply(working_, 2 * static_cast<std::size_t>(p), results_.data(),
+                                       count);
+    }
 
     const BunsetsuTables& tables_;
     DictionaryLookup& dictionaries_;
@@ -139,6 +169,12 @@ class SentenceLookup {
     // Room for as many co-occurrence words as dictionary results.
     std::array<LookupResult, 2 * kMaxLookupResults> results_{};
     CooccurrenceAccess* cooccurrence_ = nullptr;
+    LatticeReduction* reduction_ = nullptr;
+    PropArea* properties_ = nullptr;
+    // Spans of a katakana run (start, end) that no best chain covers.
+    std::vector<std::pair<int, int>> unknownSpans_;
+    // The lattice records the katakana search of the run added, by serial.
+    std::uint64_t candidatesFrom_ = 0;
     std::uint32_t openKinds_ = 0;
     bool separatorFlag_ = false;
     bool splitFlag_ = false;
