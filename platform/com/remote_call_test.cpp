@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -705,6 +706,18 @@ TEST_F(RemoteCallTest, CallsEndAtTheCallersTimeOutAndAreCancelledInTheCallee) {
     // A server that stopped answering holds its caller no longer than the time-out.
     const pid_t server = property(object.get(), RemoteTestDispId::ProcessId);
     ASSERT_EQ(kill(server, SIGSTOP), 0);
+    // The stop takes effect when the kernel next runs the server: wait for it, or a busy
+    // machine lets the server answer first.
+    const auto stopped = [server] {
+        std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+    };
+    for (int i = 0; i < 500 && !stopped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(stopped());
     {
         com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
         Variant result;
