@@ -253,8 +253,20 @@ void UserDictionary::Save() {
         words_ = saved_;
         throw;
     } catch (const std::exception& error) {
-        words_ = saved_;
+        Reload();
         throw UserDictionarySaveError(std::string("user dictionary not saved: ") + error.what());
+    }
+    saved_ = words_;
+}
+
+void UserDictionary::Reload() {
+    // A save can fail after the new file took the old one's name (the
+    // folder's flush): memory follows what the disk holds.
+    try {
+        UserDictionary again = Open(path_, layout_.scramble);
+        words_ = std::move(again.words_);
+    } catch (const std::exception&) {
+        words_ = saved_;
     }
     saved_ = words_;
 }

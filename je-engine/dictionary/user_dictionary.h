@@ -57,8 +57,8 @@ class UserDictionary {
     std::vector<std::size_t> FindAll(std::string_view key) const;
 
     // A change: the words as they will be saved. Commit() saves them (or, in
-    // batch mode, marks them pending); a failed save puts back the words of
-    // the file, so memory never holds what the disk refused.
+    // batch mode, marks them pending); a failed save reads the words of the
+    // file back, so memory never holds what the disk refused.
     std::vector<TranslationDictionaryWord>& Change();
     // Throws UserDictionarySaveError (words put back) or
     // DictionaryBuildError (the words cannot be stored; words put back).
@@ -75,6 +75,7 @@ class UserDictionary {
   private:
     UserDictionary() = default;
     void Save();
+    void Reload();
 
     std::filesystem::path path_;
     TranslationDictionaryLayout layout_;

@@ -110,7 +110,7 @@ int udic_add(UserDictionary& dictionary, std::string_view sourceWord, std::strin
     if (const int bad = CheckWords(codes, sourceWord, targetText, sourcePos)) return bad;
     const std::uint32_t level = levelAndFlags & 0x3F;
     const std::uint32_t flags = levelAndFlags >> 6;
-    if ((options & 0x20) && level > 15) return 7;
+    if (level > 15) return 7;
     // Registrations carry no word-form flags yet: the master's classes give none.
     if ((options & 0x80) && flags != 0) return 7;
     if ((options & 8) && !targetPos.empty() && !Named(codes.targetNames, targetPos)) return 8;
@@ -143,7 +143,9 @@ int udic_add(UserDictionary& dictionary, std::string_view sourceWord, std::strin
         word.key = sourceWord;
         word.sourcePos = sourcePos;
         word.label = targetPos;
-        word.targetWords = std::string(targetText);
+        // Every target line ends with a line feed, so that a later line put
+        // in front stays a line of its own.
+        word.targetWords = line;
         if (options & 2) word.propertyBits = bits;
         if (options & 0x20) word.level = static_cast<std::uint8_t>(level);
         words.push_back(std::move(word));
