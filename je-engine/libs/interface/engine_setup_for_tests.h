@@ -27,8 +27,15 @@ class EngineInstallation {
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
                              {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
         home_.Dir("data/tm2_usr");
-        std::ofstream(Data() + "/mirodel.jtd") << "";
-        std::ofstream(Data() + "/user.jud") << "";
+        // The engine starts only on its data: the built files, linked, and a
+        // user dictionary copied from the master.
+        const std::filesystem::path built = std::string(ZT_BINARY_DIR) + "/share/ztpro/je";
+        for (const auto& entry : std::filesystem::directory_iterator(built)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".stamp")) continue;
+            std::filesystem::create_symlink(entry.path(), Data() + "/" + name);
+        }
+        std::filesystem::copy_file(built / "jeuser.master", Data() + "/user.jud");
         std::ofstream(Data() + "/jecustom.dic", std::ios::binary) << write_jecustom(settings);
     }
     std::string Data() const { return home_.Dir("data"); }
