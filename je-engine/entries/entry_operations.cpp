@@ -48,6 +48,22 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
+int udic_add_locked(const std::filesystem::path& userDictionary, const std::string& sourceWord,
+                    const std::string& registrationText, const std::string& sourcePos,
+                    const std::string& targetPos) {
+    const UserDicWriteAccess access;
+    if (!access.Held()) return -7;
+    std::optional<UserDictionary> dictionary = OpenUserDictionary(userDictionary);
+    const int result = dictionary ? udic_add(*dictionary, sourceWord, registrationText, sourcePos,
+                                             kRegistrationLevel, targetPos, "",
+                                             kRegistrationOptions)
+                                  : -1;
+    // Learned texts of the word give way to the registration, once it stands.
+    if (result == 0 || result == kAlreadyRegistered)
+        dictem_apply(4, sourceWord.c_str(), sourcePos.c_str(), nullptr, nullptr, nullptr, nullptr);
+    return result;
+}
+
 int dic_add_entry(const std::filesystem::path& userDictionary, bool registerFlag,
                   std::string_view sourceWord, std::string_view fullPosName,
                   std::string_view englishWord, std::string_view targetPos,
@@ -73,18 +89,8 @@ int dic_add_entry(const std::filesystem::path& userDictionary, bool registerFlag
         registrationText = std::move(text);
         return 0;
     }
-    int result = 0;
-    {
-        const UserDicWriteAccess access;
-        if (!access.Held()) return -7;
-        std::optional<UserDictionary> dictionary = OpenUserDictionary(userDictionary);
-        result = dictionary ? udic_add(*dictionary, stored, text, sourcePos, kRegistrationLevel,
-                                       row->classLetter, "", kRegistrationOptions)
-                            : -1;
-        // Learned texts of the word give way to the registration, once it stands.
-        if (result == 0 || result == kAlreadyRegistered)
-            dictem_apply(4, stored.c_str(), sourcePos.c_str(), nullptr, nullptr, nullptr, nullptr);
-    }
+    const int result = udic_add_locked(userDictionary, stored, text, sourcePos, row->classLetter);
+    if (result == -7) return -7;
     registrationText = std::move(text);
     if (result == 0 || result == kAlreadyRegistered) return 0;
     engine_error_set(kErrorUserDicAdd);

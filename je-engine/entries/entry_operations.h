@@ -23,6 +23,13 @@ int dic_add_entry(const std::filesystem::path& userDictionary, bool registerFlag
                   std::string_view englishWord, std::string_view targetPos,
                   std::string_view properties, std::string& registrationText);
 
+// Stores under the write lock, then hides the word's learned template texts
+// when the registration stood: the writer's result (udic_add), -7 for a
+// lock not obtained, -1 for a file that cannot be read.
+int udic_add_locked(const std::filesystem::path& userDictionary, const std::string& sourceWord,
+                    const std::string& registrationText, const std::string& sourcePos,
+                    const std::string& targetPos);
+
 // 0, -1 for a lock not obtained or an unreadable file, 3 for a bad word or
 // part of speech; a registration that is not there is no error.
 int dic_del_entry(const std::filesystem::path& userDictionary, std::string_view sourceWord,
