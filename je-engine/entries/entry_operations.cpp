@@ -54,10 +54,10 @@ int udic_add_locked(const std::filesystem::path& userDictionary, const std::stri
     const UserDicWriteAccess access;
     if (!access.Held()) return -7;
     std::optional<UserDictionary> dictionary = OpenUserDictionary(userDictionary);
-    const int result = dictionary ? udic_add(*dictionary, sourceWord, registrationText, sourcePos,
-                                             kRegistrationLevel, targetPos, "",
-                                             kRegistrationOptions)
-                                  : -1;
+    const int result = dictionary
+                           ? udic_add(*dictionary, sourceWord, registrationText, sourcePos,
+                                      kRegistrationLevel, targetPos, "", kRegistrationOptions)
+                           : -1;
     // Learned texts of the word give way to the registration, once it stands.
     if (result == 0 || result == kAlreadyRegistered)
         dictem_apply(4, sourceWord.c_str(), sourcePos.c_str(), nullptr, nullptr, nullptr, nullptr);

@@ -7,7 +7,8 @@ namespace {
 
 TEST(LearnRegistrationText, ModesAndRefusals) {
     const std::vector<std::string> texts = {"studying\tv,XX\n",
-                                            "study\tv,CGIQ\x01\x01\x01\x01\x02" "c"};
+                                            "study\tv,CGIQ\x01\x01\x01\x01\x02"
+                                            "c"};
     struct Case {
         int mode;
         const char* word;

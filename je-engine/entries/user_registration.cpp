@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::size_t kMaxSourceWordBytes = 79;
 constexpr std::size_t kMaxTargetTextBytes = 500;
+constexpr std::size_t kOneCharacterRecordBytes = 6;
+constexpr std::size_t kMaxBucketTailBytes = 511;
 
 int CheckSourceWord(std::string_view word) {
     if (word.empty() || word.size() > kMaxSourceWordBytes || word.size() % 2 != 0) return 3;
@@ -139,6 +141,12 @@ int udic_add(UserDictionary& dictionary, std::string_view sourceWord, std::strin
         word.targetWords = line + word.targetWords;
     } else {
         if (line.size() >= kMaxTargetTextBytes) return 6;
+        // One-character keys sit in their bucket's tail, whose length word
+        // has 9 bits: a record that would pass 511 bytes cannot be placed.
+        if (sourceWord.size() == 2 &&
+            (dictionary.FindAll(sourceWord).size() + 1) * kOneCharacterRecordBytes >
+                kMaxBucketTailBytes)
+            return 3;
         TranslationDictionaryWord word;
         word.key = sourceWord;
         word.sourcePos = sourcePos;

@@ -265,6 +265,34 @@ TEST_F(UserRegistration, ChangesStoppedAtAnyWriteLeaveTheOldDictionary) {
     }
 }
 
+// A bucket's tail holds at most 511 bytes of one-character records (85 of 6 bytes).
+TEST(UserRegistrationLimits, OneCharacterKeysBeyondTheBucketTailAreRefused) {
+    TemporaryFolder folder;
+    TranslationDictionaryLayout layout;
+    layout.codeTable = CodeTableContents{};
+    for (int i = 0; i < 90; ++i) layout.codeTable->sourceNames.push_back("P" + std::to_string(i));
+    layout.codeTable->targetNames = {kClassNoun};
+    const std::string path = testing::WriteDictionary(folder, "many.jud", {}, layout);
+    UserDictionary dictionary = UserDictionary::Open(path);
+    dictionary.SetBatchMode(true);
+    const std::string one = Euc("本");
+    for (int i = 0; i < 85; ++i) {
+        ASSERT_EQ(udic_add(dictionary, one, "book\tnCQS", "P" + std::to_string(i), 15, kClassNoun,
+                           "", kRegistrationOptions),
+                  0)
+            << i;
+    }
+    EXPECT_EQ(
+        udic_add(dictionary, one, "book\tnCQS", "P85", 15, kClassNoun, "", kRegistrationOptions),
+        3);
+    // Longer keys of the same first character are not in the tail.
+    EXPECT_EQ(udic_add(dictionary, one + Euc("棚"), "shelf\tnCQS", "P85", 15, kClassNoun, "",
+                       kRegistrationOptions),
+              0);
+    EXPECT_NO_THROW(dictionary.FlushPending());
+    EXPECT_EQ(UserDictionary::Open(path).Words().size(), 86u);
+}
+
 TEST(PropertyText, GroupsGiveBitsAndTheirMask) {
     CodeTableContents codes;
     codes.propertyGroups = {{"subcats", {"wkjm", "jmbi"}, 0, 0}, {"kind", {"a", "b", "c"}, 0, 0}};
