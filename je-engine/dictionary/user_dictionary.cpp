@@ -128,8 +128,9 @@ DecodedDictionary DecodeTranslationDictionary(Bytes input, const ScrambleKey& sc
 
     CodeTableContents codes;
     try {
-        codes = DecodeCodeTable(
-            AreaBytes(file, header, kCodeTableAreaAt, "code table missing").first(kCodeTableSize));
+        const Bytes table = AreaBytes(file, header, kCodeTableAreaAt, "code table missing");
+        if (table.size() < kCodeTableSize) Bad("code table too short");
+        codes = DecodeCodeTable(table.first(kCodeTableSize));
     } catch (const CodeTableError& error) {
         Bad(error.what());
     }
