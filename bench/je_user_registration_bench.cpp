@@ -2,13 +2,13 @@
 // batch of them saved once, over a dictionary that already holds `range`
 // words (each save writes the whole file anew).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/entries/user_registration.h"
+#include "je-engine/lookup/dictionary_test_support.h"
 
 namespace {
 
@@ -24,38 +24,26 @@ std::string Key(int n) {
     return key;
 }
 
-class Folder {
-  public:
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jeubench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::filesystem::path Dictionary(int words) const {
-        const auto path = path_ / "user.jud";
-        const auto master =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-            "share/ztpro/je/jeuser.master";
-        std::filesystem::copy_file(master, path, std::filesystem::copy_options::overwrite_existing);
-        auto dictionary = je::UserDictionary::Open(path);
-        dictionary.SetBatchMode(true);
-        for (int i = 0; i < words; ++i)
-            je::udic_add(dictionary, Key(i), "filler\tnCQS", kNoun, 15, "M", "",
-                         je::kRegistrationOptions);
-        dictionary.FlushPending();
-        return path;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
+// A dictionary of `words` filler words in a scratch folder.
+std::filesystem::path Dictionary(const je::testing::TemporaryFolder& folder, int words) {
+    const std::filesystem::path path = folder / "user.jud";
+    const auto master =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+        "share/ztpro/je/jeuser.master";
+    std::filesystem::copy_file(master, path, std::filesystem::copy_options::overwrite_existing);
+    auto dictionary = je::UserDictionary::Open(path);
+    dictionary.SetBatchMode(true);
+    for (int i = 0; i < words; ++i)
+        je::udic_add(dictionary, Key(i), "filler\tnCQS", kNoun, 15, "M", "",
+                     je::kRegistrationOptions);
+    dictionary.FlushPending();
+    return path;
+}
 
 void BM_UserRegistrationSingle(benchmark::State& state) {
-    Folder folder;
-    auto dictionary = je::UserDictionary::Open(folder.Dictionary(static_cast<int>(state.range(0))));
+    const je::testing::TemporaryFolder folder;
+    auto dictionary =
+        je::UserDictionary::Open(Dictionary(folder, static_cast<int>(state.range(0))));
     int n = 0;
     for (auto _ : state) {
         const int result =
@@ -70,8 +58,9 @@ void BM_UserRegistrationSingle(benchmark::State& state) {
 BENCHMARK(BM_UserRegistrationSingle)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_UserRegistrationBatch(benchmark::State& state) {
-    Folder folder;
-    auto dictionary = je::UserDictionary::Open(folder.Dictionary(static_cast<int>(state.range(0))));
+    const je::testing::TemporaryFolder folder;
+    auto dictionary =
+        je::UserDictionary::Open(Dictionary(folder, static_cast<int>(state.range(0))));
     constexpr int kBatch = 1000;
     int n = 0;
     for (auto _ : state) {

@@ -22,6 +22,7 @@
 #include "je-engine/base/settings.h"
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/entries/entry_operations.h"
+#include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
@@ -176,28 +177,6 @@ constexpr std::int32_t kErrorSourceCharacters = 414;
 // Records `code` unless the checks before recorded a more precise one.
 void error_unless_recorded(std::int32_t code) {
     if (engine_error_get() == 0) engine_error_set(code);
-}
-
-// "※" becomes the engine's wildcard code and row 13 is stored as row 85;
-// false for a lone "※" or two in a row.
-bool entry_word_encode(std::string& word) {
-    const std::string mark = "\xA2\xA8";
-    if (word == mark || word.find(mark + mark) != std::string::npos) return false;
-    for (std::size_t i = 0; i + 1 < word.size();) {
-        const auto first = static_cast<unsigned char>(word[i]);
-        if (first < 0x80) {
-            ++i;
-            continue;
-        }
-        if (word.compare(i, 2, mark) == 0) {
-            word[i] = static_cast<char>(0xA3);
-            word[i + 1] = static_cast<char>(0xAF);
-        } else if (first == 0xAD) {
-            word[i] = static_cast<char>(0xF5);
-        }
-        i += 2;
-    }
-    return true;
 }
 
 // The caller's property list as the registration reads it: "name=value"

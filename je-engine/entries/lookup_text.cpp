@@ -17,6 +17,31 @@ constexpr char kFieldTerminator = '\x11';
 constexpr char kLineSeparator = '\x13';
 constexpr char kMarkSeparator = '\x12';
 
+constexpr char kReferenceMark[] = "\xA2\xA8";  // ※
+constexpr char kWildcardCode[] = "\xA3\xAF";
+constexpr unsigned char kRow13 = 0xAD;
+constexpr unsigned char kStoredRow13 = 0xF5;
+
+// Each two-byte character `from` becomes `to`, and a first byte `fromRow`
+// becomes `toRow`.
+void ReplaceSymbols(std::string& text, const char* from, const char* to, unsigned char fromRow,
+                    unsigned char toRow) {
+    for (std::size_t i = 0; i + 1 < text.size();) {
+        const auto first = static_cast<unsigned char>(text[i]);
+        if (first < 0x80) {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 2, from, 2) == 0) {
+            text[i] = to[0];
+            text[i + 1] = to[1];
+        } else if (first == fromRow) {
+            text[i] = static_cast<char>(toRow);
+        }
+        i += 2;
+    }
+}
+
 bool HasKanji(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); i += 2)
         if (static_cast<unsigned char>(text[i]) > 0xA5) return true;
@@ -31,21 +56,15 @@ std::string DisplayWord(std::string_view text) {
 }  // namespace
 
 std::string normalize_euc_symbols(std::string text) {
-    for (std::size_t i = 0; i + 1 < text.size();) {
-        const auto first = static_cast<unsigned char>(text[i]);
-        if (first < 0x80) {
-            ++i;
-            continue;
-        }
-        if (first == 0xA3 && static_cast<unsigned char>(text[i + 1]) == 0xAF) {
-            text[i] = static_cast<char>(0xA2);
-            text[i + 1] = static_cast<char>(0xA8);
-        } else if (first == 0xF5) {
-            text[i] = static_cast<char>(0xAD);
-        }
-        i += 2;
-    }
+    ReplaceSymbols(text, kWildcardCode, kReferenceMark, kStoredRow13, kRow13);
     return text;
+}
+
+bool entry_word_encode(std::string& word) {
+    const std::string mark(kReferenceMark, 2);
+    if (word == mark || word.find(mark + mark) != std::string::npos) return false;
+    ReplaceSymbols(word, kReferenceMark, kWildcardCode, kRow13, kStoredRow13);
+    return true;
 }
 
 std::string word_reading(const ShowRecord& record, const ShowSources& sources) {

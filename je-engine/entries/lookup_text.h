@@ -41,6 +41,9 @@ struct ShowSources {
 
 // "※" back from the engine's wildcard code, row 85 back to row 13.
 std::string normalize_euc_symbols(std::string text);
+// The reverse, for a word a caller gives: "※" becomes the wildcard code and
+// row 13 is stored as row 85; false for a lone "※" or two in a row.
+bool entry_word_encode(std::string& word);
 
 // The reading of the dictionary form (empty when none), by the rule of
 // headwords without kanji, 来る's forms, the reading table and the kana

@@ -99,5 +99,30 @@ TEST(LookupText, Readings) {
     }
 }
 
+TEST(EntryWordEncode, WildcardAndRow13BothWays) {
+    struct Case {
+        std::string word;
+        bool valid;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {"\xA2\xA8\xCB\xDC", true, "\xA3\xAF\xCB\xDC"},  // ※本
+        {"\xAD\xA1"
+         "a",
+         true,
+         "\xF5\xA1"
+         "a"},  // row 13 stored as row 85
+        {"\xA2\xA8", false, ""},
+        {"\xCB\xDC\xA2\xA8\xA2\xA8", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string word = c.word;
+        ASSERT_EQ(entry_word_encode(word), c.valid);
+        if (!c.valid) continue;
+        EXPECT_EQ(word, c.encoded);
+        EXPECT_EQ(normalize_euc_symbols(word), c.word);
+    }
+}
+
 }  // namespace
 }  // namespace je
