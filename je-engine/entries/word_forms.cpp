@@ -210,4 +210,67 @@ std::vector<std::string> conjugation_labels_all() {
     return labels;
 }
 
+int conjugation_class_code(int type, std::string_view word, std::string& out) {
+    out.clear();
+    if (word.size() % 2 != 0 || word.empty() || type < 1 || type > 8) return -1;
+    if (type <= 5 && word.size() < 4) return -1;
+    auto endsWith = [&](std::string_view tail) {
+        return word.size() >= tail.size() && word.substr(word.size() - tail.size()) == tail;
+    };
+    auto take = [&](const char* code, std::size_t cut) {
+        out = std::string(code) + std::string(word.substr(0, word.size() - cut));
+        return 0;
+    };
+    switch (type) {
+        case 1: {
+            if (endsWith("\xA4\xA2\xA4\xEB")) return take("/vA.", 4);
+            static constexpr std::array<std::array<const char*, 2>, 9> kLast{{
+                {"\xA4\xA6", "/vwt"},
+                {"\xA4\xAF", "/vk1"},
+                {"\xA4\xB0", "/vg2"},
+                {"\xA4\xB9", "/vs."},
+                {"\xA4\xC4", "/vtt"},
+                {"\xA4\xCC", "/vn."},
+                {"\xA4\xD6", "/vbn"},
+                {"\xA4\xE0", "/vmn"},
+                {"\xA4\xEB", "/vrt"},
+            }};
+            for (const auto& [ending, code] : kLast)
+                if (endsWith(ending)) return take(code, 2);
+            return -1;
+        }
+        case 2:
+            return endsWith("\xA4\xEB") ? take("/v1.", 2) : -1;
+        case 3:
+            if (endsWith("\xCD\xE8\xA4\xEB")) return take("/vG.", 2);
+            return endsWith("\xA4\xAF\xA4\xEB") ? take("/vK.", 4) : -1;
+        case 4:
+            if (endsWith("\xA4\xB9\xA4\xEB")) return take("/vS.", 4);
+            return word.size() >= 6 && endsWith("\xA4\xBA\xA4\xEB") ? take("/vZ.", 4) : -1;
+        case 5:
+            return endsWith("\xA4\xA4") ? take("/a1.", 2) : -1;
+        case 6:
+            return word.size() >= 4 && (endsWith("\xA4\xC0") || endsWith("\xA4\xCA"))
+                       ? take("/a2.", 2)
+                       : take("/a2.", 0);
+        case 7: {
+            static constexpr std::array<std::array<const char*, 2>, 6> kEndings{{
+                {"\xA4\xCE", "/a3."},
+                {"\xA4\xBF", "/a4."},
+                {"\xA4\xC0", "/a5."},
+                {"\xA4\xC6\xA4\xA4\xA4\xEB", "/a6."},
+                {"\xA4\xC7\xA4\xA4\xA4\xEB", "/a7."},
+                {"\xA4\xCE\xA4\xA2\xA4\xEB", "/aa."},
+            }};
+            for (const auto& [ending, code] : kEndings) {
+                const std::string_view tail = ending;
+                if (tail.size() < word.size() && endsWith(tail)) return take(code, tail.size());
+            }
+            return -1;
+        }
+        default:
+            return take("/a3x", 0);
+    }
+}
+
 }  // namespace je

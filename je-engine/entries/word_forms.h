@@ -22,6 +22,12 @@ int english_root_candidates(std::string_view pos, std::string_view word, std::si
 // "形", "容"), or -1 when the word does not fit the type.
 int conjugation_label(int labelType, std::string_view word, std::string& stem, std::string& label);
 
+// Types: 1 五段, 2 一段, 3 カ変, 4 サ変, 5 形容詞, 6 形容動詞, 7 連体 endings,
+// 8 any. 0 with the class code followed by the stem ("/vG." and 来 for 来る
+// of type 3), or -1 when the word (EUC-JP) has an odd length or does not
+// fit the type; types 1 to 5 need two characters.
+int conjugation_class_code(int type, std::string_view word, std::string& out);
+
 // Every label conjugation_label can give, in a fixed order.
 std::vector<std::string> conjugation_labels_all();
 

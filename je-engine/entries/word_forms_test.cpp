@@ -76,6 +76,37 @@ TEST(ConjugationLabel, GivesStemAndLabelByType) {
     }
 }
 
+TEST(ConjugationClassCode, CodeAndStemByType) {
+    struct Case {
+        int type;
+        const char* word;
+        int result;
+        const char* out;
+    };
+    const Case cases[] = {
+        {3, "\xCD\xE8\xA4\xEB", 0, "/vG.\xCD\xE8"},
+        {3, "\xA4\xE4\xA4\xC3\xA4\xC6\xA4\xAF\xA4\xEB", 0, "/vK.\xA4\xE4\xA4\xC3\xA4\xC6"},
+        {1, "\xBD\xF1\xA4\xAF", 0, "/vk1\xBD\xF1"},
+        {1, "\xA4\xA2\xA4\xEB", 0, "/vA."},  // the ending alone: an empty stem
+        {1, "\xA4\xC7\xA4\xA2\xA4\xEB", 0, "/vA.\xA4\xC7"},
+        {2, "\xBF\xA9\xA4\xD9\xA4\xEB", 0, "/v1.\xBF\xA9\xA4\xD9"},
+        {4, "\xCA\xD9\xB6\xAF\xA4\xB9\xA4\xEB", 0, "/vS.\xCA\xD9\xB6\xAF"},
+        {4, "\xA4\xBA\xA4\xEB", -1, ""},
+        {5, "\xB9\xE2\xA4\xA4", 0, "/a1.\xB9\xE2"},
+        {6, "\xC0\xC5\xA4\xAB\xA4\xCA", 0, "/a2.\xC0\xC5\xA4\xAB"},
+        {6, "\xC0\xC5", 0, "/a2.\xC0\xC5"},
+        {7, "\xB5\xE3\xA4\xA4\xA4\xC6\xA4\xA4\xA4\xEB", 0, "/a6.\xB5\xE3\xA4\xA4"},
+        {7, "\xA4\xCE", -1, ""},
+        {8, "\xB2\xBF", 0, "/a3x\xB2\xBF"},
+        {1, "abc", -1, ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(conjugation_class_code(c.type, c.word, out), c.result) << c.type << " " << c.word;
+        EXPECT_EQ(out, c.out) << c.type;
+    }
+}
+
 TEST(ConjugationLabel, EveryLabelIsAUserDictionarySourceName) {
     const auto names = registration_source_names();
     for (const auto& label : conjugation_labels_all())
