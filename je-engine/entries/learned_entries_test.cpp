@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "je-engine/transfer-rules/rule_program.h"
+
 namespace je {
 namespace {
 
@@ -32,6 +34,38 @@ TEST(LearnRegistrationText, ModesAndRefusals) {
             << c.word;
         EXPECT_EQ(out, c.text) << c.word;
     }
+}
+
+TEST(LearnEntryKind, FindsTheChosenWordOnceAmongItsClass) {
+    RuleProgram program;
+    program.words = {"consume\tv", "eat\tv"};
+    RuleProgramItem item;
+    item.statement.source = std::string("\x1F\xA0\x05\x11", 4);
+    item.statement.target = std::string(1, '\0');
+    item.statement.condition = "\x4C\x05";
+    item.statement.action = TargetWordsAction(1, std::string("\x00\x01", 2));
+    program.body.push_back(item);
+    const std::string record = WriteRuleProgram(program);
+    const std::uint32_t learned = 3u << 22 | 7;
+    const std::vector<LearnRecord> records = {
+        {learned, "\xB2\xBC\xA4\xD0", "eat\tvVSIE\n", {record, "", ""}},  // eat twice, one class
+        {9, "\xCC\xBE", "meal\tn\n", {}},
+    };
+    struct Case {
+        const char* word;
+        const char* pos;
+        int kind;
+    };
+    const Case cases[] = {
+        {"eat", "v", 1},   {"consume", "verb", 1}, {"meal", "noun", 0},
+        {"meal", "v", -1}, {"dine", "v", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(learn_entry_kind(records, c.word, c.pos), c.kind) << c.word;
+    // The same word under two codes cannot be told apart.
+    std::vector<LearnRecord> two = records;
+    two.push_back({learned, "\xB8\xDE\xA4\xAB", "eat\tv\n", {}});
+    EXPECT_EQ(learn_entry_kind(two, "eat", "v"), -1);
 }
 
 }  // namespace
