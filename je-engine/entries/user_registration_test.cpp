@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -160,7 +161,11 @@ TEST_F(UserRegistration, RandomChangesMatchAModel) {
         if (lines.empty()) model.erase({key, pos});
         ASSERT_EQ(ModelOf(Open()), model) << step;
     }
-    ASSERT_FALSE(model.empty());
+    // The run reached a bucket large enough for the writer's sub-index.
+    const std::string gaku = Euc("学");
+    ASSERT_GT(std::count_if(model.begin(), model.end(),
+                            [&](const auto& entry) { return entry.first.first.starts_with(gaku); }),
+              48);
 
     // The engine's reader opens the result and finds every word in it.
     TemporaryFolder others;
