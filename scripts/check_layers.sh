@@ -47,8 +47,11 @@ JE_LOOKUP = JE_TRANSFER_RULES + JE_BASE + ["je-engine/lookup/"]
 # The morphology matches katakana words against English with the auxiliary
 # dictionaries' transliteration.
 JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
+# Dictionary entries (texts, registration) sit over the lookup and the
+# auxiliary dictionaries.
+JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
 # The exported library starts and wires every part of the core.
-JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + ["je-engine/layout/", "je-engine/api/"]
+JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + JE_ENTRIES + ["je-engine/layout/", "je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
 # library, and the interface layer's test helpers serve the others' tests.
@@ -99,6 +102,7 @@ LAYERS = {
     "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
     "je-engine/lookup/": (JE_LOOKUP, False),
     "je-engine/morphology/": (JE_MORPHOLOGY, False),
+    "je-engine/entries/": (JE_ENTRIES, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

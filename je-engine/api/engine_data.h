@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
@@ -34,5 +36,11 @@ void CloseBunsetsuTables();
 // the lock on every way out. The code is recorded.
 std::int32_t translation_dics_open();
 void CloseTranslationDics();
+
+// The user dictionary "DICT_USER" names in the user directory, in the
+// system's form; none when the setting or the file is missing.
+std::optional<std::string> user_dic_file();
+// After this process changed the user dictionary: its readers read it anew.
+void user_dic_changed();
 
 }  // namespace je

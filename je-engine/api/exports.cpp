@@ -2,13 +2,17 @@
 // bodies are not built yet answer 103 before start-up and 100 after it.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/api/engine_data.h"
 #include "je-engine/api/engine_lists.h"
+#include "je-engine/api/entry_words.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/session.h"
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
 #include "je-engine/base/custom_settings.h"
@@ -17,10 +21,13 @@
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/entries/entry_operations.h"
+#include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
 #include "je-engine/transfer-rules/rule_program_text.h"
+#include "je-engine/transfer-rules/target_word_picking.h"
 
 using namespace je;
 
@@ -159,12 +166,139 @@ int jemt_kani_chikan(int, const char*, const char*, const char*, char*** out) {
 // ---- Dictionary lookup and editing ----
 
 int jemt_dic_show_ex(const char*, void** out) { return not_built(out); }
-int jemt_dic_add(const char*, const char*, const char*, const char*, char**) { return not_built(); }
-int jemt_dic_del(const char*, const char*, const char*) { return not_built(); }
+namespace {
+
+constexpr std::size_t kWordArgumentSize = 256;
+constexpr std::int32_t kErrorBadArgument = 400;
+constexpr std::int32_t kErrorBadSourceWord = 404;
+constexpr std::int32_t kErrorBadTargetWord = 408;
+constexpr std::int32_t kErrorSourceCharacters = 414;
+
+// Records `code` unless the checks before recorded a more precise one.
+void error_unless_recorded(std::int32_t code) {
+    if (engine_error_get() == 0) engine_error_set(code);
+}
+
+// The caller's property list as the registration reads it: "name=value"
+// items, names and values separated by 0x12 and pairs by 0x13.
+std::string registration_properties(char** properties) {
+    std::string text;
+    for (char** item = properties; item && *item; ++item) {
+        if (!text.empty()) text += '\x13';
+        text += *item;
+    }
+    std::replace(text.begin(), text.end(), '=', '\x12');
+    std::replace(text.begin(), text.end(), '\n', '\x13');
+    return text;
+}
+
+}  // namespace
+
+int jemt_dic_add(const char* sourceWord, const char* sourcePos, const char* targetWord,
+                 const char* targetPos, char** properties) {
+    return run_export(-1, [&]() -> std::int32_t {
+        const std::string flat = registration_properties(properties);
+        if (!sourcePos || !*sourcePos || !targetPos || !*targetPos ||
+            flat.size() >= kWordArgumentSize) {
+            engine_error_set(kErrorBadArgument);
+            return -1;
+        }
+        std::string word;
+        if (normalize_entry_word(kHeadword, true, sourceWord, word, kWordArgumentSize) != 0) {
+            error_unless_recorded(kErrorBadSourceWord);
+            return -1;
+        }
+        if (!entry_word_encode(word)) {
+            engine_error_set(kErrorBadSourceWord);
+            return -1;
+        }
+        if (euc_text_check(word) != 0) {
+            engine_error_set(kErrorSourceCharacters);
+            return -1;
+        }
+        std::string english;
+        if (normalize_entry_word(kTranslationWord, false, targetWord, english, kWordArgumentSize) !=
+            0) {
+            error_unless_recorded(kErrorBadTargetWord);
+            return -1;
+        }
+        const std::optional<std::string> path = user_dic_file();
+        if (!path) {
+            engine_error_set(kErrorUserDicAdd);
+            return -1;
+        }
+        std::string registration;
+        const int result = dic_add_entry(*path, true, word, input_to_euc(sourcePos), english,
+                                         input_to_euc(targetPos), input_to_euc(flat), registration);
+        if (result == -7) engine_error_set(kErrorLocked);
+        if (result == 0) user_dic_changed();
+        return result;
+    });
+}
+
+int jemt_dic_del(const char* sourceWord, const char* sourcePos, const char* targetWord) {
+    return run_export(-1, [&]() -> std::int32_t {
+        if (tem_refresh_changed() != 0) return -1;
+        std::string word;
+        if (normalize_entry_word(kHeadword, true, sourceWord, word, kWordArgumentSize) != 0 ||
+            !entry_word_encode(word)) {
+            error_unless_recorded(kErrorBadSourceWord);
+            return -1;
+        }
+        if (!targetWord || !*targetWord || std::strlen(targetWord) >= kWordArgumentSize) {
+            engine_error_set(kErrorBadTargetWord);
+            return -1;
+        }
+        std::string pos;
+        if (convert_entry_text(true, sourcePos ? sourcePos : "", pos, kWordArgumentSize) != 0 ||
+            pos.empty()) {
+            error_unless_recorded(kErrorBadArgument);
+            return -1;
+        }
+        const std::optional<std::string> path = user_dic_file();
+        if (!path) return -1;
+        const int result = dic_del_entry(*path, word, pos, input_to_euc(targetWord));
+        if (result != 0) return result;
+        user_dic_changed();
+        return tem_prio_reopen() == 0 ? 0 : -1;
+    });
+}
 int jemt_dic_del_kouho(const char*, void** out, int) { return not_built(out); }
 int jemt_prio_change(const char*, const char*, const char*) { return not_built(); }
 int jemt_maskdic(const char*, const char*, const char*, int) { return not_built(); }
-int jemt_dic_genkei(const char*, jemt_text_list* out) { return not_built(out); }
+int jemt_dic_genkei(const char* word, jemt_text_list* out) {
+    if (out) *out = {};
+    return run_export(-1, [&]() -> std::int32_t {
+        // The candidates are English root forms: the word is checked as an
+        // English word, which the suffix rules can read.
+        std::string english;
+        if (normalize_entry_word(kTranslationWord, false, word, english, kWordArgumentSize) != 0) {
+            engine_error_set(kErrorBadArgument);
+            return -1;
+        }
+        constexpr std::size_t kMaxCandidates = 20;
+        static const char* const kRows[] = {
+            "\xCC\xBE\xBB\xEC",                                  // 名詞
+            "\xB8\xDE\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC",  // 五段活用動詞
+            "\xB7\xC1\xCD\xC6\xBB\xEC",                          // 形容詞
+            "\xC9\xFB\xBB\xEC",                                  // 副詞
+        };
+        std::vector<std::string> kept;
+        for (const char* row : kRows) {
+            std::string text;
+            if (genkei_list(english, row, text) != 0) return -1;
+            for (auto& candidate : split_items(text, '\x11')) {
+                if (candidate.empty() || kept.size() == kMaxCandidates) continue;
+                if (std::find(kept.begin(), kept.end(), candidate) == kept.end())
+                    kept.push_back(std::move(candidate));
+            }
+        }
+        if (kept.empty()) kept.push_back(english);
+        static EngineList list;
+        if (out) out->list = list.assign(std::move(kept));
+        return 0;
+    });
+}
 int jemt_dic_m_pos(const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_y_pos(const char*, const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_m_prop(const char*, char*** out) { return not_built(out); }
@@ -280,7 +414,22 @@ int jemt_tm_add_to_tm2() {
 
 // ---- Rule-record utilities ----
 
-int jemt_picktw(const char*, char*, int) { return not_built(); }
+// The record's size word says how many bytes it has; `out` takes the word
+// with its NUL, at most 600 bytes.
+int jemt_picktw(const char* record, char* out, int number) {
+    return run_export(kFailure, [&]() -> std::int32_t {
+        if (out) *out = '\0';
+        if (record == nullptr || out == nullptr || number < 0) return kFailure;
+        const auto size = static_cast<std::size_t>(static_cast<unsigned char>(record[0]) << 8 |
+                                                   static_cast<unsigned char>(record[1]));
+        const auto words = pick_target_word(std::string_view(record, size < 2 ? 2 : size),
+                                            static_cast<std::size_t>(number) + 1);
+        if (static_cast<std::size_t>(number) >= words.size()) return kFailure;
+        const std::string& word = words[static_cast<std::size_t>(number)];
+        std::memcpy(out, word.c_str(), word.size() + 1);
+        return 0;
+    });
+}
 
 int jemt_ymextend(const char* coded, char* out, int size) {
     return run_export(kFailure, [&] {

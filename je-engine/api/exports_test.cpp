@@ -14,6 +14,7 @@
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/rules/reading_code.h"
 #include "je-engine/tm/tm1_memory.h"
 #include "je-engine/tm/tm2_memory.h"
@@ -720,4 +721,92 @@ TEST_F(EngineLibrary, SecondFormatMemoryThroughTheExports) {
                   "jemt_tm_dump_main", "memo2", out.c_str(), 0, 0, &dumped, 1),
               1);  // no first-format memory of that name
     EXPECT_EQ(last_error(), 930);
+}
+
+// Registration in EUC-JP mode: words stored under their stem and label with
+// their codes, argument checks before any file is touched, deletion, root
+// forms and target-word picking.
+TEST_F(EngineLibrary, RegistrationThroughTheExports) {
+    const std::string data = home_.Dir("data");
+    ASSERT_EQ(Initialize(0), 0);
+    using Add = int(const char*, const char*, const char*, const char*, char**);
+    const std::string eat = "\xBF\xA9\xA4\xD9\xA4\xEB";                              // 食べる
+    const std::string ichidan = "\xB0\xEC\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";  // 一段活用動詞
+    const std::string noun = "\xCC\xBE\xBB\xEC";                                     // 名詞
+    const std::string verb = "\xC6\xB0\xBB\xEC";                                     // 動詞
+    const std::string child = "\xBB\xD2";                                            // 子
+    EXPECT_EQ(call<Add>("jemt_dic_add", eat.c_str(), ichidan.c_str(), "eat", verb.c_str(), nullptr),
+              0);
+    EXPECT_EQ(last_error(), 0);
+    EXPECT_EQ(call<Add>("jemt_dic_add", eat.c_str(), ichidan.c_str(), "eat", verb.c_str(), nullptr),
+              0);
+    std::string plural = "\xCA\xA3\xBF\xF4\xB7\xC1=[ children ]";  // 複数形=[ children ]
+    char* properties[] = {plural.data(), nullptr};
+    EXPECT_EQ(
+        call<Add>("jemt_dic_add", child.c_str(), noun.c_str(), "child", noun.c_str(), properties),
+        0);
+    struct Refused {
+        std::string word;
+        std::string pos;
+        std::string english;
+        int error;
+    };
+    const Refused refused[] = {
+        {child, "", "child", 400},
+        {"\xA2\xA8", noun, "child", 404},                  // ※ alone
+        {child + "\xA2\xA8\xA2\xA8", noun, "child", 404},  // two in a row
+        {child + "\xA9\xA1", noun, "child", 414},          // a row no word may use
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(call<Add>("jemt_dic_add", r.word.c_str(), r.pos.c_str(), r.english.c_str(),
+                            noun.c_str(), nullptr),
+                  -1)
+            << r.error;
+        EXPECT_EQ(last_error(), r.error);
+    }
+    EXPECT_EQ(
+        call<Add>("jemt_dic_add", child.c_str(), noun.c_str(), "b\xA4\xA2", noun.c_str(), nullptr),
+        -1);
+    EXPECT_NE(last_error(), 0);
+
+    auto stored = [&] {
+        std::map<std::string, std::string> words;
+        const je::UserDictionary dictionary = je::UserDictionary::Open(data + "/user.jud");
+        for (const auto& word : dictionary.Words())
+            words[word.key + "/" + word.sourcePos] = word.targetWords;
+        return words;
+    };
+    EXPECT_EQ(stored(), (std::map<std::string, std::string>{
+                            {"\xBF\xA9\xA4\xD9/\xB2\xBC\xA4\xD0", "eat\tvVSIE\x01\x01\x01\x01\n"},
+                            {"\xBB\xD2/\xCC\xBE",
+                             "child\tnCQ\x01"
+                             "children\n"}}));
+
+    using Del = int(const char*, const char*, const char*);
+    EXPECT_EQ(call<Del>("jemt_dic_del", "\xBF\xA9\xA4\xD9", "\xB2\xBC\xA4\xD0", "eat"), 0);
+    EXPECT_EQ(stored().size(), 1u);
+
+    jemt_text_list roots{};
+    ASSERT_EQ(call<int(const char*, jemt_text_list*)>("jemt_dic_genkei", "boxes", &roots), 0);
+    EXPECT_EQ(roots.text, nullptr);
+    std::vector<std::string> list;
+    for (char** item = roots.list; item && *item; ++item) list.emplace_back(*item);
+    EXPECT_EQ(list, (std::vector<std::string>{"boxes", "boxe", "box"}));
+
+    je::RuleProgram program;
+    program.words = {"eat", "dine"};
+    je::RuleProgramItem item;
+    item.statement.source = std::string("\x1F\xA0\x05\x11", 4);
+    item.statement.target = std::string(1, '\0');
+    item.statement.condition = "\x4C\x05";
+    item.statement.action = je::TargetWordsAction(1, std::string("\x01\x00", 2));
+    program.body.push_back(item);
+    const std::string record = je::WriteRuleProgram(program);
+    char out[600];
+    using Pick = int(const char*, char*, int);
+    EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 0), 0);
+    EXPECT_STREQ(out, "dine");
+    EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 1), 0);
+    EXPECT_STREQ(out, "eat");
+    EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 2), 1);
 }

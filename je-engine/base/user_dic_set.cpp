@@ -18,7 +18,8 @@ namespace {
 struct UserDic {
     std::string path;
     std::unique_ptr<XprocLockRecord> lock;
-    long seen = 0;  // modification time (lock mode 1) or change number
+    long seen = 0;         // modification time (lock mode 1) or change number
+    bool stamped = false;  // seen holds a stamp (a change number may be 0)
     bool reading = false;
 };
 
@@ -73,7 +74,10 @@ bool release_readers() {
 }
 
 void record_stamps() {
-    for (UserDic& dic : dic_set().entries) dic.seen = stamp(dic);
+    for (UserDic& dic : dic_set().entries) {
+        dic.seen = stamp(dic);
+        dic.stamped = true;
+    }
 }
 
 bool lock(bool write) {
@@ -110,8 +114,9 @@ int user_dic_check_changed(bool reload) {
     for (UserDic& dic : dic_set().entries) {
         const long now = stamp(dic);
         if (now < 0) return 1;
-        if (dic.seen != 0 && now > dic.seen) changed = true;
+        if (dic.stamped && now > dic.seen) changed = true;
         dic.seen = now;
+        dic.stamped = true;
     }
     if (changed && reload && dic_set().reload) return dic_set().reload();
     return 0;

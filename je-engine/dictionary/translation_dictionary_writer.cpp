@@ -176,6 +176,16 @@ std::uint8_t NumberOf(std::vector<std::string>& numbered, const std::string& nam
 // speech whose words carry flags, holding its flag names in the order met.
 class FormFlagClasses {
   public:
+    FormFlagClasses() = default;
+    explicit FormFlagClasses(const CodeTableContents& preset) {
+        if (preset.formFlagNames.empty()) return;
+        rows_ = preset.formFlagNames;
+        for (std::size_t n = 0; n < preset.sourceClasses.size() && n < preset.sourceNames.size();
+             ++n) {
+            if (preset.sourceClasses[n] != 0)
+                classOf_.emplace(preset.sourceNames[n], preset.sourceClasses[n]);
+        }
+    }
     std::uint16_t Bits(const TranslationDictionaryWord& word) {
         if (word.formFlags.empty()) return 0;
         auto found = classOf_.find(word.sourcePos);
@@ -248,11 +258,13 @@ std::vector<PropertyGroup> PropertyGroups(const std::vector<TranslationDictionar
 std::uint32_t WordPropertyBits(const std::vector<PropertyGroup>& groups,
                                const TranslationDictionaryWord& word) {
     std::uint32_t bits = 0;
+    // Bits decoded from a stored entry are kept as they are.
+    bits |= word.propertyBits;
     for (const auto& [name, value] : word.properties) {
         const auto group = FindGroup(groups, name);
         if (group != groups.end() && (bits & group->mask))
             throw DictionaryBuildError("word sets property \"" + name + "\" twice");
-        bits |= PropertyBits(groups, name, value);
+        bits |= AsBuildError([&] { return PropertyBits(groups, name, value); });
     }
     return bits;
 }
@@ -463,8 +475,13 @@ bool TranslationDictionaryWriter::Full() const {
 
 std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
     CodeTableContents names;
-    names.propertyGroups = AsBuildError([&] { return PropertyGroups(words_); });
-    FormFlagClasses formClasses;
+    if (layout_.codeTable) {
+        names = *layout_.codeTable;
+    } else {
+        names.propertyGroups = AsBuildError([&] { return PropertyGroups(words_); });
+    }
+    FormFlagClasses formClasses =
+        layout_.codeTable ? FormFlagClasses(*layout_.codeTable) : FormFlagClasses();
     const std::size_t unit = layout_.detailMode ? std::size_t{1} << kDetailAddressShift : 1;
     const std::size_t pageSize = std::size_t{1}
                                  << (layout_.detailMode ? kDetailPageShift : kPlainPageShift);

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "je-engine/dictionary/code_table.h"
 #include "je-engine/dictionary/scramble.h"
 
 namespace je {
@@ -34,6 +36,7 @@ struct TranslationDictionaryWord {
     // (name, value) pairs coded into the entry's property bits through the
     // code table's property groups, e.g. ("subcats", "wkjm").
     std::vector<std::pair<std::string, std::string>> properties;
+    std::uint32_t propertyBits = 0;         // set beside `properties`, as a stored entry has them
     std::string codedWord;                  // marked prefix and coded word, no NUL
     std::string targetWords;                // lines "word\tattributes\n"
     std::map<int, std::string> ruleFields;  // fields 0..5 and 7, each with its own size
@@ -47,6 +50,10 @@ struct TranslationDictionaryLayout {
     bool scrambled = true;
     std::int16_t lexiconVersion = -1;
     ScrambleKey scramble = ScrambleKey::Default();
+    // A user dictionary keeps the names, groups and word-form classes of its
+    // master, used or not, so that later registrations find them; words only
+    // add to it. Without it the table holds what the words use.
+    std::optional<CodeTableContents> codeTable;
 };
 
 class DictionaryBuildError : public std::runtime_error {

@@ -713,6 +713,17 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
         }
         return -1;
     };
+    // A writer that replaces the file (a new file renamed over the old one)
+    // leaves the descriptor on the old file: read the one the path names.
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(slot.file.get(), &held) == 0 && ::stat(slot.path.c_str(), &named) == 0 &&
+        (held.st_ino != named.st_ino || held.st_dev != named.st_dev)) {
+        win32::UniqueFd again(
+            ::open(slot.path.c_str(), (slot.writable ? O_RDWR : O_RDONLY) | O_CLOEXEC));
+        if (!again) return fail(-3);
+        slot.file = std::move(again);
+    }
     if (!ReadAt(slot.file.get(), slot.header.data(), kHeaderSize, 0)) return fail(-3);
     if (form_ == HeaderForm::Scrambled) UnscrambleHeader(options_.scramble, slot.header.data());
     std::vector<std::uint8_t> area;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/entries/entry_vocabulary.h"
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/edict_converter.h"
@@ -205,10 +206,15 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
     // The built-in technical dictionary of the default settings adds no
     // words; the user dictionary's master, copied for each new user
     // dictionary, holds none yet.
-    for (const char* name : {"mirodel.jtd", "jeuser.master"}) {
-        TranslationDictionaryWriter(layout).Write(folder / name);
-        report.files[name] = {0, 0};
-    }
+    TranslationDictionaryWriter(layout).Write(folder / "mirodel.jtd");
+    report.files["mirodel.jtd"] = {0, 0};
+    // The master names every part of speech a registration can store.
+    TranslationDictionaryLayout userLayout = layout;
+    userLayout.codeTable = CodeTableContents{};
+    userLayout.codeTable->sourceNames = registration_source_names();
+    userLayout.codeTable->targetNames = registration_target_names();
+    TranslationDictionaryWriter(userLayout).Write(folder / "jeuser.master");
+    report.files["jeuser.master"] = {0, 0};
     if (enamdict) {
         std::ifstream names(*enamdict, std::ios::binary);
         if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());

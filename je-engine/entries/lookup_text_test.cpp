@@ -1,0 +1,128 @@
+#include "je-engine/entries/lookup_text.h"
+
+#include <gtest/gtest.h>
+
+#include "je-engine/lookup/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+
+ShowRecord Taberu() {
+    ShowRecord record;
+    record.keyText = record.storedKey = Euc("食べ");
+    record.posCode = Euc("下ば");
+    record.analysisCode = "MKY";
+    record.entryNumber = 5;
+    record.storedText = Euc("たべ");
+    record.dictionaryTexts = {"eat\tv\x02u", "have a meal\tv\x02u2", "dine\tv\x02u9"};
+    return record;
+}
+
+ShowRecord Gakkou() {
+    ShowRecord record;
+    record.keyText = record.storedKey = Euc("学校");
+    record.posCode = Euc("名");
+    record.entryNumber = 9;
+    record.storedText = Euc("がっこう");
+    record.dictionaryTexts = {"school\tn\x02u",
+                              "academy\tn\x02"
+                              "c",
+                              "seminary\tn\x02kc"};
+    return record;
+}
+
+TEST(LookupText, HeadersAndTargetLinesInOrder) {
+    ShowSources sources;
+    sources.prioritised = [](const ShowRecord& r) { return r.posCode == Euc("下ば"); };
+    sources.masked = [](const ShowRecord& r) { return r.posCode == Euc("名"); };
+    sources.reading = [](const std::string& key) -> std::optional<std::string> {
+        if (key == Euc("食べ") + "\t" + Euc("下ば")) return Euc("たべ");
+        return std::nullopt;
+    };
+    sources.templateTexts = [](const ShowRecord& r, char kind) {
+        return r.posCode == Euc("下ば") && kind == 'g'
+                   ? std::vector<std::string>{"eat" + Euc("★") + "\tv\x02g"}
+                   : std::vector<std::string>{};
+    };
+    sources.cooccurrence = [](const ShowRecord& r) {
+        return r.posCode == Euc("名") ? std::vector<std::string>{"college"}
+                                      : std::vector<std::string>{};
+    };
+    // The same entry met twice under the same code shows once.
+    const std::string text = dic_show_collect({Taberu(), Taberu(), Gakkou()}, sources);
+    const std::string expected =
+        Euc("食べ") + "\x11" + Euc("下ば") + "\x11MKY\x11*\x11 \x11" + Euc("食べる") + "\x11" +
+        Euc("下一段動詞") + "\x11" + Euc("たべ") + "\x11" +
+        // eat of the template (962) and of the dictionary (960) as one line
+        "eat" + Euc("★") + "\x12(g)(u)\x13have a meal\x12(u2)\x13" + "dine\x12(u9)" + "\x14" +
+        Euc("学校") + "\x11" + Euc("名") + "\x11\x11 \x11#\x11" + Euc("学校") + "\x11" +
+        Euc("名詞") + "\x11" + Euc("がっこう") + "\x11" + "school\x12(u)\x13" +
+        "academy\x12(c)\x13seminary\x12(k)(c)\x13" + "college\x12(k)";
+    EXPECT_EQ(testing::Utf8(text), testing::Utf8(expected));
+}
+
+TEST(LookupText, Readings) {
+    ShowSources sources;
+    sources.reading = [](const std::string& key) -> std::optional<std::string> {
+        if (key == Euc("今日") + "\t" + Euc("名")) return Euc("きょう");
+        if (key == Euc("某") + "\t" + Euc("名")) return std::string();
+        return std::nullopt;
+    };
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* pos;
+        const char* form;
+        std::optional<std::string> text;
+        const char* reading;
+    };
+    const Case cases[] = {
+        {"ひらがな", "ひらがな", "名", "", Euc("ひらがな"), "ひらがな"},  // no kanji: itself
+        {"今日", "今日", "名", "", Euc("こんにち"), "きょう"},            // the table wins
+        {"某", "某", "名", "", Euc("ぼう"), ""},                          // an empty row: none
+        {"来", "来", "か来", "yot", Euc("く"), "き"},
+        {"来", "来", "か来", "zzz", Euc("く"), "く"},
+        {"書き", "書", "名", "", Euc("か"), "かき"},  // the kana beyond the stored key
+        {"学校", "学校", "名", "", std::nullopt, ""},
+        {"学校", "学校", "名", "", Euc("ん"), ""},
+    };
+    for (const auto& c : cases) {
+        ShowRecord record;
+        record.keyText = Euc(c.key);
+        record.storedKey = Euc(c.stored);
+        record.posCode = Euc(c.pos);
+        record.conjugationForm = c.form;
+        record.storedText = c.text;
+        EXPECT_EQ(testing::Utf8(word_reading(record, sources)), c.reading) << c.key;
+    }
+}
+
+TEST(EntryWordEncode, WildcardAndRow13BothWays) {
+    struct Case {
+        std::string word;
+        bool valid;
+        std::string encoded;
+    };
+    const Case cases[] = {
+        {"\xA2\xA8\xCB\xDC", true, "\xA3\xAF\xCB\xDC"},  // ※本
+        {"\xAD\xA1"
+         "a",
+         true,
+         "\xF5\xA1"
+         "a"},  // row 13 stored as row 85
+        {"\xA2\xA8", false, ""},
+        {"\xCB\xDC\xA2\xA8\xA2\xA8", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string word = c.word;
+        ASSERT_EQ(entry_word_encode(word), c.valid);
+        if (!c.valid) continue;
+        EXPECT_EQ(word, c.encoded);
+        EXPECT_EQ(normalize_euc_symbols(word), c.word);
+    }
+}
+
+}  // namespace
+}  // namespace je
