@@ -102,7 +102,7 @@ std::int32_t translation_dics_open() {
     if (!user || !technical || !engine_file_exists(kCommonFile, common)) return record(212);
     if (user_dic_set_open(*user) != 0) return record(101);
     // Another process's registration shows in this one's next lookup.
-    user_dic_set_reload([] { return engine_data().dictionaries.tdic_reload_user_dics(); });
+    user_dic_set_reload([] { return SessionData().dictionaries.tdic_reload_user_dics(); });
     const UserDicReadAccess access;
     if (!access.Held()) return record(104);
     try {
@@ -128,12 +128,12 @@ std::int32_t translation_dics_open() {
 void CloseTranslationDics() { SessionData().dictionaries.close_translation_dics(); }
 
 std::optional<std::string> user_dic_file() {
-    const std::optional<std::string> user = named_file("DICT_USER", ".jud", kUserDir);
-    return user ? system_path(*user) : std::nullopt;
+    const std::optional<std::string> user = NamedFile("DICT_USER", ".jud", kUserDir);
+    return user ? SystemPathOf(*user) : std::nullopt;
 }
 
 void user_dic_changed() {
-    EngineData& data = engine_data();
+    EngineData& data = SessionData();
     if (data.dictionaries.IsOpen()) data.dictionaries.tdic_reload_user_dics();
 }
 
