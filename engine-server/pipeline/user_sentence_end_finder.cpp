@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine-server/pipeline/condition_fields.h"
+#include "framework/condition_fields.h"
 #include "engine-server/pipeline/token_text_store.h"
 
 namespace {
