@@ -66,7 +66,9 @@ class SentenceDatabase::ProgrammaticUpdate {
 };
 
 void SentenceDatabase::HelperMarkerOwner::DidUpdateText(const Led::UpdateInfo&) noexcept {
-    database_.FlushPendingRemovals(sourceSide_);
+    // An edit on one side drops word entries on both.
+    database_.FlushPendingRemovals(true);
+    database_.FlushPendingRemovals(false);
 }
 
 SentenceDatabase::SentenceDatabase(SentenceEditQuestions* questions, FailureAlerts* alerts)
