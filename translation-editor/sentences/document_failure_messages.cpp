@@ -19,7 +19,7 @@ std::u16string Ascii(const std::string& text) { return std::u16string(text.begin
 // The two texts of one row, %s (or %d, %x) filled with argument.
 std::u16string Pick(int uiLanguage, std::u16string_view english, std::u16string_view japanese,
                     const std::u16string& argument = {}) {
-    std::u16string text(uiLanguage == 0 ? english : japanese);
+    std::u16string text(uiLanguage != 1 ? english : japanese);
     const std::size_t at = text.find(u'%');
     if (at != std::u16string::npos && at + 1 < text.size()) text.replace(at, 2, argument);
     return text;
@@ -34,13 +34,13 @@ constexpr std::u16string_view kReinstallJa =
 std::u16string Applet(int ui, const AppletCreationError& e, std::u16string_view verb,
                       std::u16string_view japaneseVerb) {
     if (e.shortName.empty())
-        return ui == 0 ? u"An error occurred " + std::u16string(verb) + u" an applet" +
+        return ui != 1 ? u"An error occurred " + std::u16string(verb) + u" an applet" +
                              std::u16string(kReinstall)
                        : u"アプレットを" + std::u16string(japaneseVerb) +
                              u"中にエラーが起きました。" + std::u16string(kReinstallJa);
     std::u16string name;
     AnsiStringToWString(name, GetAppletFullName(e.shortName));
-    return ui == 0 ? u"An error occurred " + std::u16string(verb) + u" " + name +
+    return ui != 1 ? u"An error occurred " + std::u16string(verb) + u" " + name +
                          std::u16string(kReinstall)
                    : name + u" を" + std::u16string(japaneseVerb) + u"中にエラーが起きました。" +
                          std::u16string(kReinstallJa);
@@ -82,12 +82,12 @@ FailureMessage DescribeStandardFailure(std::exception_ptr failure, int ui) {
         return {FailureMessage::kHResult, {}, e.Hr()};
     } catch (const TranslationEngineCreationError_CannotBeStarted& e) {
         if (e.code == -1)
-            return Text(ui == 0 ? u"An error occurred finding or starting the translation engine" +
+            return Text(ui != 1 ? u"An error occurred finding or starting the translation engine" +
                                       std::u16string(kReinstall)
                                 : u"翻訳エンジンを検索／起動中にエラーが起きました。" +
                                       std::u16string(kReinstallJa));
         const std::u16string code = Ascii(std::to_string(e.code));
-        return Text(ui == 0
+        return Text(ui != 1
                         ? u"An error occurred finding or starting the translation engine: a "
                           u"required component is missing or damaged (Error code " +
                               code + u"). Please re-install the translation software."
@@ -95,12 +95,12 @@ FailureMessage DescribeStandardFailure(std::exception_ptr failure, int ui) {
                           u"見つからないか、または壊れています（エラーコード = " +
                               code + u"）。翻訳ソフトウェアを再インストールしてください。");
     } catch (const TranslationEngineCreationError&) {
-        return Text(ui == 0 ? u"An error occurred finding or starting the translation engine" +
+        return Text(ui != 1 ? u"An error occurred finding or starting the translation engine" +
                                   std::u16string(kReinstall)
                             : u"翻訳エンジンを検索／起動中にエラーが起きました。" +
                                   std::u16string(kReinstallJa));
     } catch (const TranslationPreferencesCreationError_CannotBeFound&) {
-        return Text(ui == 0
+        return Text(ui != 1
                         ? u"An error occurred finding the translation options in the "
                           u"translation engine" +
                               std::u16string(kReinstall)
@@ -110,20 +110,20 @@ FailureMessage DescribeStandardFailure(std::exception_ptr failure, int ui) {
         return Text(Pick(ui, u"This translation engine does not support translation options.",
                          u"この翻訳エンジンでは翻訳スタイルを編集することができません。"));
     } catch (const TranslationPreferencesCreationError_CannotBeStarted&) {
-        return Text(ui == 0
+        return Text(ui != 1
                         ? u"An error occurred opening the translation options in the "
                           u"translation engine" +
                               std::u16string(kReinstall)
                         : u"翻訳エンジンに対する環境設定ファイルをロード中にエラーが起きました。" +
                               std::u16string(kReinstallJa));
     } catch (const TranslationEngineLocatorCreationError&) {
-        return Text(ui == 0 ? u"An error occurred creating or opening the translation engine "
+        return Text(ui != 1 ? u"An error occurred creating or opening the translation engine "
                               u"locator" +
                                   std::u16string(kReinstall)
                             : u"翻訳エンジンロケーターを作成／起動中にエラーが起きました。" +
                                   std::u16string(kReinstallJa));
     } catch (const TranslationPreferencesCreationError&) {
-        return Text(ui == 0
+        return Text(ui != 1
                         ? u"An error occurred creating the translation options in the "
                           u"translation engine" +
                               std::u16string(kReinstall)

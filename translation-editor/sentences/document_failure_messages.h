@@ -1,5 +1,5 @@
 // The editor's standard failure table: each kind of failure becomes one alert with a fixed text
-// (English for interface language 0, Japanese for every other), then the operation ends with
+// (Japanese for interface language 1, English for every other), then the operation ends with
 // SilentErrorException.
 #pragma once
 

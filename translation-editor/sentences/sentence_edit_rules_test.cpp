@@ -58,7 +58,7 @@ TEST_F(SentenceEditRules, OtherChangesOfALockedSentenceAreRefused) {
     EXPECT_EQ(TranslationTexts(db), (Texts{u"Ichi.", u"Ni.", u"San."}));
     EXPECT_EQ(db.GetSentence(1).state, S::NeedsScanning | S::Locked);
 
-    alerts.language = 2;  // every language but English reads Japanese
+    alerts.language = 1;
     EXPECT_THROW(db.SourceStore().Replace(start + 1, start + 2, u""), SilentErrorException);
     EXPECT_EQ(alerts.texts.back(), u"この文は更新できません。ロックされています。");
 }
