@@ -251,4 +251,22 @@ TEST(TranslationChain, PreEditRulesRewriteSentencesAndKeepTheClientsLength) {
               static_cast<std::int32_t>(text.size()));
 }
 
+// A rule file as the condition editors write it, flags left empty: the rule applies.
+TEST(TranslationChain, PreEditRuleFilesWithEmptyFlagsApply) {
+    const std::string path = ::testing::TempDir() + "empty_flags.PREEJ";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (char16_t c : std::u16string(u"\uFEFF1\t1\tkitty\t\t\t\t\t\t0\tcat\n"))
+            file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+    }
+    Request r({u"The kitty sleeps."});
+    ZTEJBTranslator chain(r.preferences, r.source.get(),
+                          static_cast<ITranslationSink*>(r.fancy.get()), nullptr, r.options);
+    chain.PreEdit().LoadRules(path);
+    chain.RunChain();
+    std::remove(path.c_str());
+    ASSERT_EQ(r.fancy->sentences.size(), 1u);
+    EXPECT_EQ(r.fancy->sentences[0].output, u"\u305d\u306e\u732b\u5bdd\u308b\u3002");
+}
+
 }  // namespace
