@@ -72,6 +72,26 @@ TEST(SentenceDatabase, AppendsSentencesAndFindsThemByOffset) {
     EXPECT_EQ(db.GetSentence(2).GetSourceEnd(), 7u);
 }
 
+TEST(SentenceDatabase, ReadsSelectionsInSourceOffsets) {
+    SentenceDatabase db;
+    FillDatabase(db, {{u"ab", u"x"}, {u"cde", u"y"}, {u"f", u"z"}});
+    const struct {
+        SentenceSelection selection;
+        std::size_t start, end;
+    } cases[] = {
+        {{0, 1, 1, 2, 1}, 4, 5},    // within one sentence
+        {{1, 1, 0, 1, 1}, 3, 4},    // on the translation side too
+        {{3, 1, 1, 2, 1}, 3, 6},    // no side: the whole sentence
+        {{0, 1, -1, -1, 1}, 3, 6},  // whole sentences
+        {{0, 0, 1, 2, 2}, 0, 6},    // two sentences
+        {{0, 1, -1, -1, 9}, 3, 8},  // counted past the last
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(db.GetSelectionSourceStart(c.selection), c.start);
+        EXPECT_EQ(db.GetSelectionSourceEnd(c.selection), c.end);
+    }
+}
+
 TEST(SentenceDatabase, SplitsAndJoinsWithTheirNotifications) {
     SentenceDatabase db;
     FillDatabase(db, {{u"one two", u"A B"}});

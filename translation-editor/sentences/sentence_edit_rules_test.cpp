@@ -90,6 +90,20 @@ TEST_F(SentenceEditRules, APreciousSourceChangeIsAskedAbout) {
     EXPECT_TRUE(questions.calls.empty());
 }
 
+TEST_F(SentenceEditRules, POSSettingsOfAPreciousSentenceAreAskedAbout) {
+    db.GetSentence(1).state = S::PostEdited;
+    questions.answer = false;
+    EXPECT_THROW(db.SetSentencePOSSettings(1, {{1, 3, u"noun"}}), SilentErrorException);
+    EXPECT_TRUE(db.GetSentence(1).GetPOSSettings().empty());
+    questions.answer = true;
+    db.SetSentencePOSSettings(1, {{1, 3, u"noun"}});
+    EXPECT_EQ(db.GetSentence(1).GetPOSSettings(), (std::vector<POSSettingEntry>{{1, 3, u"noun"}}));
+    EXPECT_EQ(db.GetSentence(1).state, S::PostEdited | S::NeedsScanning | S::SrcChangedSinceTrg |
+                                           S::NeedsMachineTranslation);
+    const std::string ask = "ask 116 AskBeforeChangeSrcWhenTrgPrecious";
+    EXPECT_EQ(questions.calls, (Calls{"hold", ask, "drop", "hold", ask, "replay", "drop"}));
+}
+
 TEST_F(SentenceEditRules, WhileAQuestionIsOpenOtherChangesWait) {
     db.GetSentence(1).state = S::PostEdited;
     bool refused = false;
