@@ -615,11 +615,15 @@ void SentenceDatabase::AfterSentenceTextChange(std::size_t index, bool isSource)
 bool SentenceDatabase::InsertionContinuesSentence(std::size_t index,
                                                   std::u16string_view insertedText) {
     const std::u16string a = ConvertLFToCRLFNoAdjust(sentences_.at(index)->GetSourceText());
-    if (a.empty() || insertedText.empty() || !questions_) return true;
+    if (a.empty() || insertedText.empty() || !engine_) return true;
     const std::u16string b = ConvertLFToCRLFNoAdjust(insertedText);
     std::size_t end = 0;
-    if (questions_->FindFirstSentenceEnd(a + b, &end)) return end != a.size();
+    if (engine_->FindFirstSentenceEnd(a + b, &end)) return end != a.size();
     return true;
+}
+
+void SentenceDatabase::SetTranslationEngine(IUnknown* engine) {
+    engine_ = engine ? std::make_unique<EngineSentenceEnd>(engine) : nullptr;
 }
 
 void SentenceDatabase::ReplaceTranslation(std::size_t index, std::u16string_view text,

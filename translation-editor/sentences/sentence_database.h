@@ -15,6 +15,7 @@
 #include "framework/document-model/shared_word_entry.h"
 #include "platform/ui/led/text_store.h"
 #include "platform/ui/led/undo.h"
+#include "translation-editor/sentences/engine_sentence_end.h"
 #include "translation-editor/sentences/sentence_info.h"
 
 class FailureAlerts;
@@ -47,11 +48,6 @@ class SentenceEditQuestions {
     virtual void HoldTypingInEditors() {}
     virtual void ReplayHeldTyping() {}
     virtual void DropHeldTyping() {}
-    // The engine's first sentence end in a CR LF text; false when there is no finder or it
-    // fails.
-    virtual bool FindFirstSentenceEnd(std::u16string_view /*text*/, std::size_t* /*end*/) {
-        return false;
-    }
 };
 
 // The selection record of the views as the database reads it.
@@ -92,6 +88,9 @@ class SentenceDatabase {
     // Edited by the owner; notified in this order, over a copy taken when a notification starts.
     std::vector<SentenceDatabaseWatcher*>& Watchers() { return watchers_; }
     void SetQuestions(SentenceEditQuestions* questions) { questions_ = questions; }
+    // The engine asked whether text typed after a precious sentence continues it; null for
+    // none (the text then counts as continuing).
+    void SetTranslationEngine(IUnknown* engine);
 
     std::size_t GetSentenceCount() const { return sentences_.size(); }
     SentenceInfo& GetSentence(std::size_t index) { return *sentences_.at(index); }
@@ -202,6 +201,7 @@ class SentenceDatabase {
     std::vector<std::unique_ptr<Led::Marker>> pendingTranslationRemovals_;
     SentenceEditQuestions* questions_;
     FailureAlerts* alerts_;
+    std::unique_ptr<EngineSentenceEnd> engine_;
     bool asking_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/desktop_exceptions.h"
+#include "platform/com/comobject.h"
 #include "translation-editor/sentences/sentence_database.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/sentences/sentence_test_support.h"
@@ -124,30 +125,33 @@ TEST_F(SentenceEditRules, WhileAQuestionIsOpenOtherChangesWait) {
 }
 
 TEST_F(SentenceEditRules, AnInsertionAfterAPreciousSentenceEndStartsANewSentence) {
+    auto engine = make_com<FakeSentenceEndEngine>();
+    db.SetTranslationEngine(static_cast<ISentenceEndFinder3*>(engine.get()));
     S& s = db.GetSentence(0);
     s.state = S::PostEdited;
     const std::size_t end = s.GetSourceEnd();
 
     // The engine says the old text ends where it ended: the text moves without a question.
-    questions.endAt = [](std::u16string_view) { return std::size_t{4}; };
-    EXPECT_THROW(db.SourceStore().Replace(end, end, u" New."), InsertAtEndMovedToStartException);
-    EXPECT_EQ(questions.calls, (Calls{"find end"}));
+    engine->endAt = [](std::u16string_view) { return std::size_t{4}; };
+    EXPECT_THROW(db.SourceStore().Replace(end, end, u" New.\n"), InsertAtEndMovedToStartException);
+    EXPECT_EQ(engine->texts, (Texts{u"One. New.\r\n"}));
+    EXPECT_TRUE(questions.calls.empty());
     db.SourceStore().Replace(end + 1, end + 1, u" New.");
     EXPECT_EQ(SourceTexts(db), (Texts{u"One.", u" New.", u" Two.", u" Three."}));
     EXPECT_EQ(db.GetSentence(0).state, S::PostEdited);
     EXPECT_TRUE(db.GetSentence(1).Has(S::NeedsMachineTranslation));
 
-    // Words that continue the sentence are asked about; without a finder, too.
-    for (bool finder : {true, false}) {
+    // Words that continue the sentence are asked about; so are they when the finder fails or
+    // there is no engine.
+    for (int finder = 0; finder < 3; ++finder) {
         questions.calls.clear();
         questions.answer = false;
-        if (finder)
-            questions.endAt = [](std::u16string_view text) { return text.size(); };
-        else
-            questions.endAt = nullptr;
+        engine->endAt = nullptr;
+        if (finder == 0) engine->endAt = [](std::u16string_view text) { return text.size(); };
+        if (finder == 2) db.SetTranslationEngine(nullptr);
         EXPECT_THROW(db.SourceStore().Replace(end, end, u" more"), SilentErrorException);
         EXPECT_EQ(questions.calls,
-                  (Calls{"find end", "hold", "ask 116 AskBeforeChangeSrcWhenTrgPrecious", "drop"}));
+                  (Calls{"hold", "ask 116 AskBeforeChangeSrcWhenTrgPrecious", "drop"}));
     }
     EXPECT_EQ(CheckSentenceDatabaseInvariants(db), "");
 }

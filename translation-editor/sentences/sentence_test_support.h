@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/bstr.h"
+#include "platform/com/no_dispatch_object.h"
 #include "translation-editor/sentences/document_failure_messages.h"
 #include "translation-editor/sentences/sentence_database.h"
 
@@ -43,15 +45,8 @@ class ScriptedQuestions : public SentenceEditQuestions {
     void HoldTypingInEditors() override { calls.push_back("hold"); }
     void ReplayHeldTyping() override { calls.push_back("replay"); }
     void DropHeldTyping() override { calls.push_back("drop"); }
-    bool FindFirstSentenceEnd(std::u16string_view text, std::size_t* end) override {
-        calls.push_back("find end");
-        if (!endAt) return false;
-        *end = endAt(text);
-        return true;
-    }
 
     bool answer = true;
-    std::function<std::size_t(std::u16string_view)> endAt;  // empty: no finder
     std::function<void()> duringQuestion;
     std::vector<std::string> calls;
 };
@@ -69,5 +64,31 @@ class RecordingAlerts : public FailureAlerts {
     void ReportUnknownException() override { texts.push_back(u"<unknown>"); }
 
     int language = 0;
+    std::vector<std::u16string> texts;
+};
+
+// An engine whose sentence-end finder answers what the test makes of the text it reads.
+class FakeSentenceEndEngine : public NoDispatchObject<ISentenceEndFinder3> {
+  public:
+    HRESULT FindNextEnd(IDispatch* source, UINT, IDispatch*, UINT* end) override {
+        std::u16string text;
+        for (;;) {
+            BSTR piece = nullptr;
+            const HRESULT hr = static_cast<ITranslationSource*>(source)->ReadCharacters(&piece);
+            if (FAILED(hr)) return hr;
+            const std::u16string part(piece ? piece : u"", SysStringLen(piece));
+            SysFreeString(piece);
+            if (part.empty()) break;
+            text += part;
+        }
+        texts.push_back(text);
+        if (!endAt) return E_FAIL;
+        *end = static_cast<UINT>(endAt(text));
+        return S_OK;
+    }
+    HRESULT FindNextEndsTimed(IDispatch*, UINT, IDispatch*, UINT, VARIANT*) override {
+        return E_NOTIMPL;
+    }
+    std::function<std::size_t(std::u16string_view)> endAt;  // empty: the call fails
     std::vector<std::u16string> texts;
 };
