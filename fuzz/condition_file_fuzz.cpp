@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine-server/pipeline/lex_tokenizer.h"
-#include "engine-server/pipeline/pre_post_translate_editor.h"
 #include "engine-server/pipeline/string_producer.h"
 #include "engine-server/pipeline/token_text_store.h"
 #include "engine-server/pipeline/user_sentence_end_finder.h"
+#include "framework/pre_post_translate_editor.h"
 #include "fuzz/fuzz_file_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PrePostTranslateEditor rules;
     rules.PPED_LoadEntries(file.Name());
     std::u16string edited;
-    rules.Apply(u"The quick brown fox jumps over the lazy dog.", &edited);
+    const std::u16string source = u"The quick brown fox jumps over the lazy dog.";
+    rules.ApplyEntriesToSource(source, &edited);
+    rules.ApplyEntriesToTranslation(source, u"\u72ac\u304c\u8d70\u308b\u3002 dog fox", &edited);
     return 0;
 }

@@ -73,6 +73,9 @@ LAYERS = {
     "framework/document-model/": (BASE + ["framework/document-model/"], False),
     "framework/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/"], True),
     "framework/controls/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "framework/controls/"], True),
+    # The editor's document model stands on the text kit, without the toolkit.
+    "translation-editor/sentences/": (FRAMEWORK + ["platform/ui/led/", "translation-editor/sentences/"], False),
+    "translation-editor/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/ui/"], True),
     "ej-engine/base/": (EJ_BASE, False),
     "ej-engine/japanese-forms/": (EJ_JAPANESE_FORMS, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),

@@ -105,7 +105,7 @@ void PreEditProducer::FillQueue() {
 bool PreEditProducer::EditSegment(const std::vector<Token>& segment, const std::u16string& text,
                                   std::vector<Piece>* out) {
     std::u16string edited;
-    if (!rules_.Apply(text, &edited)) {
+    if (!rules_.ApplyEntriesToSource(text, &edited)) {
         for (Token t : segment) {
             if (KindOf(t) == kEndOfSentence) continue;
             std::u16string_view piece;

@@ -10,7 +10,7 @@
 
 #include "engine-server/frame/ej_translation_options.h"
 #include "engine-server/pipeline/pipeline.h"
-#include "engine-server/pipeline/pre_post_translate_editor.h"
+#include "framework/pre_post_translate_editor.h"
 
 class CompoundTokenDatabase;
 

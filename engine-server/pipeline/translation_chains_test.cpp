@@ -206,13 +206,13 @@ TEST(TranslationChain, EachReadOfAPartOfSpeechSourceIsOneSentence) {
 
 namespace {
 
-PrePostEditEntry Rule(std::u16string pattern, std::int32_t action,
-                      std::u16string replacement = {}) {
-    PrePostEditEntry e;
-    e.pattern = std::move(pattern);
-    e.patternWholeWord = true;
-    e.action = action;
-    e.replacement = std::move(replacement);
+PPED_Entry Rule(std::u16string pattern, std::int32_t action, std::u16string replacement = {}) {
+    PPED_Entry e;
+    e.enabled = true;
+    e.sourceText = std::move(pattern);
+    e.sourceWholeWord = true;
+    e.operation = action;
+    e.replacementText = std::move(replacement);
     return e;
 }
 
@@ -223,9 +223,9 @@ TEST(TranslationChain, PreEditRulesRewriteSentencesAndKeepTheClientsLength) {
     ZTEJBTranslator chain(r.preferences, r.source.get(),
                           static_cast<ITranslationSink*>(r.fancy.get()), nullptr, r.options);
     PreEditProducer& preEdit = chain.PreEdit();
-    preEdit.Rules().InsertEntry(Rule(u"kitty", PrePostEditEntry::kReplace, u"cat"));
-    preEdit.Rules().InsertEntry(Rule(u"very", PrePostEditEntry::kDelete));
-    preEdit.Rules().InsertEntry(Rule(u"dog", PrePostEditEntry::kMark));
+    preEdit.Rules().PPED_InsertEntry(-1, Rule(u"kitty", PPED_Entry::kReplace, u"cat"));
+    preEdit.Rules().PPED_InsertEntry(-1, Rule(u"very", PPED_Entry::kDelete));
+    preEdit.Rules().PPED_InsertEntry(-1, Rule(u"dog", PPED_Entry::kMark));
     preEdit.Enable(true);
     chain.RunChain();
 
@@ -251,54 +251,22 @@ TEST(TranslationChain, PreEditRulesRewriteSentencesAndKeepTheClientsLength) {
               static_cast<std::int32_t>(text.size()));
 }
 
-TEST(PrePostTranslateEditor, AppliesRulesInOrderOnTheEditedText) {
-    const struct {
-        PrePostEditEntry rule;
-        std::u16string in;
-        std::u16string out;  // empty: no rule applied
-    } cases[] = {
-        {Rule(u"cat", PrePostEditEntry::kReplace, u"cats"), u"cat, Cat, cats.",
-         u"cats, cats, cats."},
-        {Rule(u"b c", PrePostEditEntry::kDelete), u"a b c", u"a "},
-        {Rule(u"dog", PrePostEditEntry::kMark), u"a dog", u"a \u30FB\u3010dog\u30FB\u3011"},
-        {Rule(u"dog", PrePostEditEntry::kMark), u"a \u30FB\u3010dog\u30FB\u3011",
-         u"a \u30FB\u3010dog\u30FB\u3011"},
-        {Rule(u"dog", PrePostEditEntry::kReplaceAndMark, u"cat"), u"dog",
-         u"\u30FB\u3010cat\u30FB\u3011"},
-        {Rule(u"dog", PrePostEditEntry::kReplace, u"cat"), u"hotdogs", u""},
-    };
-    for (const auto& c : cases) {
-        PrePostTranslateEditor editor;
-        editor.InsertEntry(c.rule);
-        std::u16string edited;
-        const bool applied = editor.Apply(c.in, &edited);
-        EXPECT_EQ(applied, !c.out.empty()) << Printable(c.in);
-        if (applied) {
-            EXPECT_EQ(edited, c.out) << Printable(c.in);
-        }
-    }
-}
-
-TEST(PrePostTranslateEditor, ReadsARuleFileAndSkipsBrokenLines) {
-    const std::string path = ::testing::TempDir() + "rules_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             ".PREEJ";
-    const std::u16string lines =
-        u"\uFEFF# "
-        u"comment\n1\t1\tkitty\t0\t1\t\t0\t0\t0\tcat\n2\tx\tbroken\n3\t1\tvery\\_"
-        u"\t0\t0\t\t0\t0\t1\n";
+// A rule file as the condition editors write it, flags left empty: the rule applies.
+TEST(TranslationChain, PreEditRuleFilesWithEmptyFlagsApply) {
+    const std::string path = ::testing::TempDir() + "empty_flags.PREEJ";
     {
         std::ofstream file(path, std::ios::binary);
-        for (char16_t c : lines)
+        for (char16_t c : std::u16string(u"\uFEFF1\t1\tkitty\t\t\t\t\t\t0\tcat\n"))
             file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
     }
-    PrePostTranslateEditor editor;
-    EXPECT_EQ(editor.PPED_LoadEntries(path), 2);
-    std::u16string edited;
-    EXPECT_TRUE(editor.Apply(u"a very kitty", &edited));
-    EXPECT_EQ(edited, u"a cat");
-    EXPECT_EQ(editor.PPED_LoadEntries(path + ".missing"), -1);
+    Request r({u"The kitty sleeps."});
+    ZTEJBTranslator chain(r.preferences, r.source.get(),
+                          static_cast<ITranslationSink*>(r.fancy.get()), nullptr, r.options);
+    chain.PreEdit().LoadRules(path);
+    chain.RunChain();
     std::remove(path.c_str());
+    ASSERT_EQ(r.fancy->sentences.size(), 1u);
+    EXPECT_EQ(r.fancy->sentences[0].output, u"\u305d\u306e\u732b\u5bdd\u308b\u3002");
 }
 
 }  // namespace

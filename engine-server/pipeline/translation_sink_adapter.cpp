@@ -143,7 +143,7 @@ bool TerminalConsumerFromITranslationSink::ApplyPostEdit(const std::vector<Token
     bool changed = false;
     auto flush = [&] {
         std::u16string edited;
-        if (!segment.empty() && postEdit_.Apply(segment, &edited)) {
+        if (!segment.empty() && postEdit_.ApplyEntriesToSource(segment, &edited)) {
             changed = true;
             result += edited;
         } else {

@@ -12,7 +12,7 @@
 #include "engine-server/frame/ej_translation_options.h"
 #include "engine-server/pipeline/eto_j_translator.h"
 #include "engine-server/pipeline/pipeline.h"
-#include "engine-server/pipeline/pre_post_translate_editor.h"
+#include "framework/pre_post_translate_editor.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
 

@@ -135,8 +135,8 @@ void ProducerFromITranslationSource::StripEMailPrefixes(std::u16string& buffer) 
     atLineStart_ = lineStart;
 }
 
-void ProducerFromITranslationSource::AdjustOffsets(std::ptrdiff_t position, std::ptrdiff_t delta,
-                                                   bool flag) {
+void ProducerFromITranslationSource::Adjust(std::ptrdiff_t position, std::ptrdiff_t delta,
+                                            bool flag) {
     if (delta < 0) dropped_.push_back(bufferStart_ + static_cast<std::uint64_t>(position));
     for (POSSettingSpan& s : posSettings_) {
         if (s.start < position) {
@@ -158,13 +158,13 @@ void EJProducerFromITranslationSource::SetSelections(
     });
 }
 
-void EJProducerFromITranslationSource::AdjustOffsets(std::ptrdiff_t position, std::ptrdiff_t delta,
-                                                     bool flag) {
+void EJProducerFromITranslationSource::Adjust(std::ptrdiff_t position, std::ptrdiff_t delta,
+                                              bool flag) {
     for (auto& [start, end] : selections_) {
         if (position < start) start += delta;
         if (position < end) end += delta;
     }
-    ProducerFromITranslationSource::AdjustOffsets(position, delta, flag);
+    ProducerFromITranslationSource::Adjust(position, delta, flag);
 }
 
 void EJProducerFromITranslationSource::BeforeCharacter(std::size_t index) {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine-server/pipeline/native_newlines.h"
 #include "engine-server/pipeline/pipeline.h"
+#include "framework/document-model/native_newlines.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
 
@@ -45,7 +45,7 @@ class ProducerFromITranslationSource : public Producer, protected TextOffsetAdju
   protected:
     virtual void BeforeCharacter(std::size_t /*index*/) {}
     virtual void StripEMailPrefixes(std::u16string& buffer);
-    void AdjustOffsets(std::ptrdiff_t position, std::ptrdiff_t delta, bool flag) override;
+    void Adjust(std::ptrdiff_t position, std::ptrdiff_t delta, bool flag) override;
 
     void QueueToken(Token token) { pending_.push_back(token); }
 
@@ -86,7 +86,7 @@ class EJProducerFromITranslationSource : public ProducerFromITranslationSource {
 
   protected:
     void BeforeCharacter(std::size_t index) override;
-    void AdjustOffsets(std::ptrdiff_t position, std::ptrdiff_t delta, bool flag) override;
+    void Adjust(std::ptrdiff_t position, std::ptrdiff_t delta, bool flag) override;
 
   private:
     std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> selections_;  // longest first

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine-server/pipeline/condition_fields.h"
 #include "engine-server/pipeline/token_text_store.h"
+#include "framework/condition_fields.h"
 
 namespace {
 

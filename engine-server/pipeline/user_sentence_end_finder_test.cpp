@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine-server/pipeline/condition_fields.h"
 #include "engine-server/pipeline/token_text_store.h"
+#include "framework/condition_fields.h"
 
 namespace {
 

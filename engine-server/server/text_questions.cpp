@@ -4,10 +4,10 @@
 
 #include "engine-server/markup/markup_detector_chains.h"
 #include "engine-server/pipeline/detector_chains.h"
-#include "engine-server/pipeline/native_newlines.h"
 #include "engine-server/pipeline/string_producer.h"
 #include "engine-server/pipeline/translation_source_adapter.h"
 #include "engine-server/server/engine_request.h"
+#include "framework/document-model/native_newlines.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 

@@ -1,4 +1,4 @@
-#include "engine-server/pipeline/condition_fields.h"
+#include "framework/condition_fields.h"
 
 #include <algorithm>
 #include <cstdint>
