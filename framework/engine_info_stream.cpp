@@ -103,7 +103,7 @@ void LoadRemainingInto(IStream* stream, ULONG size, IUnknown* preferences) {
 }  // namespace
 
 void ReadTranslationEngineInfo3(IStream* stream, TranslationEngineObjectSuite& suite,
-                                bool& preferencesFollowed) {
+                                bool& preferencesFollowed, const PreferencesValidator& validate) {
     std::string pair;
     WStringToAnsiString(pair, ReadText(stream));
     const std::u16string storedName = ReadText(stream);
@@ -111,11 +111,13 @@ void ReadTranslationEngineInfo3(IStream* stream, TranslationEngineObjectSuite& s
     located.CreateEngineObjects();
     if (located.GetSpec().GetVersionIndependentFullName() == storedName) {
         const ULONGLONG remaining = RemainingBytes(stream);
-        preferencesFollowed = remaining > 0;
         if (remaining > 0xFFFFFFFFull) throw HResultError(E_OUTOFMEMORY);
-        if (remaining > 0)
-            LoadRemainingInto(stream, static_cast<ULONG>(remaining),
-                              located.GetPreferences().get());
+        if (remaining > 0) {
+            const ComPtr<ITranslationPreferences2> preferences = located.GetPreferences();
+            LoadRemainingInto(stream, static_cast<ULONG>(remaining), preferences.get());
+            validate(preferences.get());
+        }
+        preferencesFollowed = remaining > 0;
     }
     suite = located;
 }

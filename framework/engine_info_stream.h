@@ -3,6 +3,7 @@
 // engine preferences.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/engine_suite.h"
@@ -18,10 +19,12 @@ void WriteEngineInfoStream(IStream* stream, const std::string& languagePair, IUn
 // Reads the stream as written above: locates the pair's engine and starts it; when that engine's
 // version-independent name is the stored one, the bytes that follow (if any) are loaded into its
 // preferences and preferencesFollowed tells whether there were any; otherwise nothing more is
-// read and preferencesFollowed keeps its value. The suite then takes the located engine's
-// objects. A short name gives CONVERT10_E_STG_FMT; every failure is thrown.
+// read and preferencesFollowed keeps its value. Loaded preferences come from a file: validate
+// checks them before the suite takes the located engine's objects (a failure leaves the suite
+// as it was). A short name gives CONVERT10_E_STG_FMT; every failure is thrown.
+using PreferencesValidator = std::function<void(IDispatch* preferences)>;
 void ReadTranslationEngineInfo3(IStream* stream, TranslationEngineObjectSuite& suite,
-                                bool& preferencesFollowed);
+                                bool& preferencesFollowed, const PreferencesValidator& validate);
 // The older record: the engine's full name (UTF-16 with its zero unit), then the image of the
 // suite's preferences.
 void WriteTranslationEngineInfo(IStream* stream, TranslationEngineObjectSuite& suite);

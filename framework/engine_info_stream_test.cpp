@@ -6,6 +6,7 @@
 #include "framework/document-model/stream_write.h"
 #include "framework/engine_locator_test_support.h"
 #include "framework/translation_preferences_ref.h"
+#include "platform/com/hresult_error.h"
 #include "platform/com/hresult_test_support.h"
 #include "platform/com/memstream.h"
 
@@ -98,32 +99,48 @@ std::u16string Output(TranslationEngineObjectSuite& suite) {
 
 }  // namespace
 
-TEST_F(PublishedTestEngine, EngineInfoReadsBackOnlyForTheSameEngine) {
+TEST_F(PublishedTestEngine, EngineInfoReadsBackOnlyForTheSameEngineAndValidatesWhatItLoads) {
     auto written = make_com<engine_locator_testing::TestPreferences>();
     written->values = {{u"Output", u"stored"}};
     auto record = make_com<LimitedStream>();
     WriteEngineInfoStream(record.get(), "English to Japanese",
                           static_cast<ITranslationPreferences2*>(written.get()));
 
+    // What the validator saw: the "Output" of each preferences object it was given.
+    std::vector<std::u16string> validated;
+    const PreferencesValidator validate = [&](IDispatch* preferences) {
+        validated.push_back(TranslationPreferencesRef(preferences).GetPreferenceOrEmpty(u"Output"));
+    };
     TranslationEngineObjectSuite suite;
     bool followed = false;
-    ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), suite, followed);
+    ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), suite, followed, validate);
     EXPECT_TRUE(followed);
     EXPECT_EQ(suite.GetSpec().GetFullName(), "Test E to J Engine 1.0");
     EXPECT_EQ(Output(suite), u"stored");
+    EXPECT_EQ(validated, std::vector<std::u16string>{u"stored"});
 
-    // Without preference bytes the engine keeps its own.
+    // Without preference bytes the engine keeps its own, and nothing was loaded to validate.
     followed = true;
     ReadTranslationEngineInfo3(
         MemoryStream(Join({Utf16(u"English to Japanese"), Utf16(u"Test E to J Engine")})).get(),
-        suite, followed);
+        suite, followed, validate);
     EXPECT_FALSE(followed);
     EXPECT_EQ(Output(suite), u"plain");
+    EXPECT_EQ(validated.size(), 1u);
+
+    // Preferences that fail validation are thrown out with the record: the suite is unchanged.
+    TranslationEngineObjectSuite kept;
+    EXPECT_EQ(ThrownHr([&] {
+                  ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), kept, followed,
+                                             [](IDispatch*) { throw HResultError(E_FAIL); });
+              }),
+              E_FAIL);
+    EXPECT_TRUE(kept.GetSpec().IsEmpty());
 
     // The pair's engine is another one now: the stored preferences stay unread.
     Configure(0, u"English to Japanese->Test E to S Engine 2.0::**LATEST**");
     followed = false;
-    ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), suite, followed);
+    ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), suite, followed, validate);
     EXPECT_FALSE(followed);
     EXPECT_EQ(suite.GetSpec().GetFullName(), "Test E to S Engine 2.0");
     EXPECT_EQ(Output(suite), u"plain");
@@ -131,9 +148,10 @@ TEST_F(PublishedTestEngine, EngineInfoReadsBackOnlyForTheSameEngine) {
     // Cut inside the engine name.
     std::vector<BYTE> cut = record->Bytes();
     cut.resize(45);
-    EXPECT_EQ(
-        ThrownHr([&] { ReadTranslationEngineInfo3(MemoryStream(cut).get(), suite, followed); }),
-        CONVERT10_E_STG_FMT);
+    EXPECT_EQ(ThrownHr([&] {
+                  ReadTranslationEngineInfo3(MemoryStream(cut).get(), suite, followed, validate);
+              }),
+              CONVERT10_E_STG_FMT);
 }
 
 TEST_F(PublishedTestEngine, OlderEngineInfoHoldsTheFullNameAndThePreferences) {

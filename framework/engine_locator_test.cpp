@@ -109,6 +109,7 @@ TEST(VariantLists, StringListsOfBothKindsAndTheirErrors) {
     EXPECT_EQ(Failure([&] { ReadStringList(notArray); }), E_INVALIDARG);
     Variant noArray;
     noArray.vt = VT_ARRAY | VT_BSTR;
+    noArray.parray = nullptr;  // VariantInit sets only the type
     EXPECT_EQ(Failure([&] { ReadStringList(noArray); }), E_INVALIDARG);
     Variant twoDimensions;
     SAFEARRAYBOUND bounds[2] = {{1, 0}, {1, 0}};

@@ -32,8 +32,11 @@ inline constexpr CLSID kTestEngineClass{
 inline constexpr CLSID kSecondEngineClass{
     0x3C1F5B2E, 0x7A64, 0x4D0B, {0x9E, 0x38, 0x51, 0xC2, 0xA7, 0xD4, 0xE9, 0xF2}};
 
-// A style: named texts in the order they were first set, saved as "name=value\n" lines.
-class TestPreferences final : public NoDispatchObject<ITranslationPreferences2, IPersistStream> {
+// A style: named texts in the order they were first set, saved as "name=value\n" lines (in a
+// stream, or in the stream "Preferences" of a storage); it refuses dictionaries whose names
+// begin with "bad".
+class TestPreferences final
+    : public NoDispatchObject<ITranslationPreferences2, IPersistStream, IPersistStorage> {
   public:
     std::vector<std::pair<std::u16string, std::u16string>> values{{u"Output", u"plain"},
                                                                   {u"Dictionary", u"main"}};
@@ -105,8 +108,30 @@ class TestPreferences final : public NoDispatchObject<ITranslationPreferences2, 
     HRESULT ClearAllPreferences() override { return E_NOTIMPL; }
     HRESULT get_ChangeCount(UINT*) override { return E_NOTIMPL; }
     HRESULT IncrementChangeCount() override { return E_NOTIMPL; }
-    HRESULT Clone(IDispatch**) override { return E_NOTIMPL; }
-    HRESULT ValidateDictionary(BSTR, IDispatch*) override { return E_NOTIMPL; }
+    HRESULT Clone(IDispatch** copy) override {
+        auto clone = make_com<TestPreferences>();
+        clone->values = values;
+        *copy = static_cast<ITranslationPreferences2*>(clone.detach());
+        return S_OK;
+    }
+    HRESULT ValidateDictionary(BSTR name, IDispatch*) override {
+        return bstr_view(name).substr(0, 3) == u"bad" ? E_FAIL : S_OK;
+    }
+    HRESULT InitNew(IStorage*) override { return S_OK; }
+    HRESULT Load(IStorage* storage) override {
+        ComPtr<IStream> stream;
+        const HRESULT hr = storage->OpenStream(u"Preferences", nullptr,
+                                               STGM_READ | STGM_SHARE_EXCLUSIVE, 0, stream.put());
+        return FAILED(hr) ? hr : Load(stream.get());
+    }
+    HRESULT Save(IStorage* storage, BOOL) override {
+        ComPtr<IStream> stream;
+        const HRESULT hr = storage->CreateStream(
+            u"Preferences", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, stream.put());
+        return FAILED(hr) ? hr : Save(stream.get(), FALSE);
+    }
+    HRESULT SaveCompleted(IStorage*) override { return S_OK; }
+    HRESULT HandsOffStorage() override { return S_OK; }
     HRESULT get_DictionarySuffixes(VARIANT*) override { return E_NOTIMPL; }
     HRESULT IsSystemDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
     HRESULT IsTechnicalDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
@@ -121,9 +146,10 @@ struct TestEngineIdentity {
     const char16_t* fullName;
     const char16_t* versionIndependentName;
     const char16_t* target;
+    const char16_t* tmaEditor = u"";  // ProgID of its example-sentence editor
 };
-inline constexpr TestEngineIdentity kJapaneseEngine{u"Test E to J Engine 1.0",
-                                                    u"Test E to J Engine", u"Japanese"};
+inline constexpr TestEngineIdentity kJapaneseEngine{
+    u"Test E to J Engine 1.0", u"Test E to J Engine", u"Japanese", u"ZTTest.TMAEditor.1"};
 inline constexpr TestEngineIdentity kSpanishEngine{u"Test E to S Engine 2.0", u"Test E to S Engine",
                                                    u"Spanish"};
 
@@ -153,7 +179,9 @@ class TestSpecification final : public NoDispatchObject<ITranslationEngineSpecif
     HRESULT get_PreferencesEditorProgID(BSTR* progID) override { return Empty(progID); }
     HRESULT get_DictionaryBrowserProgID(BSTR* progID) override { return Empty(progID); }
     HRESULT get_UserDictionaryEditorProgID(BSTR* progID) override { return Empty(progID); }
-    HRESULT get_TMAEditorProgID(BSTR* progID) override { return Empty(progID); }
+    HRESULT get_TMAEditorProgID(BSTR* progID) override {
+        return BStr(identity_.tmaEditor).copy_to(progID);
+    }
     // No string at all reads as empty.
     HRESULT get_FuzzyMatchEditorProgID(BSTR* progID) override {
         *progID = nullptr;

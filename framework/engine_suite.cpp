@@ -6,6 +6,7 @@
 #include "framework/common_prefs.h"
 #include "framework/desktop_exceptions.h"
 #include "framework/engine_locator.h"
+#include "framework/running_objects.h"
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
@@ -33,6 +34,24 @@ ComPtr<IUnknown> CreateByProgID(std::string_view progID, CreationFailure& failur
     }
     failure = CreationFailure::kNone;
     return object;
+}
+
+// A new applet of the ProgID's class; the creation errors carry the applet's short name.
+ComPtr<IUnknown> CreateApplet(std::string_view progID, const char* shortName) {
+    CreationFailure failure = CreationFailure::kNone;
+    ComPtr<IUnknown> applet = CreateByProgID(progID, failure);
+    if (failure == CreationFailure::kNotFound) throw AppletCreationError_CannotBeFound(shortName);
+    if (!applet) throw AppletCreationError_CannotBeStarted(shortName);
+    return applet;
+}
+
+// The class of a ProgID, for the running object table; one without a class has nothing running.
+std::optional<CLSID> ClassOf(std::string_view progID) {
+    std::u16string wide;
+    CLSID clsid{};
+    if (FAILED(CLSIDFromProgID(AnsiStringToWString(wide, progID).c_str(), &clsid)))
+        return std::nullopt;
+    return clsid;
 }
 
 // Sets a property of a dual interface through its automation part.
@@ -157,7 +176,8 @@ TranslationEngineSpecRef LocateTranslationEngine(std::string_view pair) {
     const TranslationEngineLocator locator;
     if (!configured) {
         const std::vector<std::string> names = locator.GetEngineNames(pair);
-        return names.empty() ? TranslationEngineSpecRef() : locator.GetEngineSpec(names.front());
+        // A name that is no pair may be an engine's own.
+        return locator.GetEngineSpec(names.empty() ? pair : std::string_view(names.front()));
     }
     if (configured->version == kLatestVersion) return locator.GetEngineSpec(configured->engineName);
     for (const TranslationEngineSpecRef& spec :
@@ -178,10 +198,37 @@ TranslationEngineSpecRef FindEngineForLanguagePair(std::string_view pair) {
 }
 
 ComPtr<IUnknown> CreateDictionaryBrowserApplet(std::string_view progID) {
-    constexpr char kShortName[] = "Dictionary Browser";
-    CreationFailure failure = CreationFailure::kNone;
-    ComPtr<IUnknown> applet = CreateByProgID(progID, failure);
-    if (failure == CreationFailure::kNotFound) throw AppletCreationError_CannotBeFound(kShortName);
-    if (!applet) throw AppletCreationError_CannotBeStarted(kShortName);
-    return applet;
+    return CreateApplet(progID, "Dictionary Browser");
+}
+
+ComPtr<IDispatch> OpenUserDictionaryEditor(std::string_view progID, std::u16string_view path) {
+    const std::u16string file(path);
+    if (const std::optional<CLSID> clsid = ClassOf(progID))
+        if (ComPtr<IDispatch> running = FindRunningObjectForFile(*clsid, file.c_str()))
+            return running;
+    const ComPtr<IUnknown> applet = CreateApplet(progID, "User Dictionary Editor");
+    const ComPtr<IUserDictionaryEditor> editor = applet.As<IUserDictionaryEditor>();
+    if (!editor) throw HResultError(E_NOINTERFACE);
+    check_hr(editor->put_DictionaryPath(BStr(file).get()));
+    check_hr(editor->show(TRUE));
+    return editor.As<IDispatch>();
+}
+
+ComPtr<IDispatch> TranslationEngineObjectSuite::OpenTMAEditor(std::u16string_view path) {
+    const std::string progID = specification_.GetTMAEditorProgID();
+    constexpr std::u16string_view kFileURL = u"file:///";
+    const std::u16string url = path.substr(0, kFileURL.size()) == kFileURL
+                                   ? std::u16string(path)
+                                   : std::u16string(kFileURL) + std::u16string(path);
+    // A window of another program is brought forward by that program when it is asked to show
+    // the file again; here the running editor is handed back as it is.
+    if (const std::optional<CLSID> clsid = ClassOf(progID))
+        if (ComPtr<IDispatch> running = FindRunningObjectForFile(*clsid, url.c_str()))
+            return running;
+    const ComPtr<IUnknown> applet = CreateApplet(progID, "TMA Browser");
+    const ComPtr<ITMAEditor> editor = applet.As<ITMAEditor>();
+    if (!editor) throw HResultError(E_NOINTERFACE);
+    check_hr(editor->put_DictionaryPath(BStr(url).get()));
+    check_hr(editor->put_WindowVisible(TRUE));
+    return editor.As<IDispatch>();
 }

@@ -37,6 +37,11 @@ class TranslationEngineObjectSuite {
     // that is no preferences editor.
     ComPtr<IUnknown> GetPreferencesEditor();
     bool HasFuzzyMatchEditor() const;
+    // The engine's example-sentence editor for a file ("file:///" is put before a plain path):
+    // the one that has the file open, else a new one shown with it. Throws
+    // AppletCreationError_CannotBeFound or _CannotBeStarted ("TMA Browser"), E_NOINTERFACE for a
+    // new object that is no example-sentence editor, and the HRESULT of a failing call.
+    ComPtr<IDispatch> OpenTMAEditor(std::u16string_view path);
 
     const TranslationEngineSpecRef& GetSpec() const { return specification_; }
     bool HasEngine() const { return engine_ != nullptr; }
@@ -64,9 +69,10 @@ struct EngineConfigEntry {
 };
 std::optional<EngineConfigEntry> SplitEngineConfigEntry(std::string_view entry);
 
-// The engine of a language pair: the first configuration entry "EngineConfig_<n>" (n from 0 up
-// to the first missing one) for exactly that pair, else the locator's first engine of the pair.
-// Empty when nothing is found, or when the configured version is not installed. Throws
+// The engine of a language pair (or of an engine name): the first configuration entry
+// "EngineConfig_<n>" (n from 0 up to the first missing one) for exactly that name, else the
+// locator's first engine of the pair, else the engine of that name. Empty when nothing is found,
+// or when the configured version is not installed. Throws
 // RegistryEntryNotFound, TranslationEngineLocatorCreationError and the locator's HRESULTs.
 TranslationEngineSpecRef LocateTranslationEngine(std::string_view pair);
 // The engine of the pair when the locator lists it, else of its first pair; E_NOINTERFACE when
@@ -76,3 +82,7 @@ TranslationEngineSpecRef FindEngineForLanguagePair(std::string_view pair);
 // Creates an applet by ProgID; AppletCreationError_CannotBeFound or _CannotBeStarted carry the
 // applet's short name "Dictionary Browser".
 ComPtr<IUnknown> CreateDictionaryBrowserApplet(std::string_view progID);
+// The user-dictionary editor that has the dictionary open (registered in the running object
+// table under its class and the path), else a new one shown with it. Creation failures carry
+// "User Dictionary Editor"; E_NOINTERFACE for a new object that is no such editor.
+ComPtr<IDispatch> OpenUserDictionaryEditor(std::string_view progID, std::u16string_view path);

@@ -4,6 +4,7 @@
 
 #include "framework/common_prefs.h"
 #include "framework/desktop_error_texts.h"
+#include "framework/engine_info_stream.h"
 #include "framework/registry_value_lists.h"
 #include "framework/translation_preferences_ref.h"
 #include "framework/variant_lists.h"
@@ -157,8 +158,9 @@ void TranslationEngineSuiteOwner::RenameStyle(const std::string& oldName,
                                               const TranslationEngineSpecRef& specification,
                                               IDispatch* preferences) {
     LoadStyle(oldName, specification, preferences);
-    DeleteStyle(oldName, specification);
     StoreStyle(newName, specification, preferences);
+    // Value names ignore case: the old one is the new one then.
+    if (!SameStyleName(oldName, newName)) DeleteStyle(oldName, specification);
 }
 
 void TranslationEngineSuiteOwner::DeleteStyle(const std::string& style,
@@ -325,6 +327,16 @@ void TranslationEngineSuiteOwner::AdoptSuiteObjects(const TranslationEngineObjec
     if (specification.IsEmpty()) return;
     SetCurrentLanguagePair(specification.GetLanguagePair());
     SetCurrentEngineFullName(specification.GetFullName());
+}
+
+void TranslationEngineSuiteOwner::ReadEngineInfo(IStream* stream, bool& preferencesFollowed) {
+    bool loaded = false;
+    ReadTranslationEngineInfo3(stream, suite_, loaded, [this](IDispatch* preferences) {
+        ValidatePreferences(preferences);
+    });
+    if (loaded) applyStoredStyle_ = false;
+    preferencesFollowed = preferencesFollowed || loaded;
+    NoteEngineChanged(suite_.GetSpec());
 }
 
 void TranslationEngineSuiteOwner::ShowEngineError(const std::string&) {}

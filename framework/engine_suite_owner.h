@@ -12,6 +12,7 @@
 #include "framework/engine_suite.h"
 #include "framework/engine_suite_owners.h"
 #include "framework/registry_prefs.h"
+#include "platform/com/objidl.h"
 
 inline constexpr char kDefaultLanguagePair[] = "English to Japanese";
 // Values of an owner's preference store; the style of a pair is under the prefix and the pair.
@@ -71,6 +72,7 @@ class TranslationEngineSuiteOwner : public ConfigureEnginesPageOwner {
     void RenameStyle(const std::string& oldName, const std::string& newName,
                      const TranslationEngineSpecRef& specification,
                      IDispatch* preferences) override;
+    // The new name is stored before the old one goes, so a failed store keeps the old style.
     // Never fails.
     void DeleteStyle(const std::string& style,
                      const TranslationEngineSpecRef& specification) override;
@@ -93,7 +95,7 @@ class TranslationEngineSuiteOwner : public ConfigureEnginesPageOwner {
     // Differ in their tag counts or in the value of a tag of the first.
     virtual bool PreferencesDiffer(IDispatch* first, IDispatch* second);
     virtual std::unique_ptr<RegistryInterface> CreatePreferenceStore() = 0;
-    virtual void ValidatePreferences(IDispatch* preferences) = 0;
+    void ValidatePreferences(IDispatch* preferences) override = 0;
     virtual ComPtr<ITranslationEngine3> GetTranslationEngine();
     virtual ComPtr<ITranslationPreferences2> GetPreferences();
     virtual ComPtr<IDispatch> GetEngineSpecificationObject();
@@ -116,6 +118,9 @@ class TranslationEngineSuiteOwner : public ConfigureEnginesPageOwner {
     void EnsureEngineObjects();
     void ReleaseEngineObjects();
     void AdoptSuiteObjects(const TranslationEngineObjectSuite& suite);
+    // Takes the engine of a "TranslationEngineInfo3" record (ReadTranslationEngineInfo3); the
+    // preferences it carries are validated and kept in place of the stored style.
+    void ReadEngineInfo(IStream* stream, bool& preferencesFollowed);
     // Null when the subclass gives none; then nothing is stored.
     RegistryInterface* GetPreferenceStore();
     TranslationEngineObjectSuite& GetSuite() { return suite_; }

@@ -4,9 +4,12 @@
 
 #include "framework/ansi_text.h"
 #include "framework/common_prefs.h"
+#include "framework/engine_info_stream.h"
 #include "framework/engine_locator_test_support.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/memstream.h"
+#include "platform/com/no_dispatch_object.h"
 
 using engine_locator_testing::PublishedTestEngine;
 using engine_locator_testing::TestPreferences;
@@ -93,6 +96,43 @@ TEST_F(EngineSuiteOwner, StylesAreStoredPerEngineAndFoundIgnoringCase) {
     owner.DeleteStyle("Legal", japanese_);
     owner.DeleteStyle("Legal", japanese_);  // gone already: no failure
     EXPECT_FALSE(owner.StyleExists(japanese_, "Legal"));
+}
+
+TEST_F(EngineSuiteOwner, ARenameWhoseStoreFailsKeepsTheOldStyle) {
+    TestOwner owner;
+    owner.StoreStyle("Technical", japanese_, StyleWithOutput(owner, u"technical", japanese_).get());
+    // Preferences that cannot save themselves: the new name cannot be stored.
+    const auto unsaveable = make_com<NoDispatchObject<IDispatch>>();
+    EXPECT_THROW(owner.RenameStyle("Technical", "Legal", japanese_, unsaveable.get()),
+                 HResultError);
+    EXPECT_TRUE(owner.StyleExists(japanese_, "Technical"));
+    EXPECT_FALSE(owner.StyleExists(japanese_, "Legal"));
+    EXPECT_EQ(Output(owner.CreatePreferencesForEngine("Technical", japanese_).get()), u"technical");
+
+    // A new name that differs only in case replaces the value and keeps it.
+    owner.RenameStyle("Technical", "TECHNICAL", japanese_,
+                      owner.CreatePreferencesForEngine("", japanese_).get());
+    EXPECT_EQ(Output(owner.CreatePreferencesForEngine("technical", japanese_).get()), u"technical");
+}
+
+TEST_F(EngineSuiteOwner, PreferencesReadFromARecordAreValidatedAndKept) {
+    TestOwner writer;
+    const auto stored = make_com<TestPreferences>();
+    stored->values = {{u"Output", u"from record"}};
+    ComPtr<IStream> record;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, record.put()), S_OK);
+    WriteEngineInfoStream(record.get(), "English to Japanese",
+                          static_cast<ITranslationPreferences2*>(stored.get()));
+    record->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+
+    TestOwner owner;
+    bool followed = false;
+    owner.ReadEngineInfo(record.get(), followed);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(owner.validations, 1);
+    // The record's preferences stand in place of the pair's stored style.
+    EXPECT_EQ(Output(owner.GetPreferences().get()), u"from record");
+    EXPECT_EQ(owner.GetCurrentEngineName(), "Test E to J Engine 1.0");
 }
 
 TEST_F(EngineSuiteOwner, TheStoredStyleOfThePairIsLoadedOnFirstUse) {

@@ -56,4 +56,7 @@ class ConfigureEnginesPageOwner : public OptionChooserOwner {
                              const TranslationEngineSpecRef& specification) = 0;
     virtual bool StyleExists(const TranslationEngineSpecRef& specification,
                              const std::string& style) = 0;
+    // Checks preferences read from outside (a stored record, a template file) before they are
+    // used or stored; a failure is thrown.
+    virtual void ValidatePreferences(IDispatch* preferences) = 0;
 };

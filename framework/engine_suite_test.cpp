@@ -5,7 +5,9 @@
 #include "framework/desktop_exceptions.h"
 #include "framework/engine_locator.h"
 #include "framework/engine_locator_test_support.h"
+#include "framework/running_objects.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/hresult_test_support.h"
 
 using engine_locator_testing::PublishedTestEngine;
 using engine_locator_testing::TestPreferences;
@@ -106,4 +108,146 @@ TEST_F(PublishedTestEngine, AppletsThatCannotBeFoundCarryTheirName) {
     } catch (const AppletCreationError_CannotBeFound& error) {
         EXPECT_EQ(error.shortName, "Dictionary Browser");
     }
+}
+
+namespace {
+
+// {3C1F5B2E-7A64-4D0B-9E38-51C2A7D4E9F5}
+constexpr CLSID kTestUDEditorClass{
+    0x3C1F5B2E, 0x7A64, 0x4D0B, {0x9E, 0x38, 0x51, 0xC2, 0xA7, 0xD4, 0xE9, 0xF5}};
+// {3C1F5B2E-7A64-4D0B-9E38-51C2A7D4E9F6}
+constexpr CLSID kTestTMAEditorClass{
+    0x3C1F5B2E, 0x7A64, 0x4D0B, {0x9E, 0x38, 0x51, 0xC2, 0xA7, 0xD4, 0xE9, 0xF6}};
+
+// What the fake applets were told, in order.
+std::vector<std::u16string> appletCalls;
+
+class FakeUDEditor final : public NoDispatchObject<IUserDictionaryEditor> {
+  public:
+    HRESULT get_DictionaryPath(BSTR*) override { return E_NOTIMPL; }
+    HRESULT put_DictionaryPath(BSTR path) override {
+        appletCalls.push_back(u"path " + std::u16string(bstr_view(path)));
+        return S_OK;
+    }
+    HRESULT show(LONG showIt) override {
+        appletCalls.push_back(showIt ? u"show" : u"hide");
+        return S_OK;
+    }
+};
+
+class FakeTMAEditor final : public NoDispatchObject<ITMAEditor> {
+  public:
+    HRESULT get_DictionaryPath(BSTR*) override { return E_NOTIMPL; }
+    HRESULT put_DictionaryPath(BSTR url) override {
+        appletCalls.push_back(u"url " + std::u16string(bstr_view(url)));
+        return S_OK;
+    }
+    HRESULT get_WindowVisible(LONG*) override { return E_NOTIMPL; }
+    HRESULT put_WindowVisible(LONG visible) override {
+        appletCalls.push_back(visible ? u"visible" : u"hidden");
+        return S_OK;
+    }
+};
+
+// Serves the two fake applets from this thread under their ProgIDs.
+class Applets : public PublishedTestEngine {
+  protected:
+    void SetUp() override {
+        PublishedTestEngine::SetUp();
+        appletCalls.clear();
+        Serve(kTestUDEditorClass, u"ZTTest.UDEditor.1", u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4E9F5}",
+              make_com<ClassFactory<FakeUDEditor>>(), cookies_[0]);
+        Serve(kTestTMAEditorClass, u"ZTTest.TMAEditor.1", u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4E9F6}",
+              make_com<ClassFactory<FakeTMAEditor>>(), cookies_[1]);
+    }
+    void TearDown() override {
+        for (DWORD cookie : cookies_) CoRevokeClassObject(cookie);
+        PublishedTestEngine::TearDown();
+    }
+
+    // Registers an object as having the file open for the test's duration.
+    void Running(IUnknown* object, REFCLSID clsid, const char16_t* file) {
+        ASSERT_EQ(GetRunningObjectTable(0, table_.put()), S_OK);
+        ASSERT_EQ(table_->Register(0, object, CreateClassFileMoniker(clsid, file).get(), &running_),
+                  S_OK);
+    }
+    void StopRunning() { table_->Revoke(running_); }
+
+  private:
+    static void Serve(REFCLSID clsid, const std::u16string& progID, const std::u16string& text,
+                      ComPtr<IClassFactory> factory, DWORD& cookie) {
+        engine_locator_testing::TestEngineRegistration::SetText(HKEY_CLASSES_ROOT,
+                                                                progID + u"\\CLSID", u"", text);
+        ASSERT_EQ(CoRegisterClassObject(clsid, factory.get(), CLSCTX_LOCAL_SERVER,
+                                        REGCLS_MULTIPLEUSE, &cookie),
+                  S_OK);
+    }
+
+    DWORD cookies_[2] = {0, 0};
+    ComPtr<IRunningObjectTable> table_;
+    DWORD running_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Applets, TheUserDictionaryEditorIsFoundRunningElseStartedOnTheFile) {
+    const ComPtr<IDispatch> started = OpenUserDictionaryEditor("ZTTest.UDEditor.1", u"/d/a.ZPUEJ");
+    ASSERT_TRUE(started);
+    EXPECT_EQ(appletCalls, (std::vector<std::u16string>{u"path /d/a.ZPUEJ", u"show"}));
+
+    // One that has the file open is handed back untouched; another file starts another.
+    appletCalls.clear();
+    const auto running = make_com<FakeUDEditor>();
+    Running(static_cast<IDispatch*>(running.get()), kTestUDEditorClass, u"/d/a.ZPUEJ");
+    EXPECT_EQ(OpenUserDictionaryEditor("ZTTest.UDEditor.1", u"/d/a.ZPUEJ").get(),
+              static_cast<IDispatch*>(running.get()));
+    EXPECT_TRUE(appletCalls.empty());
+    EXPECT_NE(OpenUserDictionaryEditor("ZTTest.UDEditor.1", u"/d/b.ZPUEJ").get(),
+              static_cast<IDispatch*>(running.get()));
+    StopRunning();
+
+    // The example-sentence editor is no user-dictionary editor.
+    EXPECT_EQ(ThrownHr([] { OpenUserDictionaryEditor("ZTTest.TMAEditor.1", u"/d/a.ZPUEJ"); }),
+              E_NOINTERFACE);
+    try {
+        OpenUserDictionaryEditor("ZTTest.NoSuchEditor", u"/d/a.ZPUEJ");
+        FAIL();
+    } catch (const AppletCreationError_CannotBeFound& error) {
+        EXPECT_EQ(error.shortName, "User Dictionary Editor");
+    }
+}
+
+TEST_F(Applets, TheExampleEditorOpensTheFileAsAURL) {
+    TranslationEngineObjectSuite suite(LocateTranslationEngine("English to Japanese"));
+    // The prefix goes before the path as it is (FileURLToPath takes it off again).
+    ASSERT_TRUE(suite.OpenTMAEditor(u"/d/x.tma"));
+    ASSERT_TRUE(suite.OpenTMAEditor(u"file:///d/y.tma"));
+    EXPECT_EQ(appletCalls, (std::vector<std::u16string>{u"url file:////d/x.tma", u"visible",
+                                                        u"url file:///d/y.tma", u"visible"}));
+
+    appletCalls.clear();
+    const auto running = make_com<FakeTMAEditor>();
+    Running(static_cast<IDispatch*>(running.get()), kTestTMAEditorClass, u"file:////d/x.tma");
+    EXPECT_EQ(suite.OpenTMAEditor(u"/d/x.tma").get(), static_cast<IDispatch*>(running.get()));
+    EXPECT_TRUE(appletCalls.empty());
+    StopRunning();
+
+    // An engine without an example-sentence editor.
+    TranslationEngineObjectSuite spanish(LocateTranslationEngine("English to Spanish"));
+    try {
+        spanish.OpenTMAEditor(u"/d/x.tma");
+        FAIL();
+    } catch (const AppletCreationError_CannotBeFound& error) {
+        EXPECT_EQ(error.shortName, "TMA Browser");
+    }
+}
+
+TEST_F(PublishedTestEngine, AnEngineIsAlsoLocatedByItsOwnName) {
+    EXPECT_EQ(FullNameOf(LocateTranslationEngine("Test E to S Engine 2.0")),
+              "Test E to S Engine 2.0");
+    EXPECT_EQ(FullNameOf(LocateTranslationEngine("No Such Engine")), "(none)");
+    // A configuration entry under an engine's name wins over the engine itself.
+    Configure(0, u"Test E to S Engine 2.0->Test E to J Engine 1.0::**LATEST**");
+    EXPECT_EQ(FullNameOf(LocateTranslationEngine("Test E to S Engine 2.0")),
+              "Test E to J Engine 1.0");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/ansi_text.h"
 #include "framework/common_prefs.h"
 #include "platform/win32/byte_order.h"
 
@@ -94,4 +95,9 @@ LOGFONTA GetPreferredLogFont(const std::string& language, bool useStored) {
     font.lfCharSet = CharsetForLanguageName(language);
     SetFaceName(font, font.lfCharSet == SHIFTJIS_CHARSET ? kJapaneseFace : kWesternFace);
     return font;
+}
+
+LOGFONTA GetPreferredLogFontFor(const std::u16string& language) {
+    std::string narrow;
+    return GetPreferredLogFont(WStringToAnsiString(narrow, language), true);
 }

@@ -49,3 +49,5 @@ uint8_t CharsetForLanguageName(const std::string& language);
 // The stored 60-byte value of the font preferences named after the language
 // when the flag is set and it exists, else the language's built-in default.
 LOGFONTA GetPreferredLogFont(const std::string& language, bool useStored = true);
+// The same for a wide key (through the ANSI code page), stored fonts allowed.
+LOGFONTA GetPreferredLogFontFor(const std::u16string& language);

@@ -656,4 +656,61 @@ struct IDictionaryNameInfo : IDispatch {
     M(GetPrettyPostDictName, 7, in(VT_BSTR), in(VT_BSTR), retval(VT_BSTR))
 ZT_DESCRIBE_INTERFACE(IDictionaryNameInfo, ZT_IDictionaryNameInfo_MEMBERS);
 
+// The companion applets' automation, as the programs that start them call it.
+inline constexpr IID IID_IUserDictionaryEditor = EngineFamilyIID(0x8E);
+inline constexpr IID IID_ITMAEditor = EngineFamilyIID(0x74);
+inline constexpr IID IID_IBrinuAppletInterface = EngineFamilyIID(0x99);
+// What a dictionary lookup gives for one entry; its members are the browsing service's.
+inline constexpr IID IID_IDictionaryLookupResultEntry = EngineFamilyIID(0x45);
+
+// The user-dictionary editor of the dictionary browser.
+struct IUserDictionaryEditor : IDispatch {
+    ZT_DUAL_INTERFACE(IUserDictionaryEditor)
+    virtual HRESULT get_DictionaryPath(BSTR* path) = 0;
+    virtual HRESULT put_DictionaryPath(BSTR path) = 0;
+    virtual HRESULT show(LONG showIt) = 0;
+
+  protected:
+    ~IUserDictionaryEditor() = default;
+};
+#define ZT_IUserDictionaryEditor_MEMBERS(M)   \
+    M(get_DictionaryPath, 1, retval(VT_BSTR)) \
+    M(put_DictionaryPath, 1, in(VT_BSTR))     \
+    M(show, 2, in(VT_I4))
+ZT_DESCRIBE_INTERFACE(IUserDictionaryEditor, ZT_IUserDictionaryEditor_MEMBERS);
+
+// The example-sentence editor: the file it shows (a file URL) and its window.
+struct ITMAEditor : IDispatch {
+    ZT_DUAL_INTERFACE(ITMAEditor)
+    virtual HRESULT get_DictionaryPath(BSTR* url) = 0;
+    virtual HRESULT put_DictionaryPath(BSTR url) = 0;
+    virtual HRESULT get_WindowVisible(LONG* visible) = 0;
+    virtual HRESULT put_WindowVisible(LONG visible) = 0;
+
+  protected:
+    ~ITMAEditor() = default;
+};
+#define ZT_ITMAEditor_MEMBERS(M)              \
+    M(get_DictionaryPath, 1, retval(VT_BSTR)) \
+    M(put_DictionaryPath, 1, in(VT_BSTR))     \
+    M(get_WindowVisible, 2, retval(VT_I4))    \
+    M(put_WindowVisible, 2, in(VT_I4))
+ZT_DESCRIBE_INTERFACE(ITMAEditor, ZT_ITMAEditor_MEMBERS);
+
+// The command interface of the small applets; the window handle is a 32-bit value, 0 for none.
+struct IBrinuAppletInterface : IDispatch {
+    ZT_DUAL_INTERFACE(IBrinuAppletInterface)
+    virtual HRESULT Command(LONG lCommand, BSTR bstrCommand, BSTR bstrEnginePair) = 0;
+    virtual HRESULT GetHwnd(LONG* hwnd) = 0;
+    virtual HRESULT Quit(LONG lReturn) = 0;
+
+  protected:
+    ~IBrinuAppletInterface() = default;
+};
+#define ZT_IBrinuAppletInterface_MEMBERS(M)            \
+    M(Command, 1, in(VT_I4), in(VT_BSTR), in(VT_BSTR)) \
+    M(GetHwnd, 2, retval(VT_I4))                       \
+    M(Quit, 3, in(VT_I4))
+ZT_DESCRIBE_INTERFACE(IBrinuAppletInterface, ZT_IBrinuAppletInterface_MEMBERS);
+
 #undef ZT_DUAL_INTERFACE

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "framework/alternate_words_info_interface.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/remote_interface.h"
 
@@ -35,7 +36,8 @@
     X(ITMAEditing)                     \
     X(IZTDictionaryInformation)        \
     X(ITranslationEngineSpecification) \
-    X(IDictionaryNameInfo)
+    X(IDictionaryNameInfo)             \
+    X(IAlternateWordsInfo2)
 
 namespace {
 // From the member list beside each interface.

@@ -49,6 +49,13 @@ JE_LOOKUP = JE_TRANSFER_RULES + JE_BASE + ["je-engine/lookup/"]
 JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
 # The exported library starts and wires every part of the core.
 JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + ["je-engine/layout/", "je-engine/api/"]
+# The engine libraries around the core: each carries its own copy of the
+# core's modules; the environment front serves through the environment
+# library, and the interface layer's test helpers serve the others' tests.
+JE_TEMPLATE_LISTER = JE_API + ["je-engine/libs/template-lister/"]
+JE_ENVIRONMENT = JE_API + ["je-engine/libs/environment/"]
+JE_INTERFACE = JE_TEMPLATE_LISTER + JE_ENVIRONMENT + ["je-engine/libs/interface/"]
+JE_ENVIRONMENT_FRONT = JE_INTERFACE + ["je-engine/libs/environment-front/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -57,10 +64,12 @@ LAYERS = {
     "platform/win32/": (["platform/win32/"], False),
     "platform/com/": (BASE, False),
     "platform/ui/": (["platform/win32/", "platform/ui/"], True),
+    "platform/ui/led/": (["platform/ui/led/"], False),
     "Tarnic/Utils/": (UTILS, False),
     "framework/": (FRAMEWORK, False),
     "framework/document-model/": (BASE + ["framework/document-model/"], False),
     "framework/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/"], True),
+    "framework/controls/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "framework/controls/"], True),
     "ej-engine/base/": (EJ_BASE, False),
     "ej-engine/japanese-forms/": (EJ_JAPANESE_FORMS, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
@@ -74,6 +83,11 @@ LAYERS = {
     "je-engine/auxdic/": (JE_AUXDIC, False),
     "je-engine/tm/": (JE_TM, False),
     "je-engine/api/": (JE_API, False),
+    "je-engine/libs/": (JE_API, False),
+    "je-engine/libs/interface/": (JE_INTERFACE, False),
+    "je-engine/libs/environment/": (JE_ENVIRONMENT, False),
+    "je-engine/libs/environment-front/": (JE_ENVIRONMENT_FRONT, False),
+    "je-engine/libs/template-lister/": (JE_TEMPLATE_LISTER, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),

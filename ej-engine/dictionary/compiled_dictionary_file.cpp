@@ -774,4 +774,9 @@ bool CompiledDictionaryFile::IsGrammaticalFormWord(std::string_view word) const 
                0;
 }
 
+std::string_view CompiledDictionaryFile::GrammaticalFormWord(std::uint32_t index) const {
+    if (index >= grammaticalFormWordCount_) ThrowCorrupt();
+    return Text(Word(grammaticalFormWords_ + std::uint64_t{kWordSize} * index));
+}
+
 }  // namespace ej

@@ -234,6 +234,9 @@ class CompiledDictionaryFile {
     IdiomList Idioms(std::size_t list) const;
     // The word is lowered before the search.
     bool IsGrammaticalFormWord(std::string_view word) const;
+    // The list itself, in its stored order (lower case).
+    std::uint32_t GrammaticalFormWordCount() const { return grammaticalFormWordCount_; }
+    std::string_view GrammaticalFormWord(std::uint32_t index) const;
 
     std::uint32_t Word(std::uint64_t offset) const;
     std::uint8_t Byte(std::uint64_t offset) const;

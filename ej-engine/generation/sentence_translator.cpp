@@ -1,7 +1,6 @@
 #include "ej-engine/generation/sentence_translator.h"
 
 #include "ej-engine/lexical/hit_limit_exception.h"
-#include "ej-engine/parse/kbest_table.h"
 #include "ej-engine/transfer/transfer_driver.h"
 #include "ej-engine/transfer/tree_builder.h"
 
@@ -22,6 +21,20 @@ void KeepSourceQuotes(JapaneseTreeNode& root, const EJAnalysisSession& session) 
     }
 }
 
+// The Japanese tree of the chosen reading through the transfer into text; null without one.
+JapaneseNodePtr BuildTranslatedTree(TranslatedSentence& sentence, EJAnalysisSession& session,
+                                    const GrammarTables& grammar, const TransferTables& transfer,
+                                    const TransferOptions& transferOptions,
+                                    const JapaneseOutputSettings& output, std::string* japanese) {
+    JapaneseNodePtr tree = JapaneseTreeBuilder(session, grammar, output.showArts)
+                               .BuildJapaneseTree(sentence.parse->forest, sentence.table.get());
+    if (!tree) return nullptr;
+    TransferSentence(*tree, transfer, transferOptions, session);
+    KeepSourceQuotes(*tree, session);
+    *japanese = WriteJapaneseSentence(*tree, session.tokenRecords, output);
+    return tree;
+}
+
 }  // namespace
 
 TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTables& grammar,
@@ -33,11 +46,10 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
     result.parse->Reset(session.chart.TokenCount());
     // Outside single-best mode the forest keeps every derivation unranked: the
     // best reading is the first of the score table's whole-sentence list.
-    std::unique_ptr<KBestTable> table;
     try {
         result.analysis = SentenceDriver(session, grammar, *result.parse).AnalyzeEnglishSentence();
         if (result.analysis != kAnalysisNoParse) {
-            table = SetUpScoreTable(session, result.parse->forest);
+            result.table = SetUpScoreTable(session, result.parse->forest);
         }
     } catch (const HitLimitException& e) {
         result.limitHit = e.what();
@@ -45,16 +57,24 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
         return result;
     }
     if (result.analysis == kAnalysisNoParse) return result;
-    result.tree = JapaneseTreeBuilder(session, grammar, output.showArts)
-                      .BuildJapaneseTree(result.parse->forest, table.get());
-    if (!result.tree) {
-        result.analysis = kAnalysisNoParse;
-        return result;
-    }
-    TransferSentence(*result.tree, transfer, transferOptions, session);
-    KeepSourceQuotes(*result.tree, session);
-    result.japanese = WriteJapaneseSentence(*result.tree, session.tokenRecords, output);
+    result.tree = BuildTranslatedTree(result, session, grammar, transfer, transferOptions, output,
+                                      &result.japanese);
+    if (!result.tree) result.analysis = kAnalysisNoParse;
     return result;
+}
+
+bool RegenerateSentence(TranslatedSentence& sentence, EJAnalysisSession& session,
+                        const GrammarTables& grammar, const TransferTables& transfer,
+                        const TransferOptions& transferOptions,
+                        const JapaneseOutputSettings& output) {
+    if (!sentence.parse || sentence.analysis == kAnalysisNoParse) return false;
+    std::string japanese;
+    JapaneseNodePtr tree = BuildTranslatedTree(sentence, session, grammar, transfer,
+                                               transferOptions, output, &japanese);
+    if (!tree) return false;
+    sentence.tree = std::move(tree);
+    sentence.japanese = std::move(japanese);
+    return true;
 }
 
 }  // namespace ej

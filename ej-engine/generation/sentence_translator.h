@@ -8,6 +8,7 @@
 
 #include "ej-engine/generation/japanese_output.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/kbest_table.h"
 #include "ej-engine/parse/sentence_driver.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/transfer_tables.h"
@@ -19,6 +20,7 @@ struct TranslatedSentence {
     int analysis = kAnalysisNoParse;
     std::string limitHit;                      // the message when the parser hit a limit
     std::unique_ptr<SessionParseState> parse;  // the tree's nodes point into its forest
+    std::unique_ptr<KBestTable> table;         // the readings' scores; null in single-best mode
     JapaneseNodePtr tree;                      // null without a parse
     std::string japanese;                      // Shift-JIS, empty without a parse
 };
@@ -27,5 +29,13 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
                                      const TransferTables& transfer,
                                      const TransferOptions& transferOptions,
                                      const JapaneseOutputSettings& output);
+
+// The tree, transfer and output of the reading the score table now chooses (after the
+// alternatives selector pinned a stretch and chose an entry). False when that reading has no
+// tree; the sentence then keeps what it had.
+bool RegenerateSentence(TranslatedSentence& sentence, EJAnalysisSession& session,
+                        const GrammarTables& grammar, const TransferTables& transfer,
+                        const TransferOptions& transferOptions,
+                        const JapaneseOutputSettings& output);
 
 }  // namespace ej

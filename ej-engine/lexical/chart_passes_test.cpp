@@ -239,6 +239,25 @@ TEST_F(ChartPasses, SpansLongerThanALookupFindNothing) {
     EXPECT_EQ(Translations(49, 49), "");
 }
 
+// The cell of a preferred span keeps the preferred reading alone, and with the transfer's
+// word-class check also the readings of its class.
+TEST_F(ChartPasses, APreferredSpanKeepsTheReadingsOfItsWordClass) {
+    AddReading(system_, "a b", {.priorityClass = 5, .translation = "ab"});
+    AddReading(system_, "a b", {.translation = "noun"});
+    AddReading(system_, "a b", {.category = kVerb, .translation = "verb"});
+    Run({"a", "b"});
+    EXPECT_EQ(Translations(1, 1), "ab");
+    session_.settings.sameWordClass = [](const FinePOS_EX& preferred, const FinePOS_EX& reading) {
+        return preferred.rep().GetPOSCode(preferred.key()) ==
+               reading.rep().GetPOSCode(reading.key());
+    };
+    Run({"a", "b"});
+    const std::string kept = Translations(1, 1);
+    EXPECT_NE(kept.find("ab"), std::string::npos);
+    EXPECT_NE(kept.find("noun"), std::string::npos);
+    EXPECT_EQ(kept.find("verb"), std::string::npos);
+}
+
 TEST_F(ChartPasses, ClassTwoNeverDisplacesClassFive) {
     // The class-2 reading comes from the more important dictionary.
     AddReading(system_, "b c", {.priorityClass = 2, .translation = "bc2"});

@@ -87,11 +87,11 @@ void LexicalChartBuilder::KeepPreferredReadingOnly(std::size_t extra, std::size_
     LexicalChartCell& cell = Cell(extra, last);
     if (!cell.preferredItem) return;
     const LexicalItemValue preferred = *cell.preferredItem;
+    const auto sameWordClass = session_.settings.sameWordClass;
     std::erase_if(cell.items, [&](const ChartItem& item) {
         const LexicalItemValue& reading = ItemReading(item);
-        // The word-class comparison of the transfer is not built yet: only the
-        // same reading stays.
-        return !SameFinePOS(reading, preferred);
+        return !SameFinePOS(reading, preferred) &&
+               !(sameWordClass && sameWordClass(preferred, reading));
     });
 }
 

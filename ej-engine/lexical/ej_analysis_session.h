@@ -48,6 +48,10 @@ struct EJTranslationSettings {
     std::int16_t speed = 10;  // 0 "Best" to 100 "Fastest"
     std::array<bool, 20> technicalFields{};
     TheyTranslation theyTranslation;
+    // The transfer's word-class check of a reading against a cell's preferred one (preferred
+    // first): a cell pruned to its preferred reading keeps the readings it accepts too. Without
+    // one, only the preferred reading itself stays.
+    bool (*sameWordClass)(const FinePOS_EX& preferred, const FinePOS_EX& reading) = nullptr;
 };
 
 // How much the user's learned translations count: a percentage and its

@@ -21,10 +21,29 @@ bool IsDigitOrPoint(std::string_view character) {
                                 character[1] >= '\x4F' && character[1] <= '\x58');
 }
 
+// The default lexicon tags the scale words as number words ("NUMBER"); their headword names the
+// scale category the table is keyed by.
+std::string_view ScaleCategoryOfNumberWord(const JapaneseTreeNode& node) {
+    static const auto numberWord = FindCategory("NUMBER");
+    if (!numberWord || node.category != *numberWord) return {};
+    static constexpr std::pair<std::string_view, std::string_view> kScales[] = {
+        {"thousand", "NUMBER1000"},
+        {"million", "NUMBER_MILLION"},
+        {"billion", "NUMBER_BILLION"},
+        {"trillion", "NUMBER_TRILLION"},
+    };
+    const std::string headword = Headword(node);
+    for (const auto& [word, category] : kScales) {
+        if (headword == word) return category;
+    }
+    return {};
+}
+
 // The scale of a category name ("NUMBER_MILLION" or "#NUMBER_MILLION"), or null.
 const NumberScale* ScaleOf(const JapaneseTreeNode& node, const TransferTables& tables) {
     if (!node.finePOS) return nullptr;
-    std::string_view name = CategoryName(node.category);
+    std::string_view name = ScaleCategoryOfNumberWord(node);
+    if (name.empty()) name = CategoryName(node.category);
     if (name.starts_with('#')) name.remove_prefix(1);
     for (const NumberScale& scale : tables.NumberScales()) {
         if (scale.category == name) return &scale;
@@ -32,9 +51,13 @@ const NumberScale* ScaleOf(const JapaneseTreeNode& node, const TransferTables& t
     return nullptr;
 }
 
+// A decimal number: "DECINUMBER", or "DECINUM" as the English grammar names it.
 bool StartsNumber(const JapaneseTreeNode& node) {
     static const auto decimal = FindCategory("DECINUMBER");
-    if (!decimal || node.category != *decimal || !node.finePOS) return false;
+    static const auto grammarDecimal = FindCategory("DECINUM");
+    const bool isDecimal = (decimal && node.category == *decimal) ||
+                           (grammarDecimal && node.category == *grammarDecimal);
+    if (!isDecimal || !node.finePOS) return false;
     const std::string headword = Headword(node);
     return headword.find_first_of("-/") == std::string::npos;
 }
@@ -127,13 +150,31 @@ void ConvertNumberWord(JapaneseTreeNode& number, JapaneseTreeNode& scaleWord,
                        const NumberScale& scale) {
     const std::string headword = Headword(number);
     if (headword.size() > kLongestNumber) return;
-    std::string text = WithoutCommas(number.jtext.value_or(""));
+    // The units go between full-width digits; a number the tree still writes in ASCII digits is
+    // written in them first.
+    std::string text = NumberTextToCode(WithoutCommas(number.jtext.value_or("")));
     if (scale.shift != transfer_layout::scale::kNoShift)
         text = ShiftedNumber(headword, scale.shift);
     for (const auto& [position, unit] : scale.units) text = InsertUnit(text, position, unit);
     number.jtext = std::move(text);
     scaleWord.jtext = std::string();
 }
+
+namespace {
+
+constexpr std::string_view kGeneralCounter = "\x82\xC2";            // つ
+constexpr std::string_view kGeneralCounterNo = "\x82\xC2\x82\xCC";  // つの
+
+// The general counter つ counts one to nine; a number written with its units takes none
+// (3千ページ, not 3千つのページ).
+void DropGeneralCounterAfter(JapaneseTreeNode& scaleWord) {
+    JapaneseTreeNode* next = scaleWord.next.get();
+    if (!next || next->firstChild || !next->jtext) return;
+    if (*next->jtext == kGeneralCounter || *next->jtext == kGeneralCounterNo)
+        next->jtext = std::string();
+}
+
+}  // namespace
 
 void ConvertNumberWords(JapaneseTreeNode& root, const TransferTables& tables) {
     ScaleWordSearch search(root, tables);
@@ -142,6 +183,7 @@ void ConvertNumberWords(JapaneseTreeNode& root, const TransferTables& tables) {
         JapaneseTreeNode* scaleWord = search.Capture(1);
         if (const NumberScale* scale = ScaleOf(*scaleWord, tables)) {
             ConvertNumberWord(*node, *scaleWord, *scale);
+            if (scaleWord->jtext && scaleWord->jtext->empty()) DropGeneralCounterAfter(*scaleWord);
         }
     }
 }

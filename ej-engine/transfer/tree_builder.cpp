@@ -1,6 +1,7 @@
 #include "ej-engine/transfer/tree_builder.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
@@ -187,10 +188,32 @@ void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& pars
         node.slotText[i] = slots[i].substr(0, kSlotTextSize - 1);
     }
     ChooseTranslation(node, reading, parseNode.translation);
+    KeepLetterName(node);
     std::tie(node.sourceStart, node.sourceEnd) = NodeSourceRange(node);
     if (node.jtext && !node.jtext->starts_with('{') && CanShortenLetterRuns(SpanWords(node))) {
         node.jtext->insert(0, kLetterRunMarker);
     }
+}
+
+void JapaneseTreeBuilder::KeepLetterName(JapaneseTreeNode& node) const {
+    // A single letter read as a noun names an option, a key or a variable ("option (a)", "Press
+    // A"): the dictionary's nouns of the same spelling (一 for "a") are not what it says.
+    static const auto noun = FindCategory("N");
+    const WordLookupResults& records = session_.tokenRecords;
+    if (!noun || node.category != *noun || node.spanLength != 0 || node.spanEnd >= records.size())
+        return;
+    const std::string& text = records[node.spanEnd].text;
+    if (text.size() != 1 || !std::isalpha(static_cast<unsigned char>(text[0]))) return;
+    // "a" is more often an article the parse read as a noun: it is a letter when capital after
+    // the first word, or alone in brackets.
+    if (text == "a" || text == "A") {
+        const std::size_t at = node.spanEnd;
+        const bool capitalInside = text == "A" && at > 0;
+        const bool bracketed = at > 0 && at + 1 < records.size() && records[at - 1].text == "(" &&
+                               records[at + 1].text == ")";
+        if (!capitalInside && !bracketed) return;
+    }
+    node.jtext = SurfaceFormText("", text);
 }
 
 void JapaneseTreeBuilder::TakeObjectOfTransitiveTwin(JapaneseTreeNode& node) const {
@@ -302,6 +325,14 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
         text = "{" + text + "}";
     }
     if (node.category == RequiredCategory("MATHSYMBOL")) text = WrittenSign(text);
+    // A telephone number is written as the source wrote it: its blanks and hyphens are part of
+    // it, where the output would read them as word breaks and stem marks.
+    const WordLookupResults& records = session_.tokenRecords;
+    if (node.spanLength == 0 && node.spanEnd < records.size() &&
+        records[node.spanEnd].Kind() == kPhoneNumberKind && !text.empty() &&
+        !text.starts_with('{')) {
+        text = "{" + text + "}";
+    }
     node.jtext = text;
     if (text.empty()) SetUntranslatedText(node);
 }

@@ -74,6 +74,7 @@ class JapaneseTreeBuilder {
     // An intransitive reading whose Japanese verb is also the word's transitive
     // translation ("pressed": 押す) takes that translation's object slot, so
     // that the rules can tell a Japanese verb that takes を.
+    void KeepLetterName(JapaneseTreeNode& node) const;
     void TakeObjectOfTransitiveTwin(JapaneseTreeNode& node) const;
     std::uint16_t RuleStatistics(std::uint32_t rule) const;
     std::string SpanWords(const JapaneseTreeNode& node) const;

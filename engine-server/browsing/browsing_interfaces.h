@@ -22,7 +22,6 @@ inline constexpr IID IID_IDictionaryBrowsing_ExportEntry{
 inline constexpr IID IID_IDictionaryBrowsingLookupResultCallback = EngineFamilyIID(0x42);
 inline constexpr IID IID_IDictionaryBrowsingSchema = EngineFamilyIID(0x43);
 inline constexpr IID IID_IDictionaryChangeWatcher = EngineFamilyIID(0x44);
-inline constexpr IID IID_IDictionaryLookupResultEntry = EngineFamilyIID(0x45);
 inline constexpr IID IID_IDictionaryLookupResultEntry_LearningData = EngineFamilyIID(0x46);
 inline constexpr IID IID_IDictionaryLookupResultEntry_UDEntry = EngineFamilyIID(0x47);
 inline constexpr IID IID_IDictionaryLookupResultEntry_UDEntry_EJ = EngineFamilyIID(0x48);

@@ -348,21 +348,28 @@ HRESULT DictionaryBrowsingManager::UpdateEntry(BSTR udName, IDispatch* origUDEnt
             file = held.get();
         }
         ComPtr<IDispatch> oldGroup;
-        if (origUDEntry) {
-            oldGroup = NewGroup(ConvertUDEntry(origUDEntry, nullptr));
-            ThrowIfFailed(file->DeleteEntry(oldGroup.get(), nullptr));
-        }
+        if (origUDEntry) oldGroup = NewGroup(ConvertUDEntry(origUDEntry, nullptr));
+        ComPtr<IDispatch> newGroup;
         if (newUDEntry) {
-            ComPtr<IDispatch> newGroup =
-                NewGroup(ConvertUDEntry(newUDEntry, udEntryErrorInterface));
-            HRESULT hr = file->AddEntry(newGroup.get(), nullptr);
-            if (FAILED(hr)) {
-                // A failed replacement keeps the entry the user had.
-                if (oldGroup) file->AddEntry(oldGroup.get(), nullptr);
-                if (hr == kEntryRefused)
-                    ReportUDValidationError(udEntryErrorInterface, 2, 152, 0, u"", u"", newUDEntry);
-                return hr;
-            }
+            const ej::UDEntryInOSS_EX record = ConvertUDEntry(newUDEntry, udEntryErrorInterface);
+            // Refused as the file refuses an entry that breaks its rules.
+            if (ReportCharactersXmlCannotCarry(record, udEntryErrorInterface, newUDEntry))
+                return E_INVALIDARG;
+            newGroup = NewGroup(record);
+        }
+        // A replacement is one write: a writer stopped at any point leaves the
+        // old entry or the new one, never neither.
+        HRESULT hr = S_OK;
+        if (oldGroup && newGroup)
+            hr = file->ReplaceEntry(oldGroup.get(), newGroup.get(), nullptr);
+        else if (newGroup)
+            hr = file->AddEntry(newGroup.get(), nullptr);
+        else if (oldGroup)
+            hr = file->DeleteEntry(oldGroup.get(), nullptr);
+        if (FAILED(hr)) {
+            if (hr == kEntryRefused && newGroup)
+                ReportUDValidationError(udEntryErrorInterface, 2, 152, 0, u"", u"", newUDEntry);
+            return hr;
         }
         LiveManagers::NotifyAllManagers(name, origUDEntry, newUDEntry);
         return S_OK;

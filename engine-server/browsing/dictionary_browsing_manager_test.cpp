@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "engine-server/browsing/browsing_test_support.h"
 
@@ -316,6 +319,167 @@ TEST_F(ManagerTest, ExportThenImportGivesTheSameEntries) {
     ASSERT_EQ(other->ExportOneEntry(hit, block.put()), S_OK);
     EXPECT_NE(text.View().find(block.View()), std::u16string_view::npos);
     EXPECT_EQ(LookupExact(other.get(), u"apples").size(), 1u);
+}
+
+// The field codes of the reports, each with the engine code of invalid characters.
+std::vector<LONG> InvalidCharacterFields(const RecordingErrorLog& errors) {
+    std::vector<LONG> fields;
+    for (const Report& report : errors.reports) {
+        if (report.code != 105 || report.arg1.vt != VT_DISPATCH) continue;
+        ComPtr<IUDValidationErrorDetails> details;
+        if (FAILED(report.arg1.pdispVal->QueryInterface(IID_IUDValidationErrorDetails,
+                                                        details.put_void())))
+            continue;
+        LONG field = 0;
+        details->get_FieldCode(&field);
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// What an export could not write, or an import read back, is refused where the
+// entry is checked and stored, with the field it is in.
+TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
+    const std::u16string highAlone{u'a', char16_t(0xD800), u'b'};
+    const std::u16string lowAlone{char16_t(0xDC00), u'b'};
+    struct Case {
+        EntryFields fields;
+        std::vector<LONG> fields_reported;
+    };
+    const Case cases[] = {
+        {Noun(u"ab", u"abs",
+              u"ab\x01"
+              u"c"),
+         {10}},
+        {Noun(u"ab", highAlone, u"\u8A33"), {8}},
+        {Noun(lowAlone, u"abs", u"\u8A33\uFFFF"), {8, 10}},
+        {Noun(u"ab", u"abs", u"\u8A33\x1F"), {10}},
+        {{u"Verb",
+          u"Transitive",
+          {{u"Infinitive", u"take"}},
+          u"Verb Base Form",
+          u"\u53D6\u308B",
+          {std::u16string(u"\x02")}},
+         {12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.fields.translation));
+        ComPtr<IDispatch> entry = MakeEntry(manager_.get(), c.fields);
+        ComPtr<RecordingErrorLog> errors = make_com<RecordingErrorLog>();
+        EXPECT_EQ(manager_->ValidateEntry(entry.get(), errors.get()), S_FALSE);
+        EXPECT_EQ(InvalidCharacterFields(*errors), c.fields_reported);
+        errors = make_com<RecordingErrorLog>();
+        EXPECT_EQ(Add(entry.get(), errors.get()), E_INVALIDARG);
+        EXPECT_EQ(InvalidCharacterFields(*errors), c.fields_reported);
+    }
+    ULONG count = 99;
+    EXPECT_EQ(manager_->get_NumberOfEntries(BStr(u"Words.ZPUEJ").get(), &count), S_OK);
+    EXPECT_EQ(count, 0u);
+    // A surrogate pair is one character, and tab and line ends are XML's own.
+    const std::u16string pair{u'\u8A33', char16_t(0xD83D), char16_t(0xDE00)};
+    EXPECT_EQ(manager_->ValidateEntry(MakeEntry(manager_.get(), Noun(u"ab", u"abs", pair)).get(),
+                                      nullptr),
+              S_OK);
+}
+
+// Every entry the service stores is exported as XML another reader takes, and
+// importing that export gives the same entries: random entries of every kind
+// of text the fields may be given, markup characters, white space and
+// characters XML cannot carry among them.
+TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
+    std::mt19937 random(20261228);
+    const auto pick = [&](std::u16string_view pool, std::size_t low, std::size_t high) {
+        std::u16string text(std::uniform_int_distribution<std::size_t>(low, high)(random), u' ');
+        for (char16_t& c : text)
+            c = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+        return text;
+    };
+    const std::u16string english = u"abcdeyz ABZ &<>\"'-.,\t\r\n0";
+    // With characters no entry may hold, which are refused, not stored.
+    const std::u16string japanese =
+        u"\u3042\u3093\u30A2\u8A33\u6F22\uFF21\u3000 &<>\"'a\t\r\n\x01" +
+        std::u16string(1, char16_t(0xD83D));
+    const std::vector<std::u16string> postpositions{u"ga", u"wo", u"ni", u"to", u"de", u""};
+    int stored = 0;
+    for (int i = 0; i < 120; ++i) {
+        EntryFields fields;
+        switch (i % 4) {
+            case 0:
+                fields = Noun(pick(english, 1, 8), pick(english, 0, 8), pick(japanese, 1, 6));
+                break;
+            case 1:
+                fields = {u"Verb",
+                          u"Transitive",
+                          {{u"Infinitive", pick(english, 1, 8)}, {u"Past", pick(english, 0, 8)}},
+                          u"Verb Base Form",
+                          pick(japanese, 1, 4) + u"\u308B",
+                          {postpositions[random() % postpositions.size()]}};
+                break;
+            case 2:
+                fields = {u"Adverb",
+                          u"",
+                          {{u"Adverb Base Form", pick(english, 1, 8)}},
+                          u"Adverb Base Form",
+                          pick(japanese, 1, 6),
+                          {}};
+                break;
+            default:
+                fields = {u"Adjective",
+                          u"Plain",
+                          {{u"Adjective Base Form", pick(english, 1, 8)}},
+                          u"Adjective Base Form",
+                          pick(japanese, 1, 4) + u"\u306A",
+                          {}};
+        }
+        if (Add(MakeEntry(manager_.get(), fields).get()) == S_OK) ++stored;
+    }
+    ASSERT_GT(stored, 40);
+
+    const auto exportAll = [&](DictionaryBrowsingManager* manager, std::u16string* document) {
+        ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+        manager->Lookup(BStr(u"").get(), BStr(u"SourceText").get(), BStr(u"AllEntries").get(),
+                        BStr(u"AnyPOS").get(), callback.get());
+        EXPECT_TRUE(callback->WaitForEnd());
+        const std::vector<ComPtr<IDispatch>> hits = callback->Hits();
+        std::multiset<std::u16string> blocks;
+        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(hits.size()));
+        for (LONG i = 0; i < static_cast<LONG>(hits.size()); ++i) {
+            IDispatch* hit = hits[static_cast<std::size_t>(i)].get();
+            SafeArrayPutElement(array, &i, hit);
+            BStr block;
+            EXPECT_EQ(manager->ExportOneEntry(hit, block.put()), S_OK);
+            blocks.emplace(block.View());
+        }
+        Variant entries;
+        entries.vt = VT_ARRAY | VT_DISPATCH;
+        entries.parray = array;
+        BStr text;
+        EXPECT_EQ(manager->Export(entries, nullptr, text.put()), S_OK);
+        if (document) *document = std::u16string(text.View());
+        return blocks;
+    };
+    std::u16string document;
+    const auto before = exportAll(manager_.get(), &document);
+    EXPECT_EQ(before.size(), static_cast<std::size_t>(stored));
+
+    const fs::path file = environment_.Root() / "export.xml";
+    engine_testing::WriteFile(file, Utf16ToUtf8(document));
+    EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
+              0);
+    ComPtr<DictionaryBrowsingManager> other = MakeManager(MakeStyle({u"Other.ZPUEJ"}).get());
+    ComPtr<RecordingErrorLog> errors = make_com<RecordingErrorLog>();
+    ASSERT_EQ(
+        other->Import(BStr(u"Other.ZPUEJ").get(), BStr(document).get(), nullptr, errors.get()),
+        S_OK);
+    EXPECT_TRUE(errors->reports.empty());
+    const auto after = exportAll(other.get(), nullptr);
+    std::vector<std::u16string> lost, gained;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::back_inserter(lost));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(gained));
+    for (const std::u16string& block : lost) ADD_FAILURE() << "lost: " << Utf16ToUtf8(block);
+    for (const std::u16string& block : gained) ADD_FAILURE() << "gained: " << Utf16ToUtf8(block);
 }
 
 TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries) {

@@ -2,12 +2,20 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/inflected_forms.h"
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
@@ -113,33 +121,246 @@ int InflectionCodeOf(std::u16string_view inflection) {
 
 namespace {
 
-// The built-in system dictionary beside the program, else an empty one.
-ej::Dictionary_EX MorphologyDictionary() {
+enum class WordClass { None, Noun, Verb, Adjective, Adverb };
+
+WordClass ClassOf(const ej::FinePOS_EX& finePOS) {
+    const int code = finePOS.rep().GetPOSCode(finePOS.key());
+    if (code < 0 || code >= ej::kMaxSymbolIndex) return WordClass::None;
+    const std::string_view name = ej::GrammarSymbolName(code);
+    if (name.starts_with("ADJ")) return WordClass::Adjective;
+    if (name.starts_with("ADV")) return WordClass::Adverb;
+    if (name.starts_with("N")) return WordClass::Noun;
+    if (name.starts_with("V")) return WordClass::Verb;
+    return WordClass::None;
+}
+
+// A reading of a word that is a form of another word: the dictionary keeps
+// the irregular forms of WordNet's exception lists (went, children, happier)
+// as readings that refer to their base word's reading.
+struct BaseReading {
+    std::string baseForm;
+    WordClass wordClass = WordClass::None;
+};
+
+std::vector<BaseReading> BaseReadingsOf(const ej::Dictionary_EX& dictionary,
+                                        const std::string& word) {
+    std::vector<BaseReading> readings;
+    for (auto entries = dictionary.LookupString(word); !entries.AtEnd(); entries.Next()) {
+        const ej::Entry_EX entry = entries.Current();
+        if (entry.GetText() != word) continue;
+        for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
+            const ej::FinePOS_EX form = it.Current();
+            const ej::FinePOS_EX base = form.rep().GetPrincipalFinePOS(form.key());
+            if (ej::SameFinePOS(base, form)) continue;
+            std::string baseForm = base.GetEntry().GetText();
+            if (baseForm == word) continue;
+            readings.push_back({std::move(baseForm), ClassOf(base)});
+        }
+    }
+    return readings;
+}
+
+// Those forms the other way round, for every form in the dictionary's list of
+// grammatical-form words: read once, on the first inflection asked for.
+class ListedForms {
+  public:
+    explicit ListedForms(const ej::Dictionary_EX& dictionary) {
+        auto* compiled = dynamic_cast<ej::CompiledDictionaryRep*>(dictionary.rep());
+        if (!compiled) return;
+        ej::CompiledDictionaryFile& file = compiled->File();
+        for (std::uint32_t i = 0; i < file.GrammaticalFormWordCount(); ++i) {
+            const std::string form(file.GrammaticalFormWord(i));
+            for (const BaseReading& reading : BaseReadingsOf(dictionary, form)) {
+                std::vector<std::string>& forms = forms_[{reading.baseForm, reading.wordClass}];
+                if (std::find(forms.begin(), forms.end(), form) == forms.end())
+                    forms.push_back(form);
+            }
+        }
+    }
+
+    // The listed form of a base word for an inflection code, or none.
+    std::optional<std::string> FormOf(const std::string& base, int code) const {
+        const auto ending = [](const std::string& text, std::string_view end) {
+            return text.size() > end.size() && text.ends_with(end);
+        };
+        const auto first = [&](WordClass wordClass, auto take) -> std::optional<std::string> {
+            auto found = forms_.find({base, wordClass});
+            if (found == forms_.end()) return std::nullopt;
+            for (const std::string& form : found->second)
+                if (take(form)) return form;
+            return std::nullopt;
+        };
+        switch (code) {
+            case ej::kPlural:
+                return first(WordClass::Noun, [](const std::string&) { return true; });
+            case ej::kThirdPerson:
+                return first(WordClass::Verb, [&](const std::string& form) {
+                    return ending(form, "s") && !ending(form, "ss");
+                });
+            case ej::kPresentParticiple:
+                return first(WordClass::Verb,
+                             [&](const std::string& form) { return ending(form, "ing"); });
+            case ej::kPast:
+            case ej::kPastParticiple: {
+                // Of a past and a participle (went, gone) the participle is the
+                // one in n (gone, taken, seen, done); one form serves as both.
+                const auto past = [&](const std::string& form) {
+                    return !ending(form, "ing") && !(ending(form, "s") && !ending(form, "ss"));
+                };
+                const auto participle = [&](const std::string& form) {
+                    return past(form) && (ending(form, "n") || ending(form, "ne"));
+                };
+                const auto plain = [&](const std::string& form) {
+                    return past(form) && !participle(form);
+                };
+                if (code == ej::kPast)
+                    if (auto form = first(WordClass::Verb, plain)) return form;
+                if (code == ej::kPastParticiple)
+                    if (auto form = first(WordClass::Verb, participle)) return form;
+                return first(WordClass::Verb, past);
+            }
+            case kComparative:
+                return first(WordClass::Adjective,
+                             [&](const std::string& form) { return ending(form, "er"); });
+            case kSuperlative:
+                return first(WordClass::Adjective,
+                             [&](const std::string& form) { return ending(form, "est"); });
+            default:
+                return std::nullopt;
+        }
+    }
+
+    static constexpr int kComparative = 23;
+    static constexpr int kSuperlative = 24;
+
+  private:
+    std::map<std::pair<std::string, WordClass>, std::vector<std::string>> forms_;
+};
+
+// The built-in system dictionary beside the program with the forms it lists,
+// opened once for each folder it is found in; without one, an empty
+// dictionary and no forms (the rules alone still inflect).
+struct Morphology {
+    explicit Morphology(ej::Dictionary_EX opened)
+        : dictionary(std::move(opened)), forms(dictionary) {}
+    ej::Dictionary_EX dictionary;
+    ListedForms forms;
+};
+
+std::shared_ptr<const Morphology> MorphologyOfTheProgram() {
+    static std::mutex lock;
+    static std::map<std::filesystem::path, std::shared_ptr<const Morphology>> opened;
     try {
         const std::filesystem::path path = SystemPathOf(EngineDataFolders().EngineProgramFolder()) /
                                            SystemPathOf(BuiltinSystemDictionaryFileName);
+        std::lock_guard guard(lock);
+        if (auto found = opened.find(path); found != opened.end()) return found->second;
         win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd) return OpenCompiledDictionary(std::move(fd), path.string());
+        if (fd) {
+            auto morphology = std::make_shared<const Morphology>(
+                OpenCompiledDictionary(std::move(fd), path.string()));
+            opened.emplace(path, morphology);
+            return morphology;
+        }
     } catch (...) {
         // the rules alone still inflect
     }
     ej::Dictionary_EX temporary;
     temporary.CreateTemporary();
-    return temporary;
+    return std::make_shared<const Morphology>(std::move(temporary));
+}
+
+bool IsVowel(char c) { return std::string_view("aeiou").find(c) != std::string_view::npos; }
+
+// The comparison of an adjective by ending: words of one syllable (big,
+// bigger; nice, nicer) and of two ending in y (happy, happier); longer
+// words take "more" and "most".
+std::optional<std::string> ComparedByEnding(const std::string& word, int code) {
+    if (word.empty() || word.find(' ') != std::string::npos) return std::nullopt;
+    for (char c : word)
+        if (!ej::IsAsciiLower(static_cast<unsigned char>(c))) return std::nullopt;
+    int syllables = 0;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((IsVowel(word[i]) || (word[i] == 'y' && i > 0)) &&
+            (i == 0 || !(IsVowel(word[i - 1]) || word[i - 1] == 'y')))
+            ++syllables;
+    if (word.size() > 1 && word.back() == 'e' && syllables > 1 && !IsVowel(word[word.size() - 2]))
+        --syllables;  // the silent e of "nice"
+    const bool endsInY = word.size() > 1 && word.back() == 'y' && !IsVowel(word[word.size() - 2]);
+    if (syllables > 2 || (syllables == 2 && !endsInY)) return std::nullopt;
+    const std::string ending = code == ListedForms::kComparative ? "er" : "est";
+    if (endsInY) return word.substr(0, word.size() - 1) + "i" + ending;
+    if (word.back() == 'e') return word + ending.substr(1);
+    // One vowel before one final consonant doubles it (big, bigger; hot, hottest).
+    const std::size_t n = word.size();
+    if (n >= 3 && !IsVowel(word[n - 1]) && IsVowel(word[n - 2]) && !IsVowel(word[n - 3]) &&
+        std::string_view("wxy").find(word[n - 1]) == std::string_view::npos)
+        return word + word.back() + ending;
+    return word + ending;
+}
+
+// The listed form of the first word (look up: looked up), in the case of the
+// word's first letter.
+std::optional<std::string> ListedFormOfText(const ListedForms& forms, const std::string& text,
+                                            int code) {
+    const bool firstWordOnly = code >= 4 && code <= 18;
+    const std::size_t space = firstWordOnly ? text.find(' ') : std::string::npos;
+    const std::string head = text.substr(0, space);
+    if (head.empty()) return std::nullopt;
+    std::string lowered = ej::LowerAscii(head);
+    const bool capital = ej::IsAsciiUpper(static_cast<unsigned char>(head[0]));
+    std::optional<std::string> form = forms.FormOf(lowered, code);
+    if (!form && (code == ListedForms::kComparative || code == ListedForms::kSuperlative) &&
+        lowered == head)
+        form = ComparedByEnding(lowered, code);
+    if (!form) return std::nullopt;
+    if (capital) (*form)[0] = static_cast<char>((*form)[0] - ('a' - 'A'));
+    return *form + (space == std::string::npos ? std::string() : text.substr(space));
 }
 
 }  // namespace
 
 std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection) {
     if (word.empty()) return {};
-    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(
-        ej::ToShiftJISOrAnsi(word), InflectionCodeOf(inflection), MorphologyDictionary()));
+    const std::string narrow = ej::ToShiftJISOrAnsi(word);
+    const int code = InflectionCodeOf(inflection);
+    const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
+    // The dictionary's own forms first, then the irregular ones it lists, then
+    // the rules.
+    if (ej::ProposeInflectedForm(narrow, code, morphology->dictionary).empty())
+        if (std::optional<std::string> listed = ListedFormOfText(morphology->forms, narrow, code))
+            return ej::FromShiftJISOrAnsi(*listed);
+    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(narrow, code, morphology->dictionary));
 }
 
 PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
-    std::optional<std::string> baseForm;
-    const int classes = ej::GuessPOSClasses(ej::ToShiftJISOrAnsi(word), &baseForm);
+    const std::string narrow = ej::ToShiftJISOrAnsi(word);
+    const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
+    const ej::Dictionary_EX& dictionary = morphology->dictionary;
     PartOfSpeechGuess guess;
+    // A form the dictionary lists names its base word itself (went: go).
+    for (const BaseReading& reading : BaseReadingsOf(dictionary, ej::LowerAscii(narrow))) {
+        static const std::pair<WordClass, std::u16string_view> kNames[] = {
+            {WordClass::Adjective, u"Adjective"},
+            {WordClass::Adverb, u"Adverb"},
+            {WordClass::Noun, u"Noun"},
+            {WordClass::Verb, u"Verb"}};
+        for (const auto& [wordClass, name] : kNames)
+            if (reading.wordClass == wordClass && guess.partOfSpeech.empty()) {
+                guess.partOfSpeech = name;
+                guess.baseForm = ej::FromShiftJISOrAnsi(reading.baseForm);
+            }
+    }
+    if (!guess.partOfSpeech.empty()) return guess;
+    std::optional<std::string> baseForm;
+    const int classes = ej::GuessPOSClasses(narrow, &baseForm);
+    // The rules cut an ending and leave a doubled consonant (running: runn);
+    // the word the dictionary knows has one.
+    if (baseForm && baseForm->size() > 2 && baseForm->back() == (*baseForm)[baseForm->size() - 2] &&
+        !IsVowel(baseForm->back()) && dictionary.LookupString(*baseForm).AtEnd()) {
+        const std::string single = baseForm->substr(0, baseForm->size() - 1);
+        if (!dictionary.LookupString(single).AtEnd()) baseForm = single;
+    }
     guess.baseForm = baseForm ? ej::FromShiftJISOrAnsi(*baseForm) : std::u16string();
     if (classes & ej::kAdjectiveBit)
         guess.partOfSpeech = u"Adjective";

@@ -26,6 +26,7 @@ class EntryHelpersTest : public BrowsingTest {
     ComPtr<DictionaryBrowsingManager> manager_;
 };
 
+// Regular forms by the rules, irregular ones as the dictionary lists them.
 TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
     struct Case {
         std::u16string word, inflection, expected;
@@ -36,16 +37,53 @@ TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
         {u"walk", u"Present Participle", u"walking"},
         {u"look up", u"3rd Person", u"looks up"},
         {u"apple", u"Plural", u"apples"},
+        {u"run", u"Present Participle", u"running"},
+        {u"stop", u"Past", u"stopped"},
+        {u"stop", u"Past Participle", u"stopped"},
+        {u"go", u"Past", u"went"},
+        {u"go", u"Past Participle", u"gone"},
+        {u"go", u"3rd Person", u"goes"},
+        {u"take", u"Past", u"took"},
+        {u"child", u"Plural", u"children"},
+        {u"mouse", u"Plural", u"mice"},
+        {u"happy", u"Adjective Comparitive", u"happier"},
+        {u"happy", u"Adjective Superlative", u"happiest"},
+        {u"big", u"Adjective Comparitive", u"bigger"},
+        {u"good", u"Adjective Comparitive", u"better"},
+        {u"beautiful", u"Adjective Comparitive", u"more beautiful"},
+        {u"Run", u"Present Participle", u"Running"},
+        {u"give up", u"Past", u"gave up"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Inflect(c.word, c.inflection), c.expected) << Utf16ToUtf8(c.word);
     EXPECT_EQ(Inflect(u"box", u"Verb Base Form"), Inflect(u"box", u"Singular"));
 }
 
+// The base form is a word of the dictionary: a listed irregular form names
+// its own, and a consonant the ending doubled is single again.
 TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
     BStr pos, base;
     ASSERT_EQ(manager_->POSGuess(BStr(u"quickly").get(), pos.put(), base.put()), S_OK);
     EXPECT_EQ(pos.View(), u"Adverb");
+    struct Case {
+        std::u16string word, partOfSpeech, baseForm;
+    };
+    const Case cases[] = {
+        {u"running", u"Verb", u"run"},
+        {u"stopped", u"Verb", u"stop"},
+        {u"walked", u"Verb", u"walk"},
+        {u"made", u"Verb", u"make"},
+        {u"went", u"Verb", u"go"},
+        {u"children", u"Noun", u"child"},
+        {u"happier", u"Adjective", u"happy"},
+        {u"hoping", u"Verb", u"hope"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(manager_->POSGuess(BStr(c.word).get(), pos.put(), base.put()), S_OK);
+        EXPECT_EQ(std::u16string(pos.View()) + u" " + std::u16string(base.View()),
+                  c.partOfSpeech + u" " + c.baseForm)
+            << Utf16ToUtf8(c.word);
+    }
     ASSERT_EQ(manager_->POSGuess(BStr(u"xq").get(), pos.put(), base.put()), S_OK);
     EXPECT_EQ(pos.View(), u"Noun");
 }

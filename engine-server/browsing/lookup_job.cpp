@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <unordered_set>
 
 #include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/dictionary/ud_entry.h"
@@ -162,19 +163,29 @@ class LookupJob {
         }
     }
 
+    // A user entry's key as one text: each field behind its length, so that no
+    // two keys join to the same text.
+    static std::u16string FlatKey(std::uint16_t number, const UDEntryKey& key) {
+        std::u16string flat(1, static_cast<char16_t>(number));
+        for (const std::u16string& field : key) {
+            std::size_t size = field.size();
+            for (; size > 0x7FFF; size >>= 15)
+                flat += static_cast<char16_t>(0x8000 | (size & 0x7FFF));
+            flat += static_cast<char16_t>(size);
+            flat += field;
+        }
+        return flat;
+    }
+
     // Each translation is reported once per lookup, however many rounds find it.
     bool FirstTimeSeen(const ej::Dictionary_EX& dictionary, const ej::FinePOS_EX& finePOS,
                        const ej::Paraphrase_EX& translation) {
         const std::uint16_t number = dictionary.GetNumber();
-        if (IsUserDictionaryNumber(number)) {
-            ComPtr<IDispatch> stored = StoredUserEntry(dictionary, translation);
-            for (const auto& [seenNumber, seen] : seenUserEntries_)
-                if (seenNumber == number && !UDEntryLess(seen.get(), stored.get()) &&
-                    !UDEntryLess(stored.get(), seen.get()))
-                    return false;
-            seenUserEntries_.emplace_back(number, std::move(stored));
-            return true;
-        }
+        if (IsUserDictionaryNumber(number))
+            return seenUserEntries_
+                .insert(FlatKey(number,
+                                UDEntryOrderKey(StoredUserEntry(dictionary, translation).get())))
+                .second;
         return seenKeys_
             .emplace(number, finePOS.GetEntry().GetText(), finePOS.key(), translation.key())
             .second;
@@ -187,7 +198,7 @@ class LookupJob {
     ComPtr<IDispatch> callback_;
     SharedStyleDictionaries dictionaries_;
     std::set<std::tuple<std::uint16_t, std::string, ej::EntryKey, ej::EntryKey>> seenKeys_;
-    std::vector<std::pair<std::uint16_t, ComPtr<IDispatch>>> seenUserEntries_;
+    std::unordered_set<std::u16string> seenUserEntries_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "ej-engine/dictionary/ud_file.h"
 #include "engine-server/browsing/browsing_test_support.h"
 
 namespace {
@@ -208,6 +209,46 @@ TEST_F(LookupTest, LearnedCountsAreStoredAndAnnounced) {
     learning->get_LearningCount(name.get(), &count);
     EXPECT_NEAR(count, defaultCount, 1e-4);
     EXPECT_EQ(watcher->events.back().newEntry, nullptr);
+}
+
+// A user dictionary far bigger than an editor's: listing it and a prefix
+// lookup report every entry once, and end (each hit is compared with the hits
+// before it by its key, not one by one).
+TEST_F(BrowsingTest, EveryEntryOfABigUserDictionaryIsListedOnce) {
+    constexpr unsigned kEntries = 12000;
+    const auto word = [](unsigned n) {
+        std::u16string text;
+        do {
+            text += static_cast<char16_t>(u'a' + n % 26);
+            n /= 26;
+        } while (n > 0);
+        return text;
+    };
+    std::filesystem::create_directories(UserFolder());
+    {
+        ej::UDFile_EX_50 file((UserFolder() / "Big.ZPUEJ").string(), true);
+        for (unsigned i = 0; i < kEntries; ++i) {
+            ej::UDEntryInOSS_EX entry;
+            entry.SourcePOS = ej::UDEntryInOSS_EX::Noun;
+            entry.SourceInflection[0] = word(i);
+            entry.TranslationBaseForm = u"\u8A33";
+            file.AddEntry(entry);
+        }
+    }
+    ComPtr<DictionaryBrowsingManager> manager = MakeManager(MakeStyle({u"Big.ZPUEJ"}).get());
+    for (const auto& [text, mode, expected] :
+         {std::tuple{u"", u"AllEntries", kEntries}, std::tuple{u"a", u"StartsWith", 462u}}) {
+        ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+        ASSERT_EQ(manager->Lookup(BStr(text).get(), BStr(u"SourceText").get(), BStr(mode).get(),
+                                  BStr(u"AnyPOS").get(), callback.get()),
+                  S_OK);
+        ASSERT_TRUE(callback->WaitForEnd());
+        std::set<std::u16string> words;
+        for (const ComPtr<IDispatch>& hit : callback->Hits())
+            words.insert(GetText(hit.get(), u"SourceInflection", {Variant(u"Singular")}));
+        EXPECT_EQ(callback->Hits().size(), expected) << Utf16ToUtf8(mode);
+        EXPECT_EQ(words.size(), expected);
+    }
 }
 
 }  // namespace

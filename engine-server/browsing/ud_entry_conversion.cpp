@@ -73,7 +73,47 @@ std::int32_t SubTypeCode(UD* entry, IUnknown* errorInterface, IUnknown* object,
     return found;
 }
 
+bool XmlCanCarry(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
+        if (c == 0xFFFE || c == 0xFFFF) return false;
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // no high half before it
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The field numbers of the entry check: 8 source forms, 9 semantic slots, 10
+// translation, 11 pattern, 12 postpositions.
+constexpr int kSourceFormField = 8;
+constexpr int kSemanticSlotField = 9;
+constexpr int kTranslationField = 10;
+constexpr int kPatternField = 11;
+constexpr int kPostpositionField = 12;
+constexpr int kInvalidCharacters = 4;
+
 }  // namespace
+
+bool ReportCharactersXmlCannotCarry(const ej::UDEntryInOSS_EX& record, IUnknown* errorInterface,
+                                    IDispatch* entry) {
+    bool found = false;
+    const auto check = [&](std::u16string_view text, int field) {
+        if (XmlCanCarry(text)) return;
+        ReportUDEntryError(errorInterface, entry, field, kInvalidCharacters, {});
+        found = true;
+    };
+    for (const std::u16string& form : record.SourceInflection) check(form, kSourceFormField);
+    for (const std::u16string& slot : record.SemanticSlot) check(slot, kSemanticSlotField);
+    check(record.TranslationBaseForm, kTranslationField);
+    check(record.TranslationInflectionPattern, kPatternField);
+    for (const std::u16string& postposition : record.Postposition)
+        check(postposition, kPostpositionField);
+    return found;
+}
 
 ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
     ej::UDEntryInOSS_EX record;
@@ -141,8 +181,9 @@ ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
 
 HRESULT ValidateUDEntry(IDispatch* entry, IUnknown* errorInterface) {
     return Guarded([&] {
-        ComPtr<COM_UDEntryGroup_EJ> group =
-            make_com<COM_UDEntryGroup_EJ>(ConvertUDEntry(entry, errorInterface));
-        return group->Validate(errorInterface, entry) == S_OK ? S_OK : S_FALSE;
+        const ej::UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface);
+        const bool uncarriable = ReportCharactersXmlCannotCarry(record, errorInterface, entry);
+        ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
+        return group->Validate(errorInterface, entry) == S_OK && !uncarriable ? S_OK : S_FALSE;
     });
 }

@@ -72,9 +72,6 @@ void FillFromEntry(UDEJ* target, UD* source) {
     }
 }
 
-// Compares a and b by one text; 0 when equal.
-int Compare(std::u16string_view a, std::u16string_view b) { return a.compare(b); }
-
 struct EntryView {
     ComPtr<UD> entry;
     ComPtr<UDEJ> ej;
@@ -318,39 +315,27 @@ void FillUDEntryFromRecord(UDEJ* entry, const ej::UDEntryInOSS_EX& record) {
         ThrowIfFailed(entry->put_PreferredPOS(0));
 }
 
-bool UDEntryLess(IUnknown* a, IUnknown* b) {
-    const EntryView left{RequireInterface<UD>(a), QueryOptional<UDEJ>(a)};
-    const EntryView right{RequireInterface<UD>(b), QueryOptional<UDEJ>(b)};
+UDEntryKey UDEntryOrderKey(IUnknown* entry) {
+    const EntryView view{RequireInterface<UD>(entry), QueryOptional<UDEJ>(entry)};
+    UDEntryKey key;
     using Getter = HRESULT (UD::*)(BSTR*);
     for (Getter get : {&UD::get_SourcePartOfSpeech, &UD::get_SourceSubPartOfSpeech,
                        &UD::get_TranslationPartOfSpeech, &UD::get_TranslationSubPartOfSpeech})
-        if (int c = Compare(left.Text(get), right.Text(get))) return c < 0;
-    for (const std::u16string& name :
-         SourceInflectionNamesForPOS(left.Text(&UD::get_SourcePartOfSpeech)))
-        if (int c = Compare(left.TextAt(&UD::get_SourceInflection, name),
-                            right.TextAt(&UD::get_SourceInflection, name)))
-            return c < 0;
-    for (const std::u16string& name :
-         TranslationInflectionNamesForPOS(left.Text(&UD::get_TranslationPartOfSpeech)))
-        if (int c = Compare(left.TextAt(&UD::get_TranslationInflection, name),
-                            right.TextAt(&UD::get_TranslationInflection, name)))
-            return c < 0;
-    for (std::u16string_view slot : {u"1", u"2", u"3"}) {
-        const std::u16string l =
-            JoinSemanticAtoms(ReadListAt<UD>(left.entry.get(), &UD::get_SemanticSlot, slot));
-        const std::u16string r =
-            JoinSemanticAtoms(ReadListAt<UD>(right.entry.get(), &UD::get_SemanticSlot, slot));
-        if (int c = Compare(l, r)) return c < 0;
-    }
-    LONG lp = 0, rp = 0;
-    ThrowIfFailed(left.entry->get_PreferredPOS(&lp));
-    ThrowIfFailed(right.entry->get_PreferredPOS(&rp));
-    if ((lp != 0) != (rp != 0)) return lp == 0;
-    if (left.ej && right.ej)
-        for (ULONG i = 0; i < 2; ++i) {
-            const std::u16string l = ReadTextAt<UDEJ>(left.ej.get(), &UDEJ::get_Postposition, i);
-            const std::u16string r = ReadTextAt<UDEJ>(right.ej.get(), &UDEJ::get_Postposition, i);
-            if (int c = Compare(l, r)) return c < 0;
-        }
-    return false;
+        key.push_back(view.Text(get));
+    for (const std::u16string& name : SourceInflectionNamesForPOS(key[0]))
+        key.push_back(view.TextAt(&UD::get_SourceInflection, name));
+    for (const std::u16string& name : TranslationInflectionNamesForPOS(key[2]))
+        key.push_back(view.TextAt(&UD::get_TranslationInflection, name));
+    for (std::u16string_view slot : {u"1", u"2", u"3"})
+        key.push_back(
+            JoinSemanticAtoms(ReadListAt<UD>(view.entry.get(), &UD::get_SemanticSlot, slot)));
+    LONG preferred = 0;
+    ThrowIfFailed(view.entry->get_PreferredPOS(&preferred));
+    key.push_back(preferred != 0 ? u"1" : u"0");
+    if (view.ej)
+        for (ULONG i = 0; i < 2; ++i)
+            key.push_back(ReadTextAt<UDEJ>(view.ej.get(), &UDEJ::get_Postposition, i));
+    return key;
 }
+
+bool UDEntryLess(IUnknown* a, IUnknown* b) { return UDEntryOrderKey(a) < UDEntryOrderKey(b); }

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ej-engine/dictionary/ud_entry.h"
 #include "engine-server/browsing/browsing_interfaces.h"
@@ -94,5 +95,9 @@ ComPtr<IDispatch> CreateUDStandaloneEntry(IUnknown* source = nullptr);
 void FillUDEntryFromRecord(IDictionaryLookupResultEntry_UDEntry_EJ* entry,
                            const ej::UDEntryInOSS_EX& record);
 
-// The order of user-dictionary hits; equivalent entries are the same hit.
+// The order of user-dictionary hits, field by field: parts of speech, forms,
+// semantic slots, the preferred flag, then the postpositions. Equivalent
+// entries are the same hit; the key lets a lookup compare each entry once.
+using UDEntryKey = std::vector<std::u16string>;
+UDEntryKey UDEntryOrderKey(IUnknown* entry);
 bool UDEntryLess(IUnknown* a, IUnknown* b);

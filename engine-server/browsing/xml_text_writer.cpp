@@ -62,6 +62,9 @@ std::u16string EscapeText(std::u16string_view text) {
             case u'>':
                 escaped += u"&gt;";
                 break;
+            case u'\r':  // a reader would take a raw one for a line end
+                escaped += u"&#13;";
+                break;
             default:
                 escaped += c;
         }

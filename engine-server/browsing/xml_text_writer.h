@@ -13,7 +13,8 @@ inline constexpr std::u16string_view kLineEnd = u"\r\n";
 // A leading "/" stays; a first character that is no letter becomes "X";
 // every further character that is neither letter nor digit becomes "-".
 std::u16string MakeElementName(std::u16string_view name);
-// Escapes " & ' < > and leaves every other character as it is.
+// Escapes " & ' < > and carriage returns (which XML readers turn into line
+// feeds) and leaves every other character as it is.
 std::u16string EscapeText(std::u16string_view text);
 std::u16string Indent(int depth);
 // <name attribute="value">

@@ -165,6 +165,15 @@ ej::Dictionary_EX OpenEngineDictionary(const std::u16string& path,
     return dictionary;
 }
 
+ej::Dictionary_EX OpenSystemDictionaryWithLearning(const DictionaryFolders& folders,
+                                                   const std::u16string& learningFolder) {
+    std::u16string path = folders.EngineProgramFolder();
+    if (!path.empty() && path.back() != u'/') path += u'/';
+    path += BuiltinSystemDictionaryFileName;
+    std::uint16_t counter = 10000;
+    return OpenEngineDictionary(path, learningFolder, nullptr, counter);
+}
+
 DictionarySet LoadDictionaries(const PreferenceMap& preferences,
                                const DictionarySetSources& sources) {
     DictionarySet set;

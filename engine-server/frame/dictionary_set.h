@@ -48,6 +48,12 @@ ej::Dictionary_EX OpenEngineDictionary(const std::u16string& path,
                                        const std::u16string& learningFolder,
                                        IUnknown* errorInterface, std::uint16_t& counter);
 
+// The built-in system dictionary of the engine program folder, learning in the given folder
+// (none: without learning), for the programs that browse the dictionaries; user dictionaries
+// would be numbered from 10000. Throws as OpenEngineDictionary.
+ej::Dictionary_EX OpenSystemDictionaryWithLearning(const DictionaryFolders& folders,
+                                                   const std::u16string& learningFolder);
+
 // The learning file of a dictionary: the dictionary's file title without its
 // extensions, followed by "- Weights.xml", in the learning folder (created
 // when missing).

@@ -145,6 +145,22 @@ TEST_F(DictionarySetTest, AnUnreadableLearningFileIsMovedAsideAndReportedOnce) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+TEST_F(DictionarySetTest, TheSystemDictionaryOpensWithLearningInTheGivenFolder) {
+    const fs::path learning = dir_.Path() / "Browse/Learning";
+    const ej::Dictionary_EX system =
+        OpenSystemDictionaryWithLearning(folders_, WidePathOf(learning));
+    ASSERT_FALSE(system.IsNull());
+    EXPECT_EQ(system.GetNumber(), Load(List({kSystem})).dictionaries[0].GetNumber());
+    EXPECT_TRUE(fs::is_directory(learning));  // its weights file goes there
+
+    class Elsewhere : public TestFolders {
+      public:
+        using TestFolders::TestFolders;
+        std::u16string EngineProgramFolder() const override { return u"/nonexistent/ztpro"; }
+    } elsewhere(dir_.Path());
+    EXPECT_THROW(OpenSystemDictionaryWithLearning(elsewhere, u""), FileException);
+}
+
 TEST(LearningWeightsPath, TitleWithoutExtensionsInTheLearningFolder) {
     win32::testing::TempDir dir;
     const std::u16string folder = WidePathOf(dir.Path() / "L");

@@ -30,7 +30,7 @@ struct EJTranslationOptions {
     std::array<bool, 9> autoSelectAuxVerb{};
     std::array<int, 28> auxVerbChoices{};
     int textDomain = 0;   // "General" 0, "Technical" 1
-    int properNouns = 0;  // "English" 0, "Japanese" 1, "JapEng" 2
+    int properNouns = 1;  // "English" 0, "Japanese" 1 (the default style's), "JapEng" 2
     int breadth = 1;
     int theyTranslation = 0;   // "Any" 0, "Human" 1, "NonHuman" 2, "Combined" 3
     int digitTranslation = 2;  // "DBCS" 0, "ASCII" 1, "Unchanged" 2

@@ -137,6 +137,11 @@ class EJAnalysisSession {
     // The Japanese sentence (code page 932) and its word alignment.
     virtual void GenerateJapanese(std::string* japanese,
                                   std::vector<GenerationRecord>* records) = 0;
+    // A piece of the Japanese text with the source's own characters back where the session held
+    // stand-ins for those code page 932 lacks.
+    virtual std::u16string RestoreSourceCharacters(std::u16string_view text) const {
+        return std::u16string(text);
+    }
     // After a usable parse; the generator must not outlive the session.
     virtual std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() = 0;
 };

@@ -79,7 +79,7 @@ void EtoJAltTranslator::FillQueue() {
         if (!emittedTexts_.insert(japanese).second) continue;
         std::vector<Token> result;
         std::vector<AlignmentRecord> alignment;
-        EmitGenerated(&result, &alignment, japanese, std::move(records), sentence_);
+        EmitGenerated(&result, &alignment, japanese, std::move(records), sentence_, *session_);
         StoreAlignment(sentence_.back(), std::move(alignment));
         QueueLeadingWhitespace(sentence_);
         queue_.insert(queue_.end(), result.begin(), result.end());

@@ -99,6 +99,7 @@ std::size_t EtoJTranslator::TextLength(Token token) const {
 void EtoJTranslator::ReadSentence(std::vector<Token>* sentence, bool* translate, bool* isLong) {
     *translate = true;
     *isLong = false;
+    overWordLimit_ = false;
     posSettings_.clear();
     sentence->clear();
     std::uint32_t position = 0;
@@ -143,6 +144,7 @@ void EtoJTranslator::ReadSentence(std::vector<Token>* sentence, bool* translate,
                                      [](Token t) { return IsWordCountingKind(KindOf(t)); });
     if (words > kWordLimit) {
         *translate = false;
+        overWordLimit_ = true;
         OnSentenceState(2);
     } else if (sentence->size() < 2) {
         *translate = false;
@@ -160,7 +162,10 @@ void EtoJTranslator::FillQueue() {
     notes_.clear();
     std::vector<Token> result;
     std::vector<AlignmentRecord> alignment;
-    if (translate && TranslateWithRetry(&result, &alignment, sentence)) {
+    const bool translated =
+        translate ? TranslateWithRetry(&result, &alignment, sentence)
+                  : overWordLimit_ && TranslateInPieces(&result, &alignment, sentence);
+    if (translated) {
         RecordWordNotes(sentence);
         StoreAlignment(sentence.back(), std::move(alignment));
         QueueLeadingWhitespace(sentence);
@@ -208,6 +213,72 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<Token>* result,
     } catch (...) {
         return false;
     }
+}
+
+bool EtoJTranslator::TranslateInPieces(std::vector<Token>* result,
+                                       std::vector<AlignmentRecord>* alignment,
+                                       const std::vector<Token>& sentence) {
+    if (tokenDetection_ || sentence.size() < 2) return false;
+    // The sentence's last token (its end) stays the chain's; the pieces are the tokens before it.
+    std::vector<std::vector<Token>> pieces(1);
+    std::size_t words = 0;
+    for (std::size_t i = 0; i + 1 < sentence.size(); ++i) {
+        const Token t = sentence[i];
+        if (IsWordCountingKind(KindOf(t)) && words == kWordLimit) {
+            pieces.emplace_back();
+            words = 0;
+        }
+        pieces.back().push_back(t);
+        if (IsWordCountingKind(KindOf(t))) ++words;
+        std::u16string_view text;
+        const bool clauseEnd = IsTextTokenKind(KindOf(t)) && store_->FindView(t, &text) &&
+                               (text == u"," || text == u";" || text == u":");
+        if (clauseEnd && words >= kShortestPiece) {
+            pieces.emplace_back();
+            words = 0;
+        }
+    }
+    auto blank = [this](Token t) {
+        const unsigned kind = KindOf(t);
+        return kind == kNewline || kind == kSpace || kind == kTab ||
+               (kind == kWord && IsBlankToken(t, store_));
+    };
+    bool any = false;
+    std::uint32_t pieceOffset = 0;  // characters of the sentence before the piece
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const std::vector<Token>& piece = pieces[p];
+        // The notes of a piece are at offsets in the piece; the chain's are in the sentence.
+        const std::size_t notesBefore = notes_.size();
+        struct PieceNotes {
+            std::vector<WordNote>& notes;
+            std::size_t from;
+            std::uint32_t offset;
+            ~PieceNotes() {
+                for (std::size_t i = from; i < notes.size(); ++i) notes[i].offset += offset;
+            }
+        };
+        const PieceNotes pieceNotes{notes_, notesBefore, pieceOffset};
+        for (Token t : piece) {
+            if (IsTextTokenKind(KindOf(t)))
+                pieceOffset += static_cast<std::uint32_t>(TextLength(t));
+        }
+        std::vector<Token> pieceResult;
+        std::vector<AlignmentRecord> pieceAlignment;
+        const bool hasWords = std::any_of(piece.begin(), piece.end(),
+                                          [](Token t) { return IsWordCountingKind(KindOf(t)); });
+        if (hasWords && TranslateWithRetry(&pieceResult, &pieceAlignment, piece)) {
+            any = true;
+            result->insert(result->end(), pieceResult.begin(), pieceResult.end());
+            alignment->insert(alignment->end(), std::make_move_iterator(pieceAlignment.begin()),
+                              std::make_move_iterator(pieceAlignment.end()));
+            continue;
+        }
+        // As written; the sentence's leading blanks are queued apart.
+        auto from = piece.begin();
+        if (p == 0) from = std::find_if_not(piece.begin(), piece.end(), blank);
+        result->insert(result->end(), from, piece.end());
+    }
+    return any;
 }
 
 std::unique_ptr<EJAnalysisSession> EtoJTranslator::NewSession(const ej::Dictionary_EX& dictionary,
@@ -259,9 +330,10 @@ bool EtoJTranslator::Analyze(EJAnalysisSession& session, const std::vector<Token
 }
 
 bool EtoJTranslator::CollectWordNotes(EJAnalysisSession& session) {
-    const int code = session.CollectWordNotes([this](std::string_view note, std::uint32_t offset) {
-        notes_.push_back({FromSjis(note), offset});
-    });
+    const int code =
+        session.CollectWordNotes([this, &session](std::string_view note, std::uint32_t offset) {
+            notes_.push_back({session.RestoreSourceCharacters(FromSjis(note)), offset});
+        });
     return code != kWordNotesRefuse;
 }
 
@@ -294,14 +366,15 @@ void EtoJTranslator::Generate(std::vector<Token>* result, std::vector<AlignmentR
     std::string japanese;
     std::vector<GenerationRecord> records;
     session.GenerateJapanese(&japanese, &records);
-    EmitGenerated(result, alignment, japanese, std::move(records), sentence);
+    EmitGenerated(result, alignment, japanese, std::move(records), sentence, session);
 }
 
 void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
                                    std::vector<AlignmentRecord>* alignment,
                                    const std::string& japanese,
                                    std::vector<GenerationRecord> records,
-                                   const std::vector<Token>& sentence) {
+                                   const std::vector<Token>& sentence,
+                                   const EJAnalysisSession& session) {
     const std::u16string source = SentenceTokensText(sentence);
     const auto sourceChars = ByteToCharOffsets(source);
     const auto targetChars = ByteToCharOffsetsOfSjis(japanese);
@@ -316,20 +389,22 @@ void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
         convert(sourceChars, r.sourceStart, r.sourceLength);
         convert(targetChars, r.targetStart, r.targetLength);
     }
-    EmitTokens(result, alignment, FromSjis(japanese), std::move(records), sentence);
+    EmitTokens(result, alignment, FromSjis(japanese), std::move(records), sentence, &session);
 }
 
 void EtoJTranslator::EmitTokens(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                                 const std::u16string& japanese,
                                 std::vector<GenerationRecord> records,
-                                const std::vector<Token>& sentence) {
+                                const std::vector<Token>& sentence,
+                                const EJAnalysisSession* session) {
     result->clear();
     alignment->clear();
     std::stable_sort(records.begin(), records.end(),
                      [](const auto& a, const auto& b) { return a.targetStart < b.targetStart; });
     auto emitWord = [&](std::size_t from, std::size_t length) {
         const Token t = counter_->NewToken(kWord);
-        store_->Store(t, std::u16string_view(japanese).substr(from, length));
+        const std::u16string_view piece = std::u16string_view(japanese).substr(from, length);
+        store_->Store(t, session ? session->RestoreSourceCharacters(piece) : std::u16string(piece));
         result->push_back(t);
         return t;
     };

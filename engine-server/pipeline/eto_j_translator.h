@@ -45,6 +45,8 @@ class EtoJTranslator : public Filter {
     static constexpr std::uint16_t kWordLimit = 120;
     static constexpr std::uint16_t kLongSentenceLimit = 120;
     static constexpr std::size_t kLongestWord = 80;
+    // Words a clause of an over-long sentence has at least before it is cut at a comma.
+    static constexpr std::uint16_t kShortestPiece = 6;
 
     explicit EtoJTranslator(Producer* source = nullptr, TokenIdCounter* counter = nullptr,
                             TokenTextStore* store = nullptr);
@@ -93,6 +95,11 @@ class EtoJTranslator : public Filter {
                                  EJAnalysisSession& session, const std::vector<Token>& sentence);
 
     void ReadSentence(std::vector<Token>* sentence, bool* translate, bool* isLong);
+    // A sentence over the word limit, translated clause by clause (cut after a comma, semicolon
+    // or colon, or at the limit); a piece that does not translate stays as written. False when
+    // no piece translated.
+    bool TranslateInPieces(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
+                           const std::vector<Token>& sentence);
     bool TranslateWithRetry(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                             const std::vector<Token>& sentence);
     // The stored translation of the sentence from the registered example archives, when one
@@ -105,13 +112,14 @@ class EtoJTranslator : public Filter {
                                      std::size_t* leading) const;
     bool TranslateSentence(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                            const std::vector<Token>& sentence);
-    // Turns the core's byte offsets into characters and emits the tokens.
+    // Turns the core's byte offsets into characters and emits the tokens, with the source's
+    // characters the session held as stand-ins back in them.
     void EmitGenerated(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                        const std::string& japanese, std::vector<GenerationRecord> records,
-                       const std::vector<Token>& sentence);
+                       const std::vector<Token>& sentence, const EJAnalysisSession& session);
     void EmitTokens(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                     const std::u16string& japanese, std::vector<GenerationRecord> records,
-                    const std::vector<Token>& sentence);
+                    const std::vector<Token>& sentence, const EJAnalysisSession* session = nullptr);
     void RecordWordNotes(const std::vector<Token>& sentence);
     void StoreAlignment(Token last, std::vector<AlignmentRecord> alignment);
     void QueueLeadingWhitespace(const std::vector<Token>& sentence);
@@ -128,6 +136,7 @@ class EtoJTranslator : public Filter {
     bool honourPriority2_ = false;
     bool technical_ = false;
     bool tokenDetection_ = false;
+    bool overWordLimit_ = false;  // the sentence last read has more words than the limit
     std::vector<POSSettingRecord> posSettings_;
     std::vector<WordNote> notes_;
     DictionaryList dictionaries_;

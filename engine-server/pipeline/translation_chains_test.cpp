@@ -141,7 +141,8 @@ TEST(TranslationChain, TerminateBeforeRunThrowsAndWritesNothing) {
     EXPECT_TRUE(r.fancy->sentences.empty());
 }
 
-// Sentences the translator must pass through unchanged, and their limits.
+// Sentences the translator must pass through unchanged, and their limits; one over the word
+// limit is translated in pieces.
 TEST(TranslationChain, SentenceLimits) {
     struct Case {
         std::u16string text;
@@ -149,7 +150,7 @@ TEST(TranslationChain, SentenceLimits) {
     };
     const Case cases[] = {
         {Repeat(u"word", 120), true},
-        {Repeat(u"word", 121), false},
+        {Repeat(u"word", 121), true},
         {u"The " + std::u16string(80, u'x') + u" cat.", true},
         {u"The " + std::u16string(81, u'x') + u" cat.", false},
         {u"The unparsable cat.", false},

@@ -96,7 +96,10 @@ bool TerminalConsumerFromITranslationSink::ProcessNext() {
             t = source_->GetNextToken();
         }
         tokens.push_back(t);
-        if (KindOf(t) == kEOF) return false;
+        if (KindOf(t) == kEOF) {
+            WriteTrailingText(tokens);
+            return false;
+        }
         if (KindOf(t) == kEndOfSentence) {
             WriteSentenceTokens(tokens);
             tokens.clear();
@@ -178,6 +181,18 @@ std::uint32_t TerminalConsumerFromITranslationSink::ConsumeSource(std::size_t so
     return static_cast<std::uint32_t>(client(base + sourceLength) - clientBase);
 }
 
+void TerminalConsumerFromITranslationSink::WriteTrailingText(const std::vector<Token>& tokens) {
+    // What follows the last sentence (its line breaks, blank lines and blanks) is the client's
+    // text too. A fancy sink counts what each sentence consumed and gets sentences only.
+    if (fancySink_ || !sink_) return;
+    std::u16string text;
+    for (Token t : ExpandNoTranslate(tokens)) text += TextOf(t);
+    if (text.empty()) return;
+    const std::u16string_view lineEnd = sourceAdapter_ ? sourceAdapter_->ClientLineEnd() : u"\n";
+    BStr data(lineEnd == u"\n" ? text : ExpandLineFeeds(text, nullptr, lineEnd));
+    check_hr(sink_->WriteCharacters(data.get()));
+}
+
 void TerminalConsumerFromITranslationSink::WriteSentenceTokens(const std::vector<Token>& tokens) {
     if (fancySink_) {
         WriteFancySentence(tokens);
@@ -195,7 +210,10 @@ void TerminalConsumerFromITranslationSink::WriteSentenceTokens(const std::vector
         ConsumeSource(
             preEdit_ && preEdit_->Get(tokens.back(), &unedited) ? unedited.size() : source.size(),
             {});
-        BStr data(text);
+        // Line breaks go back to the client as its text wrote them (CR LF, CR or LF).
+        const std::u16string_view lineEnd =
+            sourceAdapter_ ? sourceAdapter_->ClientLineEnd() : u"\n";
+        BStr data(lineEnd == u"\n" ? text : ExpandLineFeeds(text, nullptr, lineEnd));
         check_hr(sink_->WriteCharacters(data.get()));
     }
     NoteProgress();

@@ -69,6 +69,8 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     };
     struct Word;
 
+    void WriteTrailingText(const std::vector<Token>& tokens);
+
     void WriteSentenceTokens(const std::vector<Token>& tokens);
     void WriteFancySentence(const std::vector<Token>& tokens);
     LaidOutText LayOutOutput(const std::vector<Token>& output) const;

@@ -59,4 +59,9 @@ TranslationGateHolder::TranslationGateHolder(const TranslationSettings& settings
                                          ? DictionaryGateHolder::Mode::Shared
                                          : DictionaryGateHolder::Mode::Exclusive) {
     if (!settings.archives.empty()) gate_.ActivateArchives(settings.archives);
+    for (const TBEArchiveHandle& archive : settings.archives) {
+        if (archive.rep() && archive.rep()->IsOpen()) files_.push_back(&archive.rep()->File());
+    }
+    holds_.emplace(files_, 0);
+    holds_->AcquireAll();
 }

@@ -2,6 +2,9 @@
 // options with the analysis core the engine translates with, and the chain's preferences.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine-server/frame/cached_preferences_getter.h"
 #include "engine-server/frame/dictionary_gate.h"
 #include "engine-server/frame/translation_settings.h"
@@ -27,10 +30,14 @@ MarkupRequest EngineMarkupRequest(const CachedTarnicPrefsGetter& getter, IUnknow
 
 // The process's dictionary gate as a translation holds it: exclusively, with the style's example
 // archives made the ones the sentence lookup searches, when the style has any; shared otherwise.
+// Then the holds of the archives' files are taken as one lock list, and given back before the
+// gate.
 class TranslationGateHolder {
   public:
     explicit TranslationGateHolder(const TranslationSettings& settings);
 
   private:
     DictionaryGateHolder gate_;
+    std::vector<SimpleFileLock_*> files_;
+    std::optional<FileLockList> holds_;
 };

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "ej-engine/base/pos_tables.h"
@@ -26,6 +29,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/simple_file_lock.h"
 
 namespace {
 
@@ -677,6 +681,95 @@ TEST_F(EngineRequestsTest, AlternativeTranslationsOfASentence) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+// Each ambiguous selection has readings of its own, best first, and the first is the sentence's
+// normal translation.
+TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
+    auto alternates = engine.As<IAlternateTranslation2>();
+    ASSERT_TRUE(alternates);
+    const struct {
+        const char16_t* text;
+        unsigned start, end;                // 0xFFFFFFFF: no selection, the whole sentence
+        std::vector<std::u16string> among;  // readings that must be offered
+    } cases[] = {
+        // What the phrase attaches to: the seeing or the man.
+        {u"I saw the man with the telescope.", 15, 33, {u"望遠鏡で男を", u"望遠鏡の男を"}},
+        {u"Time flies like an arrow.", 0xFFFFFFFF, 0xFFFFFFFF, {}},
+        // "flies" a verb or a noun.
+        {u"Time flies like an arrow.", 5, 10, {u"ように跳びます", u"ハエ"}},
+        {u"Open the file.", 9, 13, {u"ファイルを開きます。"}},
+        {u"Delete old files and folders.", 7, 28, {}},  // how far "old" reaches
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.text));
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{c.text});
+        auto sink = make_com<TextSink>();
+        ASSERT_EQ(alternates->GenerateAlternates(source.get(), sink.get(), nullptr, 5, c.start,
+                                                 c.end, log.get()),
+                  S_OK);
+        std::vector<std::u16string> readings;
+        for (const std::u16string& written : sink->sentences) {
+            if (written.find_first_not_of(u" \r\n") != std::u16string::npos)
+                readings.push_back(written);
+        }
+        ASSERT_GE(readings.size(), 2u);
+        const std::set<std::u16string> distinct(readings.begin(), readings.end());
+        EXPECT_EQ(distinct.size(), readings.size());
+        EXPECT_EQ(Utf16ToUtf8(readings.front()), Translate(c.text));
+        for (const std::u16string& wanted : c.among) {
+            EXPECT_TRUE(std::any_of(readings.begin(), readings.end(), [&](const std::u16string& r) {
+                return r.find(wanted) != std::u16string::npos;
+            })) << Utf16ToUtf8(wanted);
+        }
+        for (const std::u16string& reading : readings)
+            EXPECT_EQ(reading.find(u"@$"), std::u16string::npos);
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
+// What the core does on the road of every translation, seen through the engine object.
+TEST_F(EngineRequestsTest, TranslationsOnTheMainRoad) {
+    const struct {
+        const char16_t* text;
+        const char* contains;  // "" for nothing in particular
+        const char* lacks;     // "" for nothing in particular
+    } cases[] = {
+        // A word with a run of letters is the word it stands for, and the mark of it stays inside.
+        {u"It was cooool.", "涼し", "@$"},
+        {u"That is greeeat.", "【", "@$"},
+        // Scale words go into the number as Japanese units.
+        {u"He has 1.5 billion yen.", "15億円", "十億"},
+        {u"There are 3 million users.", "300万", "百万"},
+        {u"The book has 3 thousand pages.", "3千ページ", "千つ"},
+        // A single letter names a key or an option; an article is left out.
+        {u"Press A to continue.", "A を押して", ""},
+        {u"Choose option (a) or option (b).", "(a)", "()"},
+        {u"Show only a box outline of the objects", "", " a "},
+        // A telephone number keeps its blank and its hyphen.
+        {u"Call (555) 123-4567 now.", "(555) 123-4567", ""},
+        // Mostly unknown words: the sentence stays as written, not word salad.
+        {u"zorp blick fnarg quux blorf wibble.", "zorp blick fnarg quux blorf wibble.", ""},
+        {u"Lorem ipsum amet consectetur adipiscing elit.",
+         "Lorem ipsum amet consectetur adipiscing elit.", ""},
+        // Characters code page 932 lacks come back as the source wrote them.
+        {u"Emoji 😀 here.", "😀", "?"},
+        {u"The café is open.", "café", "?"},
+        {u"Résumé", "Résumé", "?"},
+        // A user-defined character of the source is its own, not a stand-in for another.
+        {u"The caf\u00e9 sign \ue000 shows.", "\xee\x80\x80", "?"},
+    };
+    for (const auto& c : cases) {
+        const std::string japanese = Translate(c.text);
+        SCOPED_TRACE(Utf16ToUtf8(c.text) + " -> " + japanese);
+        if (*c.contains) {
+            EXPECT_NE(japanese.find(c.contains), std::string::npos);
+        }
+        if (*c.lacks) {
+            EXPECT_EQ(japanese.find(c.lacks), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
 TEST_F(EngineRequestsTest, HighLevelPartOfSpeechNames) {
     auto info = engine.As<IFinePOSInfo>();
     ASSERT_TRUE(info);
@@ -728,4 +821,108 @@ TEST_F(EngineRequestsTest, AnalyzeFileReadsTheDocumentTypeOfSGMLFilesOnce) {
     BStr again;
     ASSERT_EQ(document->GetDocType(again.put()), S_OK);
     EXPECT_EQ(source->reads, reads);
+}
+// A sentence over the word limit is translated clause by clause, and none of it is lost.
+TEST_F(EngineRequestsTest, SentencesOverTheWordLimitAreTranslatedByClauses) {
+    for (int clauses : {20, 26, 40}) {
+        std::u16string text;
+        for (int i = 0; i < clauses; ++i) text += u"the program reads the file, ";
+        text += u"and the window shows the result.";
+        const std::string japanese = Translate(text);
+        SCOPED_TRACE(std::to_string(clauses) + " clauses -> " + japanese);
+        EXPECT_EQ(japanese.find("program"), std::string::npos);
+        EXPECT_EQ(japanese.find("window"), std::string::npos);
+        EXPECT_NE(japanese.find("ウィンドウ"), std::string::npos);
+        std::size_t files = 0;
+        for (std::size_t at = japanese.find("ファイル"); at != std::string::npos;
+             at = japanese.find("ファイル", at + 1))
+            ++files;
+        EXPECT_EQ(files, static_cast<std::size_t>(clauses));
+    }
+    // One run of words with nowhere to cut is cut at the limit.
+    std::u16string run;
+    for (int i = 0; i < 130; ++i) run += u"file ";
+    EXPECT_NE(Translate(run + u"window."), Utf16ToUtf8(run + u"window."));
+}
+// The source's line breaks, blank lines and trailing blanks are the client's: they come back as
+// the source wrote them.
+TEST_F(EngineRequestsTest, LineBreaksAndBlankLinesComeBackAsWritten) {
+    const struct {
+        const char16_t* text;
+        const char* japanese;
+    } cases[] = {
+        {u"The cat sleeps.\r\nThe dog runs.\r\n\r\nOpen the file.\r\n\r\n",
+         "猫は寝ます。\r\n犬は走ります。\r\n\r\nファイルを開きます。\r\n\r\n"},
+        {u"The cat sleeps.\n\nThe dog runs.\n\n", "猫は寝ます。\n\n犬は走ります。\n\n"},
+        {u"The cat sleeps.\n", "猫は寝ます。\n"},
+        {u"\nThe cat sleeps.", "\n猫は寝ます。"},
+        {u"Open the file.  ", "ファイルを開きます。  "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Translate(c.text), c.japanese) << Utf16ToUtf8(c.text);
+}
+
+// A writer's hold of every reader slot of an archive file, through a descriptor of its own.
+bool HoldAsWriter(int fd, bool hold) {
+    struct flock all {};
+    all.l_type = hold ? F_WRLCK : F_UNLCK;
+    all.l_whence = SEEK_SET;
+    all.l_start = 0xFFFFFFF6;
+    all.l_len = SimpleFileLock_::kSlotCount;
+    return ::fcntl(fd, F_OFD_SETLK, &all) == 0;
+}
+
+// Tries, while the translation reads its text, to write the archive.
+class WriterDuringRead : public NoDispatchObject<ITranslationSource> {
+  public:
+    explicit WriterDuringRead(int fd) : fd_(fd) {}
+    HRESULT ReadCharacters(BSTR* data) override {
+        const std::u16string text = reads++ == 0 ? u"The cat sleeps." : u"";
+        if (!text.empty()) {
+            writerGotIn = HoldAsWriter(fd_, true);
+            if (writerGotIn) HoldAsWriter(fd_, false);
+        }
+        *data = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        return S_OK;
+    }
+    int reads = 0;
+    bool writerGotIn = true;
+
+  private:
+    int fd_;
+};
+
+// A translation holds the files of its style's example archives for the whole run: no writer
+// gets in while it reads; while a writer holds an archive, the translation is refused and says
+// so, and it goes on once the writer is done.
+TEST_F(EngineRequestsTest, ATranslationHoldsItsArchivesFilesOrIsRefused) {
+    auto information = engine.As<IZTDictionaryInformation>();
+    ASSERT_TRUE(information);
+    BStr name(u"Phrases"), path;
+    int errCode = -1;
+    ASSERT_EQ(information->CreateDictionary(kTMADictionaryKind, name.get(), &errCode), S_OK);
+    ASSERT_EQ(errCode, 0);
+    ASSERT_EQ(information->GetDictionaryFilePath(kTMADictionaryKind, name.get(), path.put()), S_OK);
+    Put(u"Dictionary_0", u"file:///Phrases.ZPMEJ");
+    Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
+    const int writer = ::open(Utf16ToUtf8(bstr_view(path.get())).c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+
+    auto source = make_com<WriterDuringRead>(writer);
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    auto job = Start(source.get(), sink.get(), progress.get());
+    progress->finished.Wait();
+    job.reset();
+    EXPECT_FALSE(source->writerGotIn);
+    ASSERT_EQ(sink->sentences.size(), 1u);
+    EXPECT_NE(sink->sentences[0].find(u"猫"), std::u16string::npos);
+    ASSERT_TRUE(log->reports.empty());
+
+    ASSERT_TRUE(HoldAsWriter(writer, true));
+    EXPECT_EQ(Translate(u"The cat sleeps.", E_FAIL), "");
+    ASSERT_EQ(log->reports.size(), 1u);
+    EXPECT_EQ(log->reports[0].code, 9999);
+    ASSERT_TRUE(HoldAsWriter(writer, false));
+    ::close(writer);
+    EXPECT_NE(Translate(u"The cat sleeps.").find("猫"), std::string::npos);
 }

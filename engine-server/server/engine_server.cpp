@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "engine-server/browsing/browsing_remoting.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/server/engine_registration.h"
@@ -44,8 +45,10 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
                      static_cast<unsigned>(hr));
         return 1;
     }
-    // Clients in other processes pass their sources, sinks and progress objects.
+    // Clients in other processes pass their sources, sinks and progress objects,
+    // and browse the dictionaries with their lookup callbacks and watchers.
     RegisterTranslationEngineRemoting();
+    RegisterDictionaryBrowsingRemoting();
     const DWORD mainThread = GetCurrentThreadId();
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "ej-engine/generation/sentence_translator.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/lexical/sentence_lexical_step.h"
+#include "ej-engine/parse/alternatives_selector.h"
+#include "ej-engine/transfer/text_patterns.h"
 #include "engine-server/pipeline/pipeline_token_services.h"
 #include "engine-server/pipeline/sjis_offsets.h"
 #include "engine-server/pipeline/token_classes.h"
+#include "engine-server/server/code_page_stand_ins.h"
 
 std::shared_ptr<const AnalysisTables> AnalysisTables::Load(const std::filesystem::path& folder) {
     return std::make_shared<const AnalysisTables>(
@@ -31,6 +35,7 @@ ej::EJTranslationSettings CoreSettings(const EJAnalysisSettings& settings) {
     for (const auto& [id, weight] : settings.priorities.Weights())
         core.dictionaryWeights[id] = static_cast<float>(weight);
     core.dictionaryCount = static_cast<std::uint32_t>(core.dictionaryWeights.size());
+    core.sameWordClass = ej::WordClassMatches;
     return core;
 }
 
@@ -54,14 +59,41 @@ ej::JapaneseOutputSettings OutputSettingsOf(const EJAnalysisSettings& settings) 
     return output;
 }
 
-// The parse's readings are the only ones offered: every span has a single reading.
-class SingleReadingGenerator final : public AlternativesGenerator {
+// The chain's token texts as the core reads them: characters code page 932 lacks as their
+// stand-ins, which the output turns back.
+class StandInTokenServices final : public ej::SentenceTokenServices {
   public:
-    bool AskSpan(std::uint16_t, std::uint16_t, std::uint16_t* count) override {
-        *count = 1;
+    StandInTokenServices(const TokenTextStore* store, TokenIdCounter* counter,
+                         CodePageStandIns& standIns)
+        : pipeline_(store, nullptr, counter), standIns_(standIns) {}
+
+    bool FindText(std::uint32_t token, std::u16string_view* text) const override {
+        if (!pipeline_.FindText(token, text)) return false;
+        auto known = texts_.find(token);
+        if (known == texts_.end()) known = texts_.emplace(token, standIns_.Replace(*text)).first;
+        *text = known->second;
         return true;
     }
-    void SelectAlternative(std::uint16_t) override {}
+    bool IsTextTokenKind(unsigned kind) const override { return pipeline_.IsTextTokenKind(kind); }
+    bool IsCompoundToken(std::uint32_t token) const override {
+        return pipeline_.IsCompoundToken(token);
+    }
+    std::uint32_t NewNewlineToken() override { return pipeline_.NewNewlineToken(); }
+    bool EndsWithSentencePunctuation(const std::vector<std::uint32_t>& tokens) const override {
+        return pipeline_.EndsWithSentencePunctuation(tokens);
+    }
+    bool IsDayOrMonthName(std::string_view text) const override {
+        return pipeline_.IsDayOrMonthName(text);
+    }
+    bool IsWhiteSpaceText(std::u16string_view text) const override {
+        return pipeline_.IsWhiteSpaceText(text);
+    }
+
+  private:
+    PipelineTokenServices pipeline_;
+    CodePageStandIns& standIns_;
+    // One text per token, kept while the session reads the views.
+    mutable std::unordered_map<std::uint32_t, std::u16string> texts_;
 };
 
 // One sentence at a time: the chain's tokens through the lexical step into a core session (its
@@ -87,12 +119,13 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
 
     void LoadSentence(const TokenTextStore& store, const std::vector<Token>& sentence, bool,
                       const std::set<std::uint32_t>*) override {
-        services_.emplace(&store, nullptr, &newlines_);
+        standIns_ = CodePageStandIns();
+        services_.emplace(&store, &newlines_, standIns_);
         sentence_ = ej::ClassifySentence(*services_, dictionary_, sentence);
         std::u16string source;
         for (Token t : sentence) {
             std::u16string_view text;
-            if (IsTextTokenKind(KindOf(t)) && store.FindView(t, &text)) source += text;
+            if (IsTextTokenKind(KindOf(t)) && services_->FindText(t, &text)) source += text;
         }
         byteToChar_ = ByteToCharOffsets(source);
         posSettings_.clear();
@@ -105,7 +138,8 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     int CollectWordNotes(
         const std::function<void(std::string_view, std::uint32_t)>& callback) override {
         for (const auto& [text, byteOffset] : notes_) callback(text, CharOffset(byteOffset));
-        return 0;
+        // Mostly unknown words make no sentence worth translating: it stays as written.
+        return lexicalResult_ == ej::kLexicalStepMostlyUnknown ? kWordNotesRefuse : 0;
     }
 
     int ApplyPOSSetting(const POSSettingRecord& record, POSSettingRecord* conflicting) override {
@@ -159,11 +193,47 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
             records->push_back(r);
         }
     }
-    std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override {
-        return std::make_unique<SingleReadingGenerator>();
+    std::u16string RestoreSourceCharacters(std::u16string_view text) const override {
+        return standIns_.Restore(text);
     }
+    std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override;
+
+    // The readings of a stretch of the parsed sentence, from the forest's score table.
+    class ForestAlternatives final : public AlternativesGenerator {
+      public:
+        explicit ForestAlternatives(EnglishAnalysisSession& owner) : owner_(owner) {}
+
+        bool AskSpan(std::uint16_t start, std::uint16_t end, std::uint16_t* count) override {
+            *count = 1;
+            ej::TranslatedSentence& translated = owner_.translated_;
+            if (!translated.table || !translated.tree) return true;
+            selector_.emplace(*owner_.session_, translated.parse->forest, *translated.table);
+            const ej::SourceStretch request{owner_.ByteOffset(start), owner_.ByteOffset(end)};
+            if (selector_->SelectStretch(request, false) == ej::AlternativesSelector::kNoStretch)
+                return true;
+            const std::size_t alternatives = selector_->GetBestTopScores();
+            if (alternatives < 2) return true;
+            *count = static_cast<std::uint16_t>(std::min<std::size_t>(alternatives, 0xFFFF));
+            return false;
+        }
+        void SelectAlternative(std::uint16_t n) override {
+            if (!selector_ || n >= selector_->Alternatives()) return;
+            selector_->SelectAlternative(n);
+            owner_.Regenerate();
+        }
+
+      private:
+        EnglishAnalysisSession& owner_;
+        std::optional<ej::AlternativesSelector> selector_;
+    };
 
   private:
+    // The reading the score table now chooses; the previous text stays when it has no tree.
+    void Regenerate() {
+        ej::RegenerateSentence(translated_, *session_, tables_->grammar, tables_->transfer,
+                               transferOptions_, output_);
+    }
+
     // A fresh core session over the classified sentence, with the settings made so far, through
     // its lexical step.
     void StartSession() {
@@ -171,11 +241,13 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
         notes_.clear();
         const ej::SessionStart start{coreSettings_, honourPriority1_, honourPriority2_, technical_,
                                      posSettings_};
-        session_ = ej::RunSentenceLexicalStep(sentence_, *services_, dictionary_, start,
-                                              [this](std::string_view text, std::uint32_t at) {
-                                                  notes_.emplace_back(std::string(text), at);
-                                              })
-                       .session;
+        ej::SentenceLexicalStep step =
+            ej::RunSentenceLexicalStep(sentence_, *services_, dictionary_, start,
+                                       [this](std::string_view text, std::uint32_t at) {
+                                           notes_.emplace_back(std::string(text), at);
+                                       });
+        session_ = std::move(step.session);
+        lexicalResult_ = step.result;
     }
 
     std::uint32_t CharOffset(std::size_t byteOffset) const {
@@ -204,15 +276,21 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     LearningContext learning_{};
 
     TokenIdCounter newlines_;  // the line-break records the classifier adds
-    std::optional<PipelineTokenServices> services_;
+    CodePageStandIns standIns_;
+    std::optional<StandInTokenServices> services_;
     ej::ClassifiedSentence sentence_;
     std::vector<std::uint32_t> byteToChar_{0};
     ej::UserPOSSettings posSettings_;
 
     std::unique_ptr<ej::EJAnalysisSession> session_;
+    int lexicalResult_ = ej::kLexicalStepKnown;
     std::vector<std::pair<std::string, std::uint32_t>> notes_;
     ej::TranslatedSentence translated_;
 };
+
+std::unique_ptr<AlternativesGenerator> EnglishAnalysisSession::NewAlternativesGenerator() {
+    return std::make_unique<ForestAlternatives>(*this);
+}
 
 }  // namespace
 

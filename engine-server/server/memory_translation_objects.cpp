@@ -46,6 +46,11 @@ bool CompletionSignal::Wait() {
     return succeeded_;
 }
 
+bool CompletionSignal::WaitFor(std::chrono::milliseconds time) {
+    std::unique_lock lock(lock_);
+    return changed_.wait_for(lock, time, [this] { return done_; });
+}
+
 HRESULT TranslationEngineProgress::get_NotificationFrequency(float* pVal) {
     if (!pVal) return E_POINTER;
     *pVal = -1.0f;

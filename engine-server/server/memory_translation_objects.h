@@ -3,6 +3,7 @@
 // wakes the waiting caller when the worker is done.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -46,6 +47,8 @@ class CompletionSignal {
     void Set(bool succeeded);
     // Blocks until Set was called; its success flag.
     bool Wait();
+    // Whether Set was called within the time.
+    bool WaitFor(std::chrono::milliseconds time);
 
   private:
     std::mutex lock_;

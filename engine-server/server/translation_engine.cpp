@@ -23,6 +23,7 @@
 #include "framework/engine_error_codes.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/remote_object.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
@@ -210,7 +211,15 @@ HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* st
         hr = job->Start(prefs.get(), source.get(), sink.get(), progress.get(),
                         ErrorCallback().get(), startContext);
         if (FAILED(hr)) return hr;
-        done.Wait();
+        // A caller in another process that gave up waiting ends the translation.
+        bool canceled = false;
+        while (!done.WaitFor(std::chrono::milliseconds(100))) {
+            if (!canceled && CoTestCancel() == RPC_E_CALL_CANCELED) {
+                canceled = true;
+                job->Terminate();
+            }
+        }
+        if (canceled) return RPC_E_CALL_CANCELED;
         // The failure has been reported to the error callback; the call says so too.
         hr = job->Result();
         if (FAILED(hr)) return hr;

@@ -1,38 +1,30 @@
 #include "framework/ui/configure_engines_page.h"
 
-#include <QInputDialog>
-#include <QMenu>
-#include <QPushButton>
-#include <algorithm>
+#include <QBoxLayout>
+#include <QLayout>
 
 #include "framework/common_prefs.h"
-#include "framework/desktop_exceptions.h"
-#include "framework/engine_locator.h"
+#include "framework/engine_suite.h"
 #include "framework/engine_suite_owner.h"
+#include "framework/style_templates.h"
+#include "framework/ui/alert_dialogs.h"
+#include "framework/ui/option_style_dialogs.h"
 #include "framework/ui/ui_text.h"
-#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/win_types.h"
 
 namespace {
 
 constexpr int kEngineChooser = 1101;
 constexpr int kStyleChooser = 1102;
-constexpr int kEngineName = 1103;
+constexpr int kDetails = 1103;
 constexpr int kEdit = 1106;
 constexpr int kNew = 1107;
 constexpr int kRename = 1108;
 constexpr int kDelete = 1109;
-
-QString StyleNamePrompt() {
-    switch (UILanguageState::GetLanguage()) {
-        case kUILanguageEnglish:
-            return QStringLiteral("Style name:");
-        case kUILanguageJapanese:
-            return QStringLiteral("翻訳スタイル名：");
-        default:
-            return QStringLiteral("Nombre del estilo:");
-    }
-}
+constexpr int kAlertInformation = 302;
+constexpr int kAlertQuestion = 310;
 
 QString NoDetailsText() {
     switch (UILanguageState::GetLanguage()) {
@@ -45,188 +37,286 @@ QString NoDetailsText() {
     }
 }
 
-// The pairs the owner lets through, in the locator's order; none when the locator fails.
-std::vector<std::string> OfferedPairs(ConfigureEnginesPageOwner& owner) {
-    std::vector<std::string> offered;
-    try {
-        for (const std::string& pair : TranslationEngineLocator().GetLanguagePairs()) {
-            const std::string source = pair.substr(0, pair.find(' '));
-            const std::string target = pair.substr(pair.rfind(' ') + 1);
-            if (owner.GetLanguagePairAvailability(source, target) != 0) offered.push_back(pair);
-        }
-    } catch (...) {
-        offered.clear();
-    }
-    return offered;
+// A message of the page in the interface language's code page.
+std::string Message(const char* english, const char* japanese) {
+    return UILanguageState::GetLanguage() == kUILanguageJapanese
+               ? ToUiText(QString::fromUtf8(japanese))
+               : std::string(english);
 }
 
-// The pair's engine; empty when it cannot be had.
-TranslationEngineSpecRef EngineOf(const std::string& pair) {
-    try {
-        return LocateTranslationEngine(pair);
-    } catch (...) {
-        return {};
-    }
+std::string LimitMessage() {
+    return Message("Max Over",
+                   "これ以上の翻訳スタイルを作成することはできません。\n"
+                   "翻訳スタイルの数の上限は翻訳方向ごとに20までです。");
 }
 
-// The engine's version details, or the "no details" text when they cannot be had.
-QString EngineDetails(const TranslationEngineSpecRef& engine) {
-    try {
-        if (engine) return FromUiText(engine.GetDetailedVersionInfo());
-    } catch (...) {
-        // Shown as no details.
-    }
-    return NoDetailsText();
+std::string DuplicateMessage() {
+    return Message("This style is already exists.",
+                   "指定された名前の翻訳スタイルは既に存在します。");
 }
 
-// Templates leave out the controls they do not offer.
-void SetText(const ui::ControlSet& controls, int id, const std::string& text) {
-    if (QWidget* control = controls.Find(id)) ui::SetWindowText(control, FromUiText(text));
+std::string UnreadableTemplateMessage(const std::string& path) {
+    return Message("The style template cannot be read: ",
+                   "翻訳スタイルのテンプレートを読み込めませんでした: ") +
+           path;
 }
 
-// The chooser's menu, filled anew with the names; choosing one calls choose.
-template <class Choose>
-void FillChooser(QWidget* control, const std::vector<std::string>& names, Choose choose,
-                 std::string (*shown)(const std::string&)) {
-    auto* button = qobject_cast<QPushButton*>(control);
-    if (button == nullptr) return;
-    QMenu* menu = button->menu();
-    if (menu == nullptr) {
-        menu = new QMenu(button);
-        button->setMenu(menu);
-    }
-    // The entry being chosen may be the one that calls this: old entries go later.
-    for (QAction* old : menu->actions()) {
-        menu->removeAction(old);
-        old->deleteLater();
-    }
-    for (const std::string& name : names) {
-        QAction* action = menu->addAction(FromUiText(shown(name)));
-        QObject::connect(action, &QAction::triggered, menu,
-                         [choose, name] { ui::Guarded([&] { choose(name); }); });
-    }
+std::string DeleteMessage(const std::string& pair) {
+    return Message("Delete option [ ^1 ] style?",
+                   pair == "English to Japanese"
+                       ? "E to J 翻訳スタイル [ ^1 ] を削除します。\nよろしいですか？"
+                       : "J to E 翻訳スタイル [ ^1 ] を削除します。\nよろしいですか？");
 }
 
 }  // namespace
 
-ConfigureEnginesPage::ConfigureEnginesPage(ConfigureEnginesPageOwner& owner, int templateId)
-    : PropertyPageBase(templateId), owner_(owner) {}
-
-std::string ConfigureEnginesPage::ShownPair() const {
-    return chosenPair_.empty() ? ownerPair_ : chosenPair_;
-}
-
-std::string ConfigureEnginesPage::StyleOf(const std::string& pair) {
-    auto found = styles_.find(pair);
-    if (found == styles_.end()) {
-        std::string style;
-        owner_.GetCurrentOptionName(pair, style);
-        found = styles_.emplace(pair, style).first;
+void AttachInPlaceOf(QWidget* placeholder, QWidget* control) {
+    QWidget* parent = placeholder->parentWidget();
+    control->setParent(parent);
+    if (parent && parent->layout()) {
+        // The placeholder may sit in a nested layout of the parent's.
+        std::function<bool(QLayout*)> place = [&](QLayout* layout) {
+            const int at = layout->indexOf(placeholder);
+            if (at >= 0) {
+                if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+                    box->insertWidget(at, control);
+                    return true;
+                }
+                layout->addWidget(control);
+                return true;
+            }
+            for (int i = 0; i < layout->count(); ++i)
+                if (QLayout* inner = layout->itemAt(i)->layout(); inner && place(inner))
+                    return true;
+            return false;
+        };
+        if (!place(parent->layout())) control->move(placeholder->pos());
+    } else {
+        control->setGeometry(placeholder->geometry());
     }
-    return found->second;
+    control->setProperty(ui::kControlIdProperty, placeholder->property(ui::kControlIdProperty));
+    placeholder->hide();
+    control->show();
 }
 
-void ConfigureEnginesPage::ChoosePair(const std::string& pair) {
-    chosenPair_ = pair;
-    UpdateControls();
+ConfigureEnginesPage::ConfigureEnginesPage(ConfigureEnginesPageOwner& owner, int templateId)
+    : PropertyPageBase(templateId == -1 ? kDefaultTemplate : templateId), owner_(owner) {
+    reloadOnActivate_ = true;
+    owner_.GetCurrentLanguagePair(pair_);
+    std::string style;
+    GetCurrentOptionName(pair_, style);
 }
 
-void ConfigureEnginesPage::ChooseStyle(const std::string& style) {
-    const std::string pair = ShownPair();
+void ConfigureEnginesPage::SetCurrentLanguagePair(const std::string& pair) {
+    pair_ = pair;
+    UpdateDetails();
+    RefreshStyleChooser();
+}
+
+void ConfigureEnginesPage::RefreshStyleChooser() {
+    if (!styleChooser_) return;
+    styleChooser_->RebuildStyleList();
+    styleChooser_->RefreshDisplay();
+    SetCurrentOptionName(pair_, styleChooser_->CurrentName());
+}
+
+int ConfigureEnginesPage::GetLanguagePairAvailability(const std::string& sourceLanguage,
+                                                      const std::string& targetLanguage) {
+    return owner_.GetLanguagePairAvailability(sourceLanguage, targetLanguage);
+}
+
+ComPtr<IDispatch> ConfigureEnginesPage::CreatePreferencesForEngine(
+    const std::string& style, const TranslationEngineSpecRef& specification) {
+    return owner_.CreatePreferencesForEngine(style, specification);
+}
+
+bool ConfigureEnginesPage::EditPreferences(const std::string& style,
+                                           const TranslationEngineSpecRef& specification,
+                                           IDispatch* preferences, QWidget* parent) {
+    if (!owner_.EditPreferences(StyleDisplayName(style), specification, preferences, parent))
+        return false;
+    owner_.StoreStylePreferences(style, specification, preferences);
+    return true;
+}
+
+void ConfigureEnginesPage::GetCurrentOptionName(const std::string& pair, std::string& style) {
+    if (const auto found = styles_.find(pair); found != styles_.end()) {
+        style = found->second;
+        return;
+    }
+    owner_.GetCurrentOptionName(pair, style);
+    SetCurrentOptionName(pair, style);
+}
+
+void ConfigureEnginesPage::SetCurrentOptionName(const std::string& pair, const std::string& style) {
     styles_[pair] = style;
-    UpdateControls();
+    if (!IsCreated()) return;
+    std::string current;
+    GetCurrentOptionName(pair_, current);
+    for (int id : {kRename, kDelete}) Controls().Enable(id, !current.empty());
+}
+
+void ConfigureEnginesPage::UpdateDetails() {
+    QWidget* details = Controls().Find(kDetails);
+    if (!details) return;
+    QString text = NoDetailsText();
+    try {
+        const TranslationEngineSpecRef engine = LocateTranslationEngine(pair_);
+        if (engine) text = FromUiText(engine.GetDetailedVersionInfo());
+    } catch (...) {
+        // Shown as no details.
+    }
+    ui::SetWindowText(details, text);
 }
 
 void ConfigureEnginesPage::LoadControls() {
-    owner_.GetCurrentLanguagePair(ownerPair_);
-    UpdateControls();
+    if (!engineChooser_) {
+        if (QWidget* placeholder = Controls().Find(kEngineChooser)) {
+            engineChooser_ = new EngineChooserButton(placeholder->parentWidget());
+            AttachInPlaceOf(placeholder, engineChooser_);
+            engineChooser_->SetOwner(this, true);
+        }
+        if (QWidget* placeholder = Controls().Find(kStyleChooser)) {
+            styleChooser_ = new OptionChooserButton(placeholder->parentWidget());
+            styleChooser_->setMinimumSize(160, 20);
+            AttachInPlaceOf(placeholder, styleChooser_);
+            styleChooser_->SetOwner(this, true);
+        }
+    }
+    if (engineChooser_) engineChooser_->Refresh();
+    UpdateDetails();
+    if (styleChooser_) styleChooser_->Refresh();
+    std::string style;
+    GetCurrentOptionName(pair_, style);
+    SetCurrentOptionName(pair_, styleChooser_ ? styleChooser_->CurrentName() : style);
 }
 
 void ConfigureEnginesPage::SaveControls() {
-    const std::string pair = ShownPair();
-    if (pair.empty()) return;
-    if (pair != ownerPair_) {
-        owner_.SetCurrentLanguagePair(pair);
-        ownerPair_ = pair;
-    }
+    std::string ownerPair;
+    owner_.GetCurrentLanguagePair(ownerPair);
+    if (ownerPair != pair_) owner_.SetCurrentLanguagePair(pair_);
     // Styles chosen for other pairs while the page was open are not handed over.
-    std::string ownerStyle;
-    owner_.GetCurrentOptionName(pair, ownerStyle);
-    if (const std::string style = StyleOf(pair); style != ownerStyle)
-        owner_.SetCurrentOptionName(pair, style);
-}
-
-void ConfigureEnginesPage::UpdateControls() {
-    const ui::ControlSet& controls = Controls();
-    const std::string pair = ShownPair();
-    const auto asIs = [](const std::string& name) { return name; };
-    FillChooser(
-        controls.Find(kEngineChooser), OfferedPairs(owner_),
-        [this](const std::string& chosen) { ChoosePair(chosen); }, asIs);
-    SetText(controls, kEngineChooser, pair);
-    const TranslationEngineSpecRef engine = EngineOf(pair);
-    if (QWidget* details = controls.Find(kEngineName))
-        ui::SetWindowText(details, EngineDetails(engine));
-
-    // A pair whose engine cannot be had offers no styles.
-    const std::vector<std::string> styles =
-        engine ? ListStyleNames(engine) : std::vector<std::string>();
-    FillChooser(
-        controls.Find(kStyleChooser), styles,
-        [this](const std::string& chosen) { ChooseStyle(chosen); }, StyleDisplayName);
-    const std::string style = pair.empty() ? std::string() : StyleOf(pair);
-    SetText(controls, kStyleChooser, StyleDisplayName(style));
-    controls.Enable(kNew, !pair.empty());
-    controls.Enable(kEdit, !pair.empty());
-    for (int id : {kRename, kDelete}) controls.Enable(id, !style.empty());
+    std::string ownerStyle, style;
+    owner_.GetCurrentOptionName(pair_, ownerStyle);
+    GetCurrentOptionName(pair_, style);
+    if (ownerStyle != style) owner_.SetCurrentOptionName(pair_, style);
 }
 
 void ConfigureEnginesPage::OnCommand(int id) {
-    const std::string pair = ShownPair();
-    if (pair.empty()) return;
-    const std::string style = StyleOf(pair);
-    if (id == kEdit) return EditStyle(pair, style);
-    if (id != kNew && id != kRename && id != kDelete) return;
-    const TranslationEngineSpecRef engine = LocateTranslationEngine(pair);
-    if (!engine) throw TranslationEngineCreationError_CannotBeStarted();
     switch (id) {
+        case kEdit: {
+            std::string style;
+            GetCurrentOptionName(pair_, style);
+            return EditStyle(pair_, style);
+        }
         case kNew:
-            // A new style starts as a copy of the current one.
-            if (const std::string name = AskStyleName({}); !name.empty()) {
-                const ComPtr<IDispatch> preferences =
-                    owner_.CreatePreferencesForEngine(style, engine);
-                owner_.StoreStyle(name, engine, preferences.get());
-                ChooseStyle(name);
-            }
-            break;
+            return NewStyle();
         case kRename:
-            if (const std::string name = AskStyleName(style); !name.empty() && name != style) {
-                const ComPtr<IDispatch> preferences =
-                    owner_.CreatePreferencesForEngine(style, engine);
-                owner_.RenameStyle(style, name, engine, preferences.get());
-                ChooseStyle(name);
-            }
-            break;
+            return RenameCurrentStyle();
+        case kDelete:
+            return DeleteCurrentStyle();
         default:
-            // The default style becomes current.
-            owner_.DeleteStyle(style, engine);
-            ChooseStyle(std::string());
-            break;
+            return;
     }
 }
 
 void ConfigureEnginesPage::EditStyle(const std::string& pair, const std::string& style) {
     const TranslationEngineSpecRef engine = LocateTranslationEngine(pair);
-    if (!engine) throw TranslationEngineCreationError_CannotBeStarted();
-    const ComPtr<IDispatch> preferences = owner_.CreatePreferencesForEngine(style, engine);
-    if (owner_.EditPreferences(StyleDisplayName(style), engine, preferences.get(),
-                               TopLevelWindow()))
-        owner_.StoreStylePreferences(style, engine, preferences.get());
+    const ComPtr<IDispatch> preferences = CreatePreferencesForEngine(style, engine);
+    EditPreferences(style, engine, preferences.get(), TopLevelWindow());
 }
 
-std::string ConfigureEnginesPage::AskStyleName(const std::string& current) {
-    bool accepted = false;
-    const QString name = QInputDialog::getText(TopLevelWindow(), QString(), StyleNamePrompt(),
-                                               QLineEdit::Normal, FromUiText(current), &accepted);
-    return accepted ? ToUiText(name.trimmed()) : std::string();
+bool ConfigureEnginesPage::ValidateStyleName(const std::string& name, std::string& message) {
+    const std::string reserved[] = {kUnreadStyleName, std::string(), kDocumentStyleName,
+                                    StyleDisplayName(std::string()),
+                                    StyleDisplayName(kDocumentStyleName)};
+    for (const std::string& taken : reserved)
+        if (SameStyleName(name, taken)) {
+            message = DuplicateMessage();
+            return false;
+        }
+    if (owner_.StyleExists(LocateTranslationEngine(pair_), name)) {
+        message = DuplicateMessage();
+        return false;
+    }
+    return true;
+}
+
+void ConfigureEnginesPage::StoreStyle(const std::string& name,
+                                      const TranslationEngineSpecRef& specification,
+                                      IDispatch* preferences) {
+    owner_.StoreStyle(name, specification, preferences);
+}
+
+void ConfigureEnginesPage::RenameStyle(const std::string& oldName, const std::string& newName,
+                                       const TranslationEngineSpecRef& specification,
+                                       IDispatch* preferences) {
+    owner_.RenameStyle(oldName, newName, specification, preferences);
+}
+
+void ConfigureEnginesPage::DeleteStyle(const std::string& name,
+                                       const TranslationEngineSpecRef& specification) {
+    owner_.DeleteStyle(name, specification);
+}
+
+ComPtr<IDispatch> ConfigureEnginesPage::LoadStyleFile(const std::string& path,
+                                                      IDispatch* preferences) {
+    const ComPtr<IDispatch> loaded = LoadStyleTemplate(path, preferences);
+    owner_.ValidatePreferences(loaded.get());
+    return loaded;
+}
+
+void ConfigureEnginesPage::ValidateStyleDictionaries(IDispatch* preferences) {
+    ::ValidateStyleDictionaries(preferences);
+}
+
+void ConfigureEnginesPage::NewStyle() {
+    if (styleChooser_ && styleChooser_->StyleNames().size() >= kMaxStyles) {
+        DoAlertWithParent(kAlertInformation, TopLevelWindow(), LimitMessage(), std::string());
+        return;
+    }
+    std::string base;
+    GetCurrentOptionName(pair_, base);
+    NewOptionStyleDlg dialog(*this, pair_, base, TopLevelWindow());
+    if (const auto folder = FindStyleTemplateFolder(pair_))
+        dialog.SetTemplateFolder(folder->folder, folder->pattern);
+    if (dialog.DoModal() != IDOK) return;
+    const TranslationEngineSpecRef engine = LocateTranslationEngine(pair_);
+    ComPtr<IDispatch> preferences = CreatePreferencesForEngine(dialog.Base(), engine);
+    if (dialog.Base().rfind("file:///", 0) == 0) {
+        try {
+            preferences = LoadStyleFile(FileURLToPath(dialog.Base()), preferences.get());
+        } catch (const StyleTemplateUnreadable& unreadable) {
+            // A half-read template would become a style nobody chose: nothing is stored.
+            DoAlertWithParent(kAlertError, TopLevelWindow(),
+                              UnreadableTemplateMessage(unreadable.path), std::string());
+            return;
+        }
+    }
+    StoreStyle(dialog.Name(), engine, preferences.get());
+    SetCurrentOptionName(pair_, dialog.Name());
+    if (styleChooser_) styleChooser_->Refresh();
+}
+
+void ConfigureEnginesPage::RenameCurrentStyle() {
+    std::string old;
+    GetCurrentOptionName(pair_, old);
+    RenOptionStyleDlg dialog(*this, pair_, old, TopLevelWindow());
+    if (dialog.DoModal() != IDOK) return;
+    const TranslationEngineSpecRef engine = LocateTranslationEngine(pair_);
+    const ComPtr<IDispatch> preferences = CreatePreferencesForEngine(old, engine);
+    RenameStyle(old, dialog.NewName(), engine, preferences.get());
+    SetCurrentOptionName(pair_, dialog.NewName());
+    if (styleChooser_) styleChooser_->Refresh();
+}
+
+void ConfigureEnginesPage::DeleteCurrentStyle() {
+    std::string name;
+    GetCurrentOptionName(pair_, name);
+    // Yes is the alert's button 1.
+    if (DoAlertWithParent(kAlertQuestion, TopLevelWindow(), DeleteMessage(pair_), name) != IDOK)
+        return;
+    DeleteStyle(name, LocateTranslationEngine(pair_));
+    SetCurrentOptionName(pair_, std::string());
+    if (styleChooser_) styleChooser_->Refresh();
 }

@@ -63,6 +63,9 @@ class CurrentDocPrefsDlg : public PropertySheetBase,
                      IDispatch*) override {}
     void DeleteStyle(const std::string&, const TranslationEngineSpecRef&) override {}
     bool StyleExists(const TranslationEngineSpecRef&, const std::string&) override { return false; }
+    void ValidatePreferences(IDispatch* preferences) override {
+        document_.GetEngineSuiteOwner().ValidatePreferences(preferences);
+    }
 
   private:
     template <class Call>

@@ -74,13 +74,8 @@ class CurrentDocPrefs : public desktop_test::DesktopTest {
         });
         return sheet.DoModal();
     }
-    static void Choose(const ui::PropertyPage& page, int chooser, const QString& entry) {
-        auto* button = qobject_cast<QPushButton*>(page.Controls().Find(chooser));
-        ASSERT_NE(button, nullptr);
-        ASSERT_NE(button->menu(), nullptr);
-        for (QAction* action : button->menu()->actions())
-            if (action->text() == entry) return action->trigger();
-        ADD_FAILURE() << "no entry " << entry.toStdString();
+    static void Choose(ui::PropertyPage& page, int chooser, const QString& entry) {
+        desktop_test::ChooseOnPage(static_cast<ConfigureEnginesPage&>(page), chooser, entry);
     }
 
     std::vector<std::string> log_;
@@ -143,7 +138,8 @@ TEST_F(CurrentDocPrefs, SuiteChangesRunWithTheEngineChangeFlagAndEditUsesTheSuit
             EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)),
                       "Test E to J Engine 1.0 (test build)");
             // A style chosen on the page is not the one Edit opens: the suite's is.
-            static_cast<ConfigureEnginesPage&>(*sheet.GetPage(1)).ChooseStyle("Technical");
+            static_cast<ConfigureEnginesPage&>(*sheet.GetPage(1))
+                .SetCurrentOptionName("English to Japanese", "Technical");
             qobject_cast<QAbstractButton*>(page.Controls().Find(1106))->click();
         },
         IDCANCEL);
@@ -178,7 +174,7 @@ TEST_F(CurrentDocPrefs, OkHandsTheChosenPairEngineAndStyleToTheSuite) {
             sheet.SetActivePage(1);
             auto& page = static_cast<ConfigureEnginesPage&>(*sheet.GetPage(1));
             Choose(page, 1101, "English to Japanese");
-            page.ChooseStyle("Technical");  // this template has no style chooser
+            page.SetCurrentOptionName(page.ShownPair(), "Technical");  // no style chooser here
         },
         IDOK);
     EXPECT_THAT(

@@ -41,38 +41,34 @@ class DocPrefs : public desktop_test::DesktopTest {
     }
 };
 
-QStringList MenuTexts(QWidget* chooser) {
-    QStringList texts;
-    for (QAction* action : qobject_cast<QPushButton*>(chooser)->menu()->actions())
-        texts << action->text();
-    return texts;
-}
-
 void Click(const ui::ControlSet& controls, int id) {
     qobject_cast<QAbstractButton*>(controls.Find(id))->click();
 }
 
-// The new-document engine page with the style names a test gives.
-class NamingPage : public NewDocPrefConfigureEnginesPage {
-  public:
-    using NewDocPrefConfigureEnginesPage::NewDocPrefConfigureEnginesPage;
-    std::string answer;
-    std::vector<std::string> asked;
-
-  protected:
-    std::string AskStyleName(const std::string& current) override {
-        asked.push_back(current);
-        return answer;
-    }
-};
-
 class StyleSheet : public PropertySheetBase {
   public:
     explicit StyleSheet(ConfigureEnginesPage::ConfigureEnginesPageOwner& suite)
-        : PropertySheetBase("Styles", nullptr, 0, 128), page(AddOwnedPage<NamingPage>(suite)) {}
+        : PropertySheetBase("Styles", nullptr, 0, 128),
+          page(AddOwnedPage<NewDocPrefConfigureEnginesPage>(suite)) {}
     std::string GetSheetName() override { return ""; }
-    NamingPage* page;
+    NewDocPrefConfigureEnginesPage* page;
 };
+
+// Answers the next style dialog with a name (none: Cancel).
+void AnswerStyleDialog(int nameEdit, const QString& name) {
+    ui::test::AnswerNextModal([nameEdit, name](QWidget* window) {
+        if (name.isEmpty()) {
+            for (QWidget* control : window->findChildren<QWidget*>())
+                if (ui::ControlId(control) == IDCANCEL)
+                    qobject_cast<QAbstractButton*>(control)->click();
+            return;
+        }
+        for (QWidget* control : window->findChildren<QWidget*>())
+            if (ui::ControlId(control) == nameEdit) ui::SetWindowText(control, name);
+        for (QWidget* control : window->findChildren<QWidget*>())
+            if (ui::ControlId(control) == IDOK) qobject_cast<QAbstractButton*>(control)->click();
+    });
+}
 
 }  // namespace
 
@@ -123,21 +119,15 @@ TEST_F(DocPrefs, CancelWritesNothing) {
 }
 
 TEST_F(DocPrefs, TheNewDocumentSheetKeepsItsPairInTheEditorsPreferences) {
-    const auto choose = [](const ui::PropertyPage& page, int chooser, const QString& entry) {
-        for (QAction* action :
-             qobject_cast<QPushButton*>(page.Controls().Find(chooser))->menu()->actions())
-            if (action->text() == entry) return action->trigger();
-        ADD_FAILURE() << entry.toStdString();
-    };
     {
         NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
         ui::test::AnswerNextModal([&](QWidget*) {
             sheet.SetActivePage(1);
-            const ui::PropertyPage& page = *sheet.GetPage(1);
-            EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Japanese");
-            choose(page, 1102, "Technical");
-            choose(page, 1101, "English to Spanish");
-            EXPECT_EQ(ui::WindowText(page.Controls().Find(1102)), "Default");
+            auto& page = static_cast<ConfigureEnginesPage&>(*sheet.GetPage(1));
+            EXPECT_EQ(page.EngineChooser()->CurrentPair(), "English to Japanese");
+            desktop_test::ChooseOnPage(page, 1102, "Technical");
+            desktop_test::ChooseOnPage(page, 1101, "English to Spanish");
+            EXPECT_EQ(page.StyleChooser()->ShownText(), "Default");
             Click(sheet.Buttons(), IDOK);
         });
         EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -152,8 +142,8 @@ TEST_F(DocPrefs, TheNewDocumentSheetKeepsItsPairInTheEditorsPreferences) {
     NewDocPrefsDlg again(NewDocPrefsDlgCaption(), nullptr);
     ui::test::AnswerNextModal([&](QWidget*) {
         again.SetActivePage(1);
-        const ui::PropertyPage& page = *again.GetPage(1);
-        EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Spanish");
+        auto& page = static_cast<ConfigureEnginesPage&>(*again.GetPage(1));
+        EXPECT_EQ(page.EngineChooser()->CurrentPair(), "English to Spanish");
         EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)),
                   "Test E to S Engine 2.0 (test build)");
         Click(again.Buttons(), IDCANCEL);
@@ -209,23 +199,30 @@ TEST_F(DocPrefs, FontRecordsConvertToAndFromQFont) {
 TEST_F(DocPrefs, NewRenameAndDeleteWorkOnTheSuitesStyles) {
     StyleSheet sheet(suite_);
     ui::test::AnswerNextModal([&](QWidget*) {
-        const ui::ControlSet& controls = sheet.page->Controls();
-        auto* chooser = qobject_cast<QPushButton*>(controls.Find(1102));
-        EXPECT_EQ(chooser->text(), "Standard");
-        EXPECT_EQ(MenuTexts(chooser), (QStringList{"Default", "Standard", "Technical"}));
+        NewDocPrefConfigureEnginesPage& page = *sheet.page;
+        const ui::ControlSet& controls = page.Controls();
+        OptionChooserButton* chooser = page.StyleChooser();
+        EXPECT_EQ(chooser->ShownText(), "Standard");
+        EXPECT_EQ(desktop_test::MenuTexts(*chooser->MakeMenu()),
+                  (QStringList{"Default", "Standard", "Technical"}));
 
-        sheet.page->answer = "Mine";
+        AnswerStyleDialog(1110, "Mine");
         Click(controls, 1107);
-        EXPECT_EQ(chooser->text(), "Mine");
-        sheet.page->answer = "Ours";
+        EXPECT_EQ(chooser->ShownText(), "Mine");
+        AnswerStyleDialog(1121, "Ours");
         Click(controls, 1108);
-        EXPECT_EQ(chooser->text(), "Ours");
+        EXPECT_EQ(chooser->ShownText(), "Ours");
+        ui::test::AnswerNextModal([](QWidget* alert) {
+            for (QWidget* control : alert->findChildren<QWidget*>())
+                if (ui::ControlId(control) == 1) qobject_cast<QAbstractButton*>(control)->click();
+        });
         Click(controls, 1109);
-        EXPECT_EQ(chooser->text(), "Default");
-        EXPECT_EQ(MenuTexts(chooser), (QStringList{"Default", "Standard", "Technical"}));
-        sheet.page->answer = "";  // cancelled
+        EXPECT_EQ(chooser->ShownText(), "Default");
+        EXPECT_FALSE(controls.Find(1108)->isEnabled());
+        EXPECT_EQ(desktop_test::MenuTexts(*chooser->MakeMenu()),
+                  (QStringList{"Default", "Standard", "Technical"}));
+        AnswerStyleDialog(1110, "");  // cancelled
         Click(controls, 1107);
-        EXPECT_EQ(sheet.page->asked, (std::vector<std::string>{"", "Mine", ""}));
         Click(sheet.Buttons(), IDOK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -243,17 +240,16 @@ TEST_F(DocPrefs, TheEnginePageOnItsOwnTemplateShowsTheSuitesChoices) {
         ConfigureEnginesPage page(suite_);
         sheet.AddPage(&page);
         ui::test::AnswerNextModal([&](QWidget*) {
-            EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Japanese");
+            EXPECT_EQ(page.EngineChooser()->CurrentPair(), "English to Japanese");
             // The owner hides the Spanish pair.
-            QStringList pairs = MenuTexts(page.Controls().Find(1101));
-            pairs.sort();
-            EXPECT_EQ(pairs, (QStringList{"English to Japanese", "English to Korean"}));
+            EXPECT_EQ(page.EngineChooser()->PairNames().size(), 2u);
             EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)),
                       "Test E to J Engine 1.0 (test build)");
-            EXPECT_EQ(ui::WindowText(page.Controls().Find(1102)), "Standard");
+            EXPECT_EQ(page.StyleChooser()->CurrentName(), "Standard");
             Click(sheet.Buttons(), IDCANCEL);
         });
         EXPECT_EQ(sheet.DoModal(), IDCANCEL) << language;
     }
+    UILanguageState::SetLanguage(kUILanguageEnglish);
     EXPECT_TRUE(log_.empty());
 }

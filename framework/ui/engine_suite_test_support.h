@@ -4,7 +4,11 @@
 // document is told).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QMenu>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,14 +20,40 @@
 
 namespace desktop_test {
 
+inline QStringList MenuTexts(QMenu& menu) {
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        if (!action->isSeparator()) texts << action->text();
+    return texts;
+}
+
+// Triggers the menu item with the text, as a click on it does.
+inline void ChooseFromMenu(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action->trigger();
+    ADD_FAILURE() << "no entry " << text.toStdString();
+}
+
+// A pick in the page's engine chooser (1101) or style chooser (1102) menu.
+inline void ChooseOnPage(ConfigureEnginesPage& page, int chooser, const QString& text) {
+    if (chooser == 1101) {
+        ASSERT_NE(page.EngineChooser(), nullptr);
+        ChooseFromMenu(*page.EngineChooser()->MakeMenu(), text);
+    } else {
+        ASSERT_NE(page.StyleChooser(), nullptr);
+        ChooseFromMenu(*page.StyleChooser()->MakeMenu(), text);
+    }
+}
+
 class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
   public:
     explicit RecordingSuite(std::vector<std::string>& log) : log_(log) {}
 
     std::string pair = "English to Japanese";
     std::map<std::string, std::string> chosen{{"English to Japanese", "Standard"}};
-    std::string failOn;   // an operation that throws
-    bool accept = false;  // what the style editor answers
+    std::string failOn;              // an operation that throws
+    bool accept = false;             // what the style editor answers
+    std::set<std::string> existing;  // what StyleExists answers true for
 
     // Stores the styles "Standard" and "Technical" of the English-to-Japanese test engine; the
     // registry must be the test's own.
@@ -80,7 +110,10 @@ class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
         Log("DeleteStyle " + style);
         DeleteRegistryValueIfPresent(HKEY_CURRENT_USER, Key(engine.GetFullName()), style);
     }
-    bool StyleExists(const TranslationEngineSpecRef&, const std::string&) override { return false; }
+    bool StyleExists(const TranslationEngineSpecRef&, const std::string& style) override {
+        return existing.count(style) != 0;
+    }
+    void ValidatePreferences(IDispatch*) override { Log("ValidatePreferences"); }
 
   private:
     static std::string Key(const std::string& engine) {

@@ -11,6 +11,7 @@ void WriteJecustomSeeds(const SeedFolder& seeds);
 void WriteMultiStreamFileSeeds(const SeedFolder& seeds);
 void WritePropSnapshotSeeds(const SeedFolder& seeds);
 void WriteRecordFileSeeds(const SeedFolder& seeds);
+void WriteTemplateListingSeeds(const SeedFolder& seeds);
 void WriteTm1MemorySeeds(const SeedFolder& seeds);
 void WriteTm2MemorySeeds(const SeedFolder& seeds);
 void WriteTmArchiveSeeds(const SeedFolder& seeds);

@@ -21,6 +21,7 @@ constexpr TargetSeeds kTargets[] = {
     {"multi_stream_file_fuzz", WriteMultiStreamFileSeeds},
     {"prop_snapshot_fuzz", WritePropSnapshotSeeds},
     {"record_file_fuzz", WriteRecordFileSeeds},
+    {"template_listing_fuzz", WriteTemplateListingSeeds},
     {"tm1_memory_fuzz", WriteTm1MemorySeeds},
     {"tm2_memory_fuzz", WriteTm2MemorySeeds},
     {"tm_archive_fuzz", WriteTmArchiveSeeds},

@@ -170,7 +170,8 @@ int jemt_dic_y_pos(const char*, const char*, jemt_text_list* out) { return not_b
 int jemt_dic_m_prop(const char*, char*** out) { return not_built(out); }
 int jemt_dic_y_prop(const char*, const char*, const char*, char*** out) { return not_built(out); }
 int jemt_new_dic(const char* name) {
-    return run_export(kFailure, [&] { return new_user_dic(name); });
+    return run_export(kFailure,
+                      [&] { return new_user_dic(input_to_euc(name ? name : "").c_str()); });
 }
 const char* jemt_get_first_udicname() {
     engine_error_reset();

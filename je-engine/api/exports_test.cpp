@@ -407,6 +407,62 @@ TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
 
 }  // namespace
 
+// New customs, dictionaries and memories take the name the caller gives, in
+// either code, as their file name; a name no file can have is refused (700)
+// and a custom that cannot be written is reported.
+TEST_F(EngineLibrary, NewUserFilesAreNamedAsTheCallerNamesThem) {
+    const std::string data = home_.Dir("data");
+    std::ofstream(data + "/jeuser.master", std::ios::binary) << std::string(100, 'm');
+    for (std::int16_t codeMode : {0, 1}) {
+        SCOPED_TRACE(codeMode);
+        ASSERT_EQ(Initialize(codeMode), 0);
+        const auto inCallerCode = [&](std::u16string_view name) {
+            return WideToMultiByte(codeMode == 1 ? 932 : 51932, name, InvalidText::Strict);
+        };
+        const std::string mode = std::to_string(codeMode);
+        const std::u16string wideMode(mode.begin(), mode.end());
+        for (const std::u16string& name : {u"\u65E5\u672C" + wideMode, u"\u3042" + wideMode}) {
+            const std::string given = inCallerCode(name);
+            const std::string onDisk = data + "/" + Utf16ToUtf8(name);
+            EXPECT_EQ(call<int(const char*)>("jemt_new_custom", given.c_str()), 0);
+            EXPECT_TRUE(std::filesystem::exists(onDisk + ".ctl"));
+            EXPECT_EQ(call<int(const char*)>("jemt_new_dic", given.c_str()), 0);
+            EXPECT_EQ(je::testing::read_all(onDisk + ".jud"), std::string(100, 'm'));
+            EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", given.c_str()), 0);
+            EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", given.c_str()), 1);
+            EXPECT_EQ(last_error(), 701);
+            int count = -1;  // the memory is found by the name that made it
+            EXPECT_EQ((call<int(const char*, const char*, int, int, int*, int)>(
+                          "jemt_tm_dump_main", given.c_str(), (data + "/dump.txt").c_str(), 0, 0,
+                          &count, 1)),
+                      0);
+            EXPECT_EQ(count, 0);
+        }
+        std::vector<std::string> bad{"a\nb", "a\tb", "a\x01", "a\x7F"};
+        if (codeMode == 0) bad.push_back("\xA4\x41");  // no EUC-JP character
+        for (const std::string& text : bad) {
+            SCOPED_TRACE(text);
+            const char* bad = text.c_str();
+            EXPECT_EQ(call<int(const char*)>("jemt_new_custom", bad), 700);
+            EXPECT_EQ(call<int(const char*)>("jemt_new_dic", bad), 700);
+            EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", bad), 1);
+            EXPECT_EQ(last_error(), 700);
+        }
+        call<int()>("jemt_terminate");
+    }
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        names.insert(entry.path().filename().string());
+    for (const std::string& name : names) EXPECT_EQ(name.find_first_of("\n\t\x01"), name.npos);
+
+    // A custom folder that cannot hold files: nothing made, and it says so.
+    ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH_CTL",
+                                  data + "/jeuser.master"));
+    ASSERT_EQ(Initialize(0), 0);
+    EXPECT_EQ(call<int(const char*)>("jemt_new_custom", "third"), 702);
+    EXPECT_EQ(last_error(), 702);
+}
+
 TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
     const std::string data = home_.Dir("data");
     je::JecustomContent settings;

@@ -91,6 +91,23 @@ std::string tm_text_in(const char* text, bool japanese,
     }
 }
 
+// The base name of a new user memory, from the caller's code.
+std::string new_memory_name(const char* name) {
+    std::string base;
+    if (new_user_file_base_name(input_to_euc(name ? name : "").c_str(), base) != 0)
+        throw ExportFailure(kErrorBadName);
+    return base;
+}
+
+// The base name of an existing user memory, from the caller's code: converted
+// as a new one's is, so that it finds the file that name made.
+std::string memory_base_name(const char* name) {
+    std::string base;
+    if (user_file_base_name(input_to_euc(name ? name : ""), base) != 0)
+        throw ExportFailure(kErrorTmOther);
+    return base;
+}
+
 // The user memory of a name, the second format first: its path and format.
 TmLocated user_memory(const std::string& name) {
     if (engine_path_exists(tm_user_file_second(name))) return {tm_user_file_second(name), 1};
@@ -204,8 +221,7 @@ int jemt_tm_search_usr(const char* sentence, void** out) {
 
 int jemt_tm_new_dic_type1(const char* name) {
     return tm_export([&] {
-        const std::string text = name ? name : "";
-        if (file_name_check(text.c_str()) != 0) throw ExportFailure(kErrorBadName);
+        const std::string text = new_memory_name(name);
         if (engine_path_exists(tm_user_file_first(text)) ||
             engine_path_exists(tm_user_file_second(text)))
             throw ExportFailure(kErrorExists);
@@ -216,8 +232,7 @@ int jemt_tm_new_dic_type1(const char* name) {
 
 int jemt_tm_new_dic(const char* name, int allow) {
     return tm_export([&] {
-        const std::string text = name ? name : "";
-        if (file_name_check(text.c_str()) != 0) throw ExportFailure(kErrorBadName);
+        const std::string text = new_memory_name(name);
         if (allow == 0 && engine_path_exists(tm_user_file_first(text)))
             throw ExportFailure(kErrorExists);
         if (engine_path_exists(tm_user_file_second(text))) {
@@ -294,7 +309,7 @@ int jemt_tm_find_str_ex(int resume, int threshold, const char* text,
 // The options word is the log file's path (none when null).
 int jemt_tm_file_init(int mode, const char* inputFile, const char* memoryName, void* options) {
     return tm_export([&] {
-        const TmLocated memory = user_memory(memoryName ? memoryName : "");
+        const TmLocated memory = user_memory(memory_base_name(memoryName));
         const char* log = static_cast<const char*>(options);
         if (const int status = tm_import_begin(mode == 1 ? 1 : 0, inputFile ? inputFile : "",
                                                memory.path, memory.format, log ? log : ""))
@@ -329,7 +344,7 @@ int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int csv, i
         std::unique_ptr<std::FILE, Closer> output(
             std::fopen(tm_system_path(outputFile ? outputFile : "").c_str(), "w"));
         if (!output) throw ExportFailure(kErrorOutputFile);
-        const std::string name = memoryName ? memoryName : "";
+        const std::string name = memory_base_name(memoryName);
         TmLocated memory{tm_user_file_first(name), 0};
         if (firstFormat != 1) {
             memory = user_memory(name);

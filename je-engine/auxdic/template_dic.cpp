@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "je-engine/auxdic/record_count.h"
+#include "je-engine/auxdic/template_records.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
@@ -24,34 +25,17 @@ constexpr std::uint16_t kRegistered = 4;
 constexpr std::uint16_t kHidden = 8;
 constexpr std::uint16_t kFresh = 16;
 constexpr std::size_t kBuckets = 8192;
-constexpr std::size_t kRecordHeader = 8;
-constexpr std::size_t kTextLimit = 500;
 constexpr std::size_t kListPerDictionary = 100;
 constexpr std::size_t kMainPathLimit = 200;
 constexpr std::int32_t kErrorTemRead = 230;
 constexpr std::int32_t kErrorTemWrite = 417;
 
-struct Entry {
-    std::uint16_t flags = 0;
-    std::string text;           // fields 1 to 5, concatenated
-    std::uint8_t ends[4] = {};  // ends of fields 1 to 4
-
-    std::string_view Field(int n) const {
-        const std::size_t start = n == 1 ? 0 : ends[n - 2];
-        const std::size_t end = n == 5 ? text.size() : ends[n - 1];
-        return std::string_view(text).substr(start, end - start);
-    }
-    // Field 5 as it is handed out: up to its first 0x02.
-    std::string template_text() const {
-        const std::string_view x = Field(5);
-        return std::string(x.substr(0, x.find('\x02')));
-    }
-};
+using Entry = TemplateRecord;
 
 std::optional<Entry> make_entry(std::uint16_t flags, std::string_view w, std::string_view p,
                                 std::string_view t, std::string_view c, std::string_view x) {
     const std::size_t e1 = w.size(), e2 = e1 + p.size(), e3 = e2 + t.size(), e4 = e3 + c.size();
-    if (e4 > 255 || e4 + x.size() >= kTextLimit) return std::nullopt;
+    if (e4 > 255 || e4 + x.size() >= kTemplateTextLimit) return std::nullopt;
     Entry entry;
     entry.flags = flags;
     entry.text = std::string(w) + std::string(p) + std::string(t) + std::string(c) + std::string(x);
@@ -174,37 +158,16 @@ struct FileRecords {
 bool read_records(const std::string& path, FileRecords& out, bool& missing) {
     std::string bytes;
     if (!read_engine_path(path, bytes, &missing)) return missing;
-    if (bytes.size() <= kRecordCountSize) return true;
-    const std::size_t end = bytes.size() - kRecordCountSize;
-    out.count = ReadRecordCount(bytes);
-    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-    for (std::size_t at = 0; at + kRecordHeader <= end;) {
-        const std::size_t length = byte(at + 2) << 8 | byte(at + 3);
-        if (length == 0 || length >= kTextLimit || at + kRecordHeader + length > end) break;
-        Entry e;
-        e.flags = static_cast<std::uint16_t>(byte(at) << 8 | byte(at + 1));
-        for (int i = 0; i < 4; ++i) e.ends[i] = byte(at + 4 + i);
-        if (e.ends[0] > e.ends[1] || e.ends[1] > e.ends[2] || e.ends[2] > e.ends[3] ||
-            e.ends[3] > length)
-            break;
-        e.text = bytes.substr(at + kRecordHeader, length);
-        out.entries.push_back(std::move(e));
-        at += kRecordHeader + length;
-    }
+    TemplateRecords parsed = ParseTemplateRecords(bytes);
+    out.entries = std::move(parsed.records);
+    out.count = parsed.count;
     return true;
 }
 
 template <class Range>
 bool write_records(const std::string& path, const Range& entries, std::size_t count) {
     std::string bytes;
-    for (const Entry& e : entries) {
-        bytes.push_back(static_cast<char>(e.flags >> 8));
-        bytes.push_back(static_cast<char>(e.flags & 0xFF));
-        bytes.push_back(static_cast<char>(e.text.size() >> 8));
-        bytes.push_back(static_cast<char>(e.text.size() & 0xFF));
-        for (std::uint8_t end : e.ends) bytes.push_back(static_cast<char>(end));
-        bytes += e.text;
-    }
+    for (const Entry& e : entries) AppendTemplateRecord(bytes, e);
     AppendRecordCount(bytes, count);
     return replace_engine_file(path, bytes);
 }

@@ -14,6 +14,7 @@
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/paths.h"
 
 namespace je {
@@ -227,17 +228,18 @@ int possible_env_values(const char* name, int& settingClass, std::vector<std::st
 }
 
 std::int32_t custom_create(const char* name) {
-    if (file_name_check(name) != 0) {
-        engine_error_set(700);
-        return 700;
-    }
-    const std::string path =
-        engine_path_join(engine_dir_first(kCustomDir), std::string(name) + ".ctl");
+    std::string base;
+    if (new_user_file_base_name(name, base) != 0) return 700;
+    const std::string path = engine_path_join(engine_dir_first(kCustomDir), base + ".ctl");
     if (engine_path_exists(path)) {
         engine_error_set(701);
         return 701;
     }
-    custom_file_write(path, 1);
+    // A custom that could not be written is no custom made.
+    if (custom_file_write(path, 1) != 0) {
+        engine_error_set(702);
+        return 702;
+    }
     return 0;
 }
 
@@ -284,6 +286,16 @@ std::int32_t engine_paths_setup() {
          !isFolder(engine_path_join(user, "corpus_db")))) {
         engine_error_set(321);
         return 321;
+    }
+    // Saves that a killed engine left half done leave their temporary files
+    // beside the user's files; the next engine to start removes them.
+    for (const std::string& folder :
+         {user, engine_path_join(user, "tm2_usr"), engine_dir_first(kCustomDir)}) {
+        try {
+            win32::RemoveStaleTemporaryFiles(win32::SystemPath(folder));
+        } catch (const std::exception&) {
+            // a folder the system cannot name holds none of ours
+        }
     }
     bool corrected = false;
     bool failed = false;

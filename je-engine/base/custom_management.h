@@ -35,7 +35,8 @@ std::int32_t env_set_body(const std::string& list);
 // The setting's class and the values it may take: 0, -1 when listing
 // dictionary files failed, 1 with error 400.
 int possible_env_values(const char* name, int& settingClass, std::vector<std::string>& out);
-// A new custom holding the defaults: 0, 700 bad name, 701 exists.
+// A new custom holding the defaults, its name in the engine's code: 0, 700
+// bad name, 701 exists, 702 the file could not be written.
 std::int32_t custom_create(const char* name);
 // The names of all customs, in byte order.
 std::vector<std::string> custom_list_names();
@@ -43,7 +44,8 @@ std::vector<std::string> custom_list_names();
 // DICT_USER.
 std::vector<std::string> dic_file_names_list(const std::string& name);
 // The start-up check of the dictionary settings: 0, the save's result, 321 (no
-// tm2_usr or corpus_db folder) or 319 (no technical or user dictionary).
+// tm2_usr or corpus_db folder) or 319 (no technical or user dictionary). The
+// user and custom folders lose the temporary files of saves that died first.
 std::int32_t engine_paths_setup();
 // 1 when the start-up check corrected and saved the settings.
 int engine_paths_corrected();

@@ -157,6 +157,23 @@ TEST_F(CustomManagement, StartUpCheckCorrectsDictionarySettings) {
     EXPECT_TRUE(std::filesystem::exists(engine_state().customFilePath));
 }
 
+// The temporary files that saves of a killed engine left go at the next
+// start; look-alikes stay.
+TEST_F(CustomManagement, StartUpRemovesStaleTemporaryFiles) {
+    home_.Dir("user/tm2_usr");
+    File("tech/mirodel.jtd");
+    File("user/found.jud");
+    const std::vector<std::string> stale{"user/.zt-0123456789abcdef.tmp",
+                                         "user/tm2_usr/.zt-0000000000000001.tmp",
+                                         "ctl/.zt-fedcba9876543210.tmp"};
+    for (const std::string& name : stale) File(name);
+    File("user/.zt-notes.txt");
+    EXPECT_EQ(engine_paths_setup(), 0);
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(home_.Path() / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(home_.Dir("user") + "/.zt-notes.txt"));
+}
+
 TEST_F(CustomManagement, DictionaryLabels) {
     cset_env("DICT_TECH_OPTIONAL", "law/medical");
     cset_env("DICT_USER", "mine");

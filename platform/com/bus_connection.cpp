@@ -43,10 +43,12 @@ std::recursive_mutex& BusMutex() {
 // A call waiting for its reply. The reply is read by the thread that reads
 // the bus when it comes, unless the caller gave up waiting first.
 struct PendingCall {
-    PendingCall(const BusConnection::ReplyReader* reader, int callerWake)
+    PendingCall(const BusConnection::ReplyReader* reader, int callerWake,
+                std::chrono::steady_clock::time_point ends)
         : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           readReply(reader),
-          callerWakeFd(callerWake) {}
+          callerWakeFd(callerWake),
+          deadline(ends) {}
     ~PendingCall() { CloseHandle(done); }
     PendingCall(const PendingCall&) = delete;
     PendingCall& operator=(const PendingCall&) = delete;
@@ -58,6 +60,12 @@ struct PendingCall {
             if (sd_bus_message_is_method_error(reply, nullptr)) {
                 result = HResultFromBusError(sd_bus_message_get_error(reply),
                                              -sd_bus_message_get_errno(reply));
+                // sd-bus ends a call that ran out of time as the bus ends one
+                // whose callee left: with NoReply.
+                if (result == RPC_E_DISCONNECTED &&
+                    sd_bus_message_is_method_error(reply, "org.freedesktop.DBus.Error.NoReply") &&
+                    std::chrono::steady_clock::now() >= deadline)
+                    result = RPC_E_TIMEOUT;
             } else {
                 try {
                     result = (*readReply)(reply);
@@ -93,6 +101,7 @@ struct PendingCall {
     std::mutex mutex;
     const BusConnection::ReplyReader* readReply;
     int callerWakeFd;  // the waiting caller polls it; -1 for one that waits on `done`
+    std::chrono::steady_clock::time_point deadline;
     bool completed = false;
     HRESULT result = RPC_E_DISCONNECTED;
 };
@@ -291,7 +300,9 @@ class BusConnection::Impl {
         const bool pumping = InSingleThreadedApartment();
         const int ownWake = pumping ? -1 : CallerWakeFd();
         if (ownWake >= 0) drain(ownWake);  // a late answer to an earlier call
-        auto pending = std::make_shared<PendingCall>(&readReply, ownWake);
+        auto pending = std::make_shared<PendingCall>(
+            &readReply, ownWake,
+            std::chrono::steady_clock::now() + std::chrono::microseconds(timeout));
         {
             std::lock_guard lock(BusMutex());
             auto* keep = new std::shared_ptr<PendingCall>(pending);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -542,24 +543,55 @@ TEST_F(RemoteCallTest, MalformedValuesAreRefused) {
     }
 }
 
-TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
+// Starts the test client; the server's process id it printed.
+pid_t StartClient(const char* option, pid_t* client) {
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    if (pipe(out) != 0) return 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(ZT_COM_REMOTE_TEST_CLIENT), nullptr};
-    pid_t client = 0;
-    ASSERT_EQ(posix_spawn(&client, argv[0], &actions, nullptr, argv, environ), 0);
+    char* argv[] = {const_cast<char*>(ZT_COM_REMOTE_TEST_CLIENT), const_cast<char*>(option),
+                    nullptr};
+    const bool started = posix_spawn(client, argv[0], &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string line;
     char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    while (started && read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
-    ASSERT_FALSE(line.empty());
-    const pid_t server = std::stoi(line);
+    return line.empty() ? 0 : std::stoi(line);
+}
+
+// Polls a property until it has the value; what it had last.
+std::int32_t AwaitProperty(IDispatch* object, DISPID member, std::int32_t value) {
+    std::int32_t now = property(object, member);
+    for (int tries = 0; tries < 200 && now != value; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        now = property(object, member);
+    }
+    return now;
+}
+
+TEST_F(RemoteCallTest, ACallerThatLeavesCancelsItsCalls) {
+    pid_t client = 0;
+    const pid_t server = StartClient("--spin", &client);
+    ASSERT_NE(server, 0);
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTest);
+    ASSERT_TRUE(object);
+    ASSERT_EQ(property(object.get(), RemoteTestDispId::ProcessId), server);
+    ASSERT_EQ(AwaitProperty(object.get(), RemoteTestDispId::Spinning, 1), 1);
+    const std::int32_t canceled = property(object.get(), RemoteTestDispId::Canceled);
+    kill(client, SIGKILL);
+    waitpid(client, nullptr, 0);
+    EXPECT_EQ(AwaitProperty(object.get(), RemoteTestDispId::Canceled, canceled + 1), canceled + 1);
+    EXPECT_EQ(property(object.get(), RemoteTestDispId::Spinning), 0);
+}
+
+TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
+    pid_t client = 0;
+    const pid_t server = StartClient(nullptr, &client);
+    ASSERT_NE(server, 0);
 
     kill(client, SIGKILL);
     waitpid(client, nullptr, 0);
@@ -572,6 +604,116 @@ TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
     }
     ASSERT_EQ(ended, server) << "the server did not end when its client died";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Calls over what one message may carry fail alone, either way; the
+// connection and the calls after them keep working.
+TEST_F(RemoteCallTest, OversizedValuesFailTheirCallAlone) {
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTestSingle);
+    ASSERT_TRUE(object);
+    // Over the 64 MiB the bus takes in one array.
+    const std::size_t tooLong = (std::size_t(65) << 20) / sizeof(OLECHAR);
+    struct Case {
+        const char* what;
+        std::function<HRESULT()> call;
+    };
+    // One string of each size, lent to the arguments without copies.
+    auto text = [](std::size_t length, OLECHAR fill) {
+        BStr made;
+        made.attach(SysAllocStringLen(nullptr, static_cast<UINT>(length)));
+        std::fill_n(made.get(), length, fill);
+        return made;
+    };
+    const BStr huge = text(tooLong, u'a'), half = text(tooLong / 2 + 1, u'b');
+    auto invokeWith = [&](DISPID member, VARIANT argument, Variant* result) {
+        DISPPARAMS params{&argument, nullptr, 1, 0};
+        return object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &params, result, nullptr,
+                              nullptr);
+    };
+    const Case cases[] = {
+        {"an argument",
+         [&] {
+             VARIANT view{};
+             view.vt = VT_BSTR;
+             view.bstrVal = huge.get();
+             Variant result;
+             return invokeWith(RemoteTestDispId::Echo, view, &result);
+         }},
+        {"an array argument",
+         [&] {
+             VARIANT view{};
+             view.vt = VT_ARRAY | VT_BSTR;
+             view.parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
+             BSTR* slots = nullptr;
+             SafeArrayAccessData(view.parray, reinterpret_cast<void**>(&slots));
+             slots[0] = slots[1] = half.get();
+             Variant result;
+             HRESULT hr = invokeWith(RemoteTestDispId::Echo, view, &result);
+             slots[0] = slots[1] = nullptr;  // lent, not owned
+             SafeArrayUnaccessData(view.parray);
+             SafeArrayDestroy(view.parray);
+             return hr;
+         }},
+        {"a result",
+         [&] {
+             Variant result;
+             return invokeWith(RemoteTestDispId::Repeat,
+                               Variant(static_cast<std::int32_t>(tooLong)), &result);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), com::kMessageTooLarge) << c.what;
+        Variant echoed;
+        EXPECT_EQ(invoke(object.get(), RemoteTestDispId::Echo, DISPATCH_METHOD,
+                         {Variant(u"still here")}, &echoed),
+                  S_OK)
+            << c.what;
+        EXPECT_EQ(echoed.vt, VT_BSTR);
+    }
+    // What fits crosses whole.
+    const std::size_t fits = std::size_t(4) << 20;
+    Variant result;
+    ASSERT_EQ(invoke(object.get(), RemoteTestDispId::Repeat, DISPATCH_METHOD,
+                     {Variant(static_cast<std::int32_t>(fits))}, &result),
+              S_OK);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(SysStringLen(result.bstrVal), fits);
+    EXPECT_TRUE(Create(CLSID_RemoteTest));
+}
+
+TEST_F(RemoteCallTest, CallsEndAtTheCallersTimeOutAndAreCancelledInTheCallee) {
+    ComPtr<IDispatch> object = Create(CLSID_RemoteTestSingle);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(com::RemoteCallTimeout::Current(), com::RemoteCallTimeout::kDefault);
+    {
+        com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
+        EXPECT_EQ(invoke(object.get(), RemoteTestDispId::Spin, DISPATCH_METHOD, {}), RPC_E_TIMEOUT);
+    }
+    EXPECT_EQ(com::RemoteCallTimeout::Current(), com::RemoteCallTimeout::kDefault);
+    // The abandoned call stops in the server, long before it would end by itself.
+    std::int32_t canceled = 0;
+    for (int i = 0; i < 100 && canceled == 0; ++i) {
+        canceled = property(object.get(), RemoteTestDispId::Canceled);
+        if (canceled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(canceled, 1);
+
+    // A server that stopped answering holds its caller no longer than the time-out.
+    const pid_t server = property(object.get(), RemoteTestDispId::ProcessId);
+    ASSERT_EQ(kill(server, SIGSTOP), 0);
+    {
+        com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
+        Variant result;
+        EXPECT_EQ(
+            invoke(object.get(), RemoteTestDispId::ThreadId, DISPATCH_PROPERTYGET, {}, &result),
+            RPC_E_TIMEOUT);
+    }
+    ASSERT_EQ(kill(server, SIGCONT), 0);
+    EXPECT_GT(property(object.get(), RemoteTestDispId::ThreadId), 0);
 }
 
 }  // namespace

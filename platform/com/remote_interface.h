@@ -14,8 +14,8 @@
 //
 // The interface must be dual (derive from IDispatch): its IDispatch calls
 // cross too. Parameter types: LONG, UINT, SHORT, USHORT, BYTE, LONGLONG,
-// ULONGLONG, float, double, BSTR, VARIANT, IUnknown*, IDispatch*, and
-// pointers to them.
+// ULONGLONG, float, double, BSTR, VARIANT, IUnknown*, IDispatch*, enumerations
+// of these, and pointers to them.
 #pragma once
 
 #include <cstring>
@@ -33,13 +33,24 @@ namespace com::remote_detail {
 using dispatch_detail::MethodTraits;
 using dispatch_detail::ParamOf;
 
+// An enumeration crosses as its underlying type.
+template <class P>
+struct WireOf {
+    using type = P;
+};
+template <class P>
+requires std::is_enum_v<P>
+struct WireOf<P> {
+    using type = std::underlying_type_t<P>;
+};
+
 // A parameter passed by value (BSTR and interface pointers among them).
 template <class P>
 constexpr bool kByValue = requires {
-    dispatch_detail::VartypeOf<P>::vt;
+    dispatch_detail::VartypeOf<typename WireOf<P>::type>::vt;
 };
 template <class P>
-constexpr VARTYPE kWireType = dispatch_detail::VartypeOf<P>::vt;
+constexpr VARTYPE kWireType = dispatch_detail::VartypeOf<typename WireOf<P>::type>::vt;
 
 // Bit i for parameter i described in_out.
 constexpr unsigned InOutMask(std::initializer_list<DispatchParam> params) {

@@ -20,9 +20,10 @@ namespace com {
 
 namespace {
 
-// A call across processes may run as long as a translation does; a peer
-// that dies ends it at once, this only bounds a peer that hangs.
-constexpr std::uint64_t kCallTimeout = 30ull * 60 * 1'000'000;
+// Calls that only the daemon or a process's own table answer.
+constexpr std::uint64_t kQuickCallTimeout = 30ull * 1'000'000;
+
+thread_local std::chrono::milliseconds callTimeout = RemoteCallTimeout::kDefault;
 
 // Runs work in an object's apartment: its own thread, or a worker.
 void RunInApartment(const ApartmentPtr& home, std::function<void()> work) {
@@ -38,6 +39,9 @@ void ReleaseInApartment(const ApartmentPtr& home, ComPtr<IUnknown> object) {
     if (!object) return;
     RunInApartment(home, [dropped = std::move(object)]() mutable { dropped.reset(); });
 }
+
+// Cancels the calls of a peer that left (the callee's side, below).
+void CancelCallsOf(const std::string& peer);
 
 // ---------------------------------------------------------------------------
 // Objects of this process that other processes hold.
@@ -91,7 +95,11 @@ class ExportTable {
         // Objects of an apartment leave with it.
         if (added && home && !home->OnShutdown(added.get(), [this, id] { Disconnect(id); }))
             Disconnect(id);
-        if (newPeer) BusConnection::Instance().WatchPeer(peer, [this, peer] { PeerGone(peer); });
+        if (newPeer)
+            BusConnection::Instance().WatchPeer(peer, [this, peer] {
+                CancelCallsOf(peer);
+                PeerGone(peer);
+            });
         return id;
     }
 
@@ -315,9 +323,26 @@ BStr ReadText(sd_bus_message* m) {
     return BStr(std::u16string_view(static_cast<const OLECHAR*>(data), size / sizeof(OLECHAR)));
 }
 
+// What the arguments take in a message; with `outsOnly`, the by-reference
+// ones only (what comes back).
+std::size_t ArgsSize(const VARIANT* args, std::size_t count, bool outsOnly) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!outsOnly || (args[i].vt & VT_BYREF)) size += WireSize(args[i]);
+    return size;
+}
+
+// A call whose message could not be written fails alone, and says why.
+HRESULT WriteFailure(const BusError& error) {
+    if (error.Error() == EMSGSIZE) return kMessageTooLarge;
+    if (error.Error() == ENOMEM) return E_OUTOFMEMORY;
+    return E_INVALIDARG;
+}
+
 // Arguments in order, as "a(qv)".
 void WriteArgs(sd_bus_message* m, const VARIANT* args, const ArgDirection* directions,
                std::size_t count, const std::string& peer) {
+    CheckPayload(ArgsSize(args, count, false));
     CheckBus(sd_bus_message_open_container(m, 'a', "(qv)"), "arguments");
     for (std::size_t i = 0; i < count; ++i)
         WriteValue(m, args[i], peer, directions ? directions[i] : ArgDirection::InOut);
@@ -326,6 +351,7 @@ void WriteArgs(sd_bus_message* m, const VARIANT* args, const ArgDirection* direc
 
 // The values by-reference arguments hold after the call, in order.
 void WriteOuts(sd_bus_message* m, const VARIANT* args, std::size_t count, const std::string& peer) {
+    CheckPayload(ArgsSize(args, count, true));
     CheckBus(sd_bus_message_open_container(m, 'a', "(qv)"), "results");
     for (std::size_t i = 0; i < count; ++i)
         if (args[i].vt & VT_BYREF) WriteValue(m, args[i], peer);
@@ -393,6 +419,32 @@ BusConnection& bus() {
 
 BusMessage NewObjectCall(const RemoteReference& target, const char* member) {
     return bus().NewCall(target.Owner(), target.Path().c_str(), kRemoteInterface, member);
+}
+
+// Tells the callee that nobody waits for the call any more.
+void CancelInCallee(const BusMessage& call) {
+    std::uint64_t cookie = 0;
+    const char* destination = sd_bus_message_get_destination(call.get());
+    if (sd_bus_message_get_cookie(call.get(), &cookie) < 0 || !destination) return;
+    try {
+        BusMessage cancel = bus().NewCall(destination, kProcessPath, kRemoteInterface, "Cancel");
+        CheckBus(sd_bus_message_append(cancel.get(), "t", cookie), "cancel");
+        CheckBus(sd_bus_message_set_expect_reply(cancel.get(), 0), "cancel");
+        CheckBus(sd_bus_message_set_auto_start(cancel.get(), 0), "cancel");
+        bus().Send(cancel);
+    } catch (const BusError&) {
+        // The callee or the bus is gone: the call ended with it.
+    }
+}
+
+// A call to another process, waited for as long as the thread's time-out
+// lets it; one that runs out of time is cancelled in the callee.
+HRESULT CallPeer(const BusMessage& call, const BusConnection::ReplyReader& readReply) {
+    const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(callTimeout);
+    HRESULT hr = bus().Call(
+        call, static_cast<std::uint64_t>(std::max<std::int64_t>(timeout.count(), 1)), readReply);
+    if (hr == RPC_E_TIMEOUT) CancelInCallee(call);
+    return hr;
 }
 
 }  // namespace
@@ -467,7 +519,7 @@ HRESULT RemoteQueryInterface(const RemoteReference& target, REFIID iid) {
     try {
         BusMessage call = NewObjectCall(target, "QueryInterface");
         WriteIid(call.get(), iid);
-        return bus().Call(call, kCallTimeout, [](sd_bus_message* reply) {
+        return CallPeer(call, [](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             return hr;
@@ -481,6 +533,10 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
                             LCID lcid, DISPID* ids) {
     if (!names || !ids) return E_INVALIDARG;
     try {
+        std::size_t bytes = 0;
+        for (UINT i = 0; i < count; ++i)
+            if (names[i]) bytes += std::char_traits<OLECHAR>::length(names[i]) * sizeof(OLECHAR);
+        CheckPayload(bytes);
         BusMessage call = NewObjectCall(target, "GetIDsOfNames");
         WriteIid(call.get(), iid);
         CheckBus(sd_bus_message_open_container(call.get(), 'a', "aq"), "names");
@@ -489,7 +545,7 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
                       names[i] ? std::char_traits<OLECHAR>::length(names[i]) : 0);
         CheckBus(sd_bus_message_close_container(call.get()), "names");
         CheckBus(sd_bus_message_append(call.get(), "u", lcid), "names");
-        return bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        return CallPeer(call, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             const void* data = nullptr;
@@ -498,8 +554,8 @@ HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR*
             if (size == count * sizeof(DISPID)) std::memcpy(ids, data, size);
             return hr;
         });
-    } catch (const BusError&) {
-        return E_INVALIDARG;
+    } catch (const BusError& error) {
+        return WriteFailure(error);
     }
 }
 
@@ -523,7 +579,7 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
                                              named * sizeof(DISPID)),
                  "invoke");
         CheckBus(sd_bus_message_append(call.get(), "b", result != nullptr), "invoke");
-        return bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        return CallPeer(call, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             Variant value;
@@ -552,8 +608,8 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
                 *argError = badArg;
             return hr;
         });
-    } catch (const BusError&) {
-        return E_INVALIDARG;
+    } catch (const BusError& error) {
+        return WriteFailure(error);
     }
 }
 
@@ -565,14 +621,14 @@ HRESULT RemoteCall(const RemoteReference& target, REFIID iid, const char* member
         WriteIid(call.get(), iid);
         CheckBus(sd_bus_message_append(call.get(), "s", member), "call");
         WriteArgs(call.get(), args, directions, count, peer);
-        return bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        return CallPeer(call, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             ReadOuts(reply, args, directions, count, peer);
             return hr;
         });
-    } catch (const BusError&) {
-        return E_INVALIDARG;
+    } catch (const BusError& error) {
+        return WriteFailure(error);
     }
 }
 
@@ -583,7 +639,7 @@ HRESULT RemoteGetClassObject(const std::string& busName, REFCLSID clsid, REFIID 
     CheckBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
     WriteIid(call.get(), clsid);
     ComPtr<IUnknown> classObject;
-    HRESULT hr = bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+    HRESULT hr = CallPeer(call, [&](sd_bus_message* reply) {
         HRESULT hr = E_FAIL;
         CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
         const char* sender = sd_bus_message_get_sender(reply);
@@ -605,7 +661,7 @@ HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view d
         CheckBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
         WriteText(call.get(), displayName.data(), displayName.size());
         ComPtr<IUnknown> found;
-        HRESULT hr = bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        HRESULT hr = CallPeer(call, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             const char* sender = sd_bus_message_get_sender(reply);
@@ -672,7 +728,7 @@ std::vector<MonikerDescription> RemoteRunningObjectNames() {
             BusMessage whose = bus().NewCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                              "org.freedesktop.DBus", "GetNameOwner");
             CheckBus(sd_bus_message_append(whose.get(), "s", holderName.c_str()), "owner");
-            if (FAILED(bus().Call(whose, kCallTimeout,
+            if (FAILED(bus().Call(whose, kQuickCallTimeout,
                                   [&](sd_bus_message* reply) {
                                       const char* unique = nullptr;
                                       CheckBus(sd_bus_message_read(reply, "s", &unique), "owner");
@@ -683,7 +739,7 @@ std::vector<MonikerDescription> RemoteRunningObjectNames() {
                 continue;
             BusMessage call =
                 bus().NewCall(owner, kProcessPath, kRemoteInterface, "RunningObjectNames");
-            bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+            bus().Call(call, kQuickCallTimeout, [&](sd_bus_message* reply) {
                 for (auto& name : ReadMonikerDescriptions(reply)) names.push_back(std::move(name));
                 return S_OK;
             });
@@ -702,7 +758,7 @@ HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** p
         BusMessage call = NewObjectCall(Target(), "CreateInstance");
         WriteIid(call.get(), riid);
         ComPtr<IUnknown> created;
-        HRESULT hr = bus().Call(call, kCallTimeout, [&](sd_bus_message* reply) {
+        HRESULT hr = CallPeer(call, [&](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             created = ReadObjectReference(reply, riid, peer);
@@ -720,7 +776,7 @@ HRESULT ClassFactoryFacet::LockServer(BOOL lock) {
     try {
         BusMessage call = NewObjectCall(Target(), "LockServer");
         CheckBus(sd_bus_message_append(call.get(), "b", lock != FALSE), "lock");
-        return bus().Call(call, kCallTimeout, [](sd_bus_message* reply) {
+        return CallPeer(call, [](sd_bus_message* reply) {
             HRESULT hr = E_FAIL;
             CheckBus(sd_bus_message_read(reply, "i", &hr), "reply");
             return hr;
@@ -742,15 +798,18 @@ class IncomingCall {
     explicit IncomingCall(sd_bus_message* message) : message_(BusMessage::Share(message)) {
         const char* sender = sd_bus_message_get_sender(message);
         peer_ = sender ? sender : "";
+        if (sd_bus_message_get_cookie(message, &cookie_) < 0) cookie_ = 0;
     }
     IncomingCall(const IncomingCall&) = delete;
     IncomingCall& operator=(const IncomingCall&) = delete;
-    ~IncomingCall() {
-        if (!answered_) Fail(RPC_E_DISCONNECTED);
-    }
+    ~IncomingCall();
 
     sd_bus_message* Message() const { return message_.get(); }
     const std::string& Peer() const { return peer_; }
+    std::uint64_t Cookie() const { return cookie_; }
+    // The caller gave up waiting, or left.
+    void Cancel() { canceled_.store(true, std::memory_order_relaxed); }
+    bool Canceled() const { return canceled_.load(std::memory_order_relaxed); }
 
     // Sends the reply that write fills; a reply that cannot be written
     // becomes a failure.
@@ -761,8 +820,8 @@ class IncomingCall {
             BusMessage answer = BusConnection::Instance().NewReply(Message());
             write(answer.get());
             BusConnection::Instance().Send(answer);
-        } catch (const BusError&) {
-            Fail(E_FAIL);
+        } catch (const BusError& error) {
+            Fail(error.Error() == EMSGSIZE ? kMessageTooLarge : E_FAIL);
         } catch (const std::bad_alloc&) {
             Fail(E_OUTOFMEMORY);
         } catch (const HResultError& error) {
@@ -780,9 +839,67 @@ class IncomingCall {
   private:
     BusMessage message_;
     std::string peer_;
+    std::uint64_t cookie_ = 0;
+    std::atomic<bool> canceled_{false};
     bool answered_ = false;
 };
 using IncomingCallPtr = std::shared_ptr<IncomingCall>;
+
+// The calls of other processes that have not been answered yet, so that a
+// caller that gives up, or leaves, cancels them.
+class RunningCalls {
+  public:
+    void Add(const IncomingCallPtr& call) {
+        std::lock_guard lock(mutex_);
+        calls_[{call->Peer(), call->Cookie()}] = call;
+    }
+    void Remove(const IncomingCall& call) {
+        std::lock_guard lock(mutex_);
+        auto found = calls_.find({call.Peer(), call.Cookie()});
+        if (found != calls_.end() && found->second.expired()) calls_.erase(found);
+    }
+    void Cancel(const std::string& peer, std::uint64_t cookie) {
+        std::lock_guard lock(mutex_);
+        auto found = calls_.find({peer, cookie});
+        if (found == calls_.end()) return;
+        if (auto call = found->second.lock()) call->Cancel();
+    }
+    void CancelAllOf(const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        for (auto it = calls_.lower_bound({peer, 0}); it != calls_.end() && it->first.first == peer;
+             ++it)
+            if (auto call = it->second.lock()) call->Cancel();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::pair<std::string, std::uint64_t>, std::weak_ptr<IncomingCall>> calls_;
+};
+
+RunningCalls& runningCalls() {
+    static auto* calls = new RunningCalls;
+    return *calls;
+}
+
+void CancelCallsOf(const std::string& peer) { runningCalls().CancelAllOf(peer); }
+
+IncomingCall::~IncomingCall() {
+    if (!answered_) Fail(RPC_E_DISCONNECTED);
+    runningCalls().Remove(*this);
+}
+
+// The call from another process that the thread runs now.
+thread_local const IncomingCall* currentCall = nullptr;
+
+// Runs a call's work with the call as the thread's current one.
+std::function<void()> AsCurrentCall(IncomingCallPtr call, std::function<void()> work) {
+    runningCalls().Add(call);
+    return [call = std::move(call), work = std::move(work)] {
+        const IncomingCall* outer = std::exchange(currentCall, call.get());
+        work();
+        currentCall = outer;
+    };
+}
 
 // The interface of the object a call is for; for Invoke and GetIDsOfNames
 // it must be one whose IDispatch reaches its members.
@@ -872,6 +989,7 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
             helpFile.attach(exception.bstrHelpFile);
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
+                CheckPayload(WireSize(result) + ArgsSize(args->Views(), args->count(), true));
                 WriteValue(r, result, call->Peer());
                 WriteOuts(r, args->Views(), args->count(), call->Peer());
                 CheckBus(sd_bus_message_open_container(r, 'r', "qiaqaqaqu"), "reply");
@@ -981,6 +1099,12 @@ void OnIncomingCall(sd_bus_message* m) {
             throw HResultError(E_NOTIMPL);
         const std::string path = sd_bus_message_get_path(m);
         const std::string member = sd_bus_message_get_member(m);
+        if (path == kProcessPath && member == "Cancel") {
+            std::uint64_t cookie = 0;
+            CheckBus(sd_bus_message_read(m, "t", &cookie), "cancel");
+            runningCalls().Cancel(call->Peer(), cookie);
+            return;
+        }
         if (path == kProcessPath) {
             BusConnection::Instance().RunSoon(PrepareProcessCall(call, member));
             return;
@@ -999,7 +1123,7 @@ void OnIncomingCall(sd_bus_message* m) {
         }
         auto object = exports().FindHeld(id, call->Peer());
         if (!object || !object->identity) throw HResultError(CO_E_OBJNOTCONNECTED);
-        RunInApartment(object->home, PrepareObjectCall(call, member, object));
+        RunInApartment(object->home, AsCurrentCall(call, PrepareObjectCall(call, member, object)));
     } catch (const HResultError& error) {
         call->Fail(error.Hr());
     } catch (const BusError&) {
@@ -1023,4 +1147,16 @@ void StartServingRemoteCalls() {
     started.store(true, std::memory_order_release);
 }
 
+RemoteCallTimeout::RemoteCallTimeout(std::chrono::milliseconds timeout)
+    : previous_(std::exchange(callTimeout, timeout)) {}
+
+RemoteCallTimeout::~RemoteCallTimeout() { callTimeout = previous_; }
+
+std::chrono::milliseconds RemoteCallTimeout::Current() { return callTimeout; }
+
 }  // namespace com
+
+HRESULT CoTestCancel() {
+    if (!com::currentCall) return E_NOINTERFACE;
+    return com::currentCall->Canceled() ? RPC_E_CALL_CANCELED : RPC_S_CALLPENDING;
+}

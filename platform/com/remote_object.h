@@ -18,6 +18,7 @@
 // interface crosses once its description is registered (remote_interface.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -174,4 +175,31 @@ void RegisterRemoteInterface(REFIID iid, RemoteFacetFactory facet, bool dispatch
 // served; throws BusError when there is no session bus.
 void StartServingRemoteCalls();
 
+// How long a call to another process may take before it fails with
+// RPC_E_TIMEOUT. The default fits the longest synchronous request of the
+// suite (long documents go through StartTranslation, whose calls return at
+// once); a thread sets its own for the calls it makes while the object
+// lives. A call that runs out of time is cancelled in the callee.
+class RemoteCallTimeout {
+  public:
+    static constexpr std::chrono::milliseconds kDefault = std::chrono::minutes(5);
+
+    explicit RemoteCallTimeout(std::chrono::milliseconds timeout);
+    ~RemoteCallTimeout();
+    RemoteCallTimeout(const RemoteCallTimeout&) = delete;
+    RemoteCallTimeout& operator=(const RemoteCallTimeout&) = delete;
+
+    // What calls of this thread get now.
+    static std::chrono::milliseconds Current();
+
+  private:
+    std::chrono::milliseconds previous_;
+};
+
 }  // namespace com
+
+// For a method running a call from another process: RPC_E_CALL_CANCELED once
+// the caller gave up waiting or left the bus (the method should then stop
+// and return), RPC_S_CALLPENDING while it waits, E_NOINTERFACE on a thread
+// that runs no such call.
+HRESULT CoTestCancel();

@@ -1,5 +1,6 @@
 #include "platform/com/wire_value.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -117,6 +118,58 @@ void WriteArray(sd_bus_message* m, SAFEARRAY* array, VARTYPE elementType, const 
     CheckBus(sd_bus_message_close_container(m), "array");
     CheckBus(sd_bus_message_close_container(m), "array");
 }
+
+}  // namespace
+
+std::size_t WireSize(const VARIANT& v) {
+    // The type, the content's signature and their alignment.
+    constexpr std::size_t kValueOverhead = 32;
+    if (v.vt & VT_BYREF) {
+        if (!v.byref) return kValueOverhead;
+        return kValueOverhead + WireSize(dereferenced(v));
+    }
+    if (v.vt & VT_ARRAY) {
+        std::size_t size = 2 * kValueOverhead;
+        SAFEARRAY* array = v.parray;
+        void* data = nullptr;
+        if (!array || FAILED(SafeArrayAccessData(array, &data))) return size;
+        const VARTYPE elementType = v.vt & ~VT_ARRAY;
+        const UINT elementSize = SafeArrayGetElemsize(array);
+        LONG lower = 0, upper = -1;
+        SafeArrayGetLBound(array, 1, &lower);
+        SafeArrayGetUBound(array, 1, &upper);
+        const std::size_t count = upper >= lower ? std::size_t(upper - lower) + 1 : 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto* element = static_cast<const BYTE*>(data) + i * elementSize;
+            if (elementType == VT_VARIANT) {
+                size += WireSize(*reinterpret_cast<const VARIANT*>(element));
+            } else {
+                VARIANT view{};
+                view.vt = elementType;
+                std::memcpy(&view.llVal, element, std::min<std::size_t>(elementSize, 8));
+                size += WireSize(view);
+            }
+        }
+        SafeArrayUnaccessData(array);
+        return size;
+    }
+    switch (v.vt) {
+        case VT_BSTR:
+            return kValueOverhead + (v.bstrVal ? SysStringByteLen(v.bstrVal) : 0);
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            return kValueOverhead + 256;  // a bus name and an object number
+        default:
+            return kValueOverhead;
+    }
+}
+
+void CheckPayload(std::size_t bytes) {
+    if (bytes > kLongestPayload)
+        throw BusError("values larger than one message may carry", EMSGSIZE);
+}
+
+namespace {
 
 // Writes the content of a value that is not by reference.
 void WriteContent(sd_bus_message* m, const VARIANT& v, const std::string& peer) {

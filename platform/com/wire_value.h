@@ -5,6 +5,7 @@
 // carries what it refers to; the receiver keeps it in storage of its own.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/com/bus_connection.h"
@@ -13,6 +14,19 @@
 namespace com {
 
 enum class ArgDirection : unsigned char { In, Out, InOut };
+
+// The most the values of one message may take. D-Bus refuses an array over
+// 64 MiB, and the bus daemon drops the connection of a process that sends
+// one; a message's arguments are one array. A message over it is not sent:
+// its call fails alone with kMessageTooLarge.
+inline constexpr std::size_t kLongestPayload = 60u << 20;
+inline constexpr HRESULT kMessageTooLarge = HRESULT_FROM_WIN32(ERROR_MESSAGE_EXCEEDS_MAX_SIZE);
+
+// An upper bound of the bytes v takes in a message (what it refers to and
+// what its array holds included).
+std::size_t WireSize(const VARIANT& v);
+// Throws BusError (EMSGSIZE) when values of `bytes` cannot cross in one message.
+void CheckPayload(std::size_t bytes);
 
 // Writes v as "(qv)". An [out] by-reference value is written as the empty
 // value of its type: what it refers to may be uninitialised. Interface

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -27,10 +28,42 @@ std::string TemporaryName() {
     return name;
 }
 
+bool IsTemporaryName(const std::string& name) {
+    return name.size() > 8 && name.starts_with(".zt-") && name.ends_with(".tmp");
+}
+
+// A writer holds this lock on its temporary file from its creation to its
+// end, so a temporary file nobody holds it on was left by a writer that died.
+// The byte lies past any content, where no other lock of ours goes.
+bool LockTemporary(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = std::numeric_limits<off_t>::max() - 1;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
 }  // namespace
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::filesystem::path path = it->path();
+        if (!IsTemporaryName(path.filename().string())) continue;
+        UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat status;
+        if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        // Taken, the lock keeps a writer that has just made the file from using
+        // it: that writer picks another name.
+        if (LockTemporary(fd.get())) ::unlink(path.c_str());
+    }
+}
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
     if (target_.filename().empty()) throw FileSystemError(EISDIR, "Cannot save", target_);
+    RemoveStaleTemporaryFiles(target_.parent_path());
     // A replaced file keeps its permissions; a new one gets the umask's.
     struct stat status;
     bool existing = ::stat(target_.c_str(), &status) == 0;
@@ -39,6 +72,9 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
         temporary_ = target_.parent_path() / TemporaryName();
         fd_.reset(file_calls::CreateNew(temporary_.c_str(), O_WRONLY | O_CLOEXEC, mode));
         if (!fd_ && errno != EEXIST) break;
+        // Lost to a cleaner that took the file for a stale one: it removes it.
+        // (Where the system has no such locks, no cleaner removes anything.)
+        if (fd_ && !LockTemporary(fd_.get()) && (errno == EAGAIN || errno == EACCES)) fd_.reset();
     }
     if (!fd_) throw FileSystemError(errno, "Cannot create a temporary file for", target_);
     if (existing && ::fchmod(fd_.get(), mode) != 0) Fail(errno, "Cannot set the permissions of");

@@ -56,4 +56,9 @@ class AtomicFileWriter {
     bool committed_ = false;
 };
 
+// Removes the temporary files of writers that died before they finished
+// (killed, or the machine stopped) from a folder; the files of live writers
+// stay. Each writer does this for its target's folder before it starts.
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
+
 }  // namespace win32

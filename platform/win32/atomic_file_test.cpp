@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "platform/win32/file_fault_for_tests.h"
@@ -184,6 +188,41 @@ TEST(AtomicFile, EachFailedStepLeavesTheFolderAsItWas) {
             ExpectSaved(dir.Path(), before, fault, name, content);
         });
     }
+}
+
+// A writer killed before its commit leaves its temporary file; the next save
+// into that folder removes it (so they never pile up), and leaves the
+// temporary files of live writers and files that only look alike.
+TEST(AtomicFile, TemporaryFilesOfKilledWritersGoAtTheNextSave) {
+    TempDir dir;
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            AtomicFileWriter writer(dir / "user.dic");
+            writer.Write("half");
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);  // the last one's
+    WriteText(dir / ".zt-notes.txt", "mine");
+    AtomicFileWriter live(dir / "other.dic");
+    live.Write("in progress");
+    {
+        AtomicFileWriter writer(dir / "user.dic");
+        writer.Write("whole");
+        writer.Commit();
+    }
+    EXPECT_EQ(FolderContents(dir.Path()),
+              (std::map<std::string, std::string>{
+                  {".zt-notes.txt", "mine"},
+                  {live.TemporaryPath().filename().string(), "in progress"},
+                  {"user.dic", "whole"}}));
+    live.Commit();
+    EXPECT_EQ(ReadText(dir / "other.dic"), "in progress");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/lexical/sentence_lexical_step.h"
 #include "ej-engine/rewriting/rewriting_chain.h"
+#include "ej-engine/transfer/text_patterns.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
 #include "engine-server/pipeline/measure_unit_splitter.h"
@@ -58,8 +59,11 @@ std::vector<std::vector<Token>> LexicalChartDriver::Sentences(const std::u16stri
 
 LexicalChartResult LexicalChartDriver::BuildChart(const std::vector<Token>& sentence) {
     LexicalChartResult result;
+    // As the engine starts its sessions: pruning keeps the readings of the preferred one's class.
+    ej::SessionStart start;
+    start.settings.sameWordClass = ej::WordClassMatches;
     ej::SentenceLexicalStep step = ej::RunSentenceLexicalStep(
-        ej::ClassifySentence(services_, dictionary_, sentence), services_, dictionary_, {},
+        ej::ClassifySentence(services_, dictionary_, sentence), services_, dictionary_, start,
         [&result](std::string_view word, std::uint32_t) {
             result.unknownWords.emplace_back(AnsiToUtf8(word));
         });

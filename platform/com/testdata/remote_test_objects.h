@@ -32,7 +32,13 @@ inline constexpr DISPID MakeChild = 10;
 // composed with the file moniker of the path.
 inline constexpr DISPID RegisterRunning = 11;
 inline constexpr DISPID RevokeRunning = 12;
-inline constexpr DISPID Crash = 13;  // the server process dies during the call
+inline constexpr DISPID Crash = 13;   // the server process dies during the call
+inline constexpr DISPID Repeat = 14;  // a BSTR of that many "x"
+// Runs until its caller gives up (at most 20 s); Canceled counts the runs
+// that heard it, Spinning the runs going on.
+inline constexpr DISPID Spin = 15;
+inline constexpr DISPID Canceled = 16;
+inline constexpr DISPID Spinning = 17;
 }  // namespace RemoteTestDispId
 
 // {2E5A9C71-4B3D-4F8E-A1C2-7D9E0F1A2B40}

@@ -3,6 +3,8 @@
 // It ends when its last object is released.
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/moniker.h"
+#include "platform/com/remote_object.h"
 #include "platform/com/server_module.h"
 #include "platform/com/testdata/remote_test_objects.h"
 #include "platform/win32/message_queue.h"
@@ -27,6 +30,8 @@ ModuleLock& ServerModuleLock() {
 }
 
 DWORD mainThread = 0;
+std::atomic<std::int32_t> canceledSpins{0};
+std::atomic<std::int32_t> spinning{0};
 
 class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
   public:
@@ -163,6 +168,53 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              DISPATCH_METHOD,
              {},
              [](RemoteTestObject&, DispatchCall&) -> HRESULT { std::_Exit(3); }},
+            {u"Repeat",
+             Repeat,
+             DISPATCH_METHOD,
+             {{VT_I4}},
+             [](RemoteTestObject&, DispatchCall& call) {
+                 const auto length = static_cast<UINT>(call.args[0].lVal);
+                 BSTR text = SysAllocStringLen(nullptr, length);
+                 if (!text) return E_OUTOFMEMORY;
+                 std::fill_n(text, length, u'x');
+                 call.result.vt = VT_BSTR;
+                 call.result.bstrVal = text;
+                 return S_OK;
+             }},
+            {u"Spin",
+             Spin,
+             DISPATCH_METHOD,
+             {},
+             [](RemoteTestObject&, DispatchCall&) {
+                 const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                 ++spinning;
+                 HRESULT hr = S_OK;
+                 while (hr == S_OK && std::chrono::steady_clock::now() < end) {
+                     if (CoTestCancel() == RPC_E_CALL_CANCELED) {
+                         ++canceledSpins;
+                         hr = RPC_E_CALL_CANCELED;
+                     }
+                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 }
+                 --spinning;
+                 return hr;
+             }},
+            {u"Canceled",
+             Canceled,
+             DISPATCH_PROPERTYGET,
+             {},
+             [](RemoteTestObject&, DispatchCall& call) {
+                 call.result = Variant(canceledSpins.load());
+                 return S_OK;
+             }},
+            {u"Spinning",
+             Spinning,
+             DISPATCH_PROPERTYGET,
+             {},
+             [](RemoteTestObject&, DispatchCall& call) {
+                 call.result = Variant(spinning.load());
+                 return S_OK;
+             }},
             {u"MakeChild",
              MakeChild,
              DISPATCH_METHOD,
