@@ -54,5 +54,5 @@ int jemtenv_tm_file_init(int mode, const char* inputFile, const char* memoryName
 int jemtenv_tm_file_process_data(int step) { return jemt_tm_file_process_data(step); }
 int jemtenv_tm_file_close() { return jemt_tm_file_close(); }
 int jemtenv_tm_get_dic_info_full(void** list, int* count) {
-    return jemt_tm_get_dic_info_full(list, count);
+    return jemt_tm_get_dic_info_full(count, list);
 }
