@@ -48,6 +48,8 @@ JE_LOOKUP = JE_TRANSFER_RULES + JE_BASE + ["je-engine/lookup/"]
 # dictionaries' transliteration.
 JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
 # The exported library starts and wires every part of the core.
+JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
+JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
 JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + ["je-engine/layout/", "je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
@@ -99,6 +101,8 @@ LAYERS = {
     "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
     "je-engine/lookup/": (JE_LOOKUP, False),
     "je-engine/morphology/": (JE_MORPHOLOGY, False),
+    "je-engine/structure/": (JE_STRUCTURE, False),
+    "je-engine/ordering/": (JE_ORDERING, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

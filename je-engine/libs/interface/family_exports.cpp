@@ -457,7 +457,7 @@ int mt_tm_get_dic_info_simple(int pair, int* out) {
 }
 int mt_tm_get_dic_info_full(int pair, void** list, int* count) {
     return Forward(pair, kRefresh,
-                   [&](int p) { return MT_CORE(p, jemt_tm_get_dic_info_full, list, count); });
+                   [&](int p) { return MT_CORE(p, jemt_tm_get_dic_info_full, count, list); });
 }
 int mt_tm_make_tgt(int pair, const char* source, char** out, const char* similarSource,
                    const char* similarTarget) {
