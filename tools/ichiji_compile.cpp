@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/rules/lexical_table.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
         unload_lextbl(table);
     }
     const ichiji_compiler::PropertyNames properties(std::move(names));
-    return ichiji_compiler::ichiji_compile_file(argv[1], argv[2], properties, std::cout) == 0 ? 0 : 1;
+    return ichiji_compiler::ichiji_compile_file(argv[1], argv[2], properties, std::cout,
+                                                std::string_view(argv[1]).ends_with(".utf8")) == 0 ? 0 : 1;
 }

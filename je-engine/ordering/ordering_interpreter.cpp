@@ -550,8 +550,11 @@ int OrderingInterpreter::ichiod_action(std::string_view text) {
         const std::size_t comma = rest.find(',');
         if (comma != std::string_view::npos) {
             const std::string_view targetText = SkipBlanks(rest.substr(0, comma));
+            // A reference names its base word alone: a bare base will do.
+            std::string asReference(targetText);
+            if (asReference.find_first_of(".%") == std::string::npos) asReference += ".sw";
             ItemReference reference;
-            const int form = ivget(targetText, reference);
+            const int form = ivget(asReference, reference);
             if (form == 0 || form == 1) {
                 target = BaseWord(reference);
             } else {

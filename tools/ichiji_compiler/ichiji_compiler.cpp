@@ -8,6 +8,8 @@
 
 #include "je-engine/rules/pyacc.h"
 #include "platform/win32/atomic_file.h"
+#include "platform/win32/codepage.h"
+#include <sstream>
 
 namespace ichiji_compiler {
 namespace {
@@ -78,7 +80,7 @@ class GroupReader {
                     return Fail(error, "*** and/or error\n");
                 }
             }
-            if (at < text_.size() && text_[at] == '(') {
+            while (at < text_.size() && text_[at] == '(') {
                 if (open) return Fail(error, "*** too deep nest\n");
                 open = true;
                 firstInParens = true;
@@ -136,7 +138,7 @@ class GroupReader {
         if (at >= text_.size() || text_[at] != '=') return Fail(error, "*** condition error\n");
         ++at;
         const std::size_t valueFrom = at;
-        while (at < text_.size() && std::string_view(";,&|)[]").find(text_[at]) == std::string_view::npos) ++at;
+        while (at < text_.size() && std::string_view(";,&|)[]/").find(text_[at]) == std::string_view::npos) ++at;
         const std::string_view value = text_.substr(valueFrom, at - valueFrom);
         if (value.empty()) return Fail(error, "*** property value error\n");
         if (name.size() > kPropertyNameChars) return Fail(error, "*** property name too long\n");
@@ -464,13 +466,18 @@ void RuleFile::PrintStatistics(std::ostream& out) const {
 }
 
 int ichiji_compile_file(const std::filesystem::path& source, const std::filesystem::path& output,
-                        const PropertyNames& names, std::ostream& messages) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
+                        const PropertyNames& names, std::ostream& messages, bool utf8Source) {
+    std::ifstream file(source, std::ios::binary);
+    if (!file) {
         messages << "*** [isetcmb] Cannot open source file (" << source.string() << ")\n";
         return -1;
     }
-    RuleFile file;
+    // The rules are EUC-JP, as the texts they are compared with; a source
+    // may be written in UTF-8.
+    std::stringstream raw;
+    raw << file.rdbuf();
+    std::istringstream in(utf8Source ? WideToMultiByte(20932, Utf8ToUtf16(raw.str())) : raw.str());
+    RuleFile rules;
     std::string pending;
     int section = 0;
     int line = 0;
@@ -483,9 +490,9 @@ int ichiji_compile_file(const std::filesystem::path& source, const std::filesyst
         if (result.parenthesesRemoved) messages << "line=" << line << '\n' << pending << '\n';
         pending.clear();
         if (result.code.empty()) return true;
-        if (!file.Store(section, result.code)) {
+        if (!rules.Store(section, result.code)) {
             messages << "*** [isetcmb] rlhead overflow. Increase RLHEADSIZE in isetcmb\n";
-            file.PrintStatistics(messages);
+            rules.PrintStatistics(messages);
             return false;
         }
         return true;
@@ -533,7 +540,7 @@ int ichiji_compile_file(const std::filesystem::path& source, const std::filesyst
         }
     }
     if (!store()) return -1;
-    const std::vector<std::uint8_t> bytes = file.Bytes();
+    const std::vector<std::uint8_t> bytes = rules.Bytes();
     try {
         win32::AtomicFileWriter out(output);
         out.Write(std::as_bytes(std::span(bytes)));
@@ -542,7 +549,7 @@ int ichiji_compile_file(const std::filesystem::path& source, const std::filesyst
         messages << "*** [isetcmb] Cannot open output file (" << output.string() << ")\n";
         return -1;
     }
-    file.PrintStatistics(messages);
+    rules.PrintStatistics(messages);
     return 0;
 }
 

@@ -65,6 +65,7 @@ class RuleFile {
 
 // 0 when the output was written, -1 after a message on `messages`.
 int ichiji_compile_file(const std::filesystem::path& source, const std::filesystem::path& output,
-                        const PropertyNames& names, std::ostream& messages);
+                        const PropertyNames& names, std::ostream& messages,
+                        bool utf8Source = false);
 
 }  // namespace ichiji_compiler

@@ -1,0 +1,240 @@
+// The compiler writes what the word-order reader and interpreter read: rules
+// compiled from source run over small lattices and score their arcs.
+#include "tools/ichiji_compiler/ichiji_compiler.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "je-engine/ordering/arc_score.h"
+#include "je-engine/ordering/ichiji_dic.h"
+#include "je-engine/ordering/ordering_interpreter.h"
+#include "je-engine/rules/property_area.h"
+
+namespace {
+
+using ichiji_compiler::PropertyNames;
+using ichiji_compiler::RuleResult;
+
+struct Word {
+    const char* surface;
+    const char* pos;
+};
+
+// Start, the words, the end; links given as pairs.
+class Lattice {
+  public:
+    Lattice(std::initializer_list<Word> words, std::initializer_list<std::pair<int, int>> links) {
+        area_ = std::make_unique<PropArea>();
+        prop_area_reset(*area_);
+        lattice.area = area_.get();
+        lattice.words.emplace_back();
+        int start = 1;
+        for (const Word& word : words) {
+            je::OrderWord w;
+            w.surface = word.surface;
+            w.pos = word.pos;
+            w.start = static_cast<std::uint8_t>(start);
+            w.length = static_cast<std::uint8_t>(w.surface.size());
+            lattice.words.push_back(w);
+        }
+        lattice.words.emplace_back();  // the end
+        for (const auto& [from, to] : links) lattice.Link(from, to);
+    }
+    int End() const { return lattice.count() - 1; }
+    std::uint8_t Score(int from, int to) const {
+        return lattice.words[static_cast<std::size_t>(from)]
+            .scores[static_cast<std::size_t>(lattice.SuccessorPlace(from, to))];
+    }
+    je::OrderLattice lattice;
+
+  private:
+    std::unique_ptr<PropArea> area_;
+};
+
+std::vector<std::uint8_t> Body(const std::string& text) {
+    RuleResult result;
+    std::ostringstream notes;
+    EXPECT_TRUE(ichiji_compiler::ichiji_compile_rule(text, PropertyNames({}), result, notes))
+        << result.error << notes.str();
+    if (result.code.size() < 2) return {};
+    return {result.code.begin() + 2, result.code.end()};
+}
+
+// Runs a rule on every word of the lattice, as the ordering pass does.
+void RunRule(Lattice& words, const std::string& rule,
+             je::OrderSetting setting = {}) {
+    je::OrderingInterpreter interpreter(words.lattice, nullptr, std::move(setting));
+    interpreter.Prepare();
+    const auto body = Body(rule);
+    for (const int w : interpreter.Tree().WalkOrder()) interpreter.ApplyRule(body, w);
+}
+
+TEST(IchijiRules, ScoreTheArcsOfTheMatchedPaths) {
+    struct Case {
+        const char* rule;
+        std::pair<int, int> arc;
+        std::uint8_t score;
+    };
+    // 1 a, 2 b, 3 ab (a b and ab side by side), 4 the end.
+    const Case cases[] = {
+        {"if (*[sw=a] & *+1[sw=b]) then inc(4);", {1, 2}, 0x24},
+        {"if (*[sw=a] & *+1[sw=c]) then inc(4);", {1, 2}, 0},
+        {"if (*[sw=b]) then dec(2);", {1, 2}, 0},  // a one-word path has no arc
+        {"if (*[sw=b] & *-1[sw=a]) then dec(2);", {1, 2}, 0x12},
+        {"if (*[sw=ab]) then set(*,5);", {0, 3}, 0x05},
+        {"if (*[sw=ab]) then -set(*,5);", {0, 1}, 0x05},
+        {"if (*[sw=ab]) then -set(*,5);", {0, 3}, 0},
+        {"if (*[sw=a] & *+1[pos=x*]) then inc(1); else dec(1);", {1, 2}, 0x21},
+        {"if (*[sw=a] & *+1[pos=y]) then inc(1); else set(*,^);", {0, 1}, 0x40},
+        {"if (O & *[sw=a]) then inc(2);", {0, 1}, 0},
+        {"if (F) then inc(2); else inc(3);", {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        Lattice words({{"a", "x1"}, {"b", "x2"}, {"ab", "x3"}},
+                      {{0, 1}, {1, 2}, {2, 4}, {0, 3}, {3, 4}});
+        RunRule(words, c.rule);
+        if (c.arc.first == c.arc.second) continue;
+        EXPECT_EQ(words.Score(c.arc.first, c.arc.second), c.score) << c.rule;
+    }
+}
+
+TEST(IchijiRules, TargetsAndCompetingArcs) {
+    // 0 -> 1 a -> 2 b -> 5; 0 -> 3 c -> 2; 0 -> 4 d -> 5
+    Lattice words({{"a", "p"}, {"b", "q"}, {"c", "p"}, {"d", "r"}},
+                  {{0, 1}, {1, 2}, {0, 3}, {3, 2}, {2, 5}, {0, 4}, {4, 5}});
+    RunRule(words, "if (*[sw=b]) then inc(*,3);");
+    EXPECT_EQ(words.Score(1, 2), 0x23);
+    EXPECT_EQ(words.Score(3, 2), 0x23);
+    EXPECT_EQ(words.Score(0, 1), 0);
+    RunRule(words, "if (*[sw=a]) then -dec(*,2);");
+    EXPECT_EQ(words.Score(0, 1), 0);
+    EXPECT_EQ(words.Score(0, 3), 0x12);
+    EXPECT_EQ(words.Score(0, 4), 0x12);
+}
+
+TEST(IchijiRules, SettingsAndVariables) {
+    Lattice words({{"a", "p"}}, {{0, 1}, {1, 2}});
+    RunRule(words, "if ($MODE=\"on\") then set(*,7);",
+            [](std::string_view name) -> std::optional<std::string> {
+                if (name == "MODE") return "on";
+                return std::nullopt;
+            });
+    EXPECT_EQ(words.Score(0, 1), 0x07);
+    RunRule(words, "if ($OTHER=\"on\") then set(*,3);");
+    EXPECT_EQ(words.Score(0, 1), 0x07);
+}
+
+TEST(IchijiRules, TheNoCandidateFormHoldsForAWordWithoutCompetitors) {
+    // a and b compete after the start; c stands alone after a.
+    Lattice words({{"a", "p"}, {"b", "p"}, {"c", "p"}}, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}});
+    RunRule(words, "if (*[sw=c] & *[-/]) then set(*,2);");
+    RunRule(words, "if (*[sw=a] & *[-/]) then set(*,4);");
+    RunRule(words, "if (*[sw=a] & *[+sw=b]) then set(*,6);");
+    EXPECT_EQ(words.Score(1, 3), 0x02);
+    EXPECT_EQ(words.Score(0, 1), 0x06);
+}
+
+TEST(IchijiCompiler, ErrorsOfBracketGroups) {
+    struct Case {
+        const char* rule;
+        const char* error;  // part of the message; empty when it compiles
+    };
+    const Case cases[] = {
+        {"if (*[/]) then NUL;", ""},
+        {"if (*[pos=n/]) then NUL;", "no candidate"},
+        {"if (*[pos=n]x) then NUL;", "Syntax error in ichiji"},
+        {"if (*[pos=n][sw=a]) then NUL;", ""},
+        {"if (*[longname=a]) then NUL;", "too long"},
+        {"if (*[.pos=a]) then NUL;", "property name error"},
+        {"if (*[zzz=a]) then NUL;", "undefined property name"},
+        {"if (*[pos=]) then NUL;", "property value error"},
+        {"if (*[pos a]) then NUL;", "condition error"},
+        {"if (*[((pos=a))]) then NUL;", "too deep nest"},
+    };
+    for (const Case& c : cases) {
+        RuleResult result;
+        std::ostringstream notes;
+        const bool ok = ichiji_compiler::ichiji_compile_rule(c.rule, PropertyNames({}), result, notes);
+        if (*c.error == 0) {
+            EXPECT_TRUE(ok) << c.rule << ": " << result.error;
+        } else {
+            EXPECT_FALSE(ok) << c.rule;
+            EXPECT_NE(result.error.find(c.error), std::string::npos) << c.rule << ": " << result.error;
+        }
+    }
+}
+
+TEST(IchijiCompiler, TwoGroupsMakeOneRecordAndAndMakesTwo) {
+    const auto one = Body("if (*[pos=n][sw=a]) then NUL;");
+    const auto two = Body("if (*[pos=n] & *[sw=a]) then NUL;");
+    const auto records = [](const std::vector<std::uint8_t>& body) {
+        return std::count(body.begin(), body.end(), '%');
+    };
+    EXPECT_EQ(records(one), 1);
+    EXPECT_EQ(records(two), 2);
+}
+
+class IchijiFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("ichiji_test_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    int Compile(const std::string& source, std::string* messages = nullptr) {
+        std::ofstream(folder_ / "rules.src") << source;
+        std::ostringstream out;
+        const int result = ichiji_compiler::ichiji_compile_file(folder_ / "rules.src", folder_ / "ichij.dic",
+                                                                PropertyNames({}), out);
+        if (messages) *messages = out.str();
+        return result;
+    }
+    std::vector<std::uint8_t> Output() {
+        std::ifstream in(folder_ / "ichij.dic", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(IchijiFile, ACommentOnlySourceWritesTheHeaderAlone) {
+    ASSERT_EQ(Compile("/* nothing */\n\n   /* still nothing\n"), 0);
+    const auto bytes = Output();
+    ASSERT_EQ(bytes.size(), 96u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "V1.2/4/32000");
+    EXPECT_TRUE(std::all_of(bytes.begin() + 16, bytes.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(IchijiFile, SectionsAndJoinedLinesReachTheReader) {
+    ASSERT_EQ(Compile("@O1 if (*[sw=a]) then inc(1);\n#if (*[sw=b])\n then inc(2);\n@O2\n"
+                      "if (*[sw=a]) then\n dec(1);\n@F if (S) then ABT;\n@O1 if (E) then NUL;\n"),
+              0);
+    je::IchijiDic dic;
+    ASSERT_EQ(dic.LoadBytes(Output()), 0);
+    EXPECT_EQ(dic.RuleCount(0), 3);  // the later @O1 rule joins its section
+    EXPECT_EQ(dic.RuleCount(1), 1);
+    EXPECT_EQ(dic.RuleCount(2), 1);
+    Lattice words({{"a", "p"}, {"b", "q"}}, {{0, 1}, {1, 2}, {2, 3}});
+    je::OrderingInterpreter interpreter(words.lattice, nullptr, {});
+    interpreter.ichiji_order_sentence(dic);
+    EXPECT_EQ(words.Score(0, 1), 0);     // inc(1) by the common rule, dec(1) by the final
+    EXPECT_EQ(words.Score(1, 2), 0);     // one-word paths: no arcs
+}
+
+TEST_F(IchijiFile, FailuresWriteNothing) {
+    std::string messages;
+    EXPECT_EQ(Compile("if (*[pos=n/]) then NUL;\n", &messages), -1);
+    EXPECT_NE(messages.find("yacc error"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "ichij.dic"));
+    std::string many;
+    for (int i = 0; i < 1001; ++i) many += "if (S) then NUL;\n#";
+    EXPECT_EQ(Compile(many, &messages), -1);
+    EXPECT_NE(messages.find("rlhead overflow"), std::string::npos);
+}
+
+}  // namespace
