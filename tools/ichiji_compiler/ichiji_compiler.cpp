@@ -383,6 +383,59 @@ int PropertyNames::Number(std::string_view name) const {
     return -1;
 }
 
+bool CompileTerms(std::string_view text, const PropertyNames& names,
+                  std::vector<std::uint16_t>& words, std::string& values, std::string& error) {
+    Run run;
+    const std::string group = std::string(text) + "]";
+    std::size_t at = 0;
+    GroupReader reader(group, names, run);
+    if (!reader.Read(at, 0, error)) {
+        if (error == "undefined") error = "undefined property name <" + std::string(text) + ">";
+        return false;
+    }
+    if (at != group.size()) {
+        error = "*** Syntax error <" + std::string(text) + ">";
+        return false;
+    }
+    words.assign(run.words.begin() + 1, run.words.end());
+    values = run.values;
+    return true;
+}
+
+std::string KindName(int kind, const std::vector<std::string>& table) {
+    if (kind >= kFirstBuiltIn && kind < kFirstBuiltIn + static_cast<int>(std::size(kBuiltIn)))
+        return kBuiltIn[kind - kFirstBuiltIn];
+    if (kind >= 0 && static_cast<std::size_t>(kind) < table.size()) return table[static_cast<std::size_t>(kind)];
+    return "?" + std::to_string(kind);
+}
+
+std::string TermsText(const std::vector<std::uint16_t>& words, std::string_view values,
+                      const std::vector<std::string>& kindNames) {
+    std::vector<std::uint16_t> terms;
+    for (const std::uint16_t word : words) {
+        if ((word & 0xFF) == 0 || terms.size() >= kMaxWords) break;
+        terms.push_back(word);
+    }
+    if (terms.empty()) return words.empty() || (words[0] & kNegated) == 0 ? "" : "/";
+    std::string out;
+    const auto own = [&](std::size_t i) { return i >= terms.size() || (terms[i] & kOwnGroup) != 0; };
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        const std::uint16_t term = terms[i];
+        if (i > 0) out += (term & kOr) != 0 ? "|" : "&";
+        if ((term & kOwnGroup) != 0 && !own(i + 1)) out += '(';
+        out += KindName((term >> 8) & 0x1F, kindNames);
+        if ((term & kNegated) != 0) out += '!';
+        out += '=';
+        const std::size_t offset = (term & 0xFF) - 1u;
+        if (offset < values.size()) {
+            const std::size_t end = values.find('\0', offset);
+            out += values.substr(offset, end == std::string_view::npos ? values.npos : end - offset);
+        }
+        if ((term & kOwnGroup) == 0 && own(i + 1)) out += ')';
+    }
+    return out;
+}
+
 bool ichiji_compile_rule(std::string_view text, const PropertyNames& names, RuleResult& result,
                          std::ostream& notes) {
     result = RuleResult{};

@@ -30,6 +30,17 @@ class PropertyNames {
     std::vector<std::string> table_;
 };
 
+// The condition words of one term list ("pos=n&(sw=a|sw=b)"), their values
+// NUL-terminated in `values` (a word's low byte is its value's offset + 1),
+// ended by an end mark when fewer than ten; false with `error`.
+bool CompileTerms(std::string_view text, const PropertyNames& names,
+                  std::vector<std::uint16_t>& words, std::string& values, std::string& error);
+// The term list back in source form.
+std::string TermsText(const std::vector<std::uint16_t>& words, std::string_view values,
+                      const std::vector<std::string>& kindNames);
+// The name of a term kind: 0-22 from `table`, 23-31 built in.
+std::string KindName(int kind, const std::vector<std::string>& table);
+
 struct RuleResult {
     std::vector<std::uint8_t> code;  // the whole record, length first; empty for an empty rule
     std::string error;               // on failure
