@@ -56,7 +56,18 @@ void SourceWordMerge::CopyProperties(std::int16_t from, std::int16_t* to) {
     std::string text;
     if (prop_get(area_, from, "", text) != 0) return;
     for (const auto& [name, value] : Groups(text))
-        prop_update(area_, to, name.c_str(), value.c_str(), kPropSetWhenAbsent);
+        prop_update(area_, to, name.c_str(), value.c_str(), kPropReplace);
+}
+
+void SourceWordMerge::RunOnItem(const MergeItem& item, std::int16_t* wordCell, const MergeItem* caseItem) {
+    // The program reads and changes a copy of the item's properties, which
+    // the word then takes.
+    std::int16_t work = -1;
+    CopyProperties(item.props, &work);
+    steps_ = 0;
+    merge_control(0, &work, caseItem);
+    CopyProperties(work, wordCell);
+    prop_delete_current(area_, &work);
 }
 
 bool SourceWordMerge::Expand(std::size_t& at, std::string& out) const {
@@ -209,12 +220,10 @@ int SourceWordMerge::merge_group(const std::vector<MergeItem>& items, std::size_
     word.props = -1;
     for (auto& s : slots_) s.clear();
     std::fill(std::begin(set_), std::end(set_), false);
-    steps_ = 0;
-    CopyProperties(head.props, &word.props);
     const MergeItem* caseItem = nullptr;
     const MergeItem* punctuation = nullptr;
     const MergeItem* other = nullptr;
-    merge_control(0, &word.props, caseItem);
+    RunOnItem(head, &word.props, caseItem);
     int groupEnd = head.start + head.length;
     std::size_t i = first + 1;
     for (; i < items.size() && items[i].merge != 0; ++i) {
@@ -242,9 +251,7 @@ int SourceWordMerge::merge_group(const std::vector<MergeItem>& items, std::size_
             groupEnd += item.length;
             word.length = static_cast<std::uint8_t>(word.length + item.length);
         }
-        CopyProperties(item.props, &word.props);
-        steps_ = 0;
-        merge_control(0, &word.props, caseItem);
+        RunOnItem(item, &word.props, caseItem);
     }
     for (const KeyRule& rule : rules_.Keys()) {
         if (!KeyHolds(rule, 0, caseItem) || !KeyHolds(rule, 1, other) || !KeyHolds(rule, 2, punctuation)) continue;

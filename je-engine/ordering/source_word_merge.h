@@ -47,6 +47,7 @@ class SourceWordMerge {
     bool Expand(std::size_t& at, std::string& out) const;
     bool KeyHolds(const KeyRule& rule, int key, const MergeItem* item) const;
     void CopyProperties(std::int16_t from, std::int16_t* to);
+    void RunOnItem(const MergeItem& item, std::int16_t* wordCell, const MergeItem* caseItem);
 
     const FilterRules& rules_;
     PropArea& area_;
