@@ -46,7 +46,9 @@ bool Parse(std::span<const std::uint8_t> code, Parsed& out) {
         out.groups.push_back(std::move(group));
     }
     out.values.assign(reinterpret_cast<const char*>(body.data() + at), body.size() - at);
-    out.values.push_back('\0');
+    // A term's offset reaches at most 255 bytes in and its value runs to a
+    // NUL: both are there whatever the record says.
+    out.values.append(257, '\0');
     return true;
 }
 
