@@ -17,8 +17,14 @@ namespace {
 je::OrderLattice FixedLattice(PropArea* area) {
     je::OrderLattice lattice;
     lattice.area = area;
-    const char* const surfaces[] = {"", "\xC5\xEC\xB5\xFE\xC5\xD4", "\xC5\xEC\xB5\xFE", "\xC5\xD4",
-                                    "\xA4\xCB", "\xA4\xCF", "\xA4\xCB\xA4\xCF", ""};
+    const char* const surfaces[] = {"",
+                                    "\xC5\xEC\xB5\xFE\xC5\xD4",
+                                    "\xC5\xEC\xB5\xFE",
+                                    "\xC5\xD4",
+                                    "\xA4\xCB",
+                                    "\xA4\xCF",
+                                    "\xA4\xCB\xA4\xCF",
+                                    ""};
     const char* const pos[] = {"", "N", "N", "S", "P", "P", "P", ""};
     const int starts[] = {0, 1, 1, 3, 4, 5, 4, 6};
     for (int w = 0; w < 8; ++w) {
@@ -29,8 +35,8 @@ je::OrderLattice FixedLattice(PropArea* area) {
         word.length = static_cast<std::uint8_t>(word.surface.size() / 2);
         lattice.words.push_back(word);
     }
-    for (const auto& [from, to] : {std::pair{0, 1}, {0, 2}, {2, 3}, {1, 4}, {3, 4}, {1, 6}, {3, 6},
-                                   {4, 5}, {5, 7}, {6, 7}})
+    for (const auto& [from, to] :
+         {std::pair{0, 1}, {0, 2}, {2, 3}, {1, 4}, {3, 4}, {1, 6}, {3, 6}, {4, 5}, {5, 7}, {6, 7}})
         lattice.Link(from, to);
     lattice.words[0].children = {1, 4, 0xFF};
     return lattice;
@@ -49,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     je::OrderingInterpreter interpreter(lattice, nullptr, {});
     je::IchijiDic dic;
     if (dic.LoadBytes(std::vector<std::uint8_t>(data, data + size)) == 0) {
-        interpreter.ichiji_order_sentence(dic, [&](std::int32_t offset) {
-            return dic.Rule(0, offset);
-        });
+        interpreter.ichiji_order_sentence(dic,
+                                          [&](std::int32_t offset) { return dic.Rule(0, offset); });
         return 0;
     }
     interpreter.Prepare();

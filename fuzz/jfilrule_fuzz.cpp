@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     std::vector<je::MergeItem> items(4);
     const char* const surfaces[] = {"\xC5\xEC\xB5\xFE", "\xC5\xD4", "\xA4\xCB", "\xA4\xCF"};
-    const char* const longPos[] = {"\xCC\xBE\xBB\xEC", "\xC0\xDC\xC8\xF8", "\xB3\xCA\xBD\xF5\xBB\xEC",
-                                   "\xB7\xB8\xBD\xF5\xBB\xEC"};
+    const char* const longPos[] = {"\xCC\xBE\xBB\xEC", "\xC0\xDC\xC8\xF8",
+                                   "\xB3\xCA\xBD\xF5\xBB\xEC", "\xB7\xB8\xBD\xF5\xBB\xEC"};
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i].surface = surfaces[i];
         items[i].longPos = longPos[i];

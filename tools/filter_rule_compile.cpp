@@ -28,7 +28,8 @@ std::string ReadAll(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || (std::strcmp(argv[1], "--list") == 0 && argc != 3) ||
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 ||
+        (std::strcmp(argv[1], "--list") == 0 && argc != 3) ||
         (std::strcmp(argv[1], "--list") != 0 && (argc < 3 || argc > 4))) {
         std::cerr << "usage: filter_rule_compile SOURCE OUTPUT [JELEXTBL]\n"
                      "       filter_rule_compile --list FILE\n";
@@ -37,20 +38,24 @@ int main(int argc, char** argv) {
     try {
         if (std::strcmp(argv[1], "--list") == 0) {
             const std::string bytes = ReadAll(argv[2]);
-            const std::string listing = filter_rule_compiler::ListFilterRules({bytes.begin(), bytes.end()});
+            const std::string listing =
+                filter_rule_compiler::ListFilterRules({bytes.begin(), bytes.end()});
             std::cout << Utf16ToUtf8(MultiByteToWide(20932, listing));
             return 0;
         }
         std::vector<std::string> names;
         if (argc == 4) {
             LexicalTable table{};
-            if (load_lextbl_file(table, -1, argv[3]) != 0) throw std::runtime_error(std::string("cannot read the lexical table ") + argv[3]);
+            if (load_lextbl_file(table, -1, argv[3]) != 0)
+                throw std::runtime_error(std::string("cannot read the lexical table ") + argv[3]);
             if (const RuleNameSlot* slots = lextbl_condition_names(table))
-                for (int k = 0; k < 23; ++k) names.emplace_back(slots[k], strnlen(slots[k], sizeof slots[k]));
+                for (int k = 0; k < 23; ++k)
+                    names.emplace_back(slots[k], strnlen(slots[k], sizeof slots[k]));
             unload_lextbl(table);
         }
         std::string source = ReadAll(argv[1]);
-        if (std::string_view(argv[1]).ends_with(".utf8")) source = WideToMultiByte(20932, Utf8ToUtf16(source));
+        if (std::string_view(argv[1]).ends_with(".utf8"))
+            source = WideToMultiByte(20932, Utf8ToUtf16(source));
         const auto bytes = filter_rule_compiler::CompileFilterRules(source, names);
         win32::AtomicFileWriter out(argv[2]);
         out.Write(std::as_bytes(std::span(bytes)));

@@ -12,9 +12,10 @@
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4 || std::strcmp(argv[1], "--help") == 0) {
-        std::cerr << "usage: ichiji_compile SOURCE OUTPUT [JELEXTBL]\n"
-                     "Compiles word-order rules (sections @O1, @O2, @F, @OV; rules separated by #)\n"
-                     "into a word-order dictionary.\n";
+        std::cerr
+            << "usage: ichiji_compile SOURCE OUTPUT [JELEXTBL]\n"
+               "Compiles word-order rules (sections @O1, @O2, @F, @OV; rules separated by #)\n"
+               "into a word-order dictionary.\n";
         return argc == 2 ? 0 : 2;
     }
     std::vector<std::string> names;
@@ -25,11 +26,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (const RuleNameSlot* slots = lextbl_condition_names(table)) {
-            for (int k = 0; k < 23; ++k) names.emplace_back(slots[k], strnlen(slots[k], sizeof slots[k]));
+            for (int k = 0; k < 23; ++k)
+                names.emplace_back(slots[k], strnlen(slots[k], sizeof slots[k]));
         }
         unload_lextbl(table);
     }
     const ichiji_compiler::PropertyNames properties(std::move(names));
     return ichiji_compiler::ichiji_compile_file(argv[1], argv[2], properties, std::cout,
-                                                std::string_view(argv[1]).ends_with(".utf8")) == 0 ? 0 : 1;
+                                                std::string_view(argv[1]).ends_with(".utf8")) == 0
+               ? 0
+               : 1;
 }

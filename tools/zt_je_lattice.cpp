@@ -418,8 +418,8 @@ int main(int argc, char** argv) {
                 je::OrderingInterpreter ordering(words, propertyNames, {});
                 ordering.ichiji_order_sentence(order);
                 path = je::PreferredPath(
-                    words, analyzer.Lattice().end(),
-                    [&](int w) { return wordCost(words, w); }, kPreferenceWeight);
+                    words, analyzer.Lattice().end(), [&](int w) { return wordCost(words, w); },
+                    kPreferenceWeight);
             } else if (result == 0) {
                 analyzer.BestSegmentation(path);
             }

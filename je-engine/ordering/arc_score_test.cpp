@@ -31,7 +31,8 @@ TEST(ArcScores, ActionCodes) {
         {0x25, 0x37, 0x07},  // set 7: absolute 7
     };
     for (const Case& c : cases)
-        EXPECT_EQ(arc_score_apply(c.score, c.action), c.result) << std::hex << int(c.score) << ' ' << int(c.action);
+        EXPECT_EQ(arc_score_apply(c.score, c.action), c.result)
+            << std::hex << int(c.score) << ' ' << int(c.action);
 }
 
 std::vector<std::uint8_t> Header(int rules) {

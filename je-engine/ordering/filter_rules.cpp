@@ -7,7 +7,8 @@
 namespace je {
 
 std::uint32_t FilterRules::Word(std::size_t at) const {
-    return static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
+    return static_cast<std::uint32_t>(bytes_[at]) |
+           static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes_[at + 2]) << 16 |
            static_cast<std::uint32_t>(bytes_[at + 3]) << 24;
 }
@@ -18,14 +19,16 @@ std::span<const std::uint8_t> FilterRules::Section(int n) const {
     const std::size_t offset = Word(entry);
     const std::size_t size = Word(entry + 4);
     if (offset > bytes_.size() || size == 0) return {};
-    return std::span<const std::uint8_t>(bytes_).subspan(offset, std::min(size, bytes_.size() - offset));
+    return std::span<const std::uint8_t>(bytes_).subspan(offset,
+                                                         std::min(size, bytes_.size() - offset));
 }
 
 int FilterRules::load_filrule_dic(const std::filesystem::path& path) {
     unload_filrule_dic();
     std::ifstream in(path, std::ios::binary);
     if (!in) return -1;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     return LoadBytes(std::move(bytes));
 }
 
@@ -44,14 +47,16 @@ int FilterRules::LoadBytes(std::vector<std::uint8_t> bytes) {
     // A zero first size: no key rules, and sections 2 and 3 with them.
     if (Word(28) != 0) {
         const auto records = Section(1);
-        for (std::size_t at = 0; at + filter::kKeyRecordBytes <= records.size(); at += filter::kKeyRecordBytes) {
+        for (std::size_t at = 0; at + filter::kKeyRecordBytes <= records.size();
+             at += filter::kKeyRecordBytes) {
             if (records[at] == 0) break;
             KeyRule rule;
             rule.choice = records[at];
             rule.parameter = static_cast<std::uint16_t>(records[at + 2] | records[at + 3] << 8);
             for (int k = 0; k < 3; ++k) {
                 for (int t = 0; t < filter::kKeyTerms; ++t) {
-                    const std::size_t from = at + filter::kKeyAt[k] + 2 * static_cast<std::size_t>(t);
+                    const std::size_t from =
+                        at + filter::kKeyAt[k] + 2 * static_cast<std::size_t>(t);
                     rule.keys[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] =
                         static_cast<std::uint16_t>(records[from] | records[from + 1] << 8);
                 }
@@ -79,11 +84,13 @@ int FilterRules::LoadBytes(std::vector<std::uint8_t> bytes) {
     for (std::size_t at = 0; at + filter::kTryRowBytes <= rows.size(); at += filter::kTryRowBytes) {
         if (rows[at] == 0) break;
         const auto int32 = [&](std::size_t from) {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(rows[from]) | static_cast<std::uint32_t>(rows[from + 1]) << 8 |
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(rows[from]) |
+                                             static_cast<std::uint32_t>(rows[from + 1]) << 8 |
                                              static_cast<std::uint32_t>(rows[from + 2]) << 16 |
                                              static_cast<std::uint32_t>(rows[from + 3]) << 24);
         };
-        tryLimits_.push_back({rows[at], rows[at + 1], int32(at + 4), int32(at + 8), int32(at + 12)});
+        tryLimits_.push_back(
+            {rows[at], rows[at + 1], int32(at + 4), int32(at + 8), int32(at + 12)});
     }
     loaded_ = true;
     return 0;

@@ -9,7 +9,8 @@
 namespace je {
 
 std::uint32_t IchijiDic::Word(std::size_t at) const {
-    return static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
+    return static_cast<std::uint32_t>(bytes_[at]) |
+           static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes_[at + 2]) << 16 |
            static_cast<std::uint32_t>(bytes_[at + 3]) << 24;
 }
@@ -60,8 +61,8 @@ int IchijiDic::RuleCount(int section) const {
 
 std::span<const std::uint8_t> IchijiDic::Rule(int section, int i) const {
     if (i < 0 || i >= RuleCount(section)) return {};
-    const std::size_t index =
-        static_cast<std::size_t>(Word(ichiji::kSectionTable + 12 * section)) + static_cast<std::size_t>(i);
+    const std::size_t index = static_cast<std::size_t>(Word(ichiji::kSectionTable + 12 * section)) +
+                              static_cast<std::size_t>(i);
     if (index >= entries_) return {};
     const std::uint32_t offset = Word(offsets_ + 4 * index);
     if (offset >= dataSize_) return {};

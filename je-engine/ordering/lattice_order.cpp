@@ -50,7 +50,8 @@ std::vector<int> PreferredPath(const OrderLattice& lattice, int end,
     for (int w = 1; w < count; ++w)
         if (w != end && lattice.words[static_cast<std::size_t>(w)].length > 0) order.push_back(w);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return lattice.words[static_cast<std::size_t>(a)].start < lattice.words[static_cast<std::size_t>(b)].start;
+        return lattice.words[static_cast<std::size_t>(a)].start <
+               lattice.words[static_cast<std::size_t>(b)].start;
     });
     best[0] = 0;
     const auto reach = [&](int w) {
@@ -59,7 +60,8 @@ std::vector<int> PreferredPath(const OrderLattice& lattice, int end,
         for (std::size_t k = 0; k < word.succ.size(); ++k) {
             const int s = word.succ[k];
             const long own = s == end ? 0 : wordCost(s);
-            const long cost = best[static_cast<std::size_t>(w)] + own - static_cast<long>(weight) * ArcPreference(word.scores[k]);
+            const long cost = best[static_cast<std::size_t>(w)] + own -
+                              static_cast<long>(weight) * ArcPreference(word.scores[k]);
             if (cost < best[static_cast<std::size_t>(s)]) {
                 best[static_cast<std::size_t>(s)] = cost;
                 from[static_cast<std::size_t>(s)] = w;
@@ -70,7 +72,8 @@ std::vector<int> PreferredPath(const OrderLattice& lattice, int end,
     for (const int w : order) reach(w);
     std::vector<int> path;
     if (best[static_cast<std::size_t>(end)] >= kUnreached) return path;
-    for (int v = from[static_cast<std::size_t>(end)]; v > 0; v = from[static_cast<std::size_t>(v)]) path.push_back(v);
+    for (int v = from[static_cast<std::size_t>(end)]; v > 0; v = from[static_cast<std::size_t>(v)])
+        path.push_back(v);
     std::reverse(path.begin(), path.end());
     return path;
 }

@@ -55,7 +55,8 @@ void OrderingInterpreter::Prepare() {
 }
 
 int OrderingInterpreter::ichiji_order_sentence(
-    const IchijiDic& dic, const std::function<std::span<const std::uint8_t>(std::int32_t)>& lexicalRule) {
+    const IchijiDic& dic,
+    const std::function<std::span<const std::uint8_t>(std::int32_t)>& lexicalRule) {
     Prepare();
     const auto runGroup = [&](int section) {
         for (int i = 0; i < dic.RuleCount(section); ++i) {
@@ -182,8 +183,8 @@ int OrderingInterpreter::ichiod(int position, int depth) {
             while (end < rule_.size() && rule_[end] != 0 && rule_[end] != '%') ++end;
             if (end < rule_.size() && rule_[end] == '%') ++end;
             const std::span<const std::uint8_t> rest(rule_.data() + from, rule_.size() - from);
-            return ichiod_cond(std::string_view(reinterpret_cast<const char*>(rest.data()), end - from),
-                               rest);
+            return ichiod_cond(
+                std::string_view(reinterpret_cast<const char*>(rest.data()), end - from), rest);
         }
         default:
             return kFails;
@@ -225,8 +226,8 @@ int OrderingInterpreter::ichiod_cond(std::string_view text, std::span<const std:
     // The word condition follows the "%" in the rule's own bytes.
     const std::size_t percent = text.find('%');
     if (percent == std::string_view::npos) return kError;
-    const std::size_t inPlaceAt =
-        static_cast<std::size_t>(text.data() + percent + 1 - reinterpret_cast<const char*>(inPlace.data()));
+    const std::size_t inPlaceAt = static_cast<std::size_t>(
+        text.data() + percent + 1 - reinterpret_cast<const char*>(inPlace.data()));
     if (inPlaceAt > inPlace.size()) return kError;
     return PositionCondition(text.substr(0, percent + 1), inPlace.subspan(inPlaceAt));
 }
@@ -322,13 +323,15 @@ int OrderingInterpreter::BaseWord(const ItemReference& reference) {
     return -1;
 }
 
-int OrderingInterpreter::PositionCondition(std::string_view text, std::span<const std::uint8_t> code) {
+int OrderingInterpreter::PositionCondition(std::string_view text,
+                                           std::span<const std::uint8_t> code) {
     int registerFlag = -1;
     for (auto& history : histories_) history.clear();
     if (text.starts_with("r:")) {
         registerFlag = 0;
         text.remove_prefix(2);
-    } else if (text.size() >= 3 && text[0] == 'r' && text[1] >= '1' && text[1] <= '3' && text[2] == ':') {
+    } else if (text.size() >= 3 && text[0] == 'r' && text[1] >= '1' && text[1] <= '3' &&
+               text[2] == ':') {
         registerFlag = text[1] - '0';
         text.remove_prefix(3);
     }
@@ -368,8 +371,10 @@ int OrderingInterpreter::PositionCondition(std::string_view text, std::span<cons
             for (std::size_t p = 0; p < bank_.paths.size(); ++p) {
                 const OrderPath& path = bank_.paths[p];
                 if (forward) {
-                    const OrderWord& last = lattice_.words[path.words[static_cast<std::size_t>(path.length - 1)]];
-                    for (std::size_t k = 0; k < last.succ.size() && other.size() < kBankPaths; ++k) {
+                    const OrderWord& last =
+                        lattice_.words[path.words[static_cast<std::size_t>(path.length - 1)]];
+                    for (std::size_t k = 0; k < last.succ.size() && other.size() < kBankPaths;
+                         ++k) {
                         if (last.succ[k] >= lattice_.count()) continue;
                         OrderPath longer;
                         ictr_path_extend(path, longer, last.succ[k], static_cast<int>(k));
@@ -377,7 +382,8 @@ int OrderingInterpreter::PositionCondition(std::string_view text, std::span<cons
                     }
                 } else {
                     const int first = path.words[0];
-                    for (const std::uint8_t p2 : lattice_.words[static_cast<std::size_t>(first)].pred) {
+                    for (const std::uint8_t p2 :
+                         lattice_.words[static_cast<std::size_t>(first)].pred) {
                         if (other.size() >= kBankPaths) break;
                         if (p2 >= lattice_.count()) continue;
                         OrderPath longer;
@@ -404,7 +410,8 @@ int OrderingInterpreter::PositionCondition(std::string_view text, std::span<cons
                 position = std::max(0, basePosition + adjusted);
             } else {
                 int at = 0;
-                while (at < path.length && path.words[static_cast<std::size_t>(at)] != current_) ++at;
+                while (at < path.length && path.words[static_cast<std::size_t>(at)] != current_)
+                    ++at;
                 if (at >= path.length) at = 0;
                 position = std::clamp(at - currentDepth + scan, 0, path.length - 1);
             }
@@ -440,7 +447,8 @@ int OrderingInterpreter::ichiji_operand_value(std::string_view text, std::string
     }
     if (text[0] == '$') {
         std::string name;
-        for (std::size_t i = 1; i < text.size() && text[i] != ' ' && text[i] != ')'; ++i) name += text[i];
+        for (std::size_t i = 1; i < text.size() && text[i] != ' ' && text[i] != ')'; ++i)
+            name += text[i];
         if (name.empty()) return kError;
         if (IsUpper(name[0])) {
             const auto found = setting_ ? setting_(name) : std::nullopt;
@@ -454,7 +462,10 @@ int OrderingInterpreter::ichiji_operand_value(std::string_view text, std::string
     }
     if (text[0] == '`') {
         const std::size_t close = text.find('`', 1);
-        value = "(" + std::string(text.substr(1, close == std::string_view::npos ? text.npos : close - 1)) + ")";
+        value =
+            "(" +
+            std::string(text.substr(1, close == std::string_view::npos ? text.npos : close - 1)) +
+            ")";
         return kHolds;
     }
     ItemReference reference;
@@ -481,29 +492,34 @@ bool OrderingInterpreter::Competes(char prefix, int candidate, int target) const
     }
 }
 
-void OrderingInterpreter::ApplyToArc(int from, int place, std::uint8_t code, char prefix, int target) {
+void OrderingInterpreter::ApplyToArc(int from, int place, std::uint8_t code, char prefix,
+                                     int target) {
     OrderWord& word = lattice_.words[static_cast<std::size_t>(from)];
     if (place < 0 || static_cast<std::size_t>(place) >= word.scores.size()) return;
     if (prefix == 0) {
-        word.scores[static_cast<std::size_t>(place)] = arc_score_apply(word.scores[static_cast<std::size_t>(place)], code);
+        word.scores[static_cast<std::size_t>(place)] =
+            arc_score_apply(word.scores[static_cast<std::size_t>(place)], code);
         return;
     }
     for (std::size_t k = 0; k < word.succ.size() && k < word.scores.size(); ++k) {
         if (static_cast<int>(k) == place || word.succ[k] >= lattice_.count()) continue;
-        if (Competes(prefix, word.succ[k], target)) word.scores[k] = arc_score_apply(word.scores[k], code);
+        if (Competes(prefix, word.succ[k], target))
+            word.scores[k] = arc_score_apply(word.scores[k], code);
     }
 }
 
 std::vector<std::pair<int, int>> OrderingInterpreter::arcs_into_word(int t, bool onPaths) {
     std::vector<std::pair<int, int>> arcs;
     const auto& pred = lattice_.words[static_cast<std::size_t>(t)].pred;
-    const bool single = bank_.paths.size() == 1 && bank_.paths[0].length == 1 && bank_.paths[0].words[0] == t;
+    const bool single =
+        bank_.paths.size() == 1 && bank_.paths[0].length == 1 && bank_.paths[0].words[0] == t;
     if (onPaths && !single) {
         for (const std::uint8_t p : pred) {
             bool before = false;
             for (const OrderPath& path : bank_.paths)
                 for (int i = 0; i + 1 < path.length; ++i)
-                    if (path.words[static_cast<std::size_t>(i)] == p && path.words[static_cast<std::size_t>(i + 1)] == t)
+                    if (path.words[static_cast<std::size_t>(i)] == p &&
+                        path.words[static_cast<std::size_t>(i + 1)] == t)
                         before = true;
             if (before && p < lattice_.count()) arcs.emplace_back(p, lattice_.SuccessorPlace(p, t));
         }
@@ -516,15 +532,16 @@ std::vector<std::pair<int, int>> OrderingInterpreter::arcs_into_word(int t, bool
     return arcs;
 }
 
-void OrderingInterpreter::word_arcs_apply(const std::vector<std::pair<int, int>>& arcs, std::uint8_t code,
-                                          char prefix, int target) {
+void OrderingInterpreter::word_arcs_apply(const std::vector<std::pair<int, int>>& arcs,
+                                          std::uint8_t code, char prefix, int target) {
     for (const auto& [from, place] : arcs) ApplyToArc(from, place, code, prefix, target);
 }
 
 void OrderingInterpreter::path_arcs_apply(std::uint8_t code, char prefix) {
     for (const OrderPath& path : bank_.paths) {
         for (int j = 0; j + 1 < path.length; ++j)
-            ApplyToArc(path.words[static_cast<std::size_t>(j)], path.arcs[static_cast<std::size_t>(j)], code, prefix,
+            ApplyToArc(path.words[static_cast<std::size_t>(j)],
+                       path.arcs[static_cast<std::size_t>(j)], code, prefix,
                        path.words[static_cast<std::size_t>(j + 1)]);
     }
 }

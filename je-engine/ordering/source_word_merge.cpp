@@ -43,7 +43,8 @@ std::vector<std::pair<std::string, std::string>> Groups(const std::string& text)
         if (end >= text.size()) break;
         const std::string inner = text.substr(i + 1, end - i - 1);
         const std::size_t space = inner.find(' ');
-        if (space != std::string::npos) groups.emplace_back(inner.substr(0, space), inner.substr(space + 1));
+        if (space != std::string::npos)
+            groups.emplace_back(inner.substr(0, space), inner.substr(space + 1));
         i = end + 1;
     }
     return groups;
@@ -59,7 +60,8 @@ void SourceWordMerge::CopyProperties(std::int16_t from, std::int16_t* to) {
         prop_update(area_, to, name.c_str(), value.c_str(), kPropReplace);
 }
 
-void SourceWordMerge::RunOnItem(const MergeItem& item, std::int16_t* wordCell, const MergeItem* caseItem) {
+void SourceWordMerge::RunOnItem(const MergeItem& item, std::int16_t* wordCell,
+                                const MergeItem* caseItem) {
     // The program reads and changes a copy of the item's properties, which
     // the word then takes.
     std::int16_t work = -1;
@@ -131,8 +133,10 @@ int SourceWordMerge::Condition(const std::uint8_t* instruction, std::int16_t* wo
             std::string second;
             if (!Expand(at, name) || !Expand(at, second)) return 1;
             std::string read;
-            const int count = prop_get(area_, *cell, name.c_str(), read) == 0 ? CountElements(read) : 0;
-            return result(prop_update(area_, cell, second.c_str(), std::to_string(count).c_str(), kPropReplace) == 0);
+            const int count =
+                prop_get(area_, *cell, name.c_str(), read) == 0 ? CountElements(read) : 0;
+            return result(prop_update(area_, cell, second.c_str(), std::to_string(count).c_str(),
+                                      kPropReplace) == 0);
         }
         case filter::kAppendSlot / 2: {
             // The expansion starts at the slot's own byte: its old text first.
@@ -214,7 +218,8 @@ bool SourceWordMerge::KeyHolds(const KeyRule& rule, int key, const MergeItem* it
                          values.c_str(), rules_.PropertyNames()) == 1;
 }
 
-int SourceWordMerge::merge_group(const std::vector<MergeItem>& items, std::size_t first, MergeItem& word) {
+int SourceWordMerge::merge_group(const std::vector<MergeItem>& items, std::size_t first,
+                                 MergeItem& word) {
     const MergeItem& head = items[first];
     word = head;
     word.props = -1;
@@ -254,8 +259,12 @@ int SourceWordMerge::merge_group(const std::vector<MergeItem>& items, std::size_
         RunOnItem(item, &word.props, caseItem);
     }
     for (const KeyRule& rule : rules_.Keys()) {
-        if (!KeyHolds(rule, 0, caseItem) || !KeyHolds(rule, 1, other) || !KeyHolds(rule, 2, punctuation)) continue;
-        const MergeItem* chosen = rule.choice == 1 ? caseItem : rule.choice == 3 ? punctuation : other;
+        if (!KeyHolds(rule, 0, caseItem) || !KeyHolds(rule, 1, other) ||
+            !KeyHolds(rule, 2, punctuation))
+            continue;
+        const MergeItem* chosen = rule.choice == 1   ? caseItem
+                                  : rule.choice == 3 ? punctuation
+                                                     : other;
         if (chosen != nullptr) {
             word.pos = chosen->pos;
             word.longPos = chosen->longPos;

@@ -17,10 +17,10 @@ namespace je {
 inline constexpr std::size_t kMergedSurfaceBytes = 39;
 
 struct MergeItem {
-    std::string surface;  // EUC-JP
-    std::string pos;      // short part-of-speech name
-    std::string longPos;  // long part-of-speech name
-    std::string subpos;   // conjugation text
+    std::string surface;   // EUC-JP
+    std::string pos;       // short part-of-speech name
+    std::string longPos;   // long part-of-speech name
+    std::string subpos;    // conjugation text
     std::string codes[2];  // morphology code texts
     std::int16_t props = -1;
     std::uint8_t start = 0;

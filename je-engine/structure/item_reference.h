@@ -16,8 +16,8 @@ struct ItemReference {
     ItemBase base = ItemBase::kCurrent;
     int reg = 0;  // 0-3 for r, r1, r2, r3
     int offset = 0;
-    std::string name;      // after "."; spaces dropped
-    std::size_t end = 0;   // where the reference ends in the text ("%" itself for the % form)
+    std::string name;     // after "."; spaces dropped
+    std::size_t end = 0;  // where the reference ends in the text ("%" itself for the % form)
 };
 
 // 0 for the "." form, 1 for the "%" form, 4 when malformed. The name ends

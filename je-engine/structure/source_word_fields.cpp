@@ -25,8 +25,8 @@ std::string* TextField(OrderWord& word, std::string_view name) {
 // Texts a head search looks through: the opening brackets and the meta
 // markers of the codes 3, 1 and 5.
 bool Transparent(const OrderWord& word) {
-    static const std::string_view kTexts[] = {"\xA1\xD6", "\xA1\xD8", "\xA1\xCA", "\x03", "\x01",
-                                              "\x05"};
+    static const std::string_view kTexts[] = {"\xA1\xD6", "\xA1\xD8", "\xA1\xCA",
+                                              "\x03",     "\x01",     "\x05"};
     for (const std::string_view text : kTexts)
         if (word.surface == text) return true;
     return word.pos == "MNT";
@@ -87,8 +87,8 @@ int sw_field_set(OrderLattice& lattice, int w, const char* name, const char* val
         return 0;
     }
     if (field == "lev") {
-        if (value[0] != '\0') word.lev[static_cast<std::uint8_t>(value[0])] =
-            static_cast<std::uint8_t>(value[1]);
+        if (value[0] != '\0')
+            word.lev[static_cast<std::uint8_t>(value[0])] = static_cast<std::uint8_t>(value[1]);
         return 0;
     }
     if (field == "fuzoku" || field == "xtw") return 1;

@@ -79,8 +79,7 @@ class Matcher {
         const Group& group = parsed_.groups[element];
         if (group.relation == 0) return Terms(group, word) && Match(element + 1, word, used);
         const auto& related = context_.related->related_words_build(*context_.lattice, word);
-        if (related.size() <= 1)
-            return NoCandidate(group) && Match(element + 1, word, used);
+        if (related.size() <= 1) return NoCandidate(group) && Match(element + 1, word, used);
         for (std::size_t k = 1; k < related.size(); ++k) {
             const int other = related[k];
             if (word_relation_test(*context_.lattice, group.relation, word, other) == 0) continue;

@@ -26,8 +26,10 @@ void ictr_path_prepend(const OrderPath& source, OrderPath& destination, int word
     out.length = n + 1;
     out.words[0] = static_cast<std::uint8_t>(word);
     out.arcs[0] = static_cast<std::uint8_t>(arc);
-    for (int i = 0; i < n; ++i) out.words[static_cast<std::size_t>(i + 1)] = source.words[static_cast<std::size_t>(i)];
-    for (int i = 0; i + 1 < n; ++i) out.arcs[static_cast<std::size_t>(i + 1)] = source.arcs[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i)
+        out.words[static_cast<std::size_t>(i + 1)] = source.words[static_cast<std::size_t>(i)];
+    for (int i = 0; i + 1 < n; ++i)
+        out.arcs[static_cast<std::size_t>(i + 1)] = source.arcs[static_cast<std::size_t>(i)];
     destination = out;
 }
 

@@ -13,7 +13,8 @@ OrderLattice Words(int count, std::initializer_list<std::pair<int, int>> links) 
     OrderLattice lattice;
     lattice.words.resize(static_cast<std::size_t>(count));
     for (int w = 1; w + 1 < count; ++w) {
-        lattice.words[static_cast<std::size_t>(w)].surface = std::string(1, static_cast<char>('a' + w));
+        lattice.words[static_cast<std::size_t>(w)].surface =
+            std::string(1, static_cast<char>('a' + w));
         lattice.words[static_cast<std::size_t>(w)].length = 1;
     }
     for (const auto& [from, to] : links) lattice.Link(from, to);
@@ -84,12 +85,10 @@ TEST(RuleRecords, LengthsOutsideTheBufferAreNoRule) {
         int result;
     };
     const Case cases[] = {
-        {{0, 4, 6, 'x'}, 0},
-        {{0, 0}, 1},
-        {{0, 1}, 1},                  // a length of 1 would copy -1 bytes
-        {{0, 2}, 1},                  // no body
-        {{0, 9, 6, 'x'}, 1},          // past the record
-        {{0x7D, 0x03}, 1},            // above the buffer
+        {{0, 4, 6, 'x'}, 0}, {{0, 0}, 1}, {{0, 1}, 1},  // a length of 1 would copy -1 bytes
+        {{0, 2}, 1},                                    // no body
+        {{0, 9, 6, 'x'}, 1},                            // past the record
+        {{0x7D, 0x03}, 1},                              // above the buffer
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> buffer = {42};

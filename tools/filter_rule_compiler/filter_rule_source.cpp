@@ -16,12 +16,14 @@ namespace f = je::filter;
 constexpr std::size_t kMaxNodes = 256;
 
 void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
+    for (int b = 0; b < 4; ++b)
+        out[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
 }
 
 std::string Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -54,7 +56,8 @@ class Tokens {
     }
     int Number(int limit) {
         const std::string word = Word();
-        if (word.empty() || word.size() > 5 || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (word.empty() || word.size() > 5 ||
+            !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
             throw SourceError(line_, "not a number: " + word);
         const int value = std::stoi(word);
         if (value > limit) throw SourceError(line_, "number out of range: " + word);
@@ -66,11 +69,13 @@ class Tokens {
     // A quoted template: "$1".."$10" become the slot bytes.
     std::string Template() {
         Skip();
-        if (at_ >= text_.size() || text_[at_] != '"') throw SourceError(line_, "a quoted text is missing");
+        if (at_ >= text_.size() || text_[at_] != '"')
+            throw SourceError(line_, "a quoted text is missing");
         std::string out;
         for (++at_; at_ < text_.size() && text_[at_] != '"'; ++at_) {
             const char ch = text_[at_];
-            if (ch == '$' && at_ + 1 < text_.size() && text_[at_ + 1] >= '0' && text_[at_ + 1] <= '9') {
+            if (ch == '$' && at_ + 1 < text_.size() && text_[at_ + 1] >= '0' &&
+                text_[at_ + 1] <= '9') {
                 int slot = text_[++at_] - '0';
                 if (slot == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '0') {
                     slot = 10;
@@ -108,11 +113,15 @@ struct Compiler {
 
     void Key(const std::string& line, int number) {
         const auto parts = Split(line, '|');
-        if (parts.size() != 4) throw SourceError(number, "a key rule is CHOICE | KEY1 | KEY2 | KEY3");
-        if (parts[0].empty() || parts[0].size() > 3 || !std::all_of(parts[0].begin(), parts[0].end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (parts.size() != 4)
+            throw SourceError(number, "a key rule is CHOICE | KEY1 | KEY2 | KEY3");
+        if (parts[0].empty() || parts[0].size() > 3 ||
+            !std::all_of(parts[0].begin(), parts[0].end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
             throw SourceError(number, "the choice is a number from 1 to 255");
         const int choice = std::stoi(parts[0]);
-        if (choice < 1 || choice > 255) throw SourceError(number, "the choice is a number from 1 to 255");
+        if (choice < 1 || choice > 255)
+            throw SourceError(number, "the choice is a number from 1 to 255");
         std::vector<std::uint8_t> record(f::kKeyRecordBytes, 0);
         record[0] = static_cast<std::uint8_t>(choice);
         const std::size_t parameter = keyValues.size();
@@ -126,12 +135,14 @@ struct Compiler {
             std::vector<std::uint16_t> words;
             std::string own;
             std::string error;
-            if (!ichiji_compiler::CompileTerms(text, ichiji_compiler::PropertyNames(kindNames), words, own, error))
+            if (!ichiji_compiler::CompileTerms(text, ichiji_compiler::PropertyNames(kindNames),
+                                               words, own, error))
                 throw SourceError(number, Trim(error));
             // The term offsets count from the rule's values.
             for (std::uint16_t& word : words)
                 if ((word & 0xFF) != 0) word = static_cast<std::uint16_t>(word + values.size());
-            if (values.size() + own.size() > 255) throw SourceError(number, "the key values are too long");
+            if (values.size() + own.size() > 255)
+                throw SourceError(number, "the key values are too long");
             values += own;
             for (std::size_t t = 0; t < words.size() && t < f::kKeyTerms; ++t) {
                 const std::size_t at = f::kKeyAt[k] + 2 * t;
@@ -216,7 +227,9 @@ struct Compiler {
             text();
             text();
         } else if (word == "delete" || word == "has" || word == "count") {
-            operation = word == "delete" ? f::kDeleteValue : word == "has" ? f::kHasValue : f::kCountElements;
+            operation = word == "delete" ? f::kDeleteValue
+                        : word == "has"  ? f::kHasValue
+                                         : f::kCountElements;
             text();
             text();
         } else if (word == "append") {
@@ -241,10 +254,13 @@ struct Compiler {
         std::vector<std::uint8_t> row(f::kTryRowBytes, 0);
         row[0] = static_cast<std::uint8_t>(t.Number(255));
         row[1] = static_cast<std::uint8_t>(t.Number(255));
-        if (row[0] == 0 || row[1] < row[0]) throw SourceError(number, "a row's lengths are FROM TO, 1 <= FROM <= TO");
+        if (row[0] == 0 || row[1] < row[0])
+            throw SourceError(number, "a row's lengths are FROM TO, 1 <= FROM <= TO");
         for (int k = 0; k < 3; ++k) {
             const std::int32_t value = t.Number(99999);
-            for (int b = 0; b < 4; ++b) row[4 + 4 * static_cast<std::size_t>(k) + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
+            for (int b = 0; b < 4; ++b)
+                row[4 + 4 * static_cast<std::size_t>(k) + static_cast<std::size_t>(b)] =
+                    static_cast<std::uint8_t>(value >> (8 * b));
         }
         if (!t.AtEnd()) throw SourceError(number, "more after the row");
         rows.insert(rows.end(), row.begin(), row.end());
@@ -253,7 +269,8 @@ struct Compiler {
 
 }  // namespace
 
-std::vector<std::uint8_t> CompileFilterRules(std::string_view source, const std::vector<std::string>& kindNames) {
+std::vector<std::uint8_t> CompileFilterRules(std::string_view source,
+                                             const std::vector<std::string>& kindNames) {
     Compiler compiler{kindNames, {}, {}, {}, {}, {}};
     enum class Section { kNone, kKeys, kProgram, kTryLimit } section = Section::kNone;
     std::istringstream in{std::string(source)};
@@ -285,21 +302,26 @@ std::vector<std::uint8_t> CompileFilterRules(std::string_view source, const std:
         const int branches = node[0] == f::kIfElse ? 3 : 2;
         for (int b = 1; b <= branches; ++b)
             if (!compiler.nodes.count(node[static_cast<std::size_t>(b)]))
-                throw SourceError(0, "node " + std::to_string(n) + " names node " + std::to_string(node[static_cast<std::size_t>(b)]) + ", which the program lacks");
+                throw SourceError(0, "node " + std::to_string(n) + " names node " +
+                                         std::to_string(node[static_cast<std::size_t>(b)]) +
+                                         ", which the program lacks");
     }
     std::vector<std::uint8_t> program;
     if (!compiler.nodes.empty()) {
         program.assign((compiler.nodes.rbegin()->first + 1) * f::kNodeBytes, 0xFF);
-        for (const auto& [n, node] : compiler.nodes) std::copy(node.begin(), node.end(), program.begin() + n * 4);
+        for (const auto& [n, node] : compiler.nodes)
+            std::copy(node.begin(), node.end(), program.begin() + n * 4);
     }
     if (!compiler.keys.empty()) compiler.keys.resize(compiler.keys.size() + f::kKeyRecordBytes, 0);
     if (!compiler.rows.empty()) compiler.rows.resize(compiler.rows.size() + f::kTryRowBytes, 0);
     std::vector<std::uint8_t> names(8 * f::kPropertyKinds, 0);
     for (std::size_t k = 0; k < kindNames.size() && k < f::kPropertyKinds; ++k)
-        std::memcpy(names.data() + 8 * k, kindNames[k].data(), std::min<std::size_t>(kindNames[k].size(), 7));
+        std::memcpy(names.data() + 8 * k, kindNames[k].data(),
+                    std::min<std::size_t>(kindNames[k].size(), 7));
     const std::vector<std::uint8_t> values(compiler.keyValues.begin(), compiler.keyValues.end());
     const std::vector<std::uint8_t> texts(compiler.texts.begin(), compiler.texts.end());
-    const std::vector<const std::vector<std::uint8_t>*> sections = {&compiler.keys, &values, &names, &program, &texts, &compiler.rows};
+    const std::vector<const std::vector<std::uint8_t>*> sections = {
+        &compiler.keys, &values, &names, &program, &texts, &compiler.rows};
     std::vector<std::uint8_t> out(f::kHeaderBytes, 0);
     std::memcpy(out.data(), f::kVersion, sizeof f::kVersion);
     Put32(out, 16, f::kEndian);
@@ -314,15 +336,18 @@ std::vector<std::uint8_t> CompileFilterRules(std::string_view source, const std:
 
 std::string ListFilterRules(const std::vector<std::uint8_t>& file) {
     je::FilterRules rules;
-    if (rules.LoadBytes(file) != 0) throw std::runtime_error("not a filter-rule file of this version");
+    if (rules.LoadBytes(file) != 0)
+        throw std::runtime_error("not a filter-rule file of this version");
     std::vector<std::string> kindNames;
-    for (int k = 0; k < f::kPropertyKinds; ++k) kindNames.emplace_back(rules.PropertyNames()[k], strnlen(rules.PropertyNames()[k], 8));
+    for (int k = 0; k < f::kPropertyKinds; ++k)
+        kindNames.emplace_back(rules.PropertyNames()[k], strnlen(rules.PropertyNames()[k], 8));
     std::ostringstream out;
     out << "@keys\n";
     const std::string& values = rules.KeyValues();
     for (const je::KeyRule& rule : rules.Keys()) {
         out << int(rule.choice);
-        const std::string_view own = std::string_view(values).substr(std::min<std::size_t>(rule.parameter, values.size()));
+        const std::string_view own =
+            std::string_view(values).substr(std::min<std::size_t>(rule.parameter, values.size()));
         for (const auto& key : rule.keys) {
             const std::vector<std::uint16_t> words(key.begin(), key.end() - 1);
             const std::string text = ichiji_compiler::TermsText(words, own, kindNames);
@@ -337,8 +362,10 @@ std::string ListFilterRules(const std::vector<std::uint8_t>& file) {
         std::string text = "\"";
         for (; at < texts.size() && texts[at] != 0; ++at) {
             const std::uint8_t byte = texts[at];
-            if (byte <= 10) text += "$" + std::to_string(byte);
-            else text += static_cast<char>(byte);
+            if (byte <= 10)
+                text += "$" + std::to_string(byte);
+            else
+                text += static_cast<char>(byte);
         }
         ++at;
         return text + "\"";
@@ -348,12 +375,25 @@ std::string ListFilterRules(const std::vector<std::uint8_t>& file) {
         if (node[0] >= 8) continue;
         out << n << ": ";
         switch (node[0]) {
-            case f::kSuccess: out << "ok"; break;
-            case f::kIfElse: out << "if " << int(node[1]) << " then " << int(node[2]) << " else " << int(node[3]); break;
-            case f::kTry: out << "try " << int(node[1]) << " then " << int(node[2]); break;
-            case f::kNeed: out << "need " << int(node[1]) << " then " << int(node[2]); break;
-            case f::kForbid: out << "forbid " << int(node[1]) << " then " << int(node[2]); break;
-            case f::kDo: out << "do " << int(node[1]) << " then " << int(node[2]); break;
+            case f::kSuccess:
+                out << "ok";
+                break;
+            case f::kIfElse:
+                out << "if " << int(node[1]) << " then " << int(node[2]) << " else "
+                    << int(node[3]);
+                break;
+            case f::kTry:
+                out << "try " << int(node[1]) << " then " << int(node[2]);
+                break;
+            case f::kNeed:
+                out << "need " << int(node[1]) << " then " << int(node[2]);
+                break;
+            case f::kForbid:
+                out << "forbid " << int(node[1]) << " then " << int(node[2]);
+                break;
+            case f::kDo:
+                out << "do " << int(node[1]) << " then " << int(node[2]);
+                break;
             default: {
                 const std::uint8_t opcode = node[1];
                 std::size_t at = static_cast<std::size_t>(node[2]) << 8 | node[3];
@@ -362,15 +402,43 @@ std::string ListFilterRules(const std::vector<std::uint8_t>& file) {
                 if (opcode & f::kOnCaseItem) out << "case ";
                 const auto byte = [&] { return at < texts.size() ? int(texts[at++]) : 0; };
                 switch (opcode & 0x7E) {
-                    case f::kSlotSet: out << "slot " << byte(); break;
-                    case f::kReadProperty: { const int s = byte(); out << "read " << s << ' ' << quoted(at); break; }
-                    case f::kSetProperty: { const int m = byte(); out << "set " << m << ' ' << quoted(at); out << ' ' << quoted(at); break; }
-                    case f::kDeleteValue: out << "delete " << quoted(at); out << ' ' << quoted(at); break;
-                    case f::kHasValue: out << "has " << quoted(at); out << ' ' << quoted(at); break;
-                    case f::kCountElements: out << "count " << quoted(at); out << ' ' << quoted(at); break;
-                    case f::kAppendSlot: { const int s = byte(); out << "append " << s << ' ' << quoted(at); break; }
-                    case f::kClearSlot: out << "clear " << byte(); break;
-                    default: out << "op " << int(opcode & 0x7E); break;
+                    case f::kSlotSet:
+                        out << "slot " << byte();
+                        break;
+                    case f::kReadProperty: {
+                        const int s = byte();
+                        out << "read " << s << ' ' << quoted(at);
+                        break;
+                    }
+                    case f::kSetProperty: {
+                        const int m = byte();
+                        out << "set " << m << ' ' << quoted(at);
+                        out << ' ' << quoted(at);
+                        break;
+                    }
+                    case f::kDeleteValue:
+                        out << "delete " << quoted(at);
+                        out << ' ' << quoted(at);
+                        break;
+                    case f::kHasValue:
+                        out << "has " << quoted(at);
+                        out << ' ' << quoted(at);
+                        break;
+                    case f::kCountElements:
+                        out << "count " << quoted(at);
+                        out << ' ' << quoted(at);
+                        break;
+                    case f::kAppendSlot: {
+                        const int s = byte();
+                        out << "append " << s << ' ' << quoted(at);
+                        break;
+                    }
+                    case f::kClearSlot:
+                        out << "clear " << byte();
+                        break;
+                    default:
+                        out << "op " << int(opcode & 0x7E);
+                        break;
                 }
             }
         }
@@ -378,7 +446,8 @@ std::string ListFilterRules(const std::vector<std::uint8_t>& file) {
     }
     out << "@trylimit\n";
     for (const je::TryLimitRow& row : rules.TryLimits())
-        out << int(row.from) << ' ' << int(row.to) << ' ' << row.first << ' ' << row.retry << ' ' << row.final << '\n';
+        out << int(row.from) << ' ' << int(row.to) << ' ' << row.first << ' ' << row.retry << ' '
+            << row.final << '\n';
     return out.str();
 }
 

@@ -50,12 +50,12 @@ TEST(FilterRuleFile, TheReaderRefusesWhatIsNotItsFormat) {
         int result;
     };
     const Case cases[] = {
-        {0, '2', -1},       // another version text
-        {10, 'x', -1},      // more characters before the NUL
-        {16, 2, -1},        // the other byte order
-        {20, 5, -1},        // five sections
-        {28, 0, 0},         // no key rules: still a file
-        {64, 0xFF, 0},      // section 6 past the file: no rows
+        {0, '2', -1},   // another version text
+        {10, 'x', -1},  // more characters before the NUL
+        {16, 2, -1},    // the other byte order
+        {20, 5, -1},    // five sections
+        {28, 0, 0},     // no key rules: still a file
+        {64, 0xFF, 0},  // section 6 past the file: no rows
     };
     for (const Case& c : cases) {
         auto bytes = good;
@@ -73,16 +73,17 @@ TEST(FilterRuleFile, TheReaderRefusesWhatIsNotItsFormat) {
 
 TEST(FilterRuleFile, SourceErrorsNameTheirLine) {
     const char* const bad[] = {
-        "@keys\n2 | pos=a\n",                // three bars missing
-        "@keys\n0 | | pos=a |\n",            // choice 0 ends the table
-        "@keys\n2 | zzz=a | |\n",            // no such property
-        "@program\n0: do 1 then 2\n",        // nodes 1 and 2 missing
-        "@program\n0: test frob \"a\"\n",    // no such operation
-        "@program\n0: test has \"a\n",       // an open text
-        "@trylimit\n9 3 1 1 1\n",            // to before from
-        "2 | | |\n",                         // before any section
+        "@keys\n2 | pos=a\n",              // three bars missing
+        "@keys\n0 | | pos=a |\n",          // choice 0 ends the table
+        "@keys\n2 | zzz=a | |\n",          // no such property
+        "@program\n0: do 1 then 2\n",      // nodes 1 and 2 missing
+        "@program\n0: test frob \"a\"\n",  // no such operation
+        "@program\n0: test has \"a\n",     // an open text
+        "@trylimit\n9 3 1 1 1\n",          // to before from
+        "2 | | |\n",                       // before any section
     };
-    for (const char* source : bad) EXPECT_THROW(CompileFilterRules(source, kNames), std::runtime_error) << source;
+    for (const char* source : bad)
+        EXPECT_THROW(CompileFilterRules(source, kNames), std::runtime_error) << source;
 }
 
 class Merging : public ::testing::Test {
@@ -110,8 +111,8 @@ class Merging : public ::testing::Test {
                 const std::size_t end = std::min(text.find(';', from), text.size());
                 const std::string group = text.substr(from, end - from);
                 const std::size_t space = group.find(' ');
-                prop_update(*area_, &item.props, group.substr(0, space).c_str(), group.substr(space + 1).c_str(),
-                            kPropReplace);
+                prop_update(*area_, &item.props, group.substr(0, space).c_str(),
+                            group.substr(space + 1).c_str(), kPropReplace);
                 from = end + 1;
             }
         }
@@ -129,10 +130,10 @@ class Merging : public ::testing::Test {
 TEST_F(Merging, GroupsBecomeTheirAnalysisWords) {
     je::SourceWordMerge merge(rules_, *area_);
     // 食べさせられなかった: the verb's stem and its endings.
-    const auto eat = merge.merge_items({Item("食べ", "動", "動詞", 0), Item("さ", "助動", "助動詞", '&'),
-                                        Item("せられ", "助動", "助動詞", '&'),
-                                        Item("な", "助動", "助動詞", '&', "aux nai"),
-                                        Item("かった", "助動", "助動詞", '&', "aux ta")});
+    const auto eat = merge.merge_items(
+        {Item("食べ", "動", "動詞", 0), Item("さ", "助動", "助動詞", '&'),
+         Item("せられ", "助動", "助動詞", '&'), Item("な", "助動", "助動詞", '&', "aux nai"),
+         Item("かった", "助動", "助動詞", '&', "aux ta")});
     ASSERT_EQ(eat.size(), 1u);
     EXPECT_EQ(Utf8(eat[0].surface), "食べさせられなかった");
     EXPECT_EQ(eat[0].length, 10);
@@ -141,17 +142,19 @@ TEST_F(Merging, GroupsBecomeTheirAnalysisWords) {
     EXPECT_EQ(Property(eat[0], "neg"), "not");
     // 勉強します: the verbal suffix gives the part of speech; ます its length.
     next_ = 1;
-    const auto study = merge.merge_items({Item("勉強", "名", "名詞", 0), Item("し", "サ変", "動詞サ変", '&'),
-                                          Item("ます", "助動", "助動詞", '#')});
+    const auto study =
+        merge.merge_items({Item("勉強", "名", "名詞", 0), Item("し", "サ変", "動詞サ変", '&'),
+                           Item("ます", "助動", "助動詞", '#')});
     ASSERT_EQ(study.size(), 1u);
     EXPECT_EQ(Utf8(study[0].surface), "勉強し");
     EXPECT_EQ(study[0].length, 5);
     EXPECT_EQ(Utf8(study[0].pos), "サ変");
     // 東京都には, then a word of its own: the noun keeps its part of speech.
     next_ = 1;
-    const auto tokyo = merge.merge_items({Item("東京", "名", "名詞固有名詞", 0), Item("都", "尾", "名詞接尾", '&'),
-                                          Item("に", "助", "格助詞", '&'), Item("は", "助", "係助詞", '&'),
-                                          Item("雨", "名", "名詞", 0)});
+    const auto tokyo =
+        merge.merge_items({Item("東京", "名", "名詞固有名詞", 0), Item("都", "尾", "名詞接尾", '&'),
+                           Item("に", "助", "格助詞", '&'), Item("は", "助", "係助詞", '&'),
+                           Item("雨", "名", "名詞", 0)});
     ASSERT_EQ(tokyo.size(), 2u);
     EXPECT_EQ(Utf8(tokyo[0].surface), "東京都には");
     EXPECT_EQ(Utf8(tokyo[0].pos), "名");

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <span>
 #include <fstream>
 #include <ostream>
+#include <span>
+#include <sstream>
 
 #include "je-engine/rules/pyacc.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/codepage.h"
-#include <sstream>
 
 namespace ichiji_compiler {
 namespace {
@@ -92,7 +92,8 @@ class GroupReader {
                 ++at;
                 continue;
             }
-            if (static_cast<int>(words.size()) >= kMaxWords) return Fail(error, "*** word number overflow\n");
+            if (static_cast<int>(words.size()) >= kMaxWords)
+                return Fail(error, "*** word number overflow\n");
             std::uint16_t word = 0;
             if (!Word(at, word, error)) return false;
             word |= joined;
@@ -109,7 +110,8 @@ class GroupReader {
         ++at;  // the "]"
         if (noCandidate && words.empty()) words.push_back(kOwnGroup | kNegated);
         // An end mark when fewer than ten words were read.
-        if (static_cast<int>(words.size()) < kMaxWords && !(noCandidate && words.size() == 1 && (words[0] & 0xFF) == 0))
+        if (static_cast<int>(words.size()) < kMaxWords &&
+            !(noCandidate && words.size() == 1 && (words[0] & 0xFF) == 0))
             words.push_back(kOwnGroup);
         run_.words.push_back(static_cast<std::uint16_t>(prefix | (words.size() + 1)));
         run_.words.insert(run_.words.end(), words.begin(), words.end());
@@ -138,7 +140,9 @@ class GroupReader {
         if (at >= text_.size() || text_[at] != '=') return Fail(error, "*** condition error\n");
         ++at;
         const std::size_t valueFrom = at;
-        while (at < text_.size() && std::string_view(";,&|)[]/").find(text_[at]) == std::string_view::npos) ++at;
+        while (at < text_.size() &&
+               std::string_view(";,&|)[]/").find(text_[at]) == std::string_view::npos)
+            ++at;
         const std::string_view value = text_.substr(valueFrom, at - valueFrom);
         if (value.empty()) return Fail(error, "*** property value error\n");
         if (name.size() > kPropertyNameChars) return Fail(error, "*** property name too long\n");
@@ -147,7 +151,8 @@ class GroupReader {
             return Fail(error, "*** property name error\n");
         const int number = names_.Number(name);
         if (number < 0) return Fail(error, "undefined");
-        if (run_.values.size() + value.size() + 1 > kValueArea) return Fail(error, "*** value buffer overflow\n");
+        if (run_.values.size() + value.size() + 1 > kValueArea)
+            return Fail(error, "*** value buffer overflow\n");
         const std::size_t offset = run_.values.size() + 1;
         if (offset > 255) return Fail(error, "*** pointer overflow\n");
         run_.values.append(value);
@@ -201,11 +206,20 @@ bool ConvertRegisters(std::string_view text, const PropertyNames& names, Convert
             std::uint16_t prefix = 0;
             if (i < text.size()) {
                 switch (text[i]) {
-                    case '+': prefix = 0x4000; break;
-                    case '-': prefix = 0x2000; break;
-                    case '^': prefix = 0x1000; break;
-                    case '_': prefix = 0x3000; break;
-                    default: break;
+                    case '+':
+                        prefix = 0x4000;
+                        break;
+                    case '-':
+                        prefix = 0x2000;
+                        break;
+                    case '^':
+                        prefix = 0x1000;
+                        break;
+                    case '_':
+                        prefix = 0x3000;
+                        break;
+                    default:
+                        break;
                 }
                 if (prefix != 0) ++i;
             }
@@ -213,21 +227,25 @@ bool ConvertRegisters(std::string_view text, const PropertyNames& names, Convert
             GroupReader reader(text, names, run);
             if (!reader.Read(i, prefix, wordError)) {
                 error = wordError == "undefined"
-                            ? " *** [irchng] undefined property name <" + std::string(text.substr(groupAt)) + ">"
-                            : " *** [irchng] rsetword error <" + std::string(text.substr(groupAt)) + "> " + wordError;
+                            ? " *** [irchng] undefined property name <" +
+                                  std::string(text.substr(groupAt)) + ">"
+                            : " *** [irchng] rsetword error <" + std::string(text.substr(groupAt)) +
+                                  "> " + wordError;
                 return false;
             }
             pending = true;
             while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-            if (i < text.size() && std::string_view("&|[)").find(text[i]) == std::string_view::npos) {
+            if (i < text.size() &&
+                std::string_view("&|[)").find(text[i]) == std::string_view::npos) {
                 error = " *** Syntax error in ichiji <" + std::string(text.substr(i)) + ">";
                 failed = true;
                 break;
             }
         }
         if (out.text.size() > kPendingBytes) {
-            error = "*** [irchng] obuf overflow. \"maxsize\" (current size = 18000\n"
-                    "*** Please use '#' to divide rules into smaller groups.\n";
+            error =
+                "*** [irchng] obuf overflow. \"maxsize\" (current size = 18000\n"
+                "*** Please use '#' to divide rules into smaller groups.\n";
             return false;
         }
     }
@@ -325,7 +343,8 @@ class Relayout {
         if (text.size() >= 2 && text.front() == '(' && text.back() == ')' &&
             text.find_first_of("|&") == std::string::npos) {
             text = text.substr(1, text.size() - 2);
-            notes_ << "\t\xBE\xF2\xB7\xEF\xB5\xAD\xBD\xD2\xA4\xCE\xC9\xD4\xCD\xD7\xA4\xCA\xB3\xE7\xB8\xCC"
+            notes_ << "\t\xBE\xF2\xB7\xEF\xB5\xAD\xBD\xD2\xA4\xCE\xC9\xD4\xCD\xD7\xA4\xCA\xB3\xE7"
+                      "\xB8\xCC"
                       "\xA4\xF2\xBA\xEF\xBD\xFC: cond = ("
                    << text << ")\n";
             removed_ = true;
@@ -405,7 +424,8 @@ bool CompileTerms(std::string_view text, const PropertyNames& names,
 std::string KindName(int kind, const std::vector<std::string>& table) {
     if (kind >= kFirstBuiltIn && kind < kFirstBuiltIn + static_cast<int>(std::size(kBuiltIn)))
         return kBuiltIn[kind - kFirstBuiltIn];
-    if (kind >= 0 && static_cast<std::size_t>(kind) < table.size()) return table[static_cast<std::size_t>(kind)];
+    if (kind >= 0 && static_cast<std::size_t>(kind) < table.size())
+        return table[static_cast<std::size_t>(kind)];
     return "?" + std::to_string(kind);
 }
 
@@ -418,7 +438,9 @@ std::string TermsText(const std::vector<std::uint16_t>& words, std::string_view 
     }
     if (terms.empty()) return words.empty() || (words[0] & kNegated) == 0 ? "" : "/";
     std::string out;
-    const auto own = [&](std::size_t i) { return i >= terms.size() || (terms[i] & kOwnGroup) != 0; };
+    const auto own = [&](std::size_t i) {
+        return i >= terms.size() || (terms[i] & kOwnGroup) != 0;
+    };
     for (std::size_t i = 0; i < terms.size(); ++i) {
         const std::uint16_t term = terms[i];
         if (i > 0) out += (term & kOr) != 0 ? "|" : "&";
@@ -429,7 +451,8 @@ std::string TermsText(const std::vector<std::uint16_t>& words, std::string_view 
         const std::size_t offset = (term & 0xFF) - 1u;
         if (offset < values.size()) {
             const std::size_t end = values.find('\0', offset);
-            out += values.substr(offset, end == std::string_view::npos ? values.npos : end - offset);
+            out +=
+                values.substr(offset, end == std::string_view::npos ? values.npos : end - offset);
         }
         if ((term & kOwnGroup) == 0 && own(i + 1)) out += ')';
     }
@@ -477,7 +500,8 @@ std::vector<std::uint8_t> RuleFile::Bytes() const {
     std::vector<std::uint8_t> out(je::ichiji::kHeaderBytes, 0);
     std::copy(std::begin(je::ichiji::kVersion), std::end(je::ichiji::kVersion), out.begin());
     const auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int b = 0; b < 4; ++b) out[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            out[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(value >> (8 * b));
     };
     std::vector<std::uint32_t> offsets;
     std::vector<std::uint8_t> data;
@@ -512,7 +536,8 @@ void RuleFile::PrintStatistics(std::ostream& out) const {
         std::size_t bytes = 0;
         for (const auto& rule : rules_[static_cast<std::size_t>(s)]) bytes += rule.size() + 1;
         char line[64];
-        std::snprintf(line, sizeof line, "%5s %8zu %8zu\n", kLabels[s], rules_[static_cast<std::size_t>(s)].size(), bytes);
+        std::snprintf(line, sizeof line, "%5s %8zu %8zu\n", kLabels[s],
+                      rules_[static_cast<std::size_t>(s)].size(), bytes);
         out << line;
     }
     out << "=======================\n\n";
@@ -585,8 +610,9 @@ int ichiji_compile_file(const std::filesystem::path& source, const std::filesyst
             }
             pending.append(text);
             if (pending.size() > kPendingBytes) {
-                messages << "*** [isetcmb] Source Size over, buffer limit = 18000 bytes\n     line = "
-                         << line << "\n*** Please increase maxsize in isetcmb\n";
+                messages
+                    << "*** [isetcmb] Source Size over, buffer limit = 18000 bytes\n     line = "
+                    << line << "\n*** Please increase maxsize in isetcmb\n";
                 return -1;
             }
             if (physical.size() <= kPieceBytes) break;

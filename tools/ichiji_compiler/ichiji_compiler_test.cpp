@@ -65,8 +65,7 @@ std::vector<std::uint8_t> Body(const std::string& text) {
 }
 
 // Runs a rule on every word of the lattice, as the ordering pass does.
-void RunRule(Lattice& words, const std::string& rule,
-             je::OrderSetting setting = {}) {
+void RunRule(Lattice& words, const std::string& rule, je::OrderSetting setting = {}) {
     je::OrderingInterpreter interpreter(words.lattice, nullptr, std::move(setting));
     interpreter.Prepare();
     const auto body = Body(rule);
@@ -158,12 +157,14 @@ TEST(IchijiCompiler, ErrorsOfBracketGroups) {
     for (const Case& c : cases) {
         RuleResult result;
         std::ostringstream notes;
-        const bool ok = ichiji_compiler::ichiji_compile_rule(c.rule, PropertyNames({}), result, notes);
+        const bool ok =
+            ichiji_compiler::ichiji_compile_rule(c.rule, PropertyNames({}), result, notes);
         if (*c.error == 0) {
             EXPECT_TRUE(ok) << c.rule << ": " << result.error;
         } else {
             EXPECT_FALSE(ok) << c.rule;
-            EXPECT_NE(result.error.find(c.error), std::string::npos) << c.rule << ": " << result.error;
+            EXPECT_NE(result.error.find(c.error), std::string::npos)
+                << c.rule << ": " << result.error;
         }
     }
 }
@@ -190,8 +191,8 @@ class IchijiFile : public ::testing::Test {
     int Compile(const std::string& source, std::string* messages = nullptr) {
         std::ofstream(folder_ / "rules.src") << source;
         std::ostringstream out;
-        const int result = ichiji_compiler::ichiji_compile_file(folder_ / "rules.src", folder_ / "ichij.dic",
-                                                                PropertyNames({}), out);
+        const int result = ichiji_compiler::ichiji_compile_file(
+            folder_ / "rules.src", folder_ / "ichij.dic", PropertyNames({}), out);
         if (messages) *messages = out.str();
         return result;
     }
@@ -207,7 +208,8 @@ TEST_F(IchijiFile, ACommentOnlySourceWritesTheHeaderAlone) {
     const auto bytes = Output();
     ASSERT_EQ(bytes.size(), 96u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data())), "V1.2/4/32000");
-    EXPECT_TRUE(std::all_of(bytes.begin() + 16, bytes.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin() + 16, bytes.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(IchijiFile, SectionsAndJoinedLinesReachTheReader) {
@@ -222,8 +224,8 @@ TEST_F(IchijiFile, SectionsAndJoinedLinesReachTheReader) {
     Lattice words({{"a", "p"}, {"b", "q"}}, {{0, 1}, {1, 2}, {2, 3}});
     je::OrderingInterpreter interpreter(words.lattice, nullptr, {});
     interpreter.ichiji_order_sentence(dic);
-    EXPECT_EQ(words.Score(0, 1), 0);     // inc(1) by the common rule, dec(1) by the final
-    EXPECT_EQ(words.Score(1, 2), 0);     // one-word paths: no arcs
+    EXPECT_EQ(words.Score(0, 1), 0);  // inc(1) by the common rule, dec(1) by the final
+    EXPECT_EQ(words.Score(1, 2), 0);  // one-word paths: no arcs
 }
 
 TEST_F(IchijiFile, FailuresWriteNothing) {
