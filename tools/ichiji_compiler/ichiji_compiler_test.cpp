@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "je-engine/ordering/arc_score.h"
+#include "je-engine/ordering/filtering_interpreter.h"
 #include "je-engine/ordering/ichiji_dic.h"
 #include "je-engine/ordering/ordering_interpreter.h"
 #include "je-engine/rules/property_area.h"
@@ -237,6 +238,106 @@ TEST_F(IchijiFile, FailuresWriteNothing) {
     for (int i = 0; i < 1001; ++i) many += "if (S) then NUL;\n#";
     EXPECT_EQ(Compile(many, &messages), -1);
     EXPECT_NE(messages.find("rlhead overflow"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class Filtering : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        area_ = std::make_unique<PropArea>();
+        prop_area_reset(*area_);
+        for (const char* pos : {"n", "p", "v", "n", "a", "p"}) {
+            je::FilterItem item;
+            item.sw = std::string("w") + pos;
+            item.pos = pos;
+            items_.push_back(item);
+        }
+        prop_update(*area_, &items_[1].props, "sem", "con abs", kPropReplace);
+        items_.emplace_back();  // the end of the items
+    }
+    // The result of a rule with `current` the current item, in a mode.
+    int Run(const std::string& rule, int current, char mode = 'F') {
+        interpreter_.SetItems(mode, items_);
+        return interpreter_.ApplyRule(Body(rule), current);
+    }
+    std::unique_ptr<PropArea> area_;
+    std::vector<je::FilterItem> items_;
+    je::FilteringInterpreter interpreter_{nullptr, nullptr, nullptr, {}};
+};
+
+TEST_F(Filtering, ConditionsOnItems) {
+    interpreter_ = je::FilteringInterpreter(area_.get(), nullptr, nullptr, {});
+    struct Case {
+        const char* condition;
+        int current;
+        int result;  // of "if (C) then NUL;": 0 holds, 1 fails
+    };
+    const Case cases[] = {
+        {"E", 5, 0},
+        {"E", 4, 1},
+        {"S", 0, 0},
+        {"!S", 0, 1},
+        {"O", 0, 1},
+        {"*.pos=\"n\"", 0, 0},
+        {"*+1.pos=\"p\"", 0, 0},
+        {"*+9.pos=\"p\"", 0, 1},  // past the items
+        {"*-1.pos=\"*\"", 0, 1},  // before the first
+        {"e.pos=\"p\"", 0, 0},
+        {"s+2.pos==\"v\"", 3, 0},
+        {"*.sem!>\"con\"", 0, 0},  // the item lacks the feature
+        {"*.sem=\"con\"", 0, 1},
+        {"*+1.sem^\"abs\"", 0, 0},
+        {"*+1.sem^\"ab\"", 0, 1},
+        {"*+1.sem>\"abs con\"", 0, 0},
+        {">*+3.pos=\"n\"", 1, 0},  // items 2 and 3 scanned
+        {">*+1.pos=\"n\"", 1, 1},
+        {">*.pos=\"n\"", 1, 1},    // nothing to scan
+        {"<*-2.pos=\"n\"", 3, 1},  // items 2 and 1
+    };
+    for (const Case& c : cases) {
+        const std::string rule = std::string("if (") + c.condition + ") then NUL;";
+        EXPECT_EQ(Run(rule, c.current), c.result) << c.condition << " on " << c.current;
+    }
+}
+
+TEST_F(Filtering, RegistersAndStops) {
+    interpreter_ = je::FilteringInterpreter(area_.get(), nullptr, nullptr, {});
+    EXPECT_EQ(Run("if (r1:>*+3.pos=\"n\") then NUL;", 2), 0);
+    EXPECT_EQ(interpreter_.Register(1), 3);
+    EXPECT_EQ(Run("if (r2:>*+3.pos=\"p\") then NUL;", 2), 0);
+    EXPECT_EQ(interpreter_.Register(2), 5);
+    EXPECT_EQ(Run("if (*.pos=\"a\") then ABT;", 4, 'A'), 0);
+    EXPECT_EQ(interpreter_.StopIndex(), -1);
+    EXPECT_EQ(Run("if (*.pos=\"a\") then ABT;", 4, 'F'), 3);
+    EXPECT_EQ(interpreter_.StopIndex(), 4);
+    EXPECT_EQ(Run("if (*.pos=\"a\") then ABT(*-2);", 4, 'F'), 3);
+    EXPECT_EQ(interpreter_.StopIndex(), 2);
+    EXPECT_EQ(Run("if (S) then WARN(*,3);", 0), 0);
+    EXPECT_EQ(Run("if (S) then WARN(x,3);", 0), 4);
+    // An assignment writes the feature of its item.
+    EXPECT_EQ(Run("if (S) then *+1.pos=\"q\";", 0), 0);
+    EXPECT_EQ(items_[1].pos, "q");
+    EXPECT_EQ(Run("if (S) then *+1.katsuyo=\"abcde\";", 0), 0);  // too long: kept
+    EXPECT_EQ(items_[1].katsuyo, "");
+    EXPECT_EQ(Run("if (S) then *+9.pos=\"q\";", 0), 4);
+}
+
+TEST_F(Filtering, ThePassStopsAtTheFirstAbort) {
+    interpreter_ = je::FilteringInterpreter(area_.get(), nullptr, nullptr, {});
+    std::ostringstream notes;
+    ichiji_compiler::RuleFile file;
+    for (const char* rule : {"if (*.pos=\"v\") then ABT;", "if (*.pos=\"a\") then ABT;"}) {
+        RuleResult result;
+        ASSERT_TRUE(ichiji_compiler::ichiji_compile_rule(rule, PropertyNames({}), result, notes));
+        file.Store(je::ichiji::kCommonFiltering, result.code);
+    }
+    je::IchijiDic dic;
+    ASSERT_EQ(dic.LoadBytes(file.Bytes()), 0);
+    EXPECT_EQ(interpreter_.ichiji_filter_sentence('F', items_, dic), 2);
+    EXPECT_EQ(interpreter_.ichiji_filter_sentence('A', items_, dic), -1);
 }
 
 }  // namespace
