@@ -341,3 +341,62 @@ TEST_F(Filtering, ThePassStopsAtTheFirstAbort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrderingPaths, ExtensionsBranchesAndLimits) {
+    // The start leads to three words, each to the end.
+    Lattice three({{"a", "p"}, {"b", "p"}, {"c", "p"}}, {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {2, 4}, {3, 4}});
+    // From the start... every word one step after a word of depth 1 is the end,
+    // so a target past the walk's depth fails and scores nothing.
+    RunRule(three, "if (*+1[sw=*]) then inc(3);");
+    for (int w = 1; w <= 3; ++w) EXPECT_EQ(three.Score(w, 4), 0);
+    RunRule(three, "if (*-1[sw=*]) then inc(3);");  // depth 0: fails too
+    for (int w = 1; w <= 3; ++w) EXPECT_EQ(three.Score(0, w), 0);
+    // An or whose first branch fails sees the paths as they were.
+    Lattice chain({{"a", "p"}, {"b", "q"}}, {{0, 1}, {1, 2}, {2, 3}});
+    RunRule(chain, "if (*[sw=a] & (*+1[sw=x] | *+1[sw=b])) then inc(2);");
+    EXPECT_EQ(chain.Score(1, 2), 0x22);
+}
+
+TEST(OrderingPaths, ABankHoldsSixtyFourPaths) {
+    // 0 -> 1..19 -> 20 -> 21..39 -> 40 (the end): 19 x 19 paths through 20.
+    Lattice words({}, {});
+    words.lattice.words.resize(41);
+    for (int w = 1; w < 40; ++w) {
+        words.lattice.words[static_cast<std::size_t>(w)].surface = w == 20 ? "m" : "x";
+        words.lattice.words[static_cast<std::size_t>(w)].length = 1;
+    }
+    for (int w = 1; w <= 19; ++w) {
+        words.lattice.Link(0, w);
+        words.lattice.Link(w, 20);
+        words.lattice.Link(20, 20 + w);
+        words.lattice.Link(20 + w, 40);
+    }
+    RunRule(words, "if (*[sw=m] & *-1[sw=x] & *+1[sw=x]) then inc(1);");
+    // Paths are built predecessor first: the first 64 of 19 x 19 are kept.
+    int scored = 0;
+    for (int w = 21; w <= 39; ++w) scored += words.Score(20, w) != 0;
+    EXPECT_EQ(scored, 19);
+    EXPECT_NE(words.Score(1, 20), 0);
+    EXPECT_NE(words.Score(4, 20), 0);
+    EXPECT_EQ(words.Score(19, 20), 0);
+}
+
+TEST(OrderingPaths, MetaMarkersAreSkippedUnlessTurnedOff) {
+    // a, a marker, b, c: two real words after a reach c, or b without skipping.
+    const auto run = [](std::optional<std::string> metaSkip) {
+        Lattice words({{"a", "p"}, {"\x01", "m"}, {"b", "q"}, {"c", "r"}},
+                      {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}});
+        RunRule(words, "if (*[sw=a] & *+2[sw=c]) then inc(1);",
+                [=](std::string_view name) -> std::optional<std::string> {
+                    if (name == "META_SKIP") return metaSkip;
+                    return std::nullopt;
+                });
+        return words.Score(3, 4);
+    };
+    EXPECT_EQ(run(std::nullopt), 0x21);
+    EXPECT_EQ(run("off"), 0);
+}
+
+}  // namespace
