@@ -157,7 +157,7 @@ struct Compiler {
     void Node(const std::string& line, int number) {
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos) throw SourceError(number, "a node is N: ...");
-        Tokens head(line.substr(0, colon), number);
+        Tokens head(std::string_view(line).substr(0, colon), number);
         const int n = head.Number(kMaxNodes - 1);
         if (nodes.count(n)) throw SourceError(number, "node " + std::to_string(n) + " given twice");
         Tokens t(std::string_view(line).substr(colon + 1), number);
