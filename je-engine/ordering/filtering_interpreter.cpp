@@ -15,16 +15,6 @@ constexpr int kError = 4;
 constexpr int kMaxNesting = 200;
 constexpr long kMaxSteps = 100000;
 constexpr int kMaxVariableName = 29;
-constexpr std::size_t kKatsuyoBytes = 4;
-
-const char* const kFieldNames[] = {"sw",    "pos",    "katsuyo", "keitai", "merge",
-                                   "swcnt", "number", "fuzoku",  "xtw",    "gender"};
-
-int FieldCode(const std::string& name) {
-    for (int i = 0; i < static_cast<int>(std::size(kFieldNames)); ++i)
-        if (name == kFieldNames[i]) return i;
-    return -1;
-}
 
 std::string_view SkipBlanks(std::string_view text) {
     while (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.remove_prefix(1);
@@ -35,95 +25,6 @@ std::string_view SkipBlanks(std::string_view text) {
 const char* const kOperatorTexts[] = {"=", "==", ">", "<", "!=", "!>", "!<", "^", "?"};
 
 }  // namespace
-
-int item_feature_get_code(PropArea* area, const FilterItem& item, const std::string& name, int code,
-                          std::string& out) {
-    switch (code) {
-        case 0:
-            out = item.sw;
-            return kHolds;
-        case 1:
-            out = item.pos;
-            return kHolds;
-        case 2:
-            out = item.katsuyo;
-            return kHolds;
-        case 3:
-            out = item.keitai;
-            return kHolds;
-        case 4:
-            out.assign(item.merge == 0 ? 0 : 1, item.merge);
-            return kHolds;
-        case 5:
-            out = std::to_string(item.swcnt);
-            return kHolds;
-        case 6:
-            out = item.number;
-            return kHolds;
-        case 7:
-            out = item.fuzoku;
-            return kHolds;
-        case 8:
-            out = item.flag != 0 ? "Y" : "N";
-            return kHolds;
-        case 9:
-            out = item.gender;
-            return kHolds;
-        default:
-            if (area == nullptr || item.props < 0) return kFails;
-            return prop_get(*area, item.props, name.c_str(), out) == 0 ? kHolds : kFails;
-    }
-}
-
-int item_feature_get(PropArea* area, const FilterItem& item, const std::string& name,
-                     std::string& out) {
-    return item_feature_get_code(area, item, name, FieldCode(name), out);
-}
-
-int item_feature_set(PropArea* area, FilterItem& item, const std::string& name,
-                     const std::string& value) {
-    switch (FieldCode(name)) {
-        case 0:
-            item.sw = value;
-            return kHolds;
-        case 1:
-            item.pos = value;
-            return kHolds;
-        case 2:
-            if (value.size() <= kKatsuyoBytes) item.katsuyo = value;
-            return kHolds;
-        case 3:
-            item.keitai = value;
-            return kHolds;
-        case 4:
-            item.merge = value == "NULL" ? 0 : (value.empty() ? 0 : value[0]);
-            return kHolds;
-        case 5: {
-            std::int16_t number = 0;
-            read_score_value(number, value);
-            item.swcnt = static_cast<std::uint8_t>(number);
-            return kHolds;
-        }
-        case 6:
-            item.number = value;
-            return kHolds;
-        case 7:
-            item.fuzoku = value;
-            return kHolds;
-        case 9:
-            item.gender = value;
-            return kHolds;
-        default:
-            break;
-    }
-    if (area == nullptr) return kError;
-    if (!value.empty() && value[0] == '^')
-        return prop_delete(*area, &item.props, name.c_str(), value.c_str() + 1) <= 2 ? kHolds
-                                                                                     : kError;
-    const int mode = name == "sem" ? 0 : kPropSetWhenAbsent;
-    return prop_update(*area, &item.props, name.c_str(), value.c_str(), mode) == 0 ? kHolds
-                                                                                   : kError;
-}
 
 FilteringInterpreter::FilteringInterpreter(PropArea* area, OrderLattice* lattice,
                                            const RuleNameSlot* names, OrderSetting setting)
@@ -433,8 +334,8 @@ int FilteringInterpreter::Packed(std::span<const std::uint8_t> operand) {
         fieldCode = -1;
     } else {
         fieldCode = operand[4] & 0x7F;
-        if (fieldCode < static_cast<int>(std::size(kFieldNames)))
-            name = kFieldNames[fieldCode];
+        if (fieldCode < static_cast<int>(std::size(kItemFieldNames)))
+            name = kItemFieldNames[fieldCode];
         else
             fieldCode = -1;
     }

@@ -17,34 +17,9 @@
 #include "je-engine/structure/item_reference.h"
 #include "je-engine/structure/order_lattice.h"
 #include "je-engine/structure/word_condition.h"
+#include "je-engine/structure/word_items.h"
 
 namespace je {
-
-// A word item of the sequence, as far as the rules read and write it.
-struct FilterItem {
-    std::string sw;  // the item's text; an empty text ends the items
-    std::string pos;
-    std::string katsuyo;  // at most 4 characters are taken on a write
-    std::string keitai;   // the tail text (punctuation class)
-    char merge = 0;
-    std::uint8_t swcnt = 0;
-    std::string number;
-    std::string fuzoku;
-    std::uint8_t flag = 0;
-    std::string gender;
-    std::int16_t props = -1;
-    int sourceWord = -1;           // its word in the lattice, or -1
-    std::int32_t filterRule = -1;  // lexical filtering rule; negative = none
-};
-
-// Features by name and by the field code of the feature table (-1 = a
-// property by name): 0 with the value, 1 when the item lacks it.
-int item_feature_get_code(PropArea* area, const FilterItem& item, const std::string& name, int code,
-                          std::string& out);
-int item_feature_get(PropArea* area, const FilterItem& item, const std::string& name,
-                     std::string& out);
-int item_feature_set(PropArea* area, FilterItem& item, const std::string& name,
-                     const std::string& value);
 
 class FilteringInterpreter {
   public:
