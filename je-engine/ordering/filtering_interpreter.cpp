@@ -4,6 +4,7 @@
 
 #include "je-engine/ordering/ichiji_format.h"
 #include "je-engine/structure/rule_values.h"
+#include "je-engine/structure/structure_actions.h"
 
 namespace je {
 namespace {
@@ -477,7 +478,11 @@ int FilteringInterpreter::Action(std::string_view text) {
         return firstOk && read_score_value(number, second) == 0 ? kHolds : kError;
     }
     ItemReference reference;
-    if (ivget(text, reference) != 0) return kError;  // structure actions are not read here
+    if (ivget(text, reference) != 0) {
+        // Not a reference: structure actions on the current item.
+        StructureActions actions(area_, *items_, count_);
+        return actions.pmact_apply(text, current_) == 0 ? kHolds : kError;
+    }
     const int target = Target(reference);
     if (target < 0 || target >= count_) return kError;
     const int base = target - reference.offset;

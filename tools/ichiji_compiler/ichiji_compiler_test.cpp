@@ -346,7 +346,8 @@ namespace {
 
 TEST(OrderingPaths, ExtensionsBranchesAndLimits) {
     // The start leads to three words, each to the end.
-    Lattice three({{"a", "p"}, {"b", "p"}, {"c", "p"}}, {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {2, 4}, {3, 4}});
+    Lattice three({{"a", "p"}, {"b", "p"}, {"c", "p"}},
+                  {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {2, 4}, {3, 4}});
     // From the start... every word one step after a word of depth 1 is the end,
     // so a target past the walk's depth fails and scores nothing.
     RunRule(three, "if (*+1[sw=*]) then inc(3);");
@@ -397,6 +398,17 @@ TEST(OrderingPaths, MetaMarkersAreSkippedUnlessTurnedOff) {
     };
     EXPECT_EQ(run(std::nullopt), 0x21);
     EXPECT_EQ(run("off"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Filtering, StructureActionsChangeTheCurrentItem) {
+    interpreter_ = je::FilteringInterpreter(area_.get(), nullptr, nullptr, {});
+    EXPECT_EQ(Run("if (*.pos=\"v\") then modf(*,(pos,\"vv\"));", 2), 0);
+    EXPECT_EQ(items_[2].pos, "vv");
+    EXPECT_EQ(Run("if (S) then frob(*,(pos,\"x\"));", 0), 4);
 }
 
 }  // namespace
