@@ -1,12 +1,13 @@
 // Runs any input over a fixed lattice as word-order rules: a word-order
 // dictionary when the reader takes it, else one rule body. The interpreter
 // must stay inside the rule and the lattice and end on trees that lead back
-// into themselves.
+// into themselves; so must the filtering pass over the items of a path.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "je-engine/ordering/filtering_interpreter.h"
 #include "je-engine/ordering/ichiji_dic.h"
 #include "je-engine/ordering/ordering_interpreter.h"
 #include "je-engine/rules/property_area.h"
