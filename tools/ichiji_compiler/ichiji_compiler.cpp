@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <span>
@@ -529,9 +530,16 @@ std::vector<std::uint8_t> RuleFile::Bytes() const {
     return out;
 }
 
-void RuleFile::PrintStatistics(std::ostream& out) const {
+void RuleFile::PrintStatistics(std::ostream& out, int causeSection) const {
     static const char* const kLabels[] = {"@O1", "@O2", "@F", "@OV"};
-    out << "\n===== Statistics ======\n";
+    if (causeSection >= 0 && causeSection < je::ichiji::kLabelledSections) {
+        const std::u16string label(kLabels[causeSection],
+                                   kLabels[causeSection] + std::strlen(kLabels[causeSection]));
+        out << WideToMultiByte(20932, u"\n " + label +
+                                          u" を処理中にバッファがオーバーしました。\n\t(" + label +
+                                          u"のサイズは、オーバー前の値です。)\n");
+    }
+    out << "\n===== Statistics ======\n" << WideToMultiByte(20932, u" 種類  ルール数  サイズ\n");
     for (int s = 0; s < je::ichiji::kLabelledSections; ++s) {
         std::size_t bytes = 0;
         for (const auto& rule : rules_[static_cast<std::size_t>(s)]) bytes += rule.size() + 1;
@@ -570,7 +578,7 @@ int ichiji_compile_file(const std::filesystem::path& source, const std::filesyst
         if (result.code.empty()) return true;
         if (!rules.Store(section, result.code)) {
             messages << "*** [isetcmb] rlhead overflow. Increase RLHEADSIZE in isetcmb\n";
-            rules.PrintStatistics(messages);
+            rules.PrintStatistics(messages, section);
             return false;
         }
         return true;

@@ -57,7 +57,8 @@ class RuleFile {
     // false when the file holds the most rules it can.
     bool Store(int section, const std::vector<std::uint8_t>& rule);
     std::vector<std::uint8_t> Bytes() const;
-    void PrintStatistics(std::ostream& out) const;
+    // With the section whose rule did not fit as the cause, when one is given.
+    void PrintStatistics(std::ostream& out, int causeSection = -1) const;
 
   private:
     struct Section {
