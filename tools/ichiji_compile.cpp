@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
             << "usage: ichiji_compile SOURCE OUTPUT [JELEXTBL]\n"
                "Compiles word-order rules (sections @O1, @O2, @F, @OV; rules separated by #)\n"
                "into a word-order dictionary.\n";
-        return argc == 2 ? 0 : 2;
+        return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
     }
     std::vector<std::string> names;
     if (argc == 4) {
