@@ -38,7 +38,6 @@
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
 #include "je-engine/morphology/morph_analyzer.h"
-#include "je-engine/morphology/unknown_categories.h"
 #include "je-engine/ordering/ichiji_dic.h"
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
@@ -374,17 +373,6 @@ int main(int argc, char** argv) {
         if (load_lextbl_file(lexical, -1, (data / "jelextbl.dic").c_str()) == 0)
             propertyNames = lextbl_condition_names(lexical);
     }
-    // The analyzer's costs: a word 10, an ending apart from the dictionary
-    // form 10 more, a lone kanji 4 more, an unknown word 30.
-    const auto wordCost = [&](const je::OrderLattice& words, int w) {
-        const je::SourceWord& word = analyzer.Lattice()[w];
-        (void)words;
-        if (je::IsUnknownCategory(word.category)) return 30;
-        const bool loneKanji = word.length - word.ending_length == 1 &&
-                               static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
-        const bool ending = word.ending_length > 0 && !je::FieldIs(word.conj, "base");
-        return (loneKanji ? 14 : 10) + (ending ? 10 : 0);
-    };
     constexpr int kPreferenceWeight = 3;
 
     EucCharacters toEuc;
@@ -418,7 +406,8 @@ int main(int argc, char** argv) {
                 je::OrderingInterpreter ordering(words, propertyNames, {});
                 ordering.ichiji_order_sentence(order);
                 path = je::PreferredPath(
-                    words, analyzer.Lattice().end(), [&](int w) { return wordCost(words, w); },
+                    words, analyzer.Lattice().end(),
+                    [&](int w) { return je::MorphologyWordCost(analyzer.Lattice()[w]); },
                     kPreferenceWeight);
             } else if (result == 0) {
                 analyzer.BestSegmentation(path);

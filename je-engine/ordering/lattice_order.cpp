@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "je-engine/morphology/unknown_categories.h"
 #include "je-engine/ordering/arc_score.h"
 
 namespace je {
+
+int MorphologyWordCost(const SourceWord& word) {
+    if (IsUnknownCategory(word.category)) return 30;
+    const bool loneKanji =
+        word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
+    const bool ending = word.ending_length > 0 && !FieldIs(word.conj, "base");
+    return (loneKanji ? 14 : 10) + (ending ? 10 : 0);
+}
 
 OrderLattice OrderLatticeFrom(const SourceWordLattice& lattice, PropArea* area) {
     OrderLattice out;
