@@ -51,6 +51,8 @@ JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
 # auxiliary dictionaries.
 JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
 # The exported library starts and wires every part of the core.
+JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
+JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
 JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + JE_ENTRIES + ["je-engine/layout/", "je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
@@ -106,6 +108,8 @@ LAYERS = {
     "je-engine/lookup/": (JE_LOOKUP, False),
     "je-engine/morphology/": (JE_MORPHOLOGY, False),
     "je-engine/entries/": (JE_ENTRIES, False),
+    "je-engine/structure/": (JE_STRUCTURE, False),
+    "je-engine/ordering/": (JE_ORDERING, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

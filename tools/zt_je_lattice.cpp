@@ -7,7 +7,10 @@
 // words separated by spaces.
 // With --kyoki FILE (a ".jkd" file) the words of that co-occurrence dictionary
 // join the lookup.
-// Usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] [--verbose] [TEXT...]
+// With --order FILE (an "ichij.dic") the ordering rules score the lattice's
+// arcs first, and the best segmentation is the path they favour.
+// Usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--order FILE] [--segment] [--verbose]
+//        [TEXT...]
 //        (standard input without TEXT)
 
 #include <malloc.h>
@@ -35,6 +38,10 @@
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
 #include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/ordering/ichiji_dic.h"
+#include "je-engine/ordering/lattice_order.h"
+#include "je-engine/ordering/ordering_interpreter.h"
+#include "je-engine/rules/lexical_table.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -280,6 +287,7 @@ int main(int argc, char** argv) {
     bool segmentOnly = false;
     bool verbose = false;
     std::string kyokiPath;
+    std::string orderPath;
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--segment") == 0) {
@@ -290,9 +298,11 @@ int main(int argc, char** argv) {
             data = argv[++i];
         } else if (std::strcmp(argv[i], "--kyoki") == 0 && i + 1 < argc) {
             kyokiPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--order") == 0 && i + 1 < argc) {
+            orderPath = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
-            std::cerr << "usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] "
-                         "[--verbose] [TEXT...]\n";
+            std::cerr << "usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--order FILE] "
+                         "[--segment] [--verbose] [TEXT...]\n";
             return 2;
         } else {
             texts.emplace_back(argv[i]);
@@ -350,6 +360,21 @@ int main(int argc, char** argv) {
         analyzer.SetCooccurrenceDictionary(&kyoki);
     }
 
+    // The ordering rules, with the lexical table's property names for their
+    // word conditions.
+    je::IchijiDic order;
+    LexicalTable lexical{};
+    const RuleNameSlot* propertyNames = nullptr;
+    if (!orderPath.empty()) {
+        if (order.ichiji_dic_load(orderPath) != 0) {
+            std::cerr << "zt_je_lattice: " << orderPath << " is no word-order dictionary\n";
+            return 1;
+        }
+        if (load_lextbl_file(lexical, -1, (data / "jelextbl.dic").c_str()) == 0)
+            propertyNames = lextbl_condition_names(lexical);
+    }
+    constexpr int kPreferenceWeight = 3;
+
     EucCharacters toEuc;
     // Kept from line to line, with their room.
     std::vector<std::u16string_view> sentences;
@@ -375,7 +400,18 @@ int main(int argc, char** argv) {
                 if (result == 0) PrintLattice(analyzer);
             }
             path.clear();
-            if (result == 0) analyzer.BestSegmentation(path);
+            if (result == 0 && order.Loaded()) {
+                je::OrderLattice words =
+                    je::OrderLatticeFrom(analyzer.Lattice(), &analyzer.Properties());
+                je::OrderingInterpreter ordering(words, propertyNames, {});
+                ordering.ichiji_order_sentence(order);
+                path = je::PreferredPath(
+                    words, analyzer.Lattice().end(),
+                    [&](int w) { return je::MorphologyWordCost(analyzer.Lattice()[w]); },
+                    kPreferenceWeight);
+            } else if (result == 0) {
+                analyzer.BestSegmentation(path);
+            }
             if (segmented.size() > lineAt) segmented.Put(' ');
             if (path.empty()) {
                 // One piece when the analysis failed.
