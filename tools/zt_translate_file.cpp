@@ -136,18 +136,21 @@ std::u16string TranslateLine(EngineClient& engine, std::u16string_view line) {
     return japanese;
 }
 
-// One output line for each input line, written as it is translated: the engine's own line ends
-// are made spaces. totalLines is 0 when unknown (standard input).
+// One output line for each input line, written as it is translated, with the source's own line
+// end (CR LF stays CR LF); the engine's line ends inside a line are made spaces. totalLines is 0
+// when unknown (standard input).
 void TranslateLines(EngineClient& engine, const std::string& name, std::size_t totalLines) {
     TextLineReader reader(name);
     std::size_t done = 0;
     for (std::u16string line; reader.Next(line);) {
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
+        const bool crlf = !line.empty() && line.back() == u'\r';
+        if (crlf) line.pop_back();
         std::u16string japanese = line.empty() ? line : TranslateLine(engine, line);
         for (char16_t& c : japanese)
             if (c == u'\n' || c == u'\r') c = u' ';
         while (!japanese.empty() && japanese.back() == u' ') japanese.pop_back();
         std::string out = Utf16ToUtf8(japanese);
+        if (crlf) out += '\r';
         if (reader.LineEnded()) out += '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
         ++done;
