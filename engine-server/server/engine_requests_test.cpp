@@ -756,6 +756,10 @@ TEST_F(EngineRequestsTest, TranslationsOnTheMainRoad) {
         {u"Résumé", "Résumé", "?"},
         // A user-defined character of the source is its own, not a stand-in for another.
         {u"The caf\u00e9 sign \ue000 shows.", "\xee\x80\x80", "?"},
+        // A name the system dictionary translates takes its translation, not a guess that keeps
+        // the English spelling.
+        {u"I went to London.", "ロンドン", "London"},
+        {u"John lives in Paris.", "パリ", "Paris"},
     };
     for (const auto& c : cases) {
         const std::string japanese = Translate(c.text);

@@ -35,6 +35,11 @@ ej::EJTranslationSettings CoreSettings(const EJAnalysisSettings& settings) {
     for (const auto& [id, weight] : settings.priorities.Weights())
         core.dictionaryWeights[id] = static_cast<float>(weight);
     core.dictionaryCount = static_cast<std::uint32_t>(core.dictionaryWeights.size());
+    // The temporary dictionaries weigh the base plus one: after every listed dictionary, as the
+    // request's table orders them. The base the weights are made from otherwise would put a
+    // guessed reading ("{London}") before the system dictionary's (ロンドン).
+    if (!core.dictionaryWeights.empty())
+        core.dictionaryWeightBase = static_cast<float>(settings.priorities.Spread());
     core.sameWordClass = ej::WordClassMatches;
     return core;
 }
