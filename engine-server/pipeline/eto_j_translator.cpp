@@ -320,6 +320,7 @@ bool EtoJTranslator::AnalyzeNextSentence(EJAnalysisSession& session) {
 bool EtoJTranslator::Analyze(EJAnalysisSession& session, const std::vector<Token>& sentence) {
     const bool withTokens = !sentence.empty() && KindOf(sentence.back()) == kEndOfSentence;
     session.LoadSentence(*store_, sentence, withTokens, numberingPeriods_);
+    lostCharacters_ += session.LostCharacters();
     POSSettingRecord conflicting;
     for (const POSSettingRecord& record : posSettings_)
         session.ApplyPOSSetting(record, &conflicting);

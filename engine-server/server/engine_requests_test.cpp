@@ -688,6 +688,42 @@ TEST_F(EngineRequestsTest, AlternativeWordsSayWhenCharactersBecameQuestionMarks)
     }
 }
 
+TEST_F(EngineRequestsTest, ATranslationSaysWhenCharactersBecameQuestionMarks) {
+    // Words of characters outside code page 932, more distinct ones than it has stand-ins for.
+    std::u16string words;
+    std::size_t distinct = 0;
+    for (char16_t c = 0x4E00; distinct < 2000 && c < 0xA000; ++c) {
+        try {
+            WideToMultiByte(932, std::u16string_view(&c, 1), InvalidText::Strict);
+        } catch (const TextConversionError&) {
+            if (distinct % 50 == 0) words += u' ';
+            words += c;
+            ++distinct;
+        }
+    }
+    ASSERT_EQ(distinct, 2000u);
+    const struct {
+        std::u16string text;
+        LONG lost;  // 0: no report
+    } cases[] = {
+        {u"The café is open. Emoji 😀 here.", 0},
+        {u"Open" + words + u".", 2000 - 1880},
+    };
+    for (const auto& c : cases) {
+        log->reports.clear();
+        Translate(c.text);
+        if (c.lost == 0) {
+            EXPECT_TRUE(log->reports.empty());
+            continue;
+        }
+        ASSERT_EQ(log->reports.size(), 1u);
+        EXPECT_EQ(log->reports[0].severity, 2);
+        EXPECT_EQ(log->reports[0].code, ErrorCodeNumber(EngineErrorCode::CharactersNotInCodePage));
+        ASSERT_EQ(log->reports[0].arg1.vt, VT_I4);
+        EXPECT_EQ(log->reports[0].arg1.lVal, c.lost);
+    }
+}
+
 TEST_F(EngineRequestsTest, AlternativeTranslationsOfASentence) {
     auto alternates = engine.As<IAlternateTranslation2>();
     ASSERT_TRUE(alternates);

@@ -201,6 +201,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     std::u16string RestoreSourceCharacters(std::u16string_view text) const override {
         return standIns_.Restore(text);
     }
+    std::size_t LostCharacters() const override { return standIns_.Lost(); }
     std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override;
 
     // The readings of a stretch of the parsed sentence, from the forest's score table.

@@ -39,8 +39,8 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR origSrcSentence, UINT src
                                                          bstr_view(trgWord), trgPOS, dictWordLen);
         if (const std::size_t lost = object->LostCharacters()) {
             Variant count(static_cast<std::int32_t>(std::min<std::size_t>(lost, INT32_MAX)));
-            ITranslationErrorHelper(errorInterface_.get())
-                .LogError(2, ErrorCodeNumber(EngineErrorCode::CharactersNotInCodePage), &count);
+            ReportEngineWarning(errorInterface_.get(), EngineErrorCode::CharactersNotInCodePage,
+                                &count);
         }
         *alternateWordsInfo = static_cast<IAlternateWordsInfo2*>(object.detach());
         return S_OK;
