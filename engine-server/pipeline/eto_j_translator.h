@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +143,7 @@ class EtoJTranslator : public Filter {
     std::vector<POSSettingRecord> posSettings_;
     std::vector<WordNote> notes_;
     std::size_t lostCharacters_ = 0;
+    std::optional<Token> lostCountedFor_;  // the first token of the sentence counted last
     DictionaryList dictionaries_;
     std::shared_ptr<CompositeDictionaryPool> composites_;
     EJAnalysisCore* core_ = nullptr;
