@@ -37,6 +37,8 @@ enum class EngineErrorCode : LONG {
     MissingCodePage = 33,
     TooManyUserDictionaries = 34,
     EngineInitializationFailed = 35,
+    // A warning: arg1 counts the characters that became "?" on the way to code page 932.
+    CharactersNotInCodePage = 36,
 
     // Validation of a user-dictionary entry; arg1 describes the faulty field.
     AdjectiveNeedsPreposition = 101,

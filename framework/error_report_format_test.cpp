@@ -98,8 +98,8 @@ TEST(ErrorReportFormat, UnknownCodesShowEveryArgumentAndTheSummary) {
     args.args[2] = "0x57";
     args.args[3] = "d";
     const std::string summary = "Engine said %s";
-    EXPECT_EQ(English(36, args, &summary),
-              "Unknown error message (#36,a,b,0x57,d)- [Engine said %s]");
+    EXPECT_EQ(English(37, args, &summary),
+              "Unknown error message (#37,a,b,0x57,d)- [Engine said %s]");
     EXPECT_EQ(English(-5, args, &kNullSummary), "Unknown error message (#-5,a,b,0x57,d)- []");
     std::string longSummary(5000, 's');
     EXPECT_EQ(English(200, args, &longSummary).size(), kLongMessageBufferSize - 1);

@@ -6,11 +6,11 @@
 
 TEST(ErrorTexts, EveryCodeOfTheVocabularyHasARowExcept199) {
     auto hasRow = [](LONG code) { return FindEngineErrorText(code) != nullptr; };
-    for (LONG code = 1; code <= 35; ++code)
+    for (LONG code = 1; code <= 36; ++code)
         EXPECT_EQ(hasRow(code), code != 8 && code != 14 && code != 24 && code != 25) << code;
     for (LONG code = 101; code <= 129; ++code) EXPECT_TRUE(hasRow(code)) << code;
     for (LONG code = 151; code <= 154; ++code) EXPECT_TRUE(hasRow(code)) << code;
-    for (LONG code : {0, 8, 36, 100, 130, 150, 155, 198, 199, 200, 9998, 10000, -1})
+    for (LONG code : {0, 8, 37, 100, 130, 150, 155, 198, 199, 200, 9998, 10000, -1})
         EXPECT_FALSE(hasRow(code)) << code;
     EXPECT_TRUE(hasRow(9999));
 }

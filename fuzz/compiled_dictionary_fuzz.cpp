@@ -27,6 +27,7 @@ void ReadFinePOS(ej::CompiledDictionaryFile& file, std::uint32_t offset) {
             file.Paraphrase(file.ParaphraseAt(resolved, i));
         file.ParaphraseText(paraphrase);
         file.Note(paraphrase);
+        file.PhrasePattern(paraphrase);
         file.ParaphraseDomains(paraphrase);
         file.SemanticSlots(paraphrase);
     }

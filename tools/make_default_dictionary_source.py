@@ -812,35 +812,47 @@ def headword_spellings(word, authored, spelling, by_word):
 
 
 def read_closed_classes(data):
-    """Readings of the authored tables: word -> [(category, class, translations, flags)];
-    a fifth column gives the reading's flags (28: a period after the word ends no sentence)."""
+    """Readings of the authored tables: word -> [(category, class, translations, flags,
+    pattern)]; a further column gives the reading's flags (28: a period after the word ends no
+    sentence), one "pattern=" the phrase pattern of its translations (the words that follow it
+    and what they become)."""
     readings = collections.OrderedDict()
     for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt",
                  "sentence-end-words.txt", "program-names.txt"):
         for row in read_table(os.path.join(data, name)):
             word, category, japanese_class, translations = row[:4]
-            flags = row[4] if len(row) > 4 else None
+            flags = pattern = None
+            for column in row[4:]:
+                if column.startswith("pattern="):
+                    pattern = column[len("pattern="):]
+                else:
+                    flags = column
             texts = translations.split("/")
-            readings.setdefault(word, []).append((category, japanese_class, texts, flags))
+            readings.setdefault(word, []).append((category, japanese_class, texts, flags,
+                                                  pattern))
     return readings
 
 
-def merge_multiword_readings(closed, by_word, weight):
+def merge_multiword_readings(closed, by_word, weight, patterns):
     """An authored multiword reading that the lexicon also gives in the same
     part of speech becomes one reading with the authored translations first
     ("log out": ログアウトする before 落ちる), where two readings would leave
-    the choice to the parser's scores."""
+    the choice to the parser's scores. The phrase patterns of the merged
+    translations go into PATTERNS by (word, category, text, class)."""
     for headword, readings in closed.items():
         word = headword.lower()
         if " " not in word:
             continue
         kept = []
-        for category, japanese_class, texts, flags in readings:
+        for category, japanese_class, texts, flags, pattern in readings:
             lexicon = by_word.get(word, {}).get(category)
             if lexicon is None or flags:
-                kept.append((category, japanese_class, texts, flags))
+                kept.append((category, japanese_class, texts, flags, pattern))
                 continue
             ours = [(text, japanese_class) for text in texts]
+            if pattern:
+                for text in texts:
+                    patterns[(word, category, text, japanese_class)] = pattern
             by_word[word][category] = (ours + [t for t in lexicon if t not in ours]
                                        )[:MAX_TRANSLATIONS]
             weight[(word, category)] = weight.get((word, category), 0) + 1000
@@ -2604,7 +2616,8 @@ def main():
 
     # The readings that EDICT's exact glosses and the authored tables give.
     direct = set(found) | set(preferred)
-    merge_multiword_readings(closed, by_word, weight)
+    phrase_patterns = {}
+    merge_multiword_readings(closed, by_word, weight, phrase_patterns)
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     glossed_verbs = {word for word, readings in by_word.items() if "VT01" in readings}
@@ -2836,7 +2849,7 @@ def main():
             headwords = entry_spellings(word)
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
-                for category, japanese_class, texts, flags in closed.get(headword, []):
+                for category, japanese_class, texts, flags, pattern in closed.get(headword, []):
                     # A command's particle verb keeps its weight over the plain
                     # verb ("set up").
                     command = (headword.split(" ")[0], "VT01") in command_verbs
@@ -2844,7 +2857,8 @@ def main():
                     out.write(pos_line(headword, category, flags=flags, score=score))
                     for i, text in enumerate(texts):
                         out.write(translation_record(text, japanese_class) +
-                                  translation_fields(i, None) + "\n")
+                                  translation_fields(i, None) +
+                                  ("\tpattern=" + pattern if pattern else "") + "\n")
                 if headword != headwords[-1]:
                     continue
                 # The reading with the most common translations first.
@@ -2866,8 +2880,9 @@ def main():
                                        score=score))
                     slots = slots_for(word, category)
                     for i, (text, name) in enumerate(translations):
+                        pattern = phrase_patterns.get((word, category, text, name))
                         out.write(translation_record(text, name) + translation_fields(i, slots) +
-                                  "\n")
+                                  ("\tpattern=" + pattern if pattern else "") + "\n")
                     if category in ("VT01", "VI01") and reporting:
                         out.write(pos_line(word, "VI05", reference="%s|%s" % (word, category)))
                         reporting = False

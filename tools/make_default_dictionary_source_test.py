@@ -568,6 +568,32 @@ class NameTwinsTest(unittest.TestCase):
         self.assertEqual(by_word["congressional"]["ADJ"], [("議会", "NAno")])
 
 
+class PhrasePatternColumnTest(unittest.TestCase):
+    def test_a_pattern_column_stays_with_its_translations_when_the_reading_merges(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("punctuation-classes.txt", "function-words.txt",
+                         "multiword-expressions.txt", "sentence-end-words.txt",
+                         "program-names.txt"):
+                open(os.path.join(folder, name), "w", encoding="utf-8").close()
+            with open(os.path.join(folder, "multiword-expressions.txt"), "w",
+                      encoding="utf-8") as table:
+                table.write("log out\tVI01\tVsu\tログアウトする\tpattern=(of:#<から>)\n"
+                            "look up\tVT03\tVV\t調べる\t28\tpattern=(NP:=NP-wo)\n")
+            closed = generator.read_closed_classes(folder)
+        self.assertEqual(closed["log out"],
+                         [("VI01", "Vsu", ["ログアウトする"], None, "(of:#<から>)")])
+        self.assertEqual(closed["look up"],
+                         [("VT03", "VV", ["調べる"], "28", "(NP:=NP-wo)")])
+        by_word = {"log out": {"VI01": [("落ちる", "VV")]}}
+        weight = collections.Counter()
+        patterns = {}
+        generator.merge_multiword_readings(closed, by_word, weight, patterns)
+        self.assertEqual(by_word["log out"]["VI01"], [("ログアウトする", "Vsu"), ("落ちる", "VV")])
+        self.assertEqual(patterns, {("log out", "VI01", "ログアウトする", "Vsu"): "(of:#<から>)"})
+        # A reading with flags stays the table's own, its pattern with it.
+        self.assertEqual(closed["look up"][0][4], "(NP:=NP-wo)")
+
+
 class HeadwordSpellingsTest(unittest.TestCase):
     def test_a_programs_name_is_an_entry_beside_the_common_word_it_spells(self):
         by_word = {"windows": {"N": [("ウィンドウ", "N")]}, "python": {"N": [("=", "N")]}}

@@ -134,22 +134,24 @@ std::size_t CheckedLineCount(const std::string& name) {
     return count;
 }
 
-// One output line for each input line, written as it is translated: the engine's own line ends
-// are made spaces. A long line goes to the engine in pieces as it is read, so that memory and
-// one translation's token numbers stay bounded whatever the length of the line. totalLines is 0
-// when unknown.
+// One output line for each input line, written as it is translated, with the source's own line
+// end (CR LF stays CR LF); the engine's line ends inside a line are made spaces. A long line goes
+// to the engine in pieces as it is read, so that memory and one translation's token numbers stay
+// bounded whatever the length of the line. totalLines is 0 when unknown.
 void TranslateLines(EngineClient& engine, const std::string& name, std::size_t totalLines) {
     TextLineReader reader(name, kPieceCharacters);
     std::size_t done = 0;
     for (std::u16string piece; reader.Next(piece);) {
         const bool lineEnds = !reader.LineGoesOn();
-        if (lineEnds && !piece.empty() && piece.back() == u'\r') piece.pop_back();
+        const bool crlf = lineEnds && !piece.empty() && piece.back() == u'\r';
+        if (crlf) piece.pop_back();
         std::u16string japanese = piece.empty() ? piece : engine.Translate(piece);
         for (char16_t& c : japanese)
             if (c == u'\n' || c == u'\r') c = u' ';
         if (lineEnds)
             while (!japanese.empty() && japanese.back() == u' ') japanese.pop_back();
         std::string out = Utf16ToUtf8(japanese);
+        if (crlf) out += '\r';
         if (reader.LineEnded()) out += '\n';
         std::fwrite(out.data(), 1, out.size(), stdout);
         if (!lineEnds) continue;

@@ -727,6 +727,13 @@ std::string CompiledDictionaryFile::Note(const CompiledParaphraseRecord& paraphr
     return field ? std::string(Text(field)) : std::string();
 }
 
+std::string CompiledDictionaryFile::PhrasePattern(
+    const CompiledParaphraseRecord& paraphrase) const {
+    if (!paraphrase.HasPhrasePattern()) return {};
+    const std::uint64_t text = paraphrase.TextOffset();
+    return std::string(Text(text + Text(text).size() + 1));
+}
+
 DomainSet CompiledDictionaryFile::ParaphraseDomains(
     const CompiledParaphraseRecord& paraphrase) const {
     const std::uint32_t field = paraphrase.DomainSetField();

@@ -95,6 +95,9 @@ struct CompiledParaphraseRecord : CompiledRecordWords {
     bool HasDomainSet() const {
         return Get(compiled_format::kTextWord, compiled_format::kHasDomainSet);
     }
+    bool HasPhrasePattern() const {
+        return Get(compiled_format::kTextWord, compiled_format::kHasPhrasePattern);
+    }
     std::uint16_t Value16() const {
         return static_cast<std::uint16_t>(
             Get(compiled_format::kValuesWord, compiled_format::kValue16));
@@ -222,6 +225,8 @@ class CompiledDictionaryFile {
     std::vector<DomainWeight> DomainWeights(std::uint32_t finePOSOffset) const;
     std::string ParaphraseText(const CompiledParaphraseRecord& paraphrase) const;
     std::string Note(const CompiledParaphraseRecord& paraphrase) const;
+    // Empty when the paraphrase has none.
+    std::string PhrasePattern(const CompiledParaphraseRecord& paraphrase) const;
     DomainSet ParaphraseDomains(const CompiledParaphraseRecord& paraphrase) const;
     // Empty slots when the paraphrase has none.
     CompiledSemanticSlots SemanticSlots(const CompiledParaphraseRecord& paraphrase) const;

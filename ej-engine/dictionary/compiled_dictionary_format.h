@@ -128,6 +128,10 @@ constexpr std::size_t kTextWord = 2;     // offset field
 constexpr BitField kHasSemanticSlots{25, 1};
 constexpr BitField kHasNote{26, 1};
 constexpr BitField kHasDomainSet{27, 1};
+// The translation text is followed, after its NUL, by a phrase pattern. The
+// three optional words may all be taken, so the pattern rides with the text;
+// files written without it never set the bit and read as before.
+constexpr BitField kHasPhrasePattern{28, 1};
 constexpr std::size_t kValuesWord = 3;
 constexpr BitField kValue16{0, 16};
 constexpr BitField kJapaneseClass{16, 9};

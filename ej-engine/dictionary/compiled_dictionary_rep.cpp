@@ -495,4 +495,8 @@ CategorySet CompiledEntryRep::GetParaphraseCategorySet(P p) {
 
 std::string CompiledEntryRep::GetParaphraseNote(P p) { return file_.Note(file_.Paraphrase(p)); }
 
+std::string CompiledEntryRep::GetParaphrasePhrasePattern(P p) {
+    return file_.PhrasePattern(file_.Paraphrase(p));
+}
+
 }  // namespace ej

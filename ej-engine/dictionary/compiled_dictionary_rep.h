@@ -135,6 +135,7 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     CategorySet GetParaphraseCategorySet(P p) override;
     const CategorySet* GetParaphraseCategorySetPointer(P) override { return nullptr; }
     std::string GetParaphraseNote(P p) override;
+    std::string GetParaphrasePhrasePattern(P p) override;
     int GetParaphraseSmallCode(P p) override { return file_.Paraphrase(p).Value2(); }
 
   private:

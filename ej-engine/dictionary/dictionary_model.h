@@ -658,6 +658,9 @@ class EntryRep_EX : public DESharedRep {
     virtual const CategorySet* GetParaphraseCategorySetPointer(P p) = 0;
     virtual std::string GetParaphraseNote(P p) = 0;
     virtual void SetParaphraseNote(P p, const std::string& note) = 0;
+    // The translation's phrase pattern; empty for none (most kinds carry none).
+    virtual std::string GetParaphrasePhrasePattern(P) { return {}; }
+    virtual void SetParaphrasePhrasePattern(P, const std::string&) { ThrowReadOnly(); }
     virtual int GetParaphraseSmallCode(P p) = 0;
     virtual void SetParaphraseSmallCode(P p, int code) = 0;
 

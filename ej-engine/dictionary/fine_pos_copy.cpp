@@ -35,6 +35,8 @@ Paraphrase_EX CopyParaphraseInto(const Paraphrase_EX& from, const FinePOS_EX& to
     const EntryKey c = copy.key();
     target.SetParaphraseText(c, source.GetParaphraseText(p));
     target.SetParaphraseNote(c, source.GetParaphraseNote(p));
+    if (const std::string pattern = source.GetParaphrasePhrasePattern(p); !pattern.empty())
+        target.SetParaphrasePhrasePattern(c, pattern);
     target.SetParaphraseFlag(c, source.GetParaphraseFlag(p));
     target.SetParaphraseCode(c, source.GetParaphraseCode(p));
     target.SetParaphraseSmallCode(c, source.GetParaphraseSmallCode(p));

@@ -47,6 +47,7 @@ struct ParaphraseRecord {
     std::optional<CategorySet> categorySet;
     std::uint16_t code = 0;
     std::optional<std::string> note;
+    std::optional<std::string> phrasePattern;
     std::uint16_t codeWord = 0;  // bits 0-9 conjugation class, 10-12 small code
     std::uint8_t flags = 0;
 };
@@ -332,6 +333,14 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
         auto& stored = FindParaphrase(p)->note;
         stored.reset();
         if (!note.empty()) stored = note;
+    }
+    std::string GetParaphrasePhrasePattern(P p) override {
+        return FindParaphrase(p)->phrasePattern.value_or("");
+    }
+    void SetParaphrasePhrasePattern(P p, const std::string& pattern) override {
+        auto& stored = FindParaphrase(p)->phrasePattern;
+        stored.reset();
+        if (!pattern.empty()) stored = pattern;
     }
     int GetParaphraseSmallCode(P p) override { return (FindParaphrase(p)->codeWord >> 10) & 0x7; }
     void SetParaphraseSmallCode(P p, int code) override {

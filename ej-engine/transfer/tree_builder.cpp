@@ -308,6 +308,7 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
                                          const Paraphrase_EX& translation) const {
     node.finePOS = reading;
     node.translation = translation;
+    node.phrasePattern.reset();
     std::string text =
         translation.GetEntry().IsNull() ? std::string() : TranslationText(translation);
     if (text.starts_with(kSurfaceFormMarker)) {
@@ -320,6 +321,8 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
         // names already (the dictionaries write it so).
         node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(
             std::max(0, translation.rep().GetJapaneseConjugationClass(translation.key())));
+        std::string pattern = translation.rep().GetParaphrasePhrasePattern(translation.key());
+        if (!pattern.empty()) node.phrasePattern = std::move(pattern);
     }
     if (node.category == RequiredCategory("DECINUM") && IsHyphenatedNumber(text)) {
         text = "{" + text + "}";

@@ -73,6 +73,15 @@ TEST(JapaneseTreeBuilder, SurfaceFormMarkerKeepsTheEnglishWord) {
     EXPECT_EQ(*sentence.WordNode(0)->jtext, "{Linux}");
 }
 
+TEST(JapaneseTreeBuilder, AWordTakesItsTranslationsPhrasePattern) {
+    TreeTestWord barks = kBarks;
+    barks.phrasePattern = "(??at:#<ni>)";
+    TreeTestSentence sentence({kDog, barks});
+    sentence.Build();
+    EXPECT_EQ(sentence.WordNode(1)->phrasePattern, std::optional<std::string>("(??at:#<ni>)"));
+    EXPECT_EQ(sentence.WordNode(0)->phrasePattern, std::nullopt);
+}
+
 TEST(JapaneseTreeBuilder, OnlyWordsWithShortenableLetterRunsGetTheMarker) {
     TreeTestSentence sentence({{"dooog", "N", "S", "inu"}, {"barks", "VI01", "S", "hoeru", "VCr"}});
     sentence.Build();

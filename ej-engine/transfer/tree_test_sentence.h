@@ -25,6 +25,7 @@ struct TreeTestWord {
     std::string japaneseClass = "N";
     std::uint16_t dictionary = 1;
     std::string headword = {};  // the text when empty
+    std::string phrasePattern = {};
 };
 
 struct TreeTestSentence {
@@ -81,6 +82,7 @@ struct TreeTestSentence {
         reading.rep().SetFeatureStrings(reading.key(), {word.features, "", ""});
         const Paraphrase_EX translation = reading.AddParaphrase();
         translation.rep().SetParaphraseText(translation.key(), word.translation);
+        translation.rep().SetParaphrasePhrasePattern(translation.key(), word.phrasePattern);
         translation.rep().SetJapaneseConjugationClass(translation.key(),
                                                       FindJapaneseSymbol(word.japaneseClass));
         ChartItem item;

@@ -1,7 +1,5 @@
 #include "engine-server/browsing/entry_helpers.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -21,10 +19,10 @@
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/japanese-forms/conjugation_guess.h"
 #include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/dictionary_set.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_file_helpers.h"
 #include "platform/com/hresult_error.h"
-#include "platform/win32/unique_fd.h"
 
 namespace {
 
@@ -251,17 +249,16 @@ std::shared_ptr<const Morphology> MorphologyOfTheProgram() {
     static std::mutex lock;
     static std::map<std::filesystem::path, std::shared_ptr<const Morphology>> opened;
     try {
-        const std::filesystem::path path = SystemPathOf(EngineDataFolders().EngineProgramFolder()) /
+        const EngineDataFolders folders;
+        const std::filesystem::path path = SystemPathOf(folders.EngineProgramFolder()) /
                                            SystemPathOf(BuiltinSystemDictionaryFileName);
         std::lock_guard guard(lock);
         if (auto found = opened.find(path); found != opened.end()) return found->second;
-        win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd) {
-            auto morphology = std::make_shared<const Morphology>(
-                OpenCompiledDictionary(std::move(fd), path.string()));
-            opened.emplace(path, morphology);
-            return morphology;
-        }
+        // The engine's own open of its system dictionary; the helpers learn nothing.
+        auto morphology =
+            std::make_shared<const Morphology>(OpenSystemDictionaryWithLearning(folders, u""));
+        opened.emplace(path, morphology);
+        return morphology;
     } catch (...) {
         // the rules alone still inflect
     }

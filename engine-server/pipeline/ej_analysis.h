@@ -142,6 +142,9 @@ class EJAnalysisSession {
     virtual std::u16string RestoreSourceCharacters(std::u16string_view text) const {
         return std::u16string(text);
     }
+    // Characters of the loaded sentence that code page 932 lacks and that found no stand-in:
+    // they reached the core as "?".
+    virtual std::size_t LostCharacters() const { return 0; }
     // After a usable parse; the generator must not outlive the session.
     virtual std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() = 0;
 };

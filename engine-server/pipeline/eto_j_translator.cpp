@@ -325,6 +325,11 @@ bool EtoJTranslator::AnalyzeNextSentence(EJAnalysisSession& session) {
 bool EtoJTranslator::Analyze(EJAnalysisSession& session, const std::vector<Token>& sentence) {
     const bool withTokens = !sentence.empty() && KindOf(sentence.back()) == kEndOfSentence;
     session.LoadSentence(*store_, sentence, withTokens, numberingPeriods_);
+    // A second attempt at the same sentence loses the same characters again: counted once.
+    if (!sentence.empty() && sentence.front() != lostCountedFor_) {
+        lostCharacters_ += session.LostCharacters();
+        lostCountedFor_ = sentence.front();
+    }
     POSSettingRecord conflicting;
     for (const POSSettingRecord& record : posSettings_)
         session.ApplyPOSSetting(record, &conflicting);

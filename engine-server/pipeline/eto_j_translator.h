@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ class EtoJTranslator : public Filter {
     // Reads the next sentence and, when it is to be translated, analyses it into the caller's
     // session without generating; false when it was not analysed.
     bool AnalyzeNextSentence(EJAnalysisSession& session);
+    // Characters of the sentences analysed so far that became "?" on the way to the core.
+    std::size_t LostCharacters() const { return lostCharacters_; }
 
   protected:
     struct WordNote {
@@ -139,6 +142,8 @@ class EtoJTranslator : public Filter {
     bool overWordLimit_ = false;  // the sentence last read has more words than the limit
     std::vector<POSSettingRecord> posSettings_;
     std::vector<WordNote> notes_;
+    std::size_t lostCharacters_ = 0;
+    std::optional<Token> lostCountedFor_;  // the first token of the sentence counted last
     DictionaryList dictionaries_;
     std::shared_ptr<CompositeDictionaryPool> composites_;
     EJAnalysisCore* core_ = nullptr;

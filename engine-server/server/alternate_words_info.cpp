@@ -17,23 +17,6 @@
 
 namespace {
 
-// Narrow text of the alternative-word list: code page 932, else the ANSI code page.
-std::string Narrow(std::u16string_view text) {
-    try {
-        return WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return WideToAnsi(text);
-    }
-}
-
-std::u16string Wide(std::string_view text) {
-    try {
-        return MultiByteToWide(kShiftJISCodePage, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return AnsiToWide(text);
-    }
-}
-
 HRESULT ReturnText(std::u16string_view text, BSTR* out) {
     *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
@@ -115,6 +98,26 @@ AlternateWordsInfoObject::AlternateWordsInfoObject(IDispatch* preferences, std::
                      });
 }
 
+std::string AlternateWordsInfoObject::Narrow(std::u16string_view text) {
+    // Stand-ins lie in the code page's user area; a unit left without one is "?" already.
+    return WideToMultiByte(kShiftJISCodePage, standIns_.Replace(text), InvalidText::Replace);
+}
+
+std::u16string AlternateWordsInfoObject::Wide(std::string_view text) const {
+    std::u16string wide;
+    try {
+        wide = MultiByteToWide(kShiftJISCodePage, text, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        wide = AnsiToWide(text);
+    }
+    return standIns_.Restore(wide);
+}
+
+std::size_t AlternateWordsInfoObject::LostCharacters() {
+    std::lock_guard lock(sessionLock_);
+    return standIns_.Lost();
+}
+
 HRESULT AlternateWordsInfoObject::get_count(UINT* count) {
     if (!count) return E_POINTER;
     *count = static_cast<UINT>(alternatives_.size());
@@ -194,14 +197,14 @@ AlternateWordsInfoObject::Inflection AlternateWordsInfoObject::GenerateChosenInf
     const std::optional<ej::AlternativeHandlePair> entry =
         alternatives_[FindRepresentativeAlternate(idx)].entry;
     ej::InflectedAlternative inflected;
+    Inflection result;
     {
         std::lock_guard lock(sessionLock_);
         inflected =
             session_->InflectChoice(Narrow(trgWord), WordAttributes(srcPOS, trgPOS, dictWordLen),
                                     entry ? &*entry : nullptr);
+        if (inflected.text) result.text = Wide(*inflected.text);
     }
-    Inflection result;
-    if (inflected.text) result.text = Wide(*inflected.text);
     result.targetPOS = inflected.record.targetPOS;
     result.dictionaryWordLength = inflected.record.dictionaryWordLength;
     result.dictionaryID = DictionaryID(inflected.record.dictionaryId);

@@ -12,6 +12,7 @@
 #include "ej-engine/generation/alternative_words.h"
 #include "engine-server/frame/chain_dictionaries.h"
 #include "engine-server/frame/engine_module.h"
+#include "engine-server/server/code_page_stand_ins.h"
 #include "framework/alternate_words_info_interface.h"
 #include "platform/com/comptr.h"
 #include "platform/com/dispatch_table.h"
@@ -71,6 +72,9 @@ class AlternateWordsInfoObject final
     HRESULT LearnChoice(int idx) override;
     HRESULT EnableAlternate(int idx, LONG enabled) override;
 
+    // Characters that code page 932 lacks and that found no stand-in, so became "?".
+    std::size_t LostCharacters();
+
   private:
     struct Inflection {
         std::u16string text;
@@ -88,6 +92,10 @@ class AlternateWordsInfoObject final
     Inflection GenerateChosenInflection(std::u16string_view trgWord, UINT srcPOS, UINT trgPOS,
                                         UINT dictWordLen, std::size_t idx);
     std::u16string PreferenceText(std::u16string_view name) const;
+    // Narrow texts of the list are code page 932; a character it lacks goes as a stand-in and
+    // comes back as itself. Under sessionLock_ once the list is made.
+    std::string Narrow(std::u16string_view text);
+    std::u16string Wide(std::string_view text) const;
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     ComPtr<IDispatch> preferences_;
@@ -96,5 +104,6 @@ class AlternateWordsInfoObject final
     // The list remembers the forms it has matched, and enabled flags change: one caller at a
     // time.
     std::mutex sessionLock_;
+    CodePageStandIns standIns_;
     std::optional<ej::AlternativeWordList> session_;
 };

@@ -1,5 +1,7 @@
 #include "engine-server/server/background_translation.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,8 +111,10 @@ void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]
     const ChainPreferences preferences = EngineChainPreferences(getter);
     if (preferences.IsHTMLInput() || preferences.IsSGMLInput()) {
         RunChain(std::make_unique<SGMLZTEJBTranslator>(
-            preferences, getter.Preferences(), EngineMarkupRequest(getter, objects[kStartContext]),
-            objects[kSource], objects[kSink], objects[kProgress], settings, objects[kError]));
+                     preferences, getter.Preferences(),
+                     EngineMarkupRequest(getter, objects[kStartContext]), objects[kSource],
+                     objects[kSink], objects[kProgress], settings, objects[kError]),
+                 objects[kError]);
         return;
     }
     ComPtr<IUnknown> source(objects[kSource]);
@@ -118,7 +122,8 @@ void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]
     // A sentence a read: the client already gives the text in small parts.
     if (!plain || source.As<IPOSSettingTranslationSource>()) {
         RunChain(std::make_unique<ZTEJBTranslator>(preferences, objects[kSource], objects[kSink],
-                                                   objects[kProgress], settings));
+                                                   objects[kProgress], settings),
+                 objects[kError]);
         return;
     }
     ForEachSourcePiece(plain, TranslationSourcePieces::kPieceCharacters,
@@ -126,11 +131,11 @@ void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]
                            auto chain = std::make_unique<ZTEJBTranslator>(
                                preferences, piece, objects[kSink], objects[kProgress], settings);
                            chain->SinkAdapter().SetClientOffsetBase(base);
-                           RunChain(std::move(chain), base);
+                           RunChain(std::move(chain), objects[kError], base);
                        });
 }
 
-void BackgroundTranslationJob::RunChain(std::unique_ptr<ZTEJBTranslator> chain,
+void BackgroundTranslationJob::RunChain(std::unique_ptr<ZTEJBTranslator> chain, IDispatch* errors,
                                         std::uint64_t clientOffsetBase) {
     struct Publication {
         BackgroundTranslationJob& job;
@@ -147,6 +152,11 @@ void BackgroundTranslationJob::RunChain(std::unique_ptr<ZTEJBTranslator> chain,
         }
     } published(*this, chain.get(), clientOffsetBase);
     chain->Run();
+    const EtoJTranslator* translator = chain->GetTranslator();
+    if (const std::size_t lost = translator ? translator->LostCharacters() : 0) {
+        Variant count(static_cast<std::int32_t>(std::min<std::size_t>(lost, INT32_MAX)));
+        ReportEngineWarning(errors, EngineErrorCode::CharactersNotInCodePage, &count);
+    }
 }
 
 void BackgroundTranslationJob::Terminate() {

@@ -45,7 +45,9 @@ class BackgroundTranslationJob {
     void Translate(IDispatch* const (&objects)[kSlotCount]);
     // Publishes the chain for Terminate and Progress while it runs; base: the client's characters
     // before the chain's text.
-    void RunChain(std::unique_ptr<ZTEJBTranslator> chain, std::uint64_t clientOffsetBase = 0);
+    // Characters that became "?" on the way to the core are reported as a warning to errors.
+    void RunChain(std::unique_ptr<ZTEJBTranslator> chain, IDispatch* errors,
+                  std::uint64_t clientOffsetBase = 0);
 
     ComPtr<IStream> streams_[kSlotCount];
     std::thread worker_;

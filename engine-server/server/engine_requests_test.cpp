@@ -747,6 +747,81 @@ TEST_F(EngineRequestsTest, AlternativeWordsOfATranslatedWord) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+TEST_F(EngineRequestsTest, AlternativeWordsSayWhenCharactersBecameQuestionMarks) {
+    // More distinct characters outside code page 932 than the code page has stand-ins for.
+    std::u16string many;
+    for (char16_t c = 0x4E00; many.size() < 2000 && c < 0xA000; ++c) {
+        try {
+            WideToMultiByte(932, std::u16string_view(&c, 1), InvalidText::Strict);
+        } catch (const TextConversionError&) {
+            many += c;
+        }
+    }
+    ASSERT_EQ(many.size(), 2000u);
+    const struct {
+        std::u16string target;
+        LONG lost;  // 0: no report
+    } cases[] = {
+        {u"カフェ😀é", 0},           // stand-ins carry them
+        {many, 2000 - (1880 - 1)},  // the word's é took one stand-in
+    };
+    auto words = engine.As<IAlternateWord3>();
+    ASSERT_TRUE(words);
+    for (const auto& c : cases) {
+        log->reports.clear();
+        BStr sentence(u"The café is open."), target(c.target);
+        ComPtr<IDispatch> object;
+        ASSERT_EQ(words->GenerateAlternateWords(sentence.get(), 4, 8, 0, target.get(), 0, 0,
+                                                object.put()),
+                  S_OK);
+        if (c.lost == 0) {
+            EXPECT_TRUE(log->reports.empty());
+            continue;
+        }
+        ASSERT_EQ(log->reports.size(), 1u);
+        EXPECT_EQ(log->reports[0].severity, 2);
+        EXPECT_EQ(log->reports[0].code, ErrorCodeNumber(EngineErrorCode::CharactersNotInCodePage));
+        ASSERT_EQ(log->reports[0].arg1.vt, VT_I4);
+        EXPECT_EQ(log->reports[0].arg1.lVal, c.lost);
+    }
+}
+
+TEST_F(EngineRequestsTest, ATranslationSaysWhenCharactersBecameQuestionMarks) {
+    // Words of characters outside code page 932, more distinct ones than it has stand-ins for.
+    std::u16string words;
+    std::size_t distinct = 0;
+    for (char16_t c = 0x4E00; distinct < 2000 && c < 0xA000; ++c) {
+        try {
+            WideToMultiByte(932, std::u16string_view(&c, 1), InvalidText::Strict);
+        } catch (const TextConversionError&) {
+            if (distinct % 50 == 0) words += u' ';
+            words += c;
+            ++distinct;
+        }
+    }
+    ASSERT_EQ(distinct, 2000u);
+    const struct {
+        std::u16string text;
+        LONG lost;  // 0: no report
+    } cases[] = {
+        {u"The café is open. Emoji 😀 here.", 0},
+        {u"Open" + words + u".", 2000 - 1880},
+    };
+    for (const auto& c : cases) {
+        log->reports.clear();
+        Translate(c.text);
+        if (c.lost == 0) {
+            EXPECT_TRUE(log->reports.empty());
+            continue;
+        }
+        ASSERT_EQ(log->reports.size(), 1u);
+        EXPECT_EQ(log->reports[0].severity, 2);
+        EXPECT_EQ(log->reports[0].code, ErrorCodeNumber(EngineErrorCode::CharactersNotInCodePage));
+        ASSERT_EQ(log->reports[0].arg1.vt, VT_I4);
+        EXPECT_EQ(log->reports[0].arg1.lVal, c.lost);
+    }
+}
+
 TEST_F(EngineRequestsTest, AlternativeTranslationsOfASentence) {
     auto alternates = engine.As<IAlternateTranslation2>();
     ASSERT_TRUE(alternates);
@@ -854,6 +929,10 @@ TEST_F(EngineRequestsTest, TranslationsOnTheMainRoad) {
         {u"Résumé", "Résumé", "?"},
         // A user-defined character of the source is its own, not a stand-in for another.
         {u"The caf\u00e9 sign \ue000 shows.", "\xee\x80\x80", "?"},
+        // A name the system dictionary translates takes its translation, not a guess that keeps
+        // the English spelling.
+        {u"I went to London.", "ロンドン", "London"},
+        {u"John lives in Paris.", "パリ", "Paris"},
     };
     for (const auto& c : cases) {
         const std::string japanese = Translate(c.text);

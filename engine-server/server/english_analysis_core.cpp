@@ -35,6 +35,11 @@ ej::EJTranslationSettings CoreSettings(const EJAnalysisSettings& settings) {
     for (const auto& [id, weight] : settings.priorities.Weights())
         core.dictionaryWeights[id] = static_cast<float>(weight);
     core.dictionaryCount = static_cast<std::uint32_t>(core.dictionaryWeights.size());
+    // The temporary dictionaries weigh the base plus one: after every listed dictionary, as the
+    // request's table orders them. The base the weights are made from otherwise would put a
+    // guessed reading ("{London}") before the system dictionary's (ロンドン).
+    if (!core.dictionaryWeights.empty())
+        core.dictionaryWeightBase = static_cast<float>(settings.priorities.Spread());
     core.sameWordClass = ej::WordClassMatches;
     return core;
 }
@@ -196,6 +201,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     std::u16string RestoreSourceCharacters(std::u16string_view text) const override {
         return standIns_.Restore(text);
     }
+    std::size_t LostCharacters() const override { return standIns_.Lost(); }
     std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override;
 
     // The readings of a stretch of the parsed sentence, from the forest's score table.

@@ -1,6 +1,9 @@
 // The engine's other translations of what a client already has translated: the alternative
 // readings of a selected stretch of a sentence, and the dictionaries' other translations of one
 // word.
+#include <algorithm>
+#include <climits>
+
 #include "engine-server/frame/analysis_lock.h"
 #include "engine-server/frame/engine_failure.h"
 #include "engine-server/frame/translation_error_helper.h"
@@ -34,6 +37,11 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR origSrcSentence, UINT src
         word = word.substr(srcWordStart);
         auto object = make_com<AlternateWordsInfoObject>(prefs.get(), word, srcPOS,
                                                          bstr_view(trgWord), trgPOS, dictWordLen);
+        if (const std::size_t lost = object->LostCharacters()) {
+            Variant count(static_cast<std::int32_t>(std::min<std::size_t>(lost, INT32_MAX)));
+            ReportEngineWarning(errorInterface_.get(), EngineErrorCode::CharactersNotInCodePage,
+                                &count);
+        }
         *alternateWordsInfo = static_cast<IAlternateWordsInfo2*>(object.detach());
         return S_OK;
     } catch (...) {

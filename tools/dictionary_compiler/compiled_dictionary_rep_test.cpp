@@ -154,6 +154,12 @@ TEST_P(CompiledFixture, EntriesReadTheirRecords) {
     EXPECT_EQ(rep.GetParaphraseSmallCode(first), 1);
     EXPECT_TRUE(rep.GetParaphraseFlag(first));
     EXPECT_FALSE(rep.GetParaphraseNote(first).empty());
+    // A phrase pattern beside all three optional fields, its Japanese in internal code; none
+    // where the source gives none.
+    EXPECT_EQ(rep.GetParaphrasePhrasePattern(translations[1].key()),
+              "(??on:#<" + JapaneseToCode("続けて") + ">) (NP:=NP-wo)");
+    EXPECT_EQ(rep.GetParaphraseNote(translations[1].key()), ShiftJisText("前進"));
+    EXPECT_EQ(rep.GetParaphrasePhrasePattern(first), "");
     EXPECT_TRUE(SameFinePOS(translations[0].GetFinePOS(), go));
 
     // Semantic slots and domains of the second translation.

@@ -409,6 +409,24 @@ TEST(CompiledDictionary, SourceErrorsNameTheLine) {
     } catch (const DictionarySourceError& error) {
         EXPECT_STREQ(error.what(), "src:2: unknown part of speech \"N\"");
     }
+    const struct {
+        const char* pattern;
+        const char* error;
+    } patterns[] = {
+        {"(on:#<\xE7\xB6\x9A", "src:3: a phrase pattern's < is not closed"},
+        {"(\xE7\xB6\x9A)", "src:3: a phrase pattern outside <> is ASCII"},
+        {"", "src:3: empty phrase pattern"},
+    };
+    for (const auto& c : patterns) {
+        std::istringstream source(std::string("entry\tword\npos\t#1\ntr\tx\tcode=1\tpattern=") +
+                                  c.pattern + "\n");
+        try {
+            ParseDictionarySource(source, "src", SourceNames{});
+            ADD_FAILURE() << c.pattern;
+        } catch (const DictionarySourceError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
 }
 
 }  // namespace

@@ -275,7 +275,15 @@ class CompiledDictionaryWriter {
                     ? *paraphrase.keyNumber
                     : MakeTranslationKeyNumber(headword, finePOS.category, paraphrase.text);
             w[kFinePOSWord] = kOffsetField.Put(placed.offset);
-            w[kTextWord] = kOffsetField.Put(image_.Text(paraphrase.text));
+            if (paraphrase.phrasePattern) {
+                const std::string& pattern = *paraphrase.phrasePattern;
+                if (pattern.empty() || pattern.find('\0') != std::string::npos)
+                    Fail("a phrase pattern is a text of its own");
+                w[kTextWord] = kOffsetField.Put(image_.Text(paraphrase.text + '\0' + pattern)) |
+                               kHasPhrasePattern.Put(true);
+            } else {
+                w[kTextWord] = kOffsetField.Put(image_.Text(paraphrase.text));
+            }
             w[kValuesWord] = kValue16.Put(paraphrase.value16) |
                              kJapaneseClass.Put(paraphrase.japaneseClass) |
                              kValue2.Put(paraphrase.value2) | kFlag20.Put(paraphrase.flag20);

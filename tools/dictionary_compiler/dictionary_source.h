@@ -24,6 +24,7 @@ struct SourceParaphrase {
     std::optional<ej::CompiledSemanticSlots> semanticSlots;
     std::optional<std::string> note;
     std::optional<ej::DomainSet> domains;
+    std::optional<std::string> phrasePattern;  // internal code in its <> texts
 };
 
 struct SourceFinePOS {

@@ -228,6 +228,28 @@ class Parser {
         return finePOS;
     }
 
+    // A phrase pattern's Japanese texts, between "<" and ">", in internal code as the
+    // translations; the rest of the pattern is ASCII.
+    static std::string PhrasePatternToCode(std::string_view pattern) {
+        std::string code;
+        while (!pattern.empty()) {
+            const std::size_t open = pattern.find('<');
+            for (const char c : pattern.substr(0, open)) {
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    throw DictionarySourceError("a phrase pattern outside <> is ASCII");
+            }
+            code += pattern.substr(0, open);
+            if (open == std::string_view::npos) break;
+            const std::size_t close = pattern.find('>', open);
+            if (close == std::string_view::npos)
+                throw DictionarySourceError("a phrase pattern's < is not closed");
+            code += '<' + JapaneseToCode(pattern.substr(open + 1, close - open - 1)) + '>';
+            pattern.remove_prefix(close + 1);
+        }
+        if (code.empty()) throw DictionarySourceError("empty phrase pattern");
+        return code;
+    }
+
     SourceParaphrase Paraphrase(const std::vector<std::string_view>& fields) {
         Need(fields, 2);
         SourceParaphrase paraphrase;
@@ -249,6 +271,8 @@ class Parser {
                 paraphrase.flag20 = Number<int>(value, "flag") != 0;
             } else if (key == "note") {
                 paraphrase.note = ShiftJisText(value);
+            } else if (key == "pattern") {
+                paraphrase.phrasePattern = PhrasePatternToCode(value);
             } else if (key == "domains") {
                 paraphrase.domains = Domains(value);
             } else if (key == "slots") {

@@ -11,6 +11,7 @@
 //                                             pos's case-frame chain, same keys)
 //   tr          JAPANESE  [class=NAME] [key=N] [value=N] [value2=N] [flag=1]
 //               [note=TEXT] [domains=NAME ...] [slots=K/C,C/NAME/NAME;...;...]
+//               [pattern=PHRASE PATTERN] (its Japanese between < and >)
 //               (a slot code C is a number or a semantic feature name)
 //               [code=1: the text is already in internal code]
 //
