@@ -264,7 +264,8 @@ std::uint32_t WordPropertyBits(const std::vector<PropertyGroup>& groups,
         const auto group = FindGroup(groups, name);
         if (group != groups.end() && (bits & group->mask))
             throw DictionaryBuildError("word sets property \"" + name + "\" twice");
-        bits |= AsBuildError([&] { return PropertyBits(groups, name, value); });
+        bits |= AsBuildError(
+            [&, &name = name, &value = value] { return PropertyBits(groups, name, value); });
     }
     return bits;
 }
