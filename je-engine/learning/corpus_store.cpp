@@ -38,6 +38,7 @@ void CorpusStore::CloseGuards() {
     swmrg_close(rollback_);
     swmrg_close(rollbackOpenCount_);
     writeDepth_ = 0;
+    readDepth_ = 0;
 }
 
 void CorpusStore::FailOpen() {
@@ -251,6 +252,7 @@ int CorpusStore::Close(int mode) {
 }
 
 bool CorpusStore::BeginWrite() {
+    if (readDepth_ > 0) return false;  // holds do not nest across kinds
     if (writeDepth_++ > 0) return true;
     if (swmrg_wait_to_write(content_) == kWaitAcquired) return true;
     --writeDepth_;
@@ -260,6 +262,19 @@ bool CorpusStore::BeginWrite() {
 
 void CorpusStore::EndWrite() {
     if (writeDepth_ > 0 && --writeDepth_ == 0) swmrg_done_writing(content_);
+}
+
+bool CorpusStore::BeginRead() {
+    if (writeDepth_ > 0 || !content_.Usable()) return false;
+    if (swmrg_wait_to_read(content_) != kWaitAcquired) return false;
+    ++readDepth_;
+    return true;
+}
+
+void CorpusStore::EndRead() {
+    if (readDepth_ == 0) return;
+    --readDepth_;
+    swmrg_done_reading(content_);
 }
 
 std::uint32_t CorpusStore::Total() {

@@ -64,6 +64,10 @@ class CorpusStore {
     // false when it could not be had within the lock wait (error 104).
     bool BeginWrite();
     void EndWrite();
+    // A read hold over several lookups: waits out a writer of another
+    // process, so that a batch is seen whole.
+    bool BeginRead();
+    void EndRead();
 
     std::int32_t learningEvents = 0;
     // Run by a learning close before anything else: the learning module's
@@ -95,6 +99,7 @@ class CorpusStore {
     bool presentFlag_ = false;
     bool savHeld_ = false;
     int writeDepth_ = 0;
+    int readDepth_ = 0;
     win32::UniqueFd fd_;
     SharedFileView view_;
     swmrg_guard content_;
