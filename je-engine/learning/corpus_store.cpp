@@ -128,17 +128,22 @@ int CorpusStore::OpenFiles() {
         EndWrite();
         if (!written) return 1;
     }
+    // The header is checked before the mapping grows the file: a file that
+    // is no corpus database is left exactly as it was.
+    std::string header(kCorpusHeaderSize, '\0');
+    if (swmrg_wait_to_read(content_) != kWaitAcquired) return 1;
+    const ssize_t got = pread(fd_.get(), header.data(), header.size(), 0);
+    swmrg_done_reading(content_);
+    CorpusImage headerImage(reinterpret_cast<unsigned char*>(header.data()), kCorpusMappingSize);
+    if (got != static_cast<ssize_t>(header.size()) || !headerImage.SignatureMatches() ||
+        headerImage.Field(0) < kCorpusHeaderSize || headerImage.Field(0) > kCorpusMappingSize) {
+        log_corpus("corpus " + cdbPath_ + ": not a corpus database");
+        return 2;
+    }
     if (swmrg_wait_to_read(content_) != kWaitAcquired) return 1;
     const bool mapped = view_.Map(fd_.get(), kCorpusMappingSize);
     swmrg_done_reading(content_);
     if (!mapped) return 1;
-    if (swmrg_wait_to_read(content_) != kWaitAcquired) return 1;
-    const bool corpus = Image().SignatureMatches() && Image().UsedSize() != 0;
-    swmrg_done_reading(content_);
-    if (!corpus) {
-        log_corpus("corpus " + cdbPath_ + ": not a corpus database");
-        return 2;
-    }
     const std::string sav = learning_system_path(savPath_);
     if (exists(sav)) {
         bool usable = true;

@@ -46,7 +46,8 @@ TEST(CorpusFormat, KeysArePaddedToFourByteRecords) {
         std::uint32_t record;
     };
     for (const Case& c : {Case{1, 20}, Case{3, 24}, Case{4, 24}, Case{7, 28}, Case{8, 28}}) {
-        EXPECT_EQ(CorpusImage::RecordLength(std::string(c.keyLength, 'k')), c.record) << c.keyLength;
+        EXPECT_EQ(CorpusImage::RecordLength(std::string(c.keyLength, 'k')), c.record)
+            << c.keyLength;
     }
 }
 
@@ -111,7 +112,8 @@ TEST(CorpusFormat, SizeLimitIsSixtyFourMebibytesExactly) {
         bool accepted;
     };
     auto bytes = NewCorpus(kCorpusMappingSize);
-    for (const Case& c : {Case{kCorpusMappingSize - 24, true}, Case{kCorpusMappingSize - 23, false}}) {
+    for (const Case& c :
+         {Case{kCorpusMappingSize - 24, true}, Case{kCorpusMappingSize - 23, false}}) {
         Store(bytes, 0, c.used);
         CorpusImage image(bytes.data(), bytes.size());
         const std::uint32_t records = Load(bytes, 296);
