@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "je-engine/learning/nolearn_list.h"
 #include "platform/win32/codepage.h"
@@ -24,6 +25,18 @@ const std::vector<std::string>& japanese_noun_codes() {
         return sjis;
     }();
     return codes;
+}
+
+// Whether the words of `shorter` stand in `longer` as whole words, as
+// (space, shorter, space) in (space, longer, space).
+bool holds_words(std::string_view longer, std::string_view shorter) {
+    for (std::size_t at = longer.find(shorter); at != std::string_view::npos;
+         at = longer.find(shorter, at + 1)) {
+        const std::size_t end = at + shorter.size();
+        if ((at == 0 || longer[at - 1] == ' ') && (end == longer.size() || longer[end] == ' '))
+            return true;
+    }
+    return false;
 }
 
 bool in(std::string_view pos, std::initializer_list<std::string_view> codes) {
@@ -164,6 +177,18 @@ int CorpusLearner::Commit(int direction) {
         if (japanese ? size < 4 || size > 36 : size < 3 || size > 20) continue;
         for (std::size_t n = smallest; n <= lengthOf(key); ++n) index.emplace(n, key);
     }
+    // Every way a counted key splits into a first and a second part (at a
+    // space for English), so that "is A B counted" needs no new text.
+    std::set<std::pair<std::string_view, std::string_view>> splits;
+    for (const auto& [key, count] : counts_) {
+        const std::string_view text = key;
+        for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+            if (japanese)
+                splits.emplace(text.substr(0, at), text.substr(at));
+            else if (text[at] == ' ')
+                splits.emplace(text.substr(0, at), text.substr(at + 1));
+        }
+    }
     std::multimap<std::string, std::string> contained;  // shorter key -> longer key
     const auto [shortFirst, shortLast] = index.equal_range(smallest);
     for (auto a = shortFirst; a != shortLast; ++a) {
@@ -173,10 +198,9 @@ int CorpusLearner::Commit(int direction) {
             const std::string& longer = b->second;
             if (longer == shorter) continue;
             const bool inside =
-                japanese ? longer.find(shorter) != std::string::npos
-                         : (" " + longer + " ").find(" " + shorter + " ") != std::string::npos;
+                japanese ? longer.find(shorter) != std::string::npos : holds_words(longer, shorter);
             if (!inside) {
-                if (counts_.contains(japanese ? shorter + longer : shorter + " " + longer)) {
+                if (splits.contains({shorter, longer})) {
                     Weigh(shorter + "==" + longer, 1.0);
                     ++store_.learningEvents;
                 }
