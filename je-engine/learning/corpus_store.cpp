@@ -42,6 +42,16 @@ void CorpusStore::CloseGuards() {
 }
 
 void CorpusStore::FailOpen() {
+    // A sole user cuts back what the mapping grew, as a close would.
+    const std::uint32_t used = view_ ? Image().UsedSize() : 0;
+    if (used != 0 && fd_ && openCount_.Usable()) {
+        swmrg_done_reading(openCount_);
+        if (swmrg_wait_to_write(openCount_, 0) == kWaitAcquired) {
+            if (ftruncate(fd_.get(), used) != 0)
+                log_corpus("corpus " + cdbPath_ + ": not cut back");
+            swmrg_done_writing(openCount_);
+        }
+    }
     view_.Unmap();
     fd_.reset();
     if (nolearn_.IsOpen()) nolearn_.Close(false);

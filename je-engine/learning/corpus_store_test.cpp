@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "je-engine/base/engine_state.h"
+#include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace je {
@@ -284,6 +285,28 @@ TEST_F(CorpusStoreTest, ALearnerKilledAtAnyWriteIsRolledBack) {
         ASSERT_EQ(lookup.Close(0), 0);
         EXPECT_TRUE(ReadText(Cdb()) == before) << killAt;
         EXPECT_FALSE(fs::exists(Sav())) << killAt;
+    }
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(CorpusStoreTest, ALearningOpenWithoutItsRollbackCopyFails) {
+    Learn({"printer"});
+    const std::string before = ReadText(Cdb());
+    for (const auto operation :
+         {win32::FileOperation::write, win32::FileOperation::fsync, win32::FileOperation::rename}) {
+        CorpusStore learner;
+        {
+            win32::testing::ScopedFileFault fault(operation, 1, ENOSPC);
+            EXPECT_EQ(learner.Open(0, "sample", Folder(), true), 1);
+        }
+        EXPECT_FALSE(learner.Present());
+        EXPECT_FALSE(fs::exists(Sav()));
+        EXPECT_TRUE(ReadText(Cdb()) == before);
     }
 }
 

@@ -178,6 +178,23 @@ TEST_F(LearnedSelectTest, ExportListsTheKatakanaRangeByCount) {
     EXPECT_EQ(count, 0);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].text, "");
+
+    const std::string test = "\xA5\xC6\xA5\xB9\xA5\xC8", data = "\xA5\xC7\xA1\xBC\xA5\xBF";
+    {
+        CorpusStore learner;  // the split layout
+        ASSERT_EQ(learner.Open(1, "kana", Folder(), true), 0);
+        ASSERT_TRUE(learner.RecordInsert(test, 3, 0));
+        ASSERT_TRUE(learner.RecordInsert(data, 5, 0));
+        ASSERT_TRUE(learner.RecordInsert("disk", 9, 0));
+        ASSERT_EQ(learner.Close(1), 0);
+    }
+    ASSERT_EQ(corpus_open(0, "kana", Folder(), 0), 0);
+    ASSERT_EQ(corpus_list_export(entries, count), 0);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(entries[0].text, data);
+    EXPECT_EQ(entries[0].count, 5);
+    EXPECT_EQ(entries[1].text, test);
+    EXPECT_EQ(corpus_close(0), 0);
 }
 
 }  // namespace
