@@ -71,15 +71,18 @@ int CorpusStore::Open(int direction, const std::string& name, const std::string&
     layout_ = direction == mode_ ? BucketLayout::split : BucketLayout::plain;
     name_ = name;
     directory_ = directory;
-    cdbPath_ = directory + name + ".cdb";
-    savPath_ = directory + name + ".sav";
+    cdbPath_.clear();
+    savPath_.clear();
     lookupFlag_ = false;
     presentFlag_ = false;
     savHeld_ = false;
     if (name == kNoCorpus) return learning ? -1 : 0;
     // The name comes from a setting or a client: it names a file of the
-    // corpus folder and nothing else.
-    if (file_name_check(name.c_str()) != 0) return 1;
+    // corpus folder and nothing else; on disk it is in the ANSI code page.
+    std::string base;
+    if (file_name_check(name.c_str()) != 0 || user_file_base_name(name, base) != 0) return 1;
+    cdbPath_ = directory + base + ".cdb";
+    savPath_ = directory + base + ".sav";
     if (swmrg_lock(content_, GuardRole::content, cdbPath_) != 0 ||
         swmrg_lock(openCount_, GuardRole::openCount, cdbPath_) != 0 ||
         swmrg_lock(rollback_, GuardRole::rollback, savPath_) != 0 ||

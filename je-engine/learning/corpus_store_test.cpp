@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
 #include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/temp_dir_for_tests.h"
@@ -308,6 +309,26 @@ TEST_F(CorpusStoreTest, ALearningOpenWithoutItsRollbackCopyFails) {
         EXPECT_FALSE(fs::exists(Sav()));
         EXPECT_TRUE(ReadText(Cdb()) == before);
     }
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(CorpusStoreTest, AWriterGivesUpAfterTheLockWait) {
+    CorpusStore learner;
+    ASSERT_EQ(learner.Open(0, "sample", Folder(), true), 0);
+    swmrg_guard reader;
+    ASSERT_EQ(swmrg_lock(reader, GuardRole::content, Cdb().string()), 0);
+    ASSERT_EQ(swmrg_wait_to_read(reader), kWaitAcquired);
+    engine_error_reset();
+    EXPECT_FALSE(learner.RecordInsert("printer", 1, 0));
+    EXPECT_EQ(engine_error_get(), kErrorLocked);
+    swmrg_done_reading(reader);
+    EXPECT_TRUE(learner.RecordInsert("printer", 1, 0));
+    ASSERT_EQ(learner.Close(1), 0);
 }
 
 }  // namespace
