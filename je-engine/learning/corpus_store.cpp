@@ -237,7 +237,8 @@ bool CorpusStore::CloseFiles(bool flush) {
     const std::uint32_t used = Image().UsedSize();
     if (mode_ == 0 && nolearn_.IsOpen() && !nolearn_.Close(true)) result = false;
     const bool writing = BeginWrite();
-    if (flush && (used == 0 || !view_.Flush(used))) result = false;
+    // A rollback copy is deleted only after what it guards is on disk.
+    if ((flush || savHeld_) && (used == 0 || !view_.Flush(used))) result = false;
     if (!view_.Unmap()) result = false;
     if (writing) EndWrite();
     swmrg_done_reading(openCount_);
