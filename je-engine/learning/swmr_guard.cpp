@@ -1,5 +1,8 @@
 #include "je-engine/learning/swmr_guard.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/win32/paths.h"
@@ -38,7 +41,21 @@ int swmrg_lock(swmrg_guard& guard, GuardRole role, const std::string& file) {
 }
 
 int swmrg_close(swmrg_guard& guard) {
+    if (!guard.record) return 0;
+    const std::string lockFile = guard.record->LockFile();
     guard.record.reset();
+    // The last user removes the lock file, so that the lock folder does not
+    // fill up with one file per corpus ever opened. A process about to lock
+    // the removed file finds it gone and makes a new one.
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct flock both = {};
+    both.l_type = F_WRLCK;
+    both.l_whence = SEEK_SET;
+    both.l_start = 0;
+    both.l_len = 2;
+    if (fcntl(fd, F_OFD_SETLK, &both) == 0) ::unlink(lockFile.c_str());
+    ::close(fd);
     return 0;
 }
 
