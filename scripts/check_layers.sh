@@ -40,6 +40,9 @@ ENGINE_SERVER = ENGINE_BROWSING + ["engine-server/server/"]
 JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
+# Learning files and the corpus chooser: the base's locks and settings, and
+# the character kinds of target-word records.
+JE_LEARNING = JE_RULES + JE_BASE + ["je-engine/learning/"]
 JE_TRANSFER_RULES = JE_DICTIONARY + ["je-engine/transfer-rules/"]
 # Dictionary lookup reads entries with their transfer-rule categories and
 # takes the co-occurrence dictionary's lock from the base.
@@ -104,6 +107,7 @@ LAYERS = {
     "je-engine/sentence/": (JE_SENTENCE, False),
     "je-engine/rules/": (JE_RULES, False),
     "je-engine/dictionary/": (JE_DICTIONARY, False),
+    "je-engine/learning/": (JE_LEARNING, False),
     "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
     "je-engine/lookup/": (JE_LOOKUP, False),
     "je-engine/morphology/": (JE_MORPHOLOGY, False),

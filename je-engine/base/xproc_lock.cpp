@@ -130,9 +130,11 @@ bool XprocLockRecord::try_range(short type, int start) {
     return fcntl(fd_, F_OFD_SETLK, &range) == 0;
 }
 
-bool XprocLockRecord::wait_range(short type, int start) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(engine_state().lockWaitMilliseconds);
+bool XprocLockRecord::wait_range(short type, int start, int waitMilliseconds) {
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(waitMilliseconds < 0 ? engine_state().lockWaitMilliseconds
+                                                       : waitMilliseconds);
     while (!try_range(type, start)) {
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
         if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -151,7 +153,9 @@ long XprocLockRecord::change_number() {
     return number > 0 ? number : 1;  // a new lock starts at 1
 }
 
-int XprocLockRecord::lock(bool write, long* version) {
+int XprocLockRecord::lock(bool write, long* version) { return lock(write, version, -1); }
+
+int XprocLockRecord::lock(bool write, long* version, int waitMilliseconds) {
     if (!write && readers_ > 0) {
         ++readers_;
         if (version) *version = change_number();
@@ -160,7 +164,7 @@ int XprocLockRecord::lock(bool write, long* version) {
     if (writer_) return 1;  // one writer lock per record
     for (;;) {
         if (!open_file()) return 1;
-        if (!wait_range(write ? F_WRLCK : F_RDLCK, kGateByte)) {
+        if (!wait_range(write ? F_WRLCK : F_RDLCK, kGateByte, waitMilliseconds)) {
             if (readers_ == 0) close_file();
             return 1;
         }
@@ -172,7 +176,7 @@ int XprocLockRecord::lock(bool write, long* version) {
             break;
         close_file();
     }
-    if (!wait_range(write ? F_WRLCK : F_RDLCK, kHolderByte)) {
+    if (!wait_range(write ? F_WRLCK : F_RDLCK, kHolderByte, waitMilliseconds)) {
         release_range(kGateByte);
         return 1;
     }

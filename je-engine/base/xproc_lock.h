@@ -43,6 +43,9 @@ class XprocLockRecord {
     // 0 when taken within the wait, 1 otherwise; version receives the change
     // number seen at locking time.
     int lock(bool write, long* version);
+    // The same with a wait of its own: 0 tries once, a negative wait is the
+    // engine's lock wait.
+    int lock(bool write, long* version, int waitMilliseconds);
     // 0, or 1 when this record holds no such lock; version receives the change
     // number after the release (raised by a writer's release).
     int unlock(bool write, long* version);
@@ -52,7 +55,7 @@ class XprocLockRecord {
     bool open_file();
     void close_file();
     bool try_range(short type, int start);
-    bool wait_range(short type, int start);
+    bool wait_range(short type, int start, int waitMilliseconds);
     void release_range(int start);
 
     int kind_;
