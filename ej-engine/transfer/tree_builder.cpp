@@ -321,7 +321,10 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
         node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(
             std::max(0, translation.rep().GetJapaneseConjugationClass(translation.key())));
     }
-    if (node.category == RequiredCategory("DECINUM") && IsHyphenatedNumber(text)) {
+    // Unbraced, a hyphen reads as a stem mark: 2024-05-17 came out as 20240517.
+    if ((node.category == RequiredCategory("DECINUM") ||
+         node.category == RequiredCategory("YEAR")) &&
+        IsHyphenatedNumber(text)) {
         text = "{" + text + "}";
     }
     if (node.category == RequiredCategory("MATHSYMBOL")) text = WrittenSign(text);
