@@ -327,8 +327,9 @@ class JapaneseSentenceWriter {
         const bool isHyphen = hyphen.Kind() == kNonClosingHyphenKind ||
                               (hyphen.Kind() == kWordKind && hyphen.text == "-");
         const auto isPart = [](const WordLookupResult& r) {
-            return (r.Kind() == kWordKind || r.Kind() == kNumberKind) && !r.text.empty() &&
-                   std::isalnum(static_cast<unsigned char>(r.text[0])) != 0;
+            return (r.Kind() == kWordKind || r.Kind() == kNumberKind ||
+                    r.Kind() == kNumberSequenceKind) &&
+                   !r.text.empty() && std::isalnum(static_cast<unsigned char>(r.text[0])) != 0;
         };
         return isHyphen && isPart(before) && isPart(after) && !before.spaceAfter &&
                !hyphen.spaceAfter && before.end == hyphen.start && hyphen.end == after.start;
