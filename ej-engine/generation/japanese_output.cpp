@@ -290,7 +290,9 @@ class JapaneseSentenceWriter {
         const bool afterHyphen = afterHyphen_;
         afterHyphen_ = false;
         if (afterHyphen && latinBeforeHyphen_ && StartsWithLatin(word)) {
+            const bool atStart = length_ == node.targetStart;
             length_ = writer_.Append("{-}");
+            if (atStart) node.targetStart = ToOffset(length_);  // the hyphen is no part of the word
         }
         // Straight quotes hug what they quote ('RIGHT' が), as other ASCII
         // words do not.
