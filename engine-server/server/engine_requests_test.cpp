@@ -344,7 +344,7 @@ TEST_F(EngineRequestsTest, CompoundsAmountsDatesAndTimesKeepTheirSpelling) {
         const char16_t* english;
         const char* kept;
     } cases[] = {
-        {u"The file is encoded in UTF-8.", "UTF-8"}, {u"Right-click the icon.", "右"},
+        {u"The file is encoded in UTF-8.", "UTF-8"}, {u"Right-click the icon.", "右クリック"},
         {u"Connect to Wi-Fi now.", "Wi-Fi"},         {u"Send an e-mail now.", "メール"},
         {u"The battery is at 75%.", "75%"},          {u"It costs $19.99.", "$19.99"},
         {u"The temperature is 25\u00B0C.", "25°C"},  {u"The speed is 10 Mbit/s.", "Mbit/s"},
