@@ -1,6 +1,7 @@
 #include "ej-engine/generation/japanese_output.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "ej-engine/base/sjis_text.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr std::string_view kFullWidthSpace = "\x81\x40";
 constexpr std::string_view kFullWidthSolidus = "\x81\x5e";
 constexpr std::string_view kCapseqHeadword = "(capseq)";
+constexpr std::string_view kFullWidthHyphen = "\x81\x5d";  // U+2010
+constexpr std::string_view kFullWidthMinus = "\x81\x7c";   // U+FF0D
 // The category of a node made to carry a word's English words; the symbol
 // lists hold its index free.
 constexpr std::uint32_t kSourceWordsCategory = 37;
@@ -32,6 +35,10 @@ std::uint16_t ToOffset(std::size_t offset) {
 
 bool SameSpan(const JapaneseTreeNode& a, const JapaneseTreeNode& b) {
     return a.spanLength == b.spanLength && a.spanEnd == b.spanEnd;
+}
+
+bool IsFullWidthHyphen(std::string_view pair) {
+    return pair == kFullWidthHyphen || pair == kFullWidthMinus;
 }
 
 bool IsAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -55,16 +62,43 @@ bool IsNumber(std::string_view text) {
     return true;
 }
 
+// A number with the marks of a measure or a clock time: 0°, 25°C, 7:30.
+bool IsMeasure(std::string_view text) {
+    for (std::string_view unit : {"\x81\x8b"
+                                  "C",
+                                  "\x81\x8b"
+                                  "F",
+                                  "\x81\x8b"}) {
+        if (text.ends_with(unit)) {
+            text.remove_suffix(unit.size());
+            break;
+        }
+    }
+    if (text.empty()) return false;
+    for (std::size_t at = 0, colon = text.find(':'); colon != std::string_view::npos;
+         at = colon + 1, colon = text.find(':', at)) {
+        if (!IsFigures(text.substr(at, colon - at))) return false;
+    }
+    return IsNumber(
+        text.substr(text.rfind(':') == std::string_view::npos ? 0 : text.rfind(':') + 1));
+}
+
 // A braced number sits against Japanese without a blank (5月, 2026年, -1に),
 // as numbers written from the English do; other foreign words keep theirs.
 bool StartsWithBracedFigures(std::string_view word) {
     const std::size_t close = word.find('}');
-    return close != std::string_view::npos && IsNumber(word.substr(1, close - 1));
+    return close != std::string_view::npos && IsMeasure(word.substr(1, close - 1));
 }
 bool EndsWithBracedFigures(std::string_view word) {
     const std::size_t open = word.rfind('{');
     return open != std::string_view::npos && word.ends_with('}') &&
-           IsNumber(word.substr(open + 1, word.size() - open - 2));
+           IsMeasure(word.substr(open + 1, word.size() - open - 2));
+}
+
+// A word written in Latin letters or digits: braced ASCII, or figures.
+bool StartsWithLatin(std::string_view word) {
+    if (word.starts_with('{')) word.remove_prefix(1);
+    return !word.empty() && std::isalnum(static_cast<unsigned char>(word[0])) != 0;
 }
 
 // The text without ASCII blanks and full-width spaces.
@@ -245,21 +279,73 @@ class JapaneseSentenceWriter {
     void WriteWord(JapaneseTreeNode& node, std::string_view written) {
         const std::string word = WithWrittenLatinWidth(written, digitTranslation_);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
+        // The hyphen of a compound written without blanks joins its parts as the source
+        // did: kept between Latin (UTF-8, Wi-Fi), dropped next to Japanese (右クリック). Whether
+        // Latin follows is known at the next word.
+        if (node.spanLength == 0 && IsJoiningHyphen(node.spanEnd)) {
+            latinBeforeHyphen_ = EndsWithLatin();
+            afterHyphen_ = true;
+            return;
+        }
+        const bool afterHyphen = afterHyphen_;
+        afterHyphen_ = false;
+        if (afterHyphen && latinBeforeHyphen_ && StartsWithLatin(word)) {
+            const bool atStart = length_ == node.targetStart;
+            length_ = writer_.Append("{-}");
+            if (atStart) node.targetStart = ToOffset(length_);  // the hyphen is no part of the word
+        }
         // Straight quotes hug what they quote ('RIGHT' が), as other ASCII
         // words do not.
         const bool openQuote = IsStraightQuote(node, word, kOpenQuoteKind);
         const bool afterOpenQuote = afterOpenQuote_;
         afterOpenQuote_ = openQuote;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank() &&
-            !afterOpenQuote && !IsStraightQuote(node, word, kCloseQuoteKind)) {
+            !afterOpenQuote && !afterHyphen && !IsStraightQuote(node, word, kCloseQuoteKind) &&
+            !IsPercentOfNumber(node, word)) {
             AppendText(" ");
             if (length_ == static_cast<std::size_t>(node.targetStart) + 1) ++node.targetStart;
         }
         length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word) && !openQuote &&
-            !BeforeCloseQuote(node)) {
+            !BeforeCloseQuote(node) && !IsJoiningHyphen(std::size_t{node.spanEnd} + 1)) {
             AppendText(" ");
         }
+    }
+
+    // A percent sign the source writes against the number before it (75%).
+    bool IsPercentOfNumber(const JapaneseTreeNode& node, std::string_view word) const {
+        const std::size_t at = node.spanEnd;
+        return word == "{%}" && node.spanLength == 0 && at > 0 && at < tokens_.size() &&
+               tokens_[at - 1].Kind() == kNumberKind && !tokens_[at - 1].spaceAfter &&
+               tokens_[at - 1].end == tokens_[at].start && EndsWithLatin();
+    }
+
+    // A hyphen token with words right before and after it, no blank on either side.
+    bool IsJoiningHyphen(std::size_t at) const {
+        if (at == 0 || at + 1 >= tokens_.size()) return false;
+        const WordLookupResult& hyphen = tokens_[at];
+        const WordLookupResult& before = tokens_[at - 1];
+        const WordLookupResult& after = tokens_[at + 1];
+        const bool isHyphen = hyphen.Kind() == kNonClosingHyphenKind ||
+                              (hyphen.Kind() == kWordKind && hyphen.text == "-");
+        const auto isPart = [](const WordLookupResult& r) {
+            return (r.Kind() == kWordKind || r.Kind() == kNumberKind ||
+                    r.Kind() == kNumberSequenceKind) &&
+                   !r.text.empty() && std::isalnum(static_cast<unsigned char>(r.text[0])) != 0;
+        };
+        return isHyphen && isPart(before) && isPart(after) && !before.spaceAfter &&
+               !hyphen.spaceAfter && before.end == hyphen.start && hyphen.end == after.start;
+    }
+
+    bool EndsWithLatin() const {
+        const std::string& text = writer_.Text();
+        if (text.empty()) return false;
+        const char last = text.back();
+        const bool ascii = (last >= '0' && last <= '9') ||
+                           IsAsciiUpper(static_cast<unsigned char>(last)) ||
+                           IsAsciiLower(static_cast<unsigned char>(last));
+        // The last byte of a two-byte character is no letter of its own.
+        return ascii && SjisLastChar(text, text.size()) == text.size() - 1;
     }
 
     // The word is a straight quote the source wrote for a token of that kind.
@@ -325,7 +411,9 @@ class JapaneseSentenceWriter {
         if (spaced) AppendText(" ");
         if (parenthesised) AppendText("(");
         for (std::size_t i = first; i <= node.spanEnd; ++i) {
-            if (i > first) AppendText(" ");
+            // Blanks where the source has them: "(Wi-Fi)", not "(Wi - Fi)".
+            if (i > first && (tokens_[i - 1].spaceAfter || tokens_[i - 1].end != tokens_[i].start))
+                AppendText(" ");
             AppendText(tokens_[i].text);
         }
         if (parenthesised) AppendText(")");
@@ -342,6 +430,8 @@ class JapaneseSentenceWriter {
     KanaWriter writer_;
     std::size_t length_ = 0;
     bool afterOpenQuote_ = false;
+    bool afterHyphen_ = false;
+    bool latinBeforeHyphen_ = false;
 };
 
 void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::size_t depth) {
@@ -363,9 +453,12 @@ std::string WithWrittenLatinWidth(std::string_view word, int digitTranslation) {
     bool braced = false;
     bool run = false;
     for (std::size_t at = 0; at < word.size();) {
-        const std::optional<char> half =
-            word.substr(at, kFullWidthSolidus.size()) == kFullWidthSolidus ? '/'
-                                                                           : HalfWidthOf(word, at);
+        const std::string_view pair = word.substr(at, 2);
+        // A hyphen between Latin letters is the ASCII one (Ｗｉ‐Ｆｉ is Wi-Fi).
+        const bool hyphen = run && IsFullWidthHyphen(pair) && HalfWidthOf(word, at + 2);
+        const std::optional<char> half = pair == kFullWidthSolidus ? '/'
+                                         : hyphen                  ? '-'
+                                                                   : HalfWidthOf(word, at);
         if (half) {
             if (!braced && !run) out += '{';
             run = !braced;
@@ -433,6 +526,10 @@ bool IsLatinOnlyText(std::string_view text) {
         const auto lead = static_cast<unsigned char>(text[at]);
         if (lead < 0x80) {
             ++at;
+            continue;
+        }
+        if (at + 1 < text.size() && IsFullWidthHyphen(text.substr(at, 2))) {
+            at += 2;
             continue;
         }
         if (at + 1 >= text.size() || lead != 0x82) return false;

@@ -105,6 +105,10 @@ bool IsPathText(const std::string& text) {
     });
 }
 
+bool StartsLetterOrDigit(const std::string& text) {
+    return !text.empty() && std::isalnum(static_cast<unsigned char>(text[0])) != 0;
+}
+
 bool StartsLetter(const std::string& text) {
     return !text.empty() && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
@@ -194,6 +198,7 @@ void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates&
     BuildRecords(built);
     AddFinalLineBreak(built);
     JoinPathsAndOptions(built);
+    JoinNumbersAndUnits(built);
     NameClasses(built);
     DropTrailingTabs(built);
     SplitTimeSuffixes(built);
@@ -397,16 +402,73 @@ void LexicalClassifier::JoinPathsAndOptions(WordLookupResults& records) {
         // Options are written in lower case: "-Click" and "-Asian" are words after a dash.
         const bool option = (first == "-" || first == "--") && StartsLower(records[b + 1].text);
         if (!path && !drive && !option) continue;
-        for (std::size_t i = b + 1; i <= e; ++i) {
-            records[b].text += records[i].text;
-            records[i].token = WithTokenKind(records[i].token, kNoTokenKind);
-        }
-        records[b].token = WithTokenKind(records[b].token, kWordKind);
-        records[b].end = records[e].end;
-        records[b].spaceAfter = records[e].spaceAfter;
+        JoinRecords(records, b, e);
         b = e;
     }
     std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
+}
+
+// An amount ($19.99), a temperature (25°C), a clock time (7:30) and a unit with a per-letter
+// (Mbit/s, km/h) are one word as written: cut at their marks they were read, and written, as
+// words of their own ("$ 19.99", "25° C", "7 ... :30"). A percent sign stays a word: the
+// grammar reads it (10 % 超).
+void LexicalClassifier::JoinNumbersAndUnits(WordLookupResults& records) {
+    const auto joined = [&](std::size_t i) {  // record i runs on into record i + 1
+        return i + 1 < records.size() && !records[i].spaceAfter &&
+               records[i].end == records[i + 1].start;
+    };
+    const auto number = [&](std::size_t i) {
+        return i < records.size() && records[i].Kind() == kNumberKind;
+    };
+    const auto digits = [&](std::size_t i, std::size_t least, std::size_t most) {
+        const std::string& t = records[i].text;
+        return number(i) && t.size() >= least && t.size() <= most &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const auto letters = [&](std::size_t i) {
+        const std::string& t = records[i].text;
+        return records[i].Kind() == kWordKind && !t.empty() &&
+               std::all_of(t.begin(), t.end(),
+                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+    };
+    constexpr std::string_view kDegree = "\x81\x8b";  // °
+    for (std::size_t b = 0; b < records.size(); ++b) {
+        // Not the start of a word; an opening mark may stand against one: (cm/s).
+        if (b > 0 && joined(b - 1) && StartsLetterOrDigit(records[b - 1].text)) continue;
+        std::size_t e = b;
+        if (records[b].text == "$" && joined(b) && number(b + 1)) {
+            e = b + 1;
+        } else if (number(b) && joined(b) && records[b + 1].text == kDegree) {
+            e = b + 1;
+            if (joined(e) && (records[e + 1].text == "C" || records[e + 1].text == "F")) ++e;
+        } else if (digits(b, 1, 2) && joined(b) && records[b + 1].text == ":" && joined(b + 1) &&
+                   digits(b + 2, 2, 2)) {
+            e = b + 2;
+            if (joined(e) && records[e + 1].text == ":" && joined(e + 1) && digits(e + 2, 2, 2))
+                e += 2;
+        } else if (letters(b) && joined(b) && records[b + 1].text == "/" && joined(b + 1) &&
+                   letters(b + 2) && records[b + 2].text.size() == 1) {
+            e = b + 2;
+        }
+        // A run that goes on with a letter or digit is some other word (75%off, 7:30am).
+        if (e == b || (joined(e) && StartsLetterOrDigit(records[e + 1].text) &&
+                       !IsClassText(records[e + 1].text)))
+            continue;
+        JoinRecords(records, b, e);
+        b = e;
+    }
+    std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
+}
+
+// Records b to e become one word of their texts; the others are marked for removal.
+void LexicalClassifier::JoinRecords(WordLookupResults& records, std::size_t b, std::size_t e) {
+    for (std::size_t i = b + 1; i <= e; ++i) {
+        records[b].text += records[i].text;
+        records[i].token = WithTokenKind(records[i].token, kNoTokenKind);
+    }
+    records[b].token = WithTokenKind(records[b].token, kWordKind);
+    records[b].end = records[e].end;
+    records[b].spaceAfter = records[e].spaceAfter;
 }
 
 void LexicalClassifier::JoinAbbreviationPeriods(WordLookupResults& records) const {

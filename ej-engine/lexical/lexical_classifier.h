@@ -40,6 +40,8 @@ class LexicalClassifier {
     void BuildRecords(WordLookupResults& records);
     void AddFinalLineBreak(WordLookupResults& records);
     static void JoinPathsAndOptions(WordLookupResults& records);
+    static void JoinNumbersAndUnits(WordLookupResults& records);
+    static void JoinRecords(WordLookupResults& records, std::size_t b, std::size_t e);
     static void NameClasses(WordLookupResults& records);
     static void DropTrailingTabs(WordLookupResults& records);
     static void SplitTimeSuffixes(WordLookupResults& records);

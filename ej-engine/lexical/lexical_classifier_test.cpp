@@ -208,6 +208,36 @@ TEST(LexicalClassifier, PathsAndOptionsAreOneWord) {
     }
 }
 
+// Amounts, temperatures, clock times and units with a per-letter are one word as written; a
+// percent sign, a blank, a longer run or a three-figure minute leave the pieces apart.
+TEST(LexicalClassifier, AmountsTimesAndUnitsAreOneWord) {
+    constexpr unsigned C = kColonKind;
+    struct Case {
+        std::vector<TokenSpec> tokens;
+        const char* texts;
+    };
+    const Case cases[] = {
+        {{{W, u"$"}, {N, u"19.99"}, {P, u"."}}, "$19.99|."},
+        {{{N, u"25"}, {W, u"°"}, {W, u"C"}, {S, u" "}, {W, u"now"}},
+         "25\x81\x8b"
+         "C|now|zxjCR"},
+        {{{N, u"7"}, {C, u":"}, {N, u"30"}, {P, u"."}}, "7:30|."},
+        {{{N, u"10"}, {C, u":"}, {N, u"30"}, {C, u":"}, {N, u"15"}}, "10:30:15|zxjCR"},
+        {{{N, u"10"}, {S, u" "}, {W, u"Mbit"}, {W, u"/"}, {W, u"s"}, {P, u"."}}, "10|Mbit/s|."},
+        {{{kOpenParenKind, u"("}, {W, u"cm"}, {W, u"/"}, {W, u"s"}, {kCloseParenKind, u")"}},
+         "(|cm/s|)|zxjCR"},
+        {{{N, u"75"}, {W, u"%"}}, "75|%|zxjCR"},
+        {{{W, u"$"}, {S, u" "}, {N, u"5"}}, "$|5|zxjCR"},
+        {{{N, u"1"}, {C, u":"}, {N, u"100"}}, "1|:|100|zxjCR"},
+        {{{W, u"and"}, {W, u"/"}, {W, u"or"}}, "and|/|or|zxjCR"},
+        {{{W, u"km"}, {W, u"/"}, {W, u"h"}, {W, u"x"}}, "km|/|h|x|zxjCR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        EXPECT_EQ(Classify(c.tokens).Texts(), c.texts);
+    }
+}
+
 // "'s" right after a word that can own something, before a word it owns, is
 // its possessive; after a pronoun or "there" it is "is", and after "let"
 // "us"; before "been" it is "has". A lone apostrophe after a plural in -s
@@ -351,11 +381,11 @@ TEST(LexicalClassifier, CapitalSequencesHyphensAndColons) {
         EXPECT_EQ(record.hyphenEnds, 0);
     }
 
-    const Classified time = Classify({{N, u"10"}, {kColonKind, u":"}, {N, u"30"}});
-    ASSERT_EQ(time.phrases.size(), 1u);
-    EXPECT_EQ(time.phrases[0].text, "zxjCOLON_NOSPACE");
-    EXPECT_EQ(time.phrases[0].first, 1u);
-    EXPECT_EQ(time.phrases[0].last, 1u);
+    const Classified colon = Classify({{W, u"key"}, {kColonKind, u":"}, {W, u"value"}});
+    ASSERT_EQ(colon.phrases.size(), 1u);
+    EXPECT_EQ(colon.phrases[0].text, "zxjCOLON_NOSPACE");
+    EXPECT_EQ(colon.phrases[0].first, 1u);
+    EXPECT_EQ(colon.phrases[0].last, 1u);
 }
 
 TEST(LexicalClassifier, LongSentencesKeepOffsetsAndCounts) {

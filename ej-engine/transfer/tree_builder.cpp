@@ -324,7 +324,10 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
         std::string pattern = translation.rep().GetParaphrasePhrasePattern(translation.key());
         if (!pattern.empty()) node.phrasePattern = std::move(pattern);
     }
-    if (node.category == RequiredCategory("DECINUM") && IsHyphenatedNumber(text)) {
+    // Unbraced, a hyphen reads as a stem mark: 2024-05-17 came out as 20240517.
+    if ((node.category == RequiredCategory("DECINUM") ||
+         node.category == RequiredCategory("YEAR")) &&
+        IsHyphenatedNumber(text)) {
         text = "{" + text + "}";
     }
     if (node.category == RequiredCategory("MATHSYMBOL")) text = WrittenSign(text);

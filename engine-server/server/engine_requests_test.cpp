@@ -337,6 +337,27 @@ TEST_F(EngineRequestsTest, PathsAndOptionsKeepTheirSpelling) {
     }
 }
 
+// Hyphenated words, amounts, measures, dates and times keep their spelling through a
+// translation: no blanks around a hyphen, no typographic hyphen, no pieces.
+TEST_F(EngineRequestsTest, CompoundsAmountsDatesAndTimesKeepTheirSpelling) {
+    const struct {
+        const char16_t* english;
+        const char* kept;
+    } cases[] = {
+        {u"The file is encoded in UTF-8.", "UTF-8"}, {u"Right-click the icon.", "右クリック"},
+        {u"Connect to Wi-Fi now.", "Wi-Fi"},         {u"Send an e-mail now.", "メール"},
+        {u"The battery is at 75%.", "75%"},          {u"It costs $19.99.", "$19.99"},
+        {u"The temperature is 25\u00B0C.", "25°C"},  {u"The speed is 10 Mbit/s.", "Mbit/s"},
+        {u"The date is 2024-05-17.", "2024-05-17"},  {u"The meeting is at 7:30.", "7:30"},
+    };
+    for (const auto& c : cases) {
+        const std::string japanese = Translate(c.english);
+        EXPECT_NE(japanese.find(c.kept), std::string::npos) << japanese;
+        EXPECT_EQ(japanese.find(" - "), std::string::npos) << japanese;
+        EXPECT_EQ(japanese.find("\u2010"), std::string::npos) << japanese;
+    }
+}
+
 TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
     auto source = make_com<PieceSource>(
         std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});

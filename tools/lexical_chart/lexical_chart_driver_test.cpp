@@ -121,12 +121,13 @@ TEST_F(LexicalChartGolden, AffixedWordsOpeningASentence) {
 TEST_F(LexicalChartGolden, NumbersTimesDatesAndIdentifiers) {
     Check({
         // The unit splitter hands over 5pm as two tokens: still an hour and
-        // its time suffix.
+        // its time suffix. A clock time is one word as written.
         {"Meet me at 5pm or 10:30 on May 3rd, 1999.",
          {"token 3 5 kind=19 time,hour", "3-3 5 N_HOURNUM \"5\"", "3-3 5 N_MINNUM \"5\"",
-          "4-4 p.m ADJ \"午後\"", "6-6 10 N_DECINUM \"10\"", "7-7 zxjCOLON_NOSPACE COLON",
-          "8-8 30 N_DECINUM \"30\"", "10-10 may N \"{5}月\"", "11-11 3rd N_ORDNUM \"3\"",
-          "13-13 1999 N_YEAR \"1999\"", "13-13 1999 N_DECINUM \"1999\""}},
+          "4-4 p.m ADJ \"午後\"", "6-6 10:30 N_IDENTIFIER \"zxqUSE_SURFACE_FORM\"",
+          "8-8 may N \"{5}月\"", "9-9 3rd N_ORDNUM \"3\"", "11-11 1999 N_YEAR \"1999\"",
+          "11-11 1999 N_DECINUM \"1999\""}},
+        {"It is 10 :30 now.", {"2-2 10 N_DECINUM \"10\"", "4-4 30 N_DECINUM \"30\""}},
         {"It starts at 30pm.",
          {"token 3 30 kind=19 time", "3-3 30 N_MINNUM \"30\"", "4-4 p.m ADJ \"午後\""}},
         {"R2D2 beeped.", {"0-0 R2D2 N_IDENTIFIER \"zxqUSE_SURFACE_FORM\""}},
