@@ -139,6 +139,12 @@ class TransferTableReader {
                 rule.slots.push_back(
                     ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s));
             }
+            for (const TreeRuleItem& item : rule.slots.front().items) {
+                if (!item.action && item.kind == 1 && item.text.find('*') == std::string::npos) {
+                    rule.startCategory = item.text;
+                    break;
+                }
+            }
             tables_.rules_.push_back(std::move(rule));
         }
     }

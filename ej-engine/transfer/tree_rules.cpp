@@ -1,5 +1,10 @@
 #include "ej-engine/transfer/tree_rules.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/vocabulary_set.h"
 
@@ -12,6 +17,26 @@ bool TreeHasNumberCategory(const JapaneseTreeNode& root) {
     return false;
 }
 
+namespace {
+
+// The categories of the tree's nodes, sorted, each once.
+void CollectCategories(const JapaneseTreeNode& root, std::vector<std::string_view>& names) {
+    names.clear();
+    for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root))
+        names.push_back(CategoryName(node->category));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+// False when no node of the tree can begin a match of the rule: its first slot, tested on the
+// node where a match starts, names a category that no node has.
+bool MayStartIn(const TreeRule& rule, const std::vector<std::string_view>& categories) {
+    return rule.startCategory.empty() || std::binary_search(categories.begin(), categories.end(),
+                                                            std::string_view(rule.startCategory));
+}
+
+}  // namespace
+
 std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
                            const TransferOptions& options, bool fragment) {
     const auto rules = tables.Rules();
@@ -20,14 +45,19 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     BuildVocabularySet(root, tables, vocabulary);
     // Counted again only after a rule has applied, since only that changes the tree.
     std::size_t nodeCount = CountJapaneseNodes(root);
+    std::vector<std::string_view> categories;
+    CollectCategories(root, categories);
     std::size_t index = 0;
     for (; index < end; ++index) {
         const TreeRule& rule = rules[index];
         if (fragment && rule.slots.size() > 1) continue;
-        if (!VocabularyAllows(rule, vocabulary) || !RuleOptionsHold(rule, options)) continue;
+        if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
+            !RuleOptionsHold(rule, options))
+            continue;
         if (TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
                 .MatchRule(nodeCount)) {
             nodeCount = CountJapaneseNodes(root);
+            CollectCategories(root, categories);
         }
     }
     return index;
