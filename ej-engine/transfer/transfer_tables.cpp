@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -142,6 +143,7 @@ class TransferTableReader {
             for (const TreeRuleItem& item : rule.slots.front().items) {
                 if (!item.action && item.kind == 1 && item.text.find('*') == std::string::npos) {
                     rule.startCategory = item.text;
+                    rule.startCategoryHash = std::hash<std::string_view>{}(item.text);
                     break;
                 }
             }

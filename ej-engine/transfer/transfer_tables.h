@@ -55,6 +55,7 @@ struct TreeRule {
     // The one category a match can start at, when the first slot names it whole (no '*');
     // empty: any. A tree without a node of it is left alone without a walk.
     std::string startCategory;
+    std::size_t startCategoryHash = 0;  // std::hash of startCategory, when it is not empty
 };
 
 struct TrieNode {

@@ -1,6 +1,8 @@
 #include "ej-engine/transfer/tree_rules.h"
 
 #include <algorithm>
+#include <compare>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,20 +21,34 @@ bool TreeHasNumberCategory(const JapaneseTreeNode& root) {
 
 namespace {
 
-// The categories of the tree's nodes, sorted, each once.
-void CollectCategories(const JapaneseTreeNode& root, std::vector<std::string_view>& names) {
-    names.clear();
-    for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root))
-        names.push_back(CategoryName(node->category));
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
+// The categories of the tree's nodes by the hash of their names, sorted, each once: a rule
+// looks its category up among a few numbers.
+struct TreeCategory {
+    std::size_t hash;
+    std::string_view name;
+    auto operator<=>(const TreeCategory&) const = default;
+};
+
+void CollectCategories(const JapaneseTreeNode& root, std::vector<TreeCategory>& categories) {
+    categories.clear();
+    for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+        const std::string_view name = CategoryName(node->category);
+        categories.push_back({std::hash<std::string_view>{}(name), name});
+    }
+    std::sort(categories.begin(), categories.end());
+    categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
 }
 
 // False when no node of the tree can begin a match of the rule: its first slot, tested on the
 // node where a match starts, names a category that no node has.
-bool MayStartIn(const TreeRule& rule, const std::vector<std::string_view>& categories) {
-    return rule.startCategory.empty() || std::binary_search(categories.begin(), categories.end(),
-                                                            std::string_view(rule.startCategory));
+bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categories) {
+    if (rule.startCategory.empty()) return true;
+    auto it = std::lower_bound(
+        categories.begin(), categories.end(), rule.startCategoryHash,
+        [](const TreeCategory& category, std::size_t hash) { return category.hash < hash; });
+    for (; it != categories.end() && it->hash == rule.startCategoryHash; ++it)
+        if (it->name == rule.startCategory) return true;
+    return false;
 }
 
 }  // namespace
@@ -45,7 +61,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     BuildVocabularySet(root, tables, vocabulary);
     // Counted again only after a rule has applied, since only that changes the tree.
     std::size_t nodeCount = CountJapaneseNodes(root);
-    std::vector<std::string_view> categories;
+    std::vector<TreeCategory> categories;
     CollectCategories(root, categories);
     std::size_t index = 0;
     for (; index < end; ++index) {
