@@ -13,6 +13,9 @@
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 
+// Heap allocations made by the calling thread so far (allocation_count_test.cpp).
+std::size_t AllocationsOfThisThread();
+
 namespace {
 
 std::filesystem::path DefaultDictionary() {
@@ -27,12 +30,16 @@ void LookupWords(benchmark::State& state, bool scattered) {
         words.emplace_back(file.SortedHeadword(i));
     }
     if (scattered) std::shuffle(words.begin(), words.end(), std::mt19937(12345));
-    std::size_t next = 0;
+    std::size_t next = 0, allocations = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(file.Lookup(words[next]));
+        const std::size_t before = AllocationsOfThisThread();
+        for (std::uint32_t entry : file.Lookup(words[next])) benchmark::DoNotOptimize(entry);
+        allocations += AllocationsOfThisThread() - before;
         if (++next == words.size()) next = 0;
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["allocations_per_lookup"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 // The same scattered lookups through the dictionary model, entries included.

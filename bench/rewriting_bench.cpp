@@ -3,13 +3,15 @@
 // and without a user dictionary of 100,000 entries. The words are every
 // seventh headword of the system dictionary in a scattered order, and the
 // same words with an "s" that most of them find only through the rules, or
-// with an ending that none of them finds.
+// with an ending that none of them finds; and, as the yardstick of their ratios in one run, a
+// plain std::unordered_map probe of the same words among every headword.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/dictionary_fixtures.h"
@@ -77,8 +79,35 @@ void BM_RewritingLookupMissWithUserDictionary(benchmark::State& state) {
     LookUp(state, true, "qzx");
 }
 
+// The yardstick: every headword in a map from its text to its entries' positions.
+void Probe(benchmark::State& state, const char* ending) {
+    const ej::Dictionary_EX system = SystemDictionary();
+    std::unordered_map<std::string, std::vector<std::uint32_t>> map;
+    std::uint32_t position = 0;
+    for (auto it = system.rep()->BeginEntries(); !it.AtEnd(); it.Next())
+        map[it.Current().GetText()].push_back(position++);
+    const std::vector<std::string> words = Words(system, ending);
+    std::size_t next = 0, found = 0;
+    for (auto _ : state) {
+        const auto hit = map.find(words[next]);
+        if (hit != map.end()) {
+            for (std::uint32_t entry : hit->second) benchmark::DoNotOptimize(entry);
+            ++found;
+        }
+        if (++next == words.size()) next = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["found_per_probe"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+void BM_UnorderedMapProbe(benchmark::State& state) { Probe(state, ""); }
+void BM_UnorderedMapProbePlural(benchmark::State& state) { Probe(state, "s"); }
+
 }  // namespace
 
+BENCHMARK(BM_UnorderedMapProbe);
+BENCHMARK(BM_UnorderedMapProbePlural);
 BENCHMARK(BM_RewritingLookup);
 BENCHMARK(BM_RewritingLookupWithUserDictionary);
 BENCHMARK(BM_RewritingLookupPlural);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
@@ -601,11 +602,16 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchHeadword(
     return {*position, end};
 }
 
-std::vector<std::uint32_t> CompiledDictionaryFile::Lookup(std::string_view word, bool* anyLonger) {
+SortedEntryRange CompiledDictionaryFile::Lookup(std::string_view word, bool* anyLonger) {
     const auto [first, end] = FindHeadword(word, anyLonger);
-    std::vector<std::uint32_t> entries;
-    for (std::uint32_t i = first; i < end; ++i) entries.push_back(SortedEntry(i));
-    return entries;
+    return {*this, first, end};
+}
+
+std::uint32_t SortedEntryRange::Iterator::operator*() const { return file_->SortedEntry(index_); }
+
+std::uint32_t SortedEntryRange::at(std::size_t index) const {
+    if (index >= size()) throw std::out_of_range("sorted entry range");
+    return file_->SortedEntry(first_ + static_cast<std::uint32_t>(index));
 }
 
 std::uint32_t CompiledDictionaryFile::EntryListEnd() const {

@@ -127,6 +127,51 @@ struct CompiledParaphraseRecord : CompiledRecordWords {
 using AttributeStrings = std::array<std::string, compiled_format::kAttributeCount>;
 using IdiomList = std::vector<std::pair<std::string, std::uint32_t>>;
 
+class CompiledDictionaryFile;
+
+// Entry record offsets of a run of the sorted index, read from the file as they are walked:
+// a lookup that finds a word allocates nothing. Valid while the file is.
+class SortedEntryRange {
+  public:
+    class Iterator {
+      public:
+        using value_type = std::uint32_t;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        Iterator(const CompiledDictionaryFile* file, std::uint32_t index)
+            : file_(file), index_(index) {}
+        std::uint32_t operator*() const;
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+      private:
+        const CompiledDictionaryFile* file_ = nullptr;
+        std::uint32_t index_ = 0;
+    };
+
+    SortedEntryRange(const CompiledDictionaryFile& file, std::uint32_t first, std::uint32_t end)
+        : file_(&file), first_(first), end_(end) {}
+    Iterator begin() const { return {file_, first_}; }
+    Iterator end() const { return {file_, end_}; }
+    std::size_t size() const { return end_ - first_; }
+    bool empty() const { return first_ == end_; }
+    // Throws std::out_of_range past the end.
+    std::uint32_t at(std::size_t index) const;
+
+  private:
+    const CompiledDictionaryFile* file_;
+    std::uint32_t first_;
+    std::uint32_t end_;
+};
+
 class CompiledDictionaryFile {
   public:
     // Words this long or longer are never looked up.
@@ -159,7 +204,7 @@ class CompiledDictionaryFile {
     std::optional<std::uint32_t> Position(std::string_view word);
     // Entry record offsets of the headwords equal to the word, in index
     // order. anyLonger tells whether a headword equals or begins with it.
-    std::vector<std::uint32_t> Lookup(std::string_view word, bool* anyLonger = nullptr);
+    SortedEntryRange Lookup(std::string_view word, bool* anyLonger = nullptr);
     // The same as the range [first, second) of the sorted index.
     std::pair<std::uint32_t, std::uint32_t> FindHeadword(std::string_view word,
                                                          bool* anyLonger = nullptr);

@@ -240,6 +240,11 @@ CompiledDictionaryRep::~CompiledDictionaryRep() {
     for (auto& slot : interfaces_) slot.reset();
 }
 
+const HeadwordPrefixFilter& CompiledDictionaryRep::HeadwordPrefixes() {
+    std::call_once(prefixesMade_, [this] { prefixes_ = HeadwordPrefixFilter::Of(file_); });
+    return *prefixes_;
+}
+
 CategorySet CompiledDictionaryRep::GetCategorySet() { return ToCategorySet(file_.Domains()); }
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::Lookup(const char* word, std::size_t length,

@@ -12,6 +12,7 @@
 
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/dictionary_model.h"
+#include "ej-engine/dictionary/headword_prefix_filter.h"
 #include "platform/win32/unique_fd.h"
 
 namespace ej {
@@ -28,6 +29,9 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
     ~CompiledDictionaryRep() override;
 
     CompiledDictionaryFile& File() { return file_; }
+    // Every beginning of every headword, made at the first call and kept: the file never
+    // changes, so every composite over this dictionary shares one.
+    const HeadwordPrefixFilter& HeadwordPrefixes();
     // A new entry rep of the entry record at the offset.
     virtual EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const KnownHeadword& headword) = 0;
 
@@ -65,6 +69,8 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
     std::uint32_t entryListEnd_;
     std::mutex interfaceLock_;
     std::array<std::unique_ptr<DictionaryInterface_>, 10> interfaces_;
+    std::once_flag prefixesMade_;
+    std::unique_ptr<HeadwordPrefixFilter> prefixes_;
 };
 
 class DictionaryRep_EX_40Compiled final : public CompiledDictionaryRep {

@@ -87,7 +87,7 @@ class MemberSearch {
     bool FindsZxjDictionaryEntries() const { return owner_->FindsZxjDictionaryEntries(); }
     // False only when no key of the rewritten dictionary begins with the text.
     bool MayBeginKey(std::string_view beginning) {
-        if (const HeadwordPrefixFilter* filter = owner_->filter_.get())
+        if (const HeadwordPrefixFilter* filter = owner_->filter_)
             return filter->MayBeginHeadword(beginning);
         // The levels of a walk often ask the dictionary for the same beginning
         // in turn, and its own answer may take a lock.
@@ -188,7 +188,7 @@ class MemberSearch {
         probe.first = probe.end = static_cast<std::uint32_t>(probed_.size());
         // Without a callback only headwords equal to the word matter, which
         // a compiled dictionary finds in its hash index as fast as a filter.
-        const HeadwordPrefixFilter* filter = owner_->filter_.get();
+        const HeadwordPrefixFilter* filter = owner_->filter_;
         if (filter && callback && !filter->MayBeginHeadword(word)) return {};
         if (owner_->compiled_ && eight_bytes::Same(word, prefetched_)) {
             owner_->compiled_->AppendEntries(word, prefetchedFolded_, callback, probed_);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/headword_prefix_filter.h"
 #include "ej-engine/dictionary/rewriting_dictionary.h"
 #include "ej-engine/rewriting/cursor_rule_set.h"
-#include "ej-engine/rewriting/headword_prefix_filter.h"
 
 namespace ej {
 
@@ -56,7 +56,7 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
 
     std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
     DerivedEntries derived_;
-    std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
+    const HeadwordPrefixFilter* filter_ = nullptr;  // null: every word is looked up
     // A compiled or user dictionary: every entry it finds is of that dictionary.
     bool entriesCarryNumber_ = false;
     CompiledDictionaryRep* compiled_ = nullptr;  // the rewritten dictionary, when compiled

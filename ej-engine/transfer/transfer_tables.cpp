@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -138,6 +139,13 @@ class TransferTableReader {
             for (std::size_t s = 0; s < count; ++s) {
                 rule.slots.push_back(
                     ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s));
+            }
+            for (const TreeRuleItem& item : rule.slots.front().items) {
+                if (!item.action && item.kind == 1 && item.text.find('*') == std::string::npos) {
+                    rule.startCategory = item.text;
+                    rule.startCategoryHash = std::hash<std::string_view>{}(item.text);
+                    break;
+                }
             }
             tables_.rules_.push_back(std::move(rule));
         }

@@ -52,6 +52,10 @@ struct TreeRule {
     std::uint32_t technical = 0;
     std::vector<std::uint16_t> vocabulary;  // without the ending 0
     std::vector<TreeRuleSlot> slots;
+    // The one category a match can start at, when the first slot names it whole (no '*');
+    // empty: any. A tree without a node of it is left alone without a walk.
+    std::string startCategory;
+    std::size_t startCategoryHash = 0;  // std::hash of startCategory, when it is not empty
 };
 
 struct TrieNode {

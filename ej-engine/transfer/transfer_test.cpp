@@ -219,6 +219,20 @@ TEST_F(TransferTest, RulesChangeWordsInsertParticlesAndRemoveMarks) {
     EXPECT_EQ(Transferred("(NP (N \"kyoude\"))"), "(NP (N \"kyouni\"))");
 }
 
+// A rule is passed over while no node has the category it starts at, and tried again once an
+// earlier rule has made one.
+TEST_F(TransferTest, RulesStartOnlyAtCategoriesTheTreeHasOrAnEarlierRuleMade) {
+    const struct {
+        const char* tree;
+        const char* transferred;
+    } cases[] = {
+        {"(S0 (INTERJ \"aa\"))", "(S0 (CONJ \"aa!\"))"},
+        {"(S0 (CONJ \"aa\"))", "(S0 (CONJ \"aa!\"))"},
+        {"(S0 (N \"aa\" :N))", "(S0 (N \"aa\" :N))"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Transferred(c.tree), c.transferred) << c.tree;
+}
+
 TEST_F(TransferTest, OptionGatesAndFragmentsSelectRules) {
     const char* can = "(VP (AUX \"dekiru\" {can}) (VT01 \"yom-\"))";
     TransferOptions options;

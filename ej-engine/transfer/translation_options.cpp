@@ -1,5 +1,7 @@
 #include "ej-engine/transfer/translation_options.h"
 
+#include <algorithm>
+
 #include "ej-engine/transfer/transfer_tables.h"
 
 namespace ej {
@@ -20,6 +22,10 @@ std::uint32_t TransferOptions::Option(int position) const {
 }
 
 bool RuleOptionsHold(const TreeRule& rule, const TransferOptions& options) {
+    // Most rules ask for no option: they hold without reading any.
+    if (rule.flags == 0 && rule.technical == 0 &&
+        std::all_of(rule.gates.begin(), rule.gates.end(), [](std::uint16_t g) { return g == 0; }))
+        return true;
     struct FlagRequirement {
         std::uint8_t bit;
         int option;

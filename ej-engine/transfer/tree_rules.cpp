@@ -1,5 +1,12 @@
 #include "ej-engine/transfer/tree_rules.h"
 
+#include <algorithm>
+#include <compare>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/vocabulary_set.h"
 
@@ -12,6 +19,40 @@ bool TreeHasNumberCategory(const JapaneseTreeNode& root) {
     return false;
 }
 
+namespace {
+
+// The categories of the tree's nodes by the hash of their names, sorted, each once: a rule
+// looks its category up among a few numbers.
+struct TreeCategory {
+    std::size_t hash;
+    std::string_view name;
+    auto operator<=>(const TreeCategory&) const = default;
+};
+
+void CollectCategories(const JapaneseTreeNode& root, std::vector<TreeCategory>& categories) {
+    categories.clear();
+    for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+        const std::string_view name = CategoryName(node->category);
+        categories.push_back({std::hash<std::string_view>{}(name), name});
+    }
+    std::sort(categories.begin(), categories.end());
+    categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
+}
+
+// False when no node of the tree can begin a match of the rule: its first slot, tested on the
+// node where a match starts, names a category that no node has.
+bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categories) {
+    if (rule.startCategory.empty()) return true;
+    auto it = std::lower_bound(
+        categories.begin(), categories.end(), rule.startCategoryHash,
+        [](const TreeCategory& category, std::size_t hash) { return category.hash < hash; });
+    for (; it != categories.end() && it->hash == rule.startCategoryHash; ++it)
+        if (it->name == rule.startCategory) return true;
+    return false;
+}
+
+}  // namespace
+
 std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
                            const TransferOptions& options, bool fragment) {
     const auto rules = tables.Rules();
@@ -20,14 +61,19 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     BuildVocabularySet(root, tables, vocabulary);
     // Counted again only after a rule has applied, since only that changes the tree.
     std::size_t nodeCount = CountJapaneseNodes(root);
+    std::vector<TreeCategory> categories;
+    CollectCategories(root, categories);
     std::size_t index = 0;
     for (; index < end; ++index) {
         const TreeRule& rule = rules[index];
         if (fragment && rule.slots.size() > 1) continue;
-        if (!VocabularyAllows(rule, vocabulary) || !RuleOptionsHold(rule, options)) continue;
+        if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
+            !RuleOptionsHold(rule, options))
+            continue;
         if (TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
                 .MatchRule(nodeCount)) {
             nodeCount = CountJapaneseNodes(root);
+            CollectCategories(root, categories);
         }
     }
     return index;

@@ -12,6 +12,7 @@
 #include "engine-server/markup/sgml_translation_chains.h"
 #include "engine-server/server/engine_request.h"
 #include "engine-server/server/translation_context.h"
+#include "engine-server/server/translation_worker.h"
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/marshal.h"
@@ -60,6 +61,24 @@ void BackgroundTranslationJob::StartWorker(const std::shared_ptr<BackgroundTrans
         worker_ = std::thread([self] { self->ThreadMain(); });
     } catch (...) {
         running_ = false;
+        throw HResultError(E_INVALIDARG);
+    }
+}
+
+void BackgroundTranslationJob::StartOn(const std::shared_ptr<BackgroundTranslationJob>& self,
+                                       TranslationWorker& worker) {
+    running_ = true;
+    posted_ = true;
+    try {
+        worker.Post([self] {
+            self->ThreadMain();
+            std::lock_guard lock(self->endLock_);
+            self->ended_ = true;
+            self->endChanged_.notify_all();
+        });
+    } catch (...) {
+        running_ = false;
+        posted_ = false;
         throw HResultError(E_INVALIDARG);
     }
 }
@@ -174,6 +193,11 @@ bool BackgroundTranslationJob::Progress(int* characters) {
 }
 
 void BackgroundTranslationJob::WaitForWorker() {
+    if (posted_) {
+        std::unique_lock lock(endLock_);
+        endChanged_.wait(lock, [this] { return ended_; });
+        return;
+    }
     if (!worker_.joinable()) return;
     if (worker_.get_id() == std::this_thread::get_id())
         worker_.detach();  // the worker holds the job itself until it ends
@@ -220,18 +244,38 @@ HRESULT BackgroundTranslation::Start(IDispatch* TranslationPreferences,
                                      IDispatch* translationSource, IDispatch* translationSink,
                                      IDispatch* translationProgress, IDispatch* ErrorInterface,
                                      IDispatch* startContext) {
-    if (!TranslationPreferences || !translationSource || !translationSink) return E_INVALIDARG;
+    IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
+        TranslationPreferences, translationSource,   translationSink,
+        startContext,           translationProgress, ErrorInterface};
+    return StartJob(nullptr, objects);
+}
+
+HRESULT BackgroundTranslation::StartOn(TranslationWorker& worker, IDispatch* TranslationPreferences,
+                                       IDispatch* translationSource, IDispatch* translationSink,
+                                       IDispatch* translationProgress, IDispatch* ErrorInterface,
+                                       IDispatch* startContext) {
+    IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
+        TranslationPreferences, translationSource,   translationSink,
+        startContext,           translationProgress, ErrorInterface};
+    return StartJob(&worker, objects);
+}
+
+HRESULT BackgroundTranslation::StartJob(
+    TranslationWorker* worker, IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]) {
+    if (!objects[BackgroundTranslationJob::kPreferences] ||
+        !objects[BackgroundTranslationJob::kSource] || !objects[BackgroundTranslationJob::kSink])
+        return E_INVALIDARG;
     try {
         std::lock_guard lock(lock_);
         // A second job while one runs would leave the first one's worker behind.
         if (job_ && job_->Running()) return E_UNEXPECTED;
         if (job_) job_->WaitForWorker();
         auto job = std::make_shared<BackgroundTranslationJob>();
-        IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
-            TranslationPreferences, translationSource,   translationSink,
-            startContext,           translationProgress, ErrorInterface};
         job->MarshalInterfaces(objects);
-        job->StartWorker(job);
+        if (worker)
+            job->StartOn(job, *worker);
+        else
+            job->StartWorker(job);
         job_ = std::move(job);
         return S_OK;
     } catch (const HResultError& e) {

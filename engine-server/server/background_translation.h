@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/com/errorinfo.h"
 #include "platform/com/objidl.h"
 
+class TranslationWorker;
 class ZTEJBTranslator;
 
 // One started translation: the client's objects on their way to the worker, the worker thread,
@@ -29,6 +31,8 @@ class BackgroundTranslationJob {
     // Marshals the client's objects (null ones are skipped) for the worker; throws the HRESULT.
     void MarshalInterfaces(IDispatch* const (&objects)[kSlotCount]);
     void StartWorker(const std::shared_ptr<BackgroundTranslationJob>& self);
+    // The same on a worker that is kept between translations.
+    void StartOn(const std::shared_ptr<BackgroundTranslationJob>& self, TranslationWorker& worker);
 
     void Terminate();
     // Characters the running chain has read; false when no chain runs.
@@ -51,6 +55,11 @@ class BackgroundTranslationJob {
 
     ComPtr<IStream> streams_[kSlotCount];
     std::thread worker_;
+    // A job on a kept worker: whether ThreadMain has ended, for WaitForWorker.
+    bool posted_ = false;
+    std::mutex endLock_;
+    std::condition_variable endChanged_;
+    bool ended_ = false;         // guarded by endLock_
     std::mutex translatorLock_;  // guards translator_ against its destruction
     ZTEJBTranslator* translator_ = nullptr;
     std::uint64_t clientOffsetBase_ = 0;  // guarded by translatorLock_
@@ -74,6 +83,11 @@ class BackgroundTranslation final
     HRESULT Start(IDispatch* TranslationPreferences, IDispatch* translationSource,
                   IDispatch* translationSink, IDispatch* translationProgress,
                   IDispatch* ErrorInterface, IDispatch* startContext) override;
+    // The same on the worker instead of a thread of its own.
+    HRESULT StartOn(TranslationWorker& worker, IDispatch* TranslationPreferences,
+                    IDispatch* translationSource, IDispatch* translationSink,
+                    IDispatch* translationProgress, IDispatch* ErrorInterface,
+                    IDispatch* startContext);
     HRESULT get_TranslationContextResult(IDispatch** resultContext) override;
 
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
@@ -83,6 +97,9 @@ class BackgroundTranslation final
 
   private:
     std::shared_ptr<BackgroundTranslationJob> CurrentJob() const;
+    // worker: null for a thread of the job's own.
+    HRESULT StartJob(TranslationWorker* worker,
+                     IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     mutable std::mutex lock_;

@@ -208,8 +208,13 @@ HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* st
         CompletionSignal done;
         auto progress = make_com<TranslationEngineProgress>(&done);
         auto job = make_com<BackgroundTranslation>();
-        hr = job->Start(prefs.get(), source.get(), sink.get(), progress.get(),
-                        ErrorCallback().get(), startContext);
+        // A translation asked for from the worker's own thread (a callback of the one that
+        // runs) gets a thread of its own: the worker is busy.
+        hr = worker_.IsWorkerThread()
+                 ? job->Start(prefs.get(), source.get(), sink.get(), progress.get(),
+                              ErrorCallback().get(), startContext)
+                 : job->StartOn(worker_, prefs.get(), source.get(), sink.get(), progress.get(),
+                                ErrorCallback().get(), startContext);
         if (FAILED(hr)) return hr;
         // A caller in another process that gave up waiting ends the translation.
         bool canceled = false;

@@ -10,6 +10,7 @@
 #include "engine-server/frame/engine_data_files.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_module.h"
+#include "engine-server/server/translation_worker.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
 #include "platform/com/dual_interface.h"
@@ -168,4 +169,6 @@ class TranslationEngine final
 
     EngineDataFolders folders_;
     EngineDataFiles files_{folders_};
+    // Runs the synchronous translations; last, so that it ends first.
+    TranslationWorker worker_;
 };

@@ -132,6 +132,19 @@ TEST_P(CompiledFixture, LookupsFollowTheCollationAndCallBack) {
     EXPECT_TRUE(dictionary_.rep()->LookupPrefix(tooLong).AtEnd());
 }
 
+TEST_P(CompiledFixture, PrefixFilterKnowsEveryBeginningAndIsMadeOnce) {
+    const ej::HeadwordPrefixFilter* filter = ej::HeadwordPrefixFilter::For(dictionary_);
+    ASSERT_NE(filter, nullptr);
+    // Every composite over the dictionary gets the one filter it made.
+    EXPECT_EQ(ej::HeadwordPrefixFilter::For(dictionary_), filter);
+    for (const char* word : {"go", "GO", "go o", "go on", "goo", "good", "school", "s", ""})
+        EXPECT_TRUE(filter->MayBeginHeadword(word)) << word;
+    // Dictionaries whose headwords can change get none.
+    ej::Dictionary_EX scratch;
+    scratch.CreateTemporary();
+    EXPECT_EQ(ej::HeadwordPrefixFilter::For(scratch), nullptr);
+}
+
 TEST_P(CompiledFixture, EntriesReadTheirRecords) {
     const ej::FinePOS_EX go = FirstFinePOS("go");
     ej::EntryRep_EX& rep = go.rep();

@@ -321,9 +321,9 @@ TEST(CompiledDictionary, ReferenceAndChainsReadTheReferencedRecord) {
     for (auto version : {ej::CompiledDictVersion::V40, ej::CompiledDictVersion::V50}) {
         const auto path = WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), version));
         ej::CompiledDictionaryFile file(path, version);
-        const std::vector<std::uint32_t> went = file.Lookup("went");
+        const ej::SortedEntryRange went = file.Lookup("went");
         ASSERT_EQ(went.size(), 1u);
-        const ej::CompiledEntryRecord entry = file.Entry(went[0]);
+        const ej::CompiledEntryRecord entry = file.Entry(went.at(0));
         const ej::CompiledFinePOSRecord own = file.FinePOS(file.FinePOSAt(entry, 0));
         EXPECT_EQ(own.Score(), 65535);
         ASSERT_TRUE(own.IsReference());

@@ -47,9 +47,9 @@ std::optional<ej::CompiledFinePOSRecord> Reading(ej::CompiledDictionaryFile& fil
 // The word's reading in the category is there, its first translation in this class.
 void ExpectFirstTranslation(ej::CompiledDictionaryFile& file, const CommonWord& common) {
     SCOPED_TRACE(common.word);
-    const std::vector<std::uint32_t> entries = file.Lookup(common.word);
+    const ej::SortedEntryRange entries = file.Lookup(common.word);
     ASSERT_EQ(entries.size(), 1u);
-    const ej::CompiledEntryRecord entry = file.Entry(entries[0]);
+    const ej::CompiledEntryRecord entry = file.Entry(entries.at(0));
     bool found = false;
     for (std::uint32_t i = 0; i < entry.finePOSCount && !found; ++i) {
         const ej::CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));

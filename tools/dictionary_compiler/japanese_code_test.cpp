@@ -93,10 +93,10 @@ TEST(JapaneseToCode, TranslationReadsBackFromACompiledDictionary) {
                static_cast<std::streamsize>(bytes.size()));
 
     ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
-    const std::vector<std::uint32_t> entries = file.Lookup("file");
+    const ej::SortedEntryRange entries = file.Lookup("file");
     ASSERT_EQ(entries.size(), 1u);
     const ej::CompiledFinePOSRecord finePOS =
-        file.FinePOS(file.FinePOSAt(file.Entry(entries[0]), 0));
+        file.FinePOS(file.FinePOSAt(file.Entry(entries.at(0)), 0));
     ASSERT_EQ(finePOS.ParaphraseCount(), 2u);
     const std::string hiragana =
         file.ParaphraseText(file.Paraphrase(file.ParaphraseAt(finePOS, 0)));

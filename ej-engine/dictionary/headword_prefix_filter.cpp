@@ -1,4 +1,4 @@
-#include "ej-engine/rewriting/headword_prefix_filter.h"
+#include "ej-engine/dictionary/headword_prefix_filter.h"
 
 #include <vector>
 
@@ -30,10 +30,12 @@ class HeadwordHash {
 
 }  // namespace
 
-std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::For(const Dictionary_EX& dictionary) {
+const HeadwordPrefixFilter* HeadwordPrefixFilter::For(const Dictionary_EX& dictionary) {
     auto* compiled = dynamic_cast<CompiledDictionaryRep*>(dictionary.rep());
-    if (!compiled) return nullptr;
-    CompiledDictionaryFile& file = compiled->File();
+    return compiled ? &compiled->HeadwordPrefixes() : nullptr;
+}
+
+std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::Of(const CompiledDictionaryFile& file) {
     std::vector<std::string_view> headwords;
     headwords.reserve(file.SortedCount());
     for (std::uint32_t i = 0; i < file.SortedCount(); ++i)

@@ -1,12 +1,14 @@
 // Every beginning of every headword of a compiled dictionary in a Bloom
 // filter. Most words the rule sets make are in no dictionary: a word the
 // filter has not seen neither is a headword nor begins one, so its lookup
-// (and the lookup's callback) can be left out.
+// (and the lookup's callback) can be left out. Made once for each compiled
+// dictionary (CompiledDictionaryRep::HeadwordPrefixes).
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/dictionary_model.h"
 #include "ej-engine/dictionary/prefix_filter.h"
 
@@ -14,9 +16,11 @@ namespace ej {
 
 class HeadwordPrefixFilter {
   public:
-    // Null for dictionaries whose headwords can change or cannot be listed
-    // cheaply (only compiled dictionaries get one).
-    static std::unique_ptr<HeadwordPrefixFilter> For(const Dictionary_EX& dictionary);
+    // The compiled dictionary's own; null for dictionaries whose headwords can
+    // change or cannot be listed cheaply. It lives as long as the dictionary.
+    static const HeadwordPrefixFilter* For(const Dictionary_EX& dictionary);
+    // A new one over every sorted headword of the file.
+    static std::unique_ptr<HeadwordPrefixFilter> Of(const CompiledDictionaryFile& file);
 
     explicit HeadwordPrefixFilter(std::size_t prefixCount) : filter_(prefixCount) {}
     void AddHeadword(std::string_view headword);
