@@ -426,9 +426,16 @@ void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
 }
 
 std::u16string EtoJTranslator::MarksOnlyKey(const std::vector<Token>& sentence) const {
-    if (tokenDetection_ || sentence.size() > kMarksOnlyTokens) return {};
+    // What else goes into the analysis besides the text: marked parts of speech, numbering
+    // periods (known by token) and the previous sentence's context.
+    if (tokenDetection_ || sentence.size() > kMarksOnlyTokens || !posSettings_.empty()) return {};
     std::u16string key;
+    for (std::uint32_t part : learning_) {
+        key += static_cast<char16_t>(part >> 16);
+        key += static_cast<char16_t>(part & 0xFFFF);
+    }
     for (Token t : sentence) {
+        if (numberingPeriods_ && numberingPeriods_->count(SerialOf(t))) return {};
         std::u16string_view text;
         if (IsTextTokenKind(KindOf(t)) && store_ && store_->FindView(t, &text)) {
             for (char16_t c : text) {
