@@ -32,6 +32,8 @@ bool EndsSentence(unsigned kind) {
 }
 
 constexpr int kExactSimilarity = 100;
+constexpr std::size_t kMarksOnlyTokens = 8;
+constexpr std::size_t kMarksOnlyLimit = 256;
 
 // The politeness kind first; the other two only when any formality may stand in.
 std::vector<int> ExampleKindsToTry(int first, const ej::TMASearch& search) {
@@ -162,9 +164,28 @@ void EtoJTranslator::FillQueue() {
     notes_.clear();
     std::vector<Token> result;
     std::vector<AlignmentRecord> alignment;
-    const bool translated =
-        translate ? TranslateWithRetry(&result, &alignment, sentence)
-                  : overWordLimit_ && TranslateInPieces(&result, &alignment, sentence);
+    const std::u16string key = translate ? MarksOnlyKey(sentence) : std::u16string();
+    const auto known = key.empty() ? marksOnly_.end() : marksOnly_.find(key);
+    bool translated = false;
+    if (known != marksOnly_.end()) {
+        EmitTokens(&result, &alignment, known->second.japanese, known->second.records, sentence);
+        notes_ = known->second.notes;
+        translated = true;
+    } else if (translate) {
+        const std::size_t lostBefore = lostCharacters_;
+        const LearningContext learningBefore = learning_;
+        lastGenerated_.reset();
+        translated = TranslateWithRetry(&result, &alignment, sentence);
+        // Kept only when the sentence left nothing behind that a repeat would have to redo.
+        if (translated && !key.empty() && lastGenerated_ && lostCharacters_ == lostBefore &&
+            learning_ == learningBefore && marksOnly_.size() < kMarksOnlyLimit) {
+            lastGenerated_->notes = notes_;
+            marksOnly_.emplace(key, std::move(*lastGenerated_));
+        }
+    } else {
+        translated = overWordLimit_ && TranslateInPieces(&result, &alignment, sentence);
+    }
+    if (KindOf(sentence.back()) == kEOF) marksOnly_.clear();
     if (translated) {
         RecordWordNotes(sentence);
         StoreAlignment(sentence.back(), std::move(alignment));
@@ -399,7 +420,37 @@ void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
         convert(sourceChars, r.sourceStart, r.sourceLength);
         convert(targetChars, r.targetStart, r.targetLength);
     }
-    EmitTokens(result, alignment, FromSjis(japanese), std::move(records), sentence, &session);
+    std::u16string text = FromSjis(japanese);
+    lastGenerated_ = GeneratedSentence{text, records, {}};
+    EmitTokens(result, alignment, text, std::move(records), sentence, &session);
+}
+
+std::u16string EtoJTranslator::MarksOnlyKey(const std::vector<Token>& sentence) const {
+    // What else goes into the analysis besides the text: marked parts of speech, numbering
+    // periods (known by token) and the previous sentence's context.
+    if (tokenDetection_ || sentence.size() > kMarksOnlyTokens || !posSettings_.empty()) return {};
+    std::u16string key;
+    for (std::uint32_t part : learning_) {
+        key += static_cast<char16_t>(part >> 16);
+        key += static_cast<char16_t>(part & 0xFFFF);
+    }
+    for (Token t : sentence) {
+        if (numberingPeriods_ && numberingPeriods_->count(SerialOf(t))) return {};
+        std::u16string_view text;
+        if (IsTextTokenKind(KindOf(t)) && store_ && store_->FindView(t, &text)) {
+            for (char16_t c : text) {
+                const bool alnum = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+                                   (c >= u'a' && c <= u'z');
+                if (c < 0x20 || c > 0x7E || alnum) return {};
+            }
+        } else {
+            text = {};
+        }
+        key += static_cast<char16_t>(KindOf(t) + 1);
+        key += text;
+        key += u'\0';
+    }
+    return key;
 }
 
 void EtoJTranslator::EmitTokens(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine-server/pipeline/ej_analysis.h"
@@ -130,6 +131,9 @@ class EtoJTranslator : public Filter {
     std::vector<Token> SourceTokensInSpan(const std::vector<Token>& sentence, std::uint32_t start,
                                           std::uint32_t length) const;
     std::size_t TextLength(Token token) const;
+    // The key under which a sentence of ASCII marks alone (no letter or digit) keeps its
+    // translation for the rest of the document; empty for any other sentence.
+    std::u16string MarksOnlyKey(const std::vector<Token>& sentence) const;
     // A session with the translator's flags and the previous sentence's learning context.
     std::unique_ptr<EJAnalysisSession> NewSession(const ej::Dictionary_EX& dictionary,
                                                   const EJAnalysisSettings& settings);
@@ -149,6 +153,15 @@ class EtoJTranslator : public Filter {
     EJAnalysisCore* core_ = nullptr;
     EJAnalysisSettings settings_;
     LearningContext learning_{};
+    // Long runs with no sentence end repeat the same few marks as one-token sentences: each
+    // distinct one is analysed once per document.
+    struct GeneratedSentence {
+        std::u16string japanese;
+        std::vector<GenerationRecord> records;
+        std::vector<WordNote> notes;
+    };
+    std::optional<GeneratedSentence> lastGenerated_;
+    std::unordered_map<std::u16string, GeneratedSentence> marksOnly_;
     SentenceTokensDatabase* sentences_ = nullptr;
     AlignmentMap* alignments_ = nullptr;
     const std::set<std::uint32_t>* numberingPeriods_ = nullptr;
