@@ -250,7 +250,7 @@ class OpenSource {
   public:
     OpenSource(const Source& source, TextEncoding encoding) {
         if (source.text) {
-            text_.str(*source.text);
+            text_.str(*source.text + "\n");  // a line of its own, as a line of a file is
             reader_ = std::make_unique<TextLineReader>(text_, source.name, kPieceCharacters,
                                                        TextEncoding::Utf8);
         } else {
