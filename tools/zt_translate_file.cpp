@@ -348,7 +348,7 @@ class FileTranslator {
 
   private:
     static void TrimEnd(std::u16string& text) {
-        while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.pop_back();
+        while (!text.empty() && text.back() == u' ') text.pop_back();
     }
 
     std::u16string Japanese(const std::u16string& text) {
