@@ -125,6 +125,24 @@ bool SetNames(const char* value, ej::JapaneseOutputSettings& output) {
     return true;
 }
 
+constexpr const char* kUsage =
+    "usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE] "
+    "[--names english|japanese|both] [--show-arts] [--width 0|1|2] [--tree] [--lines] [TEXT...]\n";
+
+constexpr const char* kHelp =
+    "Translates English text into Japanese sentence by sentence and shows each step: the\n"
+    "analysis, the Japanese (UTF-8) and its word alignment. Reads standard input without TEXT.\n"
+    "\n"
+    "  --grammar FILE, --transfer FILE, --dictionary FILE   tables other than the installed ones\n"
+    "  --names english|japanese|both   how proper names are written\n"
+    "  --show-arts                     translate \"the\" too (その)\n"
+    "  --width 0|1|2                   digits as written, half width or full width\n"
+    "  --tree                          show the Japanese tree of each sentence\n"
+    "  --lines                         translate each line of standard input on its own and\n"
+    "                                  write only its Japanese, one line for each\n"
+    "  -h, --help                      show this help\n"
+    "  --version                       show the version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +150,13 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
         bool ok = true;
-        if (std::strcmp(argv[i], "--grammar") == 0 && hasValue) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage << kHelp << std::flush;
+            return std::cout ? 0 : 1;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "zt_translate " << ZT_VERSION << std::endl;
+            return std::cout ? 0 : 1;
+        } else if (std::strcmp(argv[i], "--grammar") == 0 && hasValue) {
             options.grammar = argv[++i];
         } else if (std::strcmp(argv[i], "--transfer") == 0 && hasValue) {
             options.transfer = argv[++i];
@@ -156,10 +180,7 @@ int main(int argc, char** argv) {
             options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
         }
         if (!ok) {
-            std::cerr
-                << "usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE] "
-                   "[--names english|japanese|both] [--show-arts] [--width 0|1|2] "
-                   "[--tree] [--lines] [TEXT...]\n";
+            std::cerr << "zt_translate: bad option or value '" << argv[i] << "'\n" << kUsage;
             return 2;
         }
     }

@@ -1,11 +1,14 @@
-// zt_translate_file: translates English text files (or standard input) into Japanese through
-// the engine object, as the suite's programs reach it, and writes UTF-8 to standard output with
-// one output line for each input line.
-//
-//   zt_translate_file [--html] [FILE...]
+// zt_translate_file: translates English text files (or standard input, or text given on the
+// command line) into Japanese through the engine object, as the suite's programs reach it, and
+// writes UTF-8 with one output line for each input line (or paragraph).
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
 #include "platform/com/no_dispatch_object.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/codepage.h"
 #include "tools/translate_file/text_lines.h"
 
@@ -32,32 +36,150 @@ constexpr std::size_t kProgressLines = 200;
 constexpr std::size_t kPieceCharacters = 32768;
 // Longest HTML document, which goes to the engine whole.
 constexpr std::size_t kLongestDocument = 1 << 24;
+// Output is written in blocks of about this size.
+constexpr std::size_t kOutputBlock = 1 << 16;
+
+constexpr const char* kUsage =
+    "usage: zt_translate_file [OPTION...] [FILE...]\n"
+    "Translates English text into Japanese and writes it in UTF-8, one line for each line read.\n"
+    "Reads standard input when neither FILE nor -e is given (FILE \"-\" is standard input).\n"
+    "\n"
+    "  -e, --text TEXT      translate TEXT (may be given more than once)\n"
+    "  -o, --output FILE    write to FILE, replaced only once everything is translated\n"
+    "      --encoding NAME  the input's encoding: utf-8, utf-16, shift_jis, euc-jp,\n"
+    "                       iso-2022-jp or latin-1 (default: detected)\n"
+    "      --paragraphs     join lines up to a blank line and translate them as one paragraph\n"
+    "      --bilingual      write each source line, a tab, and its translation\n"
+    "      --html           translate HTML documents, keeping their markup\n"
+    "  -h, --help           show this help\n"
+    "      --version        show the version\n";
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An input in Japanese, which this engine does not translate.
+class JapaneseInputError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One input: a file ("-" for standard input) or a text from the command line.
+struct Source {
+    std::string name;
+    std::optional<std::string> text;
+};
+
 struct Options {
+    bool help = false;
+    bool version = false;
     bool html = false;
-    std::vector<std::string> files;
+    bool paragraphs = false;
+    bool bilingual = false;
+    TextEncoding encoding = TextEncoding::Detect;
+    std::string output;  // empty: standard output
+    std::vector<Source> sources;
 };
 
 Options ParseArguments(int argc, char** argv) {
     Options options;
     bool filesOnly = false;
+    const auto value = [&](int& i, const std::string& option) -> std::string {
+        if (i + 1 >= argc) throw UsageError("option '" + option + "' needs a value");
+        return argv[++i];
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (!filesOnly && argument == "--")
+        if (filesOnly || argument == "-" || argument[0] != '-') {
+            options.sources.push_back({argument, std::nullopt});
+        } else if (argument == "--") {
             filesOnly = true;
-        else if (!filesOnly && argument == "--html")
+        } else if (argument == "-h" || argument == "--help") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--html") {
             options.html = true;
-        else if (!filesOnly && argument.size() > 1 && argument[0] == '-')
-            throw UsageError("unknown option '" + argument + "' (usage: " + kProgram +
-                             " [--html] [FILE...])");
-        else
-            options.files.push_back(argument);
+        } else if (argument == "--paragraphs") {
+            options.paragraphs = true;
+        } else if (argument == "--bilingual") {
+            options.bilingual = true;
+        } else if (argument == "-e" || argument == "--text") {
+            options.sources.push_back({"command line", value(i, argument)});
+        } else if (argument == "-o" || argument == "--output") {
+            options.output = value(i, argument);
+            if (options.output.empty()) throw UsageError("option '" + argument + "' needs a file");
+        } else if (argument == "--encoding") {
+            const std::string name = value(i, argument);
+            const std::optional<TextEncoding> encoding = TextEncodingFromName(name);
+            if (!encoding)
+                throw UsageError("unknown encoding '" + name + "' (known: " + kTextEncodingNames +
+                                 ")");
+            options.encoding = *encoding;
+        } else {
+            throw UsageError("unknown option '" + argument + "'");
+        }
     }
+    if (options.html && (options.paragraphs || options.bilingual))
+        throw UsageError("--html translates whole documents: no --paragraphs or --bilingual");
+    if (options.sources.empty()) options.sources.push_back({"-", std::nullopt});
     return options;
+}
+
+// Where the translation goes: standard output, or a file that replaces its old self only once
+// everything is written. A failed write is an error, not a silent end.
+class Output {
+  public:
+    explicit Output(const std::string& file) {
+        if (!file.empty()) file_ = std::make_unique<win32::AtomicFileWriter>(file);
+    }
+    void Write(std::string_view text) {
+        pending_ += text;
+        if (pending_.size() >= kOutputBlock) Flush();
+    }
+    void Commit() {
+        Flush();
+        if (file_) {
+            file_->Commit();
+        } else if (std::fflush(stdout) != 0) {
+            Fail();
+        }
+    }
+
+  private:
+    void Flush() {
+        if (file_) {
+            file_->Write(pending_);
+        } else if (std::fwrite(pending_.data(), 1, pending_.size(), stdout) != pending_.size() ||
+                   std::fflush(stdout) != 0) {
+            Fail();
+        }
+        pending_.clear();
+    }
+    [[noreturn]] static void Fail() {
+        throw std::runtime_error(std::string("standard output: cannot write: ") +
+                                 std::strerror(errno));
+    }
+
+    std::unique_ptr<win32::AtomicFileWriter> file_;
+    std::string pending_;
+};
+
+// Text whose Japanese characters outnumber its Latin letters.
+bool IsJapanese(std::u16string_view text) {
+    std::size_t japanese = 0, latin = 0;
+    for (char16_t c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) ++latin;
+        if ((c >= 0x3041 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) ||
+            (c >= 0xFF66 && c <= 0xFF9F))
+            ++japanese;
+    }
+    return japanese > latin;
+}
+
+[[noreturn]] void ThrowJapanese(const std::string& name, std::size_t line) {
+    throw JapaneseInputError(name + ": line " + std::to_string(line) +
+                             " is Japanese, and translation from Japanese to English is not "
+                             "available yet");
 }
 
 // Keeps the engine's first report for the one-line error message.
@@ -123,84 +245,218 @@ class EngineClient {
     ComPtr<ITranslationEngine3> engine_;
 };
 
-// Counts the lines of a file, so that its encoding is checked before anything is translated; 0
-// (unknown) for what is not a regular file, which may be read only once or never end.
-std::size_t CheckedLineCount(const std::string& name) {
+// A source opened for reading; a text from the command line is UTF-8.
+class OpenSource {
+  public:
+    OpenSource(const Source& source, TextEncoding encoding) {
+        if (source.text) {
+            text_.str(*source.text + "\n");  // a line of its own, as a line of a file is
+            reader_ = std::make_unique<TextLineReader>(text_, source.name, kPieceCharacters,
+                                                       TextEncoding::Utf8);
+        } else {
+            reader_ = std::make_unique<TextLineReader>(source.name, kPieceCharacters, encoding);
+        }
+    }
+    TextLineReader& Reader() { return *reader_; }
+
+  private:
+    std::istringstream text_;
+    std::unique_ptr<TextLineReader> reader_;
+};
+
+std::string DisplayName(const Source& source) {
+    return source.name == "-" ? "standard input" : source.name;
+}
+
+// Reads a file through once before anything is translated: its encoding is checked, Japanese
+// text refused, and its lines counted; 0 (unknown) for standard input and what is not a regular
+// file, which may be read only once or never end; those are checked line by line as they come.
+std::size_t CheckedLineCount(const Source& source, TextEncoding encoding) {
     struct stat status {};
-    if (name == "-" || ::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    TextLineReader reader(name, kPieceCharacters);
+    if (source.name == "-" || (!source.text && ::stat(source.name.c_str(), &status) == 0 &&
+                               !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
+        return 0;
+    OpenSource open(source, encoding);
     std::size_t count = 0;
-    for (std::u16string line; reader.Next(line);) count += !reader.LineGoesOn();
+    std::u16string line;
+    for (std::u16string piece; open.Reader().Next(piece);) {
+        if (line.size() < kPieceCharacters) line += piece;
+        if (open.Reader().LineGoesOn()) continue;
+        ++count;
+        if (IsJapanese(line)) ThrowJapanese(DisplayName(source), count);
+        line.clear();
+    }
     return count;
 }
 
-// One output line for each input line, written as it is translated, with the source's own line
-// end (CR LF stays CR LF); the engine's line ends inside a line are made spaces. A long line goes
-// to the engine in pieces as it is read, so that memory and one translation's token numbers stay
-// bounded whatever the length of the line. totalLines is 0 when unknown.
-void TranslateLines(EngineClient& engine, const std::string& name, std::size_t totalLines) {
-    TextLineReader reader(name, kPieceCharacters);
-    std::size_t done = 0;
-    for (std::u16string piece; reader.Next(piece);) {
-        const bool lineEnds = !reader.LineGoesOn();
-        const bool crlf = lineEnds && !piece.empty() && piece.back() == u'\r';
-        if (crlf) piece.pop_back();
-        std::u16string japanese = piece.empty() ? piece : engine.Translate(piece);
+class FileTranslator {
+  public:
+    FileTranslator(EngineClient& engine, Output& output, const Options& options)
+        : engine_(engine), output_(output), options_(options) {}
+
+    // One output line for each input line (or paragraph), written as it is translated, with the
+    // source's own line end (CR LF stays CR LF); the engine's line ends inside a line are made
+    // spaces. A long line goes to the engine in pieces as it is read, so that memory and one
+    // translation's token numbers stay bounded whatever the length of the line (a bilingual
+    // line, whose source is written first, is kept whole). totalLines is 0 when unknown.
+    void TranslateLines(const Source& source, std::size_t totalLines) {
+        OpenSource open(source, options_.encoding);
+        TextLineReader& reader = open.Reader();
+        name_ = DisplayName(source);
+        done_ = 0;
+        totalLines_ = totalLines;
+        std::u16string sourceLine, japaneseLine;
+        for (std::u16string piece; reader.Next(piece);) {
+            const bool lineEnds = !reader.LineGoesOn();
+            const bool crlf = lineEnds && !piece.empty() && piece.back() == u'\r';
+            if (crlf) piece.pop_back();
+            if (sourceLine.size() < kPieceCharacters) sourceLine += piece;
+            if (lineEnds) Count(sourceLine);
+            if (options_.paragraphs) {
+                if (lineEnds) AddParagraphLine(sourceLine, crlf, reader.LineEnded());
+            } else if (options_.bilingual) {
+                japaneseLine += Japanese(piece);
+                if (lineEnds) WriteLine(sourceLine, japaneseLine, crlf, reader.LineEnded());
+            } else {
+                std::u16string japanese = Japanese(piece);
+                if (lineEnds) TrimEnd(japanese);
+                std::string out = Utf16ToUtf8(japanese);
+                if (crlf) out += '\r';
+                if (reader.LineEnded()) out += '\n';
+                output_.Write(out);
+            }
+            if (lineEnds) sourceLine.clear(), japaneseLine.clear();
+        }
+        FlushParagraph();
+    }
+
+    // An HTML document goes to the engine whole, up to a bound on its length.
+    void TranslateDocument(const Source& source) {
+        OpenSource open(source, options_.encoding);
+        TextLineReader& reader = open.Reader();
+        std::u16string text;
+        for (std::u16string piece; reader.Next(piece);) {
+            text += piece;
+            if (reader.LineEnded()) text += u'\n';
+            if (text.size() > kLongestDocument)
+                throw InputError(DisplayName(source) + ": longer than " +
+                                 std::to_string(kLongestDocument) +
+                                 " characters, too long for one HTML translation");
+        }
+        output_.Write(Utf16ToUtf8(engine_.Translate(text)));
+    }
+
+  private:
+    static void TrimEnd(std::u16string& text) {
+        while (!text.empty() && text.back() == u' ') text.pop_back();
+    }
+
+    std::u16string Japanese(const std::u16string& text) {
+        std::u16string japanese = text.empty() ? text : engine_.Translate(text);
         for (char16_t& c : japanese)
             if (c == u'\n' || c == u'\r') c = u' ';
-        if (lineEnds)
-            while (!japanese.empty() && japanese.back() == u' ') japanese.pop_back();
-        std::string out = Utf16ToUtf8(japanese);
-        if (crlf) out += '\r';
-        if (reader.LineEnded()) out += '\n';
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        if (!lineEnds) continue;
-        ++done;
-        if (done % 100 != 0) continue;
-        if (totalLines > kProgressLines)
-            std::fprintf(stderr, "%s: %zu of %zu lines\n", kProgram, done, totalLines);
-        else if (totalLines == 0 && done > kProgressLines)
-            std::fprintf(stderr, "%s: %zu lines\n", kProgram, done);
+        return japanese;
     }
-}
 
-// An HTML document goes to the engine whole, up to a bound on its length.
-std::u16string WholeText(const std::string& name) {
-    TextLineReader reader(name, kPieceCharacters);
-    std::u16string text;
-    for (std::u16string piece; reader.Next(piece);) {
-        text += piece;
-        if (reader.LineEnded()) text += u'\n';
-        if (text.size() > kLongestDocument)
-            throw InputError(name + ": longer than " + std::to_string(kLongestDocument) +
-                             " characters, too long for one HTML translation");
+    // Counts a whole line: progress, and the refusal of Japanese input not checked before.
+    void Count(const std::u16string& line) {
+        ++done_;
+        if (totalLines_ == 0 && IsJapanese(line)) ThrowJapanese(name_, done_);
+        if (done_ % 100 != 0) return;
+        if (totalLines_ > kProgressLines)
+            std::fprintf(stderr, "%s: %zu of %zu lines\n", kProgram, done_, totalLines_);
+        else if (totalLines_ == 0 && done_ > kProgressLines)
+            std::fprintf(stderr, "%s: %zu lines\n", kProgram, done_);
     }
-    return text;
-}
+
+    // The source (its tabs made spaces, so the one tab parts the two) and a tab before the
+    // translation when bilingual.
+    void WriteLine(std::u16string source, std::u16string japanese, bool crlf, bool lineFeed) {
+        TrimEnd(japanese);
+        std::u16string text;
+        if (options_.bilingual) {
+            for (char16_t& c : source)
+                if (c == u'\t') c = u' ';
+            text = source + u'\t';
+        }
+        text += japanese;
+        std::string out = Utf16ToUtf8(text);
+        if (crlf) out += '\r';
+        if (lineFeed) out += '\n';
+        output_.Write(out);
+    }
+
+    // A paragraph is the lines up to a blank line, joined with spaces; a blank line stays.
+    void AddParagraphLine(const std::u16string& line, bool crlf, bool lineFeed) {
+        const bool blank = line.find_first_not_of(u" \t") == std::u16string::npos;
+        if (blank) {
+            FlushParagraph();
+            output_.Write(std::string(crlf ? "\r" : "") + (lineFeed ? "\n" : ""));
+            return;
+        }
+        std::u16string_view text = line;
+        const std::size_t start = text.find_first_not_of(u" \t");
+        text = text.substr(start, text.find_last_not_of(u" \t") - start + 1);
+        if (!paragraph_.empty()) paragraph_ += u' ';
+        paragraph_ += text;
+        paragraphCrlf_ = crlf;
+        paragraphLineFeed_ = lineFeed;
+        // A paragraph without blank lines for pages on end goes out in bounded parts.
+        if (paragraph_.size() > kPieceCharacters) FlushParagraph();
+    }
+
+    void FlushParagraph() {
+        if (paragraph_.empty()) return;
+        WriteLine(paragraph_, Japanese(paragraph_), paragraphCrlf_, paragraphLineFeed_);
+        paragraph_.clear();
+    }
+
+    EngineClient& engine_;
+    Output& output_;
+    const Options& options_;
+    std::string name_;
+    std::size_t done_ = 0;
+    std::size_t totalLines_ = 0;
+    std::u16string paragraph_;
+    bool paragraphCrlf_ = false;
+    bool paragraphLineFeed_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        Options options = ParseArguments(argc, argv);
-        if (options.files.empty()) options.files.push_back("-");
+        const Options options = ParseArguments(argc, argv);
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (options.version) {
+            std::printf("%s %s\n", kProgram, ZT_VERSION);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
         // Files are checked before the engine starts; standard input is read only once.
         std::vector<std::size_t> lineCounts;
-        for (const std::string& name : options.files)
-            lineCounts.push_back(name == "-" ? 0 : CheckedLineCount(name));
+        for (const Source& source : options.sources)
+            lineCounts.push_back(CheckedLineCount(source, options.encoding));
+        Output output(options.output);
         EngineClient engine(options.html);
-        for (std::size_t i = 0; i < options.files.size(); ++i) {
-            if (options.html) {
-                const std::string out = Utf16ToUtf8(engine.Translate(WholeText(options.files[i])));
-                std::fwrite(out.data(), 1, out.size(), stdout);
-            } else {
-                TranslateLines(engine, options.files[i], lineCounts[i]);
-            }
+        FileTranslator translator(engine, output, options);
+        for (std::size_t i = 0; i < options.sources.size(); ++i) {
+            if (options.html)
+                translator.TranslateDocument(options.sources[i]);
+            else
+                translator.TranslateLines(options.sources[i], lineCounts[i]);
         }
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        output.Commit();
+        return 0;
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, e.what(),
+                     kProgram);
         return 2;
+    } catch (const JapaneseInputError& e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return 3;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 1;

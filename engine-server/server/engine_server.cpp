@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 #include "engine-server/browsing/browsing_remoting.h"
@@ -17,19 +18,46 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/server_module.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/sync.h"
+#include "platform/win32/system_messages.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: ZPEJTranslationEngine [-RegServer | -UnregServer | -Embedding]\n"
+    "  -RegServer    register this program as the English-to-Japanese engine's server\n"
+    "  -UnregServer  remove its registration\n"
+    "  -Embedding    serve engine objects (as the system starts it for a client)\n"
+    "  --help        show this help\n"
+    "  --version     show the version\n";
+
+// The system's words for the code, beside the code itself.
+std::string HResultWords(HRESULT hr) {
+    const DWORD code = HRESULT_FACILITY(hr) == FACILITY_WIN32 ? static_cast<DWORD>(HRESULT_CODE(hr))
+                                                              : static_cast<DWORD>(hr);
+    std::string words = Utf16ToUtf8(SystemErrorMessage(code));
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' '))
+        words.pop_back();
+    char number[16];
+    std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(hr));
+    return words.empty() ? std::string("error ") + number : words + " (" + number + ")";
+}
+
 int Finish(const char* what, HRESULT hr) {
     if (FAILED(hr)) {
-        std::fprintf(stderr, "ZPEJTranslationEngine: %s failed (0x%08X)\n", what,
-                     static_cast<unsigned>(hr));
+        std::fprintf(stderr, "ZPEJTranslationEngine: %s failed: %s\n", what,
+                     HResultWords(hr).c_str());
         return 1;
     }
     return 0;
+}
+
+// An argument that looks like an option and is none of the server's switches.
+bool IsUnknownOption(const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-';
 }
 
 }  // namespace
@@ -90,7 +118,23 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
 
 int RunEngineServerProgram(const std::vector<std::string>& arguments,
                            std::chrono::milliseconds firstClientWait) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h" || argument == "-?") {
+            std::fputs(kUsage, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (argument == "--version") {
+            std::printf("ZPEJTranslationEngine %s\n", ZT_VERSION);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
     AppTemplateCommandLine commandLine(arguments);
+    for (const std::string& name : commandLine.FileNames()) {
+        if (!IsUnknownOption(name)) continue;
+        std::fprintf(stderr, "ZPEJTranslationEngine: unknown option '%s'\n%s", name.c_str(),
+                     kUsage);
+        return 2;
+    }
     if (commandLine.HasSwitch("UnregServer"))
         return Finish("unregistration", UnregisterEngineServer());
     if (commandLine.HasSwitch("RegServer"))

@@ -160,9 +160,24 @@ TEST_F(EngineServerProgram, UnregistrationWinsAndLeavesOtherEnginesAlone) {
 }
 
 TEST_F(EngineServerProgram, FilesNamedLikeSwitchesRegisterNothingAndAnIdleServerEnds) {
-    const std::vector<std::string> arguments{"/tmp/RegServer", "./-RegServer", "/RegServer/x",
-                                             "-RegServer2"};
+    const std::vector<std::string> arguments{"/tmp/RegServer", "./-RegServer", "/RegServer/x"};
     EXPECT_EQ(RunEngineServerProgram(arguments, std::chrono::milliseconds(20)), 0);
+    EXPECT_EQ(Dump("HKCR"), "HKEY_CLASSES_ROOT\n");
+}
+
+TEST_F(EngineServerProgram, OptionsOtherThanItsSwitchesEndAtOnceAndRegisterNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {{"--help"}, 0},      {{"-RegServer", "--help"}, 0}, {{"--version"}, 0},
+        {{"-RegServer2"}, 2}, {{"--frobnicate"}, 2},         {{"-RegServer", "-x"}, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{kProgram};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(RunProgram(argv).exitCode, c.exitCode) << c.arguments.back();
+    }
     EXPECT_EQ(Dump("HKCR"), "HKEY_CLASSES_ROOT\n");
 }
 

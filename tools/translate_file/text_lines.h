@@ -1,5 +1,6 @@
 // The command-line client's input, one line at a time: a text file or standard input in UTF-8
-// or UTF-16 (with its byte-order mark), read as it is used so that memory does not grow with
+// or UTF-16 (with its byte-order mark), or in Shift_JIS, EUC-JP, ISO-2022-JP or Latin-1, named
+// or detected from the first bytes; read as it is used so that memory does not grow with
 // the text, and a line too long for one translation handed out in pieces as it is read, so that
 // memory does not grow with the line either.
 #pragma once
@@ -7,24 +8,39 @@
 #include <cstddef>
 #include <fstream>
 #include <istream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A file that cannot be opened or is not in a known encoding.
 class InputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+enum class TextEncoding { Detect, Utf8, Utf16, ShiftJis, EucJp, Iso2022Jp, Latin1 };
+
+// The encoding a user names ("utf-8", "shift_jis", "euc-jp", "latin-1", ...), case ignored.
+std::optional<TextEncoding> TextEncodingFromName(std::string_view name);
+// The names TextEncodingFromName knows, for messages and help.
+constexpr const char* kTextEncodingNames = "utf-8, utf-16, shift_jis, euc-jp, iso-2022-jp, latin-1";
+
 class TextLineReader {
   public:
     static constexpr std::size_t kNoPieceLimit = static_cast<std::size_t>(-1);
 
-    // "-" reads standard input. Throws InputError when the file cannot be opened. A line longer
-    // than pieceLimit characters comes in pieces of at most that many, cut where TextPieceEnd
-    // cuts.
-    explicit TextLineReader(const std::string& name, std::size_t pieceLimit = kNoPieceLimit);
+    // "-" reads standard input. Throws InputError, with the file's name and the reason, when
+    // the file cannot be opened or is a folder. A line longer than pieceLimit characters comes
+    // in pieces of at most that many, cut where TextPieceEnd cuts. Detect takes a byte-order
+    // mark, else UTF-8 when the first bytes are UTF-8, else the Japanese encoding the bytes
+    // show, else Latin-1. A legacy encoding is decoded whole when the reader starts.
+    explicit TextLineReader(const std::string& name, std::size_t pieceLimit = kNoPieceLimit,
+                            TextEncoding encoding = TextEncoding::Detect);
     // Reads a stream the caller keeps open; displayName names it in messages.
-    TextLineReader(std::istream& in, std::string displayName, std::size_t pieceLimit);
+    TextLineReader(std::istream& in, std::string displayName, std::size_t pieceLimit,
+                   TextEncoding encoding = TextEncoding::Detect);
     TextLineReader(const TextLineReader&) = delete;
     TextLineReader& operator=(const TextLineReader&) = delete;
 
@@ -37,7 +53,13 @@ class TextLineReader {
     // Whether the line Next gave last goes on in the next piece.
     bool LineGoesOn() const { return lineGoesOn_; }
 
+    // The encoding being read (Detect no more once the reader has started).
+    TextEncoding Encoding() const { return encoding_; }
+
   private:
+    void Start(bool wholeFileSample);
+    // Reads the rest of the input in a legacy encoding and reads on from its UTF-8 text.
+    void DecodeWhole(std::string sample);
     void ReadByteOrderMark();
     // Reads a bounded part of the current line into pending_.
     void ReadSome();
@@ -49,6 +71,10 @@ class TextLineReader {
     std::ifstream file_;
     std::istream* in_;
     std::size_t pieceLimit_;
+    TextEncoding encoding_;
+    std::istringstream decoded_;              // a legacy input's text, in UTF-8
+    std::unique_ptr<std::streambuf> replay_;  // the detection sample, then the rest of the input
+    std::unique_ptr<std::istream> replayed_;
     bool utf16_ = false;
     bool lineEnded_ = false;
     bool lineGoesOn_ = false;

@@ -51,19 +51,79 @@ TEST_F(TextLineReaderTest, ReadsLinesOfEveryEncodingAsWritten) {
     }
 }
 
-TEST_F(TextLineReaderTest, TextInNoKnownEncodingOrNoFileIsAnError) {
-    for (const std::string& bytes : {std::string("good\nbad \xFF\xFE\xFD\n"),
-                                     std::string("\xFF\xFEo\0k", 5), std::string("\xEF\xBBx")}) {
-        TextLineReader reader(Write(bytes));
+TEST_F(TextLineReaderTest, DetectsOrTakesTheNamedEncoding) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        TextEncoding given, read;
+        std::u16string firstLine;
+    } cases[] = {
+        {"shift_jis", "\x94\x4C\x82\xAA\n", TextEncoding::Detect, TextEncoding::ShiftJis,
+         u"\u732B\u304C"},
+        {"euc-jp", "\xC7\xAD\xA4\xAC\n", TextEncoding::Detect, TextEncoding::EucJp,
+         u"\u732B\u304C"},
+        {"iso-2022-jp", "\x1B$BG-$,\x1B(B\n", TextEncoding::Detect, TextEncoding::Iso2022Jp,
+         u"\u732B\u304C"},
+        {"latin-1", "caf\xE9 cr\xE8me\n", TextEncoding::Detect, TextEncoding::Latin1,
+         u"caf\u00E9 cr\u00E8me"},
+        {"latin-1 like shift_jis", "\xE9t\xE9\n", TextEncoding::Detect, TextEncoding::Latin1,
+         u"\u00E9t\u00E9"},
+        {"utf-8", "caf\xC3\xA9\n", TextEncoding::Detect, TextEncoding::Utf8, u"caf\u00E9"},
+        {"named shift_jis", "\xE9t\xE9s\n", TextEncoding::ShiftJis, TextEncoding::ShiftJis,
+         u"\u9A01\u99F8"},
+        {"named latin-1", "caf\xC3\xA9", TextEncoding::Latin1, TextEncoding::Latin1,
+         u"caf\u00C3\u00A9"},
+        {"named utf-16", std::string("o\0k\0", 4), TextEncoding::Utf16, TextEncoding::Utf16, u"ok"},
+    };
+    for (const auto& c : cases) {
+        TextLineReader reader(Write(c.bytes), TextLineReader::kNoPieceLimit, c.given);
+        std::u16string line;
+        ASSERT_TRUE(reader.Next(line)) << c.name;
+        EXPECT_EQ(line, c.firstLine) << c.name;
+        EXPECT_EQ(reader.Encoding(), c.read) << c.name;
+    }
+    EXPECT_EQ(TextEncodingFromName("Shift_JIS"), TextEncoding::ShiftJis);
+    EXPECT_EQ(TextEncodingFromName("EUC-JP"), TextEncoding::EucJp);
+    EXPECT_EQ(TextEncodingFromName("ebcdic"), std::nullopt);
+}
+
+TEST_F(TextLineReaderTest, TextNotInItsEncodingOrNoFileIsAnErrorThatNamesItAndWhy) {
+    const struct {
+        std::string bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {"good\nbad \xFF\xFE\xFD\n", TextEncoding::Utf8},
+        {std::string("\xFF\xFEo\0k", 5), TextEncoding::Detect},
+        {"\xEF\xBBx", TextEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        TextLineReader reader(Write(c.bytes), TextLineReader::kNoPieceLimit, c.encoding);
         EXPECT_THROW(
             {
                 for (std::u16string line; reader.Next(line);) {
                 }
             },
             InputError)
-            << bytes;
+            << c.bytes;
     }
-    EXPECT_THROW(TextLineReader("/nonexistent/text.txt"), InputError);
+    // A stream is detected by its first line: a later line in another encoding is an error.
+    std::istringstream stream("good\nbad \xE9\n");
+    TextLineReader reader(stream, "standard input", TextLineReader::kNoPieceLimit);
+    std::u16string line;
+    EXPECT_TRUE(reader.Next(line));
+    EXPECT_THROW(reader.Next(line), InputError);
+
+    const auto message = [](const std::string& name) {
+        try {
+            TextLineReader reader(name);
+        } catch (const InputError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message("/nonexistent/text.txt"),
+              "/nonexistent/text.txt: cannot open: No such file or directory");
+    EXPECT_EQ(message("/"), "/: is a folder, not a file");
 }
 
 // A stream of one line that never ends, as /dev/zero is.
