@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine-server/browsing/entry_access.h"
-#include "engine-server/browsing/xml_text_writer.h"
+#include "framework/xml_text_writer.h"
 #include "platform/win32/codepage.h"
 
 namespace {
