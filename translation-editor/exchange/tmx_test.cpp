@@ -315,3 +315,23 @@ TEST(TMXImport, ExternalEntityReadsNoFileAndNothingIsWritten) {
     EXPECT_EQ(SourceTexts(db), std::vector<std::u16string>{u"a"});
     EXPECT_FALSE(fs::exists(dir.path / "tmx11.dtd"));
 }
+
+TEST(TMXImport, FileOfAnotherToolImports) {
+    const std::string file =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n"
+        "<tmx version=\"1.4\">\n"
+        "  <header creationtool=\"t\" creationtoolversion=\"3\" segtype=\"sentence\" "
+        "o-tmf=\"UTF-8\" adminlang=\"en\" srclang=\"en\" datatype=\"PlainText\"/>\n"
+        "  <body>\n    <tu>\n      <tuv xml:lang=\"en\">\n"
+        "        <seg>Hello &lt;b&gt; &amp; \"you\"</seg>\n      </tuv>\n"
+        "      <tuv xml:lang=\"fr\">\n        <seg>Bonjour</seg>\n      </tuv>\n"
+        "    </tu>\n  </body>\n</tmx>";
+    SentenceDatabase db;
+    ScriptedTMXQuestions questions;
+    WorkspaceXMLImporter importer(questions);
+    importer.ReadDocument(file, db);
+    EXPECT_EQ(SourceTexts(db), std::vector<std::u16string>{u"Hello <b> & \"you\""});
+    EXPECT_EQ(TranslationTexts(db), std::vector<std::u16string>{u"Bonjour"});
+    EXPECT_TRUE(questions.calls.empty());
+}
