@@ -110,6 +110,13 @@ void WorkspaceXMLImporter::ReadTranslationUnit(const xmlNode* tu, SentenceDataba
             }
         }
     }
+    // The database fills an empty last sentence instead of adding one: an
+    // empty unit read before would be lost.
+    const std::size_t last = database.GetSentenceCount() - 1;
+    if (unitsRead_ > 0 && database.GetSentence(last).IsEmpty())
+        database.InsertSentenceEnd(database.SourceStore().GetLength(),
+                                   database.TranslationStore().GetLength());
+    ++unitsRead_;
     SentenceInfo& sentence = database.AppendSentence(record);
     for (const tmx::StateProperty& property : tmx::kStateProperties) {
         const auto found = props.find(std::u16string(property.type));

@@ -69,6 +69,7 @@ class WorkspaceXMLImporter : public XMLReaderHelper {
     std::vector<std::u16string> ignored_;
     std::vector<std::string> log_;
     SentenceDatabase* database_ = nullptr;
+    std::size_t unitsRead_ = 0;
 };
 
 // Reads the file at path; throws the TMX_Exception family and

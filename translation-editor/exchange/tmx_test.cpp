@@ -184,6 +184,8 @@ TEST(TMXImport, ExportedDocumentComesBackUnchanged) {
                       {u"", u"only translation"}});
     db.GetSentence(1).state = SentenceInfo::Locked | SentenceInfo::PostEdited;
     db.GetSentence(1).state2 = SentenceInfo::ManualEndOfSentence;
+    db.InsertEmptySentenceBefore(0);
+    db.InsertEmptySentenceBefore(0);
     TempDir dir;
     const fs::path path = dir.path / "round.tmx";
     EXPECT_EQ(ExportTMX(path, db, u"English", u"Japanese").replacedCharacters, 1u);
@@ -192,10 +194,11 @@ TEST(TMXImport, ExportedDocumentComesBackUnchanged) {
     ScriptedTMXQuestions questions;
     ImportTMX(path, back, questions);
     EXPECT_EQ(SourceTexts(back),
-              (std::vector<std::u16string>{u"Tab\there.\nLine two.\r\n", u"Second \uFFFD", u""}));
+              (std::vector<std::u16string>{u"", u"", u"Tab\there.\nLine two.\r\n", u"Second \uFFFD",
+                                           u""}));
     EXPECT_EQ(TranslationTexts(back),
-              (std::vector<std::u16string>{u"<&'\">", u"\u4E8C", u"only translation"}));
-    const SentenceInfo& second = back.GetSentence(1);
+              (std::vector<std::u16string>{u"", u"", u"<&'\">", u"\u4E8C", u"only translation"}));
+    const SentenceInfo& second = back.GetSentence(3);
     EXPECT_EQ(second.state, SentenceInfo::Locked | SentenceInfo::PostEdited |
                                 SentenceInfo::NeedsMachineTranslation);
     EXPECT_EQ(second.state2, SentenceInfo::ManualEndOfSentence);
