@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/win32/codepage.h"
+#include "translation-editor/exchange/code_page_choices.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
 namespace {
@@ -63,4 +64,19 @@ TEST(TextExport, AutomaticIsTheAnsiCodePageAndFileIsWritten) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
               "caf\xC3\xA9");
     std::filesystem::remove(path);
+}
+
+TEST(TextExport, CodePageChoicesAreSortedByNumberAfterAutomatic) {
+    const CodePageChoices choices({"65001", "932", "1252", "932"}, 0);
+    ASSERT_EQ(choices.Texts().size(), 4u);
+    EXPECT_EQ(choices.Texts()[0], u"** AUTOMATIC **");
+    EXPECT_EQ(choices.Texts()[1].substr(0, 3), u"932");
+    EXPECT_EQ(choices.Texts()[3].substr(0, 5), u"65001");
+    EXPECT_EQ(choices.CodePageOfChoice(0), GetACP());
+    EXPECT_EQ(choices.CodePageOfChoice(1), 932u);
+    EXPECT_EQ(choices.CodePageOfChoice(2), 1252u);
+    EXPECT_EQ(choices.CodePageOfChoice(3), 65001u);
+    EXPECT_EQ(choices.CodePageOfChoice(4), GetACP());
+    EXPECT_EQ(CodePageChoices({}, 1).Texts(),
+              std::vector<std::u16string>{u"<\u81EA\u52D5\u5909\u63DB>"});
 }
