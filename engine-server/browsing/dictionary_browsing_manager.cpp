@@ -13,7 +13,6 @@
 #include "engine-server/browsing/style_dictionaries.h"
 #include "engine-server/browsing/ud_entry_conversion.h"
 #include "engine-server/browsing/ud_standalone_entry.h"
-#include "engine-server/browsing/xml_text_writer.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/dictionary_paths.h"
 #include "engine-server/frame/engine_data_folders.h"
@@ -21,6 +20,7 @@
 #include "engine-server/frame/ud_entry_group.h"
 #include "engine-server/frame/user_dictionary_table.h"
 #include "framework/translation_preferences_ref.h"
+#include "framework/xml_text_writer.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/errors.h"
 

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine-server/browsing/entry_access.h"
-#include "engine-server/browsing/xml_text_writer.h"
+#include "framework/xml_text_writer.h"
 
 using namespace exchange_xml;
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine-server/browsing/entry_access.h"
-#include "engine-server/browsing/xml_text_writer.h"
+#include "framework/xml_text_writer.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -17,12 +17,6 @@ namespace {
 using UD = IDictionaryLookupResultEntry_UDEntry;
 using Learning = IDictionaryLookupResultEntry_LearningData;
 using Schema = IDictionaryBrowsingSchema;
-
-struct FreeDocument {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
-
-void IgnoreXmlError(void*, xmlErrorPtr) {}
 
 // The child elements of a node; text between them is not counted.
 template <class Visit>
@@ -61,32 +55,15 @@ bool ScanLearningCount(std::u16string_view text, float& value) {
 DictionaryEntriesImporter::DictionaryEntriesImporter(IDictionaryBrowsing* browsing)
     : browsing_(browsing) {}
 
-std::u16string DictionaryEntriesImporter::NodeName(const xmlNode* node) {
-    return Utf8ToUtf16(reinterpret_cast<const char*>(node->name));
-}
-
-std::u16string DictionaryEntriesImporter::NodeText(const xmlNode* node) {
-    std::unique_ptr<xmlChar, decltype(xmlFree)> content(xmlNodeGetContent(node), xmlFree);
-    return content ? Utf8ToUtf16(reinterpret_cast<const char*>(content.get())) : std::u16string();
-}
-
-std::u16string DictionaryEntriesImporter::Attribute(const xmlNode* node, const char* name) {
-    std::unique_ptr<xmlChar, decltype(xmlFree)> value(
-        xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name)), xmlFree);
-    return value ? Utf8ToUtf16(reinterpret_cast<const char*>(value.get())) : std::u16string();
-}
-
 void DictionaryEntriesImporter::ParseText(std::u16string_view text) {
     textLength_ = text.size();
     const std::string bytes = Utf16ToUtf8(text);
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw HResultError(E_INVALIDARG);
-    xmlSetStructuredErrorFunc(nullptr, IgnoreXmlError);
-    std::unique_ptr<xmlDoc, FreeDocument> document(
-        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8",
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
+    LoadXML(bytes, "UTF-8");
+}
+
+void DictionaryEntriesImporter::ProcessRootElement(const xmlNode* root, const xmlDoc* document) {
     // The format has no DOCTYPE: a document with one is refused, so that no
     // entity of it is ever expanded.
     if (!root || document->intSubset || document->extSubset) throw HResultError(E_INVALIDARG);

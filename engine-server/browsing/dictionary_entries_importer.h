@@ -11,11 +11,10 @@
 
 #include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
+#include "framework/xml_reader_helper.h"
 #include "platform/com/comptr.h"
 
-struct _xmlNode;
-
-class DictionaryEntriesImporter {
+class DictionaryEntriesImporter : public XMLReaderHelper {
   public:
     explicit DictionaryEntriesImporter(IDictionaryBrowsing* browsing);
     virtual ~DictionaryEntriesImporter() = default;
@@ -26,11 +25,8 @@ class DictionaryEntriesImporter {
     // entries completed before it stay completed.
     void ParseText(std::u16string_view text);
 
-    static std::u16string NodeName(const _xmlNode* node);
-    static std::u16string NodeText(const _xmlNode* node);
-    static std::u16string Attribute(const _xmlNode* node, const char* name);
-
   protected:
+    void ProcessRootElement(const xmlNode* root, const xmlDoc* document) override;
     virtual void ProcessEntryChild(IDispatch* entry, const _xmlNode* child);
     // After each child element of the root, with the characters read so far.
     virtual void ReportProgress(std::size_t) {}

@@ -7,7 +7,7 @@
 #include "engine-server/browsing/entry_helpers.h"
 #include "engine-server/browsing/entry_model_access.h"
 #include "engine-server/browsing/lookup_job.h"
-#include "engine-server/browsing/xml_text_writer.h"
+#include "framework/xml_text_writer.h"
 #include "platform/com/hresult_error.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine-server/browsing/xml_text_writer.h"
+#include "framework/xml_text_writer.h"
 
 namespace exchange_xml {
 namespace {
