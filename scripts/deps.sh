@@ -10,7 +10,6 @@ PACKAGES=(
   flex libfl-dev
   libxml2-dev libxml2-utils
   python3 python3-olefile python3-num2words libgsf-bin
-  translate-toolkit
   clang clang-format
   edict enamdict wordnet-base link-grammar-dictionaries-en
   mecab mecab-ipadic-utf8 libmecab-dev
