@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Tarnic/Utils/code_pages.h"
 #include "framework/ansi_text.h"
 #include "framework/common_prefs.h"
 #include "platform/win32/byte_order.h"
@@ -72,10 +73,6 @@ void SetFaceName(LOGFONTA& font, const std::string& face) {
     font.lfFaceName.fill('\0');
     std::copy_n(face.begin(), std::min(face.size(), font.lfFaceName.size() - 1),
                 font.lfFaceName.begin());
-}
-
-uint8_t CharsetForLanguageName(const std::string& language) {
-    return language == "Japanese" ? SHIFTJIS_CHARSET : ANSI_CHARSET;
 }
 
 LOGFONTA GetPreferredLogFont(const std::string& language, bool useStored) {

@@ -43,9 +43,6 @@ bool IsDefaultFontMarker(const LOGFONTA& font);
 std::string FaceName(const LOGFONTA& font);
 void SetFaceName(LOGFONTA& font, const std::string& face);
 
-// The character set of a language name: Shift-JIS for "Japanese", ANSI for
-// the rest.
-uint8_t CharsetForLanguageName(const std::string& language);
 // The stored 60-byte value of the font preferences named after the language
 // when the flag is set and it exists, else the language's built-in default.
 LOGFONTA GetPreferredLogFont(const std::string& language, bool useStored = true);

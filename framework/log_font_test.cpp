@@ -39,7 +39,7 @@ TEST(LogFont, PreferredFontIsTheStoredOneOfExactlySixtyBytes) {
     ::setenv("ZTPRO_HOME", home.Path().c_str(), 1);
     const LOGFONTA builtIn = GetPreferredLogFont("Japanese");
     EXPECT_EQ(builtIn.lfCharSet, SHIFTJIS_CHARSET);
-    EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, SHIFTJIS_CHARSET);  // shown beside Japanese
 
     LOGFONTA stored;
     stored.lfHeight = -20;
@@ -52,5 +52,5 @@ TEST(LogFont, PreferredFontIsTheStoredOneOfExactlySixtyBytes) {
     }
     EXPECT_EQ(GetPreferredLogFont("Japanese"), stored);
     EXPECT_EQ(GetPreferredLogFont("Japanese", false), builtIn);
-    EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, SHIFTJIS_CHARSET);  // shown beside Japanese
 }

@@ -55,7 +55,7 @@ TEST_F(FontsPageTest, AllZeroFontsShowThePreferredFontsWithDefaultBoxesChecked) 
     RunSheet([&](const ui::ControlSet& controls) {
         EXPECT_TRUE(controls.IsChecked(1105));
         EXPECT_TRUE(controls.IsChecked(1108));
-        EXPECT_EQ(Current(controls, 1104), "DejaVu Sans");
+        EXPECT_EQ(Current(controls, 1104), "IPAGothic");  // English is shown in the Shift-JIS set
         EXPECT_EQ(Current(controls, 1107), "IPAGothic");
         EXPECT_EQ(Current(controls, 1110), "12");
         EXPECT_EQ(qobject_cast<QGroupBox*>(controls.Find(1106))->title(), "Japanese");

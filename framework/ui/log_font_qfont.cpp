@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Tarnic/Utils/code_pages.h"
 #include "framework/ui/ui_text.h"
 
 namespace {
