@@ -80,6 +80,7 @@ LAYERS = {
     "framework/controls/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "framework/controls/"], True),
     # The editor's document model stands on the text kit, without the toolkit.
     "translation-editor/sentences/": (FRAMEWORK + ["platform/ui/led/", "translation-editor/sentences/"], False),
+    "translation-editor/document/": (FRAMEWORK + ["platform/ui/led/", "translation-editor/sentences/", "translation-editor/document/"], False),
     "translation-editor/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/ui/"], True),
     "ej-engine/base/": (EJ_BASE, False),
     "ej-engine/japanese-forms/": (EJ_JAPANESE_FORMS, False),
