@@ -1,7 +1,5 @@
 #include "translation-editor/document/background_scanner.h"
 
-#include <future>
-#include <thread>
 #include <utility>
 
 #include "framework/document-model/native_newlines.h"
@@ -10,6 +8,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/marshal.h"
+#include "translation-editor/document/worker_thread.h"
 
 namespace {
 
@@ -35,20 +34,6 @@ bool EndsAreSound(const std::vector<std::uint32_t>& ends, std::size_t textLength
         previous = end;
     }
     return true;
-}
-
-ComPtr<IStream> MarshalForThread(IUnknown* object) {
-    ComPtr<IStream> stream;
-    if (object) {
-        HRESULT hr = CoMarshalInterThreadInterfaceInStream(IID_IDispatch, object, stream.put());
-        if (FAILED(hr)) throw HResultError(hr);
-    }
-    return stream;
-}
-
-HRESULT Unmarshal(ComPtr<IStream>& stream, ComPtr<IDispatch>* out) {
-    if (!stream) return S_OK;
-    return CoGetInterfaceAndReleaseStream(stream.detach(), IID_IDispatch, out->put_void());
 }
 
 void AddUnknownError(BackgroundWorkHost& host) {
@@ -77,37 +62,25 @@ void BackgroundScanner::Start() {
     ComPtr<IStream> engineStream = MarshalForThread(engine_.get());
     ComPtr<IStream> alerterStream = MarshalForThread(alerter.get());
 
-    // The thread reports once it has its interfaces, on every path, so this wait ends.
-    std::promise<HRESULT> started;
-    std::future<HRESULT> startedResult = started.get_future();
-    host_->LockApp();
-    try {
-        std::thread([worker, host = host_, started = std::move(started),
-                     engineStream = std::move(engineStream),
-                     alerterStream = std::move(alerterStream)]() mutable {
-            HRESULT init = CoInitialize(nullptr);
-            {
-                ComPtr<IDispatch> engine, alerterProxy;
-                HRESULT hr = Unmarshal(engineStream, &engine);
-                if (SUCCEEDED(hr)) hr = Unmarshal(alerterStream, &alerterProxy);
-                started.set_value(hr);
-                if (FAILED(hr)) {
-                    worker->Fail(hr);
-                } else if (!engine) {
-                    worker->Fail(E_INVALIDARG);
-                } else {
-                    worker->Scan(engine.get(), alerterProxy.get());
-                }
+    auto engine = std::make_shared<ComPtr<IDispatch>>();
+    auto alerterProxy = std::make_shared<ComPtr<IDispatch>>();
+    HRESULT hr = StartWorkerThread(
+        host_, COINIT_APARTMENTTHREADED,
+        [&, engine, alerterProxy]() {
+            HRESULT result = UnmarshalFromStream(engineStream, engine.get());
+            if (SUCCEEDED(result)) result = UnmarshalFromStream(alerterStream, alerterProxy.get());
+            return result;
+        },
+        [worker, engine, alerterProxy](HRESULT result) {
+            ComPtr<IDispatch> theEngine = std::move(*engine), alerter = std::move(*alerterProxy);
+            if (FAILED(result)) {
+                worker->Fail(result);
+            } else if (!theEngine) {
+                worker->Fail(E_INVALIDARG);
+            } else {
+                worker->Scan(theEngine.get(), alerter.get());
             }
-            if (SUCCEEDED(init)) CoUninitialize();
-            host->KickIdle();
-            host->UnlockApp();
-        }).detach();
-    } catch (const std::system_error&) {
-        host_->UnlockApp();
-        throw HResultError(E_FAIL);
-    }
-    HRESULT hr = startedResult.get();
+        });
     if (FAILED(hr)) throw HResultError(hr);
     worker_ = std::move(worker);
 }

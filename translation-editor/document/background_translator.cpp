@@ -1,17 +1,15 @@
 #include "translation-editor/document/background_translator.h"
 
-#include <future>
-#include <thread>
 #include <utility>
 
 #include "framework/document-model/alignment_arrays.h"
-#include "framework/system_shims.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/marshal.h"
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
 #include "translation-editor/document/translation_client_proxies.h"
+#include "translation-editor/document/worker_thread.h"
 
 namespace {
 
@@ -33,22 +31,6 @@ void MakeBstrSafeArrayVariant(const std::vector<std::u16string>& strings, VARIAN
     }
     out->vt = VT_ARRAY | VT_BSTR;
     out->parray = array;
-}
-
-ComPtr<IStream> MarshalForThread(IUnknown* object) {
-    ComPtr<IStream> stream;
-    if (object)
-        ThrowIfFailed(CoMarshalInterThreadInterfaceInStream(IID_IDispatch, object, stream.put()));
-    return stream;
-}
-
-ComPtr<IDispatch> UnmarshalFromStream(ComPtr<IStream>& stream) {
-    ComPtr<IDispatch> result;
-    if (stream) {
-        ThrowIfFailed(
-            CoGetInterfaceAndReleaseStream(stream.detach(), IID_IDispatch, result.put_void()));
-    }
-    return result;
 }
 
 // The first `max` characters, or one fewer when the cut would split a surrogate pair.
@@ -116,44 +98,26 @@ void BackgroundTranslator::Start() {
     ComPtr<IStream> workerStream = MarshalForThread(static_cast<ITranslationSource*>(worker.get()));
     ComPtr<IStream> contextStream = MarshalForThread(context_.get());
 
-    // The thread reports once it has its interfaces, on every path, so this wait ends.
-    std::promise<HRESULT> started;
-    std::future<HRESULT> startedResult = started.get_future();
-    host_->LockApp();
-    try {
-        std::thread([worker, host = host_, started = std::move(started),
-                     engineStream = std::move(engineStream),
-                     alerterStream = std::move(alerterStream),
-                     workerStream = std::move(workerStream),
-                     contextStream = std::move(contextStream)]() mutable {
-            HRESULT init = CoInitializeExCompat(nullptr, COINIT_MULTITHREADED);
-            {
-                ComPtr<IDispatch> engine, alerterProxy, self, context;
-                HRESULT hr = S_OK;
-                try {
-                    engine = UnmarshalFromStream(engineStream);
-                    alerterProxy = UnmarshalFromStream(alerterStream);
-                    self = UnmarshalFromStream(workerStream);
-                    context = UnmarshalFromStream(contextStream);
-                } catch (const HResultError& e) {
-                    hr = e.Hr();
-                } catch (...) {
-                    hr = E_FAIL;
-                }
-                started.set_value(hr);
-                if (SUCCEEDED(hr)) {
-                    worker->Run(std::move(engine), std::move(alerterProxy), std::move(self),
-                                std::move(context));
-                }
+    struct Taken {
+        ComPtr<IDispatch> engine, alerter, self, context;
+    };
+    auto taken = std::make_shared<Taken>();
+    HRESULT hr = StartWorkerThread(
+        host_, COINIT_MULTITHREADED,
+        [&, taken]() {
+            HRESULT result = UnmarshalFromStream(engineStream, &taken->engine);
+            if (SUCCEEDED(result)) result = UnmarshalFromStream(alerterStream, &taken->alerter);
+            if (SUCCEEDED(result)) result = UnmarshalFromStream(workerStream, &taken->self);
+            if (SUCCEEDED(result)) result = UnmarshalFromStream(contextStream, &taken->context);
+            return result;
+        },
+        [worker, taken](HRESULT result) {
+            Taken interfaces = std::move(*taken);
+            if (SUCCEEDED(result)) {
+                worker->Run(std::move(interfaces.engine), std::move(interfaces.alerter),
+                            std::move(interfaces.self), std::move(interfaces.context));
             }
-            if (SUCCEEDED(init)) CoUninitialize();
-            host->UnlockApp();
-        }).detach();
-    } catch (const std::system_error&) {
-        host_->UnlockApp();
-        throw HResultError(E_FAIL);
-    }
-    HRESULT hr = startedResult.get();
+        });
     if (FAILED(hr)) throw HResultError(hr);
     worker_ = std::move(worker);
 }
@@ -351,7 +315,6 @@ void Worker::Run(ComPtr<IDispatch> engine, ComPtr<IDispatch> alerter, ComPtr<IDi
 void Worker::Finish(bool failed) {
     if (failed) failed_.store(true, std::memory_order_release);
     finished_.store(true, std::memory_order_release);
-    host_->KickIdle();
 }
 
 int Worker::State() const {
