@@ -9,6 +9,7 @@
 #include "platform/com/hresult_error.h"
 #include "platform/com/marshal.h"
 #include "platform/win32/sync.h"
+#include "translation-editor/document/text_pieces.h"
 #include "translation-editor/document/worker_thread.h"
 
 BackgroundContextBuilder::BackgroundContextBuilder(IDispatch* engine,
@@ -91,15 +92,7 @@ Worker::~BackgroundContextBuilderThread() {
 }
 
 HRESULT Worker::ReadCharacters(BSTR* data) {
-    if (!data) return STG_E_INVALIDPOINTER;
-    try {
-        std::size_t count = std::min(kPieceChars, text_.size() - readPosition_);
-        *data = BStr(std::u16string_view(text_).substr(readPosition_, count)).detach();
-        readPosition_ += count;
-        return S_OK;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return ReadNextPiece(text_, &readPosition_, kPieceChars, data);
 }
 
 void Worker::Build(IDispatch* engine, IDispatch* initialContext) {

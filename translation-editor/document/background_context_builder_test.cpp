@@ -9,29 +9,9 @@
 #include "platform/com/marshal.h"
 #include "platform/com/no_dispatch_object.h"
 #include "platform/win32/sync.h"
+#include "translation-editor/document/background_test_support.h"
 
 namespace context_test {
-
-class FakeHost final : public BackgroundWorkHost {
-  public:
-    void AddErrorLine(std::u16string_view english, std::u16string_view) override {
-        std::lock_guard lock(mutex_);
-        lines_.emplace_back(english);
-    }
-    void KickIdle() override {}
-    void LockApp() override { ++locks; }
-    void UnlockApp() override { --locks; }
-    ComPtr<IDispatch> MakeErrorAlerter() override { return nullptr; }
-    std::vector<std::u16string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    std::atomic<int> locks{0};
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::u16string> lines_;
-};
 
 class Context final : public NoDispatchObject<ITranslationSink, IAgileObject> {
   public:
@@ -71,7 +51,7 @@ class BackgroundContextBuilder : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
     void TearDown() override {
-        EXPECT_EQ(host->locks, 0);
+        EXPECT_TRUE(host->PumpUntilUnlocked());
         CoUninitialize();
     }
     std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();

@@ -8,6 +8,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/marshal.h"
+#include "translation-editor/document/text_pieces.h"
 #include "translation-editor/document/worker_thread.h"
 
 namespace {
@@ -94,16 +95,9 @@ std::vector<std::uint32_t> BackgroundScanner::GetSentenceEnds() const {
 using Worker = BackgroundScanner::BackgroundScanningThread;
 
 HRESULT Worker::ReadCharacters(BSTR* data) {
-    if (!data) return STG_E_INVALIDPOINTER;
-    try {
-        std::size_t count = std::min(kPieceChars, text_.size() - readPosition_);
-        *data = BStr(std::u16string_view(text_).substr(readPosition_, count)).detach();
-        readPosition_ += count;
-        if (count == 0) allRead_ = true;
-        return S_OK;
-    } catch (...) {
-        return E_FAIL;
-    }
+    HRESULT hr = ReadNextPiece(text_, &readPosition_, kPieceChars, data);
+    if (SUCCEEDED(hr) && SysStringLen(*data) == 0) allRead_ = true;
+    return hr;
 }
 
 void Worker::Scan(IUnknown* engine, IDispatch* alerter) {

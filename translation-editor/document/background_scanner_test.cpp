@@ -11,43 +11,9 @@
 #include "platform/com/marshal.h"
 #include "platform/com/no_dispatch_object.h"
 #include "platform/win32/sync.h"
+#include "translation-editor/document/background_test_support.h"
 
 namespace scanner_test {
-
-class FakeHost final : public BackgroundWorkHost {
-  public:
-    FakeHost() : unlocked_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
-    ~FakeHost() override { CloseHandle(unlocked_); }
-    void AddErrorLine(std::u16string_view english, std::u16string_view) override {
-        std::lock_guard lock(mutex_);
-        lines_.emplace_back(english);
-    }
-    void KickIdle() override {}
-    void LockApp() override {
-        std::lock_guard lock(mutex_);
-        if (locks_++ == 0) ResetEvent(unlocked_);
-    }
-    void UnlockApp() override {
-        std::lock_guard lock(mutex_);
-        if (--locks_ == 0) SetEvent(unlocked_);
-    }
-    ComPtr<IDispatch> MakeErrorAlerter() override { return nullptr; }
-    std::vector<std::u16string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    // The worker thread has ended.
-    bool WaitUntilUnlocked() {
-        DWORD index = 0;
-        return CoWaitForMultipleHandles(0, 20000, 1, &unlocked_, &index) == S_OK;
-    }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::u16string> lines_;
-    int locks_ = 0;
-    HANDLE unlocked_;
-};
 
 // Reads the whole text (unless told not to) and answers the ends a rule finds in it.
 class FakeEndFinder final : public NoDispatchObject<ISentenceEndFinder3, IAgileObject> {
@@ -186,7 +152,7 @@ TEST_F(BackgroundScanner, EngineEndsBecomeSentenceLengths) {
         ::BackgroundScanner scanner(engine.get(), host);
         scanner.SetText(c.text, c.moreFollows);
         scanner.Start();
-        ASSERT_TRUE(host->WaitUntilUnlocked());
+        ASSERT_TRUE(host->PumpUntilUnlocked());
         EXPECT_EQ(scanner.GetState(), c.state);
         EXPECT_EQ(scanner.GetSentenceEnds(), c.lengths);
         EXPECT_EQ(host->Lines().size(), c.lines);
@@ -200,7 +166,7 @@ TEST_F(BackgroundScanner, TextIsReadInPieces) {
     ::BackgroundScanner scanner(engine.get(), host);
     scanner.SetText(std::u16string(4500, u'x'), false);
     scanner.Start();
-    ASSERT_TRUE(host->WaitUntilUnlocked());
+    ASSERT_TRUE(host->PumpUntilUnlocked());
     EXPECT_EQ(engine->pieces, (std::vector<UINT>{2000, 2000, 500}));
     EXPECT_EQ(scanner.GetSentenceEnds(), (std::vector<std::uint32_t>{4500}));
 }
@@ -216,7 +182,7 @@ TEST_F(BackgroundScanner, EngineWithoutFinderFailsWithALine) {
     ::BackgroundScanner scanner(engine.get(), host);
     scanner.SetText(u"abc", false);
     scanner.Start();
-    ASSERT_TRUE(host->WaitUntilUnlocked());
+    ASSERT_TRUE(host->PumpUntilUnlocked());
     EXPECT_EQ(scanner.GetState(), ::BackgroundScanner::Failed);
     ASSERT_EQ(host->Lines().size(), 1u);
     EXPECT_EQ(host->Lines()[0].rfind(u"HRESULT=", 0), 0u);

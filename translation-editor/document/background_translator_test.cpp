@@ -13,55 +13,9 @@
 #include "platform/com/no_dispatch_object.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/sync.h"
+#include "translation-editor/document/background_test_support.h"
 
 namespace translator_test {
-
-class FakeHost final : public BackgroundWorkHost {
-  public:
-    FakeHost()
-        : kick_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-          unlocked_(CreateEventW(nullptr, TRUE, TRUE, nullptr)) {}
-    ~FakeHost() override {
-        CloseHandle(kick_);
-        CloseHandle(unlocked_);
-    }
-    void AddErrorLine(std::u16string_view english, std::u16string_view) override {
-        std::lock_guard lock(mutex_);
-        lines_.emplace_back(english);
-    }
-    void KickIdle() override { SetEvent(kick_); }
-    void LockApp() override {
-        std::lock_guard lock(mutex_);
-        if (locks_++ == 0) ResetEvent(unlocked_);
-    }
-    void UnlockApp() override {
-        std::lock_guard lock(mutex_);
-        if (--locks_ == 0) SetEvent(unlocked_);
-    }
-    ComPtr<IDispatch> MakeErrorAlerter() override { return nullptr; }
-
-    std::vector<std::u16string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    // Serves the apartment's calls until the kick or the last unlock.
-    bool PumpFor(HANDLE event) {
-        DWORD index = 0;
-        return CoWaitForMultipleHandles(0, 20000, 1, &event, &index) == S_OK;
-    }
-    bool PumpUntilFinished(const BackgroundTranslator& translator) {
-        while (translator.GetState() == BackgroundTranslator::Running)
-            if (!PumpFor(kick_)) return false;
-        return true;
-    }
-    bool PumpUntilUnlocked() { return PumpFor(unlocked_); }
-
-  private:
-    std::mutex mutex_;
-    std::vector<std::u16string> lines_;
-    int locks_ = 0;
-    HANDLE kick_, unlocked_;
-};
 
 // What the engine was handed, and the three client objects to call back through.
 struct Request {

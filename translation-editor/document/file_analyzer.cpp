@@ -5,6 +5,7 @@
 #include "framework/ansi_text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
+#include "translation-editor/document/text_pieces.h"
 
 FileAnalyzer::FileAnalyzer(IDispatch* engine, std::string_view fileName, std::u16string text)
     : engine_(engine), text_(std::move(text)) {
@@ -25,13 +26,5 @@ void FileAnalyzer::AnalyzeFile(IDispatch** docType) {
 }
 
 HRESULT FileAnalyzer::FileAnalyzerTranslationSource::ReadCharacters(BSTR* data) {
-    if (!data) return STG_E_INVALIDPOINTER;
-    try {
-        std::size_t count = std::min(kPieceChars, text_.size() - readPosition_);
-        *data = BStr(std::u16string_view(text_).substr(readPosition_, count)).detach();
-        readPosition_ += count;
-        return S_OK;
-    } catch (...) {
-        return E_FAIL;
-    }
+    return ReadNextPiece(text_, &readPosition_, kPieceChars, data);
 }
