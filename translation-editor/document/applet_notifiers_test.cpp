@@ -43,6 +43,14 @@ HRESULT Choose(IAlternateSentenceChooserNotifier* notifier, Choice& c) {
                                              a.targetPartsOfSpeech, a.targetEntries, c.text.get());
 }
 
+HRESULT Choose(IFuzzyEditorNotifier* notifier, Choice& c) {
+    AlignmentArrays& a = c.arrays;
+    return notifier->SentenceChosen(nullptr, a.entryDictIDs, a.entryDictWordLens, a.sourceStarts,
+                                    a.sourceLengths, a.sourcePartsOfSpeech, a.sourceEntries,
+                                    a.targetStarts, a.targetLengths, a.targetPartsOfSpeech,
+                                    a.targetEntries, c.text.get());
+}
+
 TEST(AppletNotifications, ChoiceIsStoredOnlyIntoTheSentenceHandedOut) {
     struct Case {
         const char* name;
@@ -79,20 +87,10 @@ TEST(AppletNotifications, FuzzyEditorStoresAndUnreadableArraysAreRefused) {
     auto notifier = make_com<FuzzyEditorNotifier>(owner);
     Choice bad = MakeChoice(u"Z", {0, 1}, {0, 1});
     bad.arrays.sourceEntries = Variant(std::int32_t{3});
-    AlignmentArrays& b = bad.arrays;
-    EXPECT_EQ(notifier->SentenceChosen(nullptr, b.entryDictIDs, b.entryDictWordLens, b.sourceStarts,
-                                       b.sourceLengths, b.sourcePartsOfSpeech, b.sourceEntries,
-                                       b.targetStarts, b.targetLengths, b.targetPartsOfSpeech,
-                                       b.targetEntries, bad.text.get()),
-              E_INVALIDARG);
+    EXPECT_EQ(Choose(notifier.get(), bad), E_INVALIDARG);
     EXPECT_EQ(TranslationTexts(owner.db), (std::vector<std::u16string>{u"A"}));
     Choice good = MakeChoice(u"Z", {0, 1}, {0, 1});
-    AlignmentArrays& g = good.arrays;
-    EXPECT_EQ(notifier->SentenceChosen(nullptr, g.entryDictIDs, g.entryDictWordLens, g.sourceStarts,
-                                       g.sourceLengths, g.sourcePartsOfSpeech, g.sourceEntries,
-                                       g.targetStarts, g.targetLengths, g.targetPartsOfSpeech,
-                                       g.targetEntries, good.text.get()),
-              S_OK);
+    EXPECT_EQ(Choose(notifier.get(), good), S_OK);
     EXPECT_EQ(TranslationTexts(owner.db), (std::vector<std::u16string>{u"Z"}));
 }
 
