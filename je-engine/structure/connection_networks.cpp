@@ -183,6 +183,10 @@ ConnectionNetwork ConnectionNetwork::Parse(std::vector<std::uint8_t> image) {
         net.networks_.push_back(std::move(e));
     }
     net.pool_ = pool;
+    net.pool_end_ = pool_end;
+    const std::size_t conditions = r.U32(72);
+    net.conditions_ = std::string_view(reinterpret_cast<const char*>(image.data()) + conditions,
+                                       end_of(conditions) - conditions);
     net.image_ = std::move(image);  // vector move keeps the views valid
     return net;
 }
@@ -191,6 +195,11 @@ std::string_view ConnectionNetwork::StateName(std::uint16_t state) const {
     const char* text =
         reinterpret_cast<const char*>(image_.data()) + pool_ + states_[state].name_offset;
     return text;
+}
+
+std::string_view ConnectionNetwork::StateTexts(std::uint16_t state) const {
+    const std::size_t at = pool_ + std::size_t(states_[state].name_offset);
+    return std::string_view(reinterpret_cast<const char*>(image_.data()) + at, pool_end_ - at);
 }
 
 std::int16_t ConnectionNetwork::CategoryLookup(std::string_view text) const {

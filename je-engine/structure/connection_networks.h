@@ -86,6 +86,9 @@ class ConnectionNetwork {
     std::string_view StateName(std::uint16_t state) const;
     const std::vector<NetArcItem>& Arcs(std::uint16_t state) const { return arcs_[state]; }
     const std::vector<NetEntry>& Networks() const { return networks_; }
+    // The text pool from a state's name on, where its condition tree lies.
+    std::string_view StateTexts(std::uint16_t state) const;
+    std::string_view ConditionPool() const { return conditions_; }
     // Category code of a text, -1 when none.
     std::int16_t CategoryLookup(std::string_view text) const;
     const std::vector<CategoryEntry>& Categories() const { return categories_; }
@@ -104,6 +107,8 @@ class ConnectionNetwork {
     std::vector<std::int32_t> buckets_;
     std::vector<std::int32_t> next_;
     std::size_t pool_ = 0;
+    std::size_t pool_end_ = 0;
+    std::string_view conditions_;
 };
 
 // Bucket of a category key: the hash of the key's signed bytes, modulo 1008,

@@ -139,8 +139,9 @@ bool NetInterpreter::Append(std::uint16_t state) {
 
 bool NetInterpreter::ConditionHolds(const NetRunRequest& request) {
     const NetState& s = net_.States()[cfg_.state];
-    if (s.condition == -1 || request.condition_mode == 1 || !condition_) return true;
-    return condition_(cfg_.state, cfg_.cur);
+    if (s.condition == -1 || request.condition_mode == 1) return true;
+    return condition_ ? condition_(cfg_.state, cfg_.cur)
+                      : conditions_.cond_eval_state(cfg_.state, cfg_.cur);
 }
 
 bool NetInterpreter::WordTest(const NetState& s) {
@@ -185,6 +186,7 @@ int NetInterpreter::Interpret(const NetRunRequest& request, std::span<const NetW
         pos_codes_[i] = net_.CategoryLookup(words[i].pos);
         pel_[i] = words[i].pos == kPel;
     }
+    conditions_.Reset(words, sw_codes_, pos_codes_, end_);
     const auto start = net_.StartState(request.network);
     if (!start || words.empty()) return -1;
     cfg_.state = *start;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "je-engine/structure/connection_networks.h"
+#include "je-engine/structure/state_conditions.h"
 
 namespace je {
 
@@ -53,7 +54,8 @@ class NetInterpreter {
     // The builder gets the path ended by kPathEnd: -2 accepted, a path index
     // when the state there failed, another negative value when rejected.
     using Builder = std::function<int(std::span<const std::uint16_t> path)>;
-    // A state's condition at a word position; true lets the state succeed.
+    // Replaces the compiled conditions of the file: a state's condition at a
+    // word position; true lets the state succeed.
     using Condition = std::function<bool(std::uint16_t state, int position)>;
 
     explicit NetInterpreter(const ConnectionNetwork& net) : net_(net) {}
@@ -77,6 +79,7 @@ class NetInterpreter {
     bool InSearch() const { return in_search_; }
     void StopResults() { result_stop_ = true; }
     long RunTries() const { return run_tries_; }
+    const StateConditions& Conditions() const { return conditions_; }
 
   private:
     struct Config {
@@ -115,6 +118,7 @@ class NetInterpreter {
     bool WordTest(const NetState& s);
 
     const ConnectionNetwork& net_;
+    StateConditions conditions_{net_};
     Builder builder_;
     Condition condition_;
     std::function<void()> poll_abort_;

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "je-engine/structure/state_conditions.h"
 #include "platform/win32/codepage.h"
 
 namespace je_network_compiler {
@@ -16,7 +17,8 @@ struct SourceState {
     std::string successor;          // empty: the next choice
     std::uint8_t cut = 0;
     bool consume = false;
-    bool alternative = false;  // continues the choice above
+    bool alternative = false;            // continues the choice above
+    std::vector<std::string> condition;  // the words after "if"
     std::string where;
 };
 
@@ -68,6 +70,9 @@ void ParseOption(SourceState& s, std::vector<std::string>::const_iterator& it,
             std::stoi(n) < 1 || std::stoi(n) > 15)
             Fail(s.where, "a cut takes 1 to 15 choice points: " + w);
         s.cut = std::uint8_t(2 | std::stoi(n) << 4);
+    } else if (w == "if") {
+        while (it + 1 != end && *(it + 1) != "->") s.condition.push_back(*++it);
+        if (s.condition.empty()) Fail(s.where, "'if' without a condition");
     } else if (w == "->") {
         if (++it == end) Fail(s.where, "'->' without a state");
         s.successor = *it;
@@ -151,6 +156,176 @@ void Header(Bytes& out, std::uint32_t sections, std::size_t size) {
     out.Put32(20, sections);
 }
 
+// A condition: ["not"] TERM {("and" | "or") TERM}, joined from the left.
+// TERM: next.pos=V, next.sw=V, prev.pos=V, prev.sw=V (some following or
+// preceding word has it; "!=" none has); [+N: | -N: | last:]FEATURE=V,...
+// or "!=" (one value: equal / differs; more: any of / none of); FEATURE? is
+// present, !FEATURE? absent. V is a bare category name or a "pattern".
+struct Term {
+    bool neighbour = false;
+    int kind = 0;
+    bool expected = true;
+    int selector = 0, distance = 0;
+    int feature = 0;
+    std::vector<std::string> values;
+};
+
+const char* const kNeighbours[] = {"next.pos", "next.sw", "prev.pos", "prev.sw"};
+
+Term ParseTerm(const SourceState& s, std::string word) {
+    Term t;
+    for (int k = 0; k < 4; ++k) {
+        const std::string prefix = kNeighbours[k];
+        if (word.rfind(prefix + "=", 0) == 0 || word.rfind(prefix + "!=", 0) == 0) {
+            t.neighbour = true;
+            t.kind = k;
+            t.expected = word[prefix.size()] == '=';
+            t.values.push_back(word.substr(prefix.size() + (t.expected ? 1 : 2)));
+            if (t.values[0].empty()) Fail(s.where, "no value in " + word);
+            return t;
+        }
+    }
+    bool absent = false;
+    if (word[0] == '!' && word.back() == '?') absent = true, word = word.substr(1);
+    if (word.rfind("last:", 0) == 0) {
+        t.selector = 3;
+        word = word.substr(5);
+    } else if ((word[0] == '+' || word[0] == '-') && word.size() > 2 && word[1] >= '1' &&
+               word[1] <= '9' && word[2] == ':') {
+        t.selector = word[0] == '+' ? 1 : 2;
+        t.distance = word[1] - '0';
+        word = word.substr(3);
+    }
+    std::string name;
+    if (word.back() == '?') {
+        name = word.substr(0, word.size() - 1);
+        t.kind = absent ? 0 : 7;
+    } else {
+        if (absent) Fail(s.where, "bad term " + word);
+        const std::size_t eq = word.find('=');
+        if (eq == std::string::npos || eq == 0) Fail(s.where, "bad term " + word);
+        const bool differs = word[eq - 1] == '!';
+        name = word.substr(0, differs ? eq - 1 : eq);
+        std::string rest = word.substr(eq + 1);
+        for (std::size_t start = 0; start <= rest.size();) {
+            std::size_t comma = rest.find(',', start);
+            if (comma == std::string::npos) comma = rest.size();
+            if (comma == start) Fail(s.where, "empty value in " + word);
+            t.values.push_back(rest.substr(start, comma - start));
+            start = comma + 1;
+        }
+        if (t.values.size() > 63) Fail(s.where, "too many values in " + word);
+        t.kind = t.values.size() == 1 ? (differs ? 2 : 1) : (differs ? 6 : 4);
+    }
+    t.feature = je::NetFeatureIndex(name);
+    if (t.feature < 0) Fail(s.where, "unknown feature " + name);
+    return t;
+}
+
+bool IsPattern(const std::string& v) {
+    return v.size() >= 2 && v.front() == '"' && v.back() == '"';
+}
+
+// Bare values that become category codes.
+std::vector<std::string> CategoryWords(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (const std::string& w : words) {
+        if (w == "and" || w == "or" || w == "not") continue;
+        try {
+            SourceState dummy;
+            const Term t = ParseTerm(dummy, w);
+            if (t.neighbour || t.feature <= 1)
+                for (const std::string& v : t.values)
+                    if (!IsPattern(v)) out.push_back(v);
+        } catch (const CompileError&) {
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> CompileCondition(const SourceState& s,
+                                           const std::map<std::string, std::int16_t>& codes,
+                                           Bytes& pool) {
+    std::vector<std::string> words = s.condition;
+    bool negate = false;
+    if (words[0] == "not") negate = true, words.erase(words.begin());
+    if (words.empty() || words.size() % 2 == 0)
+        Fail(s.where, "a condition is terms joined by and/or");
+    std::vector<std::vector<std::uint8_t>> terms;
+    std::vector<bool> ors;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i % 2) {
+            if (words[i] != "and" && words[i] != "or")
+                Fail(s.where, "expected and/or: " + words[i]);
+            ors.push_back(words[i] == "or");
+            continue;
+        }
+        const Term t = ParseTerm(s, words[i]);
+        std::vector<std::uint8_t> node;
+        auto code_of = [&](const std::string& v) { return std::uint16_t(codes.at(v)); };
+        if (t.neighbour) {
+            node.push_back(std::uint8_t(0x80 | (t.expected ? 0x10 : 0) | t.kind));
+            const std::string& v = t.values[0];
+            if (IsPattern(v)) {
+                const std::string p = v.substr(1, v.size() - 2);
+                node.push_back(1);
+                node.push_back(std::uint8_t(std::min<std::size_t>(p.size(), 255)));
+                node.insert(node.end(), p.begin(), p.end());
+                node.push_back(0);
+            } else {
+                node.push_back(0);
+                node.push_back(std::uint8_t(code_of(v) >> 8));
+                node.push_back(std::uint8_t(code_of(v)));
+            }
+        } else {
+            const std::size_t record = pool.data.size();
+            if (record > 0xFFFF) Fail(s.where, "condition pool full");
+            pool.U8(std::uint32_t(t.kind));
+            pool.U8(t.values.empty() ? 0 : 4);
+            pool.U8(std::uint32_t(t.selector << 4 | t.distance));
+            pool.U8(std::uint32_t(t.feature >> 8));
+            pool.U8(std::uint32_t(t.feature & 0xFF));
+            if (!t.values.empty()) {
+                pool.U8(std::uint32_t(0x40 | t.values.size()));
+                for (const std::string& v : t.values) {
+                    if (!IsPattern(v) && t.feature <= 1) {
+                        pool.U8(0);
+                        pool.U8(code_of(v) >> 8);
+                        pool.U8(code_of(v) & 0xFF);
+                    } else {
+                        const std::string p = IsPattern(v) ? v.substr(1, v.size() - 2) : v;
+                        if (p.size() > 255) Fail(s.where, "value too long");
+                        pool.U8(1);
+                        pool.U8(std::uint32_t(p.size()));
+                        pool.Text(p);
+                    }
+                }
+            }
+            node = {0xC0, std::uint8_t(record >> 8), std::uint8_t(record)};
+        }
+        terms.push_back(std::move(node));
+    }
+    // Left-joined: the root joins everything before the last term with it.
+    std::vector<std::uint8_t> tree;
+    auto emit = [&](auto&& self, std::size_t last) -> void {
+        if (last == 0) {
+            tree.insert(tree.end(), terms[0].begin(), terms[0].end());
+            return;
+        }
+        const std::size_t at = tree.size();
+        tree.insert(tree.end(), {std::uint8_t(ors[last - 1] ? 0x50 : 0x40), 0, 0, 0, 0});
+        const std::size_t left = tree.size() - 0;
+        self(self, last - 1);
+        const std::size_t right = tree.size();
+        tree.insert(tree.end(), terms[last].begin(), terms[last].end());
+        tree[at + 1] = std::uint8_t(left >> 8), tree[at + 2] = std::uint8_t(left);
+        tree[at + 3] = std::uint8_t(right >> 8), tree[at + 4] = std::uint8_t(right);
+    };
+    emit(emit, terms.size() - 1);
+    if (negate) tree[0] |= 0x20;
+    return tree;
+}
+
 // Sources are UTF-8; the engine compares EUC-JP texts.
 std::string Euc(const std::string& utf8) {
     return WideToMultiByte(20932, Utf8ToUtf16(utf8, InvalidText::Strict));
@@ -172,17 +347,21 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
         if (n.states.empty()) throw CompileError("network " + n.name + " has no states");
         if (!starts.emplace(n.name, std::uint16_t(total)).second)
             throw CompileError("network " + n.name + " defined twice");
-        for (const SourceState& s : n.states)
+        for (const SourceState& s : n.states) {
             for (const std::string& a : s.arcs)
                 if (a[0] != '"' && codes.emplace(a, std::int16_t(categories.size())).second)
                     categories.push_back(a);
+            for (const std::string& a : CategoryWords(s.condition))
+                if (codes.emplace(a, std::int16_t(categories.size())).second) categories.push_back(a);
+        }
         total += n.states.size();
     }
     if (total + 1 > 0x7FFF) throw CompileError("too many states");
     if (categories.size() > 0x7FFF) throw CompileError("too many categories");
 
-    Bytes pool, states;
-    pool.U8(0);  // offset 0 stays unused
+    Bytes pool, states, conditions;
+    conditions.U8(0);  // offset 0 stays unused
+    pool.U8(0);        // offset 0 stays unused
     std::size_t base = 0;
     for (const SourceNetwork& n : nets) {
         std::map<std::string, std::uint16_t> local;
@@ -239,7 +418,15 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
             if (name_at > 0x7FFFFFFF) Fail(s.where, "text pool too large");
             states.U32(std::uint32_t(name_at));
             states.U16(std::uint32_t(target));
-            states.U16(0xFFFF);  // condition
+            std::int32_t condition = -1;
+            if (!s.condition.empty()) {
+                const std::size_t at = pool.data.size();
+                const std::vector<std::uint8_t> tree = CompileCondition(s, codes, conditions);
+                pool.data.insert(pool.data.end(), tree.begin(), tree.end());
+                condition = std::int32_t(at - name_at);
+                if (condition > 0x7FFF) Fail(s.where, "condition too far from its state");
+            }
+            states.U16(std::uint32_t(condition));
             states.U16(0xFFFF);
             states.U16(0xFFFF);
             states.U16(0xFFFF);
@@ -305,7 +492,7 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     out.Put32(68, std::uint32_t(nets.size()));
     Bytes empty;
     empty.U8(0);
-    place(empty, 72);  // condition pool
+    place(conditions, 72);
     place(empty, 80);  // register action texts
 
     Bytes kkr;
@@ -315,6 +502,83 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     kkr.Put32(32, je::kKkrHeaderSize);
     return {std::move(out.data), std::move(kkr.data)};
 }
+
+namespace {
+
+std::string ListValue(const je::ConnectionNetwork& net, bool is_text, std::string_view text,
+                      int code) {
+    if (is_text) return "\"" + std::string(text) + "\"";
+    return std::string(net.CategoryName(std::int16_t(code)));
+}
+
+std::string ListFeature(const je::ConnectionNetwork& net, std::string_view pool, std::size_t r) {
+    auto byte = [&](std::size_t at) {
+        return at < pool.size() ? static_cast<unsigned char>(pool[at]) : 0;
+    };
+    const int kind = byte(r) & 7;
+    const int item = byte(r + 2);
+    const int feature = byte(r + 3) << 8 | byte(r + 4);
+    const auto names = je::NetFeatureNames();
+    std::string out;
+    if (kind == 0) out += "!";
+    const int selector = (item >> 4) & 3;
+    if (selector == 3) out += "last:";
+    if (selector == 1 || selector == 2)
+        out += (selector == 1 ? "+" : "-") + std::to_string(item & 0x0F) + ":";
+    out += std::size_t(feature) < names.size() ? names[std::size_t(feature)] : "?";
+    if (kind == 0 || kind == 7) return out + "?";
+    out += (kind == 2 || kind == 6) ? "!=" : "=";
+    const int count = byte(r + 5) & 0x3F;
+    std::size_t p = r + 6;
+    for (int i = 0; i < count && p < pool.size(); ++i) {
+        if (i) out += ",";
+        if (byte(p) & 1) {
+            const std::size_t length = byte(p + 1);
+            const std::string text(pool.substr(std::min(p + 2, pool.size()), length));
+            out += feature <= 1 ? "\"" + text + "\"" : text;
+            p += 3 + length;
+        } else {
+            out += ListValue(net, false, {}, byte(p + 1) << 8 | byte(p + 2));
+            p += 3;
+        }
+    }
+    return out;
+}
+
+std::string ListCondition(const je::ConnectionNetwork& net, std::string_view tree, std::size_t at,
+                          int depth) {
+    auto byte = [&](std::size_t a) {
+        return a < tree.size() ? static_cast<unsigned char>(tree[a]) : 0;
+    };
+    const int first = byte(at);
+    if (depth > 64) return "?";
+    switch (first >> 6) {
+        case 1:
+            return ListCondition(net, tree, std::size_t(byte(at + 1) << 8 | byte(at + 2)),
+                                 depth + 1) +
+                   ((first & 0x10) ? " or " : " and ") +
+                   ListCondition(net, tree, std::size_t(byte(at + 3) << 8 | byte(at + 4)),
+                                 depth + 1);
+        case 2: {
+            const int kind = first & 0x0F;
+            if (kind > 3) return "?";
+            std::string out = std::string(kNeighbours[kind]) + ((first & 0x10) ? "=" : "!=");
+            if (byte(at + 1) & 1) {
+                const std::size_t end = tree.find('\0', at + 3);
+                return out + ListValue(net, true,
+                                       tree.substr(std::min(at + 3, tree.size()), end - at - 3), 0);
+            }
+            return out + ListValue(net, false, {}, byte(at + 2) << 8 | byte(at + 3));
+        }
+        case 3:
+            return ListFeature(net, net.ConditionPool(),
+                               std::size_t(byte(at + 1) << 8 | byte(at + 2)));
+        default:
+            return "?";
+    }
+}
+
+}  // namespace
 
 std::string ListNetworks(const je::ConnectionNetwork& net) {
     std::ostringstream out;
@@ -356,6 +620,13 @@ std::string ListNetworks(const je::ConnectionNetwork& net) {
         if ((s.cut & 0x0F) == 1) out << " cut=all";
         if ((s.cut & 0x0F) == 2) out << " cut=" << (s.cut >> 4);
         if ((s.cut & 0x0F) == 3) out << " stop";
+        if (s.condition != -1) {
+            const std::string_view texts = net.StateTexts(std::uint16_t(i));
+            const std::string_view tree =
+                texts.substr(std::min<std::size_t>(std::uint16_t(s.condition), texts.size()));
+            out << " if " << ((!tree.empty() && (tree[0] & 0x20)) ? "not " : "")
+                << ListCondition(net, tree, 0, 0);
+        }
         if (s.successor >= 0) out << " -> " << name_of(s.successor);
         out << "\n";
     }

@@ -66,8 +66,8 @@ TEST(NetworkCompiler, ListingCompilesBackToTheSameFile) {
         "| c push sub stop -> d\n"
         "  d pop\n"
         "network sub\n"
-        "  e jump cut=2\n"
-        "  f pop\n";
+        "  e jump cut=2 if not pos=noun,\"x*\" or -1:sw!=\"a\" and next.pos!=verb -> f\n"
+        "  f pop if last:number? and !gender?\n";
     const CompiledFiles first = Compile({{"a.net", source}});
     const std::string listing = ListNetworks(ConnectionNetwork::Parse(first.jcnet));
     EXPECT_EQ(Compile({{"listing", listing}}).jcnet, first.jcnet) << listing;
@@ -243,6 +243,73 @@ TEST(NetworkInterpreter, AcceptedPaths) {
         const RunResult run = RunNet(net, "n", c.words);
         EXPECT_EQ(run.result, c.result) << c.what;
         EXPECT_EQ(run.paths, c.paths) << c.what;
+    }
+}
+
+// A state "c" with a condition, tested at the second word of "a/noun b/verb c/particle".
+TEST(StateConditions, Terms) {
+    const struct {
+        const char* condition;
+        bool holds;
+    } cases[] = {
+        {"pos=verb", true},
+        {"pos!=verb", false},
+        {"sw=\"b\"", true},
+        {"pos=noun,verb", true},
+        {"pos!=noun,particle", true},
+        {"-1:pos=noun", true},
+        {"+1:sw=\"c*\"", true},
+        {"+1:sw?", true},
+        {"+2:sw?", false},
+        {"!+1:sw?", false},
+        {"-5:sw?", false},
+        {"last:pos=particle", true},
+        {"next.pos=particle", true},
+        {"next.pos=noun", false},
+        {"prev.sw=\"a\"", true},
+        {"prev.sw!=\"a\"", false},
+        {"next.sw!=\"z\"", true},
+        {"not pos=verb", false},
+        {"pos=noun or sw=\"b\"", true},
+        {"pos=noun and sw=\"b\"", false},
+        {"not pos=noun and sw=\"b\"", true},
+        {"pos=verb and prev.pos=noun or pos=noun", true},
+        {"number=\"sg\"", false},
+    };
+    NetRunRequest off;
+    off.condition_mode = 1;
+    for (const auto& c : cases) {
+        const ConnectionNetwork net =
+            Load(std::string("network n\n  a pos noun t\n  c jump if ") + c.condition +
+                 "\n  b pos verb particle t -> b\n| e pop\n");
+        EXPECT_EQ(RunNet(net, "n", "a/noun b/verb c/particle").result, c.holds ? 1 : 0)
+            << c.condition;
+        EXPECT_EQ(RunNet(net, "n", "a/noun b/verb c/particle", off).result, 1) << c.condition;
+    }
+}
+
+TEST(StateConditions, FeatureTestsAreRememberedPerPosition) {
+    // Three alternatives test the same feature at the same position; the
+    // test runs once and the cache answers the rest.
+    const ConnectionNetwork net = Load(
+        "network n\n  a jump -> c\n| b jump -> c\n| d jump -> c\n  c jump if pos=noun\n  w pos "
+        "noun t\n  e pop\n");
+    NetInterpreter interpreter(net);
+    interpreter.SetBuilder([](auto) { return -2; });
+    NetRunRequest request;
+    request.network = "n";
+    const auto words = Words("x/noun");
+    EXPECT_EQ(interpreter.net_run(request, words), 3);
+    EXPECT_EQ(interpreter.Conditions().Evaluations(), 1);
+}
+
+TEST(NetworkCompiler, RefusesBadConditions) {
+    for (const char* condition :
+         {"", "pos=", "pos=noun and", "color=red", "pos=noun xor sw=\"a\"", "!pos=noun"}) {
+        EXPECT_THROW(Compile({{"t.net", std::string("network n\n  a jump if ") + condition +
+                                            "\n  e pop\n"}}),
+                     CompileError)
+            << condition;
     }
 }
 
