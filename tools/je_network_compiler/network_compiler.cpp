@@ -352,7 +352,8 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
                 if (a[0] != '"' && codes.emplace(a, std::int16_t(categories.size())).second)
                     categories.push_back(a);
             for (const std::string& a : CategoryWords(s.condition))
-                if (codes.emplace(a, std::int16_t(categories.size())).second) categories.push_back(a);
+                if (codes.emplace(a, std::int16_t(categories.size())).second)
+                    categories.push_back(a);
         }
         total += n.states.size();
     }
