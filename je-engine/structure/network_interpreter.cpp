@@ -187,6 +187,8 @@ int NetInterpreter::Interpret(const NetRunRequest& request, std::span<const NetW
         pel_[i] = words[i].pos == kPel;
     }
     conditions_.Reset(words, sw_codes_, pos_codes_, end_);
+    conditions_.AttachVariables(&variables_, &cfg_.scope);
+    variables_.ResetRun();
     const auto start = net_.StartState(request.network);
     if (!start || words.empty()) return -1;
     cfg_.state = *start;
@@ -250,7 +252,8 @@ int NetInterpreter::Interpret(const NetRunRequest& request, std::span<const NetW
                     cfg_.pop < kPopDepth - 2 && Append(cfg_.state)) {
                     popstk_[std::size_t(++cfg_.pop)] = {
                         cfg_.state, std::int16_t(s.alternative != 0 ? int(btstk_.size()) - 1 : -1),
-                        cfg_.cur};
+                        cfg_.cur, cfg_.scope.head};
+                    cfg_.scope.head = -1;  // a new scope for the sub-network
                     go = s.target;
                     step = Step::kGo;
                 }
@@ -287,6 +290,7 @@ int NetInterpreter::Interpret(const NetRunRequest& request, std::span<const NetW
                             break;
                     }
                     --cfg_.pop;
+                    cfg_.scope.head = e.lvar_head;
                     go = push.successor;
                     step = Step::kGo;
                     break;

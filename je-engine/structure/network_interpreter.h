@@ -89,11 +89,13 @@ class NetInterpreter {
         std::int16_t snap = 0;
         std::int16_t path = -1;
         std::uint8_t open = 1;
+        LvarScope scope;
     };
     struct PopEntry {
         std::uint16_t push_state = 0;
         std::int16_t choice = -1;
         std::int16_t position = 0;
+        std::int16_t lvar_head = -1;
     };
     struct PushFail {
         std::int16_t position;
@@ -119,6 +121,7 @@ class NetInterpreter {
 
     const ConnectionNetwork& net_;
     StateConditions conditions_{net_};
+    LocalVariables variables_;
     Builder builder_;
     Condition condition_;
     std::function<void()> poll_abort_;

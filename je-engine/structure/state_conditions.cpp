@@ -96,6 +96,12 @@ bool StateConditions::EvalNode(std::string_view tree, std::size_t at, int positi
 // speech (0, 2) or surface (1, 3).
 bool StateConditions::EvalTerm(std::string_view tree, std::size_t at, int position) {
     const int kind = Byte(tree, at) & 0x0F;
+    if (kind == 11 || kind == 12) {
+        std::string_view text;
+        if (!variables_ || !scope_ || !TextAt(tree, at + 1, text)) return false;
+        return kind == 11 ? variables_->lvar_bind_position(text, position, *scope_)
+                          : variables_->lvar_string_command(text, *scope_);
+    }
     if (kind > 3) return false;
     const int flags = Byte(tree, at + 1);
     if (flags < 0) return false;

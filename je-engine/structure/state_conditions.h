@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/structure/local_variables.h"
+
 namespace je {
 
 class ConnectionNetwork;
@@ -31,6 +33,11 @@ class StateConditions {
     // A new run over a word list (category codes per word); empties the cache.
     void Reset(std::span<const NetWord> words, std::span<const std::int16_t> sw_codes,
                std::span<const std::int16_t> pos_codes, int end);
+    // The variables that terms of kinds 11 and 12 bind, with the current scope.
+    void AttachVariables(LocalVariables* variables, LvarScope* scope) {
+        variables_ = variables;
+        scope_ = scope;
+    }
     // The condition of a state at a position; a malformed condition is false.
     bool cond_eval_state(std::uint16_t state, int position);
     // Feature tests evaluated, not answered from the cache.
@@ -56,6 +63,8 @@ class StateConditions {
     std::vector<std::int32_t> heads_;
     std::vector<CacheRecord> records_;
     long evaluations_ = 0;
+    LocalVariables* variables_ = nullptr;
+    LvarScope* scope_ = nullptr;
 };
 
 }  // namespace je

@@ -168,12 +168,45 @@ struct Term {
     int selector = 0, distance = 0;
     int feature = 0;
     std::vector<std::string> values;
+    std::string command;  // the text of a variable command (kinds 11, 12)
 };
+
+bool IsPattern(const std::string& v) {
+    return v.size() >= 2 && v.front() == '"' && v.back() == '"';
+}
 
 const char* const kNeighbours[] = {"next.pos", "next.sw", "prev.pos", "prev.sw"};
 
 Term ParseTerm(const SourceState& s, std::string word) {
     Term t;
+    // let:a:NAME, let:b:NAME bind the position; str:L:NAME="value" (L one of
+    // a-d) sets a string; str:e:X~Y matches X against the pattern Y.
+    if (word.rfind("let:", 0) == 0 || word.rfind("str:", 0) == 0) {
+        const bool let = word[0] == 'l';
+        if (word.size() < 7 || word[5] != ':') Fail(s.where, "bad variable command " + word);
+        const char letter = word[4];
+        std::string rest = word.substr(6);
+        t.kind = let ? 11 : 12;
+        t.feature = -2;
+        if (let) {
+            if ((letter != 'a' && letter != 'b') || rest.size() > 30)
+                Fail(s.where, "bad binding " + word);
+            t.command = std::string(1, letter) + rest + ";";
+        } else if (letter == 'e') {
+            const std::size_t tilde = rest.find('~');
+            if (tilde == std::string::npos) Fail(s.where, "str:e needs X~Y: " + word);
+            t.command = "e" + rest.substr(0, tilde) + ";" + rest.substr(tilde + 1);
+        } else {
+            const std::size_t eq = rest.find('=');
+            if (letter < 'a' || letter > 'd' || eq == std::string::npos || eq == 0 || eq > 30)
+                Fail(s.where, "bad string command " + word);
+            const std::string value = rest.substr(eq + 1);
+            if (!IsPattern(value) || value.size() < 3 || value.size() - 2 > je::kVariableValueMax)
+                Fail(s.where, "a string value is 1 to 39 characters in quotes: " + word);
+            t.command = std::string(1, letter) + rest.substr(0, eq) + ";" + value;
+        }
+        return t;
+    }
     for (int k = 0; k < 4; ++k) {
         const std::string prefix = kNeighbours[k];
         if (word.rfind(prefix + "=", 0) == 0 || word.rfind(prefix + "!=", 0) == 0) {
@@ -222,10 +255,6 @@ Term ParseTerm(const SourceState& s, std::string word) {
     return t;
 }
 
-bool IsPattern(const std::string& v) {
-    return v.size() >= 2 && v.front() == '"' && v.back() == '"';
-}
-
 // Bare values that become category codes.
 std::vector<std::string> CategoryWords(const std::vector<std::string>& words) {
     std::vector<std::string> out;
@@ -263,7 +292,11 @@ std::vector<std::uint8_t> CompileCondition(const SourceState& s,
         const Term t = ParseTerm(s, words[i]);
         std::vector<std::uint8_t> node;
         auto code_of = [&](const std::string& v) { return std::uint16_t(codes.at(v)); };
-        if (t.neighbour) {
+        if (!t.command.empty()) {
+            node.push_back(std::uint8_t(0x90 | t.kind));
+            node.insert(node.end(), t.command.begin(), t.command.end());
+            node.push_back(0);
+        } else if (t.neighbour) {
             node.push_back(std::uint8_t(0x80 | (t.expected ? 0x10 : 0) | t.kind));
             const std::string& v = t.values[0];
             if (IsPattern(v)) {
@@ -562,6 +595,17 @@ std::string ListCondition(const je::ConnectionNetwork& net, std::string_view tre
                                  depth + 1);
         case 2: {
             const int kind = first & 0x0F;
+            if (kind == 11 || kind == 12) {
+                const std::size_t from = std::min(at + 1, tree.size());
+                const std::size_t end = std::min(tree.find('\0', from), tree.size());
+                const std::string text(tree.substr(from, end - from));
+                const std::size_t semi = text.find(';');
+                if (text.empty() || semi == std::string::npos) return "?";
+                const std::string name = text.substr(1, semi - 1), rest = text.substr(semi + 1);
+                if (kind == 11) return "let:" + text.substr(0, 1) + ":" + name;
+                if (text[0] == 'e') return "str:e:" + name + "~" + rest;
+                return "str:" + text.substr(0, 1) + ":" + name + "=" + rest;
+            }
             if (kind > 3) return "?";
             std::string out = std::string(kNeighbours[kind]) + ((first & 0x10) ? "=" : "!=");
             if (byte(at + 1) & 1) {

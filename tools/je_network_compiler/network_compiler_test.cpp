@@ -303,9 +303,47 @@ TEST(StateConditions, FeatureTestsAreRememberedPerPosition) {
     EXPECT_EQ(interpreter.Conditions().Evaluations(), 1);
 }
 
+TEST(LocalVariables, FollowTheSearch) {
+    const struct {
+        const char* what;
+        const char* source;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"a string made on an abandoned branch is gone after the backtrack",
+         "network n\n  a jump if str:b:v=\"x\" -> c\n| b jump -> c\n  c jump if str:e:v~\"x*\"\n  "
+         "w pos noun t\n"
+         "  e pop\n",
+         {"a c w e"}},
+        {"a name bound twice in one scope is refused",
+         "network n\n  a jump if let:b:p and let:b:p\n  w pos noun t\n  e pop\n",
+         {}},
+        {"a sub-network has a scope of its own",
+         "network n\n  a jump if let:b:p\n  q push sub\n  w pos noun t\n  e pop\nnetwork sub\n"
+         "  s jump if let:b:p\n  r pop\n",
+         {"a q s r w e"}},
+        {"the caller's variable is back after the return",
+         "network n\n  a jump if str:b:v=\"x\"\n  q push sub\n  c jump if str:e:v~\"x\"\n  w pos "
+         "noun t\n"
+         "  e pop\nnetwork sub\n  s jump if str:b:v=\"y\" and str:e:v~\"y\"\n  r pop\n",
+         {"a q s r c w e"}},
+        {"run-wide strings outlive the branch that made them",
+         "network n\n  a jump if str:a:g=\"x\" -> c\n| b jump -> c\n  c jump if str:e:g~\"x\"\n  w "
+         "pos noun t\n"
+         "  e pop\n",
+         {"a c w e", "b c w e"}},
+    };
+    for (const auto& c : cases) {
+        const ConnectionNetwork net = Load(c.source);
+        EXPECT_EQ(RunNet(net, "n", "x/noun").paths, c.paths) << c.what;
+        EXPECT_EQ(Compile({{"l", ListNetworks(net)}}).jcnet, Compile({{"s", c.source}}).jcnet)
+            << c.what;
+    }
+}
+
 TEST(NetworkCompiler, RefusesBadConditions) {
     for (const char* condition :
-         {"", "pos=", "pos=noun and", "color=red", "pos=noun xor sw=\"a\"", "!pos=noun"}) {
+         {"", "pos=", "pos=noun and", "color=red", "pos=noun xor sw=\"a\"", "!pos=noun", "let:c:x",
+          "str:a:v=\"0123456789012345678901234567890123456789\"", "str:a:v=\"\"", "str:e:v"}) {
         EXPECT_THROW(Compile({{"t.net", std::string("network n\n  a jump if ") + condition +
                                             "\n  e pop\n"}}),
                      CompileError)
