@@ -22,6 +22,9 @@ constexpr std::array<const char*, 68> kFeatureNames = {
     "type",    "digstr",  "del_ga.d5k", "na",         "neg"};
 
 constexpr int kMaxDepth = 64;  // a deeper tree is malformed (or cyclic)
+// Nodes one condition may visit: a damaged tree can share subtrees so that a
+// walk of bounded depth still takes exponential time.
+constexpr int kMaxNodes = 4096;
 
 int Byte(std::string_view s, std::size_t at) {
     return at < s.size() ? static_cast<unsigned char>(s[at]) : -1;
@@ -67,12 +70,13 @@ bool StateConditions::cond_eval_state(std::uint16_t state, int position) {
     if (std::size_t(std::uint16_t(s.condition)) >= texts.size()) return false;
     const std::string_view tree = texts.substr(std::uint16_t(s.condition));
     const bool negate = Byte(tree, 0) & 0x20;
+    nodes_left_ = kMaxNodes;
     return EvalNode(tree, 0, position, 0) != negate;
 }
 
 bool StateConditions::EvalNode(std::string_view tree, std::size_t at, int position, int depth) {
     const int first = Byte(tree, at);
-    if (first < 0 || depth > kMaxDepth) return false;
+    if (first < 0 || depth > kMaxDepth || --nodes_left_ < 0) return false;
     switch (first >> 6) {
         case 1: {
             const int left = Be16(tree, at + 1), right = Be16(tree, at + 3);

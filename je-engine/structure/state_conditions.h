@@ -63,6 +63,7 @@ class StateConditions {
     std::vector<std::int32_t> heads_;
     std::vector<CacheRecord> records_;
     long evaluations_ = 0;
+    int nodes_left_ = 0;
     LocalVariables* variables_ = nullptr;
     LvarScope* scope_ = nullptr;
 };

@@ -152,6 +152,36 @@ TEST(ConnectionNetworkFile, RejectsDamagedFiles) {
     }
 }
 
+// Every byte of a compiled file changed in turn: the loader refuses the
+// file or the interpreter runs it inside its tables and limits.
+TEST(ConnectionNetworkFile, DamagedBytesNeverLeaveTheTables) {
+    const std::vector<std::uint8_t> good =
+        Compile({{"t.net",
+                  "network n\n  a pos noun \"x*\" t if -1:pos=noun,verb or next.sw!=\"a\"\n| b "
+                  "push m -> c\n"
+                  "  c jump if str:b:v=\"q\" and str:e:v~\"q\"\n  d pop\nnetwork m\n  e surf \"x\" "
+                  "t cut=all\n"
+                  "  f pop\n"}})
+            .jcnet;
+    const auto words = Words("x/noun y/verb x/PEL");
+    for (std::size_t at = je::kCnetHeaderSize; at < good.size(); ++at) {
+        for (const std::uint8_t value : {0x00, 0x7F, 0xFF}) {
+            std::vector<std::uint8_t> bad = good;
+            bad[at] = value;
+            try {
+                const ConnectionNetwork net = ConnectionNetwork::Parse(bad);
+                NetInterpreter interpreter(net);
+                interpreter.SetLimitMode(1);
+                NetRunRequest request;
+                request.network = "n";
+                interpreter.net_run(request, words);
+                ASSERT_LE(interpreter.RunTries(), je::kRunTryLimit + 1) << at;
+            } catch (const je::CnetFormatError&) {
+            }
+        }
+    }
+}
+
 TEST(ConnectionNetworkFile, ProgramNamesReadByTheirFirstCountByte) {
     // 300 names declared: only 300 modulo 256 = 44 are seen.
     std::vector<std::uint8_t> kkr(je::kKkrHeaderSize + 300 * je::kKkrNameSize + 4, 0);
