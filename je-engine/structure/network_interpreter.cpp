@@ -153,7 +153,8 @@ bool NetInterpreter::WordTest(const NetState& s) {
     for (const NetArcItem& item : net_.Arcs(cfg_.state)) {
         if (!item.is_text) {
             if (item.code == code) return true;
-        } else if (!(!item.pattern.empty() && IsAsciiLetter(item.pattern[0]) && item.pattern[0] != text[0]) &&
+        } else if (!(!item.pattern.empty() && IsAsciiLetter(item.pattern[0]) &&
+                     item.pattern[0] != text[0]) &&
                    WildcardMatches(text, item.pattern)) {
             return true;
         }
