@@ -21,13 +21,53 @@ int NetInterpreter::net_run(const NetRunRequest& request, std::span<const NetWor
     if (!request.segment) {
         furthest_ = 0;
         partial_ = false;
-    } else if (request.partial_mode == 1) {
-        return 0;
+    } else {
+        chosen_score_ = 0;
+        if (request.partial_mode == 1) return 0;
     }
     in_search_ = true;
-    const int result = Interpret(request, words);
+    slot_count_ = -1;
+    for (PathSlot& slot : slots_) slot.score = -1;
+    int result = Interpret(request, words);
+    if (request.segment && result <= 0 && slot_count_ >= 0) {
+        // The segmentations collected but not yet built, best first.
+        result = -1;
+        for (int built; (built = BuildBestSlot()) != kNoSlot;) {
+            result = 0;
+            if ((request.first_only && built == -2) || result_stop_) {
+                result = 1;
+                break;
+            }
+        }
+    }
     in_search_ = false;
     return result;
+}
+
+void NetInterpreter::StoreSlot(int slot) {
+    slots_[std::size_t(slot)].score = cfg_.cur;
+    slots_[std::size_t(slot)].path.assign(path_.begin(), path_.begin() + cfg_.path + 1);
+}
+
+int NetInterpreter::BuildBestSlot() {
+    int best = -1;
+    for (int i = 0; i < kPathSlots; ++i)
+        if (slots_[std::size_t(i)].score >= 0 &&
+            (best < 0 || slots_[std::size_t(i)].score > slots_[std::size_t(best)].score))
+            best = i;
+    if (best < 0) return kNoSlot;
+    PathSlot& slot = slots_[std::size_t(best)];
+    std::vector<std::uint16_t> path = slot.path;
+    path.push_back(kPathEnd);
+    in_search_ = false;
+    const int built = builder_ ? builder_(path) : -2;
+    in_search_ = true;
+    if (built == -2) {
+        ++accepted_;
+        chosen_score_ = slot.score;
+    }
+    slot.score = -1;
+    return built;
 }
 
 bool NetInterpreter::SaveChoice() {
@@ -297,6 +337,32 @@ int NetInterpreter::Interpret(const NetRunRequest& request, std::span<const NetW
                     break;
                 }
                 RecordSuccess(*start, 0);
+                if (request.segment && request.network != "autoseg2" &&
+                    request.network != "autoseg3") {
+                    // Collect up to five segmentations, then build them best first.
+                    const int k = slot_count_ + 1;
+                    slot_count_ = k;
+                    if (k <= 3) {
+                        StoreSlot(k);
+                        break;
+                    }
+                    if (k >= 5) return 0;
+                    StoreSlot(4);
+                    const std::vector<std::uint16_t> last = slots_[4].path;
+                    int last_built = kNoSlot;
+                    for (int i = 0; i < kPathSlots; ++i) {
+                        const bool is_last = slots_[4].score >= 0;
+                        const int built = BuildBestSlot();
+                        if (built == kNoSlot) return -1;
+                        if (is_last && slots_[4].score < 0) last_built = built;
+                        if ((request.first_only && built == -2) || result_stop_) return accepted_;
+                    }
+                    std::copy(last.begin(), last.end(), path_.begin());
+                    if (last_built >= 0)
+                        while (!btstk_.empty() && btstk_.back().path > last_built)
+                            btstk_.pop_back();
+                    break;
+                }
                 const bool at_end = cfg_.cur >= end_;
                 if (!request.segment && !at_end) {
                     if (request.partial_mode == -1) partial_ = true;
@@ -310,7 +376,7 @@ int NetInterpreter::Interpret(const NetRunRequest& request, std::span<const NetW
                 in_search_ = true;
                 if (built == -2) {
                     ++accepted_;
-                    furthest_ = cfg_.cur;
+                    (request.segment ? chosen_score_ : furthest_) = cfg_.cur;
                 }
                 if ((request.first_only && built == -2) || result_stop_) return accepted_;
                 if (built >= 0)

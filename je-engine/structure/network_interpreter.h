@@ -75,6 +75,8 @@ class NetInterpreter {
     int net_limit_state() const;
 
     int Furthest() const { return furthest_; }
+    // The score (end position) of the path built in a segmentation run.
+    int ChosenScore() const { return chosen_score_; }
     bool PartialResult() const { return partial_; }
     bool InSearch() const { return in_search_; }
     void StopResults() { result_stop_ = true; }
@@ -106,6 +108,16 @@ class NetInterpreter {
         std::uint16_t state;
     };
     enum class Step { kGo, kFail, kReturn };
+    struct PathSlot {
+        std::int32_t score = -1;
+        std::vector<std::uint16_t> path;
+    };
+    static constexpr int kPathSlots = 5;
+    static constexpr int kNoSlot = -100;
+    // Builds the best filled slot and empties it: the builder's result, or
+    // kNoSlot when every slot is empty.
+    int BuildBestSlot();
+    void StoreSlot(int slot);
 
     int Interpret(const NetRunRequest& request, std::span<const NetWord> words);
     bool SaveChoice();
@@ -140,6 +152,9 @@ class NetInterpreter {
     std::vector<bool> pel_;
     std::span<const NetWord> words_;
     int end_ = 0;
+    std::array<PathSlot, kPathSlots> slots_;
+    int slot_count_ = -1;
+    int chosen_score_ = 0;
     int accepted_ = 0;
     int furthest_ = 0;
     long run_tries_ = 0;

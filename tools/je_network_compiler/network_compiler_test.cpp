@@ -401,6 +401,26 @@ TEST(NetworkInterpreter, StartAndStopRules) {
     EXPECT_EQ(RunNet(net, "n", "w/noun", segment).result, 0);
 }
 
+TEST(NetworkInterpreter, SegmentationBuildsBestFirst) {
+    // Three segmentations of "a b c" end after one, two and three words.
+    const ConnectionNetwork net = Load(
+        "network autoseg\n  w pos noun t\n  m jump -> w\n| e pop\nnetwork autoseg2\n  x jump -> "
+        "m2\n"
+        "  m2 pos noun t -> m2\n| f pop\n");
+    NetRunRequest segment;
+    segment.segment = true;
+    const RunResult run = RunNet(net, "autoseg", "a/noun b/noun c/noun", segment);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.paths, (std::vector<std::string>{"w m w m w e", "w m w e", "w e"}));
+    segment.first_only = true;
+    EXPECT_EQ(RunNet(net, "autoseg", "a/noun b/noun c/noun", segment).paths,
+              (std::vector<std::string>{"w m w m w e"}));
+    // autoseg2 builds each path as it is found, at any position.
+    segment.first_only = false;
+    EXPECT_EQ(RunNet(net, "autoseg2", "a/noun b/noun", segment).paths,
+              (std::vector<std::string>{"x m2 m2 f", "x m2 f", "x f"}));
+}
+
 TEST(NetworkInterpreter, FailedPushIsNotRetriedAtThatPosition) {
     // Both alternatives reach the push p at position 0; np fails there, so
     // the second push is refused by the push-fail table without a try.
