@@ -1,7 +1,10 @@
 #include "tools/je_network_compiler/network_compiler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -180,6 +183,38 @@ TEST(ConnectionNetworkFile, DamagedBytesNeverLeaveTheTables) {
             }
         }
     }
+}
+
+TEST(ConnectionNetworkFile, LoadsBothFilesFromTheDataDirectories) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zt-cnet-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::setenv("JEPATH", dir.c_str(), 1), 0);
+    const CompiledFiles files = Compile({{"t.net", "network n\n  a pop\n"}});
+    auto write = [&](const char* name, std::vector<std::uint8_t> bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    je::ConnectionNetworkFiles loaded;
+    EXPECT_EQ(loaded.load_cnet_dic(), -1) << "no files";
+    std::vector<std::uint8_t> seven = files.jcnet;
+    seven[20] = 7;
+    write("jcnet.dic", seven);
+    write("jkkr.dic", files.jkkr);
+    EXPECT_EQ(loaded.load_cnet_dic(), -1) << "section count 7";
+    EXPECT_EQ(loaded.Network(), nullptr);
+    write("jcnet.dic", files.jcnet);
+    std::filesystem::remove(dir / "jkkr.dic");
+    EXPECT_EQ(loaded.load_cnet_dic(), -1) << "no jkkr.dic";
+    EXPECT_NE(loaded.Network(), nullptr) << "the network stays until unloading";
+    write("jkkr.dic", files.jkkr);
+    EXPECT_EQ(loaded.load_cnet_dic(), 0);
+    ASSERT_NE(loaded.Programs(), nullptr);
+    EXPECT_EQ(loaded.Programs()->Size(), 0u);
+    loaded.unload_cnet_dic();
+    EXPECT_EQ(loaded.Network(), nullptr);
+    ::unsetenv("JEPATH");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ConnectionNetworkFile, ProgramNamesReadByTheirFirstCountByte) {
