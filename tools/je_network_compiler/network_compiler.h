@@ -1,0 +1,42 @@
+// The compiler of the network source language into jcnet.dic and jkkr.dic,
+// and the listing that prints a compiled network file back as source.
+//
+// Source, one statement a line ('#' starts a comment):
+//   network NAME
+//   [|] STATE KIND ARG... [t] [cut=all | cut=N | stop] [-> STATE]
+// KIND is "pos" or "surf" (arcs: bare category names or "quoted" wildcard
+// patterns), "jump", "push NETWORK" or "pop". A line that begins with '|' is
+// a further alternative of the choice the line above it belongs to. "t"
+// consumes the tested word. Without "->" a state goes on to the first state
+// after its choice. Category codes number the bare names in order of first
+// use.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/structure/connection_networks.h"
+
+namespace je_network_compiler {
+
+class CompileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct CompiledFiles {
+    std::vector<std::uint8_t> jcnet;
+    std::vector<std::uint8_t> jkkr;
+};
+
+// Sources are compiled together, so that a push may name a network of
+// another source. Throws CompileError with "name:line: what".
+CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources);
+
+// The networks of a loaded file in source form.
+std::string ListNetworks(const je::ConnectionNetwork& net);
+
+}  // namespace je_network_compiler
