@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/api/dictionary_show.h"
 #include "je-engine/api/engine_data.h"
 #include "je-engine/api/engine_lists.h"
 #include "je-engine/api/entry_words.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/session.h"
+#include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
@@ -21,6 +23,7 @@
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/entries/entry_operations.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
@@ -165,7 +168,6 @@ int jemt_kani_chikan(int, const char*, const char*, const char*, char*** out) {
 
 // ---- Dictionary lookup and editing ----
 
-int jemt_dic_show_ex(const char*, void** out) { return not_built(out); }
 namespace {
 
 constexpr std::size_t kWordArgumentSize = 256;
@@ -192,7 +194,38 @@ std::string registration_properties(char** properties) {
     return text;
 }
 
+// The record arrays of the lookup exports, valid until the next call.
+DelimitedLists& ResultLists() {
+    static DelimitedLists lists;
+    return lists;
+}
+
 }  // namespace
+
+int jemt_dic_show_ex(const char* word, void** out) {
+    if (out) *out = nullptr;
+    return run_export(1, [&]() -> std::int32_t {
+        std::string entry;
+        if (normalize_entry_word(kHeadword, true, word, entry, kWordArgumentSize) != 0) {
+            error_unless_recorded(kErrorBadSourceWord);
+            return 1;
+        }
+        if (!entry_word_encode(entry)) {
+            engine_error_set(kErrorBadSourceWord);
+            return 1;
+        }
+        if (tem_refresh_changed() != 0) return -1;
+        if (pri_dic_op(4, "", "") != 0 || mask_dic_op("", "", "", 6) != 0) return -2;
+        const std::string text = output_string_code(DictionaryShowText(entry));
+        const ShowRecord* records = nullptr;
+        if (ResultLists().show_list_to_records(text.c_str(), &records) != 0) {
+            engine_error_set(ResultLists().LastError());
+            return 1;
+        }
+        if (out) *out = const_cast<ShowRecord*>(records);
+        return 0;
+    });
+}
 
 int jemt_dic_add(const char* sourceWord, const char* sourcePos, const char* targetWord,
                  const char* targetPos, char** properties) {

@@ -14,6 +14,7 @@
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/rules/reading_code.h"
 #include "je-engine/tm/tm1_memory.h"
@@ -809,4 +810,22 @@ TEST_F(EngineLibrary, RegistrationThroughTheExports) {
     EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 1), 0);
     EXPECT_STREQ(out, "eat");
     EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 2), 1);
+}
+
+// The lookup of a word: headers of the words it analyses to, each with the
+// target words of its entries.
+TEST_F(EngineLibrary, LookupThroughTheExports) {
+    UserDictionary(home_.Dir("data"));
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string school = "\xB3\xD8\xB9\xBB";  // 学校
+    void* out = reinterpret_cast<void*>(1);
+    using Show = int(const char*, void**);
+    ASSERT_EQ(call<Show>("jemt_dic_show_ex", school.c_str(), &out), 0);
+    ASSERT_NE(out, nullptr);
+    for (auto* r = static_cast<const je::ShowRecord*>(out); r->field1; ++r) {
+        std::printf("[%s][%s][%s][%d][%d][%s][%s][%s]\n", r->field1, r->field2, r->field3,
+                    r->starred, r->hashMarked, r->field6, r->field7, r->field8);
+        for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+            std::printf("   %s %s\n", p->first, p->second);
+    }
 }
