@@ -2,7 +2,10 @@
 // loads it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -812,20 +815,53 @@ TEST_F(EngineLibrary, RegistrationThroughTheExports) {
     EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 2), 1);
 }
 
-// The lookup of a word: headers of the words it analyses to, each with the
-// target words of its entries.
+// The lookup of a word: one header per headword with its target words; a
+// registration made by another process shows at the next lookup.
 TEST_F(EngineLibrary, LookupThroughTheExports) {
     UserDictionary(home_.Dir("data"));
     ASSERT_EQ(Initialize(0), 0);
-    const std::string school = "\xB3\xD8\xB9\xBB";  // 学校
-    void* out = reinterpret_cast<void*>(1);
     using Show = int(const char*, void**);
-    ASSERT_EQ(call<Show>("jemt_dic_show_ex", school.c_str(), &out), 0);
-    ASSERT_NE(out, nullptr);
-    for (auto* r = static_cast<const je::ShowRecord*>(out); r->field1; ++r) {
-        std::printf("[%s][%s][%s][%d][%d][%s][%s][%s]\n", r->field1, r->field2, r->field3,
-                    r->starred, r->hashMarked, r->field6, r->field7, r->field8);
-        for (auto* p = r->pairs; p && p->first && *p->first; ++p)
-            std::printf("   %s %s\n", p->first, p->second);
+    struct Header {
+        std::string key, pos, form, name;
+        std::vector<std::string> words;
+        bool operator==(const Header&) const = default;
+    };
+    auto show = [&](const std::string& word) {
+        std::vector<Header> headers;
+        void* out = reinterpret_cast<void*>(1);
+        EXPECT_EQ(call<Show>("jemt_dic_show_ex", word.c_str(), &out), 0);
+        for (auto* r = static_cast<const je::ShowRecord*>(out); r && r->field1; ++r) {
+            Header header{r->field1, r->field2, r->field6, r->field7, {}};
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+                header.words.emplace_back(p->first);
+            headers.push_back(std::move(header));
+        }
+        return headers;
+    };
+    const std::string school = "\xB3\xD8\xB9\xBB";    // 学校
+    const std::string noun = "\xCC\xBE";              // 名
+    const std::string nounName = "\xCC\xBE\xBB\xEC";  // 名詞
+    EXPECT_EQ(show(school), (std::vector<Header>{{school, noun, school, nounName, {"school"}}}));
+
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(call<Show>("jemt_dic_show_ex", "\xA2\xA8", &out), 1);  // ※ alone
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(last_error(), 404);
+
+    // Another process registers; this one's next lookup reads it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        using Add = int(const char*, const char*, const char*, const char*, char**);
+        const int result = call<Add>("jemt_dic_add", school.c_str(), nounName.c_str(), "academy",
+                                     nounName.c_str(), nullptr);
+        std::_Exit(result == 0 ? 0 : 1);
     }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<Header> after = show(school);
+    ASSERT_FALSE(after.empty());
+    const auto& words = after.front().words;
+    EXPECT_NE(std::find(words.begin(), words.end(), "academy"), words.end());
 }
