@@ -26,6 +26,7 @@
 #include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/entries/entry_operations.h"
 #include "je-engine/entries/lookup_text.h"
+#include "je-engine/entries/word_listing.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
@@ -296,7 +297,37 @@ int jemt_dic_del(const char* sourceWord, const char* sourcePos, const char* targ
         return tem_prio_reopen() == 0 ? 0 : -1;
     });
 }
-int jemt_dic_del_kouho(const char*, void** out, int) { return not_built(out); }
+int jemt_dic_del_kouho(const char* word, void** out, int) {
+    if (out) *out = nullptr;
+    return run_export(-1, [&]() -> std::int32_t {
+        std::string entry;
+        if (normalize_entry_word(kHeadword, true, word, entry, kWordArgumentSize) != 0 ||
+            !entry_word_encode(entry)) {
+            error_unless_recorded(kErrorBadSourceWord);
+            return -1;
+        }
+        const std::optional<std::string> path = user_dic_file();
+        std::string text;
+        const int result = path ? del_kouho_list(*path, entry, text) : -3;
+        if (result == -7) {
+            engine_error_set(kErrorLocked);
+            return -1;
+        }
+        if (result != 0 && result != -3) {
+            engine_error_set(kErrorBadSourceWord);
+            return -1;
+        }
+        if (text.empty()) return 0;
+        const CandidateRecord* records = nullptr;
+        if (ResultLists().candidate_list_to_records(output_string_code(text).c_str(), &records) !=
+            0) {
+            engine_error_set(ResultLists().LastError());
+            return -1;
+        }
+        if (out) *out = const_cast<CandidateRecord*>(records);
+        return 0;
+    });
+}
 int jemt_prio_change(const char*, const char*, const char*) { return not_built(); }
 int jemt_maskdic(const char*, const char*, const char*, int) { return not_built(); }
 int jemt_dic_genkei(const char* word, jemt_text_list* out) {

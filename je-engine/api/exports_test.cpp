@@ -864,4 +864,35 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     ASSERT_FALSE(after.empty());
     const auto& words = after.front().words;
     EXPECT_NE(std::find(words.begin(), words.end(), "academy"), words.end());
+
+    // Deletion candidates: the registrations of the word under each part of
+    // speech it could have; none for a word without registrations.
+    using Candidates = int(const char*, void**, int);
+    const std::string eat = "\xBF\xA9\xA4\xD9\xA4\xEB";                              // 食べる
+    const std::string ichidan = "\xB0\xEC\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";  // 一段活用動詞
+    using Add = int(const char*, const char*, const char*, const char*, char**);
+    ASSERT_EQ(
+        call<Add>("jemt_dic_add", eat.c_str(), ichidan.c_str(), "eat", "\xC6\xB0\xBB\xEC", nullptr),
+        0);
+    struct Candidate {
+        std::string key, code, form;
+        std::vector<std::string> shown;
+        bool operator==(const Candidate&) const = default;
+    };
+    auto candidates = [&](const std::string& word) {
+        std::vector<Candidate> list;
+        void* found = reinterpret_cast<void*>(1);
+        EXPECT_EQ(call<Candidates>("jemt_dic_del_kouho", word.c_str(), &found, 0), 0);
+        for (auto* r = static_cast<const je::CandidateRecord*>(found); r && r->field1; ++r) {
+            Candidate c{r->field1, r->field2, r->field3, {}};
+            for (auto* t = r->triples; t && t->first && *t->first; ++t)
+                c.shown.emplace_back(t->first);
+            list.push_back(std::move(c));
+        }
+        return list;
+    };
+    EXPECT_EQ(candidates(eat),
+              (std::vector<Candidate>{{"\xBF\xA9\xA4\xD9", "\xB2\xBC\xA4\xD0", eat, {"eat"}}}));
+    EXPECT_EQ(candidates(school), (std::vector<Candidate>{{school, noun, school, {"academy"}}}));
+    EXPECT_EQ(candidates("\xB2\xBB"), std::vector<Candidate>{});  // 何: nothing registered
 }
