@@ -25,6 +25,7 @@
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/entries/entry_operations.h"
+#include "je-engine/entries/inflection_codes.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/entries/word_listing.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
@@ -366,7 +367,39 @@ int jemt_dic_genkei(const char* word, jemt_text_list* out) {
 int jemt_dic_m_pos(const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_y_pos(const char*, const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_m_prop(const char*, char*** out) { return not_built(out); }
-int jemt_dic_y_prop(const char*, const char*, const char*, char*** out) { return not_built(out); }
+int jemt_dic_y_prop(const char* targetWord, const char* properties, const char* targetPos,
+                    char*** out) {
+    if (out) *out = nullptr;
+    return run_export(-1, [&]() -> std::int32_t {
+        constexpr std::size_t kNameLimit = 64;
+        constexpr std::size_t kChoiceLimit = 1000;
+        auto fits = [](const char* text, std::size_t limit, bool mayBeEmpty) {
+            return text && (mayBeEmpty || *text) && std::strlen(text) < limit;
+        };
+        if (!fits(targetWord, kNameLimit, false) || !fits(targetPos, kNameLimit, false) ||
+            !fits(properties ? properties : "", kWordArgumentSize, true)) {
+            engine_error_set(kErrorBadArgument);
+            return -1;
+        }
+        // The one target property row: nouns offer their pronunciation.
+        static const std::string kNoun = "\xCC\xBE\xBB\xEC";           // 名詞
+        static const std::string kPronunciation = "\xC8\xAF\xB2\xBB";  // 発音
+        std::string text;
+        std::string list, chosen;
+        if (input_to_euc(targetPos) == kNoun &&
+            prop_value_choices(kPronunciation, input_to_euc(targetWord), kChoiceLimit, list,
+                               chosen) == 0)
+            text = kPronunciation + '\x12' + list + '\x13' + chosen;
+        if (text.empty()) return 0;
+        const PropertyRecord* records = nullptr;
+        if (ResultLists().format_prop_list(output_string_code(text).c_str(), &records) != 0) {
+            engine_error_set(ResultLists().LastError());
+            return 1;
+        }
+        if (out) *out = reinterpret_cast<char**>(const_cast<PropertyRecord*>(records));
+        return 0;
+    });
+}
 int jemt_new_dic(const char* name) {
     return run_export(kFailure,
                       [&] { return new_user_dic(input_to_euc(name ? name : "").c_str()); });

@@ -896,3 +896,44 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     EXPECT_EQ(candidates(school), (std::vector<Candidate>{{school, noun, school, {"academy"}}}));
     EXPECT_EQ(candidates("\xB2\xBB"), std::vector<Candidate>{});  // 何: nothing registered
 }
+
+// Target-word property choices: nouns offer the pronunciation with its
+// default for the word; other parts of speech offer nothing.
+TEST_F(EngineLibrary, TargetPropertyChoices) {
+    ASSERT_EQ(Initialize(0), 0);
+    using Prop = int(const char*, const char*, const char*, char***);
+    const std::string noun = "\xCC\xBE\xBB\xEC";       // 名詞
+    const std::string verb = "\xC6\xB0\xBB\xEC";       // 動詞
+    const std::string vowel = "\xCA\xEC\xB2\xBB";      // 母音
+    const std::string consonant = "\xBB\xD2\xB2\xBB";  // 子音
+    struct Case {
+        const char* word;
+        std::string pos;
+        int result;
+        std::string chosen;  // empty: no list
+    };
+    const Case cases[] = {
+        {"apple", noun, 0, vowel}, {"box", noun, 0, consonant}, {"box", verb, 0, ""},
+        {"", noun, -1, ""},        {"box", "", -1, ""},
+    };
+    for (const auto& c : cases) {
+        char** out = reinterpret_cast<char**>(1);
+        EXPECT_EQ(call<Prop>("jemt_dic_y_prop", c.word, "", c.pos.c_str(), &out), c.result)
+            << c.word;
+        if (c.result != 0) {
+            EXPECT_EQ(last_error(), 400);
+        }
+        if (c.chosen.empty()) {
+            EXPECT_EQ(out, nullptr) << c.word;
+            continue;
+        }
+        ASSERT_NE(out, nullptr);
+        const auto* record = reinterpret_cast<const je::PropertyRecord*>(out);
+        EXPECT_STREQ(record->name, "\xC8\xAF\xB2\xBB");  // 発音
+        EXPECT_EQ(record->trailing, c.chosen) << c.word;
+        std::vector<std::string> values;
+        for (auto v = record->values; v && *v; ++v) values.emplace_back(*v);
+        EXPECT_EQ(values, (std::vector<std::string>{vowel, consonant}));
+        EXPECT_EQ(record[1].name, nullptr);
+    }
+}
