@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "je-engine/api/engine_data.h"
+#include "je-engine/auxdic/iydb.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/entries/lookup_text.h"
+#include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/rules/reading_code.h"
 
 namespace je {
 namespace {
@@ -30,6 +33,20 @@ std::vector<std::string> TargetLines(std::string_view text) {
     return lines;
 }
 
+// The reading the entry stores beside its headword, decoded; none when the
+// entry cannot be read or holds no reading.
+std::optional<std::string> StoredReading(const TranslationDictionaries& dictionaries,
+                                         std::int32_t address) {
+    const std::optional<DictionaryEntry> entry =
+        ReadDictionaryEntry(dictionaries, static_cast<std::uint32_t>(address));
+    if (!entry || entry->codedWord.empty()) return std::nullopt;
+    std::string text;
+    if (tw_decode_text(text, reinterpret_cast<const std::uint8_t*>(entry->codedWord.data()),
+                       entry->codedWord.size()) != 0)
+        return std::nullopt;
+    return text;
+}
+
 }  // namespace
 
 std::string DictionaryShowText(const std::string& word) {
@@ -48,12 +65,17 @@ std::string DictionaryShowText(const std::string& word) {
         if (w == lattice.end() || !source.Live() || source.start != 1) continue;
         ShowWordRecord record;
         record.keyText = FieldText(source.surface, sizeof source.surface);
+        // The headword as stored: the surface without the ending the
+        // analysis took in.
+        const std::size_t ending = 2u * source.ending_length;
+        if (ending < record.keyText.size()) record.keyText.resize(record.keyText.size() - ending);
         record.storedKey = record.keyText;
         record.posCode = FieldText(source.pos, sizeof source.pos);
         record.conjugationForm = FieldText(source.conj, sizeof source.conj);
         record.entryNumber = static_cast<std::uint32_t>(source.entry_ref);
         record.hasEntry = source.entry_ref != 0;
         record.dictionaryTexts = TargetLines(source.tw_text);
+        if (record.hasEntry) record.storedText = StoredReading(data.dictionaries, source.entry_ref);
         records.push_back(std::move(record));
     }
     ShowSources sources;
@@ -62,6 +84,11 @@ std::string DictionaryShowText(const std::string& word) {
     };
     sources.masked = [](const ShowWordRecord& r) {
         return mask_dic_op(r.storedKey.c_str(), r.posCode.c_str(), r.analysisCode.c_str(), 5) == 1;
+    };
+    sources.reading = [](const std::string& key) -> std::optional<std::string> {
+        std::string value;
+        if (iydb_lookup(key.c_str(), value) != 1) return std::nullopt;
+        return value;
     };
     return dic_show_collect(records, sources);
 }

@@ -822,7 +822,7 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     ASSERT_EQ(Initialize(0), 0);
     using Show = int(const char*, void**);
     struct Header {
-        std::string key, pos, form, name;
+        std::string key, pos, form, name, reading;
         std::vector<std::string> words;
         bool operator==(const Header&) const = default;
     };
@@ -831,17 +831,28 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
         void* out = reinterpret_cast<void*>(1);
         EXPECT_EQ(call<Show>("jemt_dic_show_ex", word.c_str(), &out), 0);
         for (auto* r = static_cast<const je::ShowRecord*>(out); r && r->field1; ++r) {
-            Header header{r->field1, r->field2, r->field6, r->field7, {}};
+            Header header{r->field1, r->field2, r->field6, r->field7, r->field8, {}};
             for (auto* p = r->pairs; p && p->first && *p->first; ++p)
                 header.words.emplace_back(p->first);
             headers.push_back(std::move(header));
         }
         return headers;
     };
-    const std::string school = "\xB3\xD8\xB9\xBB";    // 学校
-    const std::string noun = "\xCC\xBE";              // 名
-    const std::string nounName = "\xCC\xBE\xBB\xEC";  // 名詞
-    EXPECT_EQ(show(school), (std::vector<Header>{{school, noun, school, nounName, {"school"}}}));
+    const std::string school = "\xB3\xD8\xB9\xBB";                   // 学校
+    const std::string noun = "\xCC\xBE";                             // 名
+    const std::string nounName = "\xCC\xBE\xBB\xEC";                 // 名詞
+    const std::string reading = "\xA4\xAC\xA4\xC3\xA4\xB3\xA4\xA6";  // がっこう
+    EXPECT_EQ(show(school),
+              (std::vector<Header>{{school, noun, school, nounName, reading, {"school"}}}));
+
+    // A verb: stored as its stem, shown with its dictionary form.
+    const std::vector<Header> eats = show("\xBF\xA9\xA4\xD9\xA4\xEB");  // 食べる
+    ASSERT_EQ(eats.size(), 1u);
+    EXPECT_EQ(eats[0].key, "\xBF\xA9\xA4\xD9");  // 食べ
+    EXPECT_EQ(eats[0].form, "\xBF\xA9\xA4\xD9\xA4\xEB");
+    EXPECT_EQ(eats[0].name, "\xB2\xBC\xB0\xEC\xC3\xCA\xC6\xB0\xBB\xEC");  // 下一段動詞
+    ASSERT_FALSE(eats[0].words.empty());
+    EXPECT_EQ(eats[0].words[0], "to eat");
 
     void* out = reinterpret_cast<void*>(1);
     EXPECT_EQ(call<Show>("jemt_dic_show_ex", "\xA2\xA8", &out), 1);  // ※ alone
