@@ -26,6 +26,7 @@
 #include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/entries/entry_operations.h"
 #include "je-engine/entries/inflection_codes.h"
+#include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/entries/word_listing.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
@@ -155,10 +156,6 @@ int jemt_get_other_twcand_v2(int, int, char*** out) {
     engine_error_reset();
     if (out) *out = nullptr;
     return 0;
-}
-int jemt_yakugo_gakushu(int, const char*, const char*, const char*, const char*, const char*,
-                        const char*, char**) {
-    return not_built();
 }
 int jemt_yg_dic_y_pos(const char*, const char*, const char*, jemt_text_list* out) {
     return not_built(out);
@@ -298,6 +295,93 @@ int jemt_dic_del(const char* sourceWord, const char* sourcePos, const char* targ
         return tem_prio_reopen() == 0 ? 0 : -1;
     });
 }
+namespace {
+
+constexpr std::int32_t kErrorLearnKnown = 500;
+constexpr std::int32_t kErrorLearnNew = 501;
+
+// The English code of a target part-of-speech name; empty for none.
+std::string TargetPosCode(const std::string& name) {
+    static const std::pair<const char*, const char*> kCodes[] = {
+        {"\xCC\xBE\xBB\xEC", "n"},            // 名詞
+        {"\xC6\xB0\xBB\xEC", "v"},            // 動詞
+        {"\xB7\xC1\xCD\xC6\xBB\xEC", "adj"},  // 形容詞
+        {"\xC9\xFB\xBB\xEC", "adv"},          // 副詞
+    };
+    for (const auto& [japanese, code] : kCodes)
+        if (name == japanese) return code;
+    return {};
+}
+
+// Adds the learning record and writes the learning dictionary back.
+bool LearnRecordAdd(const std::string& word, const std::string& pos, const std::string& target,
+                    const std::string& code, std::string record, std::int16_t kind) {
+    if (dictem_apply(1, word.c_str(), pos.c_str(), target.c_str(), code.c_str(), &record, &kind) ==
+        -1)
+        return false;
+    return tem_flush_modified() == 0;
+}
+
+}  // namespace
+
+int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
+                        const char* defaultTarget, const char* defaultTargetCode,
+                        const char* targetWord, const char* targetPos, char** properties) {
+    return run_export(-1, [&]() -> std::int32_t {
+        mask_dic_switch_set(0);
+        const std::string flat = registration_properties(properties);
+        if (tem_refresh_changed() != 0) return -1;
+        auto filled = [](const char* text) { return text && *text; };
+        std::string word, pos, english;
+        const bool usable =
+            filled(sourceWord) && filled(sourcePos) && filled(defaultTarget) &&
+            filled(targetWord) && (!targetPos || std::strlen(targetPos) < kWordArgumentSize) &&
+            normalize_entry_word(kHeadword, true, sourceWord, word, kWordArgumentSize) == 0 &&
+            entry_word_encode(word) &&
+            convert_entry_text(true, sourcePos, pos, kWordArgumentSize) == 0 && !pos.empty() &&
+            normalize_entry_word(kTranslationWord, false, targetWord, english, kWordArgumentSize) ==
+                0 &&
+            flat.size() < kWordArgumentSize;
+        if (!usable) {
+            // The word checks' own codes give way to the one this export reports.
+            engine_error_reset();
+            engine_error_set(kErrorBadArgument);
+            return -1;
+        }
+        const std::string target = input_to_euc(defaultTarget);
+        const std::string code = defaultTargetCode ? defaultTargetCode : "";
+        const std::string targetName = input_to_euc(targetPos ? targetPos : "");
+        if (mode == 0) {
+            if (!LearnRecordAdd(word, pos, target, code, english + '\t' + targetName, 0)) {
+                engine_error_set(kErrorLearnKnown);
+                return -1;
+            }
+            return 0;
+        }
+        std::string registrationPos = targetName;
+        if (mode == 1) {
+            registrationPos = TargetPosCode(targetName);
+            if (registrationPos.empty() || code.starts_with(registrationPos))
+                registrationPos = code;
+        }
+        const std::optional<std::string> path = user_dic_file();
+        std::string registration;
+        const bool registered =
+            path && learn_registration_text(true, *path, word, pos, english, registrationPos,
+                                            input_to_euc(flat), mode, {}, registration) == 0;
+        if (registered) user_dic_changed();
+        std::string record;
+        if (!registered ||
+            learn_registration_text(false, *path, word, pos, english, registrationPos,
+                                    input_to_euc(flat), mode, {}, record) != 0 ||
+            !LearnRecordAdd(word, pos, target, code, record, 2)) {
+            engine_error_set(kErrorLearnNew);
+            return -1;
+        }
+        return 0;
+    });
+}
+
 int jemt_dic_del_kouho(const char* word, void** out, int) {
     if (out) *out = nullptr;
     return run_export(-1, [&]() -> std::int32_t {

@@ -948,3 +948,36 @@ TEST_F(EngineLibrary, TargetPropertyChoices) {
         EXPECT_EQ(record[1].name, nullptr);
     }
 }
+
+// Learning a chosen target word: a known one goes to the learning dictionary
+// alone; a new one is registered in the user dictionary first.
+TEST_F(EngineLibrary, LearningThroughTheExports) {
+    const std::string data = home_.Dir("data");
+    ASSERT_EQ(Initialize(0), 0);
+    using Learn = int(int, const char*, const char*, const char*, const char*, const char*,
+                      const char*, char**);
+    const std::string school = "\xB3\xD8\xB9\xBB";    // 学校
+    const std::string noun = "\xCC\xBE";              // 名
+    const std::string nounName = "\xCC\xBE\xBB\xEC";  // 名詞
+    EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, school.c_str(), noun.c_str(), "school", "n",
+                          "school", nounName.c_str(), nullptr),
+              0);
+    EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 1, school.c_str(), noun.c_str(), "school", "n",
+                          "academy", nounName.c_str(), nullptr),
+              0);
+    const je::UserDictionary dictionary = je::UserDictionary::Open(data + "/user.jud");
+    const std::size_t at = dictionary.Find(school, noun);
+    ASSERT_NE(at, je::UserDictionary::npos);
+    EXPECT_TRUE(dictionary.Words()[at].targetWords.starts_with("academy\tn"));
+    struct Refused {
+        const char* word;
+        const char* target;
+    };
+    for (const Refused& r : {Refused{"", "school"}, Refused{school.c_str(), ""},
+                             Refused{school.c_str(), "b\xA4\xA2"}}) {
+        EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, r.word, noun.c_str(), "school", "n",
+                              r.target, nounName.c_str(), nullptr),
+                  -1);
+        EXPECT_EQ(last_error(), 400);
+    }
+}
