@@ -6,6 +6,7 @@
 #include "je-engine/api/engine_data.h"
 #include "je-engine/auxdic/iydb.h"
 #include "je-engine/auxdic/keyed_set.h"
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/morphology/morph_analyzer.h"
@@ -84,6 +85,12 @@ std::string DictionaryShowText(const std::string& word) {
     };
     sources.masked = [](const ShowWordRecord& r) {
         return mask_dic_op(r.storedKey.c_str(), r.posCode.c_str(), r.analysisCode.c_str(), 5) == 1;
+    };
+    sources.templateTexts = [](const ShowWordRecord& r, char kind) {
+        constexpr std::size_t kMaxTexts = 100;
+        return kind == 'g'
+                   ? tem_list_visible_tagged(r.storedKey.c_str(), r.posCode.c_str(), kMaxTexts)
+                   : tem_list_registered_tagged(r.storedKey.c_str(), r.posCode.c_str(), kMaxTexts);
     };
     sources.reading = [](const std::string& key) -> std::optional<std::string> {
         std::string value;

@@ -959,12 +959,24 @@ TEST_F(EngineLibrary, LearningThroughTheExports) {
     const std::string school = "\xB3\xD8\xB9\xBB";    // 学校
     const std::string noun = "\xCC\xBE";              // 名
     const std::string nounName = "\xCC\xBE\xBB\xEC";  // 名詞
+    // The words the lookup shows, with their source marks.
+    auto shownMarks = [&] {
+        void* shown = nullptr;
+        EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", school.c_str(), &shown), 0);
+        std::map<std::string, std::string> marks;
+        for (auto* r = static_cast<const je::ShowRecord*>(shown); r && r->field1; ++r)
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p) marks[p->first] = p->second;
+        return marks;
+    };
     EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, school.c_str(), noun.c_str(), "school", "n",
                           "school", nounName.c_str(), nullptr),
               0);
+    EXPECT_EQ(shownMarks(), (std::map<std::string, std::string>{{"school", "(g)"}}));
     EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 1, school.c_str(), noun.c_str(), "school", "n",
                           "academy", nounName.c_str(), nullptr),
               0);
+    // Learned after the registration, hiding the earlier learned texts.
+    EXPECT_EQ(shownMarks(), (std::map<std::string, std::string>{{"academy", "(g)(y)"}}));
     const je::UserDictionary dictionary = je::UserDictionary::Open(data + "/user.jud");
     const std::size_t at = dictionary.Find(school, noun);
     ASSERT_NE(at, je::UserDictionary::npos);
