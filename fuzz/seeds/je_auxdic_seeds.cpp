@@ -5,16 +5,16 @@
 #include <string>
 
 #include "fuzz/seeds/seed_writers.h"
-#include "je-engine/auxdic/iydb_test_writer.h"
+#include "je-engine/auxdic/iydb_writer.h"
 #include "je-engine/auxdic/record_count.h"
 #include "je-engine/auxdic/target_word_db_test_writer.h"
 #include "je-engine/auxdic/template_records.h"
 
 void WriteIydbSeeds(const SeedFolder& seeds) {
-    seeds.Write("small", je::testing::write_iydb({{"key1", "value of 1"}, {"a", "b"}}));
+    seeds.Write("small", je::write_iydb({{"key1", "value of 1"}, {"a", "b"}}));
     std::map<std::string, std::string> many;
     for (int i = 0; i < 200; ++i) many["key" + std::to_string(i)] = "value of " + std::to_string(i);
-    seeds.Write("blocks-big-endian", je::testing::write_iydb(many, true, 50));
+    seeds.Write("blocks-big-endian", je::write_iydb(many, true, 50));
 }
 
 void WriteTwdbSeeds(const SeedFolder& seeds) {

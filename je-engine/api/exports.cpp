@@ -7,11 +7,13 @@
 #include <string_view>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/api/dictionary_show.h"
 #include "je-engine/api/engine_data.h"
 #include "je-engine/api/engine_lists.h"
 #include "je-engine/api/entry_words.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/session.h"
+#include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
@@ -21,8 +23,12 @@
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/entries/entry_operations.h"
+#include "je-engine/entries/inflection_codes.h"
+#include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
+#include "je-engine/entries/word_listing.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
@@ -151,10 +157,6 @@ int jemt_get_other_twcand_v2(int, int, char*** out) {
     if (out) *out = nullptr;
     return 0;
 }
-int jemt_yakugo_gakushu(int, const char*, const char*, const char*, const char*, const char*,
-                        const char*, char**) {
-    return not_built();
-}
 int jemt_yg_dic_y_pos(const char*, const char*, const char*, jemt_text_list* out) {
     return not_built(out);
 }
@@ -165,7 +167,6 @@ int jemt_kani_chikan(int, const char*, const char*, const char*, char*** out) {
 
 // ---- Dictionary lookup and editing ----
 
-int jemt_dic_show_ex(const char*, void** out) { return not_built(out); }
 namespace {
 
 constexpr std::size_t kWordArgumentSize = 256;
@@ -192,7 +193,38 @@ std::string registration_properties(char** properties) {
     return text;
 }
 
+// The record arrays of the lookup exports, valid until the next call.
+DelimitedLists& ResultLists() {
+    static DelimitedLists lists;
+    return lists;
+}
+
 }  // namespace
+
+int jemt_dic_show_ex(const char* word, void** out) {
+    if (out) *out = nullptr;
+    return run_export(1, [&]() -> std::int32_t {
+        std::string entry;
+        if (normalize_entry_word(kHeadword, true, word, entry, kWordArgumentSize) != 0) {
+            error_unless_recorded(kErrorBadSourceWord);
+            return 1;
+        }
+        if (!entry_word_encode(entry)) {
+            engine_error_set(kErrorBadSourceWord);
+            return 1;
+        }
+        if (tem_refresh_changed() != 0) return -1;
+        if (pri_dic_op(4, "", "") != 0 || mask_dic_op("", "", "", 6) != 0) return -2;
+        const std::string text = output_string_code(DictionaryShowText(entry));
+        const ShowRecord* records = nullptr;
+        if (ResultLists().show_list_to_records(text.c_str(), &records) != 0) {
+            engine_error_set(ResultLists().LastError());
+            return 1;
+        }
+        if (out) *out = const_cast<ShowRecord*>(records);
+        return 0;
+    });
+}
 
 int jemt_dic_add(const char* sourceWord, const char* sourcePos, const char* targetWord,
                  const char* targetPos, char** properties) {
@@ -263,7 +295,124 @@ int jemt_dic_del(const char* sourceWord, const char* sourcePos, const char* targ
         return tem_prio_reopen() == 0 ? 0 : -1;
     });
 }
-int jemt_dic_del_kouho(const char*, void** out, int) { return not_built(out); }
+namespace {
+
+constexpr std::int32_t kErrorLearnKnown = 500;
+constexpr std::int32_t kErrorLearnNew = 501;
+
+// The English code of a target part-of-speech name; empty for none.
+std::string TargetPosCode(const std::string& name) {
+    static const std::pair<const char*, const char*> kCodes[] = {
+        {"\xCC\xBE\xBB\xEC", "n"},            // 名詞
+        {"\xC6\xB0\xBB\xEC", "v"},            // 動詞
+        {"\xB7\xC1\xCD\xC6\xBB\xEC", "adj"},  // 形容詞
+        {"\xC9\xFB\xBB\xEC", "adv"},          // 副詞
+    };
+    for (const auto& [japanese, code] : kCodes)
+        if (name == japanese) return code;
+    return {};
+}
+
+// Adds the learning record and writes the learning dictionary back.
+bool LearnRecordAdd(const std::string& word, const std::string& pos, const std::string& target,
+                    const std::string& code, std::string record, std::int16_t kind) {
+    if (dictem_apply(1, word.c_str(), pos.c_str(), target.c_str(), code.c_str(), &record, &kind) ==
+        -1)
+        return false;
+    return tem_flush_modified() == 0;
+}
+
+}  // namespace
+
+int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
+                        const char* defaultTarget, const char* defaultTargetCode,
+                        const char* targetWord, const char* targetPos, char** properties) {
+    return run_export(-1, [&]() -> std::int32_t {
+        mask_dic_switch_set(0);
+        const std::string flat = registration_properties(properties);
+        if (tem_refresh_changed() != 0) return -1;
+        auto filled = [](const char* text) { return text && *text; };
+        std::string word, pos, english;
+        const bool usable =
+            filled(sourceWord) && filled(sourcePos) && filled(defaultTarget) &&
+            filled(targetWord) && (!targetPos || std::strlen(targetPos) < kWordArgumentSize) &&
+            normalize_entry_word(kHeadword, true, sourceWord, word, kWordArgumentSize) == 0 &&
+            entry_word_encode(word) &&
+            convert_entry_text(true, sourcePos, pos, kWordArgumentSize) == 0 && !pos.empty() &&
+            normalize_entry_word(kTranslationWord, false, targetWord, english, kWordArgumentSize) ==
+                0 &&
+            flat.size() < kWordArgumentSize;
+        if (!usable) {
+            // The word checks' own codes give way to the one this export reports.
+            engine_error_reset();
+            engine_error_set(kErrorBadArgument);
+            return -1;
+        }
+        const std::string target = input_to_euc(defaultTarget);
+        const std::string code = defaultTargetCode ? defaultTargetCode : "";
+        const std::string targetName = input_to_euc(targetPos ? targetPos : "");
+        if (mode == 0) {
+            if (!LearnRecordAdd(word, pos, target, code, english + '\t' + targetName, 0)) {
+                engine_error_set(kErrorLearnKnown);
+                return -1;
+            }
+            return 0;
+        }
+        std::string registrationPos = targetName;
+        if (mode == 1) {
+            registrationPos = TargetPosCode(targetName);
+            if (registrationPos.empty() || code.starts_with(registrationPos))
+                registrationPos = code;
+        }
+        const std::optional<std::string> path = user_dic_file();
+        std::string registration;
+        const bool registered =
+            path && learn_registration_text(true, *path, word, pos, english, registrationPos,
+                                            input_to_euc(flat), mode, {}, registration) == 0;
+        if (registered) user_dic_changed();
+        std::string record;
+        if (!registered ||
+            learn_registration_text(false, *path, word, pos, english, registrationPos,
+                                    input_to_euc(flat), mode, {}, record) != 0 ||
+            !LearnRecordAdd(word, pos, target, code, record, 2)) {
+            engine_error_set(kErrorLearnNew);
+            return -1;
+        }
+        return 0;
+    });
+}
+
+int jemt_dic_del_kouho(const char* word, void** out, int) {
+    if (out) *out = nullptr;
+    return run_export(-1, [&]() -> std::int32_t {
+        std::string entry;
+        if (normalize_entry_word(kHeadword, true, word, entry, kWordArgumentSize) != 0 ||
+            !entry_word_encode(entry)) {
+            error_unless_recorded(kErrorBadSourceWord);
+            return -1;
+        }
+        const std::optional<std::string> path = user_dic_file();
+        std::string text;
+        const int result = path ? del_kouho_list(*path, entry, text) : -3;
+        if (result == -7) {
+            engine_error_set(kErrorLocked);
+            return -1;
+        }
+        if (result != 0 && result != -3) {
+            engine_error_set(kErrorBadSourceWord);
+            return -1;
+        }
+        if (text.empty()) return 0;
+        const CandidateRecord* records = nullptr;
+        if (ResultLists().candidate_list_to_records(output_string_code(text).c_str(), &records) !=
+            0) {
+            engine_error_set(ResultLists().LastError());
+            return -1;
+        }
+        if (out) *out = const_cast<CandidateRecord*>(records);
+        return 0;
+    });
+}
 int jemt_prio_change(const char*, const char*, const char*) { return not_built(); }
 int jemt_maskdic(const char*, const char*, const char*, int) { return not_built(); }
 int jemt_dic_genkei(const char* word, jemt_text_list* out) {
@@ -302,7 +451,39 @@ int jemt_dic_genkei(const char* word, jemt_text_list* out) {
 int jemt_dic_m_pos(const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_y_pos(const char*, const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_m_prop(const char*, char*** out) { return not_built(out); }
-int jemt_dic_y_prop(const char*, const char*, const char*, char*** out) { return not_built(out); }
+int jemt_dic_y_prop(const char* targetWord, const char* properties, const char* targetPos,
+                    char*** out) {
+    if (out) *out = nullptr;
+    return run_export(-1, [&]() -> std::int32_t {
+        constexpr std::size_t kNameLimit = 64;
+        constexpr std::size_t kChoiceLimit = 1000;
+        auto fits = [](const char* text, std::size_t limit, bool mayBeEmpty) {
+            return text && (mayBeEmpty || *text) && std::strlen(text) < limit;
+        };
+        if (!fits(targetWord, kNameLimit, false) || !fits(targetPos, kNameLimit, false) ||
+            !fits(properties ? properties : "", kWordArgumentSize, true)) {
+            engine_error_set(kErrorBadArgument);
+            return -1;
+        }
+        // The one target property row: nouns offer their pronunciation.
+        static const std::string kNoun = "\xCC\xBE\xBB\xEC";           // 名詞
+        static const std::string kPronunciation = "\xC8\xAF\xB2\xBB";  // 発音
+        std::string text;
+        std::string list, chosen;
+        if (input_to_euc(targetPos) == kNoun &&
+            prop_value_choices(kPronunciation, input_to_euc(targetWord), kChoiceLimit, list,
+                               chosen) == 0)
+            text = kPronunciation + '\x12' + list + '\x13' + chosen;
+        if (text.empty()) return 0;
+        const PropertyRecord* records = nullptr;
+        if (ResultLists().format_prop_list(output_string_code(text).c_str(), &records) != 0) {
+            engine_error_set(ResultLists().LastError());
+            return 1;
+        }
+        if (out) *out = reinterpret_cast<char**>(const_cast<PropertyRecord*>(records));
+        return 0;
+    });
+}
 int jemt_new_dic(const char* name) {
     return run_export(kFailure,
                       [&] { return new_user_dic(input_to_euc(name ? name : "").c_str()); });

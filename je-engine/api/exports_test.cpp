@@ -2,7 +2,10 @@
 // loads it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/rules/reading_code.h"
 #include "je-engine/tm/tm1_memory.h"
@@ -809,4 +813,183 @@ TEST_F(EngineLibrary, RegistrationThroughTheExports) {
     EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 1), 0);
     EXPECT_STREQ(out, "eat");
     EXPECT_EQ(call<Pick>("jemt_picktw", record.c_str(), out, 2), 1);
+}
+
+// The lookup of a word: one header per headword with its target words; a
+// registration made by another process shows at the next lookup.
+TEST_F(EngineLibrary, LookupThroughTheExports) {
+    UserDictionary(home_.Dir("data"));
+    ASSERT_EQ(Initialize(0), 0);
+    using Show = int(const char*, void**);
+    struct Header {
+        std::string key, pos, form, name, reading;
+        std::vector<std::string> words;
+        bool operator==(const Header&) const = default;
+    };
+    auto show = [&](const std::string& word) {
+        std::vector<Header> headers;
+        void* out = reinterpret_cast<void*>(1);
+        EXPECT_EQ(call<Show>("jemt_dic_show_ex", word.c_str(), &out), 0);
+        for (auto* r = static_cast<const je::ShowRecord*>(out); r && r->field1; ++r) {
+            Header header{r->field1, r->field2, r->field6, r->field7, r->field8, {}};
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+                header.words.emplace_back(p->first);
+            headers.push_back(std::move(header));
+        }
+        return headers;
+    };
+    const std::string school = "\xB3\xD8\xB9\xBB";                   // 学校
+    const std::string noun = "\xCC\xBE";                             // 名
+    const std::string nounName = "\xCC\xBE\xBB\xEC";                 // 名詞
+    const std::string reading = "\xA4\xAC\xA4\xC3\xA4\xB3\xA4\xA6";  // がっこう
+    EXPECT_EQ(show(school),
+              (std::vector<Header>{{school, noun, school, nounName, reading, {"school"}}}));
+
+    // A verb: stored as its stem, shown with its dictionary form.
+    const std::vector<Header> eats = show("\xBF\xA9\xA4\xD9\xA4\xEB");  // 食べる
+    ASSERT_EQ(eats.size(), 1u);
+    EXPECT_EQ(eats[0].key, "\xBF\xA9\xA4\xD9");  // 食べ
+    EXPECT_EQ(eats[0].form, "\xBF\xA9\xA4\xD9\xA4\xEB");
+    EXPECT_EQ(eats[0].name, "\xB2\xBC\xB0\xEC\xC3\xCA\xC6\xB0\xBB\xEC");  // 下一段動詞
+    ASSERT_FALSE(eats[0].words.empty());
+    EXPECT_EQ(eats[0].words[0], "to eat");
+
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_EQ(call<Show>("jemt_dic_show_ex", "\xA2\xA8", &out), 1);  // ※ alone
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(last_error(), 404);
+
+    // Another process registers; this one's next lookup reads it.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        using Add = int(const char*, const char*, const char*, const char*, char**);
+        const int result = call<Add>("jemt_dic_add", school.c_str(), nounName.c_str(), "academy",
+                                     nounName.c_str(), nullptr);
+        std::_Exit(result == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<Header> after = show(school);
+    ASSERT_FALSE(after.empty());
+    const auto& words = after.front().words;
+    EXPECT_NE(std::find(words.begin(), words.end(), "academy"), words.end());
+
+    // Deletion candidates: the registrations of the word under each part of
+    // speech it could have; none for a word without registrations.
+    using Candidates = int(const char*, void**, int);
+    const std::string eat = "\xBF\xA9\xA4\xD9\xA4\xEB";                              // 食べる
+    const std::string ichidan = "\xB0\xEC\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";  // 一段活用動詞
+    using Add = int(const char*, const char*, const char*, const char*, char**);
+    ASSERT_EQ(
+        call<Add>("jemt_dic_add", eat.c_str(), ichidan.c_str(), "eat", "\xC6\xB0\xBB\xEC", nullptr),
+        0);
+    struct Candidate {
+        std::string key, code, form;
+        std::vector<std::string> shown;
+        bool operator==(const Candidate&) const = default;
+    };
+    auto candidates = [&](const std::string& word) {
+        std::vector<Candidate> list;
+        void* found = reinterpret_cast<void*>(1);
+        EXPECT_EQ(call<Candidates>("jemt_dic_del_kouho", word.c_str(), &found, 0), 0);
+        for (auto* r = static_cast<const je::CandidateRecord*>(found); r && r->field1; ++r) {
+            Candidate c{r->field1, r->field2, r->field3, {}};
+            for (auto* t = r->triples; t && t->first && *t->first; ++t)
+                c.shown.emplace_back(t->first);
+            list.push_back(std::move(c));
+        }
+        return list;
+    };
+    EXPECT_EQ(candidates(eat),
+              (std::vector<Candidate>{{"\xBF\xA9\xA4\xD9", "\xB2\xBC\xA4\xD0", eat, {"eat"}}}));
+    EXPECT_EQ(candidates(school), (std::vector<Candidate>{{school, noun, school, {"academy"}}}));
+    EXPECT_EQ(candidates("\xB2\xBB"), std::vector<Candidate>{});  // 何: nothing registered
+}
+
+// Target-word property choices: nouns offer the pronunciation with its
+// default for the word; other parts of speech offer nothing.
+TEST_F(EngineLibrary, TargetPropertyChoices) {
+    ASSERT_EQ(Initialize(0), 0);
+    using Prop = int(const char*, const char*, const char*, char***);
+    const std::string noun = "\xCC\xBE\xBB\xEC";       // 名詞
+    const std::string verb = "\xC6\xB0\xBB\xEC";       // 動詞
+    const std::string vowel = "\xCA\xEC\xB2\xBB";      // 母音
+    const std::string consonant = "\xBB\xD2\xB2\xBB";  // 子音
+    struct Case {
+        const char* word;
+        std::string pos;
+        int result;
+        std::string chosen;  // empty: no list
+    };
+    const Case cases[] = {
+        {"apple", noun, 0, vowel}, {"box", noun, 0, consonant}, {"box", verb, 0, ""},
+        {"", noun, -1, ""},        {"box", "", -1, ""},
+    };
+    for (const auto& c : cases) {
+        char** out = reinterpret_cast<char**>(1);
+        EXPECT_EQ(call<Prop>("jemt_dic_y_prop", c.word, "", c.pos.c_str(), &out), c.result)
+            << c.word;
+        if (c.result != 0) {
+            EXPECT_EQ(last_error(), 400);
+        }
+        if (c.chosen.empty()) {
+            EXPECT_EQ(out, nullptr) << c.word;
+            continue;
+        }
+        ASSERT_NE(out, nullptr);
+        const auto* record = reinterpret_cast<const je::PropertyRecord*>(out);
+        EXPECT_STREQ(record->name, "\xC8\xAF\xB2\xBB");  // 発音
+        EXPECT_EQ(record->trailing, c.chosen) << c.word;
+        std::vector<std::string> values;
+        for (auto v = record->values; v && *v; ++v) values.emplace_back(*v);
+        EXPECT_EQ(values, (std::vector<std::string>{vowel, consonant}));
+        EXPECT_EQ(record[1].name, nullptr);
+    }
+}
+
+// Learning a chosen target word: a known one goes to the learning dictionary
+// alone; a new one is registered in the user dictionary first.
+TEST_F(EngineLibrary, LearningThroughTheExports) {
+    const std::string data = home_.Dir("data");
+    ASSERT_EQ(Initialize(0), 0);
+    using Learn = int(int, const char*, const char*, const char*, const char*, const char*,
+                      const char*, char**);
+    const std::string school = "\xB3\xD8\xB9\xBB";    // 学校
+    const std::string noun = "\xCC\xBE";              // 名
+    const std::string nounName = "\xCC\xBE\xBB\xEC";  // 名詞
+    // The words the lookup shows, with their source marks.
+    auto shownMarks = [&] {
+        void* shown = nullptr;
+        EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", school.c_str(), &shown), 0);
+        std::map<std::string, std::string> marks;
+        for (auto* r = static_cast<const je::ShowRecord*>(shown); r && r->field1; ++r)
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p) marks[p->first] = p->second;
+        return marks;
+    };
+    EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, school.c_str(), noun.c_str(), "school", "n",
+                          "school", nounName.c_str(), nullptr),
+              0);
+    EXPECT_EQ(shownMarks(), (std::map<std::string, std::string>{{"school", "(g)"}}));
+    EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 1, school.c_str(), noun.c_str(), "school", "n",
+                          "academy", nounName.c_str(), nullptr),
+              0);
+    // Learned after the registration, hiding the earlier learned texts.
+    EXPECT_EQ(shownMarks(), (std::map<std::string, std::string>{{"academy", "(g)(y)"}}));
+    const je::UserDictionary dictionary = je::UserDictionary::Open(data + "/user.jud");
+    const std::size_t at = dictionary.Find(school, noun);
+    ASSERT_NE(at, je::UserDictionary::npos);
+    EXPECT_TRUE(dictionary.Words()[at].targetWords.starts_with("academy\tn"));
+    struct Refused {
+        const char* word;
+        const char* target;
+    };
+    for (const Refused& r : {Refused{"", "school"}, Refused{school.c_str(), ""},
+                             Refused{school.c_str(), "b\xA4\xA2"}}) {
+        EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, r.word, noun.c_str(), "school", "n",
+                              r.target, nounName.c_str(), nullptr),
+                  -1);
+        EXPECT_EQ(last_error(), 400);
+    }
 }

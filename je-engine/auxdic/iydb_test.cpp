@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "je-engine/auxdic/iydb_test_writer.h"
+#include "je-engine/auxdic/iydb_writer.h"
 #include "je-engine/base/engine_test_support.h"
 
 namespace je {
@@ -21,7 +21,7 @@ TEST(Iydb, FindsEveryKeyInEitherByteOrder) {
     const auto entries = many_entries();
     for (bool bigEndian : {false, true}) {
         SCOPED_TRACE(bigEndian);
-        const IydbDictionary dictionary(testing::write_iydb(entries, bigEndian));
+        const IydbDictionary dictionary(write_iydb(entries, bigEndian));
         for (const auto& [key, value] : entries) {
             const auto found = dictionary.find(key);
             ASSERT_TRUE(found.has_value()) << key;
@@ -34,7 +34,7 @@ TEST(Iydb, FindsEveryKeyInEitherByteOrder) {
 }
 
 TEST(Iydb, RefusesWrongHeaders) {
-    std::string bytes = testing::write_iydb({{"a", "b"}});
+    std::string bytes = write_iydb({{"a", "b"}});
     std::string noNul = bytes;
     noNul[10] = 'x';  // the name lacks its NUL
     std::string version = bytes;
@@ -50,8 +50,7 @@ TEST(Iydb, LookupFindsTheDictionaryInTheDataDirectory) {
     testing::ScopedEnv jepath("JEPATH", home.Dir("data").c_str());
     std::string value = "stale";
     EXPECT_EQ(iydb_lookup("key1", value), 0);  // not there yet: looked for again later
-    std::ofstream(home.Dir("data") + "/iydb.dic", std::ios::binary)
-        << testing::write_iydb(many_entries());
+    std::ofstream(home.Dir("data") + "/iydb.dic", std::ios::binary) << write_iydb(many_entries());
     EXPECT_EQ(iydb_lookup("key1", value), 1);
     EXPECT_EQ(value, "value of 1");
     EXPECT_EQ(iydb_lookup("nokey", value), 0);

@@ -1,8 +1,10 @@
 #include "je-engine/entries/learned_entries.h"
 
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/entries/entry_operations.h"
 #include "je-engine/entries/entry_vocabulary.h"
 #include "je-engine/entries/inflection_codes.h"
+#include "je-engine/rules/target_word_record.h"
 #include "je-engine/transfer-rules/target_word_picking.h"
 
 namespace je {
@@ -120,6 +122,25 @@ int learn_registration_text(bool registerFlag, const std::filesystem::path& user
     }
     return udic_add_locked(userDictionary, std::string(sourceWord), text, std::string(posCode),
                            row->classLetter);
+}
+
+int learn_tem_text_find(std::string_view sourceWord, std::string_view code,
+                        std::string_view englishWord, std::string_view targetPos,
+                        std::string& out) {
+    constexpr std::size_t kMaxTexts = 100;
+    const std::string word(sourceWord), pos(code);
+    for (const auto& texts : {tem_list_visible(word.c_str(), pos.c_str(), kMaxTexts),
+                              tem_list_registered(word.c_str(), pos.c_str(), kMaxTexts)}) {
+        for (const std::string& text : texts) {
+            std::string english, target;
+            if (tw_parse_line(text, english, target) < 0) continue;
+            if (english == englishWord && target == targetPos) {
+                out = text;
+                return 1;
+            }
+        }
+    }
+    return 0;
 }
 
 }  // namespace je

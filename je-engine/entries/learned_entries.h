@@ -38,4 +38,10 @@ struct LearnRecord {
 int learn_entry_kind(const std::vector<LearnRecord>& records, std::string_view englishWord,
                      std::string_view englishPos);
 
+// The learned template text of (source word, code) whose target word and
+// part of speech are the chosen ones: texts of the first kind of look-up
+// first, then of the second; 1 with the text, else 0.
+int learn_tem_text_find(std::string_view sourceWord, std::string_view code,
+                        std::string_view englishWord, std::string_view targetPos, std::string& out);
+
 }  // namespace je

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "je-engine/auxdic/template_dic.h"
+#include "je-engine/base/custom_settings.h"
+#include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
+#include "je-engine/base/xproc_lock.h"
 #include "je-engine/transfer-rules/rule_program.h"
 
 namespace je {
@@ -66,6 +73,44 @@ TEST(LearnEntryKind, FindsTheChosenWordOnceAmongItsClass) {
     std::vector<LearnRecord> two = records;
     two.push_back({learned, "\xB8\xDE\xA4\xAB", "eat\tv\n", {}});
     EXPECT_EQ(learn_entry_kind(two, "eat", "v"), -1);
+}
+
+// The learned text of the chosen word and part of speech, visible texts
+// before registered ones; nothing for another word or part of speech.
+TEST(LearnTemTextFind, ChosenWordAndPartOfSpeech) {
+    testing::EngineHome home;
+    const testing::ScopedEnv jepath{"JEPATH", home.Dir("data").c_str()};
+    const testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Dir("run").c_str()};
+    JecustomContent content;
+    content.settings = {{"DICT_USER_OPTIONAL", "_Null_", 2, 0, false, {}}};
+    std::ofstream(home.Dir("data") + "/jecustom.dic", std::ios::binary) << write_jecustom(content);
+    ASSERT_EQ(load_jecustom_dic(), 0);
+    ASSERT_EQ(tem_open_all(home.Dir("user") + "/user.tem"), 0);
+    const std::string school = "\xB3\xD8\xB9\xBB";  // 学校
+    auto add = [&](const char* text, std::int16_t kind) {
+        std::string x = text;
+        return dictem_apply(1, school.c_str(), "n", "school", "n", &x, &kind);
+    };
+    ASSERT_EQ(add("academy\tn", 2), 0);
+    ASSERT_EQ(add("college\tn", 0), 0);
+    struct Case {
+        const char* english;
+        const char* pos;
+        int found;
+        const char* text;
+    };
+    const Case cases[] = {{"academy", "n", 1, "academy\tn"},
+                          {"college", "n", 1, "college\tn"},
+                          {"college", "v", 0, ""},
+                          {"school", "n", 0, ""}};
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(learn_tem_text_find(school, "n", c.english, c.pos, out), c.found) << c.english;
+        EXPECT_EQ(out, c.text) << c.english;
+    }
+    tem_close_all();
+    custom_table_unload();
+    xproc_lock_table_free();
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ bool entry_word_encode(std::string& word) {
     return true;
 }
 
-std::string word_reading(const ShowRecord& record, const ShowSources& sources) {
+std::string word_reading(const ShowWordRecord& record, const ShowSources& sources) {
     if (!record.storedText || record.storedText->empty() ||
         record.storedText->size() > kMaxStoredTextBytes || *record.storedText == "\xA4\xF3")  // ん
         return {};
@@ -95,7 +95,8 @@ std::string word_reading(const ShowRecord& record, const ShowSources& sources) {
     return reading.size() >= kMaxReadingBytes ? std::string() : reading;
 }
 
-std::string dic_show_collect(const std::vector<ShowRecord>& records, const ShowSources& sources) {
+std::string dic_show_collect(const std::vector<ShowWordRecord>& records,
+                             const ShowSources& sources) {
     std::string text;
     std::vector<std::pair<std::uint32_t, std::string>> shown;
     for (const auto& record : records) {

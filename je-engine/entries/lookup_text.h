@@ -13,7 +13,7 @@
 namespace je {
 
 // What analysis gives of one headword.
-struct ShowRecord {
+struct ShowWordRecord {
     std::string keyText;          // the headword as stored, in display form
     std::string storedKey;        // the key the priority and mask dictionaries use
     std::string posCode;          // "名", "下ば", ...
@@ -30,13 +30,13 @@ struct ShowRecord {
 
 // The other dictionaries the text consults.
 struct ShowSources {
-    std::function<bool(const ShowRecord&)> prioritised;  // F4
-    std::function<bool(const ShowRecord&)> masked;       // F5
+    std::function<bool(const ShowWordRecord&)> prioritised;  // F4
+    std::function<bool(const ShowWordRecord&)> masked;       // F5
     // The reading table on "headword TAB code": none when it has no row.
     std::function<std::optional<std::string>(const std::string&)> reading;
     // Template texts of the first ('g') and second ('y') kind of look-up.
-    std::function<std::vector<std::string>(const ShowRecord&, char kind)> templateTexts;
-    std::function<std::vector<std::string>(const ShowRecord&)> cooccurrence;
+    std::function<std::vector<std::string>(const ShowWordRecord&, char kind)> templateTexts;
+    std::function<std::vector<std::string>(const ShowWordRecord&)> cooccurrence;
 };
 
 // "※" back from the engine's wildcard code, row 85 back to row 13.
@@ -48,8 +48,9 @@ bool entry_word_encode(std::string& word);
 // The reading of the dictionary form (empty when none), by the rule of
 // headwords without kanji, 来る's forms, the reading table and the kana
 // ending beyond the stored key.
-std::string word_reading(const ShowRecord& record, const ShowSources& sources);
+std::string word_reading(const ShowWordRecord& record, const ShowSources& sources);
 
-std::string dic_show_collect(const std::vector<ShowRecord>& records, const ShowSources& sources);
+std::string dic_show_collect(const std::vector<ShowWordRecord>& records,
+                             const ShowSources& sources);
 
 }  // namespace je

@@ -9,8 +9,8 @@ namespace {
 
 using testing::Euc;
 
-ShowRecord Taberu() {
-    ShowRecord record;
+ShowWordRecord Taberu() {
+    ShowWordRecord record;
     record.keyText = record.storedKey = Euc("食べ");
     record.posCode = Euc("下ば");
     record.analysisCode = "MKY";
@@ -20,8 +20,8 @@ ShowRecord Taberu() {
     return record;
 }
 
-ShowRecord Gakkou() {
-    ShowRecord record;
+ShowWordRecord Gakkou() {
+    ShowWordRecord record;
     record.keyText = record.storedKey = Euc("学校");
     record.posCode = Euc("名");
     record.entryNumber = 9;
@@ -35,18 +35,18 @@ ShowRecord Gakkou() {
 
 TEST(LookupText, HeadersAndTargetLinesInOrder) {
     ShowSources sources;
-    sources.prioritised = [](const ShowRecord& r) { return r.posCode == Euc("下ば"); };
-    sources.masked = [](const ShowRecord& r) { return r.posCode == Euc("名"); };
+    sources.prioritised = [](const ShowWordRecord& r) { return r.posCode == Euc("下ば"); };
+    sources.masked = [](const ShowWordRecord& r) { return r.posCode == Euc("名"); };
     sources.reading = [](const std::string& key) -> std::optional<std::string> {
         if (key == Euc("食べ") + "\t" + Euc("下ば")) return Euc("たべ");
         return std::nullopt;
     };
-    sources.templateTexts = [](const ShowRecord& r, char kind) {
+    sources.templateTexts = [](const ShowWordRecord& r, char kind) {
         return r.posCode == Euc("下ば") && kind == 'g'
                    ? std::vector<std::string>{"eat" + Euc("★") + "\tv\x02g"}
                    : std::vector<std::string>{};
     };
-    sources.cooccurrence = [](const ShowRecord& r) {
+    sources.cooccurrence = [](const ShowWordRecord& r) {
         return r.posCode == Euc("名") ? std::vector<std::string>{"college"}
                                       : std::vector<std::string>{};
     };
@@ -89,7 +89,7 @@ TEST(LookupText, Readings) {
         {"学校", "学校", "名", "", Euc("ん"), ""},
     };
     for (const auto& c : cases) {
-        ShowRecord record;
+        ShowWordRecord record;
         record.keyText = Euc(c.key);
         record.storedKey = Euc(c.stored);
         record.posCode = Euc(c.pos);

@@ -16,6 +16,11 @@ constexpr std::size_t kPickedWordBytes = 600;
 // word 0) or one that breaks its form yields none. Never throws for bad bytes.
 std::vector<std::string> pick_target_word(std::string_view record, std::size_t slots);
 
+// One text per word group (statements from the last to the first): its
+// words, each once and followed by a line feed, while the text stays below
+// 599 bytes. Empty when the groups need more than `slotLimit` slots.
+std::vector<std::string> list_target_words(std::string_view record, std::size_t slotLimit);
+
 // Class of a target word's part-of-speech text ("v", "n", "adv", "adj",
 // "det", "pre", "cj", "itf", "fp", "fs", "dig", "aux"; "dflt" when no key
 // begins the text). Without the table every text is "dflt".

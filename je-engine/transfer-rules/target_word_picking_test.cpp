@@ -48,6 +48,28 @@ TEST(PickTargetWord, EmptyAndBrokenRecordsGiveNone) {
     EXPECT_TRUE(pick_target_word(Record({"eat"}, {std::string("\x05", 1)}), 10).empty());
 }
 
+TEST(ListTargetWords, OneTextPerGroupFromTheLast) {
+    const std::string record = Record({"eat", "dine", "have a meal"},
+                                      {std::string("\x00\x01\x00", 3), std::string("\x02\x00", 2)});
+    struct Case {
+        std::size_t slotLimit;
+        std::vector<std::string> groups;
+    };
+    // Each group lists its own words, eat again in the second; too few
+    // slots give nothing.
+    const Case cases[] = {{10, {"have a meal\neat\n", "eat\ndine\n"}},
+                          {2, {"have a meal\neat\n", "eat\ndine\n"}},
+                          {1, {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(list_target_words(record, c.slotLimit), c.groups) << c.slotLimit;
+    // A group's text stays below 599 bytes.
+    const std::string longWord(400, 'a');
+    const auto cut =
+        list_target_words(Record({longWord, longWord + "b"}, {std::string("\x00\x01", 2)}), 4);
+    EXPECT_EQ(cut, std::vector<std::string>{longWord + "\n"});
+    EXPECT_TRUE(list_target_words(std::string("\x00\x00", 2), 4).empty());
+}
+
 TEST(TargetPosClass, KeysThatBeginTheText) {
     struct Case {
         const char* pos;

@@ -11,6 +11,7 @@
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/edict_converter.h"
 #include "tools/je_dictionary_builder/person_names.h"
+#include "tools/je_dictionary_builder/reading_table.h"
 
 namespace je {
 namespace {
@@ -162,9 +163,12 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
     if (!in) throw DictionaryBuildError("cannot read " + edict.string());
     const PersonNameLists personNames = ipadic ? ReadIpadicPersonNames(*ipadic) : PersonNameLists{};
     std::map<EdictTarget, WordCollection> collections;
+    ReadingTable readings;
     std::string line;
     while (std::getline(in, line)) {
-        for (auto& converted : ConvertEdictLine(line)) {
+        std::vector<EdictWord> words = ConvertEdictLine(line);
+        readings.Add(line, words);
+        for (auto& converted : words) {
             if (personNames.suffixes.contains(converted.word.key))
                 converted.word.properties.emplace_back("subcats", "jmbi");
             for (auto target : converted.targets) {
@@ -215,6 +219,12 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
     userLayout.codeTable->targetNames = registration_target_names();
     TranslationDictionaryWriter(userLayout).Write(folder / "jeuser.master");
     report.files["jeuser.master"] = {0, 0};
+    {
+        win32::AtomicFileWriter writer(folder / "iydb.dic");
+        writer.Write(std::string_view(readings.Bytes()));
+        writer.Commit();
+    }
+    report.files["iydb.dic"] = {readings.Entries().size(), readings.Entries().size()};
     if (enamdict) {
         std::ifstream names(*enamdict, std::ios::binary);
         if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());

@@ -1,5 +1,5 @@
-// An iydb.dic writer for the tests and the fuzz seeds; the engine only reads
-// the file.
+// The iydb.dic writer of the dictionary builder, the tests and the fuzz
+// seeds; the engine only reads the file.
 #pragma once
 
 #include <map>
@@ -7,7 +7,7 @@
 
 #include "je-engine/auxdic/iydb.h"
 
-namespace je::testing {
+namespace je {
 
 // Entries in key order, filled into blocks of at most entriesPerBlock.
 inline std::string write_iydb(const std::map<std::string, std::string>& entries,
@@ -65,4 +65,4 @@ inline std::string write_iydb(const std::map<std::string, std::string>& entries,
     return file + indexBytes + keys + filter;
 }
 
-}  // namespace je::testing
+}  // namespace je

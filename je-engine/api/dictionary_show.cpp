@@ -1,0 +1,103 @@
+#include "je-engine/api/dictionary_show.h"
+
+#include <cstring>
+#include <vector>
+
+#include "je-engine/api/engine_data.h"
+#include "je-engine/auxdic/iydb.h"
+#include "je-engine/auxdic/keyed_set.h"
+#include "je-engine/auxdic/template_dic.h"
+#include "je-engine/entries/lookup_text.h"
+#include "je-engine/lookup/dictionary_entry_reader.h"
+#include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/rules/reading_code.h"
+
+namespace je {
+namespace {
+
+constexpr std::uint16_t kAllKinds = 0x3F7F;
+constexpr std::size_t kMaxWordBytes = 132;
+
+std::string FieldText(const char* field, std::size_t size) {
+    return std::string(field, strnlen(field, size));
+}
+
+std::vector<std::string> TargetLines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        if (!line.empty()) lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// The reading the entry stores beside its headword, decoded; none when the
+// entry cannot be read or holds no reading.
+std::optional<std::string> StoredReading(const TranslationDictionaries& dictionaries,
+                                         std::int32_t address) {
+    const std::optional<DictionaryEntry> entry =
+        ReadDictionaryEntry(dictionaries, static_cast<std::uint32_t>(address));
+    if (!entry || entry->codedWord.empty()) return std::nullopt;
+    std::string text;
+    if (tw_decode_text(text, reinterpret_cast<const std::uint8_t*>(entry->codedWord.data()),
+                       entry->codedWord.size()) != 0)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::string DictionaryShowText(const std::string& word) {
+    if (word.empty() || word.size() >= kMaxWordBytes) return {};
+    EngineData& data = SessionData();
+    if (!data.dictionaries.IsOpen()) return {};
+    data.dictionaries.tdic_reload_user_dics();
+    // One analyser a call: the lattice is the analyser's own, and a lookup
+    // is rare beside sentence translation.
+    MorphAnalyzer analyzer(data.tables, data.dictionaries);
+    if (!analyzer.SetSentence(word) || analyzer.morph_analyze(1, kAllKinds) != 0) return {};
+    const SourceWordLattice& lattice = analyzer.Lattice();
+    std::vector<ShowWordRecord> records;
+    for (int w = 1; w < lattice.count(); ++w) {
+        const SourceWord& source = lattice[w];
+        if (w == lattice.end() || !source.Live() || source.start != 1) continue;
+        ShowWordRecord record;
+        record.keyText = FieldText(source.surface, sizeof source.surface);
+        // The headword as stored: the surface without the ending the
+        // analysis took in.
+        const std::size_t ending = 2u * source.ending_length;
+        if (ending < record.keyText.size()) record.keyText.resize(record.keyText.size() - ending);
+        record.storedKey = record.keyText;
+        record.posCode = FieldText(source.pos, sizeof source.pos);
+        record.conjugationForm = FieldText(source.conj, sizeof source.conj);
+        record.entryNumber = static_cast<std::uint32_t>(source.entry_ref);
+        record.hasEntry = source.entry_ref != 0;
+        record.dictionaryTexts = TargetLines(source.tw_text);
+        if (record.hasEntry) record.storedText = StoredReading(data.dictionaries, source.entry_ref);
+        records.push_back(std::move(record));
+    }
+    ShowSources sources;
+    sources.prioritised = [](const ShowWordRecord& r) {
+        return pri_dic_op(3, r.storedKey.c_str(), r.posCode.c_str()) == 1;
+    };
+    sources.masked = [](const ShowWordRecord& r) {
+        return mask_dic_op(r.storedKey.c_str(), r.posCode.c_str(), r.analysisCode.c_str(), 5) == 1;
+    };
+    sources.templateTexts = [](const ShowWordRecord& r, char kind) {
+        constexpr std::size_t kMaxTexts = 100;
+        return kind == 'g'
+                   ? tem_list_visible_tagged(r.storedKey.c_str(), r.posCode.c_str(), kMaxTexts)
+                   : tem_list_registered_tagged(r.storedKey.c_str(), r.posCode.c_str(), kMaxTexts);
+    };
+    sources.reading = [](const std::string& key) -> std::optional<std::string> {
+        std::string value;
+        if (iydb_lookup(key.c_str(), value) != 1) return std::nullopt;
+        return value;
+    };
+    return dic_show_collect(records, sources);
+}
+
+}  // namespace je

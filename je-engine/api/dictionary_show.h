@@ -1,0 +1,15 @@
+// The lookup text of one Japanese word: the word analysed alone against the
+// open dictionaries, one header per headword it yields with that headword's
+// target words.
+#pragma once
+
+#include <string>
+
+namespace je {
+
+// `word` is checked and encoded; the user dictionaries are read anew first,
+// so that another process's registration shows. Empty when the dictionaries
+// are not open or the analysis fails.
+std::string DictionaryShowText(const std::string& word);
+
+}  // namespace je
