@@ -50,21 +50,6 @@ std::optional<std::string> NamedFile(const char* settingName, const char* extens
     return found;
 }
 
-// The read lock of the user dictionaries, released when the opening ends.
-class UserDicReadAccess {
-  public:
-    UserDicReadAccess() : held_(user_dic_access_begin('R') == 0) {}
-    ~UserDicReadAccess() {
-        if (held_) user_dic_access_end('R');
-    }
-    UserDicReadAccess(const UserDicReadAccess&) = delete;
-    UserDicReadAccess& operator=(const UserDicReadAccess&) = delete;
-    bool Held() const { return held_; }
-
-  private:
-    bool held_;
-};
-
 // The system's form of a path the engine found; none when it has none.
 std::optional<std::string> SystemPathOf(const std::string& found) {
     try {
@@ -103,7 +88,7 @@ std::int32_t translation_dics_open() {
     if (user_dic_set_open(*user) != 0) return record(101);
     // Another process's registration shows in this one's next lookup.
     user_dic_set_reload([] { return SessionData().dictionaries.tdic_reload_user_dics(); });
-    const UserDicReadAccess access;
+    const UserDicAccess access('R');
     if (!access.Held()) return record(104);
     try {
         std::string functionWords;

@@ -23,6 +23,23 @@ void user_dic_set_free();
 // do nothing. 0, or -2 with error 104.
 int user_dic_access_begin(char letter);
 int user_dic_access_end(char letter);
+// The bracket above for a scope: 'R' or 'W' taken at construction, released
+// on every way out when it was taken.
+class UserDicAccess {
+  public:
+    explicit UserDicAccess(char letter)
+        : letter_(letter), held_(user_dic_access_begin(letter) == 0) {}
+    ~UserDicAccess() {
+        if (held_) user_dic_access_end(letter_);
+    }
+    UserDicAccess(const UserDicAccess&) = delete;
+    UserDicAccess& operator=(const UserDicAccess&) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    char letter_;
+    bool held_;
+};
 // The same brackets without error codes: 0 or -1.
 int user_dic_lock(bool write);
 int user_dic_release(bool write);

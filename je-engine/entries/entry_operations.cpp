@@ -17,21 +17,6 @@ namespace {
 constexpr std::size_t kRootSlots = 40;
 constexpr std::uint32_t kRegistrationLevel = 15;
 
-// The write lock for one change; released on every way out.
-class UserDicWriteAccess {
-  public:
-    UserDicWriteAccess() : held_(user_dic_access_begin('W') == 0) {}
-    ~UserDicWriteAccess() {
-        if (held_) user_dic_access_end('W');
-    }
-    UserDicWriteAccess(const UserDicWriteAccess&) = delete;
-    UserDicWriteAccess& operator=(const UserDicWriteAccess&) = delete;
-    bool Held() const { return held_; }
-
-  private:
-    bool held_;
-};
-
 std::optional<UserDictionary> OpenUserDictionary(const std::filesystem::path& path) {
     try {
         return UserDictionary::Open(path);
@@ -51,7 +36,7 @@ bool IsAscii(std::string_view text) {
 int udic_add_locked(const std::filesystem::path& userDictionary, const std::string& sourceWord,
                     const std::string& registrationText, const std::string& sourcePos,
                     const std::string& targetPos) {
-    const UserDicWriteAccess access;
+    const UserDicAccess access('W');
     if (!access.Held()) return -7;
     std::optional<UserDictionary> dictionary = OpenUserDictionary(userDictionary);
     const int result = dictionary
@@ -102,7 +87,7 @@ int dic_del_entry(const std::filesystem::path& userDictionary, std::string_view 
                   std::string_view code, std::string_view englishWord) {
     int result = 0;
     {
-        const UserDicWriteAccess access;
+        const UserDicAccess access('W');
         if (!access.Held()) return -1;
         std::optional<UserDictionary> dictionary = OpenUserDictionary(userDictionary);
         if (!dictionary) return -1;

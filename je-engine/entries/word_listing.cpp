@@ -23,20 +23,6 @@ constexpr const char* kLaterLabels[] = {"\xC9\xFB",         "\xCE\xBE\xCC\xBE", 
                                         "\xCA\xCC\xC8\xF8", "\xCD\xC6\xA5\xBF"};
 constexpr const char* kNounLabel = "\xCC\xBE";  // 名
 
-class UserDicReadAccess {
-  public:
-    UserDicReadAccess() : held_(user_dic_access_begin('R') == 0) {}
-    ~UserDicReadAccess() {
-        if (held_) user_dic_access_end('R');
-    }
-    UserDicReadAccess(const UserDicReadAccess&) = delete;
-    UserDicReadAccess& operator=(const UserDicReadAccess&) = delete;
-    bool Held() const { return held_; }
-
-  private:
-    bool held_;
-};
-
 // The stored line as a user reads it: up to its first TAB or line feed.
 std::string LineDisplay(std::string_view line) {
     return std::string(line.substr(0, line.find_first_of("\t\n")));
@@ -69,7 +55,7 @@ int del_kouho_list(const std::filesystem::path& userDictionary, std::string_view
     text.clear();
     std::vector<WordListEntry> entries;
     {
-        const UserDicReadAccess access;
+        const UserDicAccess access('R');
         if (!access.Held()) return -7;
         try {
             entries = dic_word_list(UserDictionary::Open(userDictionary), word);

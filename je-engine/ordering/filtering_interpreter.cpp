@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "je-engine/ordering/condition_prefix.h"
 #include "je-engine/ordering/ichiji_format.h"
 #include "je-engine/structure/rule_values.h"
 #include "je-engine/structure/structure_actions.h"
@@ -231,20 +232,7 @@ bool FilteringInterpreter::Compare(const std::string& feature, bool present, std
 
 int FilteringInterpreter::ItemCondition(std::string_view text,
                                         std::span<const std::uint8_t> after) {
-    int registerFlag = -1;
-    if (text.starts_with("r:")) {
-        registerFlag = 0;
-        text.remove_prefix(2);
-    } else if (text.size() >= 3 && text[0] == 'r' && text[1] >= '1' && text[1] <= '3' &&
-               text[2] == ':') {
-        registerFlag = text[1] - '0';
-        text.remove_prefix(3);
-    }
-    int direction = 0;
-    if (!text.empty() && (text[0] == '>' || text[0] == '<')) {
-        direction = text[0] == '>' ? 1 : -1;
-        text.remove_prefix(1);
-    }
+    const auto [registerFlag, direction] = TakeConditionPrefix(text);
     ItemReference reference;
     const int form = ivget(text, reference);
     if (form == kError) return kError;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "je-engine/ordering/arc_score.h"
+#include "je-engine/ordering/condition_prefix.h"
 #include "je-engine/ordering/ichiji_format.h"
 #include "je-engine/structure/rule_values.h"
 #include "je-engine/structure/source_word_fields.h"
@@ -325,21 +326,8 @@ int OrderingInterpreter::BaseWord(const ItemReference& reference) {
 
 int OrderingInterpreter::PositionCondition(std::string_view text,
                                            std::span<const std::uint8_t> code) {
-    int registerFlag = -1;
     for (auto& history : histories_) history.clear();
-    if (text.starts_with("r:")) {
-        registerFlag = 0;
-        text.remove_prefix(2);
-    } else if (text.size() >= 3 && text[0] == 'r' && text[1] >= '1' && text[1] <= '3' &&
-               text[2] == ':') {
-        registerFlag = text[1] - '0';
-        text.remove_prefix(3);
-    }
-    int direction = 0;
-    if (!text.empty() && (text[0] == '>' || text[0] == '<')) {
-        direction = text[0] == '>' ? 1 : -1;
-        text.remove_prefix(1);
-    }
+    const auto [registerFlag, direction] = TakeConditionPrefix(text);
     ItemReference reference;
     if (ivget(text, reference) != 1) return kError;
     const int base = BaseWord(reference);

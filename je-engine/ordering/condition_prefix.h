@@ -1,0 +1,33 @@
+// The prefixes an item or position condition of the ordering and filtering
+// rules may start with: a register ("r:" for the plain one, "r1:" to "r3:")
+// and a direction ('>' after, '<' before).
+#pragma once
+
+#include <string_view>
+
+namespace je {
+
+struct ConditionPrefix {
+    int registerFlag = -1;  // -1 none, 0 plain, 1..3 numbered
+    int direction = 0;      // 1 after, -1 before, 0 none
+};
+
+// Reads the prefixes off the front of text.
+inline ConditionPrefix TakeConditionPrefix(std::string_view& text) {
+    ConditionPrefix prefix;
+    if (text.starts_with("r:")) {
+        prefix.registerFlag = 0;
+        text.remove_prefix(2);
+    } else if (text.size() >= 3 && text[0] == 'r' && text[1] >= '1' && text[1] <= '3' &&
+               text[2] == ':') {
+        prefix.registerFlag = text[1] - '0';
+        text.remove_prefix(3);
+    }
+    if (!text.empty() && (text[0] == '>' || text[0] == '<')) {
+        prefix.direction = text[0] == '>' ? 1 : -1;
+        text.remove_prefix(1);
+    }
+    return prefix;
+}
+
+}  // namespace je
