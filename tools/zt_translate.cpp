@@ -20,6 +20,7 @@
 
 #include "ej-engine/generation/sentence_translator.h"
 #include "ej-engine/generation/word_alignment.h"
+#include "ej-engine/lexical/lexical_chart.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -200,11 +201,19 @@ int main(int argc, char** argv) {
         std::size_t lineCount = 0, fragmentLines = 0;
         for (std::string line; std::getline(std::cin, line);) {
             unused.str("");
-            const SentenceResult result =
-                TranslateText(driver, line, grammar, transfer, options, unused);
-            std::cout << result.japanese << "\n";
             ++lineCount;
-            if (result.analysis != ej::kAnalysisParsed) ++fragmentLines;
+            // A line too long to analyse stays as written; the lines after it go on.
+            try {
+                const SentenceResult result =
+                    TranslateText(driver, line, grammar, transfer, options, unused);
+                std::cout << result.japanese << "\n";
+                if (result.analysis != ej::kAnalysisParsed) ++fragmentLines;
+            } catch (const ej::LexicalChartTooLarge& e) {
+                std::cerr << "zt_translate: line " << lineCount << ": " << e.what()
+                          << "; kept as written\n";
+                std::cout << line << "\n";
+                ++fragmentLines;
+            }
         }
         std::cerr << "lines " << lineCount << ", only fragments or no parse " << fragmentLines
                   << "\n";

@@ -102,3 +102,10 @@ check 0 '^usage: zt_translate' '' "$sentences" --help
 check 0 '^zt_translate [0-9]' '' "$sentences" --version
 check 2 '' "bad option or value '--bogus'" "$sentences" --bogus
 check 0 '猫' '' "$sentences" The cat sleeps.
+# A line too long to analyse stays as written and the lines after it are translated.
+{ for _ in $(seq 1500); do printf 'word '; done; printf '.\nThe cat sleeps.\n'; } >"$home/long.txt"
+"$sentences" --lines <"$home/long.txt" >"$home/long-out.txt" 2>"$home/long-err.txt" ||
+    { echo "a long line failed the whole input:"; cat "$home/long-err.txt"; exit 1; }
+[ "$(grep -c '' "$home/long-out.txt")" -eq 2 ] && tail -1 "$home/long-out.txt" | grep -q '猫' &&
+    grep -q 'line 1: .*kept as written' "$home/long-err.txt" ||
+    { echo "long line not kept:"; cat "$home/long-err.txt"; exit 1; }
