@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "je-engine/ordering/arc_score.h"
-#include "je-engine/ordering/condition_prefix.h"
+#include "je-engine/ordering/condition_text.h"
 #include "je-engine/ordering/ichiji_format.h"
 #include "je-engine/structure/rule_values.h"
 #include "je-engine/structure/source_word_fields.h"
@@ -426,35 +426,15 @@ int OrderingInterpreter::PositionCondition(std::string_view text,
 
 int OrderingInterpreter::ichiji_operand_value(std::string_view text, std::string& value) {
     text = SkipBlanks(text);
-    if (text.empty()) return kError;
-    if (text[0] == '"') {
-        const std::size_t close = text.find('"', 1);
-        if (close == std::string_view::npos) return kError;
-        value = text.substr(1, close - 1);
-        return kHolds;
-    }
-    if (text[0] == '$') {
-        std::string name;
-        for (std::size_t i = 1; i < text.size() && text[i] != ' ' && text[i] != ')'; ++i)
-            name += text[i];
-        if (name.empty()) return kError;
-        if (IsUpper(name[0])) {
-            const auto found = setting_ ? setting_(name) : std::nullopt;
-            if (!found) return kFails;
-            value = *found;
+    switch (ReadLiteralOperand(text, setting_, lattice_.area, value)) {
+        case LiteralOperand::kHolds:
             return kHolds;
-        }
-        if (lattice_.area == nullptr || prop_get_current(*lattice_.area, name.c_str(), value) != 0)
+        case LiteralOperand::kFails:
             return kFails;
-        return kHolds;
-    }
-    if (text[0] == '`') {
-        const std::size_t close = text.find('`', 1);
-        value =
-            "(" +
-            std::string(text.substr(1, close == std::string_view::npos ? text.npos : close - 1)) +
-            ")";
-        return kHolds;
+        case LiteralOperand::kError:
+            return kError;
+        case LiteralOperand::kNotLiteral:
+            break;
     }
     ItemReference reference;
     if (ivget(text, reference) != 0) return kError;

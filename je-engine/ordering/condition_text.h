@@ -1,9 +1,14 @@
-// The prefixes an item or position condition of the ordering and filtering
-// rules may start with: a register ("r:" for the plain one, "r1:" to "r3:")
-// and a direction ('>' after, '<' before).
+// What the conditions of the ordering and filtering rules write alike: the
+// prefixes an item or position condition may start with (a register, "r:"
+// for the plain one, "r1:" to "r3:", and a direction, '>' after, '<' before)
+// and the operands that name no word.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "je-engine/ordering/ordering_interpreter.h"
+#include "je-engine/rules/property_area.h"
 
 namespace je {
 
@@ -29,5 +34,12 @@ inline ConditionPrefix TakeConditionPrefix(std::string_view& text) {
     }
     return prefix;
 }
+
+// An operand that names no word: "text", `text` (written in parentheses),
+// $Setting (upper case first: the caller's settings) or $property (the
+// current property area). kNotLiteral for anything else (an item reference).
+enum class LiteralOperand { kNotLiteral, kHolds, kFails, kError };
+LiteralOperand ReadLiteralOperand(std::string_view text, const OrderSetting& setting,
+                                  PropArea* area, std::string& value);
 
 }  // namespace je
