@@ -18,24 +18,7 @@
 namespace {
 
 // The test engines published, and a suite that stores the styles "Standard" and "Technical".
-class Choosers : public desktop_test::DesktopTest {
-  protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        engines_.emplace();
-        desktop_test::RecordingSuite::StoreTestStyles();
-    }
-    void TearDown() override {
-        engines_.reset();
-        CoUninitialize();
-        DesktopTest::TearDown();
-    }
-
-    std::optional<engine_locator_testing::TestEngineRegistration> engines_;
-    std::vector<std::string> log_;
-    desktop_test::RecordingSuite suite_{log_};
-};
+class Choosers : public desktop_test::EngineSuiteTest {};
 
 // Answers each pair with the availability the test gives it (2 for the others).
 class AvailabilitySuite : public desktop_test::RecordingSuite {

@@ -15,24 +15,8 @@
 
 namespace {
 
-class DocPrefs : public desktop_test::DesktopTest {
+class DocPrefs : public desktop_test::EngineSuiteTest {
   protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        ASSERT_EQ(CoInitialize(nullptr), S_OK);
-        engines_.emplace();
-        desktop_test::RecordingSuite::StoreTestStyles();
-    }
-    void TearDown() override {
-        engines_.reset();
-        CoUninitialize();
-        DesktopTest::TearDown();
-    }
-
-    std::optional<engine_locator_testing::TestEngineRegistration> engines_;
-    std::vector<std::string> log_;
-    desktop_test::RecordingSuite suite_{log_};
-
     static std::string StoredView() {
         TranslatorAssistantPrefFile prefs;
         std::string view = "<none>";

@@ -8,14 +8,17 @@
 
 #include <QMenu>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "framework/engine_locator_test_support.h"
 #include "framework/registry_prefs.h"
 #include "framework/registry_value_lists.h"
 #include "framework/ui/configure_engines_page.h"
+#include "framework/ui/desktop_test_support.h"
 #include "platform/com/no_dispatch_object.h"
 
 namespace desktop_test {
@@ -131,6 +134,27 @@ class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
     }
 
     std::vector<std::string>& log_;
+};
+
+// The test engines published and a suite that stores the test styles, in a
+// COM apartment of the test's thread.
+class EngineSuiteTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        engines_.emplace();
+        RecordingSuite::StoreTestStyles();
+    }
+    void TearDown() override {
+        engines_.reset();
+        CoUninitialize();
+        DesktopTest::TearDown();
+    }
+
+    std::optional<engine_locator_testing::TestEngineRegistration> engines_;
+    std::vector<std::string> log_;
+    RecordingSuite suite_{log_};
 };
 
 }  // namespace desktop_test
