@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/je_analysis_data.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "platform/win32/codepage.h"
 
@@ -92,11 +93,6 @@ std::vector<Line> BenchLines() {
     return lines;
 }
 
-std::filesystem::path JeDataFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-           "share/ztpro/je";
-}
-
 // The character offsets inside a line where a word ends, in order, the
 // line's end left out.
 using Boundaries = std::vector<std::size_t>;
@@ -114,17 +110,8 @@ struct MecabDeleter {
 
 void BM_JeMecabRatio(benchmark::State& state) {
     const std::vector<Line> lines = BenchLines();
-    const std::string folder = JeDataFolder().string() + "/";
-    je::BunsetsuTables tables;
-    je::DictionaryOptions options;
-    options.setting = [](std::string_view name) -> std::optional<std::string> {
-        if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
-        return std::nullopt;
-    };
-    je::TranslationDictionaries dictionaries(options);
-    if (tables.load_bunsetsu_dic(folder) != 0 ||
-        dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic", std::nullopt,
-                                           std::nullopt, nullptr) != 0) {
+    je_bench::BuiltAnalysisData data;
+    if (!data.Open()) {
         state.SkipWithError("the built dictionaries do not open");
         return;
     }
@@ -133,7 +120,7 @@ void BM_JeMecabRatio(benchmark::State& state) {
         state.SkipWithError("mecab does not start (mecab-ipadic-utf8 installed?)");
         return;
     }
-    const auto analyzer = std::make_unique<je::MorphAnalyzer>(tables, dictionaries);
+    const auto analyzer = std::make_unique<je::MorphAnalyzer>(data.tables, data.dictionaries);
     std::vector<Boundaries> ours(lines.size());
     std::vector<Boundaries> theirs(lines.size());
     std::vector<int> path;

@@ -16,16 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/je_analysis_data.h"
 #include "je-engine/lookup/place_name_dictionary.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "platform/win32/codepage.h"
 
 namespace {
-
-std::filesystem::path JeDataFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-           "share/ztpro/je";
-}
 
 constexpr const char* kSentences[] = {
     "私は毎日学校へ行きます。",
@@ -57,21 +53,12 @@ std::vector<std::string> EucSentences(std::span<const char* const> texts) {
 std::vector<std::string> EucSentences() { return EucSentences(kSentences); }
 
 void AnalyzeSentences(benchmark::State& state, std::span<const char* const> texts) {
-    const std::string folder = JeDataFolder().string() + "/";
-    je::BunsetsuTables tables;
-    je::DictionaryOptions options;
-    options.setting = [](std::string_view name) -> std::optional<std::string> {
-        if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
-        return std::nullopt;
-    };
-    je::TranslationDictionaries dictionaries(options);
-    if (tables.load_bunsetsu_dic(folder) != 0 ||
-        dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic", std::nullopt,
-                                           std::nullopt, nullptr) != 0) {
+    je_bench::BuiltAnalysisData data;
+    if (!data.Open()) {
         state.SkipWithError("the built dictionaries do not open");
         return;
     }
-    je::MorphAnalyzer analyzer(tables, dictionaries);
+    je::MorphAnalyzer analyzer(data.tables, data.dictionaries);
     const std::vector<std::string> sentences = EucSentences(texts);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -92,7 +79,7 @@ BENCHMARK(BM_JeMorphAnalyzeLong);
 // a sentence to its end.
 void BM_JePlaceNameLookup(benchmark::State& state) {
     je::BunsetsuTables tables;
-    if (tables.load_bunsetsu_dic(JeDataFolder()) != 0 || !tables.place_db_available()) {
+    if (tables.load_bunsetsu_dic(je_bench::JeDataFolder()) != 0 || !tables.place_db_available()) {
         state.SkipWithError("the place-name database does not open");
         return;
     }
@@ -114,7 +101,7 @@ BENCHMARK(BM_JePlaceNameLookup);
 // from its blocks (0, a copy of the database alone). Goal: with the file,
 // opening and first searches take well under half the time of gathering.
 void BM_JePlaceNameFirstSearches(benchmark::State& state) {
-    std::filesystem::path database = JeDataFolder() / "jpdb.dic";
+    std::filesystem::path database = je_bench::JeDataFolder() / "jpdb.dic";
     const std::filesystem::path alone =
         std::filesystem::temp_directory_path() / ("zt-bench-jpdb-" + std::to_string(getpid()));
     if (state.range(0) == 0) {
