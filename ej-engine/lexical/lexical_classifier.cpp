@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ej-engine/base/currency_signs.h"
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/lexical/english_token_text.h"
@@ -408,7 +409,7 @@ void LexicalClassifier::JoinPathsAndOptions(WordLookupResults& records) {
     std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
 }
 
-// An amount ($19.99), a temperature (25°C), a clock time (7:30) and a unit with a per-letter
+// An amount ($19.99, €20), a temperature (25°C), a clock time (7:30) and a unit with a per-letter
 // (Mbit/s, km/h) are one word as written: cut at their marks they were read, and written, as
 // words of their own ("$ 19.99", "25° C", "7 ... :30"). A percent sign stays a word: the
 // grammar reads it (10 % 超).
@@ -436,7 +437,7 @@ void LexicalClassifier::JoinNumbersAndUnits(WordLookupResults& records) {
         // Not the start of a word; an opening mark may stand against one: (cm/s).
         if (b > 0 && joined(b - 1) && StartsLetterOrDigit(records[b - 1].text)) continue;
         std::size_t e = b;
-        if (records[b].text == "$" && joined(b) && number(b + 1)) {
+        if (IsCurrencySignText(records[b].text) && joined(b) && number(b + 1)) {
             e = b + 1;
         } else if (number(b) && joined(b) && records[b + 1].text == kDegree) {
             e = b + 1;

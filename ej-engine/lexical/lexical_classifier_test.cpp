@@ -218,6 +218,10 @@ TEST(LexicalClassifier, AmountsTimesAndUnitsAreOneWord) {
     };
     const Case cases[] = {
         {{{W, u"$"}, {N, u"19.99"}, {P, u"."}}, "$19.99|."},
+        {{{W, u"\uE000"}, {N, u"20"}, {P, u"."}},
+         "\xF0\x40"
+         "20|."},                                             // the stand-in of €
+        {{{W, u"\uE00A"}, {N, u"20"}}, "\xF0\x4A|20|zxjCR"},  // any other stand-in
         {{{N, u"25"}, {W, u"°"}, {W, u"C"}, {S, u" "}, {W, u"now"}},
          "25\x81\x8b"
          "C|now|zxjCR"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ej-engine/base/currency_signs.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -24,6 +25,14 @@ bool CodePageHolds(std::u16string_view text) {
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
+
+CodePageStandIns::CodePageStandIns()
+    : originals_(ej::kCurrencySignsOutsideCodePage.begin(),
+                 ej::kCurrencySignsOutsideCodePage.end()) {}
+
+std::size_t CodePageStandIns::Capacity() {
+    return static_cast<std::size_t>(kLast - kFirst) + 1 - ej::kCurrencySignsOutsideCodePage.size();
+}
 
 std::u16string CodePageStandIns::Replace(std::u16string_view text) {
     const bool anyInRange = std::any_of(text.begin(), text.end(), IsStandInRange);

@@ -4,12 +4,18 @@
 // user gets the source's own characters, never "?".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CodePageStandIns {
   public:
+    // Currency signs take the first stand-ins, always the same ones (ej::IsCurrencySignText).
+    CodePageStandIns();
+    // Stand-ins left for other characters.
+    static std::size_t Capacity();
+
     // The text with every unit the code page lacks (and every user-defined-area character, which
     // would otherwise be taken for a stand-in) replaced by its stand-in.
     std::u16string Replace(std::u16string_view text);

@@ -21,6 +21,7 @@
 #include "engine-server/pipeline/gloss_test_core.h"
 #include "engine-server/server/alternate_words_info.h"
 #include "engine-server/server/background_translation.h"
+#include "engine-server/server/code_page_stand_ins.h"
 #include "engine-server/server/engine_registration.h"
 #include "engine-server/server/engine_request.h"
 #include "engine-server/server/engine_server.h"
@@ -344,11 +345,19 @@ TEST_F(EngineRequestsTest, CompoundsAmountsDatesAndTimesKeepTheirSpelling) {
         const char16_t* english;
         const char* kept;
     } cases[] = {
-        {u"The file is encoded in UTF-8.", "UTF-8"}, {u"Right-click the icon.", "右クリック"},
-        {u"Connect to Wi-Fi now.", "Wi-Fi"},         {u"Send an e-mail now.", "メール"},
-        {u"The battery is at 75%.", "75%"},          {u"It costs $19.99.", "$19.99"},
-        {u"The temperature is 25\u00B0C.", "25°C"},  {u"The speed is 10 Mbit/s.", "Mbit/s"},
-        {u"The date is 2024-05-17.", "2024-05-17"},  {u"The meeting is at 7:30.", "7:30"},
+        {u"The file is encoded in UTF-8.", "UTF-8"},
+        {u"Right-click the icon.", "右クリック"},
+        {u"Connect to Wi-Fi now.", "Wi-Fi"},
+        {u"Send an e-mail now.", "メール"},
+        {u"The battery is at 75%.", "75%"},
+        {u"It costs $19.99.", "$19.99"},
+        {u"The temperature is 25\u00B0C.", "25°C"},
+        {u"The speed is 10 Mbit/s.", "Mbit/s"},
+        {u"The date is 2024-05-17.", "2024-05-17"},
+        {u"The meeting is at 7:30.", "7:30"},
+        {u"It costs \u20AC20.", "\u20AC20"},
+        {u"The fee is \u00A319.99 a month.", "\u00A319.99"},
+        {u"It costs \u00A52000.", "\u00A52000"},
     };
     for (const auto& c : cases) {
         const std::string japanese = Translate(c.english);
@@ -783,8 +792,8 @@ TEST_F(EngineRequestsTest, AlternativeWordsSayWhenCharactersBecameQuestionMarks)
         std::u16string target;
         LONG lost;  // 0: no report
     } cases[] = {
-        {u"カフェ😀é", 0},           // stand-ins carry them
-        {many, 2000 - (1880 - 1)},  // the word's é took one stand-in
+        {u"カフェ😀é", 0},                                                    // stand-ins carry them
+        {many, 2000 - static_cast<LONG>(CodePageStandIns::Capacity() - 1)},  // é took one
     };
     auto words = engine.As<IAlternateWord3>();
     ASSERT_TRUE(words);
@@ -826,7 +835,7 @@ TEST_F(EngineRequestsTest, ATranslationSaysWhenCharactersBecameQuestionMarks) {
         LONG lost;  // 0: no report
     } cases[] = {
         {u"The café is open. Emoji 😀 here.", 0},
-        {u"Open" + words + u".", 2000 - 1880},
+        {u"Open" + words + u".", 2000 - static_cast<LONG>(CodePageStandIns::Capacity())},
     };
     for (const auto& c : cases) {
         log->reports.clear();
