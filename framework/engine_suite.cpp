@@ -36,15 +36,6 @@ ComPtr<IUnknown> CreateByProgID(std::string_view progID, CreationFailure& failur
     return object;
 }
 
-// A new applet of the ProgID's class; the creation errors carry the applet's short name.
-ComPtr<IUnknown> CreateApplet(std::string_view progID, const char* shortName) {
-    CreationFailure failure = CreationFailure::kNone;
-    ComPtr<IUnknown> applet = CreateByProgID(progID, failure);
-    if (failure == CreationFailure::kNotFound) throw AppletCreationError_CannotBeFound(shortName);
-    if (!applet) throw AppletCreationError_CannotBeStarted(shortName);
-    return applet;
-}
-
 // The class of a ProgID, for the running object table; one without a class has nothing running.
 std::optional<CLSID> ClassOf(std::string_view progID) {
     std::u16string wide;
@@ -195,6 +186,14 @@ TranslationEngineSpecRef FindEngineForLanguagePair(std::string_view pair) {
         locator.GetEngineNames(listed ? pair : std::string_view(pairs.front()));
     if (names.empty()) throw HResultError(E_NOINTERFACE);
     return locator.GetEngineSpec(names.front());
+}
+
+ComPtr<IUnknown> CreateApplet(std::string_view progID, const char* shortName) {
+    CreationFailure failure = CreationFailure::kNone;
+    ComPtr<IUnknown> applet = CreateByProgID(progID, failure);
+    if (failure == CreationFailure::kNotFound) throw AppletCreationError_CannotBeFound(shortName);
+    if (!applet) throw AppletCreationError_CannotBeStarted(shortName);
+    return applet;
 }
 
 ComPtr<IUnknown> CreateDictionaryBrowserApplet(std::string_view progID) {

@@ -79,8 +79,10 @@ TranslationEngineSpecRef LocateTranslationEngine(std::string_view pair);
 // the locator lists no pair, or no engine for the pair. Ignores the configuration entries.
 TranslationEngineSpecRef FindEngineForLanguagePair(std::string_view pair);
 
-// Creates an applet by ProgID; AppletCreationError_CannotBeFound or _CannotBeStarted carry the
-// applet's short name "Dictionary Browser".
+// A new object of an applet's class, by ProgID (ANSI); AppletCreationError_CannotBeFound or
+// _CannotBeStarted carry the short name given.
+ComPtr<IUnknown> CreateApplet(std::string_view progID, const char* shortName);
+// CreateApplet with the short name "Dictionary Browser".
 ComPtr<IUnknown> CreateDictionaryBrowserApplet(std::string_view progID);
 // The user-dictionary editor that has the dictionary open (registered in the running object
 // table under its class and the path), else a new one shown with it. Creation failures carry

@@ -1,25 +1,9 @@
 #include "translation-editor/document/applet_notifiers.h"
 
-#include <mutex>
-
 #include "framework/document-model/alignment_arrays.h"
 #include "framework/document-model/native_newlines.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
-#include "platform/com/remote_interface.h"
-
-namespace {
-ZT_REMOTE_INTERFACE(IAlternateSentenceChooserNotifier, ZT_IAlternateSentenceChooserNotifier_MEMBERS)
-ZT_REMOTE_INTERFACE(IFuzzyEditorNotifier, ZT_IFuzzyEditorNotifier_MEMBERS)
-}  // namespace
-
-void RegisterAppletNotifierRemoting() {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        RegisterIAlternateSentenceChooserNotifierRemoting();
-        RegisterIFuzzyEditorNotifierRemoting();
-    });
-}
 
 HRESULT StoreChosenSentence(AppletNotificationOwner& owner, AppletNotificationOwner::Applet applet,
                             const VARIANT* a, BSTR outputText) {

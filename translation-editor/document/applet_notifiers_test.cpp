@@ -80,7 +80,7 @@ TEST(AppletNotifications, ChoiceIsStoredOnlyIntoTheSentenceHandedOut) {
 }
 
 TEST(AppletNotifications, FuzzyEditorStoresAndUnreadableArraysAreRefused) {
-    RegisterAppletNotifierRemoting();
+    RegisterAppletInterfaceRemoting();
     FakeOwner owner;
     FillDatabase(owner.db, {{u"a", u"A"}});
     owner.record = AppletSentenceRecord{0, u"a"};
