@@ -36,8 +36,16 @@ bool SGMLChainState::IsText(Token token) const {
 }
 
 int SGMLChainState::Append(Token token, int parent) {
-    record_.push_back({token, parent, parent == -1 ? 1 : record_[parent].depth + 1});
-    const int node = static_cast<int>(record_.size()) - 1;
+    const int node = static_cast<int>(record_.size());
+    Node added{token, parent, parent == -1 ? 1 : record_[parent].depth + 1, -1, -1};
+    if (!record_.empty()) {
+        added.markupAtOrBefore = record_.back().markupAtOrBefore;
+        added.wordAtOrBefore = record_.back().wordAtOrBefore;
+    }
+    if (ParseKind(token) == kStartTagKind || KindOf(token) == kBad) added.markupAtOrBefore = node;
+    if (KindOf(token) == kEndOfSentence || (IsText(token) && !IsSpace(token)))
+        added.wordAtOrBefore = node;
+    record_.push_back(added);
     nodeOf_[SerialOf(token)] = node;
     return node;
 }
@@ -102,11 +110,10 @@ void SGMLChainState::Wait(Token markup) {
 // Markup with no text after it inside the element goes before the next word, in source order.
 void SGMLChainState::AttachAfterClose(int endNode, int startNode) {
     std::set<int> markup;
-    for (int n = endNode - 1; n >= startNode; --n) {
+    const int floor = std::max(startNode, record_[endNode - 1].wordAtOrBefore + 1);
+    for (int n = record_[endNode - 1].markupAtOrBefore; n >= floor;
+         n = n > 0 ? record_[n - 1].markupAtOrBefore : -1) {
         const Token t = record_[n].token;
-        if (KindOf(t) == kEndOfSentence || (IsText(t) && !IsSpace(t))) break;
-        const int kind = ParseKind(t);
-        if (kind != kStartTagKind && KindOf(t) != kBad) continue;
         markup.insert(n);
         const auto end = endTags_.find(SerialOf(t));
         if (end == endTags_.end()) continue;

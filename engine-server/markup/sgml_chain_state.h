@@ -52,6 +52,11 @@ class SGMLChainState {
         Token token;
         int parent;
         std::size_t depth;  // its ancestors and itself
+        // The nearest node at or before this one that is a start tag (or declaration), and
+        // the nearest that is a word or a sentence end: a close looks only at the markup
+        // after the last word instead of walking back over every end tag.
+        int markupAtOrBefore;
+        int wordAtOrBefore;
     };
     int Append(Token token, int parent);
     void Close(Token end);

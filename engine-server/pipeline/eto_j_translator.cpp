@@ -245,7 +245,7 @@ bool EtoJTranslator::TranslateInPieces(std::vector<Token>* result,
     std::size_t words = 0;
     for (std::size_t i = 0; i + 1 < sentence.size(); ++i) {
         const Token t = sentence[i];
-        if (IsWordCountingKind(KindOf(t)) && words == kWordLimit) {
+        if (IsWordCountingKind(KindOf(t)) && words == kLongestPiece) {
             pieces.emplace_back();
             words = 0;
         }

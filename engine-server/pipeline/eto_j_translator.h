@@ -49,6 +49,9 @@ class EtoJTranslator : public Filter {
     static constexpr std::size_t kLongestWord = 80;
     // Words a clause of an over-long sentence has at least before it is cut at a comma.
     static constexpr std::uint16_t kShortestPiece = 6;
+    // Words after which such a clause is cut with no comma: a longer run of words parses
+    // slowly and mostly as fragments.
+    static constexpr std::uint16_t kLongestPiece = 40;
 
     explicit EtoJTranslator(Producer* source = nullptr, TokenIdCounter* counter = nullptr,
                             TokenTextStore* store = nullptr);

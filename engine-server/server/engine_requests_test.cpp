@@ -1046,10 +1046,21 @@ TEST_F(EngineRequestsTest, SentencesOverTheWordLimitAreTranslatedByClauses) {
             ++files;
         EXPECT_EQ(files, static_cast<std::size_t>(clauses));
     }
-    // One run of words with nowhere to cut is cut at the limit.
-    std::u16string run;
-    for (int i = 0; i < 130; ++i) run += u"file ";
-    EXPECT_NE(Translate(run + u"window."), Utf16ToUtf8(run + u"window."));
+    // One run of words with nowhere to cut is cut into pieces short enough to parse whole:
+    // no piece comes back as fragments.
+    const std::u16string run =
+        u"For example there are different options for 2D and 3D object labels Click Use "
+        u"Wizard to Create Form in a database file window The edited text is returned to "
+        u"standard output when the dialog is closed Inserts a special character as a "
+        u"footnote or endnote anchor You then protect the whole sheet and save the "
+        u"document Calculates a serial time value for the specified hour minute and "
+        u"second parameters that are passed as numeric value At the end of this help page "
+        u"we'll discuss the scope of page styles in detail You can enable the display of "
+        u"mean value lines and trend lines using commands on the Insert menu Specifies "
+        u"the URL (absolute or relative) to be entered by the viewer in order to see the "
+        u"presentation These icons mark ";
+    const std::string japanese = Translate(run + u"now.");
+    EXPECT_EQ(japanese.find("\u2225"), std::string::npos) << japanese;
 }
 // The source's line breaks, blank lines and trailing blanks are the client's: they come back as
 // the source wrote them.
