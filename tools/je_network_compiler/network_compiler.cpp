@@ -1,8 +1,10 @@
 #include "tools/je_network_compiler/network_compiler.h"
 
+#include <cstring>
 #include <map>
 #include <sstream>
 
+#include "je-engine/structure/action_context.h"
 #include "je-engine/structure/state_conditions.h"
 #include "platform/win32/codepage.h"
 
@@ -19,6 +21,8 @@ struct SourceState {
     bool consume = false;
     bool alternative = false;            // continues the choice above
     std::vector<std::string> condition;  // the words after "if"
+    std::string when, after;             // the builder's condition texts
+    std::vector<std::string> actions;    // the builder's action commands
     std::string where;
 };
 
@@ -46,13 +50,53 @@ std::vector<std::string> Words(const std::string& line, const std::string& where
             words.push_back(line.substr(i, close - i + 1));
             i = close + 1;
         } else {
-            std::size_t end = line.find_first_of(" \t#", i);
-            if (end == std::string::npos) end = line.size();
+            // A bare word runs to a blank or '#' outside quotes and brackets,
+            // so that when[...] and {...} hold conditions and commands whole.
+            std::size_t end = i;
+            int depth = 0;
+            bool quoted = false;
+            for (; end < line.size(); ++end) {
+                const char c = line[end];
+                if (c == '"') quoted = !quoted;
+                if (quoted) continue;
+                if (c == '[' || c == '{') ++depth;
+                if (c == ']' || c == '}') --depth;
+                if (depth == 0 && (c == ' ' || c == '\t' || c == '#')) break;
+            }
+            if (quoted || depth != 0) Fail(where, "unclosed text or bracket");
             words.push_back(line.substr(i, end - i));
             i = end;
         }
     }
     return words;
+}
+
+bool Bracketed(const std::string& w, const char* open, char close) {
+    return w.rfind(open, 0) == 0 && w.size() > std::strlen(open) && w.back() == close;
+}
+
+// Words that end a state's arcs or its "if" condition.
+bool IsOption(const std::string& w) {
+    return w == "t" || w == "->" || w == "stop" || w == "if" || w.rfind("cut=", 0) == 0 ||
+           w.rfind("when[", 0) == 0 || w.rfind("after[", 0) == 0 || w.rfind("{", 0) == 0;
+}
+
+// An action command, checked against what the builder's tables hold.
+void CheckCommand(const SourceState& s, const std::string& c) {
+    if (c.size() < 3 || c[0] < 'a' || c[0] > 'o' || c[1] != '(' || c.back() != ')')
+        Fail(s.where, "an action is a letter a-o and (operands): " + c);
+    const auto args = je::SplitTopLevel(std::string_view(c).substr(2, c.size() - 3), ';');
+    std::string literal;
+    if (c[0] == 'b' && (args.size() != 3 ||
+                        (je::QuotedLiteral(args[2], literal) && literal.size() > je::kArcLabelMax)))
+        Fail(s.where, "b(CHILD;PARENT;LABEL) with a label of at most 9 characters: " + c);
+    if (c[0] == 'a') {
+        if (args.size() != 2) Fail(s.where, "a(REGISTER;SOURCE): " + c);
+        const std::size_t limit =
+            !args[0].empty() && args[0][0] == '#' ? je::kTextRegisterMax : je::kNodeTextMax;
+        if (je::QuotedLiteral(args[1], literal) && literal.size() > limit)
+            Fail(s.where, "literal wider than its register or node field: " + c);
+    }
 }
 
 void ParseOption(SourceState& s, std::vector<std::string>::const_iterator& it,
@@ -70,8 +114,21 @@ void ParseOption(SourceState& s, std::vector<std::string>::const_iterator& it,
             std::stoi(n) < 1 || std::stoi(n) > 15)
             Fail(s.where, "a cut takes 1 to 15 choice points: " + w);
         s.cut = std::uint8_t(2 | std::stoi(n) << 4);
+    } else if (Bracketed(w, "when[", ']')) {
+        s.when = w.substr(5, w.size() - 6);
+    } else if (Bracketed(w, "after[", ']')) {
+        s.after = w.substr(6, w.size() - 7);
+    } else if (Bracketed(w, "{", '}')) {
+        for (std::string_view c :
+             je::SplitTopLevel(std::string_view(w).substr(1, w.size() - 2), ' ')) {
+            if (c.empty()) continue;
+            CheckCommand(s, std::string(c));
+            s.actions.emplace_back(c);
+        }
+        if (s.actions.empty()) Fail(s.where, "empty action list");
     } else if (w == "if") {
-        while (it + 1 != end && *(it + 1) != "->") s.condition.push_back(*++it);
+        while (it + 1 != end && *(it + 1) != "->" && !IsOption(*(it + 1)))
+            s.condition.push_back(*++it);
         if (s.condition.empty()) Fail(s.where, "'if' without a condition");
     } else if (w == "->") {
         if (++it == end) Fail(s.where, "'->' without a state");
@@ -110,10 +167,7 @@ std::vector<SourceNetwork> Parse(const std::string& file, const std::string& tex
         auto it = words.cbegin() + std::ptrdiff_t(at + 2);
         if (kind == "pos" || kind == "surf") {
             s.type = kind == "pos" ? je::kNetPosTest : je::kNetSurfaceTest;
-            for (; it != words.cend() && *it != "t" && *it != "->" && *it != "stop" &&
-                   it->rfind("cut=", 0) != 0;
-                 ++it)
-                s.arcs.push_back(*it);
+            for (; it != words.cend() && !IsOption(*it); ++it) s.arcs.push_back(*it);
             if (s.arcs.empty()) Fail(where, "a word test needs arcs");
         } else if (kind == "push") {
             s.type = je::kNetPush;
@@ -393,9 +447,10 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     if (total + 1 > 0x7FFF) throw CompileError("too many states");
     if (categories.size() > 0x7FFF) throw CompileError("too many categories");
 
-    Bytes pool, states, conditions;
+    Bytes pool, states, conditions, actions;
     conditions.U8(0);  // offset 0 stays unused
-    pool.U8(0);        // offset 0 stays unused
+    actions.U8(0);
+    pool.U8(0);  // offset 0 stays unused
     std::size_t base = 0;
     for (const SourceNetwork& n : nets) {
         std::map<std::string, std::uint16_t> local;
@@ -461,9 +516,30 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
                 if (condition > 0x7FFF) Fail(s.where, "condition too far from its state");
             }
             states.U16(std::uint32_t(condition));
-            states.U16(0xFFFF);
-            states.U16(0xFFFF);
-            states.U16(0xFFFF);
+            auto relative_text = [&](const std::string& text) -> std::int32_t {
+                if (text.empty()) return -1;
+                const std::size_t at = pool.data.size() - name_at;
+                if (at > 0x7FFF) Fail(s.where, "builder text too far from its state");
+                pool.Text(text);
+                return std::int32_t(at);
+            };
+            states.U16(std::uint32_t(relative_text(s.when)));
+            states.U16(std::uint32_t(relative_text(s.after)));
+            std::int32_t registers = -1;
+            if (!s.actions.empty()) {
+                registers = std::int32_t(pool.data.size() - name_at);
+                if (registers > 0x7FFF) Fail(s.where, "action list too far from its state");
+                for (std::size_t a = 0; a < s.actions.size(); ++a) {
+                    const std::size_t text = actions.data.size();
+                    if (text > 0xFFFFFF) Fail(s.where, "action text area full");
+                    actions.Text(s.actions[a]);
+                    pool.U8(std::uint32_t(text >> 16));
+                    pool.U8(std::uint32_t(text >> 8));
+                    pool.U8(std::uint32_t(text));
+                    pool.U8(a + 1 == s.actions.size() ? 1 : 0);
+                }
+            }
+            states.U16(std::uint32_t(registers));
             states.U16(std::uint32_t(successor));
             states.U8(s.cut);
             states.U8(mark);
@@ -524,10 +600,8 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     out.Put32(60, std::uint32_t(categories.size()));
     place(networks, 64);
     out.Put32(68, std::uint32_t(nets.size()));
-    Bytes empty;
-    empty.U8(0);
     place(conditions, 72);
-    place(empty, 80);  // register action texts
+    place(actions, 80);
 
     Bytes kkr;
     Header(kkr, 2, je::kKkrHeaderSize);
@@ -671,6 +745,15 @@ std::string ListNetworks(const je::ConnectionNetwork& net) {
                 texts.substr(std::min<std::size_t>(std::uint16_t(s.condition), texts.size()));
             out << " if " << ((!tree.empty() && (tree[0] & 0x20)) ? "not " : "")
                 << ListCondition(net, tree, 0, 0);
+        }
+        const je::NetBuilderTexts& texts = net.BuilderTexts(std::uint16_t(i));
+        if (!texts.condition1.empty()) out << " when[" << texts.condition1 << "]";
+        if (!texts.condition2.empty()) out << " after[" << texts.condition2 << "]";
+        if (!texts.actions.empty()) {
+            out << " {";
+            for (std::size_t a = 0; a < texts.actions.size(); ++a)
+                out << (a ? " " : "") << texts.actions[a];
+            out << "}";
         }
         if (s.successor >= 0) out << " -> " << name_of(s.successor);
         out << "\n";

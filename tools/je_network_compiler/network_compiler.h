@@ -3,13 +3,27 @@
 //
 // Source, one statement a line ('#' starts a comment):
 //   network NAME
-//   [|] STATE KIND ARG... [t] [cut=all | cut=N | stop] [-> STATE]
+//   [|] STATE KIND ARG... [t] [cut=all | cut=N | stop] [if CONDITION]
+//       [when[TEXT]] [after[TEXT]] [{COMMAND...}] [-> STATE]
 // KIND is "pos" or "surf" (arcs: bare category names or "quoted" wildcard
 // patterns), "jump", "push NETWORK" or "pop". A line that begins with '|' is
 // a further alternative of the choice the line above it belongs to. "t"
 // consumes the tested word. Without "->" a state goes on to the first state
 // after its choice. Category codes number the bare names in order of first
 // use.
+//
+// "if" gives the condition the search tests, terms joined by "and"/"or"
+// (see CompileCondition). The rest is read when an accepted path is built:
+// when[TEXT] must hold when the builder reaches the state, after[TEXT] at a
+// push state once its sub-network has returned (TEXT: conditions of terms
+// joined by '&', alternatives by '|', a leading '%' for "none holds"), and
+// {COMMAND...} are the action commands, separated by blanks, that build the
+// tree (a(R;SRC), b(CHILD;PARENT;"label"), c/d/o modifications, e(R) ...;
+// see je-engine/structure/network_actions.h). A push state's commands run
+// after its sub-network has returned, with the sub-network's head register
+// as the builder's current node ('*' there binds it). Labels longer than 9
+// characters and literals wider than their register or node field are
+// refused.
 #pragma once
 
 #include <cstdint>

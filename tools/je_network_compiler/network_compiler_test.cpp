@@ -70,7 +70,10 @@ TEST(NetworkCompiler, ListingCompilesBackToTheSameFile) {
         "  d pop\n"
         "network sub\n"
         "  e jump cut=2 if not pos=noun,\"x*\" or -1:sw!=\"a\" and next.pos!=verb -> f\n"
-        "  f pop if last:number? and !gender?\n";
+        "  f pop if last:number? and !gender? when[X.sw=\"a b\"|%Y] {a(X;*) e(X)} \n"
+        "network builder\n"
+        "  g push sub after[-X.pos=\"n\"] {b(X;Y;\"subj\") c(X;(sem;\"a b\"))} -> h\n"
+        "  h pop\n";
     const CompiledFiles first = Compile({{"a.net", source}});
     const std::string listing = ListNetworks(ConnectionNetwork::Parse(first.jcnet));
     EXPECT_EQ(Compile({{"listing", listing}}).jcnet, first.jcnet) << listing;
@@ -104,6 +107,12 @@ TEST(NetworkCompiler, RefusesBadSources) {
         {"network n\n  a jump t\n  b pop\n", "only a word test consumes"},
         {"network n\n  a pos\n", "needs arcs"},
         {"network n\n  a pop\nnetwork n\n  b pop\n", "defined twice"},
+        {"network n\n  a pop {a(X;*)\n", "unclosed"},
+        {"network n\n  a pop {}\n", "empty action list"},
+        {"network n\n  a pop {q(X)}\n", "letter a-o"},
+        {"network n\n  a pop {a(X)}\n", "a(REGISTER;SOURCE)"},
+        {"network n\n  a pop {b(X;Y;\"0123456789\")}\n", "at most 9"},
+        {"network n\n  a pop {a(#T;\"01234567890123456789\")}\n", "wider"},
     };
     for (const auto& c : cases) {
         try {
