@@ -1,5 +1,6 @@
 #include "je-engine/structure/action_operands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -199,6 +200,34 @@ int OneLetterMask(std::string_view feature, char letter) {
         return i == std::string_view::npos ? 0 : 1 << i;
     }
     return 0;
+}
+
+bool lvar_membership(ActionContext& ctx, std::string_view text) {
+    const std::size_t semi = SplitTopLevel(text, ';')[0].size();
+    if (semi >= text.size()) return false;
+    auto value = [&](std::string_view side, bool alternatives, std::string& out) {
+        if (QuotedLiteral(side, out)) {
+            if (out.empty()) return -1;
+            if (alternatives) std::replace(out.begin(), out.end(), '+', '|');
+            return 1;
+        }
+        const int saved = ctx.item_position;
+        const int r = operand_eval(ctx, side, out, kEvalWordCondition);
+        ctx.item_position = saved;
+        // A known setting gives 0 with its value.
+        if (r < 0 || (r == 0 && (side.empty() || side[0] != '$'))) return 0;
+        std::string unquoted;
+        if (QuotedLiteral(out, unquoted)) out = unquoted;
+        return 1;
+    };
+    std::string x, y;
+    const int rx = value(text.substr(0, semi), false, x);
+    const int ry = value(text.substr(semi + 1), true, y);
+    if (rx < 0 || ry < 0) return false;
+    if (rx == 0 || ry == 0) return true;
+    for (std::string_view alternative : SplitTopLevel(y, '|'))
+        if (WildcardMatches(x, alternative)) return true;
+    return false;
 }
 
 int operand_eval(ActionContext& ctx, std::string_view operand, std::string& out, int mode, int arc1,

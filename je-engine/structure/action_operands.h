@@ -36,6 +36,12 @@ int operand_chain_eval(ActionContext& ctx, std::string_view text, std::string& o
 int cond_text_eval(ActionContext& ctx, std::string_view text, int mode, int arc1 = -1,
                    int arc2 = -1);
 
+// The membership test of a network condition, X;Y: X (a quoted literal or
+// an operand read in mode 3) matches one of the '|'-separated patterns of Y
+// (a quoted literal where '+' stands for '|', or an operand). True as well
+// when an operand cannot be evaluated.
+bool lvar_membership(ActionContext& ctx, std::string_view text);
+
 // The bit of a one-letter feature's value letter ("t" with "a" gives 2), 0
 // when the feature or the letter has none.
 int OneLetterMask(std::string_view feature, char letter);

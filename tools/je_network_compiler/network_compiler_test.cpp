@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "je-engine/structure/network_interpreter.h"
@@ -362,6 +363,71 @@ TEST(StateConditions, Terms) {
     }
 }
 
+// The same state "c" at the second word, with word records behind the words.
+TEST(StateConditions, WordRecordsQuantifiersAndVariables) {
+    auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    std::vector<je::NetNode> records(4);
+    records[0].sw = "a";
+    records[1].sw = "b";
+    records[1].gender = "m";
+    prop_update(*area, &records[0].props, "sem", "anim pet", 1);
+    prop_update(*area, &records[1].props, "tns", "past", 1);
+    prop_update(*area, &records[1].props, "kuto", "5", 1);  // 0x35
+    const struct {
+        const char* condition;
+        bool holds;
+    } cases[] = {
+        {"number=\"sg\"", true},  // an empty number is unspecified
+        {"gender=\"f\"", false},
+        {"number=\"(d;sg)pl\"", false},
+        {"number=\"(d;pl)pl\"", true},
+        {"tns=\"past\"", true},
+        {"tns!=\"past\"", false},
+        {"tns?", true},
+        {"-1:tns?", false},
+        {"-1:sem<\"anim\"", true},
+        {"-1:sem!<\"anim\"", false},
+        {"-1:sem<\"x\"", false},
+        {"kuto=bits:1", true},
+        {"kuto=bits:2", false},
+        {"kuto!=bits:2", true},
+        {"kuto=[45]", true},
+        {"kuto!=[45]", false},
+        {"pos=@pos", true},
+        {"pos=@+1:pos", false},
+        {"sw!=@-1:sw", true},
+        {"$NO_SUCH_SETTING=\"x\"", false},
+        {"any<[sem<\"anim\"]", true},
+        {"any>[pos=particle]", true},
+        {"any>[pos=noun]", false},
+        {"!any>[pos=noun]", true},
+        {"here[pos=verb and tns=\"past\"]", true},
+        {"any>[next.pos=particle]", false},  // neighbour terms inside are false
+        {"let:a:p and var:p.pos=verb", true},
+        {"var:q.pos=verb", false},
+        {"in:*.sw;\"a|b\"", true},
+        {"in:*.sw;\"x+y\"", false},
+        {"in:\"b\";\"a+b\"", true},
+        {"in:*+5.sw;\"x\"", true},  // an operand with no value lets it hold
+    };
+    for (const auto& c : cases) {
+        const std::string source = std::string("network n\n  a pos noun t\n  c jump if ") +
+                                   c.condition + "\n  b pos verb particle t -> b\n| e pop\n";
+        const ConnectionNetwork net = Load(source);
+        NetInterpreter interpreter(net);
+        interpreter.SetBuilder([](auto) { return -2; });
+        interpreter.SetWordRecords(area.get(), records);
+        NetRunRequest request;
+        request.network = "n";
+        const auto words = Words("a/noun b/verb c/particle");
+        EXPECT_EQ(interpreter.net_run(request, words), c.holds ? 1 : 0) << c.condition;
+        EXPECT_EQ(Compile({{"l", ListNetworks(net)}}).jcnet, Compile({{"s", source}}).jcnet)
+            << c.condition << "\n"
+            << ListNetworks(net);
+    }
+}
+
 TEST(StateConditions, FeatureTestsAreRememberedPerPosition) {
     // Three alternatives test the same feature at the same position; the
     // test runs once and the cache answers the rest.
@@ -415,9 +481,27 @@ TEST(LocalVariables, FollowTheSearch) {
 }
 
 TEST(NetworkCompiler, RefusesBadConditions) {
-    for (const char* condition :
-         {"", "pos=", "pos=noun and", "color=red", "pos=noun xor sw=\"a\"", "!pos=noun", "let:c:x",
-          "str:a:v=\"0123456789012345678901234567890123456789\"", "str:a:v=\"\"", "str:e:v"}) {
+    for (const char* condition : {"",
+                                  "pos=",
+                                  "pos=noun and",
+                                  "color=red",
+                                  "pos=noun xor sw=\"a\"",
+                                  "!pos=noun",
+                                  "let:c:x",
+                                  "str:a:v=\"0123456789012345678901234567890123456789\"",
+                                  "str:a:v=\"\"",
+                                  "str:e:v",
+                                  "kuto=bits:0",
+                                  "kuto=bits:x",
+                                  "kuto=[a]",
+                                  "sem<a,b",
+                                  "any>[]",
+                                  "here[pos=noun and]",
+                                  "in:x",
+                                  "in:;y",
+                                  "var:.pos=x",
+                                  "var:p.color=x",
+                                  "$=x"}) {
         EXPECT_THROW(Compile({{"t.net", std::string("network n\n  a jump if ") + condition +
                                             "\n  e pop\n"}}),
                      CompileError)
