@@ -42,9 +42,7 @@ int NetBuilder::mknet_walk(std::span<const std::uint16_t> path, const WalkReques
     stack_.clear();
     stack_.reserve(kBuilderPushDepth);
     root_ = -1;
-    const bool stop = ctx_.result_stop;
     ctx_ = ActionContext{};
-    ctx_.result_stop = stop;
     ctx_.area = &area_;
     ctx_.tree = &tree_;
     ctx_.registers = &registers_;

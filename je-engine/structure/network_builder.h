@@ -51,7 +51,7 @@ class NetBuilder {
     const ParseTree& Tree() const { return tree_; }
     // The root node of the last built tree, -1 when none.
     int Root() const { return root_; }
-    // A j() command asked for no further paths.
+    // A j() command of the last walk asked for no further paths.
     bool ResultStop() const { return ctx_.result_stop; }
 
   private:

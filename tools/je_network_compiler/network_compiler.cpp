@@ -1,5 +1,6 @@
 #include "tools/je_network_compiler/network_compiler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -578,7 +579,20 @@ std::string Euc(const std::string& utf8) {
 
 }  // namespace
 
-CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources) {
+std::vector<std::string> PosNamesOfRegistrationRules(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string keyword, name;
+        if (!(words >> keyword >> name) || keyword != "action") continue;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources,
+                      const std::vector<std::string>& pos_names) {
     std::vector<SourceNetwork> nets;
     for (const auto& [name, text] : named_sources)
         for (SourceNetwork& n : Parse(name, Euc(text))) nets.push_back(std::move(n));
@@ -587,6 +601,19 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     std::map<std::string, std::uint16_t> starts;
     std::vector<std::string> categories;
     std::map<std::string, std::int16_t> codes;
+    for (const std::string& name : pos_names)
+        if (codes.emplace(Euc(name), std::int16_t(categories.size())).second)
+            categories.push_back(Euc(name));
+    const bool fixed = !pos_names.empty();
+    auto add_category = [&](const std::string& name, const SourceState& s) {
+        if (codes.count(name)) return;
+        if (fixed)
+            Fail(s.where, "not a part of speech of the lattice: " +
+                              Utf16ToUtf8(MultiByteToWide(20932, name)) +
+                              " (quote it to test a surface)");
+        codes.emplace(name, std::int16_t(categories.size()));
+        categories.push_back(name);
+    };
     std::size_t total = 0;
     for (const SourceNetwork& n : nets) {
         if (n.states.empty()) throw CompileError("network " + n.name + " has no states");
@@ -594,11 +621,8 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
             throw CompileError("network " + n.name + " defined twice");
         for (const SourceState& s : n.states) {
             for (const std::string& a : s.arcs)
-                if (a[0] != '"' && codes.emplace(a, std::int16_t(categories.size())).second)
-                    categories.push_back(a);
-            for (const std::string& a : CategoryWords(s.condition))
-                if (codes.emplace(a, std::int16_t(categories.size())).second)
-                    categories.push_back(a);
+                if (a[0] != '"') add_category(a, s);
+            for (const std::string& a : CategoryWords(s.condition)) add_category(a, s);
         }
         total += n.states.size();
     }

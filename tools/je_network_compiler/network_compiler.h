@@ -9,8 +9,10 @@
 // patterns), "jump", "push NETWORK" or "pop". A line that begins with '|' is
 // a further alternative of the choice the line above it belongs to. "t"
 // consumes the tested word. Without "->" a state goes on to the first state
-// after its choice. Category codes number the bare names in order of first
-// use.
+// after its choice. Category codes number the parts of speech the lattice
+// words carry (PosNamesOfRegistrationRules); a bare name outside them is
+// refused. Compiled without such a list (tests), the codes number the bare
+// names in order of first use.
 //
 // "if" gives the condition the search tests, terms joined by "and"/"or"
 // (see CompileCondition). The rest is read when an accepted path is built:
@@ -47,8 +49,15 @@ struct CompiledFiles {
 };
 
 // Sources are compiled together, so that a push may name a network of
-// another source. Throws CompileError with "name:line: what".
-CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources);
+// another source. `categories` (UTF-8) are the category names in code order.
+// Throws CompileError with "name:line: what".
+CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources,
+                      const std::vector<std::string>& categories = {});
+
+// The parts of speech that the registration rules of the morphology
+// (data/je/bunsetsu/registration-rules.txt) give lattice words, in order of
+// first use.
+std::vector<std::string> PosNamesOfRegistrationRules(const std::string& text);
 
 // The networks of a loaded file in source form.
 std::string ListNetworks(const je::ConnectionNetwork& net);

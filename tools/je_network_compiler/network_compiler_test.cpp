@@ -87,8 +87,37 @@ TEST(NetworkCompiler, BuiltNetworksLoadAndList) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     const ConnectionNetwork net = ConnectionNetwork::Parse(bytes);
     EXPECT_TRUE(net.StartState("sentence"));
-    const RunResult run = RunNet(net, "sentence", "本/名詞 を/助詞 読む/動詞 。/記号");
+    const RunResult run = RunNet(net, "sentence", "本/名 を/機能 読む/五ま 。/ZKK");
     EXPECT_EQ(run.result, 1);
+}
+
+TEST(NetworkCompiler, CategoriesAreThePartsOfSpeechOfTheLattice) {
+    const std::vector<std::string> pos = PosNamesOfRegistrationRules(
+        "# comment\nrule 名\n  action 名 left=noun\nrule 五か\n  action 五か left=x\n"
+        "  action 名 left=y\n  action 機能\n");
+    EXPECT_EQ(pos, (std::vector<std::string>{"名", "五か", "機能"}));
+    const ConnectionNetwork net = ConnectionNetwork::Parse(
+        Compile({{"t.net", "network n\n  a pos 機能 t if next.pos=名\n  e pop\n"}}, pos).jcnet);
+    ASSERT_EQ(net.Categories().size(), 3u);
+    auto euc = [](const char* s) { return WideToMultiByte(20932, Utf8ToUtf16(s)); };
+    EXPECT_EQ(net.CategoryLookup(euc("名")), 0);
+    EXPECT_EQ(net.CategoryLookup(euc("五か")), 1);
+    EXPECT_EQ(net.CategoryLookup(euc("機能")), 2);
+    for (const char* source :
+         {"network n\n  a pos 名詞 t\n  e pop\n", "network n\n  a surf の t\n  e pop\n",
+          "network n\n  a jump if prev.pos=動詞\n  e pop\n"}) {
+        try {
+            Compile({{"t.net", source}}, pos);
+            ADD_FAILURE() << source;
+        } catch (const CompileError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a part of speech"), std::string::npos)
+                << e.what();
+        }
+    }
+    // The built grammar names only parts of speech of the rules.
+    std::ifstream rules(ZT_SOURCE_DIR "/data/je/bunsetsu/registration-rules.txt");
+    const std::string text((std::istreambuf_iterator<char>(rules)), {});
+    EXPECT_GE(PosNamesOfRegistrationRules(text).size(), 20u);
 }
 
 TEST(NetworkCompiler, RefusesBadSources) {
