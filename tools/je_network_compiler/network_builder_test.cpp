@@ -118,6 +118,28 @@ TEST_F(NetworkBuilderTest, AFailingStateSendsTheSearchBack) {
     EXPECT_EQ(result_, "d");
 }
 
+TEST_F(NetworkBuilderTest, ASubNetworkReadsItsCallersRegisters) {
+    for (const char* wanted : {"neko", "inu"}) {
+        Load(std::string("network s\n"
+                         "  s_a pos n t {a(A;*) e(A)}\n"
+                         "  s_np push np {a(B;*) b(B;A;\"x\")}\n"
+                         "  s_end pop\n"
+                         "network np\n"
+                         "  n_v pos v t when[-A.sw=\"") +
+                 wanted +
+                 "\"&!A] {a(V;*) e(V)}\n"
+                 "  n_end pop\n",
+             "neko/n neru/v");
+        walks_.clear();
+        const bool neko = std::string(wanted) == "neko";
+        EXPECT_EQ(Run("s"), neko ? 1 : 0) << wanted;
+        if (neko) {
+            ASSERT_EQ(builder_->Tree().Count(), 2);
+            EXPECT_EQ(Node(0).children.size(), 1u);  // the constituent's head hangs under A
+        }
+    }
+}
+
 TEST_F(NetworkBuilderTest, StopAfterThisPath) {
     Load(
         "network t\n"
