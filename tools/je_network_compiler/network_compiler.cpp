@@ -98,6 +98,16 @@ void CheckCommand(const SourceState& s, const std::string& c) {
         if (je::QuotedLiteral(args[1], literal) && literal.size() > limit)
             Fail(s.where, "literal wider than its register or node field: " + c);
     }
+    if (c[0] == 'c' || c[0] == 'd' || c[0] == 'o') {
+        // Each literal of the modification list must fit a node field.
+        for (std::size_t q = c.find('"'); q != std::string::npos; q = c.find('"', q + 1)) {
+            const std::size_t close = c.find('"', q + 1);
+            if (close == std::string::npos) Fail(s.where, "unterminated literal: " + c);
+            if (close - q - 1 > je::kNodeTextMax)
+                Fail(s.where, "literal wider than a node field: " + c);
+            q = close;
+        }
+    }
 }
 
 void ParseOption(SourceState& s, std::vector<std::string>::const_iterator& it,

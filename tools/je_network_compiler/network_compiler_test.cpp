@@ -122,7 +122,7 @@ TEST(NetworkCompiler, CategoriesAreThePartsOfSpeechOfTheLattice) {
 
 TEST(NetworkCompiler, RefusesBadSources) {
     const struct {
-        const char* source;
+        std::string source;
         const char* message;
     } cases[] = {
         {"  a pop\n", "state outside a network"},
@@ -143,6 +143,7 @@ TEST(NetworkCompiler, RefusesBadSources) {
         {"network n\n  a pop {a(X)}\n", "a(REGISTER;SOURCE)"},
         {"network n\n  a pop {b(X;Y;\"0123456789\")}\n", "at most 9"},
         {"network n\n  a pop {a(#T;\"01234567890123456789\")}\n", "wider"},
+        {"network n\n  a pop {c(X;(sw;\"" + std::string(64, 'x') + "\"))}\n", "wider"},
     };
     for (const auto& c : cases) {
         try {
