@@ -156,17 +156,8 @@ TermResult Term(ActionContext& ctx, std::string_view term, int mode, int arc1, i
         Evaluate(ctx, right_text, right, mode, arc1, arc2);
     }
 
-    if (feature == "number" || feature == "gender") {
-        if (right.rfind("(d;", 0) == 0) {
-            const std::size_t close = right.find(')');
-            if (close != std::string::npos) {
-                if (left == "d") left = right.substr(3, close - 3);
-                right = right.substr(close + 1);
-            }
-        } else if (Unspecified(left) || Unspecified(right)) {
-            return TermResult::kHolds;
-        }
-    }
+    if ((feature == "number" || feature == "gender") && AgreementUnspecified(left, right))
+        return TermResult::kHolds;
     auto equal = [&] {
         if (left_result == 2)
             return !left.empty() && !right.empty() &&

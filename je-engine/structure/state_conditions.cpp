@@ -49,6 +49,16 @@ bool TextAt(std::string_view s, std::size_t at, std::string_view& out) {
 
 std::span<const char* const> NetFeatureNames() { return kFeatureNames; }
 
+bool AgreementUnspecified(std::string& left, std::string& right) {
+    if (right.rfind("(d;", 0) == 0 && right.find(')') != std::string::npos) {
+        const std::size_t close = right.find(')');
+        if (left == "d") left = right.substr(3, close - 3);
+        right = right.substr(close + 1);
+        return false;
+    }
+    return left == "d" || left == "(d)" || right == "d" || right == "(d)";
+}
+
 int NetFeatureIndex(std::string_view name) {
     for (std::size_t i = 0; i < kFeatureNames.size(); ++i)
         if (name == kFeatureNames[i]) return int(i);
@@ -280,16 +290,8 @@ bool StateConditions::cond_compare_codes(int kind, int a, int b) {
 
 bool StateConditions::cond_compare_texts(int left_feature, std::string left, std::string right,
                                          int kind, int mode) {
-    if ((left_feature == 4 || left_feature == 5) && mode != 2) {
-        auto unspecified = [](const std::string& v) { return v == "d" || v == "(d)"; };
-        if (right.rfind("(d;", 0) == 0 && right.find(')') != std::string::npos) {
-            const std::size_t close = right.find(')');
-            if (left == "d") left = right.substr(3, close - 3);
-            right = right.substr(close + 1);
-        } else if (unspecified(left) || unspecified(right)) {
-            return true;
-        }
-    }
+    if ((left_feature == 4 || left_feature == 5) && mode != 2 && AgreementUnspecified(left, right))
+        return true;
     const bool bits = mode == 2 && !left.empty() && !right.empty() &&
                       (static_cast<unsigned char>(left[0]) & static_cast<unsigned char>(right[0]));
     switch (kind) {

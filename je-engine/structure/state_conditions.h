@@ -23,6 +23,12 @@ std::span<const char* const> NetFeatureNames();
 // The index of a feature name, -1 when unknown.
 int NetFeatureIndex(std::string_view name);
 
+// The number and gender convention of both condition languages: "d" and
+// "(d)" are unspecified and agree with anything (true); a right side
+// "(d;A)B" supplies A for an unspecified left value and leaves B to compare
+// (false, with both sides rewritten).
+bool AgreementUnspecified(std::string& left, std::string& right);
+
 inline constexpr int kCondCacheBuckets = 2048;
 inline constexpr int kCondCacheRecords = 2000;
 inline constexpr int kCondCachePositions = 96;
