@@ -98,8 +98,7 @@ int AssignNode(ActionContext& ctx, std::string_view name, std::string_view sourc
     }
     const int node = ctx.tree->NewNode(std::move(data));
     if (node < 0) return drop(), 0;
-    // The push above may have moved the register.
-    regs.FindNode(name)->node = std::int16_t(node);
+    reg->node = std::int16_t(node);
     return 1;
 }
 

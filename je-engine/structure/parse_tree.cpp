@@ -44,8 +44,9 @@ bool ParseTree::Connect(int child, int parent, int label) {
         // The new parent takes the old one's place.
         const int old = c.parents.front().node;
         auto& siblings = Node(old).children;
-        siblings.erase(std::find_if(siblings.begin(), siblings.end(),
-                                    [&](const TreeArc& a) { return a.node == child; }));
+        const auto arc = std::find_if(siblings.begin(), siblings.end(),
+                                      [&](const TreeArc& a) { return a.node == child; });
+        if (arc != siblings.end()) siblings.erase(arc);
         c.parents.erase(c.parents.begin());
     } else if (int(c.parents.size()) >= kTreeParents) {
         return false;
