@@ -1,10 +1,13 @@
 // Loads any input as a connection network file and, when the loader takes it,
-// runs every network over a fixed word list: the interpreter must stay inside
-// its tables and end within the try limits.
+// runs every network over a fixed word list and builds every accepted path:
+// the interpreter and the builder must stay inside their tables and end
+// within the try limits.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "je-engine/structure/network_builder.h"
 #include "je-engine/structure/network_interpreter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,12 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                 {"\xC6\xC9\xA4\xE0", "\xC6\xB0\xBB\xEC"},
                                                 {"\xA1\xA3", "\xB5\xAD\xB9\xE6"},
                                                 {"", ""}};
+        static const std::unique_ptr<PropArea> area = std::make_unique<PropArea>();
+        prop_area_reset(*area);
+        std::vector<je::NetNode> records(words.size());
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            records[i].sw = words[i].surface;
+            records[i].pos = words[i].pos;
+        }
+        prop_update(*area, &records[0].props, "sem", "a b", 1);
+        je::NetBuilder builder(net, *area);
+        builder.SetWords(records);
         je::NetInterpreter interpreter(net);
         interpreter.SetLimitMode(1);
-        interpreter.SetBuilder([](std::span<const std::uint16_t> path) {
+        interpreter.SetWordRecords(area.get(), records);
+        interpreter.SetBuilder([&](std::span<const std::uint16_t> path) {
             if (path.empty() || path.back() != je::kPathEnd || path.size() > je::kPathLength)
                 std::abort();
-            return -2;
+            std::string result;
+            const int walked = builder.mknet_walk(path, {}, result);
+            if (builder.Tree().Count() > je::kNewNodes) std::abort();
+            if (builder.ResultStop()) interpreter.StopResults();
+            return walked;
         });
         std::vector<std::string> names = {""};
         for (const je::NetEntry& e : net.Networks()) names.push_back(e.name);

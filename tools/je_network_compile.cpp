@@ -13,7 +13,10 @@ namespace {
 
 int Usage(std::FILE* to, int code) {
     std::fputs(
-        "usage: je_network_compile OUTDIR SOURCE...   write OUTDIR/jcnet.dic and OUTDIR/jkkr.dic\n"
+        "usage: je_network_compile [--pos RULES] OUTDIR SOURCE...\n"
+        "                                write OUTDIR/jcnet.dic and OUTDIR/jkkr.dic; RULES (the\n"
+        "                                morphology's registration rules) give the parts of\n"
+        "                                speech the networks may name\n"
         "       je_network_compile --list JCNET       print the networks in source form\n",
         to);
     return code;
@@ -49,9 +52,24 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc < 3) return Usage(stderr, 2);
+    int first = 1;
+    std::vector<std::string> pos_names;
+    if (argc >= 3 && !std::strcmp(argv[1], "--pos")) {
+        std::string rules;
+        if (!ReadText(argv[2], rules)) {
+            std::fprintf(stderr, "je_network_compile: cannot read %s\n", argv[2]);
+            return 1;
+        }
+        pos_names = je_network_compiler::PosNamesOfRegistrationRules(rules);
+        if (pos_names.empty()) {
+            std::fprintf(stderr, "je_network_compile: %s names no part of speech\n", argv[2]);
+            return 1;
+        }
+        first = 3;
+    }
+    if (argc < first + 2) return Usage(stderr, 2);
     std::vector<std::pair<std::string, std::string>> sources;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         std::string text;
         if (!ReadText(argv[i], text)) {
             std::fprintf(stderr, "je_network_compile: cannot read %s\n", argv[i]);
@@ -60,8 +78,8 @@ int main(int argc, char** argv) {
         sources.emplace_back(argv[i], std::move(text));
     }
     try {
-        const auto files = je_network_compiler::Compile(sources);
-        const std::string dir = argv[1];
+        const auto files = je_network_compiler::Compile(sources, pos_names);
+        const std::string dir = argv[first];
         for (const auto& [name, bytes] :
              {std::pair{"jcnet.dic", &files.jcnet}, std::pair{"jkkr.dic", &files.jkkr}}) {
             const std::string path = je::engine_path_join(dir, name);

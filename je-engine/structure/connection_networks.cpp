@@ -88,6 +88,8 @@ ConnectionNetwork ConnectionNetwork::Parse(std::vector<std::uint8_t> image) {
         return end;
     };
     const std::size_t pool_end = end_of(pool);
+    const std::size_t actions = r.U32(80);
+    const std::size_t actions_end = end_of(actions);
     const std::size_t texts_end = end_of(texts);
 
     const std::uint32_t usable = state_count - 1;
@@ -119,6 +121,24 @@ ConnectionNetwork ConnectionNetwork::Parse(std::vector<std::uint8_t> image) {
         relative(s.actions1, "action list");
         relative(s.actions2, "action list");
         relative(s.registers, "register list");
+        NetBuilderTexts texts;
+        auto condition_text = [&](std::int16_t off) {
+            if (off == -1) return std::string_view();
+            return TextAt(image, pool, pool_end, std::int64_t(s.name_offset) + std::uint16_t(off),
+                          "builder condition");
+        };
+        texts.condition1 = condition_text(s.actions1);
+        texts.condition2 = condition_text(s.actions2);
+        if (s.registers != -1) {
+            std::size_t p = pool + std::size_t(s.name_offset) + std::uint16_t(s.registers);
+            for (bool last = false; !last; p += kRegisterEntrySize) {
+                if (pool_end - p < kRegisterEntrySize)
+                    Fail("register list runs past the text pool");
+                const std::int64_t text = image[p] << 16 | image[p + 1] << 8 | image[p + 2];
+                last = image[p + 3] == 1;
+                texts.actions.push_back(TextAt(image, actions, actions_end, text, "action text"));
+            }
+        }
         if (s.successor != -1 && std::uint16_t(s.successor) >= usable)
             Fail("state successor out of range");
         std::vector<NetArcItem> arcs;
@@ -147,6 +167,7 @@ ConnectionNetwork ConnectionNetwork::Parse(std::vector<std::uint8_t> image) {
         }
         net.states_.push_back(s);
         net.arcs_.push_back(std::move(arcs));
+        net.builder_.push_back(std::move(texts));
     }
 
     for (int b = 0; b < kCategoryBuckets; ++b) {

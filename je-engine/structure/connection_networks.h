@@ -45,6 +45,15 @@ struct NetState {
     std::uint8_t consume = 0;
 };
 
+// The texts the network builder reads for a state: two condition texts
+// (alternatives separated by '|', a leading '%' negates) and the action
+// commands of its register list.
+struct NetBuilderTexts {
+    std::string_view condition1, condition2;
+    std::vector<std::string_view> actions;
+};
+inline constexpr std::size_t kRegisterEntrySize = 4;  // 3-byte offset, last-entry flag
+
 // One item of a word-test state's arc list.
 struct NetArcItem {
     bool is_text = false;
@@ -85,6 +94,7 @@ class ConnectionNetwork {
     const std::vector<NetState>& States() const { return states_; }
     std::string_view StateName(std::uint16_t state) const;
     const std::vector<NetArcItem>& Arcs(std::uint16_t state) const { return arcs_[state]; }
+    const NetBuilderTexts& BuilderTexts(std::uint16_t state) const { return builder_[state]; }
     const std::vector<NetEntry>& Networks() const { return networks_; }
     // The text pool from a state's name on, where its condition tree lies.
     std::string_view StateTexts(std::uint16_t state) const;
@@ -102,6 +112,7 @@ class ConnectionNetwork {
     std::vector<std::uint8_t> image_;
     std::vector<NetState> states_;
     std::vector<std::vector<NetArcItem>> arcs_;
+    std::vector<NetBuilderTexts> builder_;
     std::vector<NetEntry> networks_;
     std::vector<CategoryEntry> categories_;
     std::vector<std::int32_t> buckets_;

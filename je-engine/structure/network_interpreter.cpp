@@ -28,7 +28,10 @@ int NetInterpreter::net_run(const NetRunRequest& request, std::span<const NetWor
     in_search_ = true;
     slot_count_ = -1;
     for (PathSlot& slot : slots_) slot.score = -1;
+    conditions_.ClearFurthest();
     int result = Interpret(request, words);
+    if (!request.segment && accepted_ == 0)
+        furthest_ = std::max({furthest_, conditions_.FurthestFound(), conditions_.FurthestNone()});
     if (request.segment && result <= 0 && slot_count_ >= 0) {
         // The segmentations collected but not yet built, best first.
         result = -1;

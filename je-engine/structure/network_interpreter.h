@@ -63,6 +63,11 @@ class NetInterpreter {
     void SetBuilder(Builder builder) { builder_ = std::move(builder); }
     void SetCondition(Condition condition) { condition_ = std::move(condition); }
     // Called at the start of a run and every 4096 tries; it may throw.
+    // The word records behind the words, for features other than the surface
+    // and the part of speech (and their property cells).
+    void SetWordRecords(PropArea* area, std::span<const NetNode> records) {
+        conditions_.AttachWordRecords(area, records);
+    }
     void SetAbortPoll(std::function<void()> poll) { poll_abort_ = std::move(poll); }
     // 0: a quarter of the run limit returns 0; 1: the run limit returns the
     // count, the total limit exits; 2: either limit exits; other: no limit.

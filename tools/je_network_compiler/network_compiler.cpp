@@ -1,8 +1,11 @@
 #include "tools/je_network_compiler/network_compiler.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
 
+#include "je-engine/structure/action_context.h"
 #include "je-engine/structure/state_conditions.h"
 #include "platform/win32/codepage.h"
 
@@ -19,6 +22,8 @@ struct SourceState {
     bool consume = false;
     bool alternative = false;            // continues the choice above
     std::vector<std::string> condition;  // the words after "if"
+    std::string when, after;             // the builder's condition texts
+    std::vector<std::string> actions;    // the builder's action commands
     std::string where;
 };
 
@@ -46,13 +51,63 @@ std::vector<std::string> Words(const std::string& line, const std::string& where
             words.push_back(line.substr(i, close - i + 1));
             i = close + 1;
         } else {
-            std::size_t end = line.find_first_of(" \t#", i);
-            if (end == std::string::npos) end = line.size();
+            // A bare word runs to a blank or '#' outside quotes and brackets,
+            // so that when[...] and {...} hold conditions and commands whole.
+            std::size_t end = i;
+            int depth = 0;
+            bool quoted = false;
+            for (; end < line.size(); ++end) {
+                const char c = line[end];
+                if (c == '"') quoted = !quoted;
+                if (quoted) continue;
+                if (c == '[' || c == '{') ++depth;
+                if (c == ']' || c == '}') --depth;
+                if (depth == 0 && (c == ' ' || c == '\t' || c == '#')) break;
+            }
+            if (quoted || depth != 0) Fail(where, "unclosed text or bracket");
             words.push_back(line.substr(i, end - i));
             i = end;
         }
     }
     return words;
+}
+
+bool Bracketed(const std::string& w, const char* open, char close) {
+    return w.rfind(open, 0) == 0 && w.size() > std::strlen(open) && w.back() == close;
+}
+
+// Words that end a state's arcs or its "if" condition.
+bool IsOption(const std::string& w) {
+    return w == "t" || w == "->" || w == "stop" || w == "if" || w.rfind("cut=", 0) == 0 ||
+           w.rfind("when[", 0) == 0 || w.rfind("after[", 0) == 0 || w.rfind("{", 0) == 0;
+}
+
+// An action command, checked against what the builder's tables hold.
+void CheckCommand(const SourceState& s, const std::string& c) {
+    if (c.size() < 3 || c[0] < 'a' || c[0] > 'o' || c[1] != '(' || c.back() != ')')
+        Fail(s.where, "an action is a letter a-o and (operands): " + c);
+    const auto args = je::SplitTopLevel(std::string_view(c).substr(2, c.size() - 3), ';');
+    std::string literal;
+    if (c[0] == 'b' && (args.size() != 3 ||
+                        (je::QuotedLiteral(args[2], literal) && literal.size() > je::kArcLabelMax)))
+        Fail(s.where, "b(CHILD;PARENT;LABEL) with a label of at most 9 characters: " + c);
+    if (c[0] == 'a') {
+        if (args.size() != 2) Fail(s.where, "a(REGISTER;SOURCE): " + c);
+        const std::size_t limit =
+            !args[0].empty() && args[0][0] == '#' ? je::kTextRegisterMax : je::kNodeTextMax;
+        if (je::QuotedLiteral(args[1], literal) && literal.size() > limit)
+            Fail(s.where, "literal wider than its register or node field: " + c);
+    }
+    if (c[0] == 'c' || c[0] == 'd' || c[0] == 'o') {
+        // Each literal of the modification list must fit a node field.
+        for (std::size_t q = c.find('"'); q != std::string::npos; q = c.find('"', q + 1)) {
+            const std::size_t close = c.find('"', q + 1);
+            if (close == std::string::npos) Fail(s.where, "unterminated literal: " + c);
+            if (close - q - 1 > je::kNodeTextMax)
+                Fail(s.where, "literal wider than a node field: " + c);
+            q = close;
+        }
+    }
 }
 
 void ParseOption(SourceState& s, std::vector<std::string>::const_iterator& it,
@@ -70,8 +125,21 @@ void ParseOption(SourceState& s, std::vector<std::string>::const_iterator& it,
             std::stoi(n) < 1 || std::stoi(n) > 15)
             Fail(s.where, "a cut takes 1 to 15 choice points: " + w);
         s.cut = std::uint8_t(2 | std::stoi(n) << 4);
+    } else if (Bracketed(w, "when[", ']')) {
+        s.when = w.substr(5, w.size() - 6);
+    } else if (Bracketed(w, "after[", ']')) {
+        s.after = w.substr(6, w.size() - 7);
+    } else if (Bracketed(w, "{", '}')) {
+        for (std::string_view c :
+             je::SplitTopLevel(std::string_view(w).substr(1, w.size() - 2), ' ')) {
+            if (c.empty()) continue;
+            CheckCommand(s, std::string(c));
+            s.actions.emplace_back(c);
+        }
+        if (s.actions.empty()) Fail(s.where, "empty action list");
     } else if (w == "if") {
-        while (it + 1 != end && *(it + 1) != "->") s.condition.push_back(*++it);
+        while (it + 1 != end && *(it + 1) != "->" && !IsOption(*(it + 1)))
+            s.condition.push_back(*++it);
         if (s.condition.empty()) Fail(s.where, "'if' without a condition");
     } else if (w == "->") {
         if (++it == end) Fail(s.where, "'->' without a state");
@@ -110,10 +178,7 @@ std::vector<SourceNetwork> Parse(const std::string& file, const std::string& tex
         auto it = words.cbegin() + std::ptrdiff_t(at + 2);
         if (kind == "pos" || kind == "surf") {
             s.type = kind == "pos" ? je::kNetPosTest : je::kNetSurfaceTest;
-            for (; it != words.cend() && *it != "t" && *it != "->" && *it != "stop" &&
-                   it->rfind("cut=", 0) != 0;
-                 ++it)
-                s.arcs.push_back(*it);
+            for (; it != words.cend() && !IsOption(*it); ++it) s.arcs.push_back(*it);
             if (s.arcs.empty()) Fail(where, "a word test needs arcs");
         } else if (kind == "push") {
             s.type = je::kNetPush;
@@ -157,18 +222,44 @@ void Header(Bytes& out, std::uint32_t sections, std::size_t size) {
 }
 
 // A condition: ["not"] TERM {("and" | "or") TERM}, joined from the left.
-// TERM: next.pos=V, next.sw=V, prev.pos=V, prev.sw=V (some following or
-// preceding word has it; "!=" none has); [+N: | -N: | last:]FEATURE=V,...
-// or "!=" (one value: equal / differs; more: any of / none of); FEATURE? is
-// present, !FEATURE? absent. V is a bare category name or a "pattern".
+// TERM:
+//   next.pos=V, next.sw=V, prev.pos=V, prev.sw=V  some following or preceding
+//       word has it ("!=" none has);
+//   OPERAND=V,...  OPERAND!=V,...  equal / differs (more values: any of /
+//       none of); OPERAND<V, OPERAND!<V  the value list contains V or not;
+//   OPERAND=@OPERAND  compared with another operand's value;
+//   OPERAND=bits:N, OPERAND!=bits:N  its first byte shares a bit with N
+//       (1-255) or none;
+//   OPERAND=[chars], OPERAND!=[chars]  its first byte is one of them or not;
+//   OPERAND? is present, !OPERAND? absent;
+//   [!]any>[CONDITION], [!]any<[CONDITION], [!]here[CONDITION]  the condition
+//       holds at some following, some preceding, or the current word (its
+//       features read through the properties; neighbour and variable terms
+//       inside are false);
+//   let:a:NAME, let:b:NAME, str:L:NAME="value", str:e:X~Y  local variables;
+//   in:X;Y  X matches one of Y's alternatives ("a|b" or "a+b").
+// OPERAND: [+N: | -N: | last:]FEATURE (a word near the tested one),
+// var:NAME.FEATURE (the word a numeric variable holds), $NAME (a setting).
+// V is a bare category name or a "pattern".
+struct Operand {
+    int cls = 0;  // 0 a word, 2 a numeric variable, 3 a setting
+    int selector = 0, distance = 0;
+    int feature = -1;
+    std::string name;
+};
+
 struct Term {
     bool neighbour = false;
     int kind = 0;
     bool expected = true;
-    int selector = 0, distance = 0;
-    int feature = 0;
+    Operand left;
+    enum class Value { kNone, kList, kMask, kChars, kOperand } form = Value::kNone;
     std::vector<std::string> values;
-    std::string command;  // the text of a variable command (kinds 11, 12)
+    int mask = 0;
+    std::string chars;
+    Operand right;
+    std::string command;           // the text of a variable command (kinds 11-13)
+    std::vector<std::string> sub;  // the words of a quantified sub-condition
 };
 
 bool IsPattern(const std::string& v) {
@@ -176,6 +267,41 @@ bool IsPattern(const std::string& v) {
 }
 
 const char* const kNeighbours[] = {"next.pos", "next.sw", "prev.pos", "prev.sw"};
+const char* const kQuantifiers[] = {"any>[", "any<[", "here["};
+
+Operand ParseOperand(const SourceState& s, std::string word) {
+    Operand op;
+    auto feature = [&](const std::string& name) {
+        op.feature = je::NetFeatureIndex(name);
+        if (op.feature < 0) Fail(s.where, "unknown feature " + name);
+    };
+    if (word.rfind("var:", 0) == 0) {
+        const std::size_t dot = word.find('.');
+        if (dot == std::string::npos || dot == 4 || dot > 4 + 30)
+            Fail(s.where, "var:NAME.FEATURE: " + word);
+        op.cls = 2;
+        op.name = word.substr(4, dot - 4);
+        feature(word.substr(dot + 1));
+        return op;
+    }
+    if (word.rfind("$", 0) == 0) {
+        if (word.size() < 2) Fail(s.where, "a setting needs a name");
+        op.cls = 3;
+        op.name = word.substr(1);
+        return op;
+    }
+    if (word.rfind("last:", 0) == 0) {
+        op.selector = 3;
+        word = word.substr(5);
+    } else if ((word[0] == '+' || word[0] == '-') && word.size() > 2 && word[1] >= '1' &&
+               word[1] <= '9' && word[2] == ':') {
+        op.selector = word[0] == '+' ? 1 : 2;
+        op.distance = word[1] - '0';
+        word = word.substr(3);
+    }
+    feature(word);
+    return op;
+}
 
 Term ParseTerm(const SourceState& s, std::string word) {
     Term t;
@@ -187,7 +313,6 @@ Term ParseTerm(const SourceState& s, std::string word) {
         const char letter = word[4];
         std::string rest = word.substr(6);
         t.kind = let ? 11 : 12;
-        t.feature = -2;
         if (let) {
             if ((letter != 'a' && letter != 'b') || rest.size() > 30)
                 Fail(s.where, "bad binding " + word);
@@ -207,6 +332,31 @@ Term ParseTerm(const SourceState& s, std::string word) {
         }
         return t;
     }
+    if (word.rfind("in:", 0) == 0) {
+        const std::string rest = word.substr(3);
+        const std::size_t semi = rest.find(';');
+        if (semi == std::string::npos || semi == 0 || semi + 1 == rest.size())
+            Fail(s.where, "in:X;Y: " + word);
+        t.kind = 13;
+        t.command = rest;
+        return t;
+    }
+    {
+        std::string w = word;
+        const bool negated = !w.empty() && w[0] == '!';
+        if (negated) w = w.substr(1);
+        for (int k = 0; k < 3; ++k) {
+            const std::string prefix = kQuantifiers[k];
+            if (w.rfind(prefix, 0) != 0) continue;
+            if (w.back() != ']' || w.size() == prefix.size() + 1)
+                Fail(s.where, "a quantifier holds a condition in [...]: " + word);
+            t.kind = 8 + k;
+            t.expected = !negated;
+            t.sub = Words(w.substr(prefix.size(), w.size() - prefix.size() - 1), s.where);
+            if (t.sub.empty()) Fail(s.where, "empty quantified condition");
+            return t;
+        }
+    }
     for (int k = 0; k < 4; ++k) {
         const std::string prefix = kNeighbours[k];
         if (word.rfind(prefix + "=", 0) == 0 || word.rfind(prefix + "!=", 0) == 0) {
@@ -218,42 +368,62 @@ Term ParseTerm(const SourceState& s, std::string word) {
             return t;
         }
     }
-    bool absent = false;
-    if (word[0] == '!' && word.back() == '?') absent = true, word = word.substr(1);
-    if (word.rfind("last:", 0) == 0) {
-        t.selector = 3;
-        word = word.substr(5);
-    } else if ((word[0] == '+' || word[0] == '-') && word.size() > 2 && word[1] >= '1' &&
-               word[1] <= '9' && word[2] == ':') {
-        t.selector = word[0] == '+' ? 1 : 2;
-        t.distance = word[1] - '0';
-        word = word.substr(3);
-    }
-    std::string name;
     if (word.back() == '?') {
-        name = word.substr(0, word.size() - 1);
+        const bool absent = word[0] == '!';
+        t.left = ParseOperand(s, word.substr(absent ? 1 : 0, word.size() - (absent ? 2 : 1)));
         t.kind = absent ? 0 : 7;
+        return t;
+    }
+    const std::size_t op = word.find_first_of("=<");
+    if (op == std::string::npos || op == 0) Fail(s.where, "bad term " + word);
+    const bool differs = word[op - 1] == '!';
+    const bool contains = word[op] == '<';
+    t.left = ParseOperand(s, word.substr(0, differs ? op - 1 : op));
+    const std::string rest = word.substr(op + 1);
+    if (rest.empty()) Fail(s.where, "no value in " + word);
+    if (rest[0] == '@') {
+        t.form = Term::Value::kOperand;
+        t.right = ParseOperand(s, rest.substr(1));
+        t.kind = contains ? (differs ? 5 : 3) : (differs ? 2 : 1);
+        return t;
+    }
+    if (!contains && rest.rfind("bits:", 0) == 0) {
+        const std::string n = rest.substr(5);
+        if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(n) < 1 || std::stoi(n) > 255)
+            Fail(s.where, "a bit mask is bits:1 to bits:255: " + word);
+        t.form = Term::Value::kMask;
+        t.mask = std::stoi(n);
+        t.kind = differs ? 2 : 1;
+        return t;
+    }
+    if (!contains && rest[0] == '[') {
+        if (rest.back() != ']' || rest.size() < 4 || rest.size() - 2 > 63)
+            Fail(s.where, "a character set holds 2 to 63 characters: " + word);
+        t.form = Term::Value::kChars;
+        t.chars = rest.substr(1, rest.size() - 2);
+        t.kind = differs ? 6 : 4;
+        return t;
+    }
+    t.form = Term::Value::kList;
+    for (std::size_t start = 0; start <= rest.size();) {
+        std::size_t comma = rest.find(',', start);
+        if (comma == std::string::npos) comma = rest.size();
+        if (comma == start) Fail(s.where, "empty value in " + word);
+        t.values.push_back(rest.substr(start, comma - start));
+        start = comma + 1;
+    }
+    if (t.values.size() > 63) Fail(s.where, "too many values in " + word);
+    if (contains) {
+        if (t.values.size() != 1) Fail(s.where, "'<' takes one value: " + word);
+        t.kind = differs ? 5 : 3;
     } else {
-        if (absent) Fail(s.where, "bad term " + word);
-        const std::size_t eq = word.find('=');
-        if (eq == std::string::npos || eq == 0) Fail(s.where, "bad term " + word);
-        const bool differs = word[eq - 1] == '!';
-        name = word.substr(0, differs ? eq - 1 : eq);
-        std::string rest = word.substr(eq + 1);
-        for (std::size_t start = 0; start <= rest.size();) {
-            std::size_t comma = rest.find(',', start);
-            if (comma == std::string::npos) comma = rest.size();
-            if (comma == start) Fail(s.where, "empty value in " + word);
-            t.values.push_back(rest.substr(start, comma - start));
-            start = comma + 1;
-        }
-        if (t.values.size() > 63) Fail(s.where, "too many values in " + word);
         t.kind = t.values.size() == 1 ? (differs ? 2 : 1) : (differs ? 6 : 4);
     }
-    t.feature = je::NetFeatureIndex(name);
-    if (t.feature < 0) Fail(s.where, "unknown feature " + name);
     return t;
 }
+
+bool CodeValues(const Term& t) { return t.left.feature >= 0 && t.left.feature <= 1; }
 
 // Bare values that become category codes.
 std::vector<std::string> CategoryWords(const std::vector<std::string>& words) {
@@ -263,7 +433,9 @@ std::vector<std::string> CategoryWords(const std::vector<std::string>& words) {
         try {
             SourceState dummy;
             const Term t = ParseTerm(dummy, w);
-            if (t.neighbour || t.feature <= 1)
+            if (!t.sub.empty())
+                for (const std::string& v : CategoryWords(t.sub)) out.push_back(v);
+            if (t.neighbour || (t.form == Term::Value::kList && CodeValues(t)))
                 for (const std::string& v : t.values)
                     if (!IsPattern(v)) out.push_back(v);
         } catch (const CompileError&) {
@@ -272,89 +444,140 @@ std::vector<std::string> CategoryWords(const std::vector<std::string>& words) {
     return out;
 }
 
-std::vector<std::uint8_t> CompileCondition(const SourceState& s,
-                                           const std::map<std::string, std::int16_t>& codes,
-                                           Bytes& pool) {
-    std::vector<std::string> words = s.condition;
-    bool negate = false;
-    if (words[0] == "not") negate = true, words.erase(words.begin());
+void EmitOperand(Bytes& pool, const Operand& op, bool value_part) {
+    const std::uint32_t feature = op.feature < 0 ? 0xFFFF : std::uint32_t(op.feature);
+    if (op.cls == 0) {
+        pool.U8(std::uint32_t(op.selector << 4 | op.distance));
+    } else if (op.cls == 2) {
+        pool.U8(value_part ? 0xC0 : 0x80);
+        pool.Text(op.name);
+    } else {
+        pool.U8(value_part ? 0xE0 : 0xC0);
+        pool.U8(0);
+        pool.Text(op.name);
+    }
+    pool.U8(feature >> 8);
+    pool.U8(feature & 0xFF);
+}
+
+// A feature-test record in the condition pool; its offset.
+std::size_t EmitFeatureTest(const SourceState& s, const Term& t,
+                            const std::map<std::string, std::int16_t>& codes, Bytes& pool) {
+    const std::size_t record = pool.data.size();
+    if (record > 0xFFFF) Fail(s.where, "condition pool full");
+    pool.U8(std::uint32_t(t.kind));
+    pool.U8(0);
+    EmitOperand(pool, t.left, false);
+    if (t.form == Term::Value::kNone) return record;
+    const std::size_t distance = pool.data.size() - record - 1;
+    if (distance > 255) Fail(s.where, "operand too long");
+    pool.data[record + 1] = std::uint8_t(distance);
+    switch (t.form) {
+        case Term::Value::kOperand:
+            EmitOperand(pool, t.right, true);
+            break;
+        case Term::Value::kMask:
+            pool.U8(0x81);
+            pool.U8(std::uint32_t(t.mask));
+            break;
+        case Term::Value::kChars:
+            pool.U8(std::uint32_t(0x80 | t.chars.size()));
+            pool.data.insert(pool.data.end(), t.chars.begin(), t.chars.end());
+            break;
+        default:
+            pool.U8(std::uint32_t(0x40 | t.values.size()));
+            for (const std::string& v : t.values) {
+                if (!IsPattern(v) && CodeValues(t)) {
+                    const auto code = std::uint16_t(codes.at(v));
+                    pool.U8(0);
+                    pool.U8(code >> 8);
+                    pool.U8(code & 0xFF);
+                } else {
+                    const std::string p = IsPattern(v) ? v.substr(1, v.size() - 2) : v;
+                    if (p.size() > 255) Fail(s.where, "value too long");
+                    pool.U8(1);
+                    pool.U8(std::uint32_t(p.size()));
+                    pool.Text(p);
+                }
+            }
+    }
+    return record;
+}
+
+void Patch16(std::vector<std::uint8_t>& tree, std::size_t at, std::size_t value,
+             const SourceState& s) {
+    if (value > 0xFFFF) Fail(s.where, "condition too large");
+    tree[at] = std::uint8_t(value >> 8), tree[at + 1] = std::uint8_t(value);
+}
+
+// Appends a condition to the tree; offsets count from the tree's start (the
+// root of the state's condition).
+void EmitCondition(const SourceState& s, std::vector<std::string> words,
+                   const std::map<std::string, std::int16_t>& codes, Bytes& pool,
+                   std::vector<std::uint8_t>& tree, int depth) {
+    if (depth > 8) Fail(s.where, "quantifiers nested too deep");
     if (words.empty() || words.size() % 2 == 0)
         Fail(s.where, "a condition is terms joined by and/or");
-    std::vector<std::vector<std::uint8_t>> terms;
+    std::vector<Term> terms;
     std::vector<bool> ors;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (i % 2) {
             if (words[i] != "and" && words[i] != "or")
                 Fail(s.where, "expected and/or: " + words[i]);
             ors.push_back(words[i] == "or");
-            continue;
+        } else {
+            terms.push_back(ParseTerm(s, words[i]));
         }
-        const Term t = ParseTerm(s, words[i]);
-        std::vector<std::uint8_t> node;
-        auto code_of = [&](const std::string& v) { return std::uint16_t(codes.at(v)); };
-        if (!t.command.empty()) {
-            node.push_back(std::uint8_t(0x90 | t.kind));
-            node.insert(node.end(), t.command.begin(), t.command.end());
-            node.push_back(0);
+    }
+    auto emit_term = [&](const Term& t) {
+        if (!t.sub.empty()) {
+            const std::size_t at = tree.size();
+            tree.insert(tree.end(), {std::uint8_t(0x80 | (t.expected ? 0x10 : 0) | t.kind), 0, 0});
+            Patch16(tree, at + 1, tree.size(), s);
+            EmitCondition(s, t.sub, codes, pool, tree, depth + 1);
+        } else if (!t.command.empty()) {
+            tree.push_back(std::uint8_t(0x90 | t.kind));
+            tree.insert(tree.end(), t.command.begin(), t.command.end());
+            tree.push_back(0);
         } else if (t.neighbour) {
-            node.push_back(std::uint8_t(0x80 | (t.expected ? 0x10 : 0) | t.kind));
+            tree.push_back(std::uint8_t(0x80 | (t.expected ? 0x10 : 0) | t.kind));
             const std::string& v = t.values[0];
             if (IsPattern(v)) {
                 const std::string p = v.substr(1, v.size() - 2);
-                node.push_back(1);
-                node.push_back(std::uint8_t(std::min<std::size_t>(p.size(), 255)));
-                node.insert(node.end(), p.begin(), p.end());
-                node.push_back(0);
+                tree.push_back(1);
+                tree.push_back(std::uint8_t(std::min<std::size_t>(p.size(), 255)));
+                tree.insert(tree.end(), p.begin(), p.end());
+                tree.push_back(0);
             } else {
-                node.push_back(0);
-                node.push_back(std::uint8_t(code_of(v) >> 8));
-                node.push_back(std::uint8_t(code_of(v)));
+                const auto code = std::uint16_t(codes.at(v));
+                tree.insert(tree.end(), {0, std::uint8_t(code >> 8), std::uint8_t(code)});
             }
         } else {
-            const std::size_t record = pool.data.size();
-            if (record > 0xFFFF) Fail(s.where, "condition pool full");
-            pool.U8(std::uint32_t(t.kind));
-            pool.U8(t.values.empty() ? 0 : 4);
-            pool.U8(std::uint32_t(t.selector << 4 | t.distance));
-            pool.U8(std::uint32_t(t.feature >> 8));
-            pool.U8(std::uint32_t(t.feature & 0xFF));
-            if (!t.values.empty()) {
-                pool.U8(std::uint32_t(0x40 | t.values.size()));
-                for (const std::string& v : t.values) {
-                    if (!IsPattern(v) && t.feature <= 1) {
-                        pool.U8(0);
-                        pool.U8(code_of(v) >> 8);
-                        pool.U8(code_of(v) & 0xFF);
-                    } else {
-                        const std::string p = IsPattern(v) ? v.substr(1, v.size() - 2) : v;
-                        if (p.size() > 255) Fail(s.where, "value too long");
-                        pool.U8(1);
-                        pool.U8(std::uint32_t(p.size()));
-                        pool.Text(p);
-                    }
-                }
-            }
-            node = {0xC0, std::uint8_t(record >> 8), std::uint8_t(record)};
+            const std::size_t record = EmitFeatureTest(s, t, codes, pool);
+            tree.insert(tree.end(), {0xC0, std::uint8_t(record >> 8), std::uint8_t(record)});
         }
-        terms.push_back(std::move(node));
-    }
+    };
     // Left-joined: the root joins everything before the last term with it.
-    std::vector<std::uint8_t> tree;
     auto emit = [&](auto&& self, std::size_t last) -> void {
-        if (last == 0) {
-            tree.insert(tree.end(), terms[0].begin(), terms[0].end());
-            return;
-        }
+        if (last == 0) return emit_term(terms[0]);
         const std::size_t at = tree.size();
         tree.insert(tree.end(), {std::uint8_t(ors[last - 1] ? 0x50 : 0x40), 0, 0, 0, 0});
-        const std::size_t left = tree.size() - 0;
+        Patch16(tree, at + 1, tree.size(), s);
         self(self, last - 1);
-        const std::size_t right = tree.size();
-        tree.insert(tree.end(), terms[last].begin(), terms[last].end());
-        tree[at + 1] = std::uint8_t(left >> 8), tree[at + 2] = std::uint8_t(left);
-        tree[at + 3] = std::uint8_t(right >> 8), tree[at + 4] = std::uint8_t(right);
+        Patch16(tree, at + 3, tree.size(), s);
+        emit_term(terms[last]);
     };
     emit(emit, terms.size() - 1);
+}
+
+std::vector<std::uint8_t> CompileCondition(const SourceState& s,
+                                           const std::map<std::string, std::int16_t>& codes,
+                                           Bytes& pool) {
+    std::vector<std::string> words = s.condition;
+    bool negate = false;
+    if (words[0] == "not") negate = true, words.erase(words.begin());
+    std::vector<std::uint8_t> tree;
+    EmitCondition(s, words, codes, pool, tree, 0);
     if (negate) tree[0] |= 0x20;
     return tree;
 }
@@ -366,7 +589,20 @@ std::string Euc(const std::string& utf8) {
 
 }  // namespace
 
-CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources) {
+std::vector<std::string> PosNamesOfRegistrationRules(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string keyword, name;
+        if (!(words >> keyword >> name) || keyword != "action") continue;
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& named_sources,
+                      const std::vector<std::string>& pos_names) {
     std::vector<SourceNetwork> nets;
     for (const auto& [name, text] : named_sources)
         for (SourceNetwork& n : Parse(name, Euc(text))) nets.push_back(std::move(n));
@@ -375,6 +611,19 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     std::map<std::string, std::uint16_t> starts;
     std::vector<std::string> categories;
     std::map<std::string, std::int16_t> codes;
+    for (const std::string& name : pos_names)
+        if (codes.emplace(Euc(name), std::int16_t(categories.size())).second)
+            categories.push_back(Euc(name));
+    const bool fixed = !pos_names.empty();
+    auto add_category = [&](const std::string& name, const SourceState& s) {
+        if (codes.count(name)) return;
+        if (fixed)
+            Fail(s.where, "not a part of speech of the lattice: " +
+                              Utf16ToUtf8(MultiByteToWide(20932, name)) +
+                              " (quote it to test a surface)");
+        codes.emplace(name, std::int16_t(categories.size()));
+        categories.push_back(name);
+    };
     std::size_t total = 0;
     for (const SourceNetwork& n : nets) {
         if (n.states.empty()) throw CompileError("network " + n.name + " has no states");
@@ -382,20 +631,18 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
             throw CompileError("network " + n.name + " defined twice");
         for (const SourceState& s : n.states) {
             for (const std::string& a : s.arcs)
-                if (a[0] != '"' && codes.emplace(a, std::int16_t(categories.size())).second)
-                    categories.push_back(a);
-            for (const std::string& a : CategoryWords(s.condition))
-                if (codes.emplace(a, std::int16_t(categories.size())).second)
-                    categories.push_back(a);
+                if (a[0] != '"') add_category(a, s);
+            for (const std::string& a : CategoryWords(s.condition)) add_category(a, s);
         }
         total += n.states.size();
     }
     if (total + 1 > 0x7FFF) throw CompileError("too many states");
     if (categories.size() > 0x7FFF) throw CompileError("too many categories");
 
-    Bytes pool, states, conditions;
+    Bytes pool, states, conditions, actions;
     conditions.U8(0);  // offset 0 stays unused
-    pool.U8(0);        // offset 0 stays unused
+    actions.U8(0);
+    pool.U8(0);  // offset 0 stays unused
     std::size_t base = 0;
     for (const SourceNetwork& n : nets) {
         std::map<std::string, std::uint16_t> local;
@@ -461,9 +708,30 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
                 if (condition > 0x7FFF) Fail(s.where, "condition too far from its state");
             }
             states.U16(std::uint32_t(condition));
-            states.U16(0xFFFF);
-            states.U16(0xFFFF);
-            states.U16(0xFFFF);
+            auto relative_text = [&](const std::string& text) -> std::int32_t {
+                if (text.empty()) return -1;
+                const std::size_t at = pool.data.size() - name_at;
+                if (at > 0x7FFF) Fail(s.where, "builder text too far from its state");
+                pool.Text(text);
+                return std::int32_t(at);
+            };
+            states.U16(std::uint32_t(relative_text(s.when)));
+            states.U16(std::uint32_t(relative_text(s.after)));
+            std::int32_t registers = -1;
+            if (!s.actions.empty()) {
+                registers = std::int32_t(pool.data.size() - name_at);
+                if (registers > 0x7FFF) Fail(s.where, "action list too far from its state");
+                for (std::size_t a = 0; a < s.actions.size(); ++a) {
+                    const std::size_t text = actions.data.size();
+                    if (text > 0xFFFFFF) Fail(s.where, "action text area full");
+                    actions.Text(s.actions[a]);
+                    pool.U8(std::uint32_t(text >> 16));
+                    pool.U8(std::uint32_t(text >> 8));
+                    pool.U8(std::uint32_t(text));
+                    pool.U8(a + 1 == s.actions.size() ? 1 : 0);
+                }
+            }
+            states.U16(std::uint32_t(registers));
             states.U16(std::uint32_t(successor));
             states.U8(s.cut);
             states.U8(mark);
@@ -524,10 +792,8 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     out.Put32(60, std::uint32_t(categories.size()));
     place(networks, 64);
     out.Put32(68, std::uint32_t(nets.size()));
-    Bytes empty;
-    empty.U8(0);
     place(conditions, 72);
-    place(empty, 80);  // register action texts
+    place(actions, 80);
 
     Bytes kkr;
     Header(kkr, 2, je::kKkrHeaderSize);
@@ -545,38 +811,84 @@ std::string ListValue(const je::ConnectionNetwork& net, bool is_text, std::strin
     return std::string(net.CategoryName(std::int16_t(code)));
 }
 
+// An operand item at `at`; `next` receives where it ends.
+std::string ListOperand(std::string_view pool, std::size_t at, bool value_part, std::size_t& next,
+                        int* feature = nullptr) {
+    auto byte = [&](std::size_t a) {
+        return a < pool.size() ? static_cast<unsigned char>(pool[a]) : 0;
+    };
+    const auto names = je::NetFeatureNames();
+    auto feature_name = [&](std::size_t a) {
+        const std::size_t f = std::size_t(byte(a) << 8 | byte(a + 1));
+        if (feature) *feature = int(f);
+        return f < names.size() ? std::string(names[f]) : std::string("?");
+    };
+    auto name_at = [&](std::size_t from) {
+        const std::size_t end = std::min(pool.find('\0', from), pool.size());
+        next = end + 3;
+        return std::pair{std::string(pool.substr(std::min(from, pool.size()), end - from)),
+                         end + 1};
+    };
+    const int first = byte(at);
+    const int cls = first >> 6;
+    if (cls == 0) {
+        next = at + 3;
+        std::string out;
+        const int selector = (first >> 4) & 3;
+        if (selector == 3) out += "last:";
+        if (selector == 1 || selector == 2)
+            out += (selector == 1 ? "+" : "-") + std::to_string(first & 0x0F) + ":";
+        return out + feature_name(at + 1);
+    }
+    const bool numeric = value_part ? cls == 3 && !(first & 0x20) : cls == 2;
+    if (numeric) {
+        const auto [name, feature_at] = name_at(at + 1);
+        return "var:" + name + "." + feature_name(feature_at);
+    }
+    return "$" + name_at(at + 2).first;
+}
+
 std::string ListFeature(const je::ConnectionNetwork& net, std::string_view pool, std::size_t r) {
     auto byte = [&](std::size_t at) {
         return at < pool.size() ? static_cast<unsigned char>(pool[at]) : 0;
     };
     const int kind = byte(r) & 7;
-    const int item = byte(r + 2);
-    const int feature = byte(r + 3) << 8 | byte(r + 4);
-    const auto names = je::NetFeatureNames();
-    std::string out;
-    if (kind == 0) out += "!";
-    const int selector = (item >> 4) & 3;
-    if (selector == 3) out += "last:";
-    if (selector == 1 || selector == 2)
-        out += (selector == 1 ? "+" : "-") + std::to_string(item & 0x0F) + ":";
-    out += std::size_t(feature) < names.size() ? names[std::size_t(feature)] : "?";
-    if (kind == 0 || kind == 7) return out + "?";
-    out += (kind == 2 || kind == 6) ? "!=" : "=";
-    const int count = byte(r + 5) & 0x3F;
-    std::size_t p = r + 6;
-    for (int i = 0; i < count && p < pool.size(); ++i) {
-        if (i) out += ",";
-        if (byte(p) & 1) {
-            const std::size_t length = byte(p + 1);
-            const std::string text(pool.substr(std::min(p + 2, pool.size()), length));
-            out += feature <= 1 ? "\"" + text + "\"" : text;
-            p += 3 + length;
-        } else {
-            out += ListValue(net, false, {}, byte(p + 1) << 8 | byte(p + 2));
-            p += 3;
+    const int distance = byte(r + 1);
+    std::size_t next = 0;
+    int feature = -1;
+    const std::string left = ListOperand(pool, r + 2, false, next, &feature);
+    if (distance == 0) return (kind == 0 ? "!" : "") + left + "?";
+    const std::size_t v = r + 1 + std::size_t(distance);
+    const char* op = kind == 2 || kind == 6 ? "!=" : kind == 3 ? "<" : kind == 5 ? "!<" : "=";
+    std::string out = left + op;
+    const int head = byte(v);
+    switch (head >> 6) {
+        case 1: {
+            const bool codes = feature == 0 || feature == 1;
+            const int count = head & 0x3F;
+            std::size_t p = v + 1;
+            for (int i = 0; i < count && p < pool.size(); ++i) {
+                if (i) out += ",";
+                if (byte(p) & 1) {
+                    const std::size_t length = byte(p + 1);
+                    const std::string text(pool.substr(std::min(p + 2, pool.size()), length));
+                    out += codes ? "\"" + text + "\"" : text;
+                    p += 3 + length;
+                } else {
+                    out += ListValue(net, false, {}, byte(p + 1) << 8 | byte(p + 2));
+                    p += 3;
+                }
+            }
+            return out;
         }
+        case 2: {
+            const std::size_t n = std::size_t(head & 0x3F);
+            if (n == 1) return out + "bits:" + std::to_string(byte(v + 1));
+            return out + "[" + std::string(pool.substr(std::min(v + 1, pool.size()), n)) + "]";
+        }
+        default:
+            return out + "@" + ListOperand(pool, v, true, next);
     }
-    return out;
 }
 
 std::string ListCondition(const je::ConnectionNetwork& net, std::string_view tree, std::size_t at,
@@ -595,6 +907,17 @@ std::string ListCondition(const je::ConnectionNetwork& net, std::string_view tre
                                  depth + 1);
         case 2: {
             const int kind = first & 0x0F;
+            if (kind >= 8 && kind <= 10) {
+                return std::string((first & 0x10) ? "" : "!") + kQuantifiers[kind - 8] +
+                       ListCondition(net, tree, std::size_t(byte(at + 1) << 8 | byte(at + 2)),
+                                     depth + 1) +
+                       "]";
+            }
+            if (kind == 13) {
+                const std::size_t from = std::min(at + 1, tree.size());
+                const std::size_t end = std::min(tree.find('\0', from), tree.size());
+                return "in:" + std::string(tree.substr(from, end - from));
+            }
             if (kind == 11 || kind == 12) {
                 const std::size_t from = std::min(at + 1, tree.size());
                 const std::size_t end = std::min(tree.find('\0', from), tree.size());
@@ -671,6 +994,15 @@ std::string ListNetworks(const je::ConnectionNetwork& net) {
                 texts.substr(std::min<std::size_t>(std::uint16_t(s.condition), texts.size()));
             out << " if " << ((!tree.empty() && (tree[0] & 0x20)) ? "not " : "")
                 << ListCondition(net, tree, 0, 0);
+        }
+        const je::NetBuilderTexts& texts = net.BuilderTexts(std::uint16_t(i));
+        if (!texts.condition1.empty()) out << " when[" << texts.condition1 << "]";
+        if (!texts.condition2.empty()) out << " after[" << texts.condition2 << "]";
+        if (!texts.actions.empty()) {
+            out << " {";
+            for (std::size_t a = 0; a < texts.actions.size(); ++a)
+                out << (a ? " " : "") << texts.actions[a];
+            out << "}";
         }
         if (s.successor >= 0) out << " -> " << name_of(s.successor);
         out << "\n";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "je-engine/structure/network_interpreter.h"
@@ -70,7 +71,10 @@ TEST(NetworkCompiler, ListingCompilesBackToTheSameFile) {
         "  d pop\n"
         "network sub\n"
         "  e jump cut=2 if not pos=noun,\"x*\" or -1:sw!=\"a\" and next.pos!=verb -> f\n"
-        "  f pop if last:number? and !gender?\n";
+        "  f pop if last:number? and !gender? when[X.sw=\"a b\"|%Y] {a(X;*) e(X)} \n"
+        "network builder\n"
+        "  g push sub after[-X.pos=\"n\"] {b(X;Y;\"subj\") c(X;(sem;\"a b\"))} -> h\n"
+        "  h pop\n";
     const CompiledFiles first = Compile({{"a.net", source}});
     const std::string listing = ListNetworks(ConnectionNetwork::Parse(first.jcnet));
     EXPECT_EQ(Compile({{"listing", listing}}).jcnet, first.jcnet) << listing;
@@ -83,13 +87,42 @@ TEST(NetworkCompiler, BuiltNetworksLoadAndList) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     const ConnectionNetwork net = ConnectionNetwork::Parse(bytes);
     EXPECT_TRUE(net.StartState("sentence"));
-    const RunResult run = RunNet(net, "sentence", "本/名詞 を/助詞 読む/動詞 。/記号");
+    const RunResult run = RunNet(net, "sentence", "本/名 を/機能 読む/五ま 。/ZKK");
     EXPECT_EQ(run.result, 1);
+}
+
+TEST(NetworkCompiler, CategoriesAreThePartsOfSpeechOfTheLattice) {
+    const std::vector<std::string> pos = PosNamesOfRegistrationRules(
+        "# comment\nrule 名\n  action 名 left=noun\nrule 五か\n  action 五か left=x\n"
+        "  action 名 left=y\n  action 機能\n");
+    EXPECT_EQ(pos, (std::vector<std::string>{"名", "五か", "機能"}));
+    const ConnectionNetwork net = ConnectionNetwork::Parse(
+        Compile({{"t.net", "network n\n  a pos 機能 t if next.pos=名\n  e pop\n"}}, pos).jcnet);
+    ASSERT_EQ(net.Categories().size(), 3u);
+    auto euc = [](const char* s) { return WideToMultiByte(20932, Utf8ToUtf16(s)); };
+    EXPECT_EQ(net.CategoryLookup(euc("名")), 0);
+    EXPECT_EQ(net.CategoryLookup(euc("五か")), 1);
+    EXPECT_EQ(net.CategoryLookup(euc("機能")), 2);
+    for (const char* source :
+         {"network n\n  a pos 名詞 t\n  e pop\n", "network n\n  a surf の t\n  e pop\n",
+          "network n\n  a jump if prev.pos=動詞\n  e pop\n"}) {
+        try {
+            Compile({{"t.net", source}}, pos);
+            ADD_FAILURE() << source;
+        } catch (const CompileError& e) {
+            EXPECT_NE(std::string(e.what()).find("not a part of speech"), std::string::npos)
+                << e.what();
+        }
+    }
+    // The built grammar names only parts of speech of the rules.
+    std::ifstream rules(ZT_SOURCE_DIR "/data/je/bunsetsu/registration-rules.txt");
+    const std::string text((std::istreambuf_iterator<char>(rules)), {});
+    EXPECT_GE(PosNamesOfRegistrationRules(text).size(), 20u);
 }
 
 TEST(NetworkCompiler, RefusesBadSources) {
     const struct {
-        const char* source;
+        std::string source;
         const char* message;
     } cases[] = {
         {"  a pop\n", "state outside a network"},
@@ -104,6 +137,13 @@ TEST(NetworkCompiler, RefusesBadSources) {
         {"network n\n  a jump t\n  b pop\n", "only a word test consumes"},
         {"network n\n  a pos\n", "needs arcs"},
         {"network n\n  a pop\nnetwork n\n  b pop\n", "defined twice"},
+        {"network n\n  a pop {a(X;*)\n", "unclosed"},
+        {"network n\n  a pop {}\n", "empty action list"},
+        {"network n\n  a pop {q(X)}\n", "letter a-o"},
+        {"network n\n  a pop {a(X)}\n", "a(REGISTER;SOURCE)"},
+        {"network n\n  a pop {b(X;Y;\"0123456789\")}\n", "at most 9"},
+        {"network n\n  a pop {a(#T;\"01234567890123456789\")}\n", "wider"},
+        {"network n\n  a pop {c(X;(sw;\"" + std::string(64, 'x') + "\"))}\n", "wider"},
     };
     for (const auto& c : cases) {
         try {
@@ -353,6 +393,71 @@ TEST(StateConditions, Terms) {
     }
 }
 
+// The same state "c" at the second word, with word records behind the words.
+TEST(StateConditions, WordRecordsQuantifiersAndVariables) {
+    auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    std::vector<je::NetNode> records(4);
+    records[0].sw = "a";
+    records[1].sw = "b";
+    records[1].gender = "m";
+    prop_update(*area, &records[0].props, "sem", "anim pet", 1);
+    prop_update(*area, &records[1].props, "tns", "past", 1);
+    prop_update(*area, &records[1].props, "kuto", "5", 1);  // 0x35
+    const struct {
+        const char* condition;
+        bool holds;
+    } cases[] = {
+        {"number=\"sg\"", true},  // an empty number is unspecified
+        {"gender=\"f\"", false},
+        {"number=\"(d;sg)pl\"", false},
+        {"number=\"(d;pl)pl\"", true},
+        {"tns=\"past\"", true},
+        {"tns!=\"past\"", false},
+        {"tns?", true},
+        {"-1:tns?", false},
+        {"-1:sem<\"anim\"", true},
+        {"-1:sem!<\"anim\"", false},
+        {"-1:sem<\"x\"", false},
+        {"kuto=bits:1", true},
+        {"kuto=bits:2", false},
+        {"kuto!=bits:2", true},
+        {"kuto=[45]", true},
+        {"kuto!=[45]", false},
+        {"pos=@pos", true},
+        {"pos=@+1:pos", false},
+        {"sw!=@-1:sw", true},
+        {"$NO_SUCH_SETTING=\"x\"", false},
+        {"any<[sem<\"anim\"]", true},
+        {"any>[pos=particle]", true},
+        {"any>[pos=noun]", false},
+        {"!any>[pos=noun]", true},
+        {"here[pos=verb and tns=\"past\"]", true},
+        {"any>[next.pos=particle]", false},  // neighbour terms inside are false
+        {"let:a:p and var:p.pos=verb", true},
+        {"var:q.pos=verb", false},
+        {"in:*.sw;\"a|b\"", true},
+        {"in:*.sw;\"x+y\"", false},
+        {"in:\"b\";\"a+b\"", true},
+        {"in:*+5.sw;\"x\"", true},  // an operand with no value lets it hold
+    };
+    for (const auto& c : cases) {
+        const std::string source = std::string("network n\n  a pos noun t\n  c jump if ") +
+                                   c.condition + "\n  b pos verb particle t -> b\n| e pop\n";
+        const ConnectionNetwork net = Load(source);
+        NetInterpreter interpreter(net);
+        interpreter.SetBuilder([](auto) { return -2; });
+        interpreter.SetWordRecords(area.get(), records);
+        NetRunRequest request;
+        request.network = "n";
+        const auto words = Words("a/noun b/verb c/particle");
+        EXPECT_EQ(interpreter.net_run(request, words), c.holds ? 1 : 0) << c.condition;
+        EXPECT_EQ(Compile({{"l", ListNetworks(net)}}).jcnet, Compile({{"s", source}}).jcnet)
+            << c.condition << "\n"
+            << ListNetworks(net);
+    }
+}
+
 TEST(StateConditions, FeatureTestsAreRememberedPerPosition) {
     // Three alternatives test the same feature at the same position; the
     // test runs once and the cache answers the rest.
@@ -406,9 +511,27 @@ TEST(LocalVariables, FollowTheSearch) {
 }
 
 TEST(NetworkCompiler, RefusesBadConditions) {
-    for (const char* condition :
-         {"", "pos=", "pos=noun and", "color=red", "pos=noun xor sw=\"a\"", "!pos=noun", "let:c:x",
-          "str:a:v=\"0123456789012345678901234567890123456789\"", "str:a:v=\"\"", "str:e:v"}) {
+    for (const char* condition : {"",
+                                  "pos=",
+                                  "pos=noun and",
+                                  "color=red",
+                                  "pos=noun xor sw=\"a\"",
+                                  "!pos=noun",
+                                  "let:c:x",
+                                  "str:a:v=\"0123456789012345678901234567890123456789\"",
+                                  "str:a:v=\"\"",
+                                  "str:e:v",
+                                  "kuto=bits:0",
+                                  "kuto=bits:x",
+                                  "kuto=[a]",
+                                  "sem<a,b",
+                                  "any>[]",
+                                  "here[pos=noun and]",
+                                  "in:x",
+                                  "in:;y",
+                                  "var:.pos=x",
+                                  "var:p.color=x",
+                                  "$=x"}) {
         EXPECT_THROW(Compile({{"t.net", std::string("network n\n  a jump if ") + condition +
                                             "\n  e pop\n"}}),
                      CompileError)
