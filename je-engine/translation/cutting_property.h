@@ -22,7 +22,7 @@ struct Decoded {
 
 inline InputByteReader BytesOf(std::string_view input, std::size_t& at) {
     return [input, &at]() -> int {
-        return at < input.size() ? static_cast<std::uint8_t>(input[at++]) : 0xFF;
+        return at < input.size() ? static_cast<std::uint8_t>(input[at++]) : kInputEnd;
     };
 }
 

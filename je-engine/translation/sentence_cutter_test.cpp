@@ -6,9 +6,11 @@
 
 #include <map>
 #include <memory>
+#include <random>
 
 #include "je-engine/base/engine_modes.h"
 #include "je-engine/lookup/dictionary_test_support.h"
+#include "je-engine/translation/cutting_property.h"
 #include "je-engine/translation/sentence_split.h"
 #include "platform/win32/codepage.h"
 
@@ -63,7 +65,7 @@ class Cutting : public ::testing::Test {
         cutter_ = std::make_unique<SentenceCutter>(
             analyzer_, *dictionaries_, surface_,
             [this]() -> int {
-                return at_ < input_.size() ? static_cast<std::uint8_t>(input_[at_++]) : 0xFF;
+                return at_ < input_.size() ? static_cast<std::uint8_t>(input_[at_++]) : kInputEnd;
             },
             std::move(settings));
         return *cutter_;
@@ -264,6 +266,57 @@ TEST_F(Cutting, ALatticeOfMoreThanAHundredWordEndsIsSplitBeforeItsCutPoint) {
     // No candidate: the first symbol past half the cut point, rather than
     // the middle of the sentence (55).
     EXPECT_EQ(Lengths(Cut()), (Sentences{"+51", "+59"}));
+}
+
+// Inputs made of the pieces that stress the reader: sentence ends, tag
+// markers of both code sets, line markers, blanks, escapes, NUL, line ends,
+// ASCII and broken two-byte characters.
+// With `longSentences` without what ends a sentence: they reach the
+// reader's limit and are split.
+std::string RandomInput(std::mt19937& random, bool longSentences) {
+    static const std::string kPieces[] = {
+        Euc("本"),   Euc("を"),
+        Euc("読む"), Euc("ア"),
+        Euc("及び"), Euc("。"),
+        Euc("、"),   Euc("？"),
+        Euc("　"),   Euc("】"),
+        Euc("【"),   Euc("●"),
+        Euc("♯"),    Euc("♪"),
+        Euc("∝"),    Euc("∵"),
+        Euc("†"),    Euc("‡"),
+        Euc("¶"),    "\xAD\xA3",
+        "\xA2\xB4",  "\xA2\xB5",
+        "\xA2\xB6",  "\r",
+        "\n",        std::string(1, '\0'),
+        "\x1b$",     "\x1b+",
+        "\x1b(B",    "\x1b[1234",
+        "\x1bW",     "\x1b",
+        "\xB4",      "\xFF",
+        "\x8E\xB1",  "A",
+        "1.",        " ",
+        "\x7F",
+    };
+    // The first seven pieces hold no sentence end but "。" and "、" at the end.
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+    std::uniform_int_distribution<std::size_t> word(0, 4);
+    std::uniform_int_distribution<int> length(0, 400);
+    std::string input;
+    for (int n = length(random); n > 0; --n)
+        input += longSentences ? kPieces[word(random)] : kPieces[piece(random)];
+    return input;
+}
+
+TEST_F(Cutting, EveryCharacterReachesExactlyOneSentence) {
+    std::mt19937 random(74);
+    for (int round = 0; round < 300; ++round) {
+        const std::string input = RandomInput(random, round % 4 == 3);
+        const int codeSet = round % 2;
+        set_control_char_code(codeSet);
+        const std::uint8_t flags = round % 3 == 0 ? kReadCommaEnds : 0;
+        const std::uint8_t argument = round % 5 == 0 ? 1 : 0;
+        EXPECT_EQ(cutting_property::Check(analyzer_, *dictionaries_, input, flags, argument), "")
+            << "round " << round;
+    }
 }
 
 }  // namespace

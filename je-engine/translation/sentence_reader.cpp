@@ -12,7 +12,6 @@ namespace je {
 namespace {
 
 constexpr int kEscape = 0x1B;
-constexpr int kEndOfInput = 0xFF;
 constexpr std::uint16_t kIdeographicSpace = 0xA1A1;
 constexpr std::uint16_t kFullStop = 0xA1A3;          // 。
 constexpr std::uint16_t kIdeographicComma = 0xA1A2;  // 、
@@ -35,8 +34,8 @@ constexpr std::array<std::uint16_t, 2> kLineMarkers1 = {0xA2B6, 0xA2B7};
 // A byte that cannot be the second byte of a character: the reader takes it
 // up again as a character of its own.
 bool BreaksCharacter(int byte, bool twoByte) {
-    return byte == kEndOfInput || byte == '\r' || byte == '\n' || byte == 0 || byte == kEscape ||
-           (!twoByte && byte < 0x80);
+    return byte == kInputEnd || byte == 0xFF || byte == '\r' || byte == '\n' || byte == 0 ||
+           byte == kEscape || (!twoByte && byte < 0x80);
 }
 
 // The analysis reads a control character as a marker word: a lead byte
@@ -90,7 +89,7 @@ int SentenceReader::NextByte() {
     }
     const int byte = surface_.pysurface_charget(input_);
     if (byte >= 0) ++bytesRead_;
-    return byte > 0xFF ? kEndOfInput : byte;
+    return byte > 0xFF ? kInputEnd : byte;
 }
 
 int SentenceReader::read_input_char(std::uint16_t& ch, int& kind) {
@@ -100,7 +99,7 @@ int SentenceReader::read_input_char(std::uint16_t& ch, int& kind) {
         const std::int32_t at = bytesRead_;
         const int byte = NextByte();
         if (byte < 0) return -2;
-        if (byte == kEndOfInput) {
+        if (byte == kInputEnd) {
             inputEnded_ = true;
             return -1;
         }
@@ -128,7 +127,7 @@ int SentenceReader::read_input_char(std::uint16_t& ch, int& kind) {
             for (; skip > 0; --skip) {
                 const int skipped = NextByte();
                 if (skipped < 0) return -2;
-                if (skipped == kEndOfInput || skipped == '\r') {
+                if (skipped == kInputEnd || skipped == '\r') {
                     pushedBack_ = skipped;
                     --bytesRead_;
                     break;

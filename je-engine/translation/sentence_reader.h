@@ -24,9 +24,10 @@ constexpr std::uint8_t kReadNewInput = 0x07;  // any of them: a new caller text 
 constexpr std::uint8_t kReadCutMode = 0x08;
 constexpr std::uint8_t kReadCommaEnds = 0x10;  // "、" ends a sentence too
 
-// The next byte of the caller's text: 0xFF at its end, negative on an error
-// of the input.
+// The next byte of the caller's text (0 to 255), kInputEnd (or any larger
+// value) at its end, negative on an error of the input.
 using InputByteReader = std::function<int()>;
+constexpr int kInputEnd = 0x100;
 
 class SentenceReader {
   public:
