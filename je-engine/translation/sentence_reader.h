@@ -90,7 +90,6 @@ class SentenceReader {
     // Reader state, reset by a new input.
     std::uint8_t analysisFlags_ = 0;
     bool commaEnds_ = false;
-    bool cutMode_ = false;
     bool twoByte_ = false;
     int bracketDepth_ = 0;
     int spanDepth_ = 0;
