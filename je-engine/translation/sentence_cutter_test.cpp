@@ -268,6 +268,48 @@ TEST_F(Cutting, ALatticeOfMoreThanAHundredWordEndsIsSplitBeforeItsCutPoint) {
     EXPECT_EQ(Lengths(Cut()), (Sentences{"+51", "+59"}));
 }
 
+TEST_F(Cutting, LeadingLabelsAndHeadingsAreMarked) {
+    struct Case {
+        const char* text;
+        std::vector<std::uint16_t> attrs;  // of the first characters
+    };
+    const Case cases[] = {
+        {"１．　はじめに本を読む。", {kAttrLabel, kAttrLabel, kAttrLabel | kAttrUntranslated, 0}},
+        {"ア）はじめに本を読む。", {kAttrLabel, kAttrLabel, 0}},
+        {"ア）手紙を書く。", {kAttrLabel, kAttrLabel, 0}},
+        {"ＡＢＣ　１２３", std::vector<std::uint16_t>(7, kAttrLabel | kAttrUntranslated)},
+        {"本．手紙を書く。", {0, 0, 0}},  // no label
+        {"１２３４５．手紙", {0, 0, 0}},  // too long for one
+    };
+    for (const Case& c : cases) {
+        Over(Euc(c.text));
+        ASSERT_EQ(cutter_->bcon_next_sentence(kCutContinuation | 0x01, 0), 0) << c.text;
+        const BconText& text = cutter_->State().text;
+        for (std::size_t i = 0; i < c.attrs.size(); ++i)
+            EXPECT_EQ(text.attrs[i], c.attrs[i]) << c.text << " character " << i;
+    }
+}
+
+TEST_F(Cutting, TheNumberedTextHoldsTheMarkersInTheCallersForm) {
+    Over(Euc("♯本♪"));
+    ASSERT_EQ(cutter_->bcon_next_sentence(kCutContinuation | 0x01, 0), 0);
+    EXPECT_EQ(cutter_->Reader().NumberedText(),
+              "\x01" + Euc("♯") + "\x02" + Euc("本") + "\x03" + Euc("♪") + "\xFF");
+}
+
+TEST_F(Cutting, SurfaceChangesKeepTheOffsetsOfTheCharactersLeft) {
+    Over(Euc("東　京　都") + "\r" + Euc("コ−ヒ−。"), {},
+         {{"BCON_BUNRITANGO_CHANGE", "on"}, {"BCON_CHOUON_CHANGE", "ON"}});
+    ASSERT_EQ(cutter_->bcon_next_sentence(kCutContinuation | 0x01, 0), 0);
+    EXPECT_EQ(Shown(cutter_->Sentence()), "東京都");
+    const BconText& text = cutter_->State().text;
+    EXPECT_EQ(text.offsets[1], 4);
+    EXPECT_EQ(text.offsets[2], 8);
+    ASSERT_EQ(cutter_->bcon_next_sentence(kCutContinuation, 0), 0);
+    EXPECT_EQ(Shown(cutter_->Sentence()), "コーヒー。");
+    EXPECT_EQ(cutter_->bcon_next_sentence(kCutContinuation, 0), 1);
+}
+
 // Inputs made of the pieces that stress the reader: sentence ends, tag
 // markers of both code sets, line markers, blanks, escapes, NUL, line ends,
 // ASCII and broken two-byte characters.

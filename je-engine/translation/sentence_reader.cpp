@@ -73,6 +73,7 @@ SentenceReader::SentenceReader(MorphAnalyzer& analyzer, const TranslationDiction
                                LogicalSurfaceBuffer& surface, BconState& state,
                                InputByteReader input, const JapaneseSurfaceChanges& surfaceChanges)
     : analyzer_(analyzer),
+      dictionaries_(dictionaries),
       lookup_(dictionaries),
       surface_(surface),
       state_(state),
@@ -286,8 +287,13 @@ bool SentenceReader::TextAfterIsWord(int from, int length) {
         AppendForAnalysis(euc, ch);
     }
     if (euc.empty()) return false;
-    constexpr std::uint32_t kLabelSearch = 0xFFFF80;
-    return lookup_.multidic_search(kLabelSearch, euc, true, results_.data(), 1) > 0;
+    // Every open dictionary, as the analysis searches them.
+    const std::uint8_t open = dictionaries_.State();
+    std::uint32_t kinds =
+        0xFFFFFF00u | DictionaryLookup::kFunctionWords | DictionaryLookup::kCommon;
+    if (!(open & TranslationDictionaries::kStateNoTechnical)) kinds |= DictionaryLookup::kTechnical;
+    if (!(open & TranslationDictionaries::kStateNoUser)) kinds |= DictionaryLookup::kUser;
+    return lookup_.multidic_search(kinds, euc, true, results_.data(), 1) > 0;
 }
 
 void SentenceReader::mark_leading_label() {

@@ -80,6 +80,7 @@ class SentenceReader {
     void BuildNumberedText(int length);
 
     MorphAnalyzer& analyzer_;
+    const TranslationDictionaries& dictionaries_;
     DictionaryLookup lookup_;
     LogicalSurfaceBuffer& surface_;
     BconState& state_;
