@@ -307,6 +307,10 @@ TEST_F(Cutting, SurfaceChangesKeepTheOffsetsOfTheCharactersLeft) {
     EXPECT_EQ(text.offsets[2], 8);
     ASSERT_EQ(cutter_->bcon_next_sentence(kCutContinuation, 0), 0);
     EXPECT_EQ(Shown(cutter_->Sentence()), "コーヒー。");
+    // The surface positions of a character count from the sentence's start
+    // (after the CR that ended the line before).
+    EXPECT_EQ(surface_.ElementAt(1).start, 2);
+    EXPECT_EQ(surface_.ElementAt(1).end, 3);
     EXPECT_EQ(cutter_->bcon_next_sentence(kCutContinuation, 0), 1);
 }
 

@@ -204,7 +204,9 @@ int SentenceReader::store_input_char(std::uint16_t ch, std::int32_t offset) {
     text.attrs[at] = attr;
     text.offsets[at] = offset;
     ++stored_;
-    surface_.pysurface_set_element(stored_ - 1, offset, offset);
+    // The surface holds the bytes read since the sentence began.
+    surface_.pysurface_set_element(stored_ - 1, offset - surfaceBase_,
+                                   bytesRead_ - 1 - surfaceBase_);
     if (analysisFlags_ == 0 && bracketDepth_ == 0) {
         if (IsSentenceEnd(ch)) return 1;
         if (stored_ > 1 && ch == kIdeographicSpace &&
@@ -389,6 +391,7 @@ std::int16_t SentenceReader::morph_driver(std::uint8_t flags, std::uint8_t argum
     state_.text.Clear();
     stored_ = 0;
     analysed_ = false;
+    surfaceBase_ = bytesRead_;
     bool limit = false;
     for (;;) {
         std::uint16_t ch = 0;

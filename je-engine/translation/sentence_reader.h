@@ -97,9 +97,10 @@ class SentenceReader {
     bool lineStart_ = true;
     bool inputEnded_ = false;
     int pushedBack_ = -1;
-    std::int32_t bytesRead_ = 0;  // bytes of the caller's text taken, pushed-back ones not
-    std::int32_t offset_ = 0;     // where the last character read starts
-    int stored_ = 0;              // characters stored of the sentence being read
+    std::int32_t bytesRead_ = 0;    // bytes of the caller's text taken, pushed-back ones not
+    std::int32_t offset_ = 0;       // where the last character read starts
+    std::int32_t surfaceBase_ = 0;  // bytesRead_ when the sentence began
+    int stored_ = 0;                // characters stored of the sentence being read
     int suggestedCut_ = 0;
     bool analysed_ = false;
     std::string numbered_;
