@@ -50,6 +50,9 @@ JE_LOOKUP = JE_TRANSFER_RULES + JE_BASE + ["je-engine/lookup/"]
 # The morphology matches katakana words against English with the auxiliary
 # dictionaries' transliteration.
 JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
+# Sentence cutting, the sentence reader and the surface changes drive the
+# morphology.
+JE_TRANSLATION = JE_MORPHOLOGY + ["je-engine/translation/"]
 # Dictionary entries (texts, registration) sit over the lookup and the
 # auxiliary dictionaries.
 JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
@@ -113,6 +116,7 @@ LAYERS = {
     "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
     "je-engine/lookup/": (JE_LOOKUP, False),
     "je-engine/morphology/": (JE_MORPHOLOGY, False),
+    "je-engine/translation/": (JE_TRANSLATION, False),
     "je-engine/entries/": (JE_ENTRIES, False),
     "je-engine/structure/": (JE_STRUCTURE, False),
     "je-engine/ordering/": (JE_ORDERING, False),

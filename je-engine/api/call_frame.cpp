@@ -31,9 +31,6 @@ int buf_append(std::string& buffer, const std::string& text) {
 
 void mask_dic_switch_set(std::int32_t on) { engine_state().maskDicSwitch = on; }
 std::int32_t mask_dic_enabled() { return engine_state().maskDicSwitch; }
-void set_lookup_mode_flag(int on) { engine_state().lookupModeFlag = on ? 1 : 0; }
-void set_phrase_mode_flag(int on) { engine_state().phraseModeFlag = on ? 1 : 0; }
-int get_phrase_mode_flag() { return engine_state().phraseModeFlag; }
 
 std::int32_t layout_status_error(int status) {
     switch (status) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "je-engine/base/engine_error.h"
+#include "je-engine/base/engine_modes.h"
 #include "je-engine/base/engine_state.h"
 
 namespace je {
@@ -58,9 +59,6 @@ int buf_append(std::string& buffer, const std::string& text);
 
 void mask_dic_switch_set(std::int32_t on);
 std::int32_t mask_dic_enabled();
-void set_lookup_mode_flag(int on);
-void set_phrase_mode_flag(int on);
-int get_phrase_mode_flag();
 
 // The engine error of a text-layout conversion status (0 for none).
 std::int32_t layout_status_error(int status);

@@ -405,7 +405,7 @@ void squeeze_spaces(std::string& text, std::string_view delimiters) {
 int set_io_code_mode(int mode) {
     if (mode != 0 && mode != 1) {
         engine_error_set(200);
-        return 1;
+        return 200;
     }
     engine_state().codeMode = mode;
     return 0;

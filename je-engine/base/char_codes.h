@@ -80,8 +80,8 @@ void squeeze_spaces(std::string& text, std::string_view delimiters);
 
 // ---- Caller text in and out (by the caller's code mode) ----
 
-// Stores the caller's code mode: 0, or 1 with error 200 for a mode other than
-// 0 and 1 (the mode is then unchanged).
+// Stores the caller's code mode: 0, or 200 (also recorded as the error) for a
+// mode other than 0 and 1 (the mode is then unchanged).
 int set_io_code_mode(int mode);
 
 // Mode 1 texts are Shift-JIS; mode 0 texts are copied.

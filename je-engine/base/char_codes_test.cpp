@@ -263,7 +263,7 @@ TEST_F(CharCodes, CallerTextByCodeMode) {
     EXPECT_EQ(count_halfwidth_kana("\xB1"), 0);
     EXPECT_EQ(count_single_width("a\xA4\xA2 "), 2);
     EXPECT_EQ(input_to_euc("\x82\xA0"), "\x82\xA0");
-    EXPECT_EQ(set_io_code_mode(2), 1);
+    EXPECT_EQ(set_io_code_mode(2), 200);
     EXPECT_EQ(engine_state().codeMode, 0);
 }
 

@@ -34,6 +34,8 @@ struct EngineState {
     std::int32_t maskDicSwitch = 0;
     int lookupModeFlag = 0;
     int phraseModeFlag = 0;
+    // Form of the tag markers in the caller's text (engine_modes.h).
+    int controlCharCode = 0;
 
     // Caller's code mode: 0 = EUC-JP with LF, 1 = Shift-JIS with CR LF.
     int codeMode = 0;
