@@ -12,6 +12,7 @@
 
 #include "framework/controls/combo_box_led.h"
 #include "framework/ui/desktop_test_support.h"
+#include "platform/ui/font_cache_leaks.h"
 #include "platform/ui/test_application.h"
 #include "platform/win32/codepage.h"
 #include "translation-editor/exchange/code_page_choices.h"
