@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   flex libfl-dev
-  libxml2-dev libxml2-utils
+  libxml2-dev libxml2-utils translate-toolkit
   python3 python3-olefile python3-num2words libgsf-bin
   clang clang-format
   edict enamdict wordnet-base link-grammar-dictionaries-en
