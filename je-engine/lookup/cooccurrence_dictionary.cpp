@@ -124,7 +124,9 @@ int CooccurrenceDictionary::kyoki_index_find_first(IndexKind kind, std::string_v
     Found found = Found::Exact;
     int at = kyoki_index_search(kind, key, found);
     if (at < 0 || found == Found::Inside) return at;
-    while (at + 1 < static_cast<int>(index.size()) && index[at + 1].key == index[at].key) ++at;
+    // Over the pages of the key's run, also when it starts inside the page
+    // of a smaller key.
+    while (at + 1 < static_cast<int>(index.size()) && index[at + 1].key == key) ++at;
     return at;
 }
 
@@ -134,7 +136,10 @@ std::vector<KyokiPair> CooccurrenceDictionary::kyoki_pair_search(std::string_vie
     if (text.size() < 2 || maximum <= 0) return pairs;
     const std::string_view firstChar = text.substr(0, 2);
     const int last = kyoki_index_find_first(IndexKind::Pair, text);
-    const int first = kyoki_index_find_first(IndexKind::Pair, firstChar);
+    // From the first page of the character's run: records of one key may
+    // fill several pages.
+    Found found = Found::Exact;
+    const int first = kyoki_index_search(IndexKind::Pair, firstChar, found);
     if (first < 0 || last < first) return pairs;
     bool done = false;
     for (int e = first; e <= last && !done; ++e) {
