@@ -76,7 +76,7 @@ TEST(PairConditions, RulesSplitIntoTheSlotsOfAPairRecord) {
     EXPECT_EQ(split.form, 3);
     EXPECT_EQ(Slot(split.slots[0]), "する\tss");
     EXPECT_EQ(Slot(split.slots[1]), "本");
-    EXPECT_EQ(Slot(split.slots[2]), "彼|私");
+    EXPECT_EQ(Slot(split.slots[2]), "私|彼");  // in EUC-JP byte order
     EXPECT_EQ(Slot(split.slots[3]), "-");
     EXPECT_EQ(Slot(split.slots[6]), "行\t5k");
     EXPECT_EQ(Slot(split.slots[7]), "-");
