@@ -97,6 +97,12 @@ int CooccurrenceMaintenance::kyklib_dic_open(const std::string& path) {
 bool CooccurrenceMaintenance::Save(const CooccurrenceDictionary& changed) {
     if (replace_engine_file(access_.Path(), changed.Bytes())) return true;
     log_ << access_.Path() << ": the dictionary could not be saved\n";
+    // A failure after the new file took the name leaves it there: read what
+    // the file holds, so the next change starts from it.
+    try {
+        access_.Adopt(CooccurrenceDictionary(access_.Path()));
+    } catch (const CooccurrenceDictionaryError&) {
+    }
     return false;
 }
 
