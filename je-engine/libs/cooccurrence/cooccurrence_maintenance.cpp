@@ -3,12 +3,10 @@
 #include <filesystem>
 #include <new>
 
-#include "je-engine/base/data_files.h"
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/libs/cooccurrence/pair_conditions.h"
 #include "je-engine/lookup/cooccurrence_editor.h"
 #include "platform/win32/atomic_file.h"
-#include "platform/win32/paths.h"
 
 namespace je {
 
@@ -76,7 +74,7 @@ int CooccurrenceMaintenance::kyklib_dic_open(const std::string& path) {
         int created = 0;
         try {
             // Only under a name no file has: one made meanwhile is kept.
-            win32::AtomicFileWriter out(win32::SystemPath(path));
+            win32::AtomicFileWriter out(path);
             out.Write(CooccurrenceEditor::kyoki_file_create());
             out.Commit(win32::AtomicFileWriter::Placement::NewNameOnly);
         } catch (const std::exception& error) {
@@ -95,8 +93,14 @@ int CooccurrenceMaintenance::kyklib_dic_open(const std::string& path) {
 }
 
 bool CooccurrenceMaintenance::Save(const CooccurrenceDictionary& changed) {
-    if (replace_engine_file(access_.Path(), changed.Bytes())) return true;
-    log_ << access_.Path() << ": the dictionary could not be saved\n";
+    try {
+        win32::AtomicFileWriter out(access_.Path());
+        out.Write(changed.Bytes());
+        out.Commit();
+        return true;
+    } catch (const std::exception& error) {
+        log_ << access_.Path() << ": " << error.what() << '\n';
+    }
     // A failure after the new file took the name leaves it there: read what
     // the file holds, so the next change starts from it.
     try {

@@ -30,7 +30,7 @@ class CooccurrenceMaintenance {
     // Problems found in the file are told to `log`.
     CooccurrenceMaintenance(int lockMode, std::ostream& log) : access_(lockMode, log), log_(log) {}
 
-    // Opens the file, creating it only when there is none: 0, kLockFailed
+    // Opens the file (a path of the system), creating it only when there is none: 0, kLockFailed
     // or kFileFailed (an existing file is never written over).
     int kyklib_dic_open(const std::string& path);
     // Texts in EUC-JP. 0 with the rule's number, or an error code; nothing

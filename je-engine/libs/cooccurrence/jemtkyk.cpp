@@ -15,6 +15,7 @@
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/libs/cooccurrence/cooccurrence_maintenance.h"
+#include "platform/win32/paths.h"
 
 using namespace je;
 
@@ -93,7 +94,8 @@ int Begin(const jemt_param_block* block, const char* name) {
     const std::string folder = engine_dir_first(kUserDir);
     if (folder.empty()) return Fail(kErrorNoSettings, 1);
     auto dictionary = std::make_unique<CooccurrenceMaintenance>(lockMode, library.log);
-    const int result = dictionary->kyklib_dic_open(engine_path_join(folder, std::string(name) + ".jkd"));
+    const int result = dictionary->kyklib_dic_open(
+        win32::SystemPath(engine_path_join(folder, std::string(name) + ".jkd")));
     if (result != 0) return Fail(result, result);
     library.dictionary = std::move(dictionary);
     library.name = name;
