@@ -60,9 +60,11 @@ BENCHMARK(BM_CooccurrencePairSearch);
 
 void BM_CooccurrenceRuleSearch(benchmark::State& state) {
     const auto& dictionary = TenThousandRules();
-    unsigned n = 0;
+    std::vector<std::string> headwords;
+    for (unsigned i = 0; i < 1000; ++i) headwords.push_back(KanaFor(i * 10));
+    std::size_t n = 0;
     std::size_t found = 0;
-    for (auto _ : state) found += dictionary.kyoki_rule_search(KanaFor(n++ % 10000)).size();
+    for (auto _ : state) found += dictionary.kyoki_rule_search(headwords[n++ % headwords.size()]).size();
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations());
 }

@@ -71,18 +71,15 @@ std::string_view CooccurrenceDictionary::PageOf(IndexKind kind, const IndexEntry
 bool CooccurrenceDictionary::PageHoldsKey(IndexKind kind, const IndexEntry& entry,
                                           std::string_view key) const {
     bool holds = false;
+    const auto visit = [&](std::string_view other, std::size_t, std::size_t) {
+        holds = other == key;
+        return !holds;
+    };
     const std::string_view page = PageOf(kind, entry);
-    if (kind == IndexKind::Rule) {
-        ForEachRuleRecord(page, [&](const KyokiRule& rule, std::size_t, std::size_t) {
-            holds = rule.entry == key;
-            return !holds;
-        });
-    } else {
-        ForEachPairRecord(page, [&](const KyokiPair& pair, std::size_t, std::size_t) {
-            holds = pair.key == key;
-            return !holds;
-        });
-    }
+    if (kind == IndexKind::Rule)
+        ForEachRuleKey(page, visit);
+    else
+        ForEachPairKey(page, visit);
     return holds;
 }
 
@@ -144,23 +141,22 @@ std::vector<KyokiPair> CooccurrenceDictionary::kyoki_pair_search(std::string_vie
     bool done = false;
     for (int e = first; e <= last && !done; ++e) {
         bool started = false;
-        ForEachPairRecord(PageOf(IndexKind::Pair, pairIndex_[e]),
-                          [&](const KyokiPair& pair, std::size_t, std::size_t) {
-                              const std::string_view key = pair.key;
-                              if (!started) {
-                                  const std::string_view prefix = text.substr(0, key.size());
-                                  if (key > prefix) return false;  // no key of the text here
-                                  if (key != prefix) return true;
-                                  started = true;
-                              }
-                              if (!key.starts_with(firstChar)) {
-                                  done = true;
-                                  return false;
-                              }
-                              if (text.starts_with(key)) pairs.push_back(pair);
-                              done = static_cast<int>(pairs.size()) >= maximum;
-                              return !done;
-                          });
+        const std::string_view page = PageOf(IndexKind::Pair, pairIndex_[e]);
+        ForEachPairKey(page, [&](std::string_view key, std::size_t at, std::size_t bytes) {
+            if (!started) {
+                const std::string_view prefix = text.substr(0, key.size());
+                if (key > prefix) return false;  // no key of the text on this page
+                if (key != prefix) return true;
+                started = true;
+            }
+            if (!key.starts_with(firstChar)) {
+                done = true;
+                return false;
+            }
+            if (text.starts_with(key)) pairs.push_back(DecodePairRecord(page.substr(at, bytes)));
+            done = static_cast<int>(pairs.size()) >= maximum;
+            return !done;
+        });
     }
     return pairs;
 }
@@ -169,17 +165,17 @@ int CooccurrenceDictionary::kyoki_tables_alloc(int at, std::string_view headword
                                                std::vector<KyokiRule>& slots, int maximum) const {
     int added = 0;
     if (at < 0 || at >= static_cast<int>(ruleIndex_.size())) return 0;
-    ForEachRuleRecord(PageOf(IndexKind::Rule, ruleIndex_[at]),
-                      [&](const KyokiRule& rule, std::size_t, std::size_t) {
-                          if (static_cast<int>(slots.size()) >= maximum) return false;
-                          if (rule.entry == headword) {
-                              slots.push_back(rule);
-                              ++added;
-                              return true;
-                          }
-                          // Records are sorted: past the headword, none follows.
-                          return std::string_view(rule.entry) < headword;
-                      });
+    const std::string_view page = PageOf(IndexKind::Rule, ruleIndex_[at]);
+    ForEachRuleKey(page, [&](std::string_view entry, std::size_t offset, std::size_t bytes) {
+        if (static_cast<int>(slots.size()) >= maximum) return false;
+        if (entry == headword) {
+            slots.push_back(DecodeRuleRecord(page.substr(offset, bytes)));
+            ++added;
+            return true;
+        }
+        // Records are sorted: past the headword, none follows.
+        return entry < headword;
+    });
     return added;
 }
 

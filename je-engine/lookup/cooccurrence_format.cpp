@@ -66,43 +66,74 @@ std::string EncodePairRecord(const KyokiPair& pair) {
     return record;
 }
 
-void ForEachRuleRecord(std::string_view page, const RuleVisitor& visit) {
+namespace {
+
+std::string_view KeyIn(std::string_view record, std::size_t limit) {
+    const std::string_view key = record.substr(0, record.find('\0'));
+    return key.substr(0, limit);
+}
+
+}  // namespace
+
+void ForEachRuleKey(std::string_view page, const KeyVisitor& visit) {
     std::size_t at = 1;
     while (at + 2 <= page.size()) {
         const int length = Int16At(page, at);
         if (length <= 0 || at + 2 + static_cast<std::size_t>(length) > page.size()) return;
-        RecordReader reader(page.substr(at + 2, static_cast<std::size_t>(length)));
-        KyokiRule rule;
-        rule.entry = reader.Text(kHeadwordLimit);
-        rule.pos = reader.Text(kRuleRecordBytes);
-        rule.number = static_cast<std::int32_t>(reader.Bytes(4));
-        rule.value = static_cast<std::int32_t>(reader.Bytes(4));
-        rule.type = reader.Text(kRuleRecordBytes);
-        rule.rule = reader.Text(kRuleRecordBytes);
         const std::size_t bytes = 2 + static_cast<std::size_t>(length);
-        if (!visit(rule, at, bytes)) return;
+        if (!visit(KeyIn(page.substr(at + 2, static_cast<std::size_t>(length)), kHeadwordLimit), at,
+                   bytes))
+            return;
         at += bytes;
     }
 }
 
-void ForEachPairRecord(std::string_view page, const PairVisitor& visit) {
+void ForEachPairKey(std::string_view page, const KeyVisitor& visit) {
     std::size_t at = 1;
     while (at < page.size()) {
         const std::size_t length = static_cast<std::uint8_t>(page[at]);
         if (length == 0 || at + 1 + length > page.size()) return;
-        RecordReader reader(page.substr(at + 1, length));
-        KyokiPair pair;
-        pair.key = reader.Text(kPairKeyBytes);
-        pair.mark = reader.Text(kPairKeyBytes);
-        pair.number = static_cast<std::int32_t>(reader.Bytes(4));
-        pair.form = static_cast<std::uint8_t>(reader.Bytes(1));
-        pair.nearBefore = reader.Text(kConditionBytes);
-        for (std::string& condition : pair.before) condition = reader.Text(kConditionBytes);
-        pair.nearAfter = reader.Text(kConditionBytes);
-        for (std::string& condition : pair.after) condition = reader.Text(kConditionBytes);
-        if (!visit(pair, at, 1 + length)) return;
+        if (!visit(KeyIn(page.substr(at + 1, length), kPairKeyBytes), at, 1 + length)) return;
         at += 1 + length;
     }
+}
+
+KyokiRule DecodeRuleRecord(std::string_view record) {
+    RecordReader reader(record.substr(std::min<std::size_t>(2, record.size())));
+    KyokiRule rule;
+    rule.entry = reader.Text(kHeadwordLimit);
+    rule.pos = reader.Text(kRuleRecordBytes);
+    rule.number = static_cast<std::int32_t>(reader.Bytes(4));
+    rule.value = static_cast<std::int32_t>(reader.Bytes(4));
+    rule.type = reader.Text(kRuleRecordBytes);
+    rule.rule = reader.Text(kRuleRecordBytes);
+    return rule;
+}
+
+KyokiPair DecodePairRecord(std::string_view record) {
+    RecordReader reader(record.substr(std::min<std::size_t>(1, record.size())));
+    KyokiPair pair;
+    pair.key = reader.Text(kPairKeyBytes);
+    pair.mark = reader.Text(kPairKeyBytes);
+    pair.number = static_cast<std::int32_t>(reader.Bytes(4));
+    pair.form = static_cast<std::uint8_t>(reader.Bytes(1));
+    pair.nearBefore = reader.Text(kConditionBytes);
+    for (std::string& condition : pair.before) condition = reader.Text(kConditionBytes);
+    pair.nearAfter = reader.Text(kConditionBytes);
+    for (std::string& condition : pair.after) condition = reader.Text(kConditionBytes);
+    return pair;
+}
+
+void ForEachRuleRecord(std::string_view page, const RuleVisitor& visit) {
+    ForEachRuleKey(page, [&](std::string_view, std::size_t at, std::size_t bytes) {
+        return visit(DecodeRuleRecord(page.substr(at, bytes)), at, bytes);
+    });
+}
+
+void ForEachPairRecord(std::string_view page, const PairVisitor& visit) {
+    ForEachPairKey(page, [&](std::string_view, std::size_t at, std::size_t bytes) {
+        return visit(DecodePairRecord(page.substr(at, bytes)), at, bytes);
+    });
 }
 
 }  // namespace je

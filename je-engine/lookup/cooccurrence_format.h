@@ -91,5 +91,13 @@ using PairVisitor =
     std::function<bool(const KyokiPair& pair, std::size_t at, std::size_t bytes)>;
 void ForEachRuleRecord(std::string_view page, const RuleVisitor& visit);
 void ForEachPairRecord(std::string_view page, const PairVisitor& visit);
+// The same walks handing only each record's headword or key (searches
+// decode the records they take).
+using KeyVisitor = std::function<bool(std::string_view key, std::size_t at, std::size_t bytes)>;
+void ForEachRuleKey(std::string_view page, const KeyVisitor& visit);
+void ForEachPairKey(std::string_view page, const KeyVisitor& visit);
+// One record, its length field first, as a walk hands it.
+KyokiRule DecodeRuleRecord(std::string_view record);
+KyokiPair DecodePairRecord(std::string_view record);
 
 }  // namespace je
