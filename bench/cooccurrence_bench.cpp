@@ -64,7 +64,8 @@ void BM_CooccurrenceRuleSearch(benchmark::State& state) {
     for (unsigned i = 0; i < 1000; ++i) headwords.push_back(KanaFor(i * 10));
     std::size_t n = 0;
     std::size_t found = 0;
-    for (auto _ : state) found += dictionary.kyoki_rule_search(headwords[n++ % headwords.size()]).size();
+    for (auto _ : state)
+        found += dictionary.kyoki_rule_search(headwords[n++ % headwords.size()]).size();
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations());
 }

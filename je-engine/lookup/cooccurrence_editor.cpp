@@ -1,5 +1,6 @@
 #include "je-engine/lookup/cooccurrence_editor.h"
 
+#include <limits>
 #include <utility>
 
 namespace je {
@@ -164,15 +165,19 @@ int CooccurrenceEditor::kyoki_rule_insert(const KyokiRule& rule) {
     const int at = dictionary_.kyoki_index_find_first(IndexKind::Rule, rule.entry);
     Page page = ReadPage(IndexKind::Rule, at);
     std::size_t insertAt = page.bytes.size();
-    int number = 1;
+    int number = 0;  // of the record before the new one, 0 for another headword
     ForEachRuleRecord(page.bytes, [&](const KyokiRule& other, std::size_t a, std::size_t) {
         if (other.entry > rule.entry) {
             insertAt = a;
             return false;
         }
-        number = other.entry == rule.entry ? other.number + 1 : 1;
+        number = other.entry == rule.entry ? other.number : 0;
         return true;
     });
+    // A number no writer gives would wrap or repeat.
+    if (number < 0 || number == std::numeric_limits<std::int32_t>::max())
+        throw CooccurrenceDictionaryError("a rule of " + rule.entry + " has a broken number");
+    ++number;
     KyokiRule numbered = rule;
     numbered.number = number;
     page.bytes.insert(insertAt, EncodeRuleRecord(numbered));
@@ -183,8 +188,8 @@ int CooccurrenceEditor::kyoki_rule_insert(const KyokiRule& rule) {
 void CooccurrenceEditor::kyoki_pair_register(const KyokiPair& pair) {
     if (pair.key.empty() || pair.key.size() > kPairKeyBytes)
         Refuse("a pair key must have 1 to 39 bytes");
-    bool conditionsFit = pair.nearBefore.size() <= kConditionBytes &&
-                         pair.nearAfter.size() <= kConditionBytes;
+    bool conditionsFit =
+        pair.nearBefore.size() <= kConditionBytes && pair.nearAfter.size() <= kConditionBytes;
     for (int i = 0; i < kConditions; ++i)
         conditionsFit = conditionsFit && pair.before[i].size() <= kConditionBytes &&
                         pair.after[i].size() <= kConditionBytes;
@@ -237,36 +242,33 @@ bool CooccurrenceEditor::DeleteFromRun(
 
 bool CooccurrenceEditor::kyoki_rule_delete(std::string_view entry, std::string_view pos,
                                            std::string_view type, int number) {
-    return DeleteFromRun(IndexKind::Rule, entry,
-                         [&](std::string_view page, std::size_t& at, std::size_t& bytes) {
-                             bool hit = false;
-                             ForEachRuleRecord(page, [&](const KyokiRule& rule, std::size_t a,
-                                                         std::size_t b) {
-                                 hit = rule.entry == entry && rule.pos == pos &&
-                                       rule.type == type && rule.number == number;
-                                 at = a;
-                                 bytes = b;
-                                 return !hit && std::string_view(rule.entry) <= entry;
-                             });
-                             return hit;
-                         });
+    return DeleteFromRun(
+        IndexKind::Rule, entry, [&](std::string_view page, std::size_t& at, std::size_t& bytes) {
+            bool hit = false;
+            ForEachRuleRecord(page, [&](const KyokiRule& rule, std::size_t a, std::size_t b) {
+                hit = rule.entry == entry && rule.pos == pos && rule.type == type &&
+                      rule.number == number;
+                at = a;
+                bytes = b;
+                return !hit && std::string_view(rule.entry) <= entry;
+            });
+            return hit;
+        });
 }
 
 bool CooccurrenceEditor::kyoki_pair_delete(std::string_view key, std::string_view mark,
                                            int number) {
-    return DeleteFromRun(IndexKind::Pair, key,
-                         [&](std::string_view page, std::size_t& at, std::size_t& bytes) {
-                             bool hit = false;
-                             ForEachPairRecord(page, [&](const KyokiPair& pair, std::size_t a,
-                                                         std::size_t b) {
-                                 hit = pair.key == key && pair.mark == mark &&
-                                       pair.number == number;
-                                 at = a;
-                                 bytes = b;
-                                 return !hit && std::string_view(pair.key) <= key;
-                             });
-                             return hit;
-                         });
+    return DeleteFromRun(
+        IndexKind::Pair, key, [&](std::string_view page, std::size_t& at, std::size_t& bytes) {
+            bool hit = false;
+            ForEachPairRecord(page, [&](const KyokiPair& pair, std::size_t a, std::size_t b) {
+                hit = pair.key == key && pair.mark == mark && pair.number == number;
+                at = a;
+                bytes = b;
+                return !hit && std::string_view(pair.key) <= key;
+            });
+            return hit;
+        });
 }
 
 }  // namespace je

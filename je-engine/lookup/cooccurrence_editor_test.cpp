@@ -41,7 +41,8 @@ class CooccurrenceEditing : public ::testing::Test {
                 if (index[i].used > 0) {
                     EXPECT_FALSE(Dictionary().PageOf(kind, index[i]).empty());
                 }
-                EXPECT_LT(index[i].page, Dictionary().RulePageCount() + Dictionary().PairPageCount());
+                EXPECT_LT(index[i].page,
+                          Dictionary().RulePageCount() + Dictionary().PairPageCount());
             }
         }
     }
@@ -110,8 +111,8 @@ TEST_F(CooccurrenceEditing, FullPagesSplitIntoNewPagesAfterAllOthers) {
 TEST_F(CooccurrenceEditing, AHeadwordWithMoreRulesThanAPageHoldsRunsAcrossPages) {
     editor_.kyoki_rule_insert(RuleOf("ある", "first"));
     for (int i = 1; i <= 120; ++i)
-        EXPECT_EQ(editor_.kyoki_rule_insert(RuleOf("書く", std::string(50, 'a') + std::to_string(i))),
-                  i);
+        EXPECT_EQ(
+            editor_.kyoki_rule_insert(RuleOf("書く", std::string(50, 'a') + std::to_string(i))), i);
     editor_.kyoki_rule_insert(RuleOf("読む", "last"));
     ExpectIndexesSound();
     const auto found = Dictionary().kyoki_rule_search(Euc("書く"));
@@ -127,8 +128,8 @@ TEST_F(CooccurrenceEditing, AHeadwordWithMoreRulesThanAPageHoldsRunsAcrossPages)
 
 TEST_F(CooccurrenceEditing, DeletingAPagesFirstRuleMovesItsKeyAndAnEmptiedPageStays) {
     for (int i = 0; i < 40; ++i)
-        editor_.kyoki_rule_insert(KyokiRule{"k" + std::to_string(100 + i), "v", 0, 0, "verb",
-                                            std::string(80, 'r')});
+        editor_.kyoki_rule_insert(
+            KyokiRule{"k" + std::to_string(100 + i), "v", 0, 0, "verb", std::string(80, 'r')});
     const auto index = Dictionary().Index(IndexKind::Rule);
     ASSERT_GE(index.size(), 2u);
     const std::string key = index[1].key;
@@ -177,12 +178,20 @@ TEST_F(CooccurrenceEditing, RecordsBeyondALimitAreRefusedWithTheBytesUnchanged) 
         std::function<void()> change;
     } cases[] = {
         {"headword of 100 bytes",
-         [&] { editor_.kyoki_rule_insert(KyokiRule{std::string(100, 'h'), "v", 0, 0, "verb", "r"}); }},
-        {"empty headword", [&] { editor_.kyoki_rule_insert(KyokiRule{"", "v", 0, 0, "verb", "r"}); }},
+         [&] {
+             editor_.kyoki_rule_insert(KyokiRule{std::string(100, 'h'), "v", 0, 0, "verb", "r"});
+         }},
+        {"empty headword",
+         [&] {
+             editor_.kyoki_rule_insert(KyokiRule{"", "v", 0, 0, "verb", "r"});
+         }},
         {"rule record over 2043 bytes",
          [&] { editor_.kyoki_rule_insert(RuleOf("書く", std::string(2030, 'r'))); }},
         {"pair key of 40 bytes",
-         [&] { editor_.kyoki_pair_register(KyokiPairOf(std::string(20, 'k') + "あああああああああああ", 1)); }},
+         [&] {
+             editor_.kyoki_pair_register(
+                 KyokiPairOf(std::string(20, 'k') + "あああああああああああ", 1));
+         }},
         {"condition of 80 bytes", [&] { editor_.kyoki_pair_register(longCondition); }},
         {"pair record over 255 bytes", [&] { editor_.kyoki_pair_register(longRecord); }},
     };
@@ -206,15 +215,15 @@ class CooccurrenceSmallPages : public CooccurrenceEditing {
 TEST_F(CooccurrenceSmallPages, AFullIndexRefusesTheRecordThatNeedsANewPage) {
     int added = 0;
     try {
-        for (; added < 2000; ++added)
-            editor_.kyoki_pair_register(KyokiPairOf("に", added));
+        for (; added < 2000; ++added) editor_.kyoki_pair_register(KyokiPairOf("に", added));
     } catch (const CooccurrenceLimitError&) {
     }
     EXPECT_EQ(Dictionary().Index(IndexKind::Pair).size(), kPairIndexEntries);
     const std::string before = Dictionary().Bytes();
     EXPECT_THROW(editor_.kyoki_pair_register(KyokiPairOf("に", 1)), CooccurrenceLimitError);
     EXPECT_EQ(Dictionary().Bytes(), before);
-    EXPECT_EQ(Dictionary().kyoki_pair_search(Euc("に"), 5000).size(), static_cast<std::size_t>(added));
+    EXPECT_EQ(Dictionary().kyoki_pair_search(Euc("に"), 5000).size(),
+              static_cast<std::size_t>(added));
     ExpectIndexesSound();
 }
 

@@ -85,10 +85,8 @@ std::string EncodePairRecord(const KyokiPair& pair);
 // `visit` with each record, the offset of its length field and the bytes it
 // takes with that field, until the end marker, the end of the bytes or a
 // record running past them, or until `visit` returns false.
-using RuleVisitor =
-    std::function<bool(const KyokiRule& rule, std::size_t at, std::size_t bytes)>;
-using PairVisitor =
-    std::function<bool(const KyokiPair& pair, std::size_t at, std::size_t bytes)>;
+using RuleVisitor = std::function<bool(const KyokiRule& rule, std::size_t at, std::size_t bytes)>;
+using PairVisitor = std::function<bool(const KyokiPair& pair, std::size_t at, std::size_t bytes)>;
 void ForEachRuleRecord(std::string_view page, const RuleVisitor& visit);
 void ForEachPairRecord(std::string_view page, const PairVisitor& visit);
 // The same walks handing only each record's headword or key (searches

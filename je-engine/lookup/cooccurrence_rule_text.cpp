@@ -7,14 +7,14 @@ namespace je {
 namespace {
 
 constexpr std::string_view kFullwidthSpace = "\xA1\xA1";
-constexpr std::string_view kKuru = "\xA4\xAF\xA4\xEB";  // くる
-constexpr std::string_view kGo = "\xB8\xDE";            // 五
-constexpr std::string_view kKami = "\xBE\xE5";          // 上
-constexpr std::string_view kShimo = "\xB2\xBC";         // 下
-constexpr std::string_view kKa = "\xA4\xAB";            // か
-constexpr std::string_view kSa = "\xA4\xB5";            // さ
-constexpr std::string_view kDoKa = "\xC6\xB0\xA4\xAB";  // 動か
-constexpr std::string_view kDoSa = "\xC6\xB0\xA4\xB5";  // 動さ
+constexpr std::string_view kKuru = "\xA4\xAF\xA4\xEB";    // くる
+constexpr std::string_view kGo = "\xB8\xDE";              // 五
+constexpr std::string_view kKami = "\xBE\xE5";            // 上
+constexpr std::string_view kShimo = "\xB2\xBC";           // 下
+constexpr std::string_view kKa = "\xA4\xAB";              // か
+constexpr std::string_view kSa = "\xA4\xB5";              // さ
+constexpr std::string_view kDoKa = "\xC6\xB0\xA4\xAB";    // 動か
+constexpr std::string_view kDoSa = "\xC6\xB0\xA4\xB5";    // 動さ
 constexpr std::string_view kRyomei = "\xCE\xBE\xCC\xBE";  // 両名
 
 }  // namespace
@@ -41,9 +41,9 @@ void kyoki_pos_class(std::string_view word, std::string_view pos, std::string& k
         std::string_view row;
         const char* klass;
     } kFiveRows[] = {
-        {"\xA4\xAB", "5k"}, {"\xA4\xAC", "5g"}, {"\xA4\xB5", "5s"}, {"\xA4\xBF", "5t"},
-        {"\xA4\xCA", "5n"}, {"\xA4\xD0", "5b"}, {"\xA4\xDE", "5m"}, {"\xA4\xE9", "5r"},
-        {"\xA4\xEF", "5w"},
+        {"\xA4\xAB", "5k"}, {"\xA4\xAC", "5g"}, {"\xA4\xB5", "5s"},
+        {"\xA4\xBF", "5t"}, {"\xA4\xCA", "5n"}, {"\xA4\xD0", "5b"},
+        {"\xA4\xDE", "5m"}, {"\xA4\xE9", "5r"}, {"\xA4\xEF", "5w"},
     };
     key = std::string(word);
     klass.clear();
@@ -64,8 +64,8 @@ void kyoki_pos_class(std::string_view word, std::string_view pos, std::string& k
     }
 }
 
-int kyoki_rule_targets(CooccurrenceAccess& dictionary, std::string_view word,
-                       std::string_view pos, std::string& out) {
+int kyoki_rule_targets(CooccurrenceAccess& dictionary, std::string_view word, std::string_view pos,
+                       std::string& out) {
     out.clear();
     std::string klass;
     std::string key;

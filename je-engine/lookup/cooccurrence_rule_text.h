@@ -21,8 +21,8 @@ void kyoki_pos_class(std::string_view word, std::string_view pos, std::string& k
 // The target text of each of the word's rules (after the first "=", to the
 // first ";" or "(" of its line, leading blanks skipped), one a line; the
 // number of them.
-int kyoki_rule_targets(CooccurrenceAccess& dictionary, std::string_view word,
-                       std::string_view pos, std::string& out);
+int kyoki_rule_targets(CooccurrenceAccess& dictionary, std::string_view word, std::string_view pos,
+                       std::string& out);
 // The distinct target texts, in the order first named; their number (0
 // without a dictionary or rules).
 int kyoki_target_list(CooccurrenceAccess& dictionary, std::string_view word, std::string_view pos,

@@ -29,9 +29,10 @@ TEST(CooccurrenceRuleText, ClassesAndKeysByPartOfSpeech) {
         const char* klass;
         const char* key;
     } cases[] = {
-        {"五か", "5k", "書く"}, {"五わ", "5w", "書く"}, {"上一", "1", "書く"}, {"下一", "1", "書く"},
-        {"か変", "k", "書く"},  {"動か", "kk", "くる"}, {"両名", "s", "書く"}, {"さ変", "s", "書く"},
-        {"動さ", "ss", "書く"}, {"名詞", "", "書く"},
+        {"五か", "5k", "書く"}, {"五わ", "5w", "書く"}, {"上一", "1", "書く"},
+        {"下一", "1", "書く"},  {"か変", "k", "書く"},  {"動か", "kk", "くる"},
+        {"両名", "s", "書く"},  {"さ変", "s", "書く"},  {"動さ", "ss", "書く"},
+        {"名詞", "", "書く"},
     };
     for (const auto& c : cases) {
         std::string klass;
@@ -54,11 +55,12 @@ class CooccurrenceTargets : public ::testing::Test {
         const std::string bytes = editor.Dictionary().Bytes();
         std::ofstream(folder_ / "k.jkd", std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_EQ(access_.kyoki_dic_open_file(
-                      "k", [&](const std::string&) -> std::optional<std::string> {
-                          return folder_ / "k.jkd";
-                      }),
-                  0);
+        ASSERT_EQ(
+            access_.kyoki_dic_open_file("k",
+                                        [&](const std::string&) -> std::optional<std::string> {
+                                            return folder_ / "k.jkd";
+                                        }),
+            0);
     }
     testing::TemporaryFolder folder_;
     std::ostringstream errors_;

@@ -27,7 +27,8 @@ inline std::string CooccurrenceBytes(const std::vector<KyokiPair>& pairs,
     CooccurrenceEditor editor(
         CooccurrenceDictionary::FromBytes(CooccurrenceEditor::kyoki_file_create()), pageBytes);
     // A new pair goes before the records of its key.
-    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) editor.kyoki_pair_register(*pair);
+    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
+        editor.kyoki_pair_register(*pair);
     return editor.Dictionary().Bytes();
 }
 

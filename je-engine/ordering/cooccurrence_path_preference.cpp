@@ -44,7 +44,8 @@ int LinkLevelValue(std::uint8_t level) {
 
 void link_level_add(std::uint8_t& level, std::uint8_t amount) {
     const int sum = std::clamp(LinkLevelValue(level) + LinkLevelValue(amount), -15, 15);
-    level = static_cast<std::uint8_t>((level & (kScoreRuleMark | kScoreTemplateMark)) | Encoded(sum));
+    level =
+        static_cast<std::uint8_t>((level & (kScoreRuleMark | kScoreTemplateMark)) | Encoded(sum));
 }
 
 void path_mark_back(const OrderLattice& lattice, int w, PathMarks& marks,

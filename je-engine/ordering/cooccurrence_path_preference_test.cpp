@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kCooccurrence = "\xB6\xA6\xB5\xA1";  // 共機
 
 std::uint8_t Level(int value) {
-    return static_cast<std::uint8_t>(value > 0 ? kScoreHigher | value
+    return static_cast<std::uint8_t>(value > 0   ? kScoreHigher | value
                                      : value < 0 ? kScoreLower | -value
                                                  : 0);
 }
@@ -49,11 +49,11 @@ TEST(CooccurrencePaths, SeparatingLevels) {
         std::vector<bool> marked;
         std::vector<int> after;
     } cases[] = {
-        {{3, 5}, {true, false}, {7, 5}},             // raise 4
-        {{5, 3}, {false, true}, {5, 10}},            // the marked extremes start at 0: raise 7
+        {{3, 5}, {true, false}, {7, 5}},   // raise 4
+        {{5, 3}, {false, true}, {5, 10}},  // the marked extremes start at 0: raise 7
         {{10, 14, 12}, {true, true, false}, {11, 15, 9}},  // raise 1, lower 3
-        {{8, 2}, {true, false}, {8, 2}},             // already apart
-        {{-15, 15}, {true, false}, {15, 13}},  // a raise of 30 goes in two steps
+        {{8, 2}, {true, false}, {8, 2}},                   // already apart
+        {{-15, 15}, {true, false}, {15, 13}},              // a raise of 30 goes in two steps
     };
     for (const auto& c : cases) {
         OrderLattice lattice = LatticeOf(static_cast<int>(c.levels.size()) + 2);
@@ -83,7 +83,8 @@ TEST(CooccurrencePaths, TheLinksTowardsACooccurrenceWordWin) {
     OrderLattice plain = Fork(false);
     const OrderLattice before = plain;
     EXPECT_EQ(kyoki_order_step(plain), 1);
-    for (int w = 0; w < plain.count(); ++w) EXPECT_EQ(plain.words[w].scores, before.words[w].scores);
+    for (int w = 0; w < plain.count(); ++w)
+        EXPECT_EQ(plain.words[w].scores, before.words[w].scores);
 
     OrderLattice lattice = Fork(true);
     EXPECT_EQ(kyoki_path_prefer(lattice), 1);

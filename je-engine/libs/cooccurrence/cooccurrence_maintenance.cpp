@@ -184,7 +184,8 @@ int CooccurrenceMaintenance::kyklib_dump_locked(std::ostream& out, int& count,
     bool failed = false;
     for (const auto& entry : dictionary.Index(CooccurrenceDictionary::IndexKind::Rule)) {
         if (entry.used <= 0) continue;
-        const std::string_view page = dictionary.PageOf(CooccurrenceDictionary::IndexKind::Rule, entry);
+        const std::string_view page =
+            dictionary.PageOf(CooccurrenceDictionary::IndexKind::Rule, entry);
         if (page.empty()) {
             log_ << "\a!!!!! This is NOT Pattern Block !!!!!\n";
             failed = true;

@@ -29,8 +29,8 @@ std::string RulesOf(const std::string& path) {
     for (const auto& entry : dictionary.Index(CooccurrenceDictionary::IndexKind::Rule))
         ForEachRuleRecord(dictionary.PageOf(CooccurrenceDictionary::IndexKind::Rule, entry),
                           [&](const KyokiRule& rule, std::size_t, std::size_t) {
-                              rules += Utf8(rule.entry) + " " + std::to_string(rule.number) +
-                                       " " + Utf8(rule.rule) + "\n";
+                              rules += Utf8(rule.entry) + " " + std::to_string(rule.number) + " " +
+                                       Utf8(rule.rule) + "\n";
                               return true;
                           });
     return rules;
@@ -51,13 +51,19 @@ TEST_F(Maintenance, RegistersSearchesDeletesAndDumps) {
     EXPECT_EQ(std::filesystem::file_size(path_), 124804u);
     int number = 0;
     for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(dictionary.kyklib_register_locked(Verb("書く", "write" + std::to_string(i)), number), 0);
+        EXPECT_EQ(
+            dictionary.kyklib_register_locked(Verb("書く", "write" + std::to_string(i)), number),
+            0);
         EXPECT_EQ(number, i);
     }
     EXPECT_EQ(dictionary.kyklib_register_locked(Verb("書く", "write2"), number),
               CooccurrenceMaintenance::kDuplicate);
     EXPECT_EQ(number, 0);
-    const KyokiRule connective{Euc("ために"), "c", 0, 0, "bun_setsuzoku",
+    const KyokiRule connective{Euc("ために"),
+                               "c",
+                               0,
+                               0,
+                               "bun_setsuzoku",
                                Euc("ために = for(TOINF); {する(s)=(TOINF);勉強} ; 行く(5)")};
     EXPECT_EQ(dictionary.kyklib_register_locked(connective, number), 0);
     EXPECT_EQ(number, 1);
@@ -135,11 +141,13 @@ TEST_F(Maintenance, RefusedRulesLeaveTheFileAsItWas) {
         KyokiRule{Euc("ために"), "c", 0, 0, "bun_setsuzoku", "no equals; a(5); b(5)"},
         KyokiRule{Euc("ために"), "c", 0, 0, "bun_setsuzoku", "x = for; 書く"},
         KyokiRule{Euc("ために"), "c", 0, 0, "bun_setsuzoku", "x = for; 書く(5)"},
-        KyokiRule{Euc("ために"), "c", 0, 0, "bun_setsuzoku", "x = for; {書く(5);" + longCondition + "}; b(d)"},
+        KyokiRule{Euc("ために"), "c", 0, 0, "bun_setsuzoku",
+                  "x = for; {書く(5);" + longCondition + "}; b(d)"},
         KyokiRule{std::string(40, 'k'), "c", 0, 0, "meishi_kinou_yogen", "x = for; a=; b(d)"},
     };
     for (const KyokiRule& rule : refused) {
-        EXPECT_EQ(dictionary.kyklib_register_locked(rule, number), CooccurrenceMaintenance::kRefused)
+        EXPECT_EQ(dictionary.kyklib_register_locked(rule, number),
+                  CooccurrenceMaintenance::kRefused)
             << rule.rule;
         EXPECT_EQ(testing::read_all(path_), before);
     }
@@ -167,7 +175,8 @@ TEST_F(Maintenance, AFailedSaveKeepsTheRulesOfBeforeOrAfter) {
         const int result = dictionary.kyklib_register_locked(
             KyokiRule{head, "v", 0, 0, "verb", std::string(60, 'r')}, number);
         fault.Disarm();
-        if (result == 0 || fault.FailedAfterRename()) expected += head + " 1 " + std::string(60, 'r') + "\n";
+        if (result == 0 || fault.FailedAfterRename())
+            expected += head + " 1 " + std::string(60, 'r') + "\n";
         EXPECT_EQ(RulesOf(path_), expected);
         if (result != 0) {
             EXPECT_EQ(result, CooccurrenceMaintenance::kFileFailed);
@@ -205,9 +214,10 @@ TEST_F(Maintenance, TheEngineFindsARuleAnotherProcessRegistered) {
             ASSERT_EQ(creator.kyklib_dic_open(path_), 0);
         }
         CooccurrenceAccess engine(mode, log_);
-        ASSERT_EQ(engine.kyoki_dic_open_file(
-                      "kyoki", [&](const std::string&) -> std::optional<std::string> { return path_; }),
-                  0);
+        ASSERT_EQ(
+            engine.kyoki_dic_open_file(
+                "kyoki", [&](const std::string&) -> std::optional<std::string> { return path_; }),
+            0);
         std::string text;
         EXPECT_EQ(engine.kyoki_rules_text("k1000", text), 0);
         // A file time of the same tick would hide the change in mode 1.
@@ -241,7 +251,8 @@ TEST_F(Maintenance, AWriterKilledAtAnyMomentLeavesWholeRules) {
             heads.push_back(head);
         }
         std::sort(heads.begin(), heads.end());
-        for (const std::string& head : heads) expected += head + " 1 " + head + std::string(40, '.') + "\n";
+        for (const std::string& head : heads)
+            expected += head + " 1 " + head + std::string(40, '.') + "\n";
         EXPECT_EQ(found, expected);
     }
 }

@@ -155,8 +155,8 @@ int jemtkyk_register(const kykdicdata* record, int* number) {
     return Run([&](CooccurrenceMaintenance& dictionary) {
         if (number) *number = 0;
         if (record == nullptr) return CooccurrenceMaintenance::kRefused;
-        KyokiRule rule{In(record->entry), record->pos ? record->pos : "", 0, record->value,
-                       record->type ? record->type : "", In(record->rule)};
+        KyokiRule rule{In(record->entry), record->pos ? record->pos : "",   0,
+                       record->value,     record->type ? record->type : "", In(record->rule)};
         int added = 0;
         const int result = dictionary.kyklib_register_locked(rule, added);
         if (number) *number = added;
@@ -183,8 +183,8 @@ int jemtkyk_search(const char* entry, const kykdicdata** slots, int* count) {
         library.slots = {};
         for (std::size_t i = 0; i < library.found.size(); ++i) {
             const KyokiRule& rule = library.found[i];
-            library.slots[i] = kykdicdata{rule.entry.c_str(), rule.pos.c_str(), rule.number,
-                                          rule.value, rule.type.c_str(), rule.rule.c_str()};
+            library.slots[i] = kykdicdata{rule.entry.c_str(), rule.pos.c_str(),  rule.number,
+                                          rule.value,         rule.type.c_str(), rule.rule.c_str()};
         }
         if (count) *count = static_cast<int>(library.found.size());
         return result;
@@ -197,8 +197,8 @@ int jemtkyk_dump(const char* path, int* count) {
         std::ofstream out(path ? path : "", std::ios::binary);
         if (!out) return static_cast<int>(kErrorOutputFile);
         int written = 0;
-        const int result =
-            dictionary.kyklib_dump_locked(out, written, Library().codeMode == 1 ? OutText : nullptr);
+        const int result = dictionary.kyklib_dump_locked(
+            out, written, Library().codeMode == 1 ? OutText : nullptr);
         if (count) *count = written;
         return result;
     });

@@ -27,8 +27,7 @@ JEMTKYK_EXPORT int jemtkyk_get_last_error();
 JEMTKYK_EXPORT int jemtkyk_begin(const jemt_param_block* block, const char* name);
 JEMTKYK_EXPORT int jemtkyk_close();
 JEMTKYK_EXPORT int jemtkyk_register(const kykdicdata* record, int* number);
-JEMTKYK_EXPORT int jemtkyk_delete(const char* entry, const char* pos, const char* type,
-                                  int number);
+JEMTKYK_EXPORT int jemtkyk_delete(const char* entry, const char* pos, const char* type, int number);
 // The table stays valid until the next search or jemtkyk_close.
 JEMTKYK_EXPORT int jemtkyk_search(const char* entry, const kykdicdata** slots, int* count);
 JEMTKYK_EXPORT int jemtkyk_dump(const char* path, int* count);

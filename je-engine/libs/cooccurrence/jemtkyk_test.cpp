@@ -26,7 +26,8 @@ class KyokiLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH", folder_));
-        ASSERT_TRUE(begin_ && close_ && register_ && delete_ && search_ && dump_ && lastError_ && id_);
+        ASSERT_TRUE(begin_ && close_ && register_ && delete_ && search_ && dump_ && lastError_ &&
+                    id_);
     }
     void TearDown() override { close_(); }
     int Begin(const char* name, std::int16_t codeMode = 0, const char* key = "Software\\Test") {

@@ -8,13 +8,14 @@ namespace je {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
-constexpr std::string_view kRu = "\xA4\xEB";                     // る
+constexpr std::string_view kRu = "\xA4\xEB";                      // る
 constexpr std::string_view kSaseru = "\xA4\xB5\xA4\xBB\xA4\xEB";  // させる
 constexpr std::string_view kSeru = "\xA4\xBB\xA4\xEB";            // せる
 constexpr std::string_view kKuru = "\xA4\xAF\xA4\xEB";            // くる
 constexpr std::string_view kKu = "\xA4\xAF";                      // く
 constexpr std::string_view kSuru = "\xA4\xB9\xA4\xEB";            // する
-constexpr std::array<std::string_view, 6> kFormNames = {"IMP", "INF", "TOINF", "ING", "CLS", "THAT"};
+constexpr std::array<std::string_view, 6> kFormNames = {"IMP", "INF", "TOINF",
+                                                        "ING", "CLS", "THAT"};
 
 std::string_view TrimLeft(std::string_view text) {
     const std::size_t at = text.find_first_not_of(kBlanks);
@@ -73,7 +74,8 @@ bool conj_stem_class(char letter, std::string_view word, std::string& stem, std:
     switch (letter) {
         case '1':
             klass = "1";
-            stem = word.ends_with(kSaseru) ? WithoutSuffix(word, kSaseru) : WithoutSuffix(word, kRu);
+            stem =
+                word.ends_with(kSaseru) ? WithoutSuffix(word, kSaseru) : WithoutSuffix(word, kRu);
             return true;
         case '5': {
             // The kana that ends the word, or the one before its "せる".
@@ -102,7 +104,8 @@ bool conj_stem_class(char letter, std::string_view word, std::string& stem, std:
                 return true;
             }
             klass = "s";
-            stem = word.ends_with(kSaseru) ? WithoutSuffix(word, kSaseru) : WithoutSuffix(word, kSuru);
+            stem =
+                word.ends_with(kSaseru) ? WithoutSuffix(word, kSaseru) : WithoutSuffix(word, kSuru);
             return true;
         case 'y':
             klass = "y";
@@ -125,8 +128,9 @@ std::string kyoki_head_cond_build(std::string_view head) {
         const std::string_view alternative = TrimLeft(alternatives[i]);
         const std::string_view word = alternative.substr(0, alternative.find_first_of(" \t("));
         const std::size_t open = alternative.find('(');
-        const std::string_view letter =
-            open == std::string_view::npos ? std::string_view() : TokenInParentheses(alternative, open);
+        const std::string_view letter = open == std::string_view::npos
+                                            ? std::string_view()
+                                            : TokenInParentheses(alternative, open);
         std::string stem;
         std::string klass;
         if (word.empty() || letter.empty())
@@ -181,7 +185,8 @@ PartConditions kyoki_part_parse(std::string_view part) {
     conditions = conditions.substr(0, conditions.find('['));
     const std::vector<std::string_view> pieces = SplitAt(conditions, ';');
     int stored = 0;
-    for (auto piece = pieces.rbegin(); piece != pieces.rend() && stored < kPartConditions; ++piece) {
+    for (auto piece = pieces.rbegin(); piece != pieces.rend() && stored < kPartConditions;
+         ++piece) {
         std::string out;
         std::string note;
         if (kyoki_cond_normalize(*piece, out, note)) parsed.conditions[stored++] = out;

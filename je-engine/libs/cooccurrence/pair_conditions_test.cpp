@@ -10,9 +10,7 @@ namespace {
 using testing::Euc;
 using testing::Utf8;
 
-std::string Slot(const std::optional<std::string>& slot) {
-    return slot ? Utf8(*slot) : "-";
-}
+std::string Slot(const std::optional<std::string>& slot) { return slot ? Utf8(*slot) : "-"; }
 
 TEST(PairConditions, HeadWordsGiveStemAndClass) {
     const struct {
@@ -41,7 +39,8 @@ TEST(PairConditions, HeadWordsGiveStemAndClass) {
         {"静か(d)", "静か\td"},
         {"書く (5) = write", "書\t5k"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8(kyoki_head_cond_build(Euc(c.head))), c.conditions) << c.head;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf8(kyoki_head_cond_build(Euc(c.head))), c.conditions) << c.head;
     for (const char* refused : {"書く", "書く()", "書く(x)", "書く(5)|読む"})
         EXPECT_THROW(kyoki_head_cond_build(Euc(refused)), PairConditionError) << refused;
 }
@@ -51,9 +50,8 @@ TEST(PairConditions, ConditionPiecesLoseBlanksNotesAndStars) {
         const char* piece;
         const char* out;  // null: nothing
     } cases[] = {
-        {" 雨 | 雪 ", "雨|雪"},    {"雪|*|雨", "雨|雪"}, {"*|雨", "雨"}, {"雨|*", "雨"},
-        {"*", nullptr},            {"  \t", nullptr},    {"雨(note)", "雨"},
-        {"c|a|b", "a|b|c"},
+        {" 雨 | 雪 ", "雨|雪"}, {"雪|*|雨", "雨|雪"}, {"*|雨", "雨"},     {"雨|*", "雨"},
+        {"*", nullptr},         {"  \t", nullptr},    {"雨(note)", "雨"}, {"c|a|b", "a|b|c"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -82,8 +80,7 @@ TEST(PairConditions, RulesSplitIntoTheSlotsOfAPairRecord) {
     EXPECT_EQ(Slot(split.slots[7]), "-");
 
     // Seven pieces keep the last five; "[" ends the conditions.
-    split = kyoki_rule_split(
-        "bun_setsuzoku", Euc("while; 書く(5); {読む(5);a;b;c;d;e;f;g[h;i}"));
+    split = kyoki_rule_split("bun_setsuzoku", Euc("while; 書く(5); {読む(5);a;b;c;d;e;f;g[h;i}"));
     EXPECT_EQ(split.form, 0);
     EXPECT_EQ(Slot(split.slots[0]), "書\t5k");
     EXPECT_EQ(Slot(split.slots[1]), "-");
@@ -93,8 +90,7 @@ TEST(PairConditions, RulesSplitIntoTheSlotsOfAPairRecord) {
 
     // A function-word expression: its first part up to "=" is the before
     // condition; an unbraced second part ends at its ";".
-    split = kyoki_rule_split("meishi_kinou_yogen",
-                             Euc("about(P); 話|本=; 言う(5); 雨; 雪"));
+    split = kyoki_rule_split("meishi_kinou_yogen", Euc("about(P); 話|本=; 言う(5); 雨; 雪"));
     EXPECT_EQ(Slot(split.slots[0]), "-");
     EXPECT_EQ(Slot(split.slots[1]), "本|話");
     EXPECT_EQ(Slot(split.slots[6]), "言\t5w");
