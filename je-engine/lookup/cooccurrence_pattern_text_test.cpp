@@ -1,4 +1,4 @@
-#include "je-engine/lookup/cooccurrence_verb_clauses.h"
+#include "je-engine/lookup/cooccurrence_pattern_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,43 @@ namespace {
 using testing::Euc;
 using testing::Utf8;
 
-TEST(CooccurrenceVerbClauses, ClausesGiveNounsParticleEnglishAndRole) {
+TEST(CooccurrencePatternText, HeadsOfExpressionRules) {
+    const struct {
+        const char* rule;
+        const char* japanese;
+        const char* english;
+        const char* placement;
+        const char* rest;
+    } cases[] = {
+        {"について|に就いて = about (A); {話す(5)}", "について", "about", "A", " {話す(5)}"},
+        {"ために=in order to ;x", "ために", "in order to", "", "x"},
+        {"ながら = while", "ながら", "while", "", ""},
+        {"に対して", "に対して", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string rule = Euc(c.rule);
+        std::size_t at = 0;
+        KyokiHead head;
+        kyoki_head_parse(at, rule, head);
+        EXPECT_EQ(Utf8(head.japanese), c.japanese) << c.rule;
+        EXPECT_EQ(head.english, c.english) << c.rule;
+        EXPECT_EQ(head.placement, c.placement) << c.rule;
+        EXPECT_EQ(Utf8(rule.substr(at)), c.rest) << c.rule;
+    }
+    const struct {
+        const char* given;
+        const char* code;
+    } placements[] = {{"A", "iE"}, {"B", "eI"}, {"I", "iM"}, {"L", "E"}, {"T", "I"}, {"X", ""}};
+    for (const auto& p : placements) EXPECT_EQ(kyoki_placement_code(p.given), p.code);
+    const struct {
+        const char* form;
+        const char* code;
+    } suffixes[] = {{"IMP", "imp"},  {"INF", "inf"},   {"TOINF", "to"}, {"ING", "ing"},
+                    {"CLS", "that"}, {"THAT", "that"}, {"PAST", ""}};
+    for (const auto& s : suffixes) EXPECT_EQ(kyoki_suffix_code(s.form), s.code);
+}
+
+TEST(CooccurrencePatternText, ClausesGiveNounsParticleEnglishAndRole) {
     const struct {
         const char* rule;
         const char* nouns;
@@ -38,7 +74,7 @@ TEST(CooccurrenceVerbClauses, ClausesGiveNounsParticleEnglishAndRole) {
     }
 }
 
-TEST(CooccurrenceVerbClauses, RolesFromNamesAndParticles) {
+TEST(CooccurrencePatternText, RolesFromNamesAndParticles) {
     const struct {
         const char* given;
         const char* code;
@@ -65,7 +101,7 @@ TEST(CooccurrenceVerbClauses, RolesFromNamesAndParticles) {
     EXPECT_EQ(role, "");
 }
 
-TEST(CooccurrenceVerbClauses, NounConditions) {
+TEST(CooccurrencePatternText, NounConditions) {
     EXPECT_EQ(Utf8(kyoki_sw_condition(Euc("手紙"), "2")), "2.sw=\"手紙\"");
     EXPECT_EQ(Utf8(kyoki_sw_condition(Euc("手紙;本"), "3")), "3.sw<(手紙;本)");
     EXPECT_EQ(Utf8(kyoki_sw_condition(Euc("美しい;静かさ"), "2")),

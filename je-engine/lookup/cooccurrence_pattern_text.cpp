@@ -1,5 +1,6 @@
-#include "je-engine/lookup/cooccurrence_verb_clauses.h"
+#include "je-engine/lookup/cooccurrence_pattern_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace je {
@@ -21,6 +22,51 @@ std::string SwTest(std::string_view element, const std::vector<std::string>& nou
 }
 
 }  // namespace
+
+void kyoki_head_parse(std::size_t& at, std::string_view rule, KyokiHead& head) {
+    head = KyokiHead{};
+    const auto skipBlanks = [&] {
+        while (at < rule.size() && (rule[at] == ' ' || rule[at] == '\t')) ++at;
+    };
+    skipBlanks();
+    const std::size_t wordEnd = std::min(rule.find_first_of("=| \t", at), rule.size());
+    head.japanese = std::string(rule.substr(at, wordEnd - at));
+    // Alternatives up to "=" are not part of the head.
+    at = std::min(rule.find('=', wordEnd), rule.size());
+    if (at == rule.size()) return;
+    ++at;
+    skipBlanks();
+    const std::size_t englishEnd = std::min(rule.find_first_of(";(", at), rule.size());
+    head.english = TrimmedRight(rule.substr(at, englishEnd - at));
+    at = englishEnd;
+    if (at < rule.size() && rule[at] == '(') {
+        const std::size_t close = std::min(rule.find(')', at), rule.size());
+        head.placement = TrimmedRight(rule.substr(at + 1, close - at - 1));
+        head.placement.erase(0, head.placement.find_first_not_of(" \t"));
+        at = std::min(close + 1, rule.size());
+        skipBlanks();
+    }
+    if (at < rule.size() && rule[at] == ';') ++at;
+}
+
+std::string kyoki_placement_code(std::string_view letter) {
+    static const struct {
+        std::string_view letter, code;
+    } kCodes[] = {{"A", "iE"}, {"B", "eI"}, {"I", "iM"}, {"L", "E"}, {"T", "I"}};
+    for (const auto& known : kCodes)
+        if (letter == known.letter) return std::string(known.code);
+    return {};
+}
+
+std::string kyoki_suffix_code(std::string_view form) {
+    static const struct {
+        std::string_view form, code;
+    } kCodes[] = {{"IMP", "imp"}, {"INF", "inf"},  {"TOINF", "to"},
+                  {"ING", "ing"}, {"CLS", "that"}, {"THAT", "that"}};
+    for (const auto& known : kCodes)
+        if (form == known.form) return std::string(known.code);
+    return {};
+}
 
 int kyoki_clause_parse(std::string_view rule, std::size_t& at, KyokiClause& clause) {
     clause = KyokiClause{};

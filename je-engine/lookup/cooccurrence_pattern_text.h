@@ -1,7 +1,8 @@
-// The case clauses of a "verb" co-occurrence rule ("手紙|葉書(を)=letter(obj)")
-// as transfer patterns need them: the Japanese nouns, the particle, the
-// English noun and the role, the role names mapped to the grammar's, and the
-// condition on the source word that the nouns give.
+// The pieces of co-occurrence rule texts that transfer patterns are made
+// from: the head of an expression rule with its English and placement, the
+// case clauses of a rule ("手紙|葉書(を)=letter(obj)") with the Japanese
+// nouns, the particle, the English noun and the role, the role names mapped
+// to the grammar's, and the condition on the source word that nouns give.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,21 @@ struct KyokiClause {
     std::string english;  // may be empty
     std::string role;     // as written; may be empty
 };
+
+// The head of a "meishi_kinou_yogen" or "bun_setsuzoku" rule: the Japanese
+// expression, its English (trailing blanks removed) and the placement letter
+// in parentheses after it; `at` is left after the ";" that ends the head.
+struct KyokiHead {
+    std::string japanese;
+    std::string english;
+    std::string placement;
+};
+void kyoki_head_parse(std::size_t& at, std::string_view rule, KyokiHead& head);
+// "A" iE, "B" eI, "I" iM, "L" E, "T" I; empty for other letters.
+std::string kyoki_placement_code(std::string_view letter);
+// The suffix code of a verb form name: "imp", "inf", "to", "ing", "that";
+// empty for other names.
+std::string kyoki_suffix_code(std::string_view form);
 
 // Reads the clause at `at` (blanks before it skipped) and leaves `at` after
 // it (on the ";" that ends it, or at the end); 1.
