@@ -227,5 +227,24 @@ TEST_F(CooccurrenceSmallPages, AFullIndexRefusesTheRecordThatNeedsANewPage) {
     ExpectIndexesSound();
 }
 
+TEST_F(CooccurrenceSmallPages, AFullRuleIndexRefusesTheRuleThatNeedsANewPage) {
+    int added = 0;
+    try {
+        for (; added < 5000; ++added)
+            editor_.kyoki_rule_insert(
+                KyokiRule{"h" + std::to_string(10000 + added), "v", 0, 0, "verb", "rule"});
+    } catch (const CooccurrenceLimitError&) {
+    }
+    EXPECT_EQ(Dictionary().Index(IndexKind::Rule).size(), kRuleIndexEntries);
+    EXPECT_EQ(Dictionary().RulePageCount(), static_cast<int>(kRuleIndexEntries));
+    const std::string before = Dictionary().Bytes();
+    EXPECT_THROW(editor_.kyoki_rule_insert(KyokiRule{"h20000", "v", 0, 0, "verb", "rule"}),
+                 CooccurrenceLimitError);
+    EXPECT_EQ(Dictionary().Bytes(), before);
+    for (int i = 0; i < added; i += 97)
+        EXPECT_EQ(Dictionary().kyoki_rule_search("h" + std::to_string(10000 + i)).size(), 1u) << i;
+    ExpectIndexesSound();
+}
+
 }  // namespace
 }  // namespace je
