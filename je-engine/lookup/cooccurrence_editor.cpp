@@ -112,14 +112,8 @@ void CooccurrenceEditor::StorePage(IndexKind kind, int at, const Page& page, boo
         after = recordAt + bytes;
         return false;
     };
-    if (rules)
-        ForEachRuleRecord(page.bytes, [&](const KyokiRule&, std::size_t a, std::size_t b) {
-            return atHalf(a, b);
-        });
-    else
-        ForEachPairRecord(page.bytes, [&](const KyokiPair&, std::size_t a, std::size_t b) {
-            return atHalf(a, b);
-        });
+    const auto walk = rules ? ForEachRuleKey : ForEachPairKey;
+    walk(page.bytes, [&](std::string_view, std::size_t a, std::size_t b) { return atHalf(a, b); });
     const auto fits = [&](std::size_t at) {
         return at > 1 && at < page.bytes.size() && at + endBytes <= pageBytes_ &&
                1 + page.bytes.size() - at + endBytes <= pageBytes_;
@@ -128,16 +122,10 @@ void CooccurrenceEditor::StorePage(IndexKind kind, int at, const Page& page, boo
     if (!fits(split)) Refuse("the records do not fit two pages");
     const std::string moved = page.bytes.substr(0, 1) + page.bytes.substr(split);
     std::string movedKey;
-    if (rules)
-        ForEachRuleRecord(moved, [&](const KyokiRule& rule, std::size_t, std::size_t) {
-            movedKey = rule.entry;
-            return false;
-        });
-    else
-        ForEachPairRecord(moved, [&](const KyokiPair& pair, std::size_t, std::size_t) {
-            movedKey = pair.key;
-            return false;
-        });
+    walk(moved, [&](std::string_view key, std::size_t, std::size_t) {
+        movedKey = std::string(key);
+        return false;
+    });
     const std::size_t limit = rules ? kRuleIndexEntries : kPairIndexEntries;
     if (dictionary_.Index(kind).size() >= limit || page.number < 0)
         Refuse(std::string("the ") + (rules ? "rule" : "pair") + " index is full");
@@ -155,7 +143,10 @@ void CooccurrenceEditor::StorePage(IndexKind kind, int at, const Page& page, boo
 int CooccurrenceEditor::kyoki_rule_insert(const KyokiRule& rule) {
     if (rule.entry.empty() || rule.entry.size() > kHeadwordLimit)
         Refuse("a headword must have 1 to 99 bytes");
-    if (EncodeRuleRecord(rule).size() - 2 > kRuleRecordBytes) Refuse("the rule is too long");
+    // A record fits a page of its own, so the first one never splits.
+    const std::size_t bytes = EncodeRuleRecord(rule).size();
+    if (bytes - 2 > kRuleRecordBytes || 1 + bytes + kRuleEndBytes > pageBytes_)
+        Refuse("the rule is too long");
     if (dictionary_.Index(IndexKind::Rule).empty()) {
         const int page = NewPageNumber();
         PutInt16(dictionary_.bytes_, kRuleCountAt, 1);
@@ -195,7 +186,8 @@ void CooccurrenceEditor::kyoki_pair_register(const KyokiPair& pair) {
                         pair.after[i].size() <= kConditionBytes;
     if (!conditionsFit) Refuse("a condition has more than 79 bytes");
     const std::string record = EncodePairRecord(pair);
-    if (record.size() - 1 > kPairRecordBytes) Refuse("the pair record has more than 255 bytes");
+    if (record.size() - 1 > kPairRecordBytes || 1 + record.size() + kPairEndBytes > pageBytes_)
+        Refuse("the pair record has more than 255 bytes");
     if (dictionary_.Index(IndexKind::Pair).empty()) {
         WriteIndexEntry(IndexKind::Pair, 0, IndexEntry{std::string(kFirstPairKey), -1, 0});
         dictionary_.ReadIndexes();
