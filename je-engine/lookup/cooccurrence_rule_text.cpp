@@ -107,4 +107,15 @@ int kyoki_target_list(CooccurrenceAccess& dictionary, std::string_view word, std
     return static_cast<int>(values.size());
 }
 
+int kyoki_rule_shape(CooccurrenceAccess& dictionary, std::string_view word, std::uint32_t identity,
+                     std::string& text) {
+    if (dictionary.kyoki_rule_text_by_number(word, static_cast<int>(identity & 0xFF), text) != 0 ||
+        text.empty())
+        return 0;
+    const std::size_t semicolon = text.find(';');
+    if (semicolon == std::string::npos) return 1;
+    const std::size_t next = text.find_first_not_of(' ', semicolon + 1);
+    return next != std::string::npos && text[next] == '{' ? 2 : 1;
+}
+
 }  // namespace je

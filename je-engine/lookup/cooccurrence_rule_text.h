@@ -4,6 +4,7 @@
 // name, which target-word selection offers as further candidates.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,11 @@ int kyoki_rule_targets(CooccurrenceAccess& dictionary, std::string_view word, st
 // without a dictionary or rules).
 int kyoki_target_list(CooccurrenceAccess& dictionary, std::string_view word, std::string_view pos,
                       std::vector<std::string>& values);
+
+// The rule a co-occurrence word of the lattice stands for (the rule number
+// in the low byte of its identity word) as "type:rule": 0 when there is
+// none, 2 when its first part after the English side is braced, else 1.
+int kyoki_rule_shape(CooccurrenceAccess& dictionary, std::string_view word, std::uint32_t identity,
+                     std::string& text);
 
 }  // namespace je

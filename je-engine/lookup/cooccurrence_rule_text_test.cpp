@@ -52,6 +52,10 @@ class CooccurrenceTargets : public ::testing::Test {
                                  "書く=write;本(を)=book", "no target here"})
             editor.kyoki_rule_insert(KyokiRule{Euc("書く"), "v", 0, 0, "verb", Euc(rule)});
         editor.kyoki_rule_insert(KyokiRule{Euc("くる"), "v", 0, 0, "verb", "=come"});
+        for (const char* rule :
+             {"ために=for; {する(s)}; 行く(5)", "ために=for;  行く(5); 来る(k)", "ために=for"})
+            editor.kyoki_rule_insert(
+                KyokiRule{Euc("ために"), "c", 0, 0, "bun_setsuzoku", Euc(rule)});
         const std::string bytes = editor.Dictionary().Bytes();
         std::ofstream(folder_ / "k.jkd", std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -81,6 +85,17 @@ TEST_F(CooccurrenceTargets, EachRuleNamesItsTarget) {
     EXPECT_TRUE(values.empty());
     CooccurrenceAccess closed(2, errors_);
     EXPECT_EQ(kyoki_target_list(closed, Euc("書く"), Euc("五か"), values), 0);
+}
+
+TEST_F(CooccurrenceTargets, TheShapeOfTheRuleACooccurrenceWordStandsFor) {
+    std::string text;
+    // Bit 28 marks a co-occurrence word; the low byte is the rule's number.
+    EXPECT_EQ(kyoki_rule_shape(access_, Euc("ために"), 0x10000301, text), 2);
+    EXPECT_EQ(testing::Utf8(text), "bun_setsuzoku:ために=for; {する(s)}; 行く(5)");
+    EXPECT_EQ(kyoki_rule_shape(access_, Euc("ために"), 0x10000002, text), 1);
+    EXPECT_EQ(kyoki_rule_shape(access_, Euc("ために"), 0x10000003, text), 1);
+    EXPECT_EQ(kyoki_rule_shape(access_, Euc("ために"), 0x10000004, text), 0);
+    EXPECT_EQ(kyoki_rule_shape(access_, Euc("ながら"), 0x10000001, text), 0);
 }
 
 }  // namespace
