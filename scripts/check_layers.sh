@@ -64,6 +64,7 @@ JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + JE_ENTRIES + ["je-engine/layout/", 
 # core's modules; the environment front serves through the environment
 # library, and the interface layer's test helpers serve the others' tests.
 JE_TEMPLATE_LISTER = JE_API + ["je-engine/libs/template-lister/"]
+JE_COOCCURRENCE_LIBRARY = JE_LOOKUP + ["je-engine/api/", "je-engine/libs/cooccurrence/"]
 JE_ENVIRONMENT = JE_API + ["je-engine/libs/environment/"]
 JE_INTERFACE = JE_TEMPLATE_LISTER + JE_ENVIRONMENT + ["je-engine/libs/interface/"]
 JE_ENVIRONMENT_FRONT = JE_INTERFACE + ["je-engine/libs/environment-front/"]
@@ -104,6 +105,7 @@ LAYERS = {
     "je-engine/libs/environment/": (JE_ENVIRONMENT, False),
     "je-engine/libs/environment-front/": (JE_ENVIRONMENT_FRONT, False),
     "je-engine/libs/template-lister/": (JE_TEMPLATE_LISTER, False),
+    "je-engine/libs/cooccurrence/": (JE_COOCCURRENCE_LIBRARY, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),

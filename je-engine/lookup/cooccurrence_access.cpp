@@ -148,4 +148,46 @@ int CooccurrenceAccess::kyoki_apply(std::string_view sentence, std::size_t posit
     return kyoki_lock(true, false, false) != 0 ? -1 : 0;
 }
 
+int CooccurrenceAccess::kyoki_rule_search(std::string_view headword,
+                                          std::vector<KyokiRule>& slots) {
+    slots.clear();
+    if (!dictionary_) return 1;
+    if (kyoki_lock(false, false, true) != 0) return 1;
+    try {
+        slots = dictionary_->kyoki_rule_search(headword);
+    } catch (...) {
+        kyoki_lock(true, false, false);
+        throw;
+    }
+    if (kyoki_lock(true, false, false) != 0) {
+        slots.clear();
+        return 1;
+    }
+    return 0;
+}
+
+int CooccurrenceAccess::kyoki_rules_text(std::string_view headword, std::string& text) {
+    text.clear();
+    std::vector<KyokiRule> slots;
+    if (kyoki_rule_search(headword, slots) != 0) return 0;
+    for (const KyokiRule& rule : slots) {
+        if (!text.empty()) text += '\n';
+        text += rule.type + ':' + rule.rule;
+    }
+    return static_cast<int>(slots.size());
+}
+
+int CooccurrenceAccess::kyoki_rule_text_by_number(std::string_view headword, int number,
+                                                  std::string& text) {
+    text.clear();
+    std::vector<KyokiRule> slots;
+    if (kyoki_rule_search(headword, slots) != 0) return 1;
+    for (const KyokiRule& rule : slots) {
+        if (rule.number != number) continue;
+        text = rule.type + ':' + rule.rule;
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace je

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "je-engine/lookup/cooccurrence_dictionary.h"
 #include "je-engine/lookup/dictionary_lookup.h"
@@ -55,6 +57,21 @@ class CooccurrenceAccess {
     // under the read lock: 0, or -1 when the lock fails (nothing added).
     int kyoki_apply(std::string_view sentence, std::size_t position, LookupResult* results,
                     int& count);
+
+    // The headword's rules (at most 100) under the read lock with the update
+    // check: 0, or 1 when the lock failed (no rules).
+    int kyoki_rule_search(std::string_view headword, std::vector<KyokiRule>& slots);
+    // The headword's rules as "type:rule" lines; the number of rules (0
+    // when none, no dictionary or the lock failed; the text is then empty).
+    int kyoki_rules_text(std::string_view headword, std::string& text);
+    // The headword's rule of that number as "type:rule": 0, or 1 when none.
+    int kyoki_rule_text_by_number(std::string_view headword, int number, std::string& text);
+
+    // The copy a writer saved under the write lock it holds takes the place
+    // of the one read.
+    void Adopt(CooccurrenceDictionary dictionary) {
+        dictionary_ = std::make_unique<CooccurrenceDictionary>(std::move(dictionary));
+    }
 
     // Null while no dictionary is open.
     const CooccurrenceDictionary* Dictionary() const { return dictionary_.get(); }

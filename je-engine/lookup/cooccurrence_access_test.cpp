@@ -8,6 +8,7 @@
 
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/lookup/cooccurrence_editor.h"
 #include "je-engine/lookup/cooccurrence_test_writer.h"
 #include "je-engine/lookup/dictionary_test_support.h"
 
@@ -118,6 +119,33 @@ TEST_F(CooccurrenceAccessFixture, TheLockIsTakenOnceAndReleasedOnce) {
     EXPECT_EQ(access.LockStatus(), CooccurrenceAccess::kLockFailed);
     EXPECT_EQ(access.kyoki_lock(true, false, false), 0);
     EXPECT_EQ(access.kyoki_lock(true, false, false), CooccurrenceAccess::kLockFailed);
+}
+
+TEST_F(CooccurrenceAccessFixture, RuleTextsForTransfer) {
+    CooccurrenceEditor editor(
+        CooccurrenceDictionary::FromBytes(CooccurrenceEditor::kyoki_file_create()));
+    editor.kyoki_rule_insert(KyokiRule{Euc("書く"), "v", 0, 0, "verb", "a=b"});
+    editor.kyoki_rule_insert(KyokiRule{Euc("書く"), "v", 0, 0, "verb", "c=d"});
+    const std::string bytes = editor.Dictionary().Bytes();
+    std::ofstream(folder_ / "kyoki.jkd", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    CooccurrenceAccess access(2, errors_);
+    std::string text = "old";
+    // No dictionary open: no rules.
+    EXPECT_EQ(access.kyoki_rules_text(Euc("書く"), text), 0);
+    EXPECT_EQ(text, "");
+    ASSERT_EQ(Open(access, "kyoki"), 0);
+    EXPECT_EQ(access.kyoki_rules_text(Euc("書く"), text), 2);
+    EXPECT_EQ(text, "verb:a=b\nverb:c=d");
+    EXPECT_EQ(access.kyoki_rules_text(Euc("読む"), text), 0);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(access.kyoki_rule_text_by_number(Euc("書く"), 2, text), 0);
+    EXPECT_EQ(text, "verb:c=d");
+    EXPECT_EQ(access.kyoki_rule_text_by_number(Euc("書く"), 3, text), 1);
+    // A lock this engine holds already fails the search, which finds nothing.
+    ASSERT_EQ(access.kyoki_lock(false, false, false), 0);
+    EXPECT_EQ(access.kyoki_rules_text(Euc("書く"), text), 0);
+    EXPECT_EQ(access.kyoki_lock(true, false, false), 0);
 }
 
 }  // namespace

@@ -11,37 +11,16 @@ namespace {
 
 using namespace cooccurrence_format;
 
-constexpr std::size_t kKeyBytes = 39;        // a pair key fits 40 bytes
-constexpr std::size_t kConditionBytes = 79;  // a condition fits 80 bytes
 constexpr int kMaxSearchSteps = 64;
 
-std::int16_t Int16At(std::string_view bytes, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                     static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+CooccurrenceDictionary::IndexEntry EntryAt(std::string_view bytes, std::size_t at) {
+    const std::string_view field = bytes.substr(at, kIndexKeyBytes);
+    CooccurrenceDictionary::IndexEntry entry;
+    entry.key = std::string(field.substr(0, field.find('\0')));
+    entry.page = Int16At(bytes, at + kIndexKeyBytes);
+    entry.used = Int16At(bytes, at + kIndexKeyBytes + 2);
+    return entry;
 }
-
-// Reads the NUL-terminated texts and numbers of one record in turn; a
-// record that ends early gives empty texts and zeros.
-class RecordReader {
-  public:
-    explicit RecordReader(std::string_view record) : record_(record) {}
-    std::string Text(std::size_t limit) {
-        const std::size_t end = std::min(record_.find('\0', at_), record_.size());
-        std::string text(record_.substr(at_, std::min(end - at_, limit)));
-        at_ = std::min(end + 1, record_.size());
-        return text;
-    }
-    std::uint32_t Bytes(int count) {
-        std::uint32_t value = 0;
-        for (int i = 0; i < count && at_ < record_.size(); ++i, ++at_)
-            value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(record_[at_])) << (8 * i);
-        return value;
-    }
-
-  private:
-    std::string_view record_;
-    std::size_t at_ = 0;
-};
 
 }  // namespace
 
@@ -61,80 +40,73 @@ void CooccurrenceDictionary::Load(std::string fileBytes, const std::string& name
     bytes_ = std::move(fileBytes);
     if (bytes_.size() < kPagesAt)
         throw CooccurrenceDictionaryError(name + " is shorter than its header");
+    ReadIndexes();
+}
+
+void CooccurrenceDictionary::ReadIndexes() {
     const std::string_view bytes = bytes_;
+    rulePageCount_ = std::clamp<int>(Int16At(bytes, kRuleCountAt), 0, kRuleIndexEntries);
+    pairPageCount_ = std::max<int>(Int16At(bytes, kPairCountAt), 0);
+    ruleIndex_.clear();
+    pairIndex_.clear();
+    for (int i = 0; i < rulePageCount_; ++i)
+        ruleIndex_.push_back(EntryAt(bytes, kRuleIndexAt + i * kIndexEntryBytes));
     for (std::size_t i = 0; i < kPairIndexEntries; ++i) {
-        const std::size_t at = kPairIndexAt + i * kIndexEntryBytes;
-        const std::string_view field = bytes.substr(at, kIndexKeyBytes);
-        IndexEntry entry;
-        entry.key = std::string(field.substr(0, field.find('\0')));
-        if (entry.key.empty()) continue;
-        entry.page = Int16At(bytes, at + kIndexKeyBytes);
-        entry.used = Int16At(bytes, at + kIndexKeyBytes + 2);
-        pairIndex_.push_back(std::move(entry));
+        IndexEntry entry = EntryAt(bytes, kPairIndexAt + i * kIndexEntryBytes);
+        if (!entry.key.empty()) pairIndex_.push_back(std::move(entry));
     }
 }
 
-std::string_view CooccurrenceDictionary::PageOf(const IndexEntry& entry) const {
+std::string_view CooccurrenceDictionary::PageOf(IndexKind kind, const IndexEntry& entry) const {
     if (entry.page < 0 || entry.used <= 0) return {};
     const std::size_t at = kPagesAt + static_cast<std::size_t>(entry.page) * kPageBytes;
     if (at >= bytes_.size()) return {};
     const std::string_view page = std::string_view(bytes_).substr(
         at, std::min<std::size_t>(static_cast<std::size_t>(entry.used), kPageBytes));
-    if (static_cast<std::uint8_t>(page[0]) != kPairPage) return {};
+    if (static_cast<std::uint8_t>(page[0]) != (kind == IndexKind::Rule ? kRulePage : kPairPage))
+        return {};
     return page;
 }
 
-template <typename Visit>
-void CooccurrenceDictionary::ForEachPair(std::string_view page, Visit visit) {
-    std::size_t at = 1;
-    while (at < page.size()) {
-        const std::size_t length = static_cast<std::uint8_t>(page[at]);
-        if (length == 0 || at + 1 + length > page.size()) return;
-        RecordReader reader(page.substr(at + 1, length));
-        KyokiPair pair;
-        pair.key = reader.Text(kKeyBytes);
-        pair.mark = reader.Text(kKeyBytes);
-        pair.number = static_cast<std::int32_t>(reader.Bytes(4));
-        pair.form = static_cast<std::uint8_t>(reader.Bytes(1));
-        pair.nearBefore = reader.Text(kConditionBytes);
-        for (std::string& condition : pair.before) condition = reader.Text(kConditionBytes);
-        pair.nearAfter = reader.Text(kConditionBytes);
-        for (std::string& condition : pair.after) condition = reader.Text(kConditionBytes);
-        if (!visit(pair)) return;
-        at += 1 + length;
-    }
-}
-
-bool CooccurrenceDictionary::PageHoldsKey(const IndexEntry& entry, std::string_view key) const {
+bool CooccurrenceDictionary::PageHoldsKey(IndexKind kind, const IndexEntry& entry,
+                                          std::string_view key) const {
     bool holds = false;
-    ForEachPair(PageOf(entry), [&](const KyokiPair& pair) {
-        holds = pair.key == key;
+    const auto visit = [&](std::string_view other, std::size_t, std::size_t) {
+        holds = other == key;
         return !holds;
-    });
+    };
+    const std::string_view page = PageOf(kind, entry);
+    if (kind == IndexKind::Rule)
+        ForEachRuleKey(page, visit);
+    else
+        ForEachPairKey(page, visit);
     return holds;
 }
 
-int CooccurrenceDictionary::kyoki_index_search(std::string_view key, Found& found) const {
-    const int count = static_cast<int>(pairIndex_.size());
+int CooccurrenceDictionary::kyoki_index_search(IndexKind kind, std::string_view key,
+                                               Found& found) const {
+    const std::vector<IndexEntry>& index = Index(kind);
+    const int count = static_cast<int>(index.size());
     int low = 0;
     int high = count;
     found = Found::Exact;
     for (int step = 0; step < kMaxSearchSteps && count > 0; ++step) {
         const int middle = (low + high) / 2;
-        const std::string_view middleKey = pairIndex_[middle].key;
-        if (middleKey == key) {
-            int at = middle;
-            while (at > 0 && pairIndex_[at - 1].key == key) --at;
-            // A run of the key may start on the page before.
-            if (at > 0 && PageHoldsKey(pairIndex_[at - 1], key)) --at;
+        const std::string_view middleKey = index[middle].key;
+        // The first entry of a run of the key; the run may start on the
+        // page before it (also when the run was met from below).
+        const auto runStart = [&](int at) {
+            while (at > 0 && index[at - 1].key == key) --at;
+            if (at > 0 && PageHoldsKey(kind, index[at - 1], key)) --at;
             return at;
-        }
+        };
+        if (middleKey == key) return runStart(middle);
         if (middleKey < key) {
-            if (middle + 1 >= count || std::string_view(pairIndex_[middle + 1].key) > key) {
+            if (middle + 1 >= count || std::string_view(index[middle + 1].key) > key) {
                 found = Found::Inside;
                 return middle;
             }
-            if (pairIndex_[middle + 1].key == key) return middle + 1;
+            if (index[middle + 1].key == key) return runStart(middle + 1);
             low = middle;
         } else {
             high = middle;
@@ -144,13 +116,14 @@ int CooccurrenceDictionary::kyoki_index_search(std::string_view key, Found& foun
     return count > 0 ? low : -1;
 }
 
-int CooccurrenceDictionary::kyoki_index_find_first(std::string_view key) const {
+int CooccurrenceDictionary::kyoki_index_find_first(IndexKind kind, std::string_view key) const {
+    const std::vector<IndexEntry>& index = Index(kind);
     Found found = Found::Exact;
-    int at = kyoki_index_search(key, found);
+    int at = kyoki_index_search(kind, key, found);
     if (at < 0 || found == Found::Inside) return at;
-    while (at + 1 < static_cast<int>(pairIndex_.size()) &&
-           pairIndex_[at + 1].key == pairIndex_[at].key)
-        ++at;
+    // Over the pages of the key's run, also when it starts inside the page
+    // of a smaller key.
+    while (at + 1 < static_cast<int>(index.size()) && index[at + 1].key == key) ++at;
     return at;
 }
 
@@ -159,14 +132,17 @@ std::vector<KyokiPair> CooccurrenceDictionary::kyoki_pair_search(std::string_vie
     std::vector<KyokiPair> pairs;
     if (text.size() < 2 || maximum <= 0) return pairs;
     const std::string_view firstChar = text.substr(0, 2);
-    const int last = kyoki_index_find_first(text);
-    const int first = kyoki_index_find_first(firstChar);
+    const int last = kyoki_index_find_first(IndexKind::Pair, text);
+    // From the first page of the character's run: records of one key may
+    // fill several pages.
+    Found found = Found::Exact;
+    const int first = kyoki_index_search(IndexKind::Pair, firstChar, found);
     if (first < 0 || last < first) return pairs;
     bool done = false;
     for (int e = first; e <= last && !done; ++e) {
         bool started = false;
-        ForEachPair(PageOf(pairIndex_[e]), [&](const KyokiPair& pair) {
-            const std::string_view key = pair.key;
+        const std::string_view page = PageOf(IndexKind::Pair, pairIndex_[e]);
+        ForEachPairKey(page, [&](std::string_view key, std::size_t at, std::size_t bytes) {
             if (!started) {
                 const std::string_view prefix = text.substr(0, key.size());
                 if (key > prefix) return false;  // no key of the text on this page
@@ -177,12 +153,44 @@ std::vector<KyokiPair> CooccurrenceDictionary::kyoki_pair_search(std::string_vie
                 done = true;
                 return false;
             }
-            if (text.starts_with(key)) pairs.push_back(pair);
+            if (text.starts_with(key)) pairs.push_back(DecodePairRecord(page.substr(at, bytes)));
             done = static_cast<int>(pairs.size()) >= maximum;
             return !done;
         });
     }
     return pairs;
+}
+
+int CooccurrenceDictionary::kyoki_tables_alloc(int at, std::string_view headword,
+                                               std::vector<KyokiRule>& slots, int maximum) const {
+    int added = 0;
+    if (at < 0 || at >= static_cast<int>(ruleIndex_.size())) return 0;
+    const std::string_view page = PageOf(IndexKind::Rule, ruleIndex_[at]);
+    ForEachRuleKey(page, [&](std::string_view entry, std::size_t offset, std::size_t bytes) {
+        if (static_cast<int>(slots.size()) >= maximum) return false;
+        if (entry == headword) {
+            slots.push_back(DecodeRuleRecord(page.substr(offset, bytes)));
+            ++added;
+            return true;
+        }
+        // Records are sorted: past the headword, none follows.
+        return entry < headword;
+    });
+    return added;
+}
+
+std::vector<KyokiRule> CooccurrenceDictionary::kyoki_rule_search(std::string_view headword,
+                                                                 int maximum) const {
+    std::vector<KyokiRule> slots;
+    Found found = Found::Exact;
+    int at = kyoki_index_search(IndexKind::Rule, headword, found);
+    if (at < 0 || headword.empty()) return slots;
+    kyoki_tables_alloc(at, headword, slots, maximum);
+    if (found != Found::Exact) return slots;
+    while (++at < static_cast<int>(ruleIndex_.size()) && ruleIndex_[at].key == headword &&
+           static_cast<int>(slots.size()) < maximum)
+        kyoki_tables_alloc(at, headword, slots, maximum);
+    return slots;
 }
 
 }  // namespace je

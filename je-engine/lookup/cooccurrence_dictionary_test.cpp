@@ -79,13 +79,13 @@ TEST_F(CooccurrenceDictionaryFile, BadFiles) {
     // A page beyond the file and a record beyond the bytes in use are not read.
     using namespace cooccurrence_format;
     std::string broken = bytes;
-    testing::PutInt16(broken, kPairIndexAt + kIndexKeyBytes, 40);
+    cooccurrence_format::PutInt16(broken, kPairIndexAt + kIndexKeyBytes, 40);
     std::ofstream(folder_ / "page.jkd", std::ios::binary)
         .write(broken.data(), static_cast<std::streamsize>(broken.size()));
     EXPECT_TRUE(
         CooccurrenceDictionary(folder_ / "page.jkd").kyoki_pair_search(Euc("に"), 50).empty());
     broken = bytes;
-    testing::PutInt16(broken, kPairIndexAt + kIndexKeyBytes + 2, 3);
+    cooccurrence_format::PutInt16(broken, kPairIndexAt + kIndexKeyBytes + 2, 3);
     std::ofstream(folder_ / "used.jkd", std::ios::binary)
         .write(broken.data(), static_cast<std::streamsize>(broken.size()));
     EXPECT_TRUE(
