@@ -23,6 +23,7 @@
 #include "platform/com/no_dispatch_object.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/codepage.h"
+#include "tools/translate_file/html_document.h"
 #include "tools/translate_file/text_lines.h"
 
 namespace {
@@ -36,6 +37,8 @@ constexpr std::size_t kProgressLines = 200;
 constexpr std::size_t kPieceCharacters = 32768;
 // Longest HTML document, which goes to the engine whole.
 constexpr std::size_t kLongestDocument = 1 << 24;
+// How much of a file is read to tell whether it is HTML.
+constexpr std::size_t kMarkupSniffCharacters = 4096;
 // Output is written in blocks of about this size.
 constexpr std::size_t kOutputBlock = 1 << 16;
 
@@ -50,7 +53,10 @@ constexpr const char* kUsage =
     "                       iso-2022-jp or latin-1 (default: detected)\n"
     "      --paragraphs     join lines up to a blank line and translate them as one paragraph\n"
     "      --bilingual      write each source line, a tab, and its translation\n"
-    "      --html           translate HTML documents, keeping their markup\n"
+    "      --html           translate every input as an HTML document, keeping its markup\n"
+    "                       (without it, files and texts are taken for HTML by their name,\n"
+    "                       .html or .htm, or by their first markup)\n"
+    "      --plain          translate every input as plain text\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n";
 
@@ -73,6 +79,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool html = false;
+    bool plain = false;
     bool paragraphs = false;
     bool bilingual = false;
     TextEncoding encoding = TextEncoding::Detect;
@@ -99,6 +106,8 @@ Options ParseArguments(int argc, char** argv) {
             options.version = true;
         } else if (argument == "--html") {
             options.html = true;
+        } else if (argument == "--plain") {
+            options.plain = true;
         } else if (argument == "--paragraphs") {
             options.paragraphs = true;
         } else if (argument == "--bilingual") {
@@ -119,6 +128,7 @@ Options ParseArguments(int argc, char** argv) {
             throw UsageError("unknown option '" + argument + "'");
         }
     }
+    if (options.html && options.plain) throw UsageError("--html and --plain exclude each other");
     if (options.html && (options.paragraphs || options.bilingual))
         throw UsageError("--html translates whole documents: no --paragraphs or --bilingual");
     if (options.sources.empty()) options.sources.push_back({"-", std::nullopt});
@@ -197,7 +207,7 @@ class FirstReport final : public NoDispatchObject<ITranslationError> {
 
 class EngineClient {
   public:
-    explicit EngineClient(bool html) {
+    EngineClient() {
         if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
             throw std::runtime_error("cannot initialise COM");
         CLSID clsid = CLSID_NULL;
@@ -219,7 +229,8 @@ class EngineClient {
         BStr first;
         style->get_Preference(BStr(u"Dictionary_0").get(), first.put());
         if (bstr_view(first.get()).empty()) Put(*style, u"Dictionary_0", kDefaultSystemDictionary);
-        Put(*style, u"HTML", html ? u"1" : u"0");
+        style_ = std::move(style);
+        SetHTML(false);
     }
     ~EngineClient() {
         engine_.reset();
@@ -235,6 +246,9 @@ class EngineClient {
         return std::u16string(bstr_view(result.get()));
     }
 
+    // Whether the engine reads its texts as HTML, through its markup chain.
+    void SetHTML(bool html) { Put(*style_, u"HTML", html ? u"1" : u"0"); }
+
   private:
     static void Put(ITranslationPreferences2& style, const char16_t* name, const char16_t* value) {
         style.put_Preference(BStr(name).get(), BStr(value).get());
@@ -243,6 +257,7 @@ class EngineClient {
     DWORD cookie_ = 0;
     ComPtr<FirstReport> errors_ = make_com<FirstReport>();
     ComPtr<ITranslationEngine3> engine_;
+    ComPtr<ITranslationPreferences2> style_;
 };
 
 // A source opened for reading; a text from the command line is UTF-8.
@@ -268,25 +283,35 @@ std::string DisplayName(const Source& source) {
     return source.name == "-" ? "standard input" : source.name;
 }
 
+// What is known of a source before the engine starts.
+struct SourcePlan {
+    std::size_t lines = 0;  // 0: unknown
+    bool html = false;
+};
+
 // Reads a file through once before anything is translated: its encoding is checked, Japanese
-// text refused, and its lines counted; 0 (unknown) for standard input and what is not a regular
-// file, which may be read only once or never end; those are checked line by line as they come.
-std::size_t CheckedLineCount(const Source& source, TextEncoding encoding) {
+// text refused, its lines counted and its kind told (HTML or plain text). Standard input and
+// what is not a regular file may be read only once or never end: their lines are unknown and
+// checked as they come, and they are HTML only with --html.
+SourcePlan Examine(const Source& source, const Options& options) {
+    SourcePlan plan;
+    plan.html = options.html || (!options.plain && LooksLikeHTML(source.name, u""));
     struct stat status {};
     if (source.name == "-" || (!source.text && ::stat(source.name.c_str(), &status) == 0 &&
                                !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
-        return 0;
-    OpenSource open(source, encoding);
-    std::size_t count = 0;
-    std::u16string line;
+        return plan;
+    OpenSource open(source, options.encoding);
+    std::u16string line, start;
     for (std::u16string piece; open.Reader().Next(piece);) {
+        if (start.size() < kMarkupSniffCharacters) start += piece + u'\n';
         if (line.size() < kPieceCharacters) line += piece;
         if (open.Reader().LineGoesOn()) continue;
-        ++count;
-        if (IsJapanese(line)) ThrowJapanese(DisplayName(source), count);
+        ++plan.lines;
+        if (IsJapanese(line)) ThrowJapanese(DisplayName(source), plan.lines);
         line.clear();
     }
-    return count;
+    if (!options.plain && !plan.html) plan.html = LooksLikeHTML(source.name, start);
+    return plan;
 }
 
 class FileTranslator {
@@ -330,7 +355,8 @@ class FileTranslator {
         FlushParagraph();
     }
 
-    // An HTML document goes to the engine whole, up to a bound on its length.
+    // An HTML document goes to the engine whole, up to a bound on its length, through the
+    // engine's markup chain; it is written in UTF-8 and says so.
     void TranslateDocument(const Source& source) {
         OpenSource open(source, options_.encoding);
         TextLineReader& reader = open.Reader();
@@ -343,7 +369,12 @@ class FileTranslator {
                                  std::to_string(kLongestDocument) +
                                  " characters, too long for one HTML translation");
         }
-        output_.Write(Utf16ToUtf8(engine_.Translate(text)));
+        std::fprintf(stderr, "%s: %s: HTML, translated with its markup kept\n", kProgram,
+                     DisplayName(source).c_str());
+        engine_.SetHTML(true);
+        const std::u16string japanese = engine_.Translate(DeclareUTF8Charset(text));
+        engine_.SetHTML(false);
+        output_.Write(Utf16ToUtf8(japanese));
     }
 
   private:
@@ -436,17 +467,16 @@ int main(int argc, char** argv) {
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         // Files are checked before the engine starts; standard input is read only once.
-        std::vector<std::size_t> lineCounts;
-        for (const Source& source : options.sources)
-            lineCounts.push_back(CheckedLineCount(source, options.encoding));
+        std::vector<SourcePlan> plans;
+        for (const Source& source : options.sources) plans.push_back(Examine(source, options));
         Output output(options.output);
-        EngineClient engine(options.html);
+        EngineClient engine;
         FileTranslator translator(engine, output, options);
         for (std::size_t i = 0; i < options.sources.size(); ++i) {
-            if (options.html)
+            if (plans[i].html)
                 translator.TranslateDocument(options.sources[i]);
             else
-                translator.TranslateLines(options.sources[i], lineCounts[i]);
+                translator.TranslateLines(options.sources[i], plans[i].lines);
         }
         output.Commit();
         return 0;
