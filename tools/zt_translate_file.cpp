@@ -13,23 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/frame/engine_identity.h"
-#include "engine-server/server/engine_server.h"
-#include "framework/translation_engine_interfaces.h"
-#include "platform/com/activation.h"
-#include "platform/com/apartment.h"
-#include "platform/com/bstr.h"
-#include "platform/com/comobject.h"
-#include "platform/com/no_dispatch_object.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/codepage.h"
+#include "tools/translate_file/engine_client.h"
 #include "tools/translate_file/html_document.h"
 #include "tools/translate_file/text_lines.h"
 
 namespace {
 
 constexpr const char* kProgram = "zt_translate_file";
-constexpr const char16_t* kDefaultSystemDictionary = u"builtin://Zentrovia E to J Dictionary.sdej";
 // Inputs longer than this many lines get a progress line.
 constexpr std::size_t kProgressLines = 200;
 // Longest piece of a line one translation gets: far below the engine's token numbers, and small
@@ -191,74 +183,6 @@ bool IsJapanese(std::u16string_view text) {
                              " is Japanese, and translation from Japanese to English is not "
                              "available yet");
 }
-
-// Keeps the engine's first report for the one-line error message.
-class FirstReport final : public NoDispatchObject<ITranslationError> {
-  public:
-    HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT,
-                     BSTR message) override {
-        if (text.empty())
-            text = "error " + std::to_string(code) + " (severity " + std::to_string(severity) +
-                   "): " + Utf16ToUtf8(bstr_view(message));
-        return S_OK;
-    }
-    std::string text;
-};
-
-class EngineClient {
-  public:
-    EngineClient() {
-        if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
-            throw std::runtime_error("cannot initialise COM");
-        CLSID clsid = CLSID_NULL;
-        if (FAILED(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine", &clsid)))
-            throw std::runtime_error(
-                "the engine is not registered (run ZPEJTranslationEngine -RegServer)");
-        // This process serves the engine itself, as its own server program would.
-        if (FAILED(CoRegisterClassObject(clsid, MakeTranslationEngineClassObject().get(),
-                                         CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_)))
-            throw std::runtime_error("cannot serve the engine");
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
-                                    engine_.put_void())))
-            throw std::runtime_error("cannot create the engine");
-        engine_->put_ErrorInterface(errors_.get());
-        ComPtr<IDispatch> prefs;
-        if (FAILED(engine_->get_Preferences(prefs.put())))
-            throw std::runtime_error("cannot read the engine's preferences");
-        auto style = prefs.As<ITranslationPreferences2>();
-        BStr first;
-        style->get_Preference(BStr(u"Dictionary_0").get(), first.put());
-        if (bstr_view(first.get()).empty()) Put(*style, u"Dictionary_0", kDefaultSystemDictionary);
-        style_ = std::move(style);
-        SetHTML(false);
-    }
-    ~EngineClient() {
-        engine_.reset();
-        if (cookie_) CoRevokeClassObject(cookie_);
-        CoUninitialize();
-    }
-
-    std::u16string Translate(std::u16string_view text) {
-        BStr source(text), result;
-        if (FAILED(engine_->Translate(source.get(), result.put())))
-            throw std::runtime_error("translation failed: " +
-                                     (errors_->text.empty() ? "unknown error" : errors_->text));
-        return std::u16string(bstr_view(result.get()));
-    }
-
-    // Whether the engine reads its texts as HTML, through its markup chain.
-    void SetHTML(bool html) { Put(*style_, u"HTML", html ? u"1" : u"0"); }
-
-  private:
-    static void Put(ITranslationPreferences2& style, const char16_t* name, const char16_t* value) {
-        style.put_Preference(BStr(name).get(), BStr(value).get());
-    }
-
-    DWORD cookie_ = 0;
-    ComPtr<FirstReport> errors_ = make_com<FirstReport>();
-    ComPtr<ITranslationEngine3> engine_;
-    ComPtr<ITranslationPreferences2> style_;
-};
 
 // A source opened for reading; a text from the command line is UTF-8.
 class OpenSource {

@@ -24,9 +24,8 @@ TEST(HtmlDocument, IsKnownByItsNameOrItsFirstMarkup) {
         {"page.html.txt", u"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LooksLikeHTML(c.name, c.text), c.html) << c.name << " "
-                                                          << std::string(c.text.begin(),
-                                                                         c.text.end());
+        EXPECT_EQ(LooksLikeHTML(c.name, c.text), c.html)
+            << c.name << " " << std::string(c.text.begin(), c.text.end());
 }
 
 TEST(HtmlDocument, CharsetDeclarationsSayUtf8AndNothingElseChanges) {
