@@ -47,7 +47,8 @@ constexpr const char* kUsage =
     "      --bilingual      write each source line, a tab, and its translation\n"
     "      --html           translate every input as an HTML document, keeping its markup\n"
     "                       (without it, files and texts are taken for HTML by their name,\n"
-    "                       .html or .htm, or by their first markup)\n"
+    "                       .html or .htm, or by their first markup; standard input by\n"
+    "                       its first line)\n"
     "      --plain          translate every input as plain text\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n";
@@ -211,19 +212,22 @@ std::string DisplayName(const Source& source) {
 struct SourcePlan {
     std::size_t lines = 0;  // 0: unknown
     bool html = false;
+    bool htmlByFirstLine = false;  // not read before: HTML when its first line is
 };
 
 // Reads a file through once before anything is translated: its encoding is checked, Japanese
 // text refused, its lines counted and its kind told (HTML or plain text). Standard input and
 // what is not a regular file may be read only once or never end: their lines are unknown and
-// checked as they come, and they are HTML only with --html.
+// checked as they come, and told to be HTML by their first line.
 SourcePlan Examine(const Source& source, const Options& options) {
     SourcePlan plan;
     plan.html = options.html || (!options.plain && LooksLikeHTML(source.name, u""));
     struct stat status {};
     if (source.name == "-" || (!source.text && ::stat(source.name.c_str(), &status) == 0 &&
-                               !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
+                               !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))) {
+        plan.htmlByFirstLine = !options.plain && !plan.html;
         return plan;
+    }
     OpenSource open(source, options.encoding);
     std::u16string line, start;
     for (std::u16string piece; open.Reader().Next(piece);) {
@@ -247,15 +251,22 @@ class FileTranslator {
     // source's own line end (CR LF stays CR LF); the engine's line ends inside a line are made
     // spaces. A long line goes to the engine in pieces as it is read, so that memory and one
     // translation's token numbers stay bounded whatever the length of the line (a bilingual
-    // line, whose source is written first, is kept whole). totalLines is 0 when unknown.
-    void TranslateLines(const Source& source, std::size_t totalLines) {
+    // line, whose source is written first, is kept whole). The plan's line count is 0 when unknown.
+    void TranslateLines(const Source& source, const SourcePlan& plan) {
         OpenSource open(source, options_.encoding);
         TextLineReader& reader = open.Reader();
         name_ = DisplayName(source);
         done_ = 0;
-        totalLines_ = totalLines;
+        totalLines_ = plan.lines;
         std::u16string sourceLine, japaneseLine;
+        bool first = plan.htmlByFirstLine;
         for (std::u16string piece; reader.Next(piece);) {
+            if (first && LooksLikeHTML(source.name, piece)) {
+                if (reader.LineEnded()) piece += u'\n';
+                TranslateDocumentFrom(source, reader, std::move(piece));
+                return;
+            }
+            first = false;
             const bool lineEnds = !reader.LineGoesOn();
             const bool crlf = lineEnds && !piece.empty() && piece.back() == u'\r';
             if (crlf) piece.pop_back();
@@ -283,8 +294,12 @@ class FileTranslator {
     // engine's markup chain; it is written in UTF-8 and says so.
     void TranslateDocument(const Source& source) {
         OpenSource open(source, options_.encoding);
-        TextLineReader& reader = open.Reader();
-        std::u16string text;
+        TranslateDocumentFrom(source, open.Reader(), u"");
+    }
+
+  private:
+    // The document: the text read so far, and the rest of the reader's.
+    void TranslateDocumentFrom(const Source& source, TextLineReader& reader, std::u16string text) {
         for (std::u16string piece; reader.Next(piece);) {
             text += piece;
             if (reader.LineEnded()) text += u'\n';
@@ -301,7 +316,6 @@ class FileTranslator {
         output_.Write(Utf16ToUtf8(japanese));
     }
 
-  private:
     static void TrimEnd(std::u16string& text) {
         while (!text.empty() && text.back() == u' ') text.pop_back();
     }
@@ -400,7 +414,7 @@ int main(int argc, char** argv) {
             if (plans[i].html)
                 translator.TranslateDocument(options.sources[i]);
             else
-                translator.TranslateLines(options.sources[i], plans[i].lines);
+                translator.TranslateLines(options.sources[i], plans[i]);
         }
         output.Commit();
         return 0;

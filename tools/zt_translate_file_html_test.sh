@@ -2,7 +2,7 @@
 # Web pages through the engine's markup chain: each case is a small page translated with
 # zt_translate_file; the page's element tree (libxml2's HTML parser, text left out) must come
 # back unchanged, the charset declaration must say UTF-8, and the output must hold (or, with a
-# leading "!", not hold) the case's text. Cases marked "known" are faults of the markup chain
+# leading "!", not hold) the case's text ("" for none). Cases marked "known" are faults of the markup chain
 # not mended yet: they are reported, and the test fails once one passes, so that it is marked ok.
 # Usage: zt_translate_file_html_test.sh ENGINE_PROGRAM CLIENT_PROGRAM TREE_CHECK_PROGRAM
 set -euo pipefail
@@ -31,17 +31,16 @@ case_() {
     sed 's/charset="iso-8859-1"/charset="UTF-8"/' "$home/page.html" >"$home/expected.html"
     "$tree" "$home/expected.html" >"$home/tree-before.txt"
     "$tree" "$home/out.html" >"$home/tree-after.txt"
-    # The element tree and the declaration are kept by every case, known faults or not.
-    if ! diff "$home/tree-before.txt" "$home/tree-after.txt" >"$home/tree-diff.txt"; then
-        echo "FAILED $name: the element tree changed"; cat "$home/tree-diff.txt"
-        failures=$((failures + 1))
-    fi
+    diff "$home/tree-before.txt" "$home/tree-after.txt" >"$home/tree-diff.txt" ||
+        problem="changed the element tree: $(tr '\n' ' ' <"$home/tree-diff.txt")"
     grep -qF '<meta charset="UTF-8">' "$home/out.html" ||
         { echo "FAILED $name: the charset declaration is not UTF-8"; failures=$((failures + 1)); }
-    if [ "${expected:0:1}" = '!' ]; then
-        grep -qF -- "${expected:1}" "$home/out.html" && problem="holds ${expected:1}"
+    if [ -z "$expected" ]; then
+        :
+    elif [ "${expected:0:1}" = '!' ]; then
+        grep -qF -- "${expected:1}" "$home/out.html" && problem+=" holds ${expected:1}"
     else
-        grep -qF -- "$expected" "$home/out.html" || problem="lacks $expected"
+        grep -qF -- "$expected" "$home/out.html" || problem+=" lacks $expected"
     fi
     if [ "$status" = ok ] && [ -n "$problem" ]; then
         echo "FAILED $name: the output $problem"; sed -n '3p' "$home/out.html"
@@ -70,8 +69,14 @@ case_ ok 'a link once with its whole text' \
     '<p>Read <a href="manual.html">the whole manual</a> first.</p>' '<a href="manual.html">'
 case_ known 'text after an end tag stays after it' '<p>[<a href="index.html">Index</a>]</p>' \
     '</a>]'
+case_ known 'a link once with its whole text, among others' \
+    '<p>Next: <a href="Using-libffi.html">Using libffi</a>, Previous: <a href="index.html">libffi</a></p>' ''
 case_ ok 'image sources are kept' '<p><img src="cat.png" alt="The cat"> The cat sleeps.</p>' \
     'src="cat.png"'
+case_ known 'alt texts are translated' '<p><img src="cat.png" alt="The cat"> The cat sleeps.</p>' \
+    '!alt="The cat"'
+case_ known 'title attributes are translated' '<p title="The cat">The cat sleeps.</p>' \
+    '!title="The cat"'
 
 # Which chain runs: HTML by name or by content, said on standard error; --plain overrides.
 page '<p>The cat sleeps.</p>' >"$home/page.txt"
@@ -82,6 +87,12 @@ grep -q 'page.txt: HTML, translated with its markup kept' "$home/err.txt" ||
 if grep -q 'HTML' "$home/err.txt"; then
     echo "FAILED: --plain still read HTML"; failures=$((failures + 1))
 fi
+"$client" <"$home/page.html" >"$home/out.html" 2>"$home/err.txt"
+grep -q 'standard input: HTML' "$home/err.txt" && grep -q '^<body>.*猫は寝ます' "$home/out.html" ||
+    { echo "FAILED: HTML on standard input"; cat "$home/err.txt" "$home/out.html"; failures=$((failures + 1)); }
+printf 'The cat sleeps.\n<html> is a tag.\n' | "$client" >"$home/out.txt" 2>"$home/err.txt"
+[ ! -s "$home/err.txt" ] && [ "$(grep -c '' "$home/out.txt")" -eq 2 ] ||
+    { echo "FAILED: text on standard input read as HTML"; failures=$((failures + 1)); }
 printf 'Use <html> to start a page.\n' >"$home/about.txt"
 "$client" "$home/about.txt" >"$home/out.txt" 2>"$home/err.txt" </dev/null
 [ ! -s "$home/err.txt" ] || { echo "FAILED: text about HTML read as HTML"; failures=$((failures + 1)); }
