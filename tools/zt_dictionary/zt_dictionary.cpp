@@ -183,14 +183,16 @@ class UserWords {
         const std::u16string word = Wide(english);
         const NameList sourceForms = SourceInflectionNamesForPOS(partOfSpeech);
         entry->put_SourceInflection(BStr(sourceForms[0]).get(), BStr(word).get());
-        if (partOfSpeech == u"Noun") {
-            auto inflection = Part<IDictionaryBrowsing_InflectionHelper>();
-            BStr plural;
-            if (SUCCEEDED(inflection->CreateInflection(BStr(word).get(), BStr(u"Plural").get(),
-                                                       plural.put())) &&
-                !bstr_view(plural.get()).empty())
-                entry->put_SourceInflection(BStr(u"Plural").get(), plural.get());
+        // The other forms (a noun's plural) as the service makes them.
+        auto inflection = Part<IDictionaryBrowsing_InflectionHelper>();
+        for (std::size_t i = 1; i < sourceForms.size(); ++i) {
+            BStr form;
+            if (SUCCEEDED(inflection->CreateInflection(BStr(word).get(), BStr(sourceForms[i]).get(),
+                                                       form.put())) &&
+                !bstr_view(form.get()).empty())
+                entry->put_SourceInflection(BStr(sourceForms[i]).get(), form.get());
         }
+        if (partOfSpeech == u"Adjective") entry->put_SourceSubPartOfSpeech(BStr(u"Plain").get());
         entry->put_TranslationInflection(
             BStr(TranslationInflectionNamesForPOS(partOfSpeech)[0]).get(),
             BStr(Wide(japanese)).get());

@@ -50,6 +50,12 @@ check 0 '' '' "$dictionary" add cat ニャンコ
 check 0 '' '' "$dictionary" add Zentrovia ゼントロビア
 [ "$(translate)" = $'ニャンコは寝ます。\nゼントロビアは開いています。' ] ||
     { echo "the user's words were not used:"; translate; exit 1; }
+check 0 '' '' "$dictionary" add zorby ゾービー --pos adjective
+check 0 '' '' "$dictionary" add zorbily ゾービーに --pos adverb
+check 0 $'^zorby\tゾービー\tAdjective$' '' "$dictionary" list
+grep -q $'^zorbily\tゾービーに\tAdverb$' "$home/stdout" || { echo "adverb not listed"; exit 1; }
+check 0 '' '' "$dictionary" delete zorby
+check 0 '' '' "$dictionary" delete zorbily
 check 0 $'^Zentrovia\tゼントロビア\tNoun$' '' "$dictionary" list
 check 0 $'^cat\tニャンコ\tNoun\tMy Words.ZPUEJ$' '' "$dictionary" lookup cat
 grep -q $'^cat\t猫\tNoun\t' "$home/stdout" || { echo "lookup lost the system senses"; exit 1; }
