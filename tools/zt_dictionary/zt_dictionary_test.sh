@@ -48,6 +48,7 @@ check 0 $'^cat\t猫\tNoun\t' '' "$dictionary" lookup cat
     { echo "unexpected translation before adding:"; translate; exit 1; }
 check 0 '' '' "$dictionary" add cat ニャンコ
 check 0 '' '' "$dictionary" add Zentrovia ゼントロビア
+check 1 '' "cannot add 'cat': Entry already exists" "$dictionary" add cat ニャンコ
 [ "$(translate)" = $'ニャンコは寝ます。\nゼントロビアは開いています。' ] ||
     { echo "the user's words were not used:"; translate; exit 1; }
 check 0 '' '' "$dictionary" add zorby ゾービー --pos adjective
