@@ -13,22 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/frame/engine_identity.h"
-#include "engine-server/server/engine_server.h"
-#include "framework/translation_engine_interfaces.h"
-#include "platform/com/activation.h"
-#include "platform/com/apartment.h"
-#include "platform/com/bstr.h"
-#include "platform/com/comobject.h"
-#include "platform/com/no_dispatch_object.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/codepage.h"
+#include "tools/translate_file/engine_client.h"
+#include "tools/translate_file/html_document.h"
 #include "tools/translate_file/text_lines.h"
 
 namespace {
 
 constexpr const char* kProgram = "zt_translate_file";
-constexpr const char16_t* kDefaultSystemDictionary = u"builtin://Zentrovia E to J Dictionary.sdej";
 // Inputs longer than this many lines get a progress line.
 constexpr std::size_t kProgressLines = 200;
 // Longest piece of a line one translation gets: far below the engine's token numbers, and small
@@ -36,6 +29,8 @@ constexpr std::size_t kProgressLines = 200;
 constexpr std::size_t kPieceCharacters = 32768;
 // Longest HTML document, which goes to the engine whole.
 constexpr std::size_t kLongestDocument = 1 << 24;
+// How much of a file is read to tell whether it is HTML.
+constexpr std::size_t kMarkupSniffCharacters = 4096;
 // Output is written in blocks of about this size.
 constexpr std::size_t kOutputBlock = 1 << 16;
 
@@ -50,7 +45,11 @@ constexpr const char* kUsage =
     "                       iso-2022-jp or latin-1 (default: detected)\n"
     "      --paragraphs     join lines up to a blank line and translate them as one paragraph\n"
     "      --bilingual      write each source line, a tab, and its translation\n"
-    "      --html           translate HTML documents, keeping their markup\n"
+    "      --html           translate every input as an HTML document, keeping its markup\n"
+    "                       (without it, files and texts are taken for HTML by their name,\n"
+    "                       .html or .htm, or by their first markup; standard input by\n"
+    "                       its first line)\n"
+    "      --plain          translate every input as plain text\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n";
 
@@ -73,6 +72,7 @@ struct Options {
     bool help = false;
     bool version = false;
     bool html = false;
+    bool plain = false;
     bool paragraphs = false;
     bool bilingual = false;
     TextEncoding encoding = TextEncoding::Detect;
@@ -99,6 +99,8 @@ Options ParseArguments(int argc, char** argv) {
             options.version = true;
         } else if (argument == "--html") {
             options.html = true;
+        } else if (argument == "--plain") {
+            options.plain = true;
         } else if (argument == "--paragraphs") {
             options.paragraphs = true;
         } else if (argument == "--bilingual") {
@@ -119,6 +121,7 @@ Options ParseArguments(int argc, char** argv) {
             throw UsageError("unknown option '" + argument + "'");
         }
     }
+    if (options.html && options.plain) throw UsageError("--html and --plain exclude each other");
     if (options.html && (options.paragraphs || options.bilingual))
         throw UsageError("--html translates whole documents: no --paragraphs or --bilingual");
     if (options.sources.empty()) options.sources.push_back({"-", std::nullopt});
@@ -182,69 +185,6 @@ bool IsJapanese(std::u16string_view text) {
                              "available yet");
 }
 
-// Keeps the engine's first report for the one-line error message.
-class FirstReport final : public NoDispatchObject<ITranslationError> {
-  public:
-    HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT,
-                     BSTR message) override {
-        if (text.empty())
-            text = "error " + std::to_string(code) + " (severity " + std::to_string(severity) +
-                   "): " + Utf16ToUtf8(bstr_view(message));
-        return S_OK;
-    }
-    std::string text;
-};
-
-class EngineClient {
-  public:
-    explicit EngineClient(bool html) {
-        if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
-            throw std::runtime_error("cannot initialise COM");
-        CLSID clsid = CLSID_NULL;
-        if (FAILED(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine", &clsid)))
-            throw std::runtime_error(
-                "the engine is not registered (run ZPEJTranslationEngine -RegServer)");
-        // This process serves the engine itself, as its own server program would.
-        if (FAILED(CoRegisterClassObject(clsid, MakeTranslationEngineClassObject().get(),
-                                         CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_)))
-            throw std::runtime_error("cannot serve the engine");
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
-                                    engine_.put_void())))
-            throw std::runtime_error("cannot create the engine");
-        engine_->put_ErrorInterface(errors_.get());
-        ComPtr<IDispatch> prefs;
-        if (FAILED(engine_->get_Preferences(prefs.put())))
-            throw std::runtime_error("cannot read the engine's preferences");
-        auto style = prefs.As<ITranslationPreferences2>();
-        BStr first;
-        style->get_Preference(BStr(u"Dictionary_0").get(), first.put());
-        if (bstr_view(first.get()).empty()) Put(*style, u"Dictionary_0", kDefaultSystemDictionary);
-        Put(*style, u"HTML", html ? u"1" : u"0");
-    }
-    ~EngineClient() {
-        engine_.reset();
-        if (cookie_) CoRevokeClassObject(cookie_);
-        CoUninitialize();
-    }
-
-    std::u16string Translate(std::u16string_view text) {
-        BStr source(text), result;
-        if (FAILED(engine_->Translate(source.get(), result.put())))
-            throw std::runtime_error("translation failed: " +
-                                     (errors_->text.empty() ? "unknown error" : errors_->text));
-        return std::u16string(bstr_view(result.get()));
-    }
-
-  private:
-    static void Put(ITranslationPreferences2& style, const char16_t* name, const char16_t* value) {
-        style.put_Preference(BStr(name).get(), BStr(value).get());
-    }
-
-    DWORD cookie_ = 0;
-    ComPtr<FirstReport> errors_ = make_com<FirstReport>();
-    ComPtr<ITranslationEngine3> engine_;
-};
-
 // A source opened for reading; a text from the command line is UTF-8.
 class OpenSource {
   public:
@@ -268,25 +208,38 @@ std::string DisplayName(const Source& source) {
     return source.name == "-" ? "standard input" : source.name;
 }
 
+// What is known of a source before the engine starts.
+struct SourcePlan {
+    std::size_t lines = 0;  // 0: unknown
+    bool html = false;
+    bool htmlByFirstLine = false;  // not read before: HTML when its first line is
+};
+
 // Reads a file through once before anything is translated: its encoding is checked, Japanese
-// text refused, and its lines counted; 0 (unknown) for standard input and what is not a regular
-// file, which may be read only once or never end; those are checked line by line as they come.
-std::size_t CheckedLineCount(const Source& source, TextEncoding encoding) {
+// text refused, its lines counted and its kind told (HTML or plain text). Standard input and
+// what is not a regular file may be read only once or never end: their lines are unknown and
+// checked as they come, and told to be HTML by their first line.
+SourcePlan Examine(const Source& source, const Options& options) {
+    SourcePlan plan;
+    plan.html = options.html || (!options.plain && LooksLikeHTML(source.name, u""));
     struct stat status {};
     if (source.name == "-" || (!source.text && ::stat(source.name.c_str(), &status) == 0 &&
-                               !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)))
-        return 0;
-    OpenSource open(source, encoding);
-    std::size_t count = 0;
-    std::u16string line;
+                               !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))) {
+        plan.htmlByFirstLine = !options.plain && !plan.html;
+        return plan;
+    }
+    OpenSource open(source, options.encoding);
+    std::u16string line, start;
     for (std::u16string piece; open.Reader().Next(piece);) {
+        if (start.size() < kMarkupSniffCharacters) start += piece + u'\n';
         if (line.size() < kPieceCharacters) line += piece;
         if (open.Reader().LineGoesOn()) continue;
-        ++count;
-        if (IsJapanese(line)) ThrowJapanese(DisplayName(source), count);
+        ++plan.lines;
+        if (IsJapanese(line)) ThrowJapanese(DisplayName(source), plan.lines);
         line.clear();
     }
-    return count;
+    if (!options.plain && !plan.html) plan.html = LooksLikeHTML(source.name, start);
+    return plan;
 }
 
 class FileTranslator {
@@ -298,15 +251,22 @@ class FileTranslator {
     // source's own line end (CR LF stays CR LF); the engine's line ends inside a line are made
     // spaces. A long line goes to the engine in pieces as it is read, so that memory and one
     // translation's token numbers stay bounded whatever the length of the line (a bilingual
-    // line, whose source is written first, is kept whole). totalLines is 0 when unknown.
-    void TranslateLines(const Source& source, std::size_t totalLines) {
+    // line, whose source is written first, is kept whole). The plan's line count is 0 when unknown.
+    void TranslateLines(const Source& source, const SourcePlan& plan) {
         OpenSource open(source, options_.encoding);
         TextLineReader& reader = open.Reader();
         name_ = DisplayName(source);
         done_ = 0;
-        totalLines_ = totalLines;
+        totalLines_ = plan.lines;
         std::u16string sourceLine, japaneseLine;
+        bool first = plan.htmlByFirstLine;
         for (std::u16string piece; reader.Next(piece);) {
+            if (first && LooksLikeHTML(source.name, piece)) {
+                if (reader.LineEnded()) piece += u'\n';
+                TranslateDocumentFrom(source, reader, std::move(piece));
+                return;
+            }
+            first = false;
             const bool lineEnds = !reader.LineGoesOn();
             const bool crlf = lineEnds && !piece.empty() && piece.back() == u'\r';
             if (crlf) piece.pop_back();
@@ -330,11 +290,16 @@ class FileTranslator {
         FlushParagraph();
     }
 
-    // An HTML document goes to the engine whole, up to a bound on its length.
+    // An HTML document goes to the engine whole, up to a bound on its length, through the
+    // engine's markup chain; it is written in UTF-8 and says so.
     void TranslateDocument(const Source& source) {
         OpenSource open(source, options_.encoding);
-        TextLineReader& reader = open.Reader();
-        std::u16string text;
+        TranslateDocumentFrom(source, open.Reader(), u"");
+    }
+
+  private:
+    // The document: the text read so far, and the rest of the reader's.
+    void TranslateDocumentFrom(const Source& source, TextLineReader& reader, std::u16string text) {
         for (std::u16string piece; reader.Next(piece);) {
             text += piece;
             if (reader.LineEnded()) text += u'\n';
@@ -343,10 +308,14 @@ class FileTranslator {
                                  std::to_string(kLongestDocument) +
                                  " characters, too long for one HTML translation");
         }
-        output_.Write(Utf16ToUtf8(engine_.Translate(text)));
+        std::fprintf(stderr, "%s: %s: HTML, translated with its markup kept\n", kProgram,
+                     DisplayName(source).c_str());
+        engine_.SetHTML(true);
+        const std::u16string japanese = engine_.Translate(DeclareUTF8Charset(text));
+        engine_.SetHTML(false);
+        output_.Write(Utf16ToUtf8(japanese));
     }
 
-  private:
     static void TrimEnd(std::u16string& text) {
         while (!text.empty() && text.back() == u' ') text.pop_back();
     }
@@ -436,17 +405,16 @@ int main(int argc, char** argv) {
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         // Files are checked before the engine starts; standard input is read only once.
-        std::vector<std::size_t> lineCounts;
-        for (const Source& source : options.sources)
-            lineCounts.push_back(CheckedLineCount(source, options.encoding));
+        std::vector<SourcePlan> plans;
+        for (const Source& source : options.sources) plans.push_back(Examine(source, options));
         Output output(options.output);
-        EngineClient engine(options.html);
+        EngineClient engine;
         FileTranslator translator(engine, output, options);
         for (std::size_t i = 0; i < options.sources.size(); ++i) {
-            if (options.html)
+            if (plans[i].html)
                 translator.TranslateDocument(options.sources[i]);
             else
-                translator.TranslateLines(options.sources[i], lineCounts[i]);
+                translator.TranslateLines(options.sources[i], plans[i]);
         }
         output.Commit();
         return 0;
