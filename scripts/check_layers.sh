@@ -64,6 +64,9 @@ JE_TEMPLATE_LISTER = JE_API + ["je-engine/libs/template-lister/"]
 JE_ENVIRONMENT = JE_API + ["je-engine/libs/environment/"]
 JE_INTERFACE = JE_TEMPLATE_LISTER + JE_ENVIRONMENT + ["je-engine/libs/interface/"]
 JE_ENVIRONMENT_FRONT = JE_INTERFACE + ["je-engine/libs/environment-front/"]
+JE_FLAT_ENTRIES = JE_API + ["je-engine/libs/flat-entries/"]
+JE_DICTIONARY_EXTENSION = JE_FLAT_ENTRIES + ["je-engine/libs/dictionary-extension/"]
+JE_DICTIONARY_LISTER = JE_DICTIONARY_EXTENSION + ["je-engine/libs/dictionary-lister/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -101,6 +104,9 @@ LAYERS = {
     "je-engine/libs/environment/": (JE_ENVIRONMENT, False),
     "je-engine/libs/environment-front/": (JE_ENVIRONMENT_FRONT, False),
     "je-engine/libs/template-lister/": (JE_TEMPLATE_LISTER, False),
+    "je-engine/libs/flat-entries/": (JE_FLAT_ENTRIES, False),
+    "je-engine/libs/dictionary-extension/": (JE_DICTIONARY_EXTENSION, False),
+    "je-engine/libs/dictionary-lister/": (JE_DICTIONARY_LISTER, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
