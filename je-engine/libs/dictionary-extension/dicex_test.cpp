@@ -1,0 +1,242 @@
+// The extension library loaded by name, as the interface layer loads it.
+#include "je-engine/libs/dictionary-extension/dicex.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
+#include "je-engine/dictionary/user_dictionary.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+using je::testing::EngineHome;
+using je::testing::read_all;
+
+std::string Euc(std::string_view utf8) {
+    return WideToMultiByte(20932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
+}
+std::string Sjis(std::string_view utf8) {
+    return WideToMultiByte(932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
+}
+
+struct Library {
+    decltype(&jemtdicex_initialize) initialize;
+    decltype(&jemtdicex_terminate) terminate;
+    decltype(&jemtdicex_register_and_out) add;
+    decltype(&jemtdicex_delete_2) remove;
+    decltype(&jemtdicex_udic_batch_file_init) batchInit;
+    decltype(&jemtdicex_udic_batch_file_process_data) batchStep;
+    decltype(&jemtdicex_udic_batch_file_close) batchClose;
+    decltype(&jemtdicex_get_last_error) lastError;
+    decltype(&jemtdicex_get_dll_id) id;
+};
+
+const Library& Dicex() {
+    static const Library library = [] {
+        void* handle = dlopen(ZT_DICEX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(handle, nullptr) << dlerror();
+        auto get = [&](const char* name) { return dlsym(handle, name); };
+        return Library{
+            reinterpret_cast<decltype(&jemtdicex_initialize)>(get("jemtdicex_initialize")),
+            reinterpret_cast<decltype(&jemtdicex_terminate)>(get("jemtdicex_terminate")),
+            reinterpret_cast<decltype(&jemtdicex_register_and_out)>(
+                get("jemtdicex_register_and_out")),
+            reinterpret_cast<decltype(&jemtdicex_delete_2)>(get("jemtdicex_delete_2")),
+            reinterpret_cast<decltype(&jemtdicex_udic_batch_file_init)>(
+                get("jemtdicex_udic_batch_file_init")),
+            reinterpret_cast<decltype(&jemtdicex_udic_batch_file_process_data)>(
+                get("jemtdicex_udic_batch_file_process_data")),
+            reinterpret_cast<decltype(&jemtdicex_udic_batch_file_close)>(
+                get("jemtdicex_udic_batch_file_close")),
+            reinterpret_cast<decltype(&jemtdicex_get_last_error)>(get("jemtdicex_get_last_error")),
+            reinterpret_cast<decltype(&jemtdicex_get_dll_id)>(get("jemtdicex_get_dll_id")),
+        };
+    }();
+    return library;
+}
+
+class Dicex_ : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = home_.Dir("data");
+        je::testing::InstallBuiltEngineData(data_);
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
+        std::ofstream(data_ + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+        ASSERT_TRUE(je::testing::set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE",
+                                                   "JEPATH", data_));
+        block_.settingsKey = "Software\\Test";
+        ASSERT_TRUE(Dicex().add);
+    }
+    void TearDown() override {
+        Dicex().batchClose();
+        Dicex().terminate();
+    }
+    int Add(std::string_view utf8) { return Dicex().add(&block_, "user", Euc(utf8).c_str()); }
+    int Delete(std::string_view utf8) { return Dicex().remove(&block_, "user", Euc(utf8).c_str()); }
+    std::vector<je::TranslationDictionaryWord> Words() {
+        return je::UserDictionary::Open(data_ + "/user.jud").Words();
+    }
+    // The target-word lines of the word with this key, one per kind.
+    std::vector<std::string> Lines(std::string_view keyUtf8) {
+        std::vector<std::string> lines;
+        for (const auto& w : Words())
+            if (w.key == Euc(keyUtf8)) lines.push_back(w.targetWords);
+        return lines;
+    }
+    std::string Path(const char* name) { return data_ + "/" + name; }
+    void Write(const char* name, const std::string& text) {
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+
+    EngineHome home_;
+    std::string data_;
+    jemt_param_block block_{};
+};
+
+TEST_F(Dicex_, SingleRegistrationsMergeReplaceAndDelete) {
+    EXPECT_EQ(Dicex().id(), 13);
+    ASSERT_EQ(Add("子猫;名詞;;kitten((英品詞 noun));"), 0) << Dicex().lastError();
+    ASSERT_EQ(Add("子猫;名詞;;cat((英品詞 noun));"), 0);
+    EXPECT_EQ(Lines("子猫"), std::vector<std::string>{"cat\tn,\nkitten\tn,\n"});
+    // An equal translation ("n" and "nd") is not added twice.
+    ASSERT_EQ(Add("子猫;名詞;;cat((英品詞 noun)(冠詞 THE));"), 0);
+    EXPECT_EQ(Lines("子猫"), std::vector<std::string>{"cat\tnd,\nkitten\tn,\n"});
+    ASSERT_EQ(Add("*子猫;名詞;;cat((英品詞 noun));"), 0);
+    EXPECT_EQ(Lines("子猫"), std::vector<std::string>{"cat\tn,\n"});
+    // The other registration kind is an entry of its own.
+    ASSERT_EQ(Add("子猫;名詞;(登録 独立);kitty((英品詞 noun));"), 0);
+    EXPECT_EQ(Lines("子猫").size(), 2u);
+
+    // Deleting one of two translations keeps the entry's properties and case frame.
+    ASSERT_EQ(Add("読む;動詞;(種類 五段)(意志性 有);read((英品詞 verb))/peruse((英品詞 "
+                  "verb));kaku{[を]=obj}"),
+              0);
+    ASSERT_EQ(Delete("読む;動詞;(種類 五段);read((英品詞 verb));kaku{[を]=obj}"), 0)
+        << Dicex().lastError();
+    bool seen = false;
+    for (const auto& w : Words()) {
+        if (w.key != Euc("読")) continue;
+        seen = true;
+        EXPECT_EQ(w.targetWords, "peruse\tv,\n");
+        EXPECT_NE(w.codedWord.find("(ishi y)"), std::string::npos);
+        EXPECT_TRUE(w.ruleFields.contains(1));
+    }
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(Delete("読む;動詞;(種類 五段);peruse((英品詞 verb));kaku{[を]=obj}"), 0);
+    EXPECT_TRUE(Lines("読").empty());
+
+    // Nothing stored: 411, the dictionary as it was.
+    const std::string before = read_all(Path("user.jud"));
+    EXPECT_NE(Delete("犬;名詞;;dog;"), 0);
+    EXPECT_EQ(Dicex().lastError(), 411);
+    EXPECT_EQ(read_all(Path("user.jud")), before);
+
+    // The joined form: a translation both kinds hold is refused; one kind's goes.
+    ASSERT_EQ(Add("子猫;名詞;;cat((英品詞 noun));"), 0);
+    ASSERT_EQ(Add("子猫;名詞;(登録 独立);cat((英品詞 noun));"), 0);
+    const std::string joined = "\x01" + Euc("子猫") + "\x01" + "cat" + "\x01" + Euc("名");
+    EXPECT_NE(Dicex().remove(&block_, "user", joined.c_str()), 0);
+    EXPECT_EQ(Dicex().lastError(), 411);
+    const std::string kitty = "\x01" + Euc("子猫") + "\x01" + "kitty" + "\x01" + Euc("名");
+    EXPECT_EQ(Dicex().remove(&block_, "user", kitty.c_str()), 0) << Dicex().lastError();
+    const std::string longPos =
+        "\x01" + Euc("子猫") + "\x01" + "cat\tnounnounnoun" + "\x01" + Euc("名");
+    EXPECT_NE(Dicex().remove(&block_, "user", longPos.c_str()), 0);
+    EXPECT_EQ(Dicex().lastError(), 400);
+}
+
+TEST_F(Dicex_, OpeningChecksItsSettings) {
+    jemt_param_block none{};
+    EXPECT_EQ(Dicex().initialize(&none, "user"), 1);
+    EXPECT_EQ(Dicex().lastError(), 201);
+    jemt_param_block mode = block_;
+    mode.codeMode = 2;
+    EXPECT_EQ(Dicex().initialize(&mode, "user"), 1);
+    EXPECT_EQ(Dicex().lastError(), 200);
+    EXPECT_EQ(Dicex().add(&block_, "../user", Euc("猫;名詞;;cat;").c_str()), 1);
+    EXPECT_EQ(Dicex().lastError(), 700);
+    EXPECT_EQ(Dicex().add(&block_, "absent", Euc("猫;名詞;;cat;").c_str()), 1);
+    EXPECT_EQ(Dicex().lastError(), 212);
+    // A second opening keeps the first dictionary.
+    std::filesystem::copy_file(Path("user.jud"), Path("other.jud"));
+    EXPECT_EQ(Dicex().initialize(&block_, "user"), 0);
+    EXPECT_EQ(Dicex().initialize(&block_, "other"), 0);
+    EXPECT_EQ(Dicex().terminate(), 0);
+}
+
+// The batch file of the cases that matter, its result and log exactly, in
+// both code modes.
+TEST_F(Dicex_, BatchRegistersAndLogsEachLine) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::copy_file(Path("jeuser.master"), Path("user.jud"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        block_.codeMode = static_cast<std::int16_t>(mode);
+        auto code = [&](std::string_view utf8) { return mode ? Sjis(utf8) : Euc(utf8); };
+        const std::string eol = mode ? "\r\n" : "\n";
+        const std::string longLine = code("長;名詞;;") + std::string(1600, 'a') + ";";
+        Write("in.txt", "/* nouns\n\n" + code("猫;名詞;;cat((英品詞 noun))") + "\n\t" +
+                            code("/kitty((英品詞 noun));") + "\n" + longLine + "\n" +
+                            code("ab;名詞;;x;") + "\n" + code("犬;名詞;;dog((英品詞 noun));") +
+                            "\n");
+        ASSERT_EQ(Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("out.txt").c_str(),
+                                    Path("log.txt").c_str(), "user"),
+                  0)
+            << Dicex().lastError();
+        EXPECT_EQ(Dicex().batchStep(2), 0);
+        EXPECT_EQ(Dicex().batchStep(-1), -1);
+        EXPECT_EQ(Dicex().batchStep(3), -1);
+        EXPECT_EQ(Dicex().batchClose(), 0);
+        EXPECT_EQ(read_all(Path("out.txt")),
+                  "DR:" + code("猫;名詞;;cat((英品詞 noun))/kitty((英品詞 noun));") + eol +
+                      "DR:" + code("犬;名詞;;dog((英品詞 noun));") + eol);
+        EXPECT_EQ(read_all(Path("log.txt")),
+                  longLine.substr(0, 1499) + eol + code("//エラー内容=データが長すぎます。") + eol +
+                      code("ab;名詞;;x;") + eol +
+                      code("//エラー内容=日本語の文字種に誤りがあります。 ") + eol);
+        EXPECT_EQ(Lines("猫"), std::vector<std::string>{"cat\tn,\nkitty\tn,\n"});
+
+        // Deleting: one stored, one not.
+        Write("del.txt",
+              code("猫;名詞;;cat((英品詞 noun));") + "\n" + code("馬;名詞;;horse;") + "\n");
+        ASSERT_EQ(Dicex().batchInit(&block_, 1, 1, Path("del.txt").c_str(), Path("out.txt").c_str(),
+                                    Path("log.txt").c_str(), "user"),
+                  0);
+        EXPECT_EQ(Dicex().batchStep(-1), -1);
+        EXPECT_EQ(Dicex().batchClose(), 0);
+        EXPECT_EQ(read_all(Path("out.txt")), "DD:" + code("猫;名詞;;cat((英品詞 noun));") + eol);
+        EXPECT_EQ(
+            read_all(Path("log.txt")),
+            code("馬;名詞;;horse;") + eol + code("//エラー内容=辞書に登録されていません。") + eol);
+        EXPECT_EQ(Lines("猫"), std::vector<std::string>{"kitty\tn,\n"});
+    }
+}
+
+TEST_F(Dicex_, BatchOutputsNamingItsFilesAreRefused) {
+    Write("in.txt", Euc("猫;名詞;;cat;") + "\n");
+    const std::string before = read_all(Path("in.txt"));
+    EXPECT_EQ(Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("in.txt").c_str(),
+                                nullptr, "user"),
+              1102);
+    EXPECT_EQ(Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("out.txt").c_str(),
+                                Path("./in.txt").c_str(), "user"),
+              1101);
+    EXPECT_EQ(Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("user.jud").c_str(),
+                                nullptr, "user"),
+              1102);
+    EXPECT_EQ(read_all(Path("in.txt")), before);
+    EXPECT_EQ(Dicex().batchInit(&block_, 0, 1, Path("none.txt").c_str(), Path("out.txt").c_str(),
+                                nullptr, "user"),
+              1100);
+    // A step without a batch.
+    Dicex().batchClose();
+    EXPECT_EQ(Dicex().batchStep(1), 103);
+}
+
+}  // namespace
