@@ -508,6 +508,7 @@ std::vector<const char*> NamesFor(std::string_view code) {
     if (code.starts_with("v"))
         return {"英品詞", "活用語", "発音", "過過分", "三単現", "現在分", "副詞辞", "副詞補"};
     if (code.starts_with("a")) return {"英品詞", "修飾", "修飾語", "活用語", "発音", "比較"};
+    if (code == "pre" || code == "cjs") return {"英品詞", "修飾型", "型", "発音"};
     return {"英品詞", "発音"};
 }
 
@@ -533,7 +534,7 @@ int translation_codes(std::string_view code, AttributeList& attrs, int wordCount
         }
         item.used = true;
         if (item.name == E("英品詞") || item.name == E("冠詞") || item.name == E("修飾") ||
-            item.name == E("修飾語"))
+            item.name == E("修飾語") || item.name == E("修飾型") || item.name == E("型"))
             continue;
         if (item.name == E("活用語")) {
             if (!IsDecimal(item.value) || item.value.size() > 1 ||
