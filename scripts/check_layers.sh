@@ -67,6 +67,7 @@ JE_ENVIRONMENT_FRONT = JE_INTERFACE + ["je-engine/libs/environment-front/"]
 JE_FLAT_ENTRIES = JE_API + ["je-engine/libs/flat-entries/"]
 JE_DICTIONARY_EXTENSION = JE_FLAT_ENTRIES + ["je-engine/libs/dictionary-extension/"]
 JE_DICTIONARY_LISTER = JE_DICTIONARY_EXTENSION + ["je-engine/libs/dictionary-lister/"]
+JE_POS_CHOICES = JE_API + ["je-engine/libs/pos-choices/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -107,6 +108,7 @@ LAYERS = {
     "je-engine/libs/flat-entries/": (JE_FLAT_ENTRIES, False),
     "je-engine/libs/dictionary-extension/": (JE_DICTIONARY_EXTENSION, False),
     "je-engine/libs/dictionary-lister/": (JE_DICTIONARY_LISTER, False),
+    "je-engine/libs/pos-choices/": (JE_POS_CHOICES, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
