@@ -3,9 +3,15 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
@@ -237,6 +243,66 @@ TEST_F(Dicex_, BatchOutputsNamingItsFilesAreRefused) {
     // A step without a batch.
     Dicex().batchClose();
     EXPECT_EQ(Dicex().batchStep(1), 103);
+}
+
+// A batch in another process, killed at random lines, leaves a dictionary
+// that opens with the lines before the kill; a reader in this process
+// opens the dictionary whole at every moment of the batch.
+TEST_F(Dicex_, BatchKilledAtAnyLineKeepsTheLinesBefore) {
+    std::string batch;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 120; ++i) {
+        std::string key = Euc("語");
+        key += static_cast<char>(0xA4);
+        key += static_cast<char>(0xA1 + i % 80);
+        key += static_cast<char>(0xA4);
+        key += static_cast<char>(0xA1 + i / 80);
+        keys.push_back(key);
+        batch += key + Euc(";名詞;;word((英品詞 noun));") + "\n";
+    }
+    Write("in.txt", batch);
+    std::mt19937 random(88);
+    std::size_t cut = 0;  // rounds the kill stopped before the end
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::copy_file(Path("jeuser.master"), Path("user.jud"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(Path("out.txt"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("out.txt").c_str(),
+                                  nullptr, "user") == 0)
+                Dicex().batchStep(-1);
+            _exit(0);
+        }
+        const std::size_t killAt = 5 + random() % 80;
+        std::size_t lastSeen = 0;
+        for (int wait = 0; wait < 20000; ++wait) {
+            const std::string result = read_all(Path("out.txt"));
+            const std::size_t done = std::count(result.begin(), result.end(), '\n');
+            // The reader's view: always a whole dictionary, never fewer words.
+            const std::size_t words = je::UserDictionary::Open(Path("user.jud")).Words().size();
+            EXPECT_GE(words, lastSeen);
+            lastSeen = words;
+            if (done >= killAt) break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const auto words = je::UserDictionary::Open(Path("user.jud")).Words();
+        const std::string result = read_all(Path("out.txt"));
+        const std::size_t done = std::count(result.begin(), result.end(), '\n');
+        // Stored lines are the first ones, each line reported once stored.
+        ASSERT_GE(words.size(), done);
+        ASSERT_LE(words.size(), done + 1);
+        cut += words.size() < keys.size() ? 1 : 0;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const auto& w) {
+                return w.key == keys[i];
+            })) << i;
+    }
+    EXPECT_GT(cut, 0u);
 }
 
 }  // namespace

@@ -72,13 +72,13 @@ void Merge(const flat::FlatRecord& stored, flat::FlatRecord& record) {
             if (free != group.end()) *free = t;
         }
     }
-    for (const auto& [name, value] : stored.properties) {
+    for (const auto& property : stored.properties) {
         const auto same = std::find_if(record.properties.begin(), record.properties.end(),
-                                       [&](const auto& p) { return p.first == name; });
+                                       [&](const auto& p) { return p.first == property.first; });
         if (same != record.properties.end())
-            same->second = value;
+            same->second = property.second;
         else if (record.properties.size() < kMaxMergedProperties)
-            record.properties.emplace_back(name, value);
+            record.properties.push_back(property);
     }
 }
 
