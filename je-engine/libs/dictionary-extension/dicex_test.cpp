@@ -224,6 +224,25 @@ TEST_F(Dicex_, BatchRegistersAndLogsEachLine) {
     }
 }
 
+// A single registration while a batch is open works in a set of its own
+// and leaves the batch's set working, with what the single one stored.
+TEST_F(Dicex_, SingleOperationDuringABatch) {
+    std::filesystem::copy_file(Path("user.jud"), Path("other.jud"));
+    Write("in.txt",
+          Euc("猫;名詞;;cat((英品詞 noun));") + "\n" + Euc("犬;名詞;;dog((英品詞 noun));") + "\n");
+    ASSERT_EQ(Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("out.txt").c_str(),
+                                nullptr, "user"),
+              0);
+    ASSERT_EQ(Dicex().batchStep(1), 0);
+    ASSERT_EQ(Add("猫;名詞;;kitty((英品詞 noun));"), 0);
+    ASSERT_EQ(Dicex().add(&block_, "other", Euc("鳥;名詞;;bird;").c_str()), 0);
+    ASSERT_EQ(Dicex().batchStep(-1), -1);
+    EXPECT_EQ(Dicex().batchClose(), 0);
+    EXPECT_EQ(Lines("猫"), std::vector<std::string>{"kitty\tn,\ncat\tn,\n"});
+    EXPECT_EQ(Lines("犬").size(), 1u);
+    EXPECT_EQ(je::UserDictionary::Open(Path("other.jud")).Words().size(), 1u);
+}
+
 TEST_F(Dicex_, BatchOutputsNamingItsFilesAreRefused) {
     Write("in.txt", Euc("猫;名詞;;cat;") + "\n");
     const std::string before = read_all(Path("in.txt"));

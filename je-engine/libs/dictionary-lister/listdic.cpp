@@ -1,5 +1,7 @@
 #include "je-engine/libs/dictionary-lister/listdic.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +50,7 @@ class Output {
         std::error_code error;
         if (std::filesystem::equivalent(target_, win32::SystemPath(dictionary), error))
             return Fail(kErrorOutput, kErrorOutput);
-        temporary_ = target_ + ".tmp";
+        temporary_ = target_ + "." + std::to_string(::getpid()) + ".tmp";
         file_.open(temporary_, std::ios::binary | std::ios::trunc);
         if (!file_) return Fail(kErrorOutput, kErrorOutput);
         return 0;
