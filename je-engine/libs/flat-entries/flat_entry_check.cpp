@@ -719,11 +719,13 @@ bool flat_entry_check(std::string_view text, FlatRecord& record, MessageList& me
         ReadGroups(fields.attributes, attrs, messages, 2010, 2015, kKeptGroups);
         // A proper noun's kind gives its meaning when none is written.
         if (fields.pos == E("固有名詞") && !attr_list_find(attrs, E("意味"))) {
-            if (const std::string* kind = attr_list_find(attrs, E("種類"))) {
+            if (const std::string* found = attr_list_find(attrs, E("種類"))) {
+                // A copy: adding the meaning may move the list.
+                const std::string kind = *found;
                 for (const auto& [k, meaning] :
                      std::initializer_list<std::pair<const char*, const char*>>{
                          {"名", "人"}, {"姓", "人"}, {"地名", "場所"}, {"企業名", "組織"}})
-                    if (*kind == E(k)) attr_list_put(attrs, E("意味"), E(meaning));
+                    if (kind == E(k)) attr_list_put(attrs, E("意味"), E(meaning));
                 for (auto& item : attrs) item.used = false;
             }
         }
