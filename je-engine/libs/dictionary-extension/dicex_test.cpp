@@ -16,6 +16,8 @@
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
 #include "je-engine/dictionary/user_dictionary.h"
+#include "je-engine/lookup/dictionary_lookup.h"
+#include "je-engine/lookup/translation_dictionaries.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -322,6 +324,54 @@ TEST_F(Dicex_, BatchKilledAtAnyLineKeepsTheLinesBefore) {
             })) << i;
     }
     EXPECT_GT(cut, 0u);
+}
+
+// The engine's dictionary lookup in this process follows a batch in another
+// one: after each reload every line the batch reported done is found.
+TEST_F(Dicex_, EngineLookupFollowsABatchInAnotherProcess) {
+    std::string batch;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 60; ++i) {
+        std::string key = Euc("語");
+        key += static_cast<char>(0xA4);
+        key += static_cast<char>(0xA1 + i);
+        keys.push_back(key);
+        batch += key + Euc(";名詞;;word((英品詞 noun));") + "\n";
+    }
+    Write("in.txt", batch);
+    je::TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(Path("jefzk.dic"), Path("jecom.dic"), std::nullopt,
+                                                 Path("user.jud"), nullptr),
+              0);
+    je::DictionaryLookup lookup(dictionaries);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 1;
+        if (Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("out.txt").c_str(),
+                              nullptr, "user") == 0)
+            code = Dicex().batchStep(-1) == -1 ? 0 : 1;
+        Dicex().batchClose();
+        _exit(code);
+    }
+    std::array<je::LookupResult, je::kMaxLookupResults> results;
+    int status = 0;
+    bool running = true;
+    while (running) {
+        running = waitpid(child, &status, WNOHANG) == 0;
+        const std::string result = read_all(Path("out.txt"));
+        const std::size_t done = std::count(result.begin(), result.end(), '\n');
+        ASSERT_EQ(dictionaries.tdic_reload_user_dics(), 0);
+        for (std::size_t i = 0; i < done; ++i)
+            ASSERT_EQ(lookup.multidic_search(je::DictionaryLookup::kUser, keys[i].c_str(),
+                                             results.data(), 1),
+                      1)
+                << i;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const auto& key : keys)
+        EXPECT_EQ(
+            lookup.multidic_search(je::DictionaryLookup::kUser, key.c_str(), results.data(), 1), 1);
 }
 
 }  // namespace
