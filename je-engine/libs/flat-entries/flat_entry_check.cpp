@@ -59,7 +59,6 @@ struct Fields {
 bool SplitFields(std::string_view text, FlatRecord& record, MessageList& messages, Fields& out) {
     std::size_t at = 0;
     // Headword.
-    bool marker = false;
     for (;; ++at) {
         if (at == text.size()) {
             messages.Add(9);
@@ -68,7 +67,6 @@ bool SplitFields(std::string_view text, FlatRecord& record, MessageList& message
         const char c = text[at];
         if (c == ';') break;
         if (at < 2 && (c == '*' || c == '-')) {
-            marker = true;
             if (c == '*') record.replace = true;
             continue;
         }
@@ -84,10 +82,8 @@ bool SplitFields(std::string_view text, FlatRecord& record, MessageList& message
         return false;
     }
     if (out.headword.size() > kHeadwordLimit) messages.Add(7);
-    if (out.headword.size() % 2 != 0 && !marker)
-        messages.Add(8);
-    else if (out.headword.size() % 2 != 0)
-        messages.Add(8);
+    // The markers are not part of the word: what is left is two-byte characters.
+    if (out.headword.size() % 2 != 0) messages.Add(8);
 
     // Part of speech; a line may end after one of one or two characters.
     at = SkipSpace(text, at);
