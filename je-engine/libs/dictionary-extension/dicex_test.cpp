@@ -245,6 +245,16 @@ TEST_F(Dicex_, SingleOperationDuringABatch) {
     EXPECT_EQ(je::UserDictionary::Open(Path("other.jud")).Words().size(), 1u);
 }
 
+TEST_F(Dicex_, BatchWithoutALogGoesOn) {
+    Write("in.txt", Euc("ab;名詞;;x;") + "\n" + Euc("猫;名詞;;cat((英品詞 noun));") + "\n");
+    ASSERT_EQ(Dicex().batchInit(&block_, 0, 1, Path("in.txt").c_str(), Path("out.txt").c_str(),
+                                nullptr, "user"),
+              0);
+    EXPECT_EQ(Dicex().batchStep(-1), -1);
+    EXPECT_EQ(Dicex().batchClose(), 0);
+    EXPECT_EQ(read_all(Path("out.txt")), "DR:" + Euc("猫;名詞;;cat((英品詞 noun));") + "\n");
+}
+
 TEST_F(Dicex_, BatchOutputsNamingItsFilesAreRefused) {
     Write("in.txt", Euc("猫;名詞;;cat;") + "\n");
     const std::string before = read_all(Path("in.txt"));

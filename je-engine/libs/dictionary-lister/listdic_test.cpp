@@ -135,6 +135,15 @@ TEST_F(Lister, ListsEntriesAsFlatText) {
     EXPECT_EQ(LastError(), 404);
 }
 
+TEST_F(Lister, AnEmptyOutputNameListsToStandardOutput) {
+    ASSERT_EQ(Add("猫;名詞;;cat((英品詞 noun));"), 0);
+    ::testing::internal::CaptureStdout();
+    const int result = DumpAll("");
+    const std::string listed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(listed, Euc("猫;名詞;;\n\tcat((英品詞 noun));\n"));
+}
+
 TEST_F(Lister, AnOutputNamingTheDictionaryIsRefused) {
     ASSERT_EQ(Add("猫;名詞;;cat((英品詞 noun));"), 0);
     const std::string before = read_all(Path("user.jud"));

@@ -77,6 +77,15 @@ TEST(FlatEntryCheck, SoundLinesFillTheRecord) {
     ASSERT_FALSE(place.record.properties.empty());
     EXPECT_EQ(place.record.properties[0], (std::pair<std::string, std::string>{"sem", "ts"}));
 
+    // The sound class shows beside a lone digit only; "u" counts as a consonant.
+    auto sounds = Check(
+        "傘;名詞;;umbrella((英品詞 noun)(活用語 1))/apple((英品詞 noun)(活用語 1))/ant((英品詞 "
+        "noun)(複数形 S));");
+    ASSERT_TRUE(sounds.sound);
+    EXPECT_EQ(sounds.record.groups[0][0].properties, "1C");
+    EXPECT_EQ(sounds.record.groups[0][1].properties, "1V");
+    EXPECT_EQ(sounds.record.groups[0][2].properties, "S");
+
     auto quiet = Check("静かである;形容動詞;;quiet((英品詞 adjective));");
     ASSERT_TRUE(quiet.sound);
     EXPECT_EQ(quiet.record.headword, U("静か"));
