@@ -159,6 +159,24 @@ TEST_F(Dicex_, SingleRegistrationsMergeReplaceAndDelete) {
     EXPECT_EQ(Dicex().lastError(), 400);
 }
 
+// Independent verbs of eleven conjugations: more source parts of speech
+// than the file has word-form classes; each stays independent.
+TEST_F(Dicex_, IndependentEntriesBeyondTheFlagClasses) {
+    int n = 0;
+    for (const char* verb : {"書く", "泳ぐ", "話す", "待つ", "死ぬ", "遊ぶ", "読む", "取る", "買う",
+                             "起きる", "食べる"}) {
+        const std::string kind = n++ < 9 ? "五段" : "一段";
+        ASSERT_EQ(
+            Add(std::string(verb) + ";動詞;(種類 " + kind + ")(登録 独立);go((英品詞 verb));"), 0)
+            << verb << " " << Dicex().lastError();
+    }
+    ASSERT_EQ(Add("食べる;動詞;(種類 一段);eat((英品詞 verb));"), 0);
+    // The merged entry is one of its own; the independent one keeps its kind.
+    EXPECT_EQ(Lines("食べ").size(), 2u);
+    ASSERT_EQ(Add("食べる;動詞;(種類 一段)(登録 独立);consume((英品詞 verb));"), 0);
+    EXPECT_EQ(Lines("食べ").size(), 2u);
+}
+
 TEST_F(Dicex_, OpeningChecksItsSettings) {
     jemt_param_block none{};
     EXPECT_EQ(Dicex().initialize(&none, "user"), 1);

@@ -1,6 +1,8 @@
 #include "je-engine/libs/dictionary-extension/entry_registration.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "je-engine/base/engine_error.h"
 #include "je-engine/libs/flat-entries/attribute_tables.h"
@@ -29,9 +31,26 @@ bool SameTranslation(const flat::FlatTranslation& a, const flat::FlatTranslation
 
 // Stores the record: a new word, or in place of the stored one. 0 or the
 // given error code.
+// Whether a word of this source part of speech can carry word-form flags:
+// the file holds at most nine parts of speech with flags, each a class of
+// its own.
+bool FlagsFit(const UserDictionary& dictionary, const TranslationDictionaryWord& word) {
+    constexpr std::size_t kFlagClasses = 9;
+    std::set<std::string> flagged;
+    const auto& codes = dictionary.Codes();
+    for (std::size_t n = 0; n < codes.sourceClasses.size() && n < codes.sourceNames.size(); ++n)
+        if (codes.sourceClasses[n] != 0) flagged.insert(codes.sourceNames[n]);
+    for (const auto& stored : dictionary.Words())
+        if (!stored.formFlags.empty()) flagged.insert(stored.sourcePos);
+    return flagged.contains(word.sourcePos) || flagged.size() < kFlagClasses;
+}
+
 int Store(UserDictionary& dictionary, const flat::FlatRecord& record, int failure) {
     TranslationDictionaryWord word;
     if (flat::flat_to_entry(record, dictionary.Codes(), word) != 0) return Fail(kErrorData);
+    // Beyond the classes the file holds the flag goes; its level still
+    // tells the entry independent.
+    if (!word.formFlags.empty() && !FlagsFit(dictionary, word)) word.formFlags.clear();
     auto& words = dictionary.Change();
     if (record.update && record.storedIndex < words.size())
         words[record.storedIndex] = std::move(word);

@@ -54,6 +54,12 @@ void ReadItems(std::string_view text, std::vector<std::pair<std::string, std::st
 
 }  // namespace
 
+bool is_independent(const TranslationDictionaryWord& word) {
+    const bool flagged = std::find(word.formFlags.begin(), word.formFlags.end(),
+                                   kIndependentFlag) != word.formFlags.end();
+    return flagged || (word.formFlags.empty() && word.level == kIndependentLevel);
+}
+
 std::string extra_properties(const TranslationDictionaryWord& word) {
     const std::string_view coded = word.codedWord;
     if (coded.empty() || coded[0] != kExtraMark) return {};
@@ -68,7 +74,7 @@ int flat_to_entry(const FlatRecord& record, const CodeTableContents& codes,
     word.sourcePos = record.morphPos;
     if (record.kind == 0) {
         word.formFlags.emplace_back(kIndependentFlag);
-        word.level = 15;
+        word.level = kIndependentLevel;
     } else if (record.kind != 1) {
         return kResultBadKind;
     }
@@ -150,10 +156,7 @@ void entry_to_flat(const TranslationDictionaryWord& word, const CodeTableContent
                    FlatRecord& record) {
     record = FlatRecord{};
     record.found = true;
-    record.kind = std::find(word.formFlags.begin(), word.formFlags.end(), kIndependentFlag) !=
-                          word.formFlags.end()
-                      ? 0
-                      : 1;
+    record.kind = is_independent(word) ? 0 : 1;
     record.stem = word.key;
     record.morphPos = word.sourcePos;
     record.posCode = word.label;

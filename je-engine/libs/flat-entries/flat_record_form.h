@@ -22,6 +22,11 @@ constexpr int kResultPropertyRefused = 310;
 constexpr int kErrorTooManyTranslations = 415;
 
 constexpr std::string_view kIndependentFlag = "I";
+constexpr std::uint8_t kIndependentLevel = 15;
+
+// An independent entry carries the flag "I"; one stored where the code
+// table had no room for the flag's class is known by its usage level.
+bool is_independent(const TranslationDictionaryWord& word);
 
 // 0 or one of the results above (305 also stores error 415).
 int flat_to_entry(const FlatRecord& record, const CodeTableContents& codes,
