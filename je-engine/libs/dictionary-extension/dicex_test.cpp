@@ -15,6 +15,7 @@
 
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/dictionary/scramble.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/translation_dictionaries.h"
@@ -30,6 +31,25 @@ std::string Euc(std::string_view utf8) {
 }
 std::string Sjis(std::string_view utf8) {
     return WideToMultiByte(932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
+}
+
+// Changes one header byte of a dictionary file as its plain form reads it.
+void PatchHeader(const std::string& path, std::size_t at, std::uint8_t value,
+                 std::uint8_t mask = 0xFF) {
+    std::string bytes = je::testing::read_all(path);
+    auto* header = reinterpret_cast<std::uint8_t*>(bytes.data());
+    const bool plain = bytes.starts_with("DUZAV");
+    const je::ScrambleKey scramble = je::ScrambleKey::Default();
+    if (!plain) {
+        je::scramble_key_add(scramble, header, 128);
+        je::scramble_table_add(scramble, header + 128, 128);
+    }
+    header[at] = static_cast<std::uint8_t>((header[at] & ~mask) | (value & mask));
+    if (!plain) {
+        je::scramble_key_sub(scramble, header, 128);
+        je::scramble_table_sub(scramble, header + 128, 128);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 struct Library {
@@ -175,6 +195,14 @@ TEST_F(Dicex_, IndependentEntriesBeyondTheFlagClasses) {
     EXPECT_EQ(Lines("食べ").size(), 2u);
     ASSERT_EQ(Add("食べる;動詞;(種類 一段)(登録 独立);consume((英品詞 verb));"), 0);
     EXPECT_EQ(Lines("食べ").size(), 2u);
+}
+
+TEST_F(Dicex_, AReadOnlyImageIsNotWritten) {
+    PatchHeader(Path("user.jud"), 136, 0x80, 0x80);
+    const std::string before = read_all(Path("user.jud"));
+    EXPECT_EQ(Add("猫;名詞;;cat;"), 1);
+    EXPECT_EQ(Dicex().lastError(), 212);
+    EXPECT_EQ(read_all(Path("user.jud")), before);
 }
 
 TEST_F(Dicex_, OpeningChecksItsSettings) {

@@ -9,6 +9,7 @@
 #include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/libs/flat-entries/dictionary_header.h"
 #include "platform/win32/paths.h"
 
 namespace je::dicex {
@@ -60,8 +61,11 @@ int DictionarySet::Open(const jemt_param_block* block, const char* name) {
             return Fail(kErrorLocked);
         }
         try {
-            dictionary_ =
-                std::make_unique<UserDictionary>(UserDictionary::Open(win32::SystemPath(user)));
+            // A read-only image or a file of non-words is not written to.
+            if (flat::user_dictionary_header_check(win32::SystemPath(user)) ==
+                flat::HeaderCheck::kSound)
+                dictionary_ =
+                    std::make_unique<UserDictionary>(UserDictionary::Open(win32::SystemPath(user)));
         } catch (const std::exception&) {
             // Released before the set goes.
         }

@@ -20,6 +20,7 @@
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/libs/dictionary-lister/entry_text.h"
+#include "je-engine/libs/flat-entries/dictionary_header.h"
 #include "je-engine/libs/flat-entries/flat_record_form.h"
 #include "platform/win32/paths.h"
 
@@ -30,6 +31,9 @@ namespace {
 constexpr int kLibraryId = 4;
 constexpr int kErrorNoDirectory = 201;
 constexpr int kErrorDictionary = 212;
+constexpr int kErrorHeaderShort = 213;
+constexpr int kErrorHeaderPurpose = 802;
+constexpr int kErrorHeaderEnd = 803;
 constexpr int kErrorBadKey = 404;
 constexpr int kErrorBadName = 700;
 constexpr int kErrorOutput = 800;
@@ -88,6 +92,19 @@ int DumpEntries(const std::string& path, bool exact, const char* key, const char
     if (exact && filter.find('*') != std::string::npos) return Fail(kErrorBadKey, -1);
     std::string walk;
     if (!listdic::normalize_walk_key(filter, walk)) return Fail(kErrorBadKey, -1);
+    switch (flat::user_dictionary_header_check(win32::SystemPath(path))) {
+        case flat::HeaderCheck::kSound:
+        case flat::HeaderCheck::kNotWritable:
+            break;  // listing only reads it
+        case flat::HeaderCheck::kUnreadable:
+            return Fail(kErrorDictionary);
+        case flat::HeaderCheck::kShort:
+            return Fail(kErrorHeaderShort);
+        case flat::HeaderCheck::kNotPurpose:
+            return Fail(kErrorHeaderPurpose);
+        case flat::HeaderCheck::kNotEnded:
+            return Fail(kErrorHeaderEnd);
+    }
     // Read-only: the whole file through the checked reader, before any
     // output exists.
     std::unique_ptr<UserDictionary> dictionary;

@@ -11,6 +11,7 @@
 
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/dictionary/scramble.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/libs/dictionary-extension/dicex.h"
 #include "je-engine/libs/dictionary-lister/entry_text.h"
@@ -32,6 +33,25 @@ F* Bind(const char* library, const char* name) {
     void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(handle, nullptr) << dlerror();
     return reinterpret_cast<F*>(dlsym(handle, name));
+}
+
+// Changes one header byte of a dictionary file as its plain form reads it.
+void PatchHeader(const std::string& path, std::size_t at, std::uint8_t value,
+                 std::uint8_t mask = 0xFF) {
+    std::string bytes = je::testing::read_all(path);
+    auto* header = reinterpret_cast<std::uint8_t*>(bytes.data());
+    const bool plain = bytes.starts_with("DUZAV");
+    const je::ScrambleKey scramble = je::ScrambleKey::Default();
+    if (!plain) {
+        je::scramble_key_add(scramble, header, 128);
+        je::scramble_table_add(scramble, header + 128, 128);
+    }
+    header[at] = static_cast<std::uint8_t>((header[at] & ~mask) | (value & mask));
+    if (!plain) {
+        je::scramble_key_sub(scramble, header, 128);
+        je::scramble_table_sub(scramble, header + 128, 128);
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class Lister : public ::testing::Test {
@@ -142,6 +162,20 @@ TEST_F(Lister, AnEmptyOutputNameListsToStandardOutput) {
     const std::string listed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(listed, Euc("猫;名詞;;\n\tcat((英品詞 noun));\n"));
+}
+
+TEST_F(Lister, TheHeaderIsCheckedBeforeTheDictionaryIsRead) {
+    const std::string user = Path("user.jud");
+    PatchHeader(user, 255, 0);
+    EXPECT_EQ(DumpAll(Path("out.txt")), 1);
+    EXPECT_EQ(LastError(), 803);
+    PatchHeader(user, 255, 0xFF);
+    PatchHeader(user, 136, 0, 0x0F);
+    EXPECT_EQ(DumpAll(Path("out.txt")), 1);
+    EXPECT_EQ(LastError(), 802);
+    std::filesystem::resize_file(user, 100);
+    EXPECT_EQ(DumpAll(Path("out.txt")), 1);
+    EXPECT_EQ(LastError(), 213);
 }
 
 TEST_F(Lister, AnOutputNamingTheDictionaryIsRefused) {
