@@ -113,6 +113,10 @@ TEST(FlatEntryCheck, FaultsGiveTheirMessages) {
         {"猫;名詞;;cat;kaku[を]", 45, 400},
         {"猫;名詞;(登録 マージ);cat;kaku{[が]=subj}", 2022, 400},
         {"猫;品詞;;cat;", 21, 400},
+        // A sixth case item is refused rather than dropped.
+        {"読む;動詞;(種類 五段);read((英品詞 "
+         "verb));kaku{[が]=subj/[を]=obj/[に]=to/[で]=at/[と]=with/[から]=from}",
+         2020, 400},
     };
     for (const auto& c : cases) {
         auto checked = Check(c.text);
@@ -135,6 +139,11 @@ TEST(FlatEntryCheck, HeadwordLengthAndMessageLimit) {
     EXPECT_TRUE(flat_entry_check(head39 + ";" + U("名詞") + ";;cat;", record, messages));
     EXPECT_FALSE(flat_entry_check(head40 + ";" + U("名詞") + ";;cat;", record, messages));
     EXPECT_EQ(Numbers(messages).front(), 7);
+    // A 121st translation is refused: the record holds 120.
+    std::string many = U("猫;名詞;;");
+    for (int i = 0; i < 121; ++i) many += "w" + std::to_string(i) + "/";
+    EXPECT_FALSE(flat_entry_check(many + ";", record, messages));
+    EXPECT_EQ(Numbers(messages).back(), 2001);
     // Twenty refused attributes leave nineteen messages.
     std::string line = U("猫;名詞;");
     for (int i = 0; i < 20; ++i) line += "(x" + std::to_string(i) + " y)";
