@@ -68,6 +68,10 @@ JE_COOCCURRENCE_LIBRARY = JE_LOOKUP + ["je-engine/api/", "je-engine/libs/cooccur
 JE_ENVIRONMENT = JE_API + ["je-engine/libs/environment/"]
 JE_INTERFACE = JE_TEMPLATE_LISTER + JE_ENVIRONMENT + ["je-engine/libs/interface/"]
 JE_ENVIRONMENT_FRONT = JE_INTERFACE + ["je-engine/libs/environment-front/"]
+JE_FLAT_ENTRIES = JE_API + ["je-engine/libs/flat-entries/"]
+JE_DICTIONARY_EXTENSION = JE_FLAT_ENTRIES + ["je-engine/libs/dictionary-extension/"]
+JE_DICTIONARY_LISTER = JE_DICTIONARY_EXTENSION + ["je-engine/libs/dictionary-lister/"]
+JE_POS_CHOICES = JE_API + ["je-engine/libs/pos-choices/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -106,6 +110,10 @@ LAYERS = {
     "je-engine/libs/environment-front/": (JE_ENVIRONMENT_FRONT, False),
     "je-engine/libs/template-lister/": (JE_TEMPLATE_LISTER, False),
     "je-engine/libs/cooccurrence/": (JE_COOCCURRENCE_LIBRARY, False),
+    "je-engine/libs/flat-entries/": (JE_FLAT_ENTRIES, False),
+    "je-engine/libs/dictionary-extension/": (JE_DICTIONARY_EXTENSION, False),
+    "je-engine/libs/dictionary-lister/": (JE_DICTIONARY_LISTER, False),
+    "je-engine/libs/pos-choices/": (JE_POS_CHOICES, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),

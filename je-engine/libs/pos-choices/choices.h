@@ -1,0 +1,36 @@
+// The choices a user registering a word is offered: the parts of speech of
+// a source word and of its target word, and the inflection properties of
+// each, with the one the word's form suggests. Results are the texts of the
+// engine's choice lists: choices separated by 0x11 (target choices 0x12),
+// then 0x14 and the preferred one; property groups separated by 0x14, each
+// a label, its choices each after 0x12, then 0x13 and the preferred one.
+// Texts EUC-JP.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace je::choices {
+
+constexpr int kErrorWord = 400;
+
+// The verb rule for a Japanese word ending in "る": 1 godan, 2 ichidan, 0 none.
+int verb_kind(std::string_view word);
+
+// "V" when the target noun begins with a vowel sound, else "C".
+char article_choice(std::string_view word);
+
+enum Kind { kPlural = 0, kPossessive = 1, kThird = 2, kPast = 3, kIng = 4, kComparison = 5 };
+// The code the word's ending suggests for a kind (target side: "IES", "Z";
+// source side short forms: "es", "s").
+std::string ending_code(Kind kind, std::string_view word, bool sourceSide);
+
+// The results; 0 or kErrorWord.
+int source_pos(int pair, std::string_view word, std::string& result);
+int target_pos(int pair, std::string_view sourcePos, std::string_view word, std::string& result);
+int source_properties(int pair, std::string_view word, int wordNumber, std::string_view pos,
+                      std::string& result);
+int target_properties(int pair, std::string_view sourceWord, std::string_view word, int wordNumber,
+                      std::string_view pos, std::string& result);
+
+}  // namespace je::choices
