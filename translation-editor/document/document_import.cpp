@@ -74,10 +74,15 @@ bool TranslatorAssistantDoc::ImportTextDocument(const std::string& path, unsigne
     }
     ResetEngineDependentState();
     if (!isPDF) {
-        const std::string bytes = ReadWholeFile(path);
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        if (codePage == 0) codePage = DetectTextCodePage(data, bytes.size(), std::string());
-        text = DecodeTextToWide(data, bytes.size(), codePage);
+        std::string bytes = ReadWholeFile(path);
+        if (codePage == 0)
+            codePage = DetectTextCodePage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                          bytes.size(), std::string());
+        // The byte decoder stops at a zero byte; in a byte code page that byte is only ever
+        // U+0000, which the document drops anyway, so it goes before decoding.
+        if (!IsUTF16CodePage(codePage)) std::erase(bytes, '\0');
+        text = DecodeTextToWide(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                codePage);
     }
     text = NormalizeImportedText(text);
     try {

@@ -35,9 +35,13 @@ std::string GetFileBaseName(const std::string& path) {
 void RegistryKeyWatcherHelper::SetWatching(bool on) {
     if (on == watching_) return;
     try {
-        if (on)
+        if (on) {
+            // The shared key may not exist before the first setting is stored.
+            RegKey key;
+            RegCreateKeyExA(HKEY_CURRENT_USER, subKey_, 0, nullptr, 0, KEY_READ, nullptr, key.put(),
+                            nullptr);
             watcher_ = RegistryKeyWatcher(this, HKEY_CURRENT_USER, subKey_, true, kWatchFilter);
-        else
+        } else
             watcher_ = RegistryKeyWatcher();
         watching_ = on;
     } catch (...) {
