@@ -57,6 +57,7 @@ bool TranslatorAssistantDoc::OnOpenDocument(const std::string& path) {
                         StgOpenStorage(widePath.c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
                                        nullptr, 0, root.put());
                     if (FAILED(hr)) throw HResultError(hr);
+                    ClearToOneEmptySentence();
                     LoadFromStorage(root.get());
                     SetPathName(path);
                     setUp = kWorkspace;

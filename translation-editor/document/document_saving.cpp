@@ -4,13 +4,16 @@
 #include <filesystem>
 
 #include "framework/ansi_text.h"
+#include "framework/engine_info_stream.h"
 #include "framework/file_helpers.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/memstream.h"
 #include "platform/com/storage.h"
 #include "platform/win32/system_error.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/exchange/exchange_errors.h"
 #include "translation-editor/exchange/tmx_export.h"
+#include "translation-editor/exchange/workspace_streams.h"
 
 namespace {
 
@@ -164,9 +167,105 @@ void TranslatorAssistantDoc::ReportSaveLoadException(const std::string& path,
     ui_.ShowMessage(message);
 }
 
-void TranslatorAssistantDoc::SaveToStorage(IStorage*) {
-    // The workspace streams come with the exchange library's codec.
-    throw HResultError(E_NOTIMPL);
+namespace {
+
+// The document as the workspace codec sees it.
+class DocumentWorkspace : public WorkspaceDocument {
+  public:
+    explicit DocumentWorkspace(TranslatorAssistantDoc& document) : document_(document) {}
+
+    SentenceDatabase& GetSentenceDatabase() override { return document_.Sentences(); }
+    NameToIDTable& GetDictionaryNames() override { return document_.DictionaryNames(); }
+
+    // A document without an engine has no record to write; both records are optional.
+    void WriteEngineInfo3(IStream* stream) override {
+        if (!HasEngine()) return;
+        std::string pair;
+        document_.GetCurrentLanguagePair(pair);
+        const ComPtr<ITranslationPreferences2> preferences = document_.GetPreferences();
+        WriteEngineInfoStream(stream, pair, preferences.get());
+    }
+    void WriteEngineInfo(IStream* stream) override {
+        if (!HasEngine()) return;
+        WriteTranslationEngineInfo(stream, document_.GetSuite());
+    }
+    bool ReadEngineInfo3(IStream* stream) override {
+        bool preferencesFollowed = false;
+        document_.ReadEngineInfo(stream, preferencesFollowed);
+        if (!preferencesFollowed) {
+            if (const ComPtr<ITranslationPreferences2> preferences = document_.GetPreferences())
+                document_.ValidatePreferences(preferences.get());
+        }
+        document_.SetSaveEnginePrefsInFile(preferencesFollowed);
+        return true;
+    }
+    void ReadEngineInfo(const OlderEngineRecord& record, IStream* preferences) override {
+        document_.AdoptSuiteObjects(
+            TranslationEngineObjectSuite(LocateTranslationEngine(record.languagePair)));
+        if (record.expectedEngineName.empty() ||
+            document_.GetCurrentEngineSpec().GetVersionIndependentFullName() !=
+                record.expectedEngineName)
+            return;
+        const ComPtr<ITranslationPreferences2> current = document_.GetPreferences();
+        const ComPtr<IPersistStream> persist =
+            current ? current.As<IPersistStream>() : ComPtr<IPersistStream>();
+        if (!persist) throw HResultError(E_NOINTERFACE);
+        check_hr(persist->Load(preferences));
+    }
+
+    WorkspaceLayout GetLayout() override {
+        WorkspaceLayout layout;
+        layout.sourceFont = document_.GetSourceFont();
+        layout.translationFont = document_.GetTranslationFont();
+        layout.viewKinds = document_.GetViewKinds();
+        return layout;
+    }
+    // The stored fonts and view kinds are the document's again.
+    void RestoreLayout(const WorkspaceLayout& layout) override {
+        document_.SetFonts(layout.sourceFont, layout.translationFont);
+        restoredViews_ = !layout.viewKinds.empty();
+        if (restoredViews_) document_.UserInterface().RestoreViewKinds(layout.viewKinds);
+    }
+    bool RestoredViews() const { return restoredViews_; }
+
+    std::string GetTranslationStyleName() override {
+        std::string pair, style;
+        document_.GetCurrentLanguagePair(pair);
+        document_.GetCurrentOptionName(pair, style);
+        return style;
+    }
+    void SetTranslationStyleName(const std::string& name) override {
+        document_.SetWorkspaceStyleName(name);
+    }
+    void AddErrorLine(std::u16string_view english, std::u16string_view japanese) override {
+        document_.UserInterface().AddErrorLine(std::u16string(english), std::u16string(japanese));
+    }
+
+  private:
+    bool HasEngine() {
+        try {
+            return !document_.GetCurrentEngineSpec().IsEmpty();
+        } catch (const std::exception&) {
+            return false;  // no engine is installed for the document's pair
+        }
+    }
+
+    TranslatorAssistantDoc& document_;
+    bool restoredViews_ = false;
+};
+
+}  // namespace
+
+void TranslatorAssistantDoc::SaveToStorage(IStorage* root) {
+    DocumentWorkspace workspace(*this);
+    WorkspaceStreams(workspace).SaveToStorage(root);
 }
 
-void TranslatorAssistantDoc::LoadFromStorage(IStorage*) { throw HResultError(E_NOTIMPL); }
+void TranslatorAssistantDoc::LoadFromStorage(IStorage* root) {
+    DocumentWorkspace workspace(*this);
+    workspaceStyleName_.clear();
+    WorkspaceStreams(workspace).LoadFromStorage(root);
+    // A file that named no windows shows the user's default view.
+    if (!workspace.RestoredViews()) ApplyDefaultView();
+    RefreshViewsAndState();
+}

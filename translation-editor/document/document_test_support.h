@@ -96,6 +96,7 @@ class ScriptedUserInterface : public DocumentUserInterface {
         for (std::string& view : views) view = kind;
         log.push_back("views " + kind);
     }
+    void RestoreViewKinds(const std::vector<std::string>& kinds) override { views = kinds; }
     void RefreshViews() override {}
 
     int language = 0;

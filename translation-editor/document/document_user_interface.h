@@ -73,6 +73,8 @@ class DocumentUserInterface : public FailureAlerts {
     // The kind names of the document's views, in view order; switching every view to a kind.
     virtual std::vector<std::string> ViewKinds() = 0;
     virtual void SwitchViews(const std::string& kind) = 0;
+    // One kind per window in view order: extra windows close, extra kinds open new windows.
+    virtual void RestoreViewKinds(const std::vector<std::string>& kinds) = 0;
     virtual void RefreshViews() = 0;
     // Tells the framework's recently used files.
     virtual void AddToRecentFiles(const std::string&) {}

@@ -19,7 +19,7 @@
 #include "framework/ui/ta_engine_suite_owner.h"
 #include "platform/com/objidl.h"
 #include "translation-editor/document/document_user_interface.h"
-#include "translation-editor/document/name_to_id_table.h"
+#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/sentences/sentence_database.h"
 
 class BackgroundScanner;
