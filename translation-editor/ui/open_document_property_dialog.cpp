@@ -22,6 +22,7 @@ Button* PlaceButton(QWidget* placeholder) {
     auto* layout = new QHBoxLayout(placeholder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(button);
+    layout->addStretch();
     return button;
 }
 

@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
@@ -188,6 +190,61 @@ TEST_F(PropertiesWindows, OpenPropertiesDialogHidesRowsAndReturnsTheChoice) {
     });
     EXPECT_EQ(pdfDialog.DoModal(), IDCANCEL);
     EXPECT_EQ(pdf.fileTypeIndex, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the windows for a person to look at: run with --gtest_also_run_disabled_tests
+// under a display, with ZT_SCREENSHOT_DIR naming the folder.
+TEST_F(PropertiesWindows, DISABLED_Screenshots) {
+    const char* folder = std::getenv("ZT_SCREENSHOT_DIR");
+    ASSERT_NE(folder, nullptr);
+    const auto save = [folder](QWidget* window, const char* name) {
+        window->show();
+        window->raise();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(window->grab().save(QString::fromUtf8(folder) + "/" + name + ".png"));
+    };
+    SentenceFlagCounts two;
+    two.total = 2;
+    two.locked = 1;
+    two.bookMarked = 2;
+    two.machineTranslated = 2;
+    SentencePropertiesWindow& sentences = GetSentencePropertiesWindow();
+    ShowSentencePropertiesWindow();
+    sentences.UpdateSentenceProperties(two);
+    save(sentences.Window(), "sentence-properties");
+
+    WordPropertiesRecord record;
+    record.word = u"dog";
+    record.translation = u"犬";
+    record.partOfSpeech = "Noun";
+    record.dictionaryName = u"English-Japanese general dictionary";
+    record.firstMark = 1;
+    ShowWordPropertiesWindow();
+    GetWordPropertiesWindow().UpdateWordProperties(record);
+    save(GetWordPropertiesWindow().Window(), "word-properties");
+
+    AnyProgressDialog progress(QStringLiteral("Sentence End Finder"), QStringLiteral("Scan..."),
+                               QStringLiteral("%ld / %ld characters"), false, nullptr);
+    ASSERT_TRUE(progress.CreateWindow());
+    progress.SetRange(30000);
+    progress.Update(12000);
+    save(progress.Window(), "progress");
+
+    OpenDocumentProperties properties;
+    properties.path = "/home/user/Documents/reports/quarterly-report.txt";
+    properties.languagePair = "English to Japanese";
+    properties.installedCodePages = {932, 1252, 65001};
+    OpenDocumentPropertyDialog dialog(properties, nullptr);
+    ui::test::AnswerNextModal([&save](QWidget* modal) {
+        save(modal, "document-property");
+        for (auto* button : modal->findChildren<QPushButton*>())
+            if (ui::ControlId(button) == IDCANCEL) button->click();
+    });
+    dialog.DoModal();
 }
 
 }  // namespace
