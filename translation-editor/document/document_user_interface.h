@@ -67,7 +67,7 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void AddErrorLine(const std::u16string& english, const std::u16string& japanese) = 0;
     // Posts the idle kick (874) to the main window; called from watcher threads.
     virtual void KickIdle() = 0;
-    // What the background workers of the document report to.
+    // What the background workers of the document report to; null only where no worker runs.
     virtual std::shared_ptr<BackgroundWorkHost> WorkHost() = 0;
 
     // The kind names of the document's views, in view order; switching every view to a kind.
