@@ -115,6 +115,28 @@ TEST_F(TranslatorAssistantDoc, MarkupKindReadsHTMLFirst) {
     EXPECT_EQ(Doc().GetMarkupKind(), 0);
 }
 
+TEST_F(TranslatorAssistantDoc, PanelsAreOfferedByTheEditorOnly) {
+    struct WithEditor : TestDocument {
+        using TestDocument::TestDocument;
+        ComPtr<IUnknown> GetPreferencesEditor() override {
+            ++asked;
+            return editor;
+        }
+        ComPtr<IUnknown> editor;
+        int asked = 0;
+    };
+    document_.reset();
+    WithEditor none(ui_, &idle_);
+    EXPECT_FALSE(none.IsPreferencesPanelSupported("InputPanel"));
+    // An editor without the panel interface offers all seven; the answers are kept.
+    WithEditor plain(ui_, &idle_);
+    plain.editor = make_com<NoDispatchObject<IDispatch>>();
+    for (const char* panel : {"DictionariesPanel", "InputPanel", "LearningPanel", "OutputPanel",
+                              "SpeedPanel", "FuzzyPanel", "MarkupPanel"})
+        EXPECT_TRUE(plain.IsPreferencesPanelSupported(panel)) << panel;
+    EXPECT_EQ(plain.asked, 1);
+}
+
 TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
     Doc().EngineChanged();
     EXPECT_EQ(Doc().OpeningMarker(), u"\u30FB\u3010");
