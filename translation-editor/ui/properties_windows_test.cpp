@@ -10,7 +10,6 @@
 
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
-#include "platform/ui/font_cache_leaks.h"
 #include "translation-editor/ui/any_progress_dialog.h"
 #include "translation-editor/ui/open_document_property_dialog.h"
 #include "translation-editor/ui/sentence_properties_window.h"
