@@ -114,6 +114,8 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Opening (the open path's pieces).
     bool AskOpenDocumentProperties(const std::string& path, unsigned& codePage);
     bool TranslationStyleExists(const std::string& style);
+    // Builds the document from an older-version workspace (".ZTP", ".ZTW"); failures are thrown.
+    void ImportLegacyWorkspace(const std::string& path);
 
     // Import.
     bool ImportTextDocument(const std::string& path, unsigned codePage, bool isPDF);
