@@ -45,6 +45,9 @@ class SampleInterface : public DocumentUserInterface {
     std::optional<std::string> AskSavePath(const std::string&, bool) override { return {}; }
     void PostSaveAs() override {}
     bool AskOpenProperties(OpenDocumentProperties&) override { return true; }
+    std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string&) override {
+        return nullptr;
+    }
     std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string&,
                                                          const std::u16string&,
                                                          const std::u16string&, bool) override {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "translation-editor/document/background_work_host.h"
+#include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/sentences/document_failure_messages.h"
 
 // The small progress window of a pass on the user-interface thread (caption, label, bar and a
@@ -52,6 +53,8 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void PostSaveAs() = 0;
     // False for Cancel; the dialog may change the pair, style and the two indexes.
     virtual bool AskOpenProperties(OpenDocumentProperties& properties) = 0;
+    // What the TMX import of the file asks of the installed engines and of the user.
+    virtual std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string& path) = 0;
 
     // Null when the window cannot be made.
     virtual std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string& caption,
