@@ -155,6 +155,20 @@ TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
     EXPECT_FALSE(Doc().HasSentenceEndScanner());
 }
 
+TEST_F(TranslatorAssistantDoc, RescanReadsOnUntilALockedSentence) {
+    // Ends only after ". "; the end of the text is no end of its own.
+    UseFinder(PeriodEnds(false));
+    FillDatabase(Doc().Sentences(), {{u"One. Tw", u""}, {u"o. Three", u""}, {u"Locked.", u""}});
+    Doc().Sentences().GetSentence(2).SetLocked(true);
+    ASSERT_TRUE(Doc().RescanSentenceEnds(0, 1, false));
+    EXPECT_EQ(SourceTexts(Doc().Sentences()),
+              (std::vector<std::u16string>{u"One. ", u"Two. ", u"Three", u"Locked."}));
+    // "Three" before the locked sentence ends the pass as complete text, without looping.
+    EXPECT_LT(Doc().finder->reads.size(), 10u);
+    EXPECT_FALSE(Doc().Sentences().GetSentence(2).Has(SentenceInfo::NeedsScanning));
+    EXPECT_FALSE(Doc().HasSentenceEndScanner());
+}
+
 TEST_F(TranslatorAssistantDoc, RescanOfManualEndsOnlyChangesNothing) {
     UseFinder(PeriodEnds());
     FillDatabase(Doc().Sentences(), {{u"One. Two.", u""}});
