@@ -68,6 +68,7 @@ class PlainWorkspaceDocument : public WorkspaceDocument {
   public:
     SentenceDatabase& GetSentenceDatabase() override { return database; }
     NameToIDTable& GetDictionaryNames() override { return names; }
+    bool HasEngineRecords() override { return true; }
     void WriteEngineInfo3(IStream* stream) override { WriteStreamExact(stream, "record", 6); }
     void WriteEngineInfo(IStream* stream) override { WriteStreamExact(stream, "Z\0\0\0old", 7); }
     bool ReadEngineInfo3(IStream* stream) override {

@@ -180,15 +180,14 @@ class DocumentWorkspace : public WorkspaceDocument {
     NameToIDTable& GetDictionaryNames() override { return document_.DictionaryNames(); }
 
     // A document without an engine has no record to write; both records are optional.
+    bool HasEngineRecords() override { return HasEngine(); }
     void WriteEngineInfo3(IStream* stream) override {
-        if (!HasEngine()) return;
         std::string pair;
         document_.GetCurrentLanguagePair(pair);
         const ComPtr<ITranslationPreferences2> preferences = document_.GetPreferences();
         WriteEngineInfoStream(stream, pair, preferences.get());
     }
     void WriteEngineInfo(IStream* stream) override {
-        if (!HasEngine()) return;
         WriteTranslationEngineInfo(stream, document_.GetSuite());
     }
     bool ReadEngineInfo3(IStream* stream) override {

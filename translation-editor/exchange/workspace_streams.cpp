@@ -258,7 +258,10 @@ void WorkspaceStreams::SaveToStorage(IStorage* root) {
                                              &WorkspaceStreams::TransferLayoutInfo,
                                              &WorkspaceStreams::TransferDictionaryNames,
                                              &WorkspaceStreams::TransferTranslationStyleName};
+    const bool engineRecords = document_.HasEngineRecords();
     for (std::size_t i = 0; i < transfers.size(); ++i) {
+        const bool engineStream = i == 2 || i == 3;
+        if (engineStream && !engineRecords) continue;
         const ComPtr<IStream> stream = CreateStream(root, kWorkspaceStreamNames[i]);
         if (transfers[i])
             (this->*transfers[i])(true, stream.get());

@@ -72,6 +72,9 @@ class WorkspaceDocument {
     virtual SentenceDatabase& GetSentenceDatabase() = 0;
     virtual NameToIDTable& GetDictionaryNames() = 0;
 
+    // False for a document without an engine: neither engine stream is written
+    // (both are optional on reading).
+    virtual bool HasEngineRecords() = 0;
     // The engine records, written through the suite owner's record operations
     // (WriteEngineInfoStream, WriteTranslationEngineInfo). Failures throw.
     virtual void WriteEngineInfo3(IStream* stream) = 0;
@@ -105,7 +108,7 @@ class WorkspaceStreams {
   public:
     explicit WorkspaceStreams(WorkspaceDocument& document) : document_(document) {}
 
-    // Writes the twelve streams into the root storage and commits it
+    // Writes the twelve streams (ten without engine records) into the root storage and commits it
     // (STGC_ONLYIFCURRENT). The first failure ends the save, uncommitted, with
     // an HResultError.
     void SaveToStorage(IStorage* root);

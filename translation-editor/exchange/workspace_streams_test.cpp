@@ -32,6 +32,7 @@ class RecordingDocument : public WorkspaceDocument {
     SentenceDatabase& GetSentenceDatabase() override { return database; }
     NameToIDTable& GetDictionaryNames() override { return names; }
 
+    bool HasEngineRecords() override { return hasEngine; }
     void WriteEngineInfo3(IStream* stream) override {
         calls.push_back("write info3");
         WriteStreamExact(stream, "pair+prefs", 10);
@@ -70,6 +71,7 @@ class RecordingDocument : public WorkspaceDocument {
     std::optional<WorkspaceLayout> restored;
     std::string styleName;
     bool engineInfo3Reads = true;
+    bool hasEngine = true;
     std::vector<std::string> calls;
     std::vector<std::u16string> log;
 };
@@ -296,6 +298,20 @@ TEST_F(WorkspaceStreamsTest, WritesTwelveStreamsInTheirLayouts) {
     EXPECT_EQ(StreamBytes(u"TranslationStyleName"), Bytes().Z(u"Technical").data);
     EXPECT_EQ(StreamBytes(u"TranslationEngineInfo3"),
               std::vector<std::uint8_t>(std::begin("pair+prefs"), std::end("pair+prefs") - 1));
+    // Without an engine neither engine stream is written, and the workspace still loads.
+    RecordingDocument plain;
+    FillDocument(plain);
+    plain.hasEngine = false;
+    Save(plain);
+    std::erase_if(expected, [](const std::u16string& name) {
+        return name == u"TranslationEngineInfo3" || name == u"TranslationEngineInfo";
+    });
+    EXPECT_EQ(StreamNames(), expected);
+    EXPECT_TRUE(plain.calls.empty());
+    RecordingDocument loaded;
+    Load(loaded);
+    EXPECT_EQ(SourceTexts(loaded.database), SourceTexts(plain.database));
+    EXPECT_TRUE(loaded.log.empty());
 }
 
 // Another reader of compound files sees the twelve streams and nothing else.
