@@ -16,6 +16,7 @@ PACKAGES=(
   opensp
   qt6-base-dev libgl-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xvfb xauth
   libsystemd-dev dbus dbus-daemon dbus-x11
+  poppler-utils
 )
 
 missing=()
