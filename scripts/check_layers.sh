@@ -81,8 +81,9 @@ LAYERS = {
     # The editor's document model stands on the text kit, without the toolkit.
     "translation-editor/sentences/": (FRAMEWORK + ["platform/ui/led/", "translation-editor/sentences/"], False),
     "translation-editor/exchange/": (FRAMEWORK + ["platform/ui/led/", "translation-editor/sentences/", "translation-editor/exchange/"], False),
-    "translation-editor/document/": (FRAMEWORK + ["platform/ui/led/", "translation-editor/sentences/", "translation-editor/document/"], False),
-    "translation-editor/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/ui/"], True),
+    # The document is its engine suite's owner, which is the desktop framework's.
+    "translation-editor/document/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/exchange/", "translation-editor/document/"], True),
+    "translation-editor/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/exchange/", "translation-editor/document/", "translation-editor/ui/"], True),
     "ej-engine/base/": (EJ_BASE, False),
     "ej-engine/japanese-forms/": (EJ_JAPANESE_FORMS, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),

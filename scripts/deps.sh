@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   flex libfl-dev
   libxml2-dev libxml2-utils
+  libpoppler-cpp-dev translate-toolkit
   python3 python3-olefile python3-num2words libgsf-bin
   clang clang-format
   edict enamdict wordnet-base link-grammar-dictionaries-en

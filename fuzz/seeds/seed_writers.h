@@ -18,3 +18,4 @@ void WriteTmArchiveSeeds(const SeedFolder& seeds);
 void WriteTranslationStyleSeeds(const SeedFolder& seeds);
 void WriteTwdbSeeds(const SeedFolder& seeds);
 void WriteUdFileSeeds(const SeedFolder& seeds);
+void WriteWorkspaceStreamsSeeds(const SeedFolder& seeds);

@@ -28,6 +28,7 @@ constexpr TargetSeeds kTargets[] = {
     {"translation_style_fuzz", WriteTranslationStyleSeeds},
     {"twdb_fuzz", WriteTwdbSeeds},
     {"ud_file_fuzz", WriteUdFileSeeds},
+    {"workspace_streams_fuzz", WriteWorkspaceStreamsSeeds},
 };
 
 }  // namespace

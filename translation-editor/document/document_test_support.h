@@ -1,0 +1,220 @@
+// A document over the published test engines with a scripted window layer and an engine whose
+// sentence-end finder answers what the test makes of the text it reads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/document-model/alignment_arrays.h"
+#include "framework/ui/engine_suite_test_support.h"
+#include "platform/com/bstr.h"
+#include "platform/com/marshal.h"
+#include "platform/com/no_dispatch_object.h"
+#include "translation-editor/document/background_test_support.h"
+#include "translation-editor/document/translator_assistant_doc.h"
+
+namespace document_test {
+
+class ScriptedProgress : public ProgressWindow {
+  public:
+    explicit ScriptedProgress(std::vector<std::string>& log) : log_(log) {}
+    void SetRange(long maximum) override { range = maximum; }
+    void Update(long position) override {
+        log_.push_back("progress " + std::to_string(position) + " / " + std::to_string(range));
+        if (cancelAt >= 0 && position >= cancelAt) cancelled = true;
+    }
+    void Show() override { log_.push_back("progress shown"); }
+    bool Cancelled() const override { return cancelled; }
+
+    long range = 100;
+    long cancelAt = -1;
+    bool cancelled = false;
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+// Records what the document shows; answers from the test's settings.
+class ScriptedUserInterface : public DocumentUserInterface {
+  public:
+    int UILanguage() const override { return language; }
+    void ShowErrorText(const std::u16string& text) override { alerts.push_back(text); }
+    void ReportOutOfMemory() override { alerts.push_back(u"<out of memory>"); }
+    void ReportErrorCode(unsigned long) override { alerts.push_back(u"<code>"); }
+    void ReportHResult(HRESULT) override { alerts.push_back(u"<hresult>"); }
+    void ReportUnknownException() override { alerts.push_back(u"<unknown>"); }
+    void ShowAlert(Alert, const std::u16string& text, const std::u16string& arg1) override {
+        alerts.push_back(arg1.empty() ? text : text + u" | " + arg1);
+    }
+    bool AskOkCancel(const std::u16string& text) override {
+        alerts.push_back(text);
+        return false;
+    }
+    Answer AskYesNoCancel(const std::u16string& text) override {
+        alerts.push_back(text);
+        return answer;
+    }
+    void ShowMessage(const std::u16string& text) override { alerts.push_back(text); }
+    std::optional<std::string> AskSavePath(const std::string& proposed, bool) override {
+        log.push_back("ask save " + proposed);
+        return savePath;
+    }
+    void PostSaveAs() override { log.push_back("save as"); }
+    bool AskOpenProperties(OpenDocumentProperties& properties) override {
+        log.push_back("properties " + std::to_string(properties.fileTypeIndex) + " " +
+                      std::to_string(properties.codePageIndex));
+        return acceptProperties;
+    }
+    std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string&,
+                                                         const std::u16string&,
+                                                         const std::u16string&, bool) override {
+        auto progress = std::make_unique<ScriptedProgress>(log);
+        progress->cancelAt = cancelAt;
+        return progress;
+    }
+    // Serves this apartment's waiting calls for a moment.
+    void PumpMessages() override {
+        DWORD index = 0;
+        CoWaitForMultipleHandles(0, 1, 1, &never_, &index);
+    }
+    void BeginWaitCursor() override { ++waits; }
+    void EndWaitCursor() override { --waits; }
+    void EnableMainWindow(bool enable) override { mainWindowEnabled = enable; }
+    void AddErrorLine(const std::u16string& english, const std::u16string&) override {
+        errorLines.push_back(english);
+    }
+    void KickIdle() override { ++kicks; }
+    std::shared_ptr<BackgroundWorkHost> WorkHost() override { return host; }
+    std::vector<std::string> ViewKinds() override { return views; }
+    void SwitchViews(const std::string& kind) override {
+        for (std::string& view : views) view = kind;
+        log.push_back("views " + kind);
+    }
+    void RestoreViewKinds(const std::vector<std::string>& kinds) override { views = kinds; }
+    void RefreshViews() override {}
+
+    int language = 0;
+    Answer answer = kNo;
+    std::optional<std::string> savePath;
+    bool acceptProperties = true;
+    long cancelAt = -1;
+    int waits = 0;
+    bool mainWindowEnabled = true;
+    std::atomic<int> kicks{0};
+    std::vector<std::string> views{"SideBySide"};
+    std::vector<std::u16string> alerts, errorLines;
+    std::vector<std::string> log;
+    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
+
+    ScriptedUserInterface() : never_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    ~ScriptedUserInterface() override { CloseHandle(never_); }
+
+  private:
+    HANDLE never_;
+};
+
+// Ends found by a rule over the text the engine read; the rule may also fail the call.
+class FinderEngine final
+    : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IAgileObject> {
+  public:
+    using Rule = std::function<std::vector<std::uint32_t>(std::u16string_view)>;
+    explicit FinderEngine(Rule rule) : rule_(std::move(rule)) {}
+
+    HRESULT FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) override { return E_NOTIMPL; }
+    HRESULT FindNextEndsTimed(IDispatch* source, UINT, IDispatch*, UINT, VARIANT* ends) override {
+        ComPtr<ITranslationSource> reader;
+        if (FAILED(source->QueryInterface(IID_ITranslationSource, reader.put_void())))
+            return E_FAIL;
+        std::u16string text;
+        for (;;) {
+            BStr piece;
+            if (FAILED(reader->ReadCharacters(piece.put()))) return E_FAIL;
+            if (piece.empty()) break;
+            text += piece.View();
+        }
+        reads.push_back(text);
+        if (reads.size() > 1000) return E_FAIL;  // a pass that never ends
+        if (failing) return E_FAIL;
+        std::vector<std::uint32_t> found = rule_(text);
+        VariantInit(ends);
+        MakeUIntSafeArrayVariant(found.data(), found.size(), ends);
+        return S_OK;
+    }
+    HRESULT get_TranslationEngineSpecification(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT ShallowClone(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT get_Preferences(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT put_Preferences(IDispatch*) override { return E_NOTIMPL; }
+    HRESULT get_ErrorInterface(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT put_ErrorInterface(IDispatch*) override { return S_OK; }
+    HRESULT GetDefaultPreferences(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT Translate(BSTR, BSTR*) override { return E_NOTIMPL; }
+    HRESULT TranslateOneSentence(BSTR, BSTR*) override { return E_NOTIMPL; }
+    HRESULT StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*, IDispatch**) override {
+        return E_NOTIMPL;
+    }
+
+    std::vector<std::u16string> reads;
+    bool failing = false;
+
+  private:
+    Rule rule_;
+};
+
+// Ends after each ". " and, when asked, at the end of the text.
+inline FinderEngine::Rule PeriodEnds(bool atTextEnd = true) {
+    return [atTextEnd](std::u16string_view text) {
+        std::vector<std::uint32_t> ends;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == u'.' && text[i + 1] == u' ')
+                ends.push_back(static_cast<std::uint32_t>(i + 2));
+        if (atTextEnd && !text.empty() && (ends.empty() || ends.back() != text.size()))
+            ends.push_back(static_cast<std::uint32_t>(text.size()));
+        return ends;
+    };
+}
+
+// The document with its sentence-end finder replaced when the test gives one.
+class TestDocument : public TranslatorAssistantDoc {
+  public:
+    using TranslatorAssistantDoc::TranslatorAssistantDoc;
+    ComPtr<ITranslationEngine3> GetTranslationEngine() override {
+        if (finder)
+            return ComPtr<ITranslationEngine3>(static_cast<ITranslationEngine3*>(finder.get()));
+        return TranslatorAssistantDoc::GetTranslationEngine();
+    }
+    ComPtr<FinderEngine> finder;
+};
+
+class DocumentTest : public desktop_test::EngineSuiteTest {
+  protected:
+    void SetUp() override {
+        EngineSuiteTest::SetUp();
+        folder_ = std::filesystem::path(home_.Path()) / "files";
+        std::filesystem::create_directories(folder_);
+        document_.emplace(ui_, &idle_);
+    }
+    void TearDown() override {
+        document_.reset();
+        EngineSuiteTest::TearDown();
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    TestDocument& Doc() { return *document_; }
+    void UseFinder(FinderEngine::Rule rule) { Doc().finder = make_com<FinderEngine>(rule); }
+
+    ScriptedUserInterface ui_;
+    IdleOwner idle_;
+    std::filesystem::path folder_;
+    std::optional<TestDocument> document_;
+};
+
+}  // namespace document_test

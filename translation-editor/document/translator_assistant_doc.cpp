@@ -1,0 +1,373 @@
+#include "translation-editor/document/translator_assistant_doc.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "framework/ansi_text.h"
+#include "framework/narrow_text.h"
+#include "framework/translation_preferences_ref.h"
+#include "framework/translator_assistant_prefs.h"
+#include "platform/com/hresult_error.h"
+#include "translation-editor/document/background_scanner.h"
+
+namespace {
+
+std::vector<TranslatorAssistantDoc*>& DocumentList() {
+    static std::vector<TranslatorAssistantDoc*> documents;
+    return documents;
+}
+
+// REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET.
+constexpr DWORD kWatchFilter = 5;
+
+}  // namespace
+
+bool HasFileExtension(const std::string& path, const char* extension) {
+    const std::string found = std::filesystem::path(path).extension().string();
+    return EqualNoCaseASCII(found.c_str(), extension);
+}
+
+std::string GetFileBaseName(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+void RegistryKeyWatcherHelper::SetWatching(bool on) {
+    if (on == watching_) return;
+    try {
+        if (on) {
+            // The shared key may not exist before the first setting is stored.
+            RegKey key;
+            RegCreateKeyExA(HKEY_CURRENT_USER, subKey_, 0, nullptr, 0, KEY_READ, nullptr, key.put(),
+                            nullptr);
+            watcher_ = RegistryKeyWatcher(this, HKEY_CURRENT_USER, subKey_, true, kWatchFilter);
+        } else
+            watcher_ = RegistryKeyWatcher();
+        watching_ = on;
+    } catch (...) {
+        // The document goes on without change notifications for this key.
+    }
+}
+
+void RegistryKeyWatcherHelper::KeyChanged() {
+    if (!ui_) return;
+    changed_.store(true);
+    ui_->KickIdle();
+}
+
+const std::vector<TranslatorAssistantDoc*>& TranslatorAssistantDoc::OpenDocuments() {
+    return DocumentList();
+}
+
+TranslatorAssistantDoc::TranslatorAssistantDoc(DocumentUserInterface& ui, IdleOwner* idleOwner)
+    : ui_(ui), idleOwner_(idleOwner) {
+    DocumentList().push_back(this);
+    database_.Watchers().push_back(this);
+    // The shared pair and engine, read the way every owner reads them; no engine starts here.
+    TranslationEngineSuiteOwner::GetCurrentLanguagePair(currentLanguagePair_);
+    try {
+        currentEngineName_ = TranslationEngineSuiteOwner::GetCurrentEngineFullName();
+        SetEngineSpec(LocateTranslationEngine(currentLanguagePair_));
+    } catch (...) {
+        // No engine for the pair yet: the first command that needs one reports it.
+    }
+    if (idleOwner_) idleOwner_->AddIdler(this);
+    engineOptionsWatcher_.SetInterface(&ui_);
+    fontWatcher_.SetInterface(&ui_);
+    engineOptionsWatcher_.SetWatching(true);
+    fontWatcher_.SetWatching(true);
+}
+
+TranslatorAssistantDoc::~TranslatorAssistantDoc() {
+    auto& documents = DocumentList();
+    documents.erase(std::remove(documents.begin(), documents.end(), this), documents.end());
+    sentenceEndScanner_.reset();
+    engineSourceLanguage_.clear();
+    engineTargetLanguage_.clear();
+    auto& watchers = database_.Watchers();
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), this), watchers.end());
+    if (idleOwner_) idleOwner_->RemoveIdler(this);
+    // The watch threads stop before the document they notify goes.
+    fontWatcher_.SetWatching(false);
+    engineOptionsWatcher_.SetWatching(false);
+}
+
+ComPtr<ITranslationEngine3> TranslatorAssistantDoc::GetTranslationEngine() {
+    const bool hadEngine = GetSuite().HasEngine();
+    if (!hadEngine) {
+        ComPtr<ITranslationEngine3> engine = TAEngineSuiteOwner::GetTranslationEngine();
+        EngineChanged();
+        database_.SetTranslationEngine(engine.get());
+        return engine;
+    }
+    return TAEngineSuiteOwner::GetTranslationEngine();
+}
+
+void TranslatorAssistantDoc::ClearToOneEmptySentence() {
+    while (database_.GetSentenceCount() > 1)
+        database_.RemoveSentenceEnd(database_.GetSentenceCount() - 1);
+    SentenceInfo& sentence = database_.GetSentence(0);
+    sentence.SetLocked(false);
+    sentence.SetPostEdited(false);
+    sentence.SetSourceText(u"");
+    sentence.SetTranslation(u"", {});
+    sentence.SetPostEdited(false);
+    sentence.SetMachineTranslated(false);
+    sentence.SetUseSourceAsTranslation(false);
+}
+
+void TranslatorAssistantDoc::SwitchLanguagePair(const std::string& pair, int) {
+    if (pair == currentLanguagePair_) return;
+    SetCurrentLanguagePair(pair);
+}
+
+void TranslatorAssistantDoc::MarkModified() {
+    modified_ = true;
+    viewsDirty_ = true;
+}
+
+bool TranslatorAssistantDoc::IsPreferencesPanelSupported(const std::string& panel) {
+    const auto cached = panelSupport_.find(panel);
+    if (cached != panelSupport_.end()) return cached->second;
+    ComPtr<IUnknown> editor;
+    try {
+        editor = GetPreferencesEditor();
+    } catch (...) {
+        // No editor object: every panel is unsupported.
+    }
+    static const char* const kPanels[] = {"DictionariesPanel", "InputPanel",  "MarkupPanel",
+                                          "LearningPanel",     "OutputPanel", "SpeedPanel",
+                                          "FuzzyPanel"};
+    const auto answer = [&editor]() {
+        if (!editor) return false;
+        // An editor that cannot be asked offers every panel.
+        return true;
+    };
+    for (const char* name : kPanels) panelSupport_.try_emplace(name, answer());
+    panelSupport_.try_emplace(panel, answer());
+    return panelSupport_[panel];
+}
+
+int TranslatorAssistantDoc::GetMarkupKind() {
+    try {
+        const TranslationPreferencesRef preferences(GetPreferences().get());
+        const auto flag = [&preferences](std::u16string_view name) {
+            std::string narrow;
+            WStringToAnsiString(narrow, preferences.GetPreferenceOrEmpty(name));
+            return std::strtol(narrow.c_str(), nullptr, 10) != 0;
+        };
+        if (flag(u"HTML")) return 1;
+        if (flag(u"SGML")) return 2;
+    } catch (...) {
+        // Any failure reads as text.
+    }
+    return 0;
+}
+
+void TranslatorAssistantDoc::SetMarkupKind(int kind) {
+    try {
+        const TranslationPreferencesRef preferences(GetPreferences().get());
+        preferences.SetPreference(u"HTML", kind == 1 ? u"1" : u"0");
+        preferences.SetPreference(u"SGML", kind == 2 ? u"1" : u"0");
+    } catch (...) {
+        // Ignored: the document keeps its markup kind.
+    }
+}
+
+bool TranslatorAssistantDoc::OnNewDocument() {
+    try {
+        try {
+            ResetEngineDependentState();
+            InitDocumentLayout(true);
+            modified_ = false;
+            return true;
+        } catch (...) {
+            ReportStandardException(&ui_);
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+void TranslatorAssistantDoc::SetPathName(const std::string& path, bool addToRecentFiles) {
+    if (skipNextSetPathName_) {
+        skipNextSetPathName_ = false;
+        return;
+    }
+    pathName_ = path;
+    title_ = std::filesystem::path(path).filename().string();
+    if (addToRecentFiles) ui_.AddToRecentFiles(path);
+}
+
+void TranslatorAssistantDoc::ResetEngineDependentState() {
+    // The locator must be reachable; its creation error goes to the caller's table.
+    LocateTranslationEngine(currentLanguagePair_);
+    TranslationEngineSuiteOwner::GetCurrentEngineSpec();
+    sourceFont_ = LOGFONTA{};
+    translationFont_ = LOGFONTA{};
+    EngineChanged();
+    listsCurrent_ = false;
+}
+
+void TranslatorAssistantDoc::SetUntitledTitle() {
+    static int counter = 0;
+    ++counter;
+    title_ = (ui_.UILanguage() == 0 ? "untitled" : "\x96\xB3\x91\xE8") + std::to_string(counter);
+}
+
+void TranslatorAssistantDoc::ApplyDefaultView() {
+    std::string kind;
+    TranslatorAssistantPrefFile preferences;
+    if (!preferences.ReadString(kDefaultViewPreference, kind) || kind.empty())
+        kind = kDefaultViewKind;
+    ui_.SwitchViews(kind);
+}
+
+void TranslatorAssistantDoc::InitDocumentLayout(bool setUntitledTitle) {
+    if (setUntitledTitle) SetUntitledTitle();
+    ApplyDefaultView();
+}
+
+void TranslatorAssistantDoc::EngineChanged() {
+    if (currentLanguagePair_ == "Japanese to English") {
+        sentenceEndEditorProgID_.clear();
+        preEditorProgID_ = u"ZPJEPreEditor.Application.2";
+        postEditorProgID_ = u"ZPJEPostEditor.Application.2";
+        doNotTranslateOpen_ = u"\u2523";
+        doNotTranslateClose_ = u"\u252B";
+    } else {
+        sentenceEndEditorProgID_ = u"ZPEJUSEFEditor.Application.2";
+        preEditorProgID_ = u"ZPEJPreEditor.Application.2";
+        postEditorProgID_ = u"ZPEJPostEditor.Application.2";
+        doNotTranslateOpen_ = u"\u30FB\u3010";
+        doNotTranslateClose_ = u"\u30FB\u3011";
+    }
+    sentenceEndFiles_.clear();
+    preEditFiles_.clear();
+    postEditFiles_.clear();
+    try {
+        if (const ComPtr<ITranslationPreferences2> preferences = GetSuite().GetPreferences()) {
+            const TranslationPreferencesRef reference(preferences.get());
+            for (const std::u16string& name : reference.GetDictionaryList()) {
+                if (reference.IsSEFDictionaryName(name)) sentenceEndFiles_.push_back(name);
+                if (reference.IsPreEditDictionaryName(name)) preEditFiles_.push_back(name);
+                if (reference.IsPostEditDictionaryName(name)) postEditFiles_.push_back(name);
+            }
+        }
+    } catch (...) {
+        // Without preferences the lists stay empty.
+    }
+    engineSourceLanguage_.clear();
+    engineTargetLanguage_.clear();
+    listsCurrent_ = false;
+}
+
+void TranslatorAssistantDoc::SetSaveEnginePrefsInFile(bool value) {
+    saveEnginePrefsInFile_ = value;
+    engineOptionsWatcher_.SetWatching(true);
+}
+
+void TranslatorAssistantDoc::RefreshViewsAndState() {
+    viewsDirty_ = true;
+    ui_.RefreshViews();
+}
+
+void TranslatorAssistantDoc::SetFonts(const LOGFONTA& source, const LOGFONTA& translation) {
+    sourceFont_ = source;
+    translationFont_ = translation;
+}
+
+bool TranslatorAssistantDoc::AnyWorkerRunning() const { return sentenceEndScanner_ != nullptr; }
+
+bool TranslatorAssistantDoc::RunIdle() {
+    try {
+        if (AnyWorkerRunning()) return false;
+        if (engineOptionsWatcher_.TakeChanged()) {
+            ReReadEngineOptions();
+            return true;
+        }
+        if (fontWatcher_.TakeChanged()) {
+            ReReadFonts();
+            return true;
+        }
+    } catch (...) {
+        // The idle step never fails.
+    }
+    return false;
+}
+
+void TranslatorAssistantDoc::ReReadEngineOptions() { ReapplyCurrentStyle(); }
+
+void TranslatorAssistantDoc::ReReadFonts() { ui_.RefreshViews(); }
+
+void TranslatorAssistantDoc::GetCurrentLanguagePair(std::string& pair) {
+    pair = currentLanguagePair_;
+}
+
+void TranslatorAssistantDoc::SetCurrentLanguagePair(const std::string& pair) {
+    if (pair == currentLanguagePair_) return;
+    currentLanguagePair_ = pair;
+    const TranslationEngineSpecRef specification = LocateTranslationEngine(pair);
+    NoteEngineChanged(specification);
+    SetEngineSpec(specification);
+    EngineChanged();
+}
+
+void TranslatorAssistantDoc::GetCurrentOptionName(const std::string& pair, std::string& style) {
+    const auto kept = stylePerPair_.find(pair);
+    if (kept != stylePerPair_.end()) {
+        style = kept->second;
+        return;
+    }
+    TAEngineSuiteOwner::GetCurrentOptionName(pair, style);
+    try {
+        if (!StyleExists(LocateTranslationEngine(pair), style)) style.clear();
+    } catch (...) {
+        style.clear();
+    }
+    stylePerPair_[pair] = style;
+}
+
+void TranslatorAssistantDoc::SetCurrentOptionName(const std::string& pair,
+                                                  const std::string& style) {
+    stylePerPair_[pair] = style;
+}
+
+void TranslatorAssistantDoc::ValidatePreferences(IDispatch* preferences) {
+    const TranslationPreferencesRef reference(preferences);
+    ITranslationPreferences2* validated = reference.Preferences();
+    if (!validated) throw HResultError(E_NOINTERFACE);
+    std::vector<std::u16string> kept;
+    bool dropped = false;
+    for (const std::u16string& name : reference.GetDictionaryList()) {
+        BSTR bstr = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+        const HRESULT hr = validated->ValidateDictionary(bstr, nullptr);
+        SysFreeString(bstr);
+        if (FAILED(hr)) {
+            dropped = true;
+            ui_.AddErrorLine(u"Unloading old, damaged or missing User Dictionary.",
+                             u"Unloading old, damaged or missing User Dictionary.");
+        } else {
+            kept.push_back(name);
+        }
+    }
+    if (dropped) reference.SetDictionaryList(kept);
+    check_hr(validated->Validate(nullptr));
+}
+
+void TranslatorAssistantDoc::SentenceChanged(std::size_t) {
+    modified_ = true;
+    viewsDirty_ = true;
+}
+
+void TranslatorAssistantDoc::ShowError(const std::u16string& english,
+                                       const std::u16string& japanese, const std::u16string& arg1) {
+    ui_.ShowAlert(DocumentUserInterface::kError, ui_.UILanguage() == 0 ? english : japanese, arg1);
+}
+
+void TranslatorAssistantDoc::ShowInformation(const std::u16string& english,
+                                             const std::u16string& japanese,
+                                             const std::u16string& arg1) {
+    ui_.ShowAlert(DocumentUserInterface::kInformation, ui_.UILanguage() == 0 ? english : japanese,
+                  arg1);
+}

@@ -1,0 +1,234 @@
+// TranslatorAssistantDoc: one open bilingual document of the translation editor. It owns the
+// sentence database, the document's engine suite (its TAEngineSuiteOwner part), the settings its
+// workspace stores, the running background workers and two registry watchers; it opens, imports,
+// cuts into sentences and saves. Everything runs on the user-interface thread except the
+// watchers' callbacks, which only raise a flag and kick the idle step.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/idle_owner.h"
+#include "framework/log_font.h"
+#include "framework/registry_key_watcher.h"
+#include "framework/ui/current_doc_prefs_dlg.h"
+#include "framework/ui/ta_engine_suite_owner.h"
+#include "platform/com/objidl.h"
+#include "translation-editor/document/document_user_interface.h"
+#include "translation-editor/exchange/name_to_id_table.h"
+#include "translation-editor/sentences/sentence_database.h"
+
+class BackgroundScanner;
+
+inline constexpr char kWorkspaceExtension[] = ".tad";
+inline constexpr char kTMXExtension[] = ".tmx";
+// The editor preference that names the view kind new windows show.
+inline constexpr char kDefaultViewPreference[] = "DefaultView";
+inline constexpr char kDefaultViewKind[] = "SideBySide";
+
+// Compares the extension (with its dot) of the path's file name, ignoring ASCII case.
+bool HasFileExtension(const std::string& path, const char* extension);
+// The file name without folder and extension.
+std::string GetFileBaseName(const std::string& path);
+
+// Watches one key of the shared preferences: a change raises the flag and kicks the idle step.
+class RegistryKeyWatcherHelper : public RegistryKeyWatcher::Notifier {
+  public:
+    explicit RegistryKeyWatcherHelper(const char* subKey) : subKey_(subKey) {}
+    void SetInterface(DocumentUserInterface* ui) { ui_ = ui; }
+    // Failures leave the watch as it was.
+    void SetWatching(bool on);
+    bool IsWatching() const { return watching_; }
+    // Reads and clears the flag in one step: the watch thread may raise it meanwhile.
+    bool TakeChanged() { return changed_.exchange(false); }
+    bool IsChanged() const { return changed_.load(); }
+    void KeyChanged() override;
+
+  private:
+    const char* subKey_;
+    DocumentUserInterface* ui_ = nullptr;
+    std::atomic<bool> changed_{false};
+    bool watching_ = false;
+    RegistryKeyWatcher watcher_;
+};
+
+class SharedFontSettingsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
+  public:
+    SharedFontSettingsRegistryKeyWatcher()
+        : RegistryKeyWatcherHelper("Software\\Zentrovia\\ZTPro\\CommonPreferences\\Fonts") {}
+};
+
+class SharedEngineOptionsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
+  public:
+    SharedEngineOptionsRegistryKeyWatcher()
+        : RegistryKeyWatcherHelper(
+              "Software\\Zentrovia\\ZTPro\\CommonPreferences\\Translation Engine") {}
+};
+
+class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
+                               public TAEngineSuiteOwner,
+                               public CurrentDocPrefsDlg::Document,
+                               public IdleOwner::Idler {
+  public:
+    // The idle owner may be null (no idle task is added then).
+    TranslatorAssistantDoc(DocumentUserInterface& ui, IdleOwner* idleOwner);
+    ~TranslatorAssistantDoc() override;
+    TranslatorAssistantDoc(const TranslatorAssistantDoc&) = delete;
+    TranslatorAssistantDoc& operator=(const TranslatorAssistantDoc&) = delete;
+
+    // Every open document, in construction order.
+    static const std::vector<TranslatorAssistantDoc*>& OpenDocuments();
+
+    // The engine, created on first use; a new engine runs the engine-change step first.
+    ComPtr<ITranslationEngine3> GetTranslationEngine() override;
+    // One empty sentence pair, neither Locked nor PostEdited; other state bits stay.
+    virtual void ClearToOneEmptySentence();
+    virtual void SwitchLanguagePair(const std::string& pair, int kind = 0);
+    virtual void MarkModified();
+
+    bool IsPreferencesPanelSupported(const std::string& panel);
+    // 0 text, 1 HTML, 2 SGML, from the preferences "HTML" and "SGML"; failures give 0.
+    int GetMarkupKind();
+    void SetMarkupKind(int kind);
+
+    // The framework's steps.
+    bool OnNewDocument();
+    bool OnOpenDocument(const std::string& path);
+    // ".tad" writes the workspace, ".tmx" the TMX export (case ignored); any other extension
+    // asks for Save As and answers false. A failure is reported and keeps the old file.
+    bool OnSaveDocument(const std::string& path);
+    bool DoSave(const std::string& path, bool replace);
+    bool SaveModified();
+    void ReportSaveLoadException(const std::string& path, std::exception_ptr failure, bool saving);
+    void SetPathName(const std::string& path, bool addToRecentFiles = true);
+    const std::string& GetPathName() const { return pathName_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& GetTitle() const { return title_; }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified) override { modified_ = modified; }
+
+    // Opening (the open path's pieces).
+    bool AskOpenDocumentProperties(const std::string& path, unsigned& codePage);
+    bool TranslationStyleExists(const std::string& style);
+
+    // Import.
+    bool ImportTextDocument(const std::string& path, unsigned codePage, bool isPDF);
+    void ImportMarkupDocument(const std::string& path, const std::u16string& text);
+    void OpenTMXDocument(const std::string& path);
+    // Cuts a text with LF line ends into sentences appended to the document.
+    bool ScanImportedText(const std::u16string& text);
+    // False when a scan already runs or the user cancelled.
+    bool RescanSentenceEnds(std::size_t first, std::size_t last, bool force);
+
+    // Saving.
+    bool ExportTMX(const std::string& path);
+    // Writes and commits the workspace streams; the codec is the exchange library's.
+    void SaveToStorage(IStorage* root);
+    void LoadFromStorage(IStorage* root);
+
+    // Reset, title and default view.
+    void ResetEngineDependentState();
+    void SetUntitledTitle();
+    void ApplyDefaultView();
+    void InitDocumentLayout(bool setUntitledTitle);
+
+    // The engine-change step: ProgIDs, markers and lists of the language pair.
+    void EngineChanged();
+    void SetSaveEnginePrefsInFile(bool value);
+    bool GetSaveEnginePrefsInFile() const { return saveEnginePrefsInFile_; }
+    void RefreshViewsAndState();
+    std::vector<std::string> GetViewKinds() { return ui_.ViewKinds(); }
+
+    // The idle step: runs only the watcher part here; true when it handled a flag.
+    bool RunIdle() override;
+
+    // TAEngineSuiteOwner: the pair and the styles are kept in the document.
+    void GetCurrentLanguagePair(std::string& pair) override;
+    void SetCurrentLanguagePair(const std::string& pair) override;
+    void GetCurrentOptionName(const std::string& pair, std::string& style) override;
+    void SetCurrentOptionName(const std::string& pair, const std::string& style) override;
+    // Drops user dictionaries the engine no longer loads (with a log line), then validates.
+    void ValidatePreferences(IDispatch* preferences) override;
+
+    // CurrentDocPrefsDlg::Document.
+    LOGFONTA GetSourceFont() const override { return sourceFont_; }
+    LOGFONTA GetTranslationFont() const override { return translationFont_; }
+    void SetFonts(const LOGFONTA& source, const LOGFONTA& translation) override;
+    void SetEngineChangeFlag(bool flag) override { SetSaveEnginePrefsInFile(flag); }
+    ConfigureEnginesPage::ConfigureEnginesPageOwner& GetEngineSuiteOwner() override {
+        return *this;
+    }
+    TranslationEngineSpecRef GetCurrentEngineSpec() override {
+        return TranslationEngineSuiteOwner::GetCurrentEngineSpec();
+    }
+
+    SentenceDatabase& Sentences() { return database_; }
+    const SentenceDatabase& Sentences() const { return database_; }
+    NameToIDTable& DictionaryNames() { return dictionaryNames_; }
+    DocumentUserInterface& UserInterface() { return ui_; }
+    bool EngineInError() const { return engineError_; }
+    void SetEngineInError(bool inError) { engineError_ = inError; }
+    bool HasSentenceEndScanner() const { return sentenceEndScanner_ != nullptr; }
+    const std::string& GetWorkspaceStyleName() const { return workspaceStyleName_; }
+    void SetWorkspaceStyleName(const std::string& name) { workspaceStyleName_ = name; }
+    bool ListsAreCurrent() const { return listsCurrent_; }
+    bool ViewsDirty() const { return viewsDirty_; }
+    void ClearViewsDirty() { viewsDirty_ = false; }
+    const std::u16string& OpeningMarker() const { return doNotTranslateOpen_; }
+    const std::u16string& ClosingMarker() const { return doNotTranslateClose_; }
+    const std::vector<std::u16string>& PreEditFiles() const { return preEditFiles_; }
+    const std::vector<std::u16string>& PostEditFiles() const { return postEditFiles_; }
+    RegistryKeyWatcherHelper& EngineOptionsWatcher() { return engineOptionsWatcher_; }
+    RegistryKeyWatcherHelper& FontWatcher() { return fontWatcher_; }
+    // Set by the older-workspace import: the next SetPathName of this document does nothing.
+    void SkipNextSetPathName() { skipNextSetPathName_ = true; }
+
+    // SentenceDatabaseWatcher.
+    void SentenceChanged(std::size_t index) override;
+
+  protected:
+    // The idle step's acts on a watcher flag; the editor's shell extends them.
+    virtual void ReReadEngineOptions();
+    virtual void ReReadFonts();
+
+  private:
+    bool OpenByKind(const std::string& path);
+    bool SaveWorkspace(const std::string& path);
+    void SetUpEngineAfterOpen(int kind);
+    void ShowError(const std::u16string& english, const std::u16string& japanese,
+                   const std::u16string& arg1 = {});
+    void ShowInformation(const std::u16string& english, const std::u16string& japanese,
+                         const std::u16string& arg1 = {});
+    bool AnyWorkerRunning() const;
+
+    DocumentUserInterface& ui_;
+    IdleOwner* idleOwner_;
+    std::map<std::string, bool> panelSupport_;
+    std::u16string engineSourceLanguage_, engineTargetLanguage_;
+    bool engineError_ = false;
+    SentenceDatabase database_;
+    NameToIDTable dictionaryNames_;
+    bool viewsDirty_ = true;
+    std::unique_ptr<BackgroundScanner> sentenceEndScanner_;
+    bool automaticScanning_ = true;
+    SharedEngineOptionsRegistryKeyWatcher engineOptionsWatcher_;
+    std::string currentEngineName_;
+    std::string currentLanguagePair_;
+    std::map<std::string, std::string> stylePerPair_;
+    std::string workspaceStyleName_;
+    bool saveEnginePrefsInFile_ = false;
+    std::vector<std::u16string> sentenceEndFiles_, preEditFiles_, postEditFiles_;
+    std::u16string sentenceEndEditorProgID_, preEditorProgID_, postEditorProgID_;
+    std::u16string doNotTranslateOpen_, doNotTranslateClose_;
+    bool listsCurrent_ = false;
+    LOGFONTA sourceFont_{}, translationFont_{};
+    SharedFontSettingsRegistryKeyWatcher fontWatcher_;
+    std::string pathName_;
+    std::string title_;
+    bool modified_ = false;
+    bool skipNextSetPathName_ = false;
+};

@@ -1,0 +1,157 @@
+#include "translation-editor/document/translator_assistant_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "framework/translation_preferences_ref.h"
+#include "framework/translator_assistant_prefs.h"
+#include "translation-editor/document/document_test_support.h"
+#include "translation-editor/sentences/sentence_test_support.h"
+
+namespace document_test {
+namespace {
+
+using TranslatorAssistantDoc = DocumentTest;
+
+TEST_F(TranslatorAssistantDoc, DocumentsAreListedInConstructionOrder) {
+    ScriptedUserInterface otherUI;
+    auto second = std::make_unique<TestDocument>(otherUI, &idle_);
+    const auto& list = ::TranslatorAssistantDoc::OpenDocuments();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0], &Doc());
+    EXPECT_EQ(list[1], second.get());
+    document_.reset();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], second.get());
+    second.reset();
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(TranslatorAssistantDoc, EngineOptionsAreHandledBeforeFontsOnePerIdlePass) {
+    struct Recording : TestDocument {
+        using TestDocument::TestDocument;
+        void ReReadEngineOptions() override { seen.push_back("engine"); }
+        void ReReadFonts() override { seen.push_back("fonts"); }
+        std::vector<std::string> seen;
+    };
+    document_.reset();
+    Recording doc(ui_, &idle_);
+    ASSERT_TRUE(doc.EngineOptionsWatcher().IsWatching());
+    ASSERT_TRUE(doc.FontWatcher().IsWatching());
+    // Both keys change before the idle step runs.
+    RegistryInterfaceOnKey(
+        CreatePreferenceKeyPath({"Zentrovia", "ZTPro", "CommonPreferences", "Fonts"},
+                                KEY_ALL_ACCESS))
+        .WriteString("Source", "x");
+    RegistryInterfaceOnKey(
+        CreatePreferenceKeyPath({"Zentrovia", "ZTPro", "CommonPreferences", "Translation Engine"},
+                                KEY_ALL_ACCESS))
+        .WriteString("Changed", "y");
+    for (int i = 0;
+         i < 500 && !(doc.FontWatcher().IsChanged() && doc.EngineOptionsWatcher().IsChanged()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(ui_.kicks.load(), 0);
+    EXPECT_TRUE(idle_.RunIdlers());
+    EXPECT_EQ(doc.seen, std::vector<std::string>{"engine"});
+    EXPECT_TRUE(idle_.RunIdlers());
+    EXPECT_EQ(doc.seen, (std::vector<std::string>{"engine", "fonts"}));
+    EXPECT_FALSE(idle_.RunIdlers());
+}
+
+TEST_F(TranslatorAssistantDoc, ClearingKeepsOneEmptyUnlockedSentence) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs(1000, {u"Source.", u"訳。"});
+    FillDatabase(Doc().Sentences(), pairs);
+    for (std::size_t i : {0u, 10u, 999u}) Doc().Sentences().GetSentence(i).SetLocked(true);
+    Doc().Sentences().GetSentence(0).SetBookmarked(true);
+    Doc().Sentences().GetSentence(0).SetPostEdited(true);
+    Doc().ClearToOneEmptySentence();
+    ASSERT_EQ(Doc().Sentences().GetSentenceCount(), 1u);
+    const SentenceInfo& only = Doc().Sentences().GetSentence(0);
+    EXPECT_TRUE(only.IsEmpty());
+    EXPECT_FALSE(only.Has(SentenceInfo::Locked));
+    EXPECT_FALSE(only.Has(SentenceInfo::PostEdited));
+    EXPECT_TRUE(only.Has(SentenceInfo::BookMarked));
+}
+
+TEST_F(TranslatorAssistantDoc, NewDocumentsAreNumberedAndShowTheDefaultView) {
+    ASSERT_TRUE(Doc().OnNewDocument());
+    const std::string first = Doc().GetTitle();
+    ASSERT_EQ(first.rfind("untitled", 0), 0u);
+    const int number = std::stoi(first.substr(8));
+    ASSERT_TRUE(Doc().OnNewDocument());
+    EXPECT_EQ(Doc().GetTitle(), "untitled" + std::to_string(number + 1));
+    EXPECT_EQ(ui_.views, std::vector<std::string>{"SideBySide"});
+    EXPECT_FALSE(Doc().IsModified());
+
+    TranslatorAssistantPrefFile().WriteString(kDefaultViewPreference, "Interlinear");
+    ui_.views = {"RawSource", "SideBySide"};
+    Doc().ApplyDefaultView();
+    EXPECT_EQ(ui_.views, (std::vector<std::string>{"Interlinear", "Interlinear"}));
+}
+
+TEST_F(TranslatorAssistantDoc, SkippedPathNameBelongsToOneDocument) {
+    ScriptedUserInterface otherUI;
+    TestDocument other(otherUI, &idle_);
+    Doc().SkipNextSetPathName();
+    other.SetPathName("/tmp/other.tad", false);
+    EXPECT_EQ(other.GetPathName(), "/tmp/other.tad");
+    Doc().SetPathName("/tmp/mine.tad", false);
+    EXPECT_EQ(Doc().GetPathName(), "");
+    Doc().SetPathName("/tmp/mine.tad", false);
+    EXPECT_EQ(Doc().GetPathName(), "/tmp/mine.tad");
+}
+
+TEST_F(TranslatorAssistantDoc, MarkupKindReadsHTMLFirst) {
+    const TranslationPreferencesRef preferences(Doc().GetPreferences().get());
+    preferences.SetPreference(u"HTML", u"1");
+    preferences.SetPreference(u"SGML", u"1");
+    EXPECT_EQ(Doc().GetMarkupKind(), 1);
+    Doc().SetMarkupKind(2);
+    EXPECT_EQ(preferences.GetPreferenceOrEmpty(u"HTML"), u"0");
+    EXPECT_EQ(Doc().GetMarkupKind(), 2);
+    Doc().SetMarkupKind(7);
+    EXPECT_EQ(Doc().GetMarkupKind(), 0);
+}
+
+TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
+    Doc().EngineChanged();
+    EXPECT_EQ(Doc().OpeningMarker(), u"\u30FB\u3010");
+    EXPECT_EQ(Doc().ClosingMarker(), u"\u30FB\u3011");
+    EXPECT_FALSE(Doc().ListsAreCurrent());
+}
+
+TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
+    UseFinder(PeriodEnds());
+    FillDatabase(Doc().Sentences(), {{u"One. Two. ", u""}, {u" ", u""}, {u"Three.", u""}});
+    ASSERT_TRUE(Doc().RescanSentenceEnds(0, 2, false));
+    EXPECT_EQ(SourceTexts(Doc().Sentences()),
+              (std::vector<std::u16string>{u"One. ", u"Two. ", u" Three."}));
+    EXPECT_EQ(Doc().Sentences().FindFirstUnlockedFlaggedSentence(),
+              Doc().Sentences().GetSentenceCount());
+    EXPECT_FALSE(Doc().HasSentenceEndScanner());
+}
+
+TEST_F(TranslatorAssistantDoc, RescanOfManualEndsOnlyChangesNothing) {
+    UseFinder(PeriodEnds());
+    FillDatabase(Doc().Sentences(), {{u"One. Two.", u""}});
+    Doc().Sentences().GetSentence(0).SetManualEndOfSentence(true);
+    EXPECT_TRUE(Doc().RescanSentenceEnds(0, 0, false));
+    EXPECT_EQ(Doc().Sentences().GetSentenceCount(), 1u);
+    EXPECT_TRUE(Doc().Sentences().GetSentence(0).Has(SentenceInfo::ManualEndOfSentence));
+}
+
+TEST_F(TranslatorAssistantDoc, FailedRescanIsReportedAndLeavesTheFlags) {
+    UseFinder(PeriodEnds());
+    Doc().finder->failing = true;
+    FillDatabase(Doc().Sentences(), {{u"One. Two.", u""}, {u"Three. Four.", u""}});
+    EXPECT_FALSE(Doc().RescanSentenceEnds(0, 1, false));
+    EXPECT_EQ(ui_.errorLines, std::vector<std::u16string>{u"Unknown Batch Scanning Error"});
+    EXPECT_TRUE(Doc().Sentences().GetSentence(0).Has(SentenceInfo::NeedsScanning));
+    EXPECT_TRUE(Doc().Sentences().GetSentence(1).Has(SentenceInfo::NeedsScanning));
+    EXPECT_FALSE(Doc().HasSentenceEndScanner());
+}
+
+}  // namespace
+}  // namespace document_test

@@ -1,0 +1,125 @@
+#include "translation-editor/ui/editor_document_interface.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "framework/ansi_text.h"
+#include "framework/ui/alert_dialogs.h"
+#include "platform/win32/message_queue.h"
+#include "platform/win32/sync.h"
+#include "translation-editor/ui/any_progress_dialog.h"
+#include "translation-editor/ui/open_document_property_dialog.h"
+
+namespace {
+
+constexpr UINT kKickIdleMessage = 0x36A;
+
+QString ToQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Ansi(const std::u16string& text) {
+    std::string narrow;
+    return WStringToAnsiString(narrow, text);
+}
+
+}  // namespace
+
+EditorDocumentInterface::EditorDocumentInterface(std::shared_ptr<BackgroundWorkHost> workHost,
+                                                 QWidget* mainWindow)
+    : workHost_(std::move(workHost)), mainWindow_(mainWindow), uiThread_(GetCurrentThreadId()) {}
+
+void EditorDocumentInterface::ShowAlert(Alert alert, const std::u16string& text,
+                                        const std::u16string& arg1) {
+    DoAlert(alert, Ansi(text), Ansi(arg1));
+}
+
+bool EditorDocumentInterface::AskOkCancel(const std::u16string& text) {
+    return QMessageBox::question(mainWindow_, QApplication::applicationDisplayName(),
+                                 ToQString(text),
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+DocumentUserInterface::Answer EditorDocumentInterface::AskYesNoCancel(const std::u16string& text) {
+    switch (QMessageBox::question(mainWindow_, QApplication::applicationDisplayName(),
+                                  ToQString(text),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return kYes;
+        case QMessageBox::No:
+            return kNo;
+        default:
+            return kCancel;
+    }
+}
+
+void EditorDocumentInterface::ShowMessage(const std::u16string& text) {
+    QMessageBox::warning(mainWindow_, QApplication::applicationDisplayName(), ToQString(text));
+}
+
+std::optional<std::string> EditorDocumentInterface::AskSavePath(const std::string& proposed,
+                                                                bool replace) {
+    const bool english = UILanguage() == 0;
+    const QString title =
+        replace ? (english ? QStringLiteral("Save As") : QStringLiteral("名前を付けて保存"))
+                : (english ? QStringLiteral("Save Copy As") : QStringLiteral("コピーを保存"));
+    const QString chosen =
+        QFileDialog::getSaveFileName(mainWindow_, title, QString::fromStdString(proposed),
+                                     QStringLiteral("Workspace (*.tad);;TMX (*.tmx)"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+void EditorDocumentInterface::PostSaveAs() {
+    if (saveAs) saveAs();
+}
+
+bool EditorDocumentInterface::AskOpenProperties(OpenDocumentProperties& properties) {
+    return OpenDocumentPropertyDialog(properties, mainWindow_).DoModal() == IDOK;
+}
+
+std::unique_ptr<ProgressWindow> EditorDocumentInterface::CreateProgressWindow(
+    const std::u16string& caption, const std::u16string& label, const std::u16string& countFormat,
+    bool noCancel) {
+    auto dialog = std::make_unique<AnyProgressDialog>(ToQString(caption), ToQString(label),
+                                                      ToQString(countFormat), noCancel, nullptr);
+    if (!dialog->CreateWindow()) return nullptr;
+    return dialog;
+}
+
+void EditorDocumentInterface::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void EditorDocumentInterface::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void EditorDocumentInterface::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+void EditorDocumentInterface::EnableMainWindow(bool enable) {
+    if (mainWindow_) mainWindow_->setEnabled(enable);
+}
+
+void EditorDocumentInterface::AddErrorLine(const std::u16string& english,
+                                           const std::u16string& japanese) {
+    if (errorLog) errorLog(UILanguage() == 1 ? japanese : english);
+}
+
+void EditorDocumentInterface::KickIdle() { PostThreadMessageW(uiThread_, kKickIdleMessage, 0, 0); }
+
+std::vector<std::string> EditorDocumentInterface::ViewKinds() {
+    return viewKinds ? viewKinds() : std::vector<std::string>{};
+}
+
+void EditorDocumentInterface::SwitchViews(const std::string& kind) {
+    if (restoreViews) restoreViews(std::vector<std::string>(ViewKinds().size(), kind));
+}
+
+void EditorDocumentInterface::RestoreViewKinds(const std::vector<std::string>& kinds) {
+    if (restoreViews) restoreViews(kinds);
+}
+
+void EditorDocumentInterface::RefreshViews() {
+    if (refreshViews) refreshViews();
+}

@@ -1,0 +1,60 @@
+// The translation document's window layer in the editor: alerts and questions as dialogs, the
+// progress window, the message pump and the main window's state. The views and the error log
+// window belong to the editor's shell, which fills in the hooks.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "translation-editor/document/document_user_interface.h"
+#include "translation-editor/ui/application_failure_alerts.h"
+
+class EditorDocumentInterface : public DocumentUserInterface {
+  public:
+    explicit EditorDocumentInterface(std::shared_ptr<BackgroundWorkHost> workHost,
+                                     QWidget* mainWindow = nullptr);
+
+    int UILanguage() const override { return alerts_.UILanguage(); }
+    void ShowErrorText(const std::u16string& text) override { alerts_.ShowErrorText(text); }
+    void ReportOutOfMemory() override { alerts_.ReportOutOfMemory(); }
+    void ReportErrorCode(unsigned long code) override { alerts_.ReportErrorCode(code); }
+    void ReportHResult(HRESULT hr) override { alerts_.ReportHResult(hr); }
+    void ReportUnknownException() override { alerts_.ReportUnknownException(); }
+
+    void ShowAlert(Alert alert, const std::u16string& text, const std::u16string& arg1) override;
+    bool AskOkCancel(const std::u16string& text) override;
+    Answer AskYesNoCancel(const std::u16string& text) override;
+    void ShowMessage(const std::u16string& text) override;
+    std::optional<std::string> AskSavePath(const std::string& proposed, bool replace) override;
+    void PostSaveAs() override;
+    bool AskOpenProperties(OpenDocumentProperties& properties) override;
+    std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string& caption,
+                                                         const std::u16string& label,
+                                                         const std::u16string& countFormat,
+                                                         bool noCancel) override;
+    void PumpMessages() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void EnableMainWindow(bool enable) override;
+    void AddErrorLine(const std::u16string& english, const std::u16string& japanese) override;
+    void KickIdle() override;
+    std::shared_ptr<BackgroundWorkHost> WorkHost() override { return workHost_; }
+    std::vector<std::string> ViewKinds() override;
+    void SwitchViews(const std::string& kind) override;
+    void RestoreViewKinds(const std::vector<std::string>& kinds) override;
+    void RefreshViews() override;
+
+    // The shell's parts.
+    std::function<void(const std::u16string&)> errorLog;
+    std::function<std::vector<std::string>()> viewKinds;
+    std::function<void(const std::vector<std::string>&)> restoreViews;
+    std::function<void()> refreshViews;
+    std::function<void()> saveAs;
+
+  private:
+    ApplicationFailureAlerts alerts_;
+    std::shared_ptr<BackgroundWorkHost> workHost_;
+    QPointer<QWidget> mainWindow_;
+    DWORD uiThread_;
+};
