@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QListWidget>
+#include <thread>
 
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
@@ -86,5 +88,14 @@ TEST_F(ErrorLog, AlerterAnswersThroughItsDispatchInterface) {
     ComPtr<ITranslationError> error;
     ASSERT_EQ(dispatch->QueryInterface(IID_ITranslationError, error.put_void()), S_OK);
     Report(*error, 3);
+    EXPECT_EQ(ErrorLoggingWindow::Get().Messages().size(), 1u);
+}
+
+TEST_F(ErrorLog, AReportFromAWorkerThreadArrivesOnTheWindowsThread) {
+    auto alerter = make_com<ErrorLoggingAlerter>();
+    std::thread worker([&] { Report(*alerter, 3); });
+    worker.join();
+    EXPECT_TRUE(ErrorLoggingWindow::Get().Messages().empty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(ErrorLoggingWindow::Get().Messages().size(), 1u);
 }

@@ -1,7 +1,9 @@
 #include "translation-editor/ui/error_logging_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QThread>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -60,13 +62,29 @@ void ErrorLoggingWindow::AddMessage(const std::string& text) {
     Show();
 }
 
+std::optional<std::string> ErrorLoggingWindow::FilteredEngineReport(LONG severityCode,
+                                                                    LONG errorCode, VARIANT arg1,
+                                                                    VARIANT arg2, VARIANT arg3,
+                                                                    VARIANT arg4,
+                                                                    BSTR messageSummary) {
+    if (severityCode < 3 && !Preference("ShowWarningsToo")) return std::nullopt;
+    if (severityCode < 2 && !Preference("ShowInformationMessagesToo")) return std::nullopt;
+    return TranslationErrorMessage(severityCode, errorCode, arg1, arg2, arg3, arg4, messageSummary);
+}
+
 void ErrorLoggingWindow::LogEngineError(LONG severityCode, LONG errorCode, VARIANT arg1,
                                         VARIANT arg2, VARIANT arg3, VARIANT arg4,
                                         BSTR messageSummary) {
-    if (severityCode < 3 && !Preference("ShowWarningsToo")) return;
-    if (severityCode < 2 && !Preference("ShowInformationMessagesToo")) return;
-    AddMessage(
-        TranslationErrorMessage(severityCode, errorCode, arg1, arg2, arg3, arg4, messageSummary));
+    if (auto line =
+            FilteredEngineReport(severityCode, errorCode, arg1, arg2, arg3, arg4, messageSummary))
+        AddMessage(*line);
+}
+
+void ErrorLoggingWindow::PostLine(std::string text) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return;
+    QMetaObject::invokeMethod(
+        application, [line = std::move(text)] { Get().AddMessage(line); }, Qt::QueuedConnection);
 }
 
 void ErrorLoggingWindow::Clear() {
@@ -90,8 +108,14 @@ HRESULT ErrorLoggingAlerter::LogError(LONG severityCode, LONG errorCode, VARIANT
                                       VARIANT arg3, VARIANT arg4, BSTR messageSummary) {
     if (severityCode == 1) return S_OK;
     try {
-        ErrorLoggingWindow::Get().LogEngineError(severityCode, errorCode, arg1, arg2, arg3, arg4,
-                                                 messageSummary);
+        const QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread()) {
+            ErrorLoggingWindow::Get().LogEngineError(severityCode, errorCode, arg1, arg2, arg3,
+                                                     arg4, messageSummary);
+        } else if (auto line = ErrorLoggingWindow::FilteredEngineReport(
+                       severityCode, errorCode, arg1, arg2, arg3, arg4, messageSummary)) {
+            ErrorLoggingWindow::PostLine(std::move(*line));
+        }
     } catch (...) {
         // A report the table cannot format is lost rather than failing the engine's request.
     }

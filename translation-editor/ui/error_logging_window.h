@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class ErrorLoggingWindow : public QWidget {
     // "ShowInformationMessagesToo"; severity 3 and above always shows.
     void LogEngineError(LONG severityCode, LONG errorCode, VARIANT arg1, VARIANT arg2, VARIANT arg3,
                         VARIANT arg4, BSTR messageSummary);
+    // The line of a report, or none when the severity and preferences drop it.
+    static std::optional<std::string> FilteredEngineReport(LONG severityCode, LONG errorCode,
+                                                           VARIANT arg1, VARIANT arg2, VARIANT arg3,
+                                                           VARIANT arg4, BSTR messageSummary);
+    // From any thread: the line is added on the user-interface thread.
+    static void PostLine(std::string text);
     void Clear();
     void Show();
     const std::vector<std::string>& Messages() const { return messages_; }
@@ -46,7 +53,8 @@ class ErrorLoggingWindow : public QWidget {
     std::vector<std::string> messages_;
 };
 
-// Handed to every engine request; reports of severity 1 are ignored.
+// Handed to every engine request; reports of severity 1 are ignored. A report from a worker
+// thread is formatted there and its line handed to the user-interface thread.
 class ErrorLoggingAlerter
     : public ComObject<DualInterface<ErrorLoggingAlerter, ITranslationError>> {
   public:
