@@ -1,6 +1,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScreen>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -246,4 +247,41 @@ TEST_F(EditorApp, TheProgramStartsWithAWorkspaceAndASecondStartHandsItsFileOver)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.terminate();
     first.waitForFinished(10000);
+}
+
+// A picture for a person to check: the main window in Japanese with a workspace open, both tool
+// bars and the status panes. Needs a display; scripts/screenshot_editor.sh runs it under Xvfb.
+TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
+    const char* picture = ::getenv("ZT_EDITOR_PICTURE");
+    ASSERT_NE(picture, nullptr);
+    UILanguageState::SetLanguage(kUILanguageJapanese);
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ChildFrame* child = app.Frame()->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    TranslatorAssistantDoc* document = child->Document();
+    const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"Open the file.", u"ファイルを開いてください。"},
+        {u" The dog runs in the park.", u"犬は公園を走ります。"},
+        {u" Save your work often.", u"作業はこまめに保存してください。"}};
+    for (const auto& [source, translation] : pairs) {
+        SentenceTransferRecord record;
+        record.sourceText = source;
+        record.translationText = translation;
+        document->Sentences().AppendSentence(record);
+    }
+    const std::string workspace = (home_ / "報告書.tad").string();
+    ASSERT_TRUE(document->OnSaveDocument(workspace));
+    document->SetPathName(workspace);
+    child->setWindowTitle(QString::fromStdString(document->GetTitle()));
+    app.Frame()->resize(1000, 560);
+    app.Frame()->show();
+    for (int i = 0; i < 30; ++i) {
+        app.OnIdle(1);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    QWidget* window = app.Frame();
+    EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+    EXPECT_EQ(app.ExitInstance(), 0);
 }

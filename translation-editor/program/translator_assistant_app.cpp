@@ -8,6 +8,7 @@
 
 #include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
+#include "framework/published_engine_locator.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/app_prefs_dlg.h"
 #include "framework/ui/doc_prefs_dlg.h"
@@ -23,6 +24,7 @@
 #include "translation-editor/ui/editor_work_host.h"
 #include "translation-editor/ui/error_logging_window.h"
 #include "translation-editor/ui/main_frame.h"
+#include "translation-editor/ui/styled_word_wrapped_interactor.h"
 
 namespace {
 
@@ -95,21 +97,44 @@ class TranslatorAssistantApp::StatusIdler : public IdleOwner::Idler {
         MainFrame* frame = app_.Frame();
         if (frame == nullptr) return false;
         ChildFrame* child = frame->ActiveChild();
-        if (child == nullptr || child->Document() == nullptr) {
+        TranslatorAssistantDoc* document = child ? child->Document() : nullptr;
+        if (document != owner_) {
+            // The choosers show the active document's engine and style.
+            owner_ = document;
+            try {
+                frame->StatusBar()->AttachOwner(document, false);
+            } catch (...) {
+                ReportEditorFailure(std::current_exception());
+            }
+        }
+        if (document == nullptr) {
             frame->UpdateStatusPanes(std::nullopt);
             return false;
         }
         StatusPaneTexts texts;
         texts.activity = Japanese() ? QStringLiteral("待機中") : QStringLiteral("Idle");
-        texts.sentenceCount = static_cast<int>(child->Document()->Sentences().GetSentenceCount());
-        texts.selectionSide = 0;
-        texts.lastSelectedSentence = 1;
+        SentenceDatabase& db = document->Sentences();
+        texts.sentenceCount = static_cast<int>(db.GetSentenceCount());
+        // Where the selection of the focused text view (else the first) lies.
+        const auto views = child->findChildren<TAStyledWordWrappedInteractor*>();
+        TAStyledWordWrappedInteractor* view = views.isEmpty() ? nullptr : views.front();
+        for (TAStyledWordWrappedInteractor* candidate : views)
+            if (candidate->hasFocus()) view = candidate;
+        if (view != nullptr) {
+            const bool source = &view->TextStore() == &db.SourceStore();
+            texts.selectionSide = source ? 0 : 1;
+            const std::size_t at = view->SelectionEnd();
+            texts.lastSelectedSentence =
+                1 + static_cast<int>(source ? db.FindSentenceBySourceOffset(at)
+                                            : db.FindSentenceByTranslationOffset(at));
+        }
         frame->UpdateStatusPanes(texts);
         return false;
     }
 
   private:
     TranslatorAssistantApp& app_;
+    TranslatorAssistantDoc* owner_ = nullptr;
 };
 
 TranslatorAssistantApp::TranslatorAssistantApp() = default;
@@ -130,6 +155,7 @@ bool TranslatorAssistantApp::StartProgram() {
             [mainThread] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); });
     }
     if (!StartCOMServer(EditorServerModule(), commandLine)) return false;
+    locator_ = std::make_unique<EngineLocatorRegistration>();
     EnableIdleTimer(true, 3000);
     if (startedByCOM_) return true;
 
@@ -172,6 +198,7 @@ int TranslatorAssistantApp::EndProgram() {
     docManager_.reset();
     ErrorLoggingWindow::Destroy();
     frame_.reset();
+    locator_.reset();
     return 0;
 }
 

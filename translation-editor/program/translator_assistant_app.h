@@ -17,6 +17,7 @@ class ServerModule;
 class TranslatorAssistantDoc;
 class ZTTADocManager;
 class EditorWorkHost;
+class EngineLocatorRegistration;
 
 // {A2351F60-E444-481a-BA48-ADFEFDE53361}
 inline constexpr CLSID CLSID_RivezurorudIdoredozaApplication = {
@@ -84,6 +85,8 @@ class TranslatorAssistantApp : public AppBase {
 
   private:
     class StatusIdler;
+    // No other program serves the engine locator yet: the editor serves it while it runs.
+    std::unique_ptr<EngineLocatorRegistration> locator_;
     std::unique_ptr<MainFrame> frame_;
     std::shared_ptr<EditorWorkHost> workHost_;
     std::unique_ptr<ZTTADocManager> docManager_;

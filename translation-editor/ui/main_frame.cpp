@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -120,6 +122,18 @@ bool MainFrame::LoadFrame() {
 
         status_ = new EngineChooserStatusBar(this, Indicators());
         setStatusBar(status_);
+        // The bar's panes are its first plain child widgets, in indicator order; panes 1 to 3
+        // show text.
+        std::vector<QWidget*> panes;
+        for (QWidget* child : status_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (std::string_view(child->metaObject()->className()) == "QWidget")
+                panes.push_back(child);
+        for (std::size_t pane = 1; pane <= 3 && pane < panes.size(); ++pane) {
+            auto* layout = new QHBoxLayout(panes[pane]);
+            layout->setContentsMargins(4, 0, 4, 0);
+            paneLabels_[pane] = new QLabel(panes[pane]);
+            layout->addWidget(paneLabels_[pane]);
+        }
 
         general_ = new controls::GeneralToolbar(this);
         general_->setObjectName("GeneralToolbar");
@@ -133,6 +147,7 @@ bool MainFrame::LoadFrame() {
             bar->ShowButtonText(false);
             bar->SetContextMenuCommands(controls::kToggleButtonTextCommand,
                                         controls::kEditorCustomizeCommand);
+            if (bar == translation_) addToolBarBreak(Qt::TopToolBarArea);
             addToolBar(Qt::TopToolBarArea, bar);
             connect(bar, &controls::CustomizableToolbar::Command, this,
                     [this](int id) { OnCommand(id); });
@@ -184,7 +199,8 @@ void MainFrame::UpdateMenu(QMenu* menu) const {
 }
 
 ChildFrame* MainFrame::ActiveChild() const {
-    return mdi_ ? qobject_cast<ChildFrame*>(mdi_->activeSubWindow()) : nullptr;
+    // The current window stays current while another program has the focus.
+    return mdi_ ? qobject_cast<ChildFrame*>(mdi_->currentSubWindow()) : nullptr;
 }
 
 std::vector<ChildFrame*> MainFrame::Children() const {
@@ -307,7 +323,9 @@ void MainFrame::OnCommand(int id) {
 void MainFrame::SetPaneText(int pane, const QString& text) {
     if (pane < 1 || pane > 3 || paneTexts_[pane] == text) return;
     paneTexts_[pane] = text;
-    status_->FitPaneToText(pane, text, -1);
+    if (QLabel* label = paneLabels_[static_cast<std::size_t>(pane)]) label->setText(text);
+    status_->FitPaneToText(pane, text,
+                           text.isEmpty() ? 0 : QFontMetrics(font()).horizontalAdvance(text) + 12);
 }
 
 QString MainFrame::PaneText(int pane) const {

@@ -13,6 +13,7 @@
 #include "framework/controls/translation_toolbars.h"
 #include "framework/ui/engine_chooser.h"
 
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -104,6 +105,7 @@ class MainFrame : public QMainWindow {
     controls::GeneralToolbar* general_ = nullptr;
     controls::TranslationToolbar* translation_ = nullptr;
     std::array<QString, 4> paneTexts_;
+    std::array<QLabel*, 4> paneLabels_{};
     int currentMenu_ = 0;
 };
 
