@@ -8,8 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   flex libfl-dev
-  libxml2-dev libxml2-utils
-  libpoppler-cpp-dev translate-toolkit
+  libxml2-dev libxml2-utils translate-toolkit
+  libpoppler-cpp-dev
   python3 python3-olefile python3-num2words libgsf-bin
   clang clang-format
   edict enamdict wordnet-base link-grammar-dictionaries-en

@@ -9,6 +9,7 @@ void WriteIydbSeeds(const SeedFolder& seeds);
 void WriteJeMorphCooccurrenceSeeds(const SeedFolder& seeds);
 void WriteJecustomSeeds(const SeedFolder& seeds);
 void WriteMultiStreamFileSeeds(const SeedFolder& seeds);
+void WriteOldWorkspaceSeeds(const SeedFolder& seeds);
 void WritePropSnapshotSeeds(const SeedFolder& seeds);
 void WriteRecordFileSeeds(const SeedFolder& seeds);
 void WriteTemplateListingSeeds(const SeedFolder& seeds);

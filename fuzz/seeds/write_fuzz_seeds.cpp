@@ -19,6 +19,7 @@ constexpr TargetSeeds kTargets[] = {
     {"je_morph_cooccurrence_fuzz", WriteJeMorphCooccurrenceSeeds},
     {"jecustom_fuzz", WriteJecustomSeeds},
     {"multi_stream_file_fuzz", WriteMultiStreamFileSeeds},
+    {"old_workspace_fuzz", WriteOldWorkspaceSeeds},
     {"prop_snapshot_fuzz", WritePropSnapshotSeeds},
     {"record_file_fuzz", WriteRecordFileSeeds},
     {"template_listing_fuzz", WriteTemplateListingSeeds},

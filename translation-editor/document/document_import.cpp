@@ -41,25 +41,6 @@ bool KeepsOwnPreferencesForMarkup() {
     return keep;
 }
 
-// The engine's languages as TMX questions see them: every pair is offered.
-class DocumentTMXQuestions : public TMXImportQuestions {
-  public:
-    bool EngineExists(std::u16string_view, std::u16string_view) override { return true; }
-    std::vector<std::u16string> TargetLanguagesForSource(std::u16string_view) override {
-        return {};
-    }
-    std::optional<std::size_t> AskTargetLanguage(const std::vector<std::u16string>&) override {
-        return 0;
-    }
-    std::optional<std::size_t> AskAnyTargetLanguage(const std::vector<std::u16string>&) override {
-        return std::nullopt;
-    }
-    bool ConfirmExtraLanguages(std::u16string_view, std::u16string_view,
-                               const std::vector<std::u16string>&) override {
-        return true;
-    }
-};
-
 }  // namespace
 
 bool TranslatorAssistantDoc::ImportTextDocument(const std::string& path, unsigned codePage,
@@ -143,10 +124,11 @@ void TranslatorAssistantDoc::ImportMarkupDocument(const std::string& path,
 
 void TranslatorAssistantDoc::OpenTMXDocument(const std::string& path) {
     ResetEngineDependentState();
-    DocumentTMXQuestions questions;
+    const std::unique_ptr<TMXImportQuestions> questions = ui_.MakeTMXImportQuestions(path);
+    if (!questions) throw HResultError(E_NOINTERFACE);
     // The reader parses the file's own bytes with no DTD: nothing is written beside it.
     std::string bytes = ReadWholeFile(path);
-    WorkspaceXMLImporter importer(questions);
+    WorkspaceXMLImporter importer(*questions);
     std::u16string widePath;
     AnsiStringToWString(widePath, path);
     try {

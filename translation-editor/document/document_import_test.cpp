@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
+#include "framework/file_helpers.h"
+#include "framework/record_file.h"
 #include "platform/com/bstr.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/document/document_text.h"
 #include "translation-editor/document/my_memory_translation_source.h"
+#include "translation-editor/exchange/old_workspace_file.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
 namespace document_test {
@@ -169,6 +175,122 @@ TEST_F(DocumentImport, TMXFileBuildsSentencePairsAndWritesNothing) {
     ASSERT_EQ(ui_.alerts.size(), 1u);
     EXPECT_NE(ui_.alerts[0].find(u"not properly formatted"), std::u16string::npos);
     EXPECT_EQ(Doc().Sentences().GetSentenceCount(), 1u);
+}
+
+// A translation style with a system dictionary, as the older workspace import needs one.
+class LegacyStyle final : public NoDispatchObject<ITranslationPreferences2> {
+  public:
+    std::map<std::u16string, std::u16string> values{{u"Dictionary_0", u"main.SDEJ"}};
+    HRESULT get_Preference(BSTR name, BSTR* value) override {
+        const auto it = values.find(std::u16string(bstr_view(name)));
+        return it == values.end() ? E_INVALIDARG : BStr(it->second).copy_to(value);
+    }
+    HRESULT put_Preference(BSTR name, BSTR value) override {
+        values[std::u16string(bstr_view(name))] = bstr_view(value);
+        return S_OK;
+    }
+    HRESULT Clone(IDispatch** copy) override {
+        auto clone = make_com<LegacyStyle>();
+        clone->values = values;
+        *copy = static_cast<ITranslationPreferences2*>(clone.detach());
+        return S_OK;
+    }
+    HRESULT IsSystemDictionaryName(BSTR name, LONG* valid) override {
+        const std::u16string_view text = bstr_view(name);
+        *valid = text.size() >= 5 && text.substr(text.size() - 5) == u".SDEJ";
+        return S_OK;
+    }
+    HRESULT MergeInPreferences(IDispatch*) override {
+        ++merged;
+        return S_OK;
+    }
+    HRESULT Validate(IDispatch*) override { return S_OK; }
+    HRESULT ValidateDictionary(BSTR, IDispatch*) override { return S_OK; }
+    HRESULT ClearPreference(BSTR) override { return E_NOTIMPL; }
+    HRESULT ClearAllPreferences() override { return E_NOTIMPL; }
+    HRESULT get_PreferenceTags(VARIANT*) override { return E_NOTIMPL; }
+    HRESULT get_ChangeCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT IncrementChangeCount() override { return E_NOTIMPL; }
+    HRESULT get_DictionarySuffixes(VARIANT*) override { return E_NOTIMPL; }
+    HRESULT IsTechnicalDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
+    HRESULT IsUserDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
+    HRESULT IsTMADictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
+    HRESULT IsSEFDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
+    HRESULT IsPreEditDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
+    HRESULT IsPostEditDictionaryName(BSTR, LONG*) override { return E_NOTIMPL; }
+    int merged = 0;
+};
+
+// An older workspace with one sentence per state code.
+std::string OlderWorkspaceBytes(const std::vector<std::uint32_t>& states) {
+    constexpr std::uint32_t H = kRecordLengthPrefixed;
+    UniqueFile file(std::tmpfile());
+    RecordFile writer = RecordFileOpenWriter(file.get(), nullptr);
+    RecordFileBeginGroup(*writer, kOldWorkspaceFileKind);
+    RecordFileWriteValue(*writer, 1001, 4);
+    RecordFileWriteValue(*writer, 1002, 2);
+    RecordFileWriteValue(*writer, 1010, 2);
+    // The totals of the texts' characters.
+    RecordFileWriteValue(*writer, 1003, static_cast<std::uint32_t>(11 * states.size()));
+    RecordFileWriteValue(*writer, 1004, static_cast<std::uint32_t>(2 * states.size()));
+    RecordFileBeginList(*writer, 1008 + H);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const std::string source = "Sentence " + std::to_string(i) + ".";
+        RecordFileBeginUntaggedGroup(*writer);
+        RecordFileWriteValue(*writer, 3001, states[i]);
+        RecordFileWriteBlock(*writer, 3002 + H, static_cast<std::uint32_t>(source.size() + 1),
+                             source.c_str());
+        RecordFileWriteBlock(*writer, 3003 + H, 3, "ok");
+        RecordFileEndGroup(*writer);
+    }
+    RecordFileEndGroup(*writer);
+    RecordFileEndGroup(*writer);
+    RecordFileCloseWriter(std::move(writer));
+    std::fflush(file.get());
+    std::rewind(file.get());
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+        bytes.append(buffer, n);
+    return bytes;
+}
+
+TEST_F(DocumentImport, OlderWorkspaceSetsStatesByCode) {
+    struct WithStyle : TestDocument {
+        using TestDocument::TestDocument;
+        ComPtr<ITranslationPreferences2> GetPreferences() override {
+            return ComPtr<ITranslationPreferences2>(
+                static_cast<ITranslationPreferences2*>(style.get()));
+        }
+        ComPtr<LegacyStyle> style = make_com<LegacyStyle>();
+    };
+    document_.reset();
+    WithStyle doc(ui_, &idle_);
+    const std::string path = WriteFile("old.ZTW", OlderWorkspaceBytes({0, 1, 2, 5, 6}));
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << testing::PrintToString(ui_.alerts);
+    ASSERT_EQ(doc.Sentences().GetSentenceCount(), 5u);
+    const auto bits = [&doc](std::size_t i) {
+        const SentenceInfo& s = doc.Sentences().GetSentence(i);
+        return std::string(s.Has(SentenceInfo::NeedsScanning) ? "S" : "-") +
+               (s.Has(SentenceInfo::NeedsMachineTranslation) ? "N" : "-") +
+               (s.Has(SentenceInfo::MachineTranslated) ? "M" : "-") +
+               (s.Has(SentenceInfo::PostEdited) ? "P" : "-");
+    };
+    EXPECT_EQ(bits(0), "SN--");
+    EXPECT_EQ(bits(1), "-N--");
+    EXPECT_EQ(bits(2), "--M-");
+    EXPECT_EQ(bits(3), "--MP");
+    EXPECT_EQ(bits(4), "--M-");
+    EXPECT_EQ(doc.style->merged, 1);
+    EXPECT_EQ(doc.GetTitle(), "old");
+    // The older workspace keeps no path: the framework's path step after the open is skipped.
+    doc.SetPathName(path, false);
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_NE(std::find_if(ui_.alerts.begin(), ui_.alerts.end(),
+                           [](const std::u16string& text) {
+                               return text.find(u"older version") != std::u16string::npos;
+                           }),
+              ui_.alerts.end());
 }
 
 }  // namespace

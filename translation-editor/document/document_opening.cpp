@@ -5,8 +5,10 @@
 
 #include "Tarnic/Utils/code_pages.h"
 #include "framework/ansi_text.h"
+#include "platform/com/hresult_error.h"
 #include "platform/com/storage.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/exchange/old_workspace_import.h"
 
 namespace {
 
@@ -73,6 +75,9 @@ bool TranslatorAssistantDoc::OnOpenDocument(const std::string& path) {
                     if (!ImportTextDocument(path, codePage, false)) return false;
                     break;
                 case OpenKind::OlderWorkspace:
+                    ImportLegacyWorkspace(path);
+                    setUp = kOlderWorkspace;
+                    break;
                 case OpenKind::Refused:
                     ShowInformation(u"This is not a workspace file for the Rivezurorud Idoredoza.",
                                     u"Rivezurorud Idoredozaで開けるファイル形式ではありません。");
@@ -124,6 +129,71 @@ void TranslatorAssistantDoc::SetUpEngineAfterOpen(int kind) {
     } catch (...) {
         engineError_ = true;
     }
+}
+
+void TranslatorAssistantDoc::ImportLegacyWorkspace(const std::string& path) {
+    SetSaveEnginePrefsInFile(true);
+    ResetEngineDependentState();
+    // Older workspaces are always English to Japanese.
+    currentLanguagePair_ = kDefaultLanguagePair;
+    TranslationEngineSpecRef specification =
+        LocateTranslationEngine("Zentrovia PRO E to J Translation Engine");
+    if (specification.IsEmpty()) specification = LocateTranslationEngine(kDefaultLanguagePair);
+    SetEngineSpec(specification);
+
+    const ComPtr<ITranslationPreferences2> preferences = GetPreferences();
+    if (!preferences) throw HResultError(E_NOINTERFACE);
+    ZTEJ40WorkspaceReader reader(path, preferences.get(), ui_.UILanguage() == 1);
+    const ComPtr<ITranslationPreferences2> fileOptions =
+        reader.ApplyToPreferences(preferences.get());
+    check_hr(preferences->MergeInPreferences(fileOptions.get()));
+
+    const auto log = [this](ZTEJ40WorkspaceReader& from) {
+        for (const ImportLogLine& line : from.TakeLogLines())
+            ui_.AddErrorLine(line.english, line.japanese);
+    };
+    log(reader);
+    for (; !reader.AtEnd(); reader.NextSentence()) {
+        SentenceTransferRecord record;
+        std::uint32_t state = 0;
+        const bool read = reader.ReadSentence(record, state, dictionaryNames_);
+        log(reader);
+        if (!read) continue;
+        // The reader and the sentence record both drop word entries outside the texts.
+        SentenceInfo& sentence = database_.AppendSentence(record);
+        switch (state) {
+            case 0:
+                sentence.SetStateBit0(true);
+                sentence.SetStateBit6(true);
+                break;
+            case 1:
+                sentence.SetStateBit0(false);
+                sentence.SetStateBit6(true);
+                break;
+            case 2:
+            case 6:
+                sentence.SetStateBit0(false);
+                sentence.SetMachineTranslated(true);
+                break;
+            case 3:
+            case 4:
+            case 5:
+            case 7:
+                sentence.SetStateBit0(false);
+                sentence.SetMachineTranslated(true);
+                sentence.SetPostEdited(true);
+                break;
+            default:
+                ui_.AddErrorLine(u"Ignoring bad sentence state from workspace",
+                                 u"無効な文設定データを無視しました。");
+                break;
+        }
+    }
+    EngineChanged();
+    title_ = GetFileBaseName(path);
+    InitDocumentLayout(false);
+    // Saved through Save As: the framework's path step after the open does nothing for it.
+    SkipNextSetPathName();
 }
 
 bool TranslatorAssistantDoc::AskOpenDocumentProperties(const std::string& path,

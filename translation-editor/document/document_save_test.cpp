@@ -164,6 +164,26 @@ TEST_F(DocumentSave, WorkspaceRoundTripRestoresTheDocument) {
     EXPECT_FALSE(reader.IsModified());
 }
 
+TEST_F(DocumentSave, WorkspaceWhoseStyleIsGoneOpensWithTheDefaultStyle) {
+    std::string pair;
+    Doc().GetCurrentLanguagePair(pair);
+    Doc().SetCurrentOptionName(pair, "Gone");
+    const std::string path = (folder_ / "style.tad").string();
+    ASSERT_TRUE(Doc().OnSaveDocument(path));
+
+    ScriptedUserInterface otherUI;
+    TestDocument reader(otherUI, &idle_);
+    ASSERT_TRUE(reader.OnOpenDocument(path));
+    EXPECT_EQ(otherUI.alerts,
+              std::vector<std::u16string>{u"The translation style [ ^1 ] that this document used "
+                                          u"was not found. The document's translation style is "
+                                          u"reset to the default. | Gone"});
+    std::string style = "unread";
+    reader.GetCurrentOptionName(pair, style);
+    EXPECT_EQ(style, "");
+    EXPECT_FALSE(reader.EngineInError());
+}
+
 TEST_F(DocumentSave, FailingWorkspaceSaveKeepsTheOldFile) {
     FillDatabase(Doc().Sentences(), {{u"Old.", u""}});
     const std::string path = (folder_ / "kept.tad").string();

@@ -61,10 +61,12 @@ bool TranslatorAssistantDoc::SaveWorkspace(const std::string& path) {
 }
 
 bool TranslatorAssistantDoc::ExportTMX(const std::string& path) {
-    const TranslationEngineSpecRef specification =
-        TranslationEngineSuiteOwner::GetCurrentEngineSpec();
-    ::ExportTMX(path, database_, Wide(specification.GetSourceLanguage()),
-                Wide(specification.GetTargetLanguage()));
+    // The languages of the document's pair ("English to Japanese"), whether or not its engine
+    // is installed here.
+    const std::size_t to = currentLanguagePair_.find(" to ");
+    if (to == std::string::npos) throw TMXUnknownLanguage_Exception(currentLanguagePair_);
+    ::ExportTMX(path, database_, Wide(currentLanguagePair_.substr(0, to)),
+                Wide(currentLanguagePair_.substr(to + 4)));
     return true;
 }
 

@@ -71,6 +71,28 @@ class ScriptedUserInterface : public DocumentUserInterface {
                       std::to_string(properties.codePageIndex));
         return acceptProperties;
     }
+    // Every pair has an engine; no question is asked.
+    class AnyEngineQuestions : public TMXImportQuestions {
+      public:
+        bool EngineExists(std::u16string_view, std::u16string_view) override { return true; }
+        std::vector<std::u16string> TargetLanguagesForSource(std::u16string_view) override {
+            return {};
+        }
+        std::optional<std::size_t> AskTargetLanguage(const std::vector<std::u16string>&) override {
+            return 0;
+        }
+        std::optional<std::size_t> AskAnyTargetLanguage(
+            const std::vector<std::u16string>&) override {
+            return std::nullopt;
+        }
+        bool ConfirmExtraLanguages(std::u16string_view, std::u16string_view,
+                                   const std::vector<std::u16string>&) override {
+            return true;
+        }
+    };
+    std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string&) override {
+        return std::make_unique<AnyEngineQuestions>();
+    }
     std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string&,
                                                          const std::u16string&,
                                                          const std::u16string&, bool) override {

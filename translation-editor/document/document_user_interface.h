@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "translation-editor/document/background_work_host.h"
+#include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/sentences/document_failure_messages.h"
 
 // The small progress window of a pass on the user-interface thread (caption, label, bar and a
@@ -52,6 +53,8 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void PostSaveAs() = 0;
     // False for Cancel; the dialog may change the pair, style and the two indexes.
     virtual bool AskOpenProperties(OpenDocumentProperties& properties) = 0;
+    // What the TMX import of the file asks of the installed engines and of the user.
+    virtual std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string& path) = 0;
 
     // Null when the window cannot be made.
     virtual std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string& caption,
@@ -67,7 +70,7 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void AddErrorLine(const std::u16string& english, const std::u16string& japanese) = 0;
     // Posts the idle kick (874) to the main window; called from watcher threads.
     virtual void KickIdle() = 0;
-    // What the background workers of the document report to.
+    // What the background workers of the document report to; null only where no worker runs.
     virtual std::shared_ptr<BackgroundWorkHost> WorkHost() = 0;
 
     // The kind names of the document's views, in view order; switching every view to a kind.

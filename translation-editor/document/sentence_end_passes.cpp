@@ -60,7 +60,8 @@ bool TranslatorAssistantDoc::ScanImportedText(const std::u16string& text) {
             if (total > kImportProgressThreshold) pass.progress->Show();
         }
         const ComPtr<MyMemoryTranslationSource> source = make_com<MyMemoryTranslationSource>(crlf);
-        const ComPtr<IDispatch> alerter = ui_.WorkHost()->MakeErrorAlerter();
+        const std::shared_ptr<BackgroundWorkHost> host = ui_.WorkHost();
+        const ComPtr<IDispatch> alerter = host ? host->MakeErrorAlerter() : nullptr;
         const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
         const SentenceEndFinderHelper finder(engine.get());
 

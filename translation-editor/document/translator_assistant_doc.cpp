@@ -9,6 +9,7 @@
 #include "framework/translation_preferences_ref.h"
 #include "framework/translator_assistant_prefs.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/variant.h"
 #include "translation-editor/document/background_scanner.h"
 
 namespace {
@@ -138,13 +139,34 @@ bool TranslatorAssistantDoc::IsPreferencesPanelSupported(const std::string& pane
     static const char* const kPanels[] = {"DictionariesPanel", "InputPanel",  "MarkupPanel",
                                           "LearningPanel",     "OutputPanel", "SpeedPanel",
                                           "FuzzyPanel"};
-    const auto answer = [&editor]() {
+    // The panel interface is reached by its members' names; an editor without it, or one whose
+    // question fails, offers every panel.
+    ComPtr<IDispatch> panels;
+    if (editor) editor->QueryInterface(IID_IPreferencesEditor5, panels.put_void());
+    DISPID supportsPanel = 0;
+    std::u16string member = u"SupportsPanel";
+    LPOLESTR names[] = {member.data()};
+    if (panels && FAILED(panels->GetIDsOfNames(IID_NULL, names, 1, 0, &supportsPanel)))
+        panels.reset();
+    const auto answer = [&](const char* name) {
         if (!editor) return false;
-        // An editor that cannot be asked offers every panel.
+        if (!panels) return true;
+        std::u16string wide;
+        AnsiStringToWString(wide, name);
+        Variant argument, result;
+        argument.vt = VT_BSTR;
+        argument.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+        DISPPARAMS parameters{&argument, nullptr, 1, 0};
+        if (FAILED(panels->Invoke(supportsPanel, IID_NULL, 0, DISPATCH_METHOD, &parameters, &result,
+                                  nullptr, nullptr)))
+            return true;
+        if (result.vt == VT_BOOL) return result.boolVal != VARIANT_FALSE;
+        if (result.vt == VT_I4) return result.lVal != 0;
         return true;
     };
-    for (const char* name : kPanels) panelSupport_.try_emplace(name, answer());
-    panelSupport_.try_emplace(panel, answer());
+    for (const char* name : kPanels)
+        if (!panelSupport_.count(name)) panelSupport_[name] = answer(name);
+    if (!panelSupport_.count(panel)) panelSupport_[panel] = answer(panel.c_str());
     return panelSupport_[panel];
 }
 

@@ -114,6 +114,8 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Opening (the open path's pieces).
     bool AskOpenDocumentProperties(const std::string& path, unsigned& codePage);
     bool TranslationStyleExists(const std::string& style);
+    // Builds the document from an older-version workspace (".ZTP", ".ZTW"); failures are thrown.
+    void ImportLegacyWorkspace(const std::string& path);
 
     // Import.
     bool ImportTextDocument(const std::string& path, unsigned codePage, bool isPDF);
@@ -182,6 +184,18 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     const std::u16string& ClosingMarker() const { return doNotTranslateClose_; }
     const std::vector<std::u16string>& PreEditFiles() const { return preEditFiles_; }
     const std::vector<std::u16string>& PostEditFiles() const { return postEditFiles_; }
+    const std::vector<std::u16string>& SentenceEndFiles() const { return sentenceEndFiles_; }
+    // The condition file lists of the current engine; the engine-change step fills them.
+    void SetConditionFiles(std::vector<std::u16string> sentenceEnd,
+                           std::vector<std::u16string> preEdit,
+                           std::vector<std::u16string> postEdit) {
+        sentenceEndFiles_ = std::move(sentenceEnd);
+        preEditFiles_ = std::move(preEdit);
+        postEditFiles_ = std::move(postEdit);
+    }
+    const std::u16string& SentenceEndEditorProgID() const { return sentenceEndEditorProgID_; }
+    const std::u16string& PreEditorProgID() const { return preEditorProgID_; }
+    const std::u16string& PostEditorProgID() const { return postEditorProgID_; }
     RegistryKeyWatcherHelper& EngineOptionsWatcher() { return engineOptionsWatcher_; }
     RegistryKeyWatcherHelper& FontWatcher() { return fontWatcher_; }
     // Set by the older-workspace import: the next SetPathName of this document does nothing.

@@ -115,6 +115,28 @@ TEST_F(TranslatorAssistantDoc, MarkupKindReadsHTMLFirst) {
     EXPECT_EQ(Doc().GetMarkupKind(), 0);
 }
 
+TEST_F(TranslatorAssistantDoc, PanelsAreOfferedByTheEditorOnly) {
+    struct WithEditor : TestDocument {
+        using TestDocument::TestDocument;
+        ComPtr<IUnknown> GetPreferencesEditor() override {
+            ++asked;
+            return editor;
+        }
+        ComPtr<IUnknown> editor;
+        int asked = 0;
+    };
+    document_.reset();
+    WithEditor none(ui_, &idle_);
+    EXPECT_FALSE(none.IsPreferencesPanelSupported("InputPanel"));
+    // An editor without the panel interface offers all seven; the answers are kept.
+    WithEditor plain(ui_, &idle_);
+    plain.editor = make_com<NoDispatchObject<IDispatch>>();
+    for (const char* panel : {"DictionariesPanel", "InputPanel", "LearningPanel", "OutputPanel",
+                              "SpeedPanel", "FuzzyPanel", "MarkupPanel"})
+        EXPECT_TRUE(plain.IsPreferencesPanelSupported(panel)) << panel;
+    EXPECT_EQ(plain.asked, 1);
+}
+
 TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
     Doc().EngineChanged();
     EXPECT_EQ(Doc().OpeningMarker(), u"\u30FB\u3010");
@@ -130,6 +152,20 @@ TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
               (std::vector<std::u16string>{u"One. ", u"Two. ", u" Three."}));
     EXPECT_EQ(Doc().Sentences().FindFirstUnlockedFlaggedSentence(),
               Doc().Sentences().GetSentenceCount());
+    EXPECT_FALSE(Doc().HasSentenceEndScanner());
+}
+
+TEST_F(TranslatorAssistantDoc, RescanReadsOnUntilALockedSentence) {
+    // Ends only after ". "; the end of the text is no end of its own.
+    UseFinder(PeriodEnds(false));
+    FillDatabase(Doc().Sentences(), {{u"One. Tw", u""}, {u"o. Three", u""}, {u"Locked.", u""}});
+    Doc().Sentences().GetSentence(2).SetLocked(true);
+    ASSERT_TRUE(Doc().RescanSentenceEnds(0, 1, false));
+    EXPECT_EQ(SourceTexts(Doc().Sentences()),
+              (std::vector<std::u16string>{u"One. ", u"Two. ", u"Three", u"Locked."}));
+    // "Three" before the locked sentence ends the pass as complete text, without looping.
+    EXPECT_LT(Doc().finder->reads.size(), 10u);
+    EXPECT_FALSE(Doc().Sentences().GetSentence(2).Has(SentenceInfo::NeedsScanning));
     EXPECT_FALSE(Doc().HasSentenceEndScanner());
 }
 

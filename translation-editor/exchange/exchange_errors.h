@@ -36,3 +36,20 @@ class TMXUserCancel_Exception : public TMX_Exception {
   public:
     using TMX_Exception::TMX_Exception;
 };
+
+// An older workspace that is none, or that its reader refuses; Code() is the
+// reader's code (6: not an older workspace).
+class WorkspaceError : public ExchangeError {
+  public:
+    explicit WorkspaceError(int code)
+        : ExchangeError("older workspace refused (reader code " + std::to_string(code) + ")"),
+          code_(code) {}
+    int Code() const { return code_; }
+
+  private:
+    int code_;
+};
+class WorkspaceReaderException : public WorkspaceError {
+  public:
+    using WorkspaceError::WorkspaceError;
+};

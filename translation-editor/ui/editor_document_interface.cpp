@@ -11,6 +11,7 @@
 #include "platform/win32/sync.h"
 #include "translation-editor/ui/any_progress_dialog.h"
 #include "translation-editor/ui/open_document_property_dialog.h"
+#include "translation-editor/ui/tmx_import_dialogs.h"
 
 namespace {
 
@@ -78,6 +79,12 @@ void EditorDocumentInterface::PostSaveAs() {
 
 bool EditorDocumentInterface::AskOpenProperties(OpenDocumentProperties& properties) {
     return OpenDocumentPropertyDialog(properties, mainWindow_).DoModal() == IDOK;
+}
+
+std::unique_ptr<TMXImportQuestions> EditorDocumentInterface::MakeTMXImportQuestions(
+    const std::string& path) {
+    return std::make_unique<EditorTMXImportQuestions>(path, InstalledEngineLanguagePairs(),
+                                                      mainWindow_);
 }
 
 std::unique_ptr<ProgressWindow> EditorDocumentInterface::CreateProgressWindow(

@@ -29,6 +29,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
     std::optional<std::string> AskSavePath(const std::string& proposed, bool replace) override;
     void PostSaveAs() override;
     bool AskOpenProperties(OpenDocumentProperties& properties) override;
+    std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string& path) override;
     std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string& caption,
                                                          const std::u16string& label,
                                                          const std::u16string& countFormat,

@@ -1,0 +1,113 @@
+// A translation document of 50,000 sentence pairs saved as a workspace and opened again, and
+// saved as TMX: whole files on disk, in a registry folder of the benchmark's own.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/com/apartment.h"
+#include "platform/win32/temp_dir_for_tests.h"
+#include "translation-editor/document/translator_assistant_doc.h"
+
+namespace {
+
+constexpr std::size_t kDocumentSentences = 50000;
+
+// Answers nothing and shows nothing.
+class QuietInterface : public DocumentUserInterface {
+  public:
+    int UILanguage() const override { return 0; }
+    void ShowErrorText(const std::u16string&) override {}
+    void ReportOutOfMemory() override {}
+    void ReportErrorCode(unsigned long) override {}
+    void ReportHResult(HRESULT) override {}
+    void ReportUnknownException() override {}
+    void ShowAlert(Alert, const std::u16string&, const std::u16string&) override {}
+    bool AskOkCancel(const std::u16string&) override { return false; }
+    Answer AskYesNoCancel(const std::u16string&) override { return kNo; }
+    void ShowMessage(const std::u16string&) override {}
+    std::optional<std::string> AskSavePath(const std::string&, bool) override { return {}; }
+    void PostSaveAs() override {}
+    bool AskOpenProperties(OpenDocumentProperties&) override { return true; }
+    std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string&) override {
+        return nullptr;
+    }
+    std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string&,
+                                                         const std::u16string&,
+                                                         const std::u16string&, bool) override {
+        return nullptr;
+    }
+    void PumpMessages() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void EnableMainWindow(bool) override {}
+    void AddErrorLine(const std::u16string&, const std::u16string&) override {}
+    void KickIdle() override {}
+    std::shared_ptr<BackgroundWorkHost> WorkHost() override { return nullptr; }
+    std::vector<std::string> ViewKinds() override { return {"SideBySide"}; }
+    void SwitchViews(const std::string&) override {}
+    void RestoreViewKinds(const std::vector<std::string>&) override {}
+    void RefreshViews() override {}
+};
+
+struct DocumentBench {
+    DocumentBench() {
+        ::setenv("ZTPRO_HOME", home.Path().c_str(), 1);
+        CoInitialize(nullptr);
+        document = std::make_unique<TranslatorAssistantDoc>(ui, nullptr);
+        for (std::size_t i = 0; i < kDocumentSentences; ++i) {
+            SentenceTransferRecord record;
+            record.sourceText = u"The quick brown fox " + std::u16string(i % 7, u'x') + u" jumps.";
+            record.translationText = u"素早い茶色の狐が跳ぶ。";
+            record.posSettings = {POSSettingEntry{4, 5, u"Noun"}};
+            document->Sentences().AppendSentence(record).SetMachineTranslated(true);
+        }
+    }
+    std::string Path(const char* name) const {
+        return (std::filesystem::path(home.Path()) / name).string();
+    }
+
+    win32::testing::TempDir home;
+    QuietInterface ui;
+    std::unique_ptr<TranslatorAssistantDoc> document;
+};
+
+DocumentBench& Shared() {
+    static DocumentBench* bench = new DocumentBench;
+    return *bench;
+}
+
+void BM_TranslationDocumentSaveWorkspace50k(benchmark::State& state) {
+    DocumentBench& bench = Shared();
+    const std::string path = bench.Path("bench.tad");
+    for (auto _ : state)
+        if (!bench.document->OnSaveDocument(path)) state.SkipWithError("save failed");
+    state.SetItemsProcessed(state.iterations() * kDocumentSentences);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_TranslationDocumentSaveWorkspace50k)->Unit(benchmark::kMillisecond);
+
+void BM_TranslationDocumentLoadWorkspace50k(benchmark::State& state) {
+    DocumentBench& bench = Shared();
+    const std::string path = bench.Path("bench-load.tad");
+    if (!bench.document->OnSaveDocument(path)) state.SkipWithError("save failed");
+    for (auto _ : state) {
+        TranslatorAssistantDoc reader(bench.ui, nullptr);
+        if (!reader.OnOpenDocument(path) ||
+            reader.Sentences().GetSentenceCount() != kDocumentSentences)
+            state.SkipWithError("load failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kDocumentSentences);
+}
+BENCHMARK(BM_TranslationDocumentLoadWorkspace50k)->Unit(benchmark::kMillisecond);
+
+void BM_TranslationDocumentSaveTMX50k(benchmark::State& state) {
+    DocumentBench& bench = Shared();
+    const std::string path = bench.Path("bench.tmx");
+    for (auto _ : state)
+        if (!bench.document->OnSaveDocument(path)) state.SkipWithError("save failed");
+    state.SetItemsProcessed(state.iterations() * kDocumentSentences);
+}
+BENCHMARK(BM_TranslationDocumentSaveTMX50k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
