@@ -175,8 +175,13 @@ bool TranslatorAssistantApp::StartProgram() {
     ErrorLoggingWindow::Get();
     statusIdler_ = std::make_unique<StatusIdler>(*this);
     AddIdler(statusIdler_.get());
-    QObject::connect(frame_.get(), &QObject::destroyed, [] { PostQuitMessage(0); });
-    frame_->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Closing the main window asks each document to save its changes, then ends the program.
+    frame_->canClose = [] {
+        for (TranslatorAssistantDoc* document : TranslatorAssistantDoc::OpenDocuments())
+            if (!document->SaveModified()) return false;
+        return true;
+    };
+    frame_->closed = [] { PostQuitMessage(0); };
 
     try {
         if (commandLine.FileNames().empty()) {

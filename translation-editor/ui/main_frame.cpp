@@ -406,4 +406,5 @@ void MainFrame::closeEvent(QCloseEvent* event) {
     }
     StoreWindowState();
     QMainWindow::closeEvent(event);
+    if (closed) closed();
 }

@@ -73,6 +73,8 @@ class MainFrame : public QMainWindow {
     std::function<bool()> anyDocumentOpen;
     // Asked before the window closes (the documents' save questions); false keeps it open.
     std::function<bool()> canClose;
+    // Once the window has closed (the program ends then).
+    std::function<void()> closed;
 
     // The status panes of the active document (pane 1 to 3); a pane changes only when its text
     // does.
