@@ -15,6 +15,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/session_bus_test_support.h"
+#include "platform/ui/font_cache_leaks.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/program/translator_assistant_app.h"
 #include "translation-editor/sentences/sentence_exceptions.h"

@@ -3,6 +3,7 @@
 // to the running one.
 #include <QWidget>
 
+#include "platform/ui/font_cache_leaks.h"
 #include "translation-editor/program/translator_assistant_app.h"
 
 int main(int argc, char** argv) {
