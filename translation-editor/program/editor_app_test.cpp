@@ -16,6 +16,8 @@
 #include "platform/com/hresult_error.h"
 #include "platform/com/session_bus_test_support.h"
 #include "platform/ui/font_cache_leaks.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/registry.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/program/translator_assistant_app.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
@@ -211,6 +213,16 @@ TEST_F(EditorApp, EmbeddingServesTheAutomationObjectWithoutAWindow) {
     reg.start(kProgram, {"-RegServer"});
     ASSERT_TRUE(reg.waitForFinished(20000));
     EXPECT_EQ(reg.exitCode(), 0);
+    // Registering takes ".tad" over without asking.
+    HKEY extension = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, ".tad", 0, KEY_READ, &extension), ERROR_SUCCESS);
+    char type[64] = {};
+    DWORD size = sizeof type;
+    EXPECT_EQ(
+        RegQueryValueExA(extension, "", nullptr, nullptr, reinterpret_cast<BYTE*>(type), &size),
+        ERROR_SUCCESS);
+    RegCloseKey(extension);
+    EXPECT_STREQ(type, "ZPRivezurorudIdoredoza.Document");
     CLSID clsid = CLSID_NULL;
     ASSERT_EQ(CLSIDFromProgID(kApplicationProgId, &clsid), S_OK);
     EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_RivezurorudIdoredozaApplication));
