@@ -92,6 +92,7 @@ LAYERS = {
     # The document is its engine suite's owner, which is the desktop framework's.
     "translation-editor/document/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/exchange/", "translation-editor/document/"], True),
     "translation-editor/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "framework/controls/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/exchange/", "translation-editor/document/", "translation-editor/ui/"], True),
+    "translation-editor/program/": (FRAMEWORK + ["platform/ui/", "framework/ui/", "framework/controls/", "platform/ui/led/", "translation-editor/sentences/", "translation-editor/exchange/", "translation-editor/document/", "translation-editor/ui/", "translation-editor/program/"], True),
     "ej-engine/base/": (EJ_BASE, False),
     "ej-engine/japanese-forms/": (EJ_JAPANESE_FORMS, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),

@@ -18,6 +18,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xvfb xauth
   libsystemd-dev dbus dbus-daemon dbus-x11
   man-db
+  poppler-utils
 )
 
 missing=()

@@ -1,0 +1,300 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "Tarnic/Utils/code_pages.h"
+#include "framework/desktop_exceptions.h"
+#include "framework/file_helpers.h"
+#include "framework/ui/desktop_test_support.h"
+#include "framework/ui/engine_suite_test_support.h"
+#include "platform/com/activation.h"
+#include "platform/com/apartment.h"
+#include "platform/com/hresult_error.h"
+#include "platform/com/session_bus_test_support.h"
+#include "platform/ui/font_cache_leaks.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/registry.h"
+#include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/program/translator_assistant_app.h"
+#include "translation-editor/sentences/sentence_exceptions.h"
+#include "translation-editor/ui/child_frame.h"
+#include "translation-editor/ui/editor_failure_report.h"
+#include "translation-editor/ui/main_frame.h"
+
+namespace {
+
+const QString kProgram =
+    QStringLiteral(ZT_BINARY_DIR "/translation-editor/program/ZPRivezurorudIdoredoza");
+
+// The program's own information object reports, so the fixture makes it (not the framework
+// tests' one).
+class EditorApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ui::test::EnsureApplication();
+        ::setenv("ZTPRO_HOME", home_.Path().c_str(), 1);
+        UILanguageState::SetLanguage(kUILanguageEnglish);
+        runtime_ = home_ / "runtime";
+        std::filesystem::create_directory(runtime_);
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        // Documents need an engine: the published test engines, served by this thread.
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        engines_.emplace();
+        desktop_test::RecordingSuite::StoreTestStyles();
+    }
+    // The text of the alert a failure shows.
+    static QString AlertOf(std::exception_ptr failure) {
+        desktop_test::SeenAlert seen;
+        desktop_test::AnswerAlert(seen, IDOK);
+        ReportEditorFailure(failure);
+        return seen.texts.isEmpty() ? QString() : seen.texts.front();
+    }
+    QProcessEnvironment Environment() const {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        return environment;
+    }
+    void TearDown() override {
+        engines_.reset();
+        CoUninitialize();
+        UILanguageState::SetLanguage(kUILanguageEnglish);
+    }
+
+    win32::testing::TempDir home_;
+    TAAppInfo info_;
+    std::optional<engine_locator_testing::TestEngineRegistration> engines_;
+    std::filesystem::path runtime_;
+};
+
+template <class E, class... A>
+std::exception_ptr Failure(A&&... args) {
+    return std::make_exception_ptr(E(std::forward<A>(args)...));
+}
+
+}  // namespace
+
+TEST_F(EditorApp, EveryFailureRowInEnglishJapaneseAndSpanish) {
+    struct Row {
+        std::exception_ptr failure;
+        const char* english;
+        const char* japanese;
+    };
+    const char* reinstall =
+        ": a required component is missing or damaged. Please re-install the translation "
+        "software.";
+    const std::string r = reinstall;
+    const std::string findingEngine =
+        "An error occurred finding or starting the translation engine";
+    const Row rows[] = {
+        {Failure<CannotChangeCuzSentenceLocked>(),
+         "Cannot update this sentence because it is locked.",
+         "この文は更新できません。ロックされています。"},
+        {Failure<FeatureNotSupportedBySelectedEngine>(),
+         "That feature is not supported with the currently selected engine.",
+         "この機能は現在の翻訳エンジンではサポートされていません。"},
+        {Failure<NoAcceptableSelectionForThatOperation>(),
+         "That is not a supported command to perform with the current selection.",
+         "このコマンドは現在指定されている選択範囲には使えません。"},
+        {Failure<WorkspaceFileCorrupted_NoSubStreamFound>(),
+         "Workspace file corrupted: important section missing.",
+         "この文書ファイルは壊れています。重要なセクションが見つかりません。"},
+        {Failure<WorkspaceFileCorrupted>(), "Workspace file corrupted.",
+         "この文書ファイルは壊れています。"},
+        {Failure<FileException>("a.tad", 5), "Error accessing that file; it appears corrupted.",
+         "アクセス中にエラーが発生しました。この文書ファイルは壊れている可能性があります。"},
+        {Failure<TranslationEngineCreationError_CannotBeStarted>(7),
+         "An error occurred finding or starting the translation engine: a required component is "
+         "missing or damaged (Error code 7). Please re-install the translation software.",
+         "翻訳エンジンを検索／起動中にエラーが起きました。必要なコンポーネントが見つからないか、"
+         "または壊れています（エラーコード = 7）。翻訳ソフトウェアを再インストールしてください。"},
+        {Failure<TranslationEngineCreationError>(), nullptr,
+         "翻訳エンジンを検索／起動中にエラーが起きました。必要なコンポーネントが見つからないか、"
+         "または壊れています。翻訳ソフトウェアを再インストールしてください。"},
+        {Failure<TranslationPreferencesCreationError_NotSupported>(),
+         "This translation engine does not support translation options.",
+         "この翻訳エンジンでは翻訳スタイルを編集することができません。"},
+        {Failure<AppletCreationError_CannotBeFound>(), nullptr,
+         "アプレットを検索中にエラーが起きました。必要なコンポーネントが見つからないか、または壊れ"
+         "ています。翻訳ソフトウェアを再インストールしてください。"},
+        {Failure<InvalidCharacterEnteredException>(u'\x1f'),
+         "Invalid character: '0x1f' cannot be entered here.",
+         "不正な文字（0x1f）が含まれています。入力できません。"},
+        {Failure<HResultError>(static_cast<HRESULT>(0x80004005)),
+         "An exception occurred in processing that command. 0x80004005",
+         "コマンドが実行できませんでした。0x80004005"},
+    };
+    const std::string engineText = findingEngine + r;
+    const std::string appletText = "An error occurred finding an applet" + r;
+    for (const Row& row : rows) {
+        const QString english = QString::fromUtf8(
+            row.english
+                ? row.english
+                : (std::string(row.japanese).find("アプレット") != std::string::npos ? appletText
+                                                                                     : engineText)
+                      .c_str());
+        for (int language : {kUILanguageEnglish, kUILanguageJapanese, kUILanguageSpanish}) {
+            UILanguageState::SetLanguage(language);
+            EXPECT_EQ(AlertOf(row.failure),
+                      language == kUILanguageJapanese ? QString::fromUtf8(row.japanese) : english)
+                << language << " " << english.toStdString();
+        }
+    }
+}
+
+TEST_F(EditorApp, ASilentFailureShowsNothing) {
+    ReportEditorFailure(Failure<SilentErrorException>());  // would wait for an answer otherwise
+    SUCCEED();
+}
+
+TEST_F(EditorApp, AnOpenFileIsActivatedAlsoThroughALink) {
+    const auto folder = home_ / "docs";
+    std::filesystem::create_directory(folder);
+    TranslatorAssistantApp app;
+    app.SetArguments({});
+    ASSERT_TRUE(app.InitInstance());
+    MainFrame* frame = app.Frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->Children().size(), 1u);  // the new document of an empty command line
+    // Save it as a workspace, open two more new ones, then open the file again.
+    TranslatorAssistantDoc* first = frame->Children().front()->Document();
+    const std::string path = (folder / "work.tad").string();
+    ASSERT_TRUE(first->OnSaveDocument(path));
+    first->SetPathName(path);
+    app.OpenDocumentFile("");
+    app.OpenDocumentFile("");
+    ASSERT_EQ(frame->Children().size(), 3u);
+    EXPECT_NE(frame->ActiveChild()->Document(), first);
+    std::filesystem::create_symlink(folder / "work.tad", home_ / "link.tad");
+    for (const std::string& name : {path, "\"" + path + "\"", (home_ / "link.tad").string(),
+                                    (folder / "." / "work.tad").string()}) {
+        frame->MdiArea()->activateNextSubWindow();
+        EXPECT_EQ(app.OpenDocumentFile(name), first) << name;
+        EXPECT_EQ(frame->ActiveChild()->Document(), first);
+        EXPECT_EQ(frame->Children().size(), 3u);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, NextAndPreviousWindowGoTheRightWay) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    MainFrame* frame = app.Frame();
+    // The first window opens maximized, and the later ones keep that state.
+    ASSERT_EQ(frame->Children().size(), 1u);
+    EXPECT_TRUE(frame->Children().front()->isMaximized());
+    app.OpenDocumentFile("");
+    app.OpenDocumentFile("");
+    EXPECT_TRUE(frame->ActiveChild()->isMaximized());
+    const std::vector<ChildFrame*> windows = frame->Children();
+    ASSERT_EQ(windows.size(), 3u);
+    frame->MdiArea()->setActiveSubWindow(windows[0]);
+    EXPECT_TRUE(frame->IsCommandEnabled(frame_command::kNextWindow));
+    frame->OnCommand(frame_command::kNextWindow);
+    EXPECT_EQ(frame->ActiveChild(), windows[1]);
+    frame->OnCommand(frame_command::kNextWindow);
+    EXPECT_EQ(frame->ActiveChild(), windows[2]);
+    frame->OnCommand(frame_command::kPreviousWindow);
+    EXPECT_EQ(frame->ActiveChild(), windows[1]);
+    EXPECT_TRUE(frame->ActiveChild()->isMaximized());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, EmbeddingServesTheAutomationObjectWithoutAWindow) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    QProcess reg;
+    reg.setProcessEnvironment(Environment());
+    reg.start(kProgram, {"-RegServer"});
+    ASSERT_TRUE(reg.waitForFinished(20000));
+    EXPECT_EQ(reg.exitCode(), 0);
+    // Registering takes ".tad" over without asking.
+    HKEY extension = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, ".tad", 0, KEY_READ, &extension), ERROR_SUCCESS);
+    char type[64] = {};
+    DWORD size = sizeof type;
+    EXPECT_EQ(
+        RegQueryValueExA(extension, "", nullptr, nullptr, reinterpret_cast<BYTE*>(type), &size),
+        ERROR_SUCCESS);
+    RegCloseKey(extension);
+    EXPECT_STREQ(type, "ZPRivezurorudIdoredoza.Document");
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(CLSIDFromProgID(kApplicationProgId, &clsid), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_RivezurorudIdoredozaApplication));
+    {
+        ComPtr<IDispatch> application;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                   application.put_void()),
+                  S_OK);
+        EXPECT_TRUE(application);
+    }
+}
+
+TEST_F(EditorApp, TheProgramStartsWithAWorkspaceAndASecondStartHandsItsFileOver) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    // A workspace to open: saved by a document of this process.
+    const std::string path = (home_ / "start.tad").string();
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        TranslatorAssistantDoc* document = app.Frame()->Children().front()->Document();
+        ASSERT_TRUE(document->OnSaveDocument(path));
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    QProcess first;
+    first.setProcessEnvironment(Environment());
+    first.start(kProgram, {QString::fromStdString(path)});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    EXPECT_FALSE(first.waitForFinished(3000));  // running, with its window
+    QProcess second;
+    second.setProcessEnvironment(Environment());
+    second.start(kProgram, {QString::fromStdString(path)});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    first.waitForFinished(10000);
+}
+
+// A picture for a person to check: the main window in Japanese with a workspace open, both tool
+// bars and the status panes. Needs a display; scripts/screenshot_editor.sh runs it under Xvfb.
+TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
+    const char* picture = ::getenv("ZT_EDITOR_PICTURE");
+    ASSERT_NE(picture, nullptr);
+    UILanguageState::SetLanguage(kUILanguageJapanese);
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ChildFrame* child = app.Frame()->ActiveChild();
+    ASSERT_NE(child, nullptr);
+    TranslatorAssistantDoc* document = child->Document();
+    const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"Open the file.", u"ファイルを開いてください。"},
+        {u" The dog runs in the park.", u"犬は公園を走ります。"},
+        {u" Save your work often.", u"作業はこまめに保存してください。"}};
+    for (const auto& [source, translation] : pairs) {
+        SentenceTransferRecord record;
+        record.sourceText = source;
+        record.translationText = translation;
+        document->Sentences().AppendSentence(record);
+    }
+    const std::string workspace = (home_ / "報告書.tad").string();
+    ASSERT_TRUE(document->OnSaveDocument(workspace));
+    document->SetPathName(workspace);
+    child->setWindowTitle(QString::fromStdString(document->GetTitle()));
+    app.Frame()->resize(1000, 560);
+    app.Frame()->show();
+    for (int i = 0; i < 30; ++i) {
+        app.OnIdle(1);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    QWidget* window = app.Frame();
+    EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}

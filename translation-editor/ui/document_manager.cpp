@@ -1,0 +1,205 @@
+#include "translation-editor/ui/document_manager.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QSplitter>
+#include <QTimer>
+#include <filesystem>
+
+#include "framework/common_prefs.h"
+#include "framework/ui/ui_text.h"
+#include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/ui/child_frame.h"
+#include "translation-editor/ui/editor_document_interface.h"
+#include "translation-editor/ui/editor_work_host.h"
+#include "translation-editor/ui/error_logging_window.h"
+#include "translation-editor/ui/find_replace.h"
+#include "translation-editor/ui/main_frame.h"
+#include "translation-editor/ui/styled_word_wrapped_interactor.h"
+
+namespace {
+
+bool Japanese() { return UILanguageState::GetLanguage() == kUILanguageJapanese; }
+
+QString Pick(const char* english, const char* japanese) {
+    return QString::fromUtf8(Japanese() ? japanese : english);
+}
+
+// "Description (*.a;*.b)" as the toolkit reads filters: patterns apart by blanks.
+QString Filter(const QString& description, const QString& patterns) {
+    QString spaced = patterns;
+    spaced.replace(u';', u' ');
+    return description + QStringLiteral(" (") + spaced.trimmed() + u')';
+}
+
+// The pair of text views a document window shows until its presentations take over.
+QWidget* DefaultView(TranslatorAssistantDoc& document) {
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    SentenceDatabase& db = document.Sentences();
+    auto* source = new TAStyledWordWrappedInteractor(db.SourceStore(), db.SourceUndo(), splitter);
+    auto* target =
+        new TAStyledWordWrappedInteractor(db.TranslationStore(), db.TranslationUndo(), splitter);
+    for (TAStyledWordWrappedInteractor* view : {source, target}) {
+        view->setObjectName(view == source ? "sourceView" : "translationView");
+        LoadViewEditingPrefs(*view);
+        view->findCommand = [view](int id) { FindReplace(*view).OnCommand(id); };
+    }
+    return splitter;
+}
+
+TAStyledWordWrappedInteractor* FocusedView(QWidget* view) {
+    const auto views = view->findChildren<TAStyledWordWrappedInteractor*>();
+    for (TAStyledWordWrappedInteractor* candidate : views)
+        if (candidate->hasFocus()) return candidate;
+    return views.isEmpty() ? nullptr : views.front();
+}
+
+}  // namespace
+
+std::string CanonicalDocumentPath(const std::string& name) {
+    std::string path = name;
+    if (!path.empty() && path.front() == '"') path.erase(0, 1);
+    if (const std::size_t quote = path.rfind('"'); quote != std::string::npos) path.resize(quote);
+    if (path.empty()) return path;
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error) return path;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(full, error);
+    return (error ? full : canonical).string();
+}
+
+QStringList OpenDialogFilters(bool pdfImport) {
+    QString recognized = QStringLiteral("*.tad;*.wsp;*.tmx;*.ztp;*.ztw;*.txt");
+    if (pdfImport) recognized += QStringLiteral(";*.pdf");
+    recognized += QStringLiteral(";*.htm;*.html;*.sgm;*.sgml");
+    QStringList filters;
+    filters << Filter(Pick("All Recognized", "読み込み可能なファイル"), recognized)
+            << Filter(Pick("Translation Asssistant Workspace", "文書ファイル"), "*.tad")
+            << Filter(Pick("Translation Memory Exchange", "翻訳メモリエクスチェンジ"), "*.tmx")
+            << Filter(Pick("Text Files", "テキストファイル"), "*.txt");
+    if (pdfImport) filters << Filter(Pick("Acrobat Files", "Acrobat ファイル"), "*.pdf");
+    filters << Filter(Pick("HTML Files", "HTML ファイル"), "*.htm;*.html")
+            << Filter(Pick("SGML Files", "SGML ファイル"), "*.sgm;*.sgml")
+            << Filter(Pick("Old Version Workspace", "旧バージョンドキュメント"),
+                      "*.wsp;*.ztp;*.ztw")
+            << Filter(Pick("All Files", "全てのファイル"), "*");
+    return filters;
+}
+
+QStringList SaveAsDialogFilters() {
+    return {Filter(Pick("Translation Asssistant Workspace", "文書ファイル"), "*.tad"),
+            Filter(Pick("Translation Memory Exchange", "翻訳メモリエクスチェンジ"), "*.tmx")};
+}
+
+QString SaveAsDefaultSuffix(int filterIndex) {
+    return filterIndex == 1 ? QStringLiteral("tmx") : QStringLiteral("tad");
+}
+
+std::string ProposedSaveAsName(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.has_extension() ? (p.parent_path() / p.stem()).string() : path;
+}
+
+struct MyDocTemplate::Entry {
+    std::unique_ptr<EditorDocumentInterface> ui;
+    std::unique_ptr<TranslatorAssistantDoc> document;
+    QPointer<ChildFrame> frame;
+};
+
+MyDocTemplate::MyDocTemplate(MainFrame& frame, IdleOwner* idleOwner,
+                             std::shared_ptr<EditorWorkHost> host)
+    : frame_(frame), idleOwner_(idleOwner), host_(std::move(host)) {}
+
+MyDocTemplate::~MyDocTemplate() {
+    for (auto& entry : documents_)
+        if (entry->frame) {
+            entry->frame->canClose = nullptr;
+            delete entry->frame;
+        }
+}
+
+TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path) {
+    auto entry = std::make_unique<Entry>();
+    entry->ui = std::make_unique<EditorDocumentInterface>(host_, &frame_);
+    entry->ui->errorLog = [](const std::u16string& line) {
+        ErrorLoggingWindow::Get().AddMessage(ToUiText(QString::fromStdU16String(line)));
+    };
+    entry->document = std::make_unique<TranslatorAssistantDoc>(*entry->ui, idleOwner_);
+    TranslatorAssistantDoc* document = entry->document.get();
+    const bool opened = path.empty() ? document->OnNewDocument() : document->OnOpenDocument(path);
+    if (!opened) return nullptr;
+
+    QWidget* view = viewFactory_ ? viewFactory_(*document) : DefaultView(*document);
+    auto* frame = new ChildFrame(document, view);
+    frame->setWindowTitle(QString::fromStdString(document->GetTitle()));
+    frame->canClose = [document] { return document->SaveModified(); };
+    frame->viewCommand = [view](int id) {
+        TAStyledWordWrappedInteractor* target = FocusedView(view);
+        return target != nullptr && target->OnCommand(id);
+    };
+    frame->viewCommandEnabled = [view](int id) -> std::optional<bool> {
+        TAStyledWordWrappedInteractor* target = FocusedView(view);
+        if (target == nullptr) return std::nullopt;
+        if (id >= edit_command::kFind && id <= edit_command::kReplace)
+            return FindReplace(*target).IsEnabled(id);
+        if (target->IsCommandEnabled(id)) return true;
+        switch (id) {
+            case edit_command::kCut:
+            case edit_command::kCopy:
+            case edit_command::kClear:
+            case edit_command::kPaste:
+            case edit_command::kUndo:
+            case edit_command::kRedo:
+                return false;
+            default:
+                return std::nullopt;
+        }
+    };
+    entry->frame = frame;
+    QObject::connect(frame, &QObject::destroyed, [this, document] {
+        // After the window's own teardown, so no view is left on the document's text.
+        QTimer::singleShot(0, [this, document] { Close(document); });
+    });
+    documents_.push_back(std::move(entry));
+    frame_.AddChild(frame);
+    return document;
+}
+
+ChildFrame* MyDocTemplate::FrameOf(const TranslatorAssistantDoc* document) const {
+    for (const auto& entry : documents_)
+        if (entry->document.get() == document) return entry->frame;
+    return nullptr;
+}
+
+void MyDocTemplate::Close(TranslatorAssistantDoc* document) {
+    std::erase_if(documents_, [document](const std::unique_ptr<Entry>& entry) {
+        return entry->document.get() == document;
+    });
+}
+
+TranslatorAssistantDoc* ZTTADocManager::OpenDocumentFile(const std::string& name) {
+    return template_->OpenDocumentFile(name.empty() ? name : CanonicalDocumentPath(name));
+}
+
+std::optional<std::string> ZTTADocManager::PromptOpenFileName(QWidget* parent, bool pdfImport) {
+    QFileDialog dialog(parent, Pick("Open", "ﾌｧｲﾙを開く"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(OpenDialogFilters(pdfImport));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> ZTTADocManager::PromptSaveAsFileName(QWidget* parent,
+                                                                const std::string& path) {
+    QFileDialog dialog(parent, Pick("Save As", "ﾌｧｲﾙ名を付けて保存"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = SaveAsDialogFilters();
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(SaveAsDefaultSuffix(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, [&dialog, filters](const QString& f) {
+        dialog.setDefaultSuffix(SaveAsDefaultSuffix(static_cast<int>(filters.indexOf(f))));
+    });
+    dialog.selectFile(QString::fromStdString(ProposedSaveAsName(path)));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
