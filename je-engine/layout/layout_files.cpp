@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include "platform/win32/message_queue.h"
+
 namespace je {
 
 namespace {
@@ -50,9 +52,21 @@ bool SameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// One pending message of the calling thread before each step, so that a
+// window-based caller stays responsive during a long text.
+void PumpOneMessage() {
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
 int RunToEnd(LayoutConversion& conversion) {
-    for (bool finished = false; !finished;)
+    for (bool finished = false; !finished;) {
+        PumpOneMessage();
         if (const int status = conversion.Step(finished)) return status;
+    }
     return conversion.Finish();
 }
 
