@@ -4,27 +4,39 @@ namespace je {
 
 int LayoutSession::FileInit(const char* source, const char* output, LayoutSettings settings) {
     std::lock_guard lock(lock_);
-    if (files_.Started()) return kLayoutBusy;
+    if (running_) return kLayoutBusy;
     if (!source) return kLayoutSourceOpen;
     if (!output) return kLayoutOutputOpen;
-    return files_.Init(source, output, settings);
+    auto running = std::make_unique<Running>(tables_, dictionaries_);
+    const int status = running->files.Init(source, output, settings);
+    if (status == kLayoutOk) running_ = std::move(running);
+    return status;
 }
 
 int LayoutSession::FileOneLine(int result[2]) {
     std::lock_guard lock(lock_);
-    return files_.OneLine(result);
+    if (!running_) {
+        result[0] = result[1] = 0;
+        return kLayoutReadFailed;
+    }
+    return running_->files.OneLine(result);
 }
 
 int LayoutSession::FileClose() {
     std::lock_guard lock(lock_);
-    return files_.Close();
+    if (!running_) return kLayoutOk;
+    const int status = running_->files.Close();
+    running_.reset();
+    return status;
 }
 
 int LayoutSession::Memory(const char* text, LayoutSettings settings, const std::string& workDir,
                           std::string& result) {
     std::lock_guard lock(lock_);
-    if (files_.Started()) return kLayoutBusy;
-    return convert_layout_text(analysis_, text ? text : "", settings, workDir, result);
+    if (running_) return kLayoutBusy;
+    MorphAnalyzer analyzer(tables_, dictionaries_);
+    MorphLayoutAnalysis analysis(analyzer);
+    return convert_layout_text(analysis, text ? text : "", settings, workDir, result);
 }
 
 int layout_engine_error(int status) {

@@ -14,8 +14,10 @@ namespace je {
 
 class LayoutSession {
   public:
+    // The analyser is made for each conversion: the engine may close and
+    // open its dictionaries between conversions.
     LayoutSession(BunsetsuTables& tables, const TranslationDictionaries& dictionaries)
-        : analyzer_(tables, dictionaries), analysis_(analyzer_), files_(analysis_) {}
+        : tables_(tables), dictionaries_(dictionaries) {}
 
     // kLayoutBusy while a file conversion is open.
     int FileInit(const char* source, const char* output, LayoutSettings settings);
@@ -25,10 +27,19 @@ class LayoutSession {
                std::string& result);
 
   private:
+    // The analysis and file conversion of a running file conversion.
+    struct Running {
+        explicit Running(BunsetsuTables& tables, const TranslationDictionaries& dictionaries)
+            : analyzer(tables, dictionaries), analysis(analyzer), files(analysis) {}
+        MorphAnalyzer analyzer;
+        MorphLayoutAnalysis analysis;
+        LayoutFileConversion files;
+    };
+
     std::mutex lock_;
-    MorphAnalyzer analyzer_;
-    MorphLayoutAnalysis analysis_;
-    LayoutFileConversion files_;
+    BunsetsuTables& tables_;
+    const TranslationDictionaries& dictionaries_;
+    std::unique_ptr<Running> running_;
 };
 
 // The engine error a conversion code is recorded as (0 for none).
