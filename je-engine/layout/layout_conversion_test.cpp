@@ -206,6 +206,15 @@ TEST_F(LayoutConversionTest, ReadingsTheDictionaryConfirmsAreRemoved) {
     EXPECT_EQ(Convert("ア（かんじ）\n", "40"), "ア（かんじ）\n\n");
 }
 
+TEST_F(LayoutConversionTest, InPeriodStyleSentenceFinalPeriodsBecomeFullStops) {
+    analysis_.Add("書く", "五か", "si");
+    analysis_.Add("読む", "五ま", "si");
+    // The periods after sentence-final words become "。"; the one after a
+    // label and the pair "．．" stay.
+    EXPECT_EQ(Convert("手紙を書く．本を読む．図．１を見る\n続き．．\n", "40"),
+              "手紙を書く。本を読む。図．１を見る続き．．\n\n");
+}
+
 TEST_F(LayoutConversionTest, ShiftJisModeWritesCrLfPairs) {
     const std::string source =
         euc_text_to_sjis(Euc("あいうえおかきくけこさ\r\nしす。\r\n次の段落。\r\n"));
