@@ -90,6 +90,23 @@ void analysis_tree_dump(std::ostream& out, const ParseTree& tree, PropArea& area
     out.flush();
 }
 
+void pnode_tree_dump(std::ostream& out, const ParseTree& tree, PropArea& area) {
+    out << "********* Analysis tree in P-node ********\n";
+    for (int i = 0; i < tree.Count(); ++i) {
+        const TreeNode& n = tree.Node(i);
+        out << "no. = " << i << ", p-c flag = " << (n.root ? 1 : 0)
+            << ", node feature = " << PropertyText(area, n.data.props) << ", ";
+        word_text_print(out, n.data.sw);
+        out << '\n';
+        for (const TreeArc& arc : n.children)
+            out << "       nodep = " << int(arc.node) << ", arcf= " << tree.LabelText(arc.label)
+                << '\n';
+        for (const TreeArc& arc : n.parents)
+            out << "       rnodep = " << int(arc.node) << ", rarcf= " << tree.LabelText(arc.label)
+                << '\n';
+    }
+}
+
 void node_dump(std::ostream& out, const ParseTree& tree, PropArea& area) {
     out << "---node---\nprflag,nodef,sw,prop\n";
     for (int i = 0; i < tree.Count(); ++i) {

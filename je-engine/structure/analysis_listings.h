@@ -25,6 +25,11 @@ void arc_list_dump(std::ostream& out, const ParseTree& tree);
 // target text (control bytes as '/') and ":properties". Flushes `out`.
 void analysis_tree_dump(std::ostream& out, const ParseTree& tree, PropArea& area);
 
+// The header line, then per node "no. = n, p-c flag = f, node feature =
+// properties, " with its word, and a line per child arc ("nodep", "arcf")
+// and per parent arc ("rnodep", "rarcf").
+void pnode_tree_dump(std::ostream& out, const ParseTree& tree, PropArea& area);
+
 // "---node---" and one line a node: its root flag, node flag, word and
 // "PROP=..." when it has properties.
 void node_dump(std::ostream& out, const ParseTree& tree, PropArea& area);

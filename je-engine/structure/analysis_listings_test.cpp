@@ -73,6 +73,30 @@ TEST_F(AnalysisListings, ArcsAndNodesGolden) {
                   props + "\n 0  0 <<toukyou>>\n 0  0 <<mainiti>>\n");
 }
 
+TEST_F(AnalysisListings, PnodeTreeGolden) {
+    std::ostringstream out;
+    pnode_tree_dump(out, tree_, *area_);
+    std::string props;
+    prop_get(*area_, tree_.Node(2).data.props, "", props);
+    EXPECT_EQ(out.str(),
+              "********* Analysis tree in P-node ********\n"
+              "no. = 0, p-c flag = 1, node feature = , <<iku>>\n"
+              "       nodep = 1, arcf= ga\n"
+              "       nodep = 2, arcf= ni\n"
+              "       nodep = 4, arcf= adv\n"
+              "no. = 1, p-c flag = 0, node feature = , <<watasi>>\n"
+              "       rnodep = 0, rarcf= ga\n"
+              "no. = 2, p-c flag = 0, node feature = " +
+                  props +
+                  ", <<gakkou>>\n"
+                  "       nodep = 3, arcf= no\n"
+                  "       rnodep = 0, rarcf= ni\n"
+                  "no. = 3, p-c flag = 0, node feature = , <<toukyou>>\n"
+                  "       rnodep = 2, rarcf= no\n"
+                  "no. = 4, p-c flag = 0, node feature = , <<mainiti>>\n"
+                  "       rnodep = 0, rarcf= adv\n");
+}
+
 TEST(WordTextPrint, PrintableOrFirstByte) {
     std::ostringstream out;
     word_text_print(out, "abc");
