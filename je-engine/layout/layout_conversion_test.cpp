@@ -162,6 +162,16 @@ TEST_F(LayoutConversionTest, DisplayLinesWrapAtTheLineLengthButNeverBeforeAFullS
     EXPECT_EQ(out, "あいうえおかきくけこさし。すせそ\n\n");
 }
 
+TEST_F(LayoutConversionTest, LatinWordsJoinedAcrossABreakStayApart) {
+    const std::string text = "あいうえおかきくけこabc\ndefあいうえおかきくけこ\n";
+    // A line shorter than the line length ended a word: a space keeps the
+    // words apart. A line of exactly the line length was cut inside a word.
+    EXPECT_EQ(Convert(text, "30"), "あいうえおかきくけこabc defあいうえおかきくけこ\n\n");
+    EXPECT_EQ(Convert(text, "24"), "あいうえおかきくけこabcdefあいうえおかきくけこ\n\n");
+    // No space before a break that stays.
+    EXPECT_EQ(Convert("abc\ndef\n", "30"), "abc\n\ndef\n\n");
+}
+
 TEST_F(LayoutConversionTest, BlanksInsideALine) {
     struct Case {
         const char* text;
