@@ -29,7 +29,6 @@ EJ_PARSE = EJ_LEXICAL + ["ej-engine/parse/"]
 EJ_TRANSFER = EJ_PARSE + ["ej-engine/transfer/"]
 EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
 JE_BASE = BASE + ["je-engine/base/"]
-JE_LAYOUT = BASE + ["je-engine/layout/"]
 JE_AUXDIC = JE_BASE + ["je-engine/auxdic/"]
 JE_TM = JE_BASE + ["je-engine/tm/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
@@ -53,13 +52,16 @@ JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
 # Sentence cutting, the sentence reader and the surface changes drive the
 # morphology.
 JE_TRANSLATION = JE_MORPHOLOGY + ["je-engine/translation/"]
+# The layout conversion asks the morphology whether text across a break forms
+# words, and uses the sentence cutting's character services.
+JE_LAYOUT = JE_TRANSLATION + ["je-engine/layout/"]
 # Dictionary entries (texts, registration) sit over the lookup and the
 # auxiliary dictionaries.
 JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
 # The exported library starts and wires every part of the core.
 JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
 JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
-JE_API = JE_AUXDIC + JE_TM + JE_MORPHOLOGY + JE_ENTRIES + ["je-engine/layout/", "je-engine/api/"]
+JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_ENTRIES + ["je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
 # library, and the interface layer's test helpers serve the others' tests.

@@ -2,6 +2,7 @@
 // bodies are not built yet answer 103 before start-up and 100 after it.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/entries/word_listing.h"
+#include "je-engine/layout/layout_session.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
@@ -575,14 +577,63 @@ int jemt_reset_registory_mode() { return run_export(kFailure, registry_mode_rese
 
 // ---- Text-layout conversion ----
 
-int jemt_bunconv_file_init(const char*, const char*) { return not_built(); }
-int jemt_bunconv_file_one_line(int* state) {
-    if (state) state[0] = state[1] = 0;
-    return not_built();
+namespace {
+
+LayoutSession& layout_session() {
+    static LayoutSession session(SessionData().tables, SessionData().dictionaries);
+    return session;
 }
-int jemt_bunconv_file_close() { return not_built(); }
-int jemt_bunconv_mem_to_mem_wo_bufsize(const char*, char** out, int* length) {
-    return not_built(out, length);
+
+LayoutSettings layout_settings() {
+    return {engine_state().codeMode == 1, engine_getenv("MIRODEL_BUNCONV_LINELEN")};
+}
+
+// The conversion's own code, also recorded as the engine error.
+std::int32_t layout_export(std::int32_t status) {
+    if (const int error = layout_engine_error(status)) engine_error_set(error);
+    return status;
+}
+
+}  // namespace
+
+int jemt_bunconv_file_init(const char* inputFile, const char* outputFile) {
+    return run_export(kLayoutReadFailed, [&] {
+        return layout_export(layout_session().FileInit(inputFile, outputFile, layout_settings()));
+    });
+}
+
+int jemt_bunconv_file_one_line(int* state) {
+    int result[2] = {0, 0};
+    const std::int32_t status = run_export(
+        kLayoutReadFailed, [&] { return layout_export(layout_session().FileOneLine(result)); });
+    if (state) std::copy(result, result + 2, state);
+    return status;
+}
+
+int jemt_bunconv_file_close() {
+    return run_export(kLayoutWriteFailed,
+                      [] { return layout_export(layout_session().FileClose()); });
+}
+
+int jemt_bunconv_mem_to_mem_wo_bufsize(const char* text, char** out, int* length) {
+    if (out) *out = nullptr;
+    if (length) *length = 0;
+    return run_export(kLayoutNoMemory, [&] {
+        std::string result;
+        const char* dir = engine_getenv("JETMPDIR");
+        const int status = layout_session().Memory(text, layout_settings(), dir ? dir : "", result);
+        if (status != kLayoutOk) return layout_export(status);
+        char* buffer = static_cast<char*>(std::malloc(result.size() + 1));
+        if (!buffer) return layout_export(kLayoutNoMemory);
+        std::memcpy(buffer, result.data(), result.size());
+        buffer[result.size()] = '\0';
+        if (out)
+            *out = buffer;
+        else
+            std::free(buffer);
+        if (length) *length = static_cast<int>(result.size());
+        return 0;
+    });
 }
 
 // ---- Translation memory ----

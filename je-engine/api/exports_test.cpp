@@ -385,6 +385,49 @@ TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(EngineLibrary, LayoutConversionThroughTheExports) {
+    ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE",
+                                  "MIRODEL_BUNCONV_LINELEN", "20"));
+    ASSERT_EQ(Initialize(0), 0);
+    using Memory = int(const char*, char**, int*);
+    char* out = nullptr;
+    int length = -1;
+    const std::string wrapped = WideToMultiByte(20932, Utf8ToUtf16("私は明日学\n校へ行きます。\n"));
+    ASSERT_EQ(call<Memory>("jemt_bunconv_mem_to_mem_wo_bufsize", wrapped.c_str(), &out, &length),
+              0);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(Utf16ToUtf8(MultiByteToWide(20932, std::string(out, std::size_t(length)))),
+              "私は明日学校へ行きます。\n\n");
+    std::free(out);
+    EXPECT_TRUE(std::filesystem::is_empty(home_.Dir("tmp")));
+
+    const std::string source = home_.Dir("tmp") + "/in.txt";
+    EXPECT_EQ(call<int(const char*, const char*)>("jemt_bunconv_file_init",
+                                                  (source + ".none").c_str(), "x"),
+              7);
+    EXPECT_EQ(last_error(), 1400);
+    std::ofstream(source) << wrapped;
+    EXPECT_EQ(call<int(const char*, const char*)>("jemt_bunconv_file_init", source.c_str(),
+                                                  source.c_str()),
+              5);
+    EXPECT_EQ(last_error(), 1401);
+    const std::string output = home_.Dir("tmp") + "/out.txt";
+    ASSERT_EQ(call<int(const char*, const char*)>("jemt_bunconv_file_init", source.c_str(),
+                                                  output.c_str()),
+              0);
+    EXPECT_EQ(call<int(const char*, const char*)>("jemt_bunconv_file_init", source.c_str(),
+                                                  output.c_str()),
+              4);
+    int state[2] = {0, 0};
+    for (int steps = 0; state[0] == 0 && steps < 20; ++steps)
+        ASSERT_EQ(call<int(int*)>("jemt_bunconv_file_one_line", state), 0);
+    EXPECT_EQ(state[1], 100);
+    EXPECT_EQ(call<int()>("jemt_bunconv_file_close"), 0);
+    std::ifstream written(output, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+}
+
 TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
     ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH_USER",
                                   home_.Dir("user")));

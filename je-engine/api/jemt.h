@@ -109,6 +109,7 @@ JEMT_EXPORT int jemt_reset_registory_mode();
 JEMT_EXPORT int jemt_bunconv_file_init(const char* inputFile, const char* outputFile);
 JEMT_EXPORT int jemt_bunconv_file_one_line(int* state);
 JEMT_EXPORT int jemt_bunconv_file_close();
+// The text comes back in a buffer of malloc that the caller frees.
 JEMT_EXPORT int jemt_bunconv_mem_to_mem_wo_bufsize(const char* text, char** out, int* length);
 
 // Translation memory.

@@ -321,7 +321,8 @@ TEST_F(Layer, ForwardsToTheRealCore) {
              return Fn<int(int, const char*, char**)>("mt_get_env_value")(1, "DICT_USER", &text);
          },
          1},
-        {"mt_src_conv_close", [&] { return Fn<int(int)>("mt_src_conv_close")(1); }, 103},
+        {"mt_get_src_sent", [&] { return Fn<int(int, void*)>("mt_get_src_sent")(1, nullptr); },
+         103},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

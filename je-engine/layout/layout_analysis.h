@@ -1,0 +1,32 @@
+// What the layout conversion asks of the morphological analysis: the words
+// of a short EUC-JP text. An interface so that the conversion's rules can be
+// tested over a small word list and run over the engine's analyser.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace je {
+
+struct LatticeWord {
+    int start = 1;   // characters, 1 = the text's first
+    int length = 0;  // characters
+    std::string surface;
+    std::string pos;          // part-of-speech name (EUC-JP)
+    std::string subcategory;  // sub-category or conjugation name
+    std::string dictText;     // the word's stored dictionary text, if any
+    std::string reading;      // its reading in hiragana (EUC-JP), if known
+
+    int End() const { return start + length - 1; }  // its last character
+};
+
+class LayoutAnalysis {
+  public:
+    virtual ~LayoutAnalysis() = default;
+    // Every word of the text's lattice; false when the text has no analysis
+    // (the conversion then finds no reason to join).
+    virtual bool Analyze(std::string_view euc, std::vector<LatticeWord>& words) = 0;
+};
+
+}  // namespace je

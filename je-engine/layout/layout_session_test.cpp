@@ -1,0 +1,81 @@
+// The conversion over the engine's own analyser and built dictionaries.
+#include "je-engine/layout/layout_session.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "je-engine/layout/layout_test_support.h"
+
+namespace je {
+namespace {
+
+using layout_testing::Euc;
+using layout_testing::Utf8;
+
+namespace fs = std::filesystem;
+
+class LayoutSessionTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        tables_ = new BunsetsuTables;
+        ASSERT_EQ(tables_->load_bunsetsu_dic(folder), 0);
+        DictionaryOptions options;
+        dictionaries_ = new TranslationDictionaries(options);
+        ASSERT_EQ(dictionaries_->open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                       std::nullopt, std::nullopt, nullptr),
+                  0);
+    }
+    static void TearDownTestSuite() {
+        delete dictionaries_;
+        delete tables_;
+    }
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "layout-session-XXXXXX").string();
+        work_ = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override { fs::remove_all(work_); }
+
+    std::string Memory(std::string_view utf8, const char* lineLength) {
+        std::string result;
+        EXPECT_EQ(session_.Memory(Euc(utf8).c_str(), {false, lineLength}, work_, result), 0);
+        return Utf8(result);
+    }
+
+    static BunsetsuTables* tables_;
+    static TranslationDictionaries* dictionaries_;
+    LayoutSession session_{*tables_, *dictionaries_};
+    std::string work_;
+};
+
+BunsetsuTables* LayoutSessionTest::tables_ = nullptr;
+TranslationDictionaries* LayoutSessionTest::dictionaries_ = nullptr;
+
+// Short lines join only where the dictionary sees a word across the break.
+TEST_F(LayoutSessionTest, TheDictionaryDecidesShortLines) {
+    EXPECT_EQ(Memory("私は明日学\n校へ行きます。\n", "20"), "私は明日学校へ行きます。\n\n");
+    EXPECT_EQ(Memory("お知らせ\n「本日は休みです」\n", "20"), "お知らせ\n\n「本日は休みです」\n\n");
+}
+
+TEST_F(LayoutSessionTest, OneFileConversionAtATime) {
+    const std::string in = work_ + "/in.txt";
+    std::ofstream(in) << Euc("本を読む。\n");
+    ASSERT_EQ(session_.FileInit(in.c_str(), (work_ + "/out.txt").c_str(), {}), 0);
+    EXPECT_EQ(session_.FileInit(in.c_str(), (work_ + "/other.txt").c_str(), {}), kLayoutBusy);
+    std::string result;
+    EXPECT_EQ(session_.Memory("x", {}, work_, result), kLayoutBusy);
+    int state[2] = {0, 0};
+    while (state[0] == 0) ASSERT_EQ(session_.FileOneLine(state), 0);
+    EXPECT_EQ(session_.FileClose(), 0);
+    EXPECT_EQ(session_.FileInit(nullptr, nullptr, {}), kLayoutSourceOpen);
+    EXPECT_EQ(layout_engine_error(kLayoutSourceOpen), 1400);
+    EXPECT_EQ(layout_engine_error(kLayoutOutputOpen), 1401);
+    EXPECT_EQ(layout_engine_error(kLayoutWriteFailed), 1403);
+    EXPECT_EQ(layout_engine_error(kLayoutTempWrite), 102);
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,36 @@
+#include "je-engine/layout/morph_layout_analysis.h"
+
+#include <cstring>
+
+namespace je {
+
+namespace {
+
+std::string FieldText(const char* field, std::size_t size) {
+    return std::string(field, ::strnlen(field, size));
+}
+
+}  // namespace
+
+bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>& words) {
+    words.clear();
+    // The analyser takes whole two-byte characters only.
+    if (euc.empty() || !analyzer_.SetSentence(euc)) return false;
+    if (analyzer_.morph_analyze(0, 0x1F7F) != 0) return false;
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    for (int i = 1; i < lattice.count(); ++i) {
+        if (i == lattice.end()) continue;
+        const SourceWord& w = lattice[i];
+        if (!w.Live()) continue;
+        LatticeWord word;
+        word.start = w.start;
+        word.length = w.length;
+        word.surface = FieldText(w.surface, sizeof w.surface);
+        word.pos = FieldText(w.pos, sizeof w.pos);
+        word.subcategory = FieldText(w.conj, sizeof w.conj);
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+}  // namespace je
