@@ -167,7 +167,8 @@ void SegmentTable::seg_build_items() {
             if (run_open && !keep) {
                 Emit(0x06);
                 run_open = false;
-            } else if (!run_open && record.flags & kItemNoTranslate && !(record.flags & kItemFixed)) {
+            } else if (!run_open && record.flags & kItemNoTranslate &&
+                       !(record.flags & kItemFixed)) {
                 Emit(0x05);
                 run_open = true;
             }
@@ -266,9 +267,9 @@ bool SegmentTable::SpecialRun() {
         close(last);
         return true;
     }
-    if (k + 1 < count_ && ((items_[std::size_t(k + 1)].Category() == "sf" && affix(k + 1) &&
-                            LetterStart(k)) ||
-                           prop_match(area_, first.node.props, "spos", "sf") == 0)) {
+    if (k + 1 < count_ &&
+        ((items_[std::size_t(k + 1)].Category() == "sf" && affix(k + 1) && LetterStart(k)) ||
+         prop_match(area_, first.node.props, "spos", "sf") == 0)) {
         open(kSegmentSuffix);
         rows_[std::size_t(k + 1)].type = kSegmentSuffix;
         close(k + 1);
