@@ -27,6 +27,9 @@ struct WordItem {
     std::uint8_t position = 0;
     std::uint8_t span = 0;
     std::uint16_t flags = 0;
+    std::string japanese_pos;  // the word's Japanese part of speech
+    std::uint8_t flag_a = 0, flag_b = 0;
+    std::uint32_t word_id = 0;
     std::string punctuation;  // punctuation class ("句点", "読点")
     char mark = 0;            // '#': a number of a date or time
 
