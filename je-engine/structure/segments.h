@@ -92,6 +92,8 @@ class SegmentTable {
     int ClosingItem() const { return closing_item_; }
     int Gathered() const { return gathered_; }
     int WordMap(int word) const { return word_map_[std::size_t(word)]; }
+    // The word map as the structure driver shifts it with the words.
+    std::span<std::int16_t> WordMapEntries() { return word_map_; }
 
   private:
     bool Emit(char code);
