@@ -46,7 +46,7 @@ bool ControlStart(const std::string& text) {
 WordItem CodeItem(char code) {
     WordItem item = FreshWordItem();
     item.node.sw.assign(1, code);
-    item.position = kTerminalPosition;
+    item.node.position = kTerminalPosition;
     return item;
 }
 
@@ -354,7 +354,7 @@ int SegmentTable::seg_extract(int level) {
             const WordItem& item = items_[std::size_t(cursor_)];
             pilist_[std::size_t(gathered_)] = item;
             word_map_[std::size_t(gathered_)] = row.source;
-            positions_[std::size_t(gathered_)] = item.position;
+            positions_[std::size_t(gathered_)] = item.node.position;
             ++gathered_;
             row.done = 1;
         }
@@ -376,7 +376,7 @@ void SegmentTable::seg_refresh_word_map(std::span<const WordItem> words) {
     for (std::size_t i = 0; i < words.size() && i < kSequenceWords && !words[i].Text().empty();
          ++i) {
         for (std::size_t j = i; j < kSequenceWords && j < std::size_t(gathered_); ++j) {
-            if (positions_[j] != words[i].position) continue;
+            if (positions_[j] != words[i].node.position) continue;
             word_map_[i] = word_map_[j];
             break;
         }
@@ -406,7 +406,7 @@ int SegmentTable::SourceRow(int source) const {
 
 int SegmentTable::item_at_position(int position) const {
     for (int i = 0; i < count_; ++i)
-        if (items_[std::size_t(i)].position == position) return i;
+        if (items_[std::size_t(i)].node.position == position) return i;
     return count_;
 }
 

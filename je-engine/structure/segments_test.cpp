@@ -29,8 +29,8 @@ class SegmentsTest : public ::testing::Test {
             item.node.sw = w.text;
             item.node.pos = w.category;
             item.flags = w.flags;
-            item.position = std::uint8_t(i);
-            item.span = 1;
+            item.node.position = std::uint8_t(i);
+            item.node.span = 1;
             ++i;
         }
         table_->pilist()[std::size_t(i)].node.sw.clear();

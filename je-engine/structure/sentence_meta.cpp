@@ -41,7 +41,7 @@ bool Punctuation(const WordItem& item) {
 }
 
 bool ClosingBracket(const WordItem& item) {
-    if (item.Category() != "ZKK" || item.span != 1) return false;
+    if (item.Category() != "ZKK" || item.node.span != 1) return false;
     return std::any_of(std::begin(kClosingBrackets), std::end(kClosingBrackets),
                        [&](const char* t) { return item.Text() == t; });
 }
@@ -195,7 +195,7 @@ int SentenceMeta::pmeta_link(int child, int parent, std::string_view label) {
         WordItem& record = Record(node);
         record.node.sw = " ";
         record.node.pos = "pnc";
-        record.position = Record(parent).position;
+        record.node.position = Record(parent).node.position;
         Xnode& p = Link(parent);
         p.nodep[15] = std::uint8_t(node);
         p.arcs[15] = std::uint8_t(parag);
@@ -219,8 +219,8 @@ int SentenceMeta::pmeta_link(int child, int parent, std::string_view label) {
     p.nodep[std::size_t(k)] = std::uint8_t(child);
     p.arcs[std::size_t(k)] = std::uint8_t(id);
     c.up[0] = std::uint8_t(id);
-    if (label == "ins" && Record(parent).level < Record(child).level) {
-        const std::string level = std::to_string(Record(parent).level);
+    if (label == "ins" && Record(parent).node.level < Record(child).node.level) {
+        const std::string level = std::to_string(Record(parent).node.level);
         prop_update(area_, &Record(child).node.props, "kpmlvl", level.c_str(), kPropReplace);
     }
     p.nodep[std::size_t(k + 1)] = p.arcs[std::size_t(k + 1)] = kNoLink;
@@ -232,7 +232,7 @@ int SentenceMeta::pmeta_find_at(int from, int position) const {
     for (int i = std::min(from, kMetaLinks - 1); i >= bank_->lowest; --i) {
         const Xnode& link = bank_->links[std::size_t(i)];
         if (link.parents[0] == kNoLink && link.kind == 0) continue;
-        if (bank_->records[std::size_t(i)].position == position) return i;
+        if (bank_->records[std::size_t(i)].node.position == position) return i;
     }
     return -1;
 }
@@ -242,7 +242,7 @@ int SentenceMeta::pmeta_find_covering(int from, int position) const {
         const Xnode& link = bank_->links[std::size_t(i)];
         if (link.parents[0] == kNoLink && link.kind == 0) continue;
         const WordItem& r = bank_->records[std::size_t(i)];
-        if (r.position <= position && position < r.position + r.span) return i;
+        if (r.node.position <= position && position < r.node.position + r.node.span) return i;
     }
     return -1;
 }
@@ -309,8 +309,8 @@ void SentenceMeta::pmeta_make_tree() {
 
 int SentenceMeta::RootPosition(int link) {
     const Xnode& x = Link(link);
-    int position = Record(link).position;
-    if (position == 0 && x.nodep[0] != kNoLink) position = Record(x.nodep[0]).position;
+    int position = Record(link).node.position;
+    if (position == 0 && x.nodep[0] != kNoLink) position = Record(x.nodep[0]).node.position;
     return position;
 }
 
@@ -403,22 +403,22 @@ int SentenceMeta::pmeta_attach_point(int item) {
     const int b = row.before, a = row.after;
     if (b < 0) return -1;
     const WordItem& before = segments_.Item(b);
-    int r = pmeta_find_at(kMetaLinks - 1, before.position);
+    int r = pmeta_find_at(kMetaLinks - 1, before.node.position);
     if (r >= 0 && before.Text() != kOpeningQuote) return r;
     if (a >= 0) {
         const WordItem& after = segments_.Item(a);
-        r = pmeta_find_at(kMetaLinks - 1, after.position);
+        r = pmeta_find_at(kMetaLinks - 1, after.node.position);
         if (r >= 0 && after.punctuation != kSentenceEnd && after.punctuation != kClauseEnd &&
             !ClosingBracket(after))
             return r;
     }
     // After "「" with nothing following, the link covering it is taken.
-    const int covering = pmeta_find_covering(kMetaLinks - 1, before.position);
+    const int covering = pmeta_find_covering(kMetaLinks - 1, before.node.position);
     return covering >= 0 ? covering : r;
 }
 
 int SentenceMeta::pmeta_absorb(int root, int item) {
-    const int x = pmeta_find_at(root - 1, segments_.Item(item).position);
+    const int x = pmeta_find_at(root - 1, segments_.Item(item).node.position);
     if (x < 0) return 0;
     Xnode& r = Link(root);
     r.kind = 0;
@@ -480,7 +480,7 @@ void SentenceMeta::pmeta_assemble_sentence() {
                 title = i, title_position = position;
                 break;
             case kSegmentFix:
-                fix = i, fix_position = Record(i).position;
+                fix = i, fix_position = Record(i).node.position;
                 break;
             default:
                 break;
@@ -519,7 +519,7 @@ void SentenceMeta::pmeta_attach_strays() {
     while (j < kMetaLinks && Link(j).kind != 1) ++j;
     if (j >= kMetaLinks) return;
     for (int i = j + 1; i < kMetaLinks; ++i) {
-        const int item = segments_.item_at_position(Record(i).position);
+        const int item = segments_.item_at_position(Record(i).node.position);
         if (item >= segments_.Count() || segments_.Item(item).Text().empty()) break;
         if (Link(i).kind != 1) continue;
         Link(i).kind = 0;

@@ -50,8 +50,8 @@ class SentenceMetaTest : public ::testing::Test {
         root = FreshWordItem();
         root.node.sw = "S";
         root.node.pos = "s";
-        root.position = words.empty() ? 0 : words[0]->position;
-        root.span = std::uint8_t(words.size());
+        root.node.position = words.empty() ? 0 : words[0]->node.position;
+        root.node.span = std::uint8_t(words.size());
         for (std::size_t i = 0; i < words.size(); ++i) {
             Out().records[i + 1] = *words[i];
             Out().links[0].nodep[i] = std::uint8_t(i + 1);
@@ -69,8 +69,8 @@ class SentenceMetaTest : public ::testing::Test {
             item.node.sw = w.text;
             item.node.pos = w.category;
             item.flags = w.flags;
-            item.position = std::uint8_t(i);
-            item.span = 1;
+            item.node.position = std::uint8_t(i);
+            item.node.span = 1;
             ++i;
         }
         segments_->pilist()[std::size_t(i)].node.sw.clear();
@@ -117,9 +117,9 @@ class SentenceMetaTest : public ::testing::Test {
     // Meta links made by hand: a root and `n` children under "w".
     int Node(int position, int level = 0) {
         const int i = meta_->pmeta_new_node();
-        meta_->Record(i).position = std::uint8_t(position);
-        meta_->Record(i).span = 1;
-        meta_->Record(i).level = std::uint8_t(level);
+        meta_->Record(i).node.position = std::uint8_t(position);
+        meta_->Record(i).node.span = 1;
+        meta_->Record(i).node.level = std::uint8_t(level);
         return i;
     }
 
@@ -269,7 +269,7 @@ TEST_F(SentenceMetaTest, FindingSkipsDetachedLinksAndClimbsStaleParents) {
     meta_->Link(root).kind = 1;
     const int detached = Node(2);
     const int child = Node(2);
-    meta_->Record(root).span = 4;
+    meta_->Record(root).node.span = 4;
     ASSERT_EQ(meta_->pmeta_link(child, root, "w"), 0);
     EXPECT_EQ(meta_->pmeta_find_at(139, 2), child);
     EXPECT_NE(meta_->pmeta_find_at(139, 2), detached);

@@ -74,8 +74,8 @@ int StructureDriver::Run(int level, const StructureRequest& request, int partial
             record = FreshWordItem();
             record.node.pos = "CA";
             record.node.sw = words[0].Text();
-            record.position = words[0].position;
-            record.span = words[0].span;
+            record.node.position = words[0].node.position;
+            record.node.span = words[0].node.span;
         });
         consumed = 1;
         return 1;
@@ -106,7 +106,7 @@ int StructureDriver::DropConsumed(int n, std::span<WordItem> words,
     const int count = WordCount(words);
     if (n <= 0 || count == 0) return 0;
     n = std::min(n, count);
-    if (int(breaks_.size()) < kBreakListMax) breaks_.push_back(words[std::size_t(n)].position);
+    if (int(breaks_.size()) < kBreakListMax) breaks_.push_back(words[std::size_t(n)].node.position);
     int moved = 0;
     for (int from = n; from <= count && from < int(words.size()); ++from, ++moved) {
         WordItem& to = words[std::size_t(moved)];

@@ -54,7 +54,7 @@ class StructureDriverTest : public ::testing::Test {
         out.labels[0] = "w";
         out.records[0] = FreshWordItem();
         out.records[0].node.sw = run.request.network;
-        out.records[0].position = words[0].position;
+        out.records[0].node.position = words[0].node.position;
         for (int i = 0; i < consumed; ++i) {
             out.records[std::size_t(i + 1)] = words[std::size_t(i)];
             out.links[0].nodep[std::size_t(i)] = std::uint8_t(i + 1);
@@ -70,12 +70,12 @@ class StructureDriverTest : public ::testing::Test {
             WordItem w = FreshWordItem();
             w.node.sw = text;
             w.node.pos = category;
-            w.position = std::uint8_t(position++);
-            w.span = 1;
+            w.node.position = std::uint8_t(position++);
+            w.node.span = 1;
             words_.push_back(w);
         }
         WordItem end = FreshWordItem();
-        end.position = std::uint8_t(position);
+        end.node.position = std::uint8_t(position);
         words_.push_back(end);
         words_.resize(kWordItems);
     }

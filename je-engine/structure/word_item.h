@@ -22,10 +22,7 @@ inline constexpr std::uint16_t kItemHyphen = 0x8000;
 inline constexpr std::uint16_t kItemHyphenLow = 0x0001;
 
 struct WordItem {
-    NetNode node;  // text in sw, category in pos, cell in props
-    std::uint8_t level = 0;
-    std::uint8_t position = 0;
-    std::uint8_t span = 0;
+    NetNode node;  // text in sw, category in pos, cell in props, position
     std::uint16_t flags = 0;
     std::string japanese_pos;  // the word's Japanese part of speech
     std::uint8_t flag_a = 0, flag_b = 0;
