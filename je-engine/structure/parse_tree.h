@@ -49,6 +49,7 @@ class ParseTree {
     // table is full.
     int Label(std::string_view text);
     const std::string& LabelText(int index) const { return labels_[std::size_t(index)]; }
+    int LabelCount() const { return int(labels_.size()); }
     // The first child whose label matches the pattern, -1 when none.
     int Child(int node, std::string_view pattern) const;
     // Hangs `child` under `parent`; a child that had a parent leaves it. False
