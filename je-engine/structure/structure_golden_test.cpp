@@ -7,17 +7,11 @@
 #include <sstream>
 
 #include "je-engine/rules/euc_text.h"
-#include "je-engine/structure/network_runner.h"
-#include "je-engine/structure/punctuation_segments.h"
+#include "je-engine/structure/structure_pass.h"
 #include "platform/win32/codepage.h"
 
 namespace je {
 namespace {
-
-// The network of each segment type; the sentence's own for level 0.
-const char* const kTypeNetworks[] = {"insert", "and",    "",      "notrans", "andc",   "and",
-                                     "",       "insert", "",      "title",   "hyphen", "fix",
-                                     "insert", "",       "affix", "affix",   ""};
 
 std::string Utf8(const std::string& euc) { return ::Utf16ToUtf8(::MultiByteToWide(20932, euc)); }
 
@@ -30,21 +24,18 @@ class StructureGoldenTest : public ::testing::Test {
             std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {}));
         area_ = std::make_unique<PropArea>();
         prop_area_reset(*area_);
-        segments_ = std::make_unique<SegmentTable>(*area_);
-        meta_ = std::make_unique<SentenceMeta>(*area_, *segments_);
-        runner_ = std::make_unique<NetworkRunner>(net_, *area_, *meta_);
-        driver_ = std::make_unique<StructureDriver>(*area_, *meta_, std::ref(*runner_));
+        pass_ = std::make_unique<StructurePass>(net_, *area_);
     }
     // "surface/category" words (UTF-8); a "+t" or "+f" after the category
     // flags a title or fixed-expression word.
     std::string Analyse(const std::string& sentence) {
-        segments_->seg_reset();
+        pass_->Begin();
         std::istringstream in(sentence);
         int i = 0;
         for (std::string token; in >> token; ++i) {
             const auto slash = token.find('/');
             std::string category = slash == std::string::npos ? "" : token.substr(slash + 1);
-            WordItem& w = segments_->pilist()[std::size_t(i)];
+            WordItem& w = pass_->Words()[std::size_t(i)];
             w = FreshWordItem();
             if (const auto plus = category.find('+'); plus != std::string::npos) {
                 w.flags = category[plus + 1] == 't' ? kItemTitle : kItemFixed;
@@ -55,45 +46,16 @@ class StructureGoldenTest : public ::testing::Test {
             w.node.position = std::uint8_t(i);
             w.node.span = 1;
         }
-        segments_->pilist()[std::size_t(i)].node.sw.clear();
-        PunctuationSegments punctuation(*area_, segments_->pilist());
-        int position = 0;
-        punctuation.psetpg(position, -1, 0);
-        segments_->structure_pre_check(true);
-        segments_->seg_build_items();
-        if (segments_->seg_scan_levels() != 0) return "scan stopped";
-        segments_->seg_release_all_done();
-        segments_->seg_mark_code_items();
-        meta_->Reset();
-        driver_->ResetBreaks();
-        for (int level = segments_->HighestLevel(); level >= 0; --level) {
-            while (segments_->seg_extract(level)) {
-                const int type = segments_->CurrentType();
-                StructureRequest request;
-                request.segment = true;
-                request.network = level == 0 ? "sentence"
-                                  : type >= 0 && type < int(std::size(kTypeNetworks))
-                                      ? kTypeNetworks[type]
-                                      : "";
-                int furthest = 0, consumed = 0;
-                std::string result;
-                driver_->pmeta_structure(request, segments_->pilist(), segments_->WordMapEntries(),
-                                         furthest, result, consumed);
-                if (level > 0) meta_->pmeta_store_segment(level, result);
-            }
-        }
-        meta_->pmeta_assemble_sentence();
-        meta_->pmeta_attach_strays();
-        meta_->pmeta_export_labels();
-        meta_->pmeta_export_tree();
-        NetworkOutput& out = meta_->Output();
+        pass_->Words()[std::size_t(i)].node.sw.clear();
+        if (pass_->Run() != 0) return "scan stopped";
+        NetworkOutput& out = pass_->Output();
         std::string tree;
         for (int l = 0; l < out.count; ++l)
             if (out.links[std::size_t(l)].kind == 1) tree += (tree.empty() ? "" : " | ") + Print(l);
         return tree;
     }
     std::string Print(int link, int depth = 0) {
-        NetworkOutput& out = meta_->Output();
+        NetworkOutput& out = pass_->Output();
         const Xnode& x = out.links[std::size_t(link)];
         std::string text = Utf8(out.records[x.node].Text());
         if (x.nodep[0] == kNoLink || depth > 40) return text;
@@ -106,10 +68,7 @@ class StructureGoldenTest : public ::testing::Test {
 
     ConnectionNetwork net_;
     std::unique_ptr<PropArea> area_;
-    std::unique_ptr<SegmentTable> segments_;
-    std::unique_ptr<SentenceMeta> meta_;
-    std::unique_ptr<NetworkRunner> runner_;
-    std::unique_ptr<StructureDriver> driver_;
+    std::unique_ptr<StructurePass> pass_;
 };
 
 TEST_F(StructureGoldenTest, SentencesGiveTheirSegmentTrees) {
