@@ -3,7 +3,9 @@
 // each sentence. Sentences come from the file ZT_JE_SENTENCES (UTF-8, one a
 // line; the development set's Japanese side) or a few built-in ones. The
 // counters give the share of sentences whose trees the networks of their own
-// segments built alone ("own"), with "autoseg", and with "autoseg2".
+// segments built alone ("own"), with "autoseg", and with "autoseg2";
+// "phrase_run" counts those whose tree holds a "dep" arc, the networks' run
+// of phrases where no clause or heading parses.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,6 +88,15 @@ void Load(je::StructurePass& pass, const std::vector<Word>& words) {
     pass.Words()[words.size()].node.sw.clear();
 }
 
+bool HasArc(const je::NetworkOutput& out, const std::string& label) {
+    for (int i = 0; i < out.count; ++i) {
+        const je::Xnode& x = out.links[std::size_t(i)];
+        for (int s = 0; s < je::kLinkSlots && x.nodep[std::size_t(s)] != je::kNoLink; ++s)
+            if (out.labels[x.arcs[std::size_t(s)]] == label) return true;
+    }
+    return false;
+}
+
 void BM_JeStructurePass(benchmark::State& state) {
     je_bench::BuiltAnalysisData data;
     std::ifstream in(je_bench::JeDataFolder() / "jcnet.dic", std::ios::binary);
@@ -104,7 +115,7 @@ void BM_JeStructurePass(benchmark::State& state) {
     prop_area_reset(*area);
     auto pass = std::make_unique<je::StructurePass>(net, *area);
     // Which networks each sentence needed, once over all of them.
-    double own = 0, autoseg = 0, autoseg2 = 0;
+    double own = 0, autoseg = 0, autoseg2 = 0, phrase_run = 0;
     for (const auto& words : sentences) {
         prop_area_reset(*area);
         Load(*pass, words);
@@ -112,6 +123,7 @@ void BM_JeStructurePass(benchmark::State& state) {
         own += pass->UsedOwnNetworksOnly();
         autoseg += pass->UsedAutoseg() && !pass->UsedAutoseg2();
         autoseg2 += pass->UsedAutoseg2();
+        phrase_run += HasArc(pass->Output(), "dep");
     }
     std::size_t next = 0;
     for (auto _ : state) {
@@ -125,6 +137,7 @@ void BM_JeStructurePass(benchmark::State& state) {
     state.counters["own"] = own / n;
     state.counters["autoseg"] = autoseg / n;
     state.counters["autoseg2"] = autoseg2 / n;
+    state.counters["phrase_run"] = phrase_run / n;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_JeStructurePass)->Unit(benchmark::kMicrosecond);
