@@ -1,5 +1,7 @@
 #include "je-engine/structure/structure_pass.h"
 
+#include "je-engine/structure/word_item_preparation.h"
+
 namespace je {
 
 const std::array<const char*, 17> kSegmentTypeNetworks = {
@@ -24,6 +26,7 @@ StructurePass::StructurePass(const ConnectionNetwork& net, PropArea& area)
 
 int StructurePass::Run(const std::string& sentence_network) {
     used_autoseg_ = used_autoseg2_ = false;
+    WordItemPreparation(area_, segments_.pilist()).prepare_brackets();
     PunctuationSegments punctuation(area_, segments_.pilist());
     int position = 0;
     punctuation.psetpg(position, -1, 0);

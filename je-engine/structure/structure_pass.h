@@ -1,5 +1,6 @@
 // The structure passes of one part-of-speech sequence in their calling
-// order, from the word item list to the exported sentence tree: punctuation
+// order, from the word item list to the exported sentence tree: bracket
+// pairs, punctuation
 // stretches, segments, each segment through the structure driver (deepest
 // level first), its result stored, and the sentence assembled. The
 // sequence translation drives these steps with its own checks between
