@@ -1,5 +1,7 @@
 #include "je-engine/structure/segments.h"
 
+#include <algorithm>
+
 namespace je {
 
 const std::array<BracketPair, kBracketPairs> kBracketPairTable = {{
@@ -408,6 +410,65 @@ int SegmentTable::item_at_position(int position) const {
     for (int i = 0; i < count_; ++i)
         if (items_[std::size_t(i)].node.position == position) return i;
     return count_;
+}
+
+int SegmentTable::blame_map_position(int p, int n) const {
+    if (p >= 0 && p < n && p < kWordItems) return word_map_[std::size_t(p)];
+    if (p > 0 && p - 1 < kWordItems) return word_map_[std::size_t(p - 1)] + 1;
+    return n;
+}
+
+namespace {
+
+bool HasText(std::span<const WordItem> words, int i) {
+    return i >= 0 && std::size_t(i) < words.size() && !words[std::size_t(i)].Text().empty();
+}
+
+int Span(std::span<const WordItem> words, int i) {
+    return i >= 0 && std::size_t(i) < words.size() ? words[std::size_t(i)].node.span : 0;
+}
+
+int FirstIndexAt(std::span<const int> sequence, int from, int position, bool at_or_after) {
+    for (int i = std::max(from, 0); i < int(sequence.size()) && i < kSequenceWords; ++i)
+        if (at_or_after ? sequence[std::size_t(i)] >= position
+                        : sequence[std::size_t(i)] == position)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+void blame_range_from_failure(std::span<const WordItem> words, std::span<const int> sequence,
+                              int& end, int& start, int& first_translation) {
+    if (words.empty()) return;
+    int f = std::clamp(end, 0, int(words.size()) - 1);
+    if (!HasText(words, f) && f != 0) --f;
+    if (HasText(words, f + 1)) ++f;
+    const int position = words[std::size_t(f)].node.position;
+    int covered = position + Span(words, f);
+    if (f > 0 && HasText(words, f - 1)) covered += Span(words, f - 1);
+    if (f > 1) covered += Span(words, f - 2);
+    start = FirstIndexAt(sequence, 0, position, false);
+    if (start < 0) start = 0;
+    end = FirstIndexAt(sequence, start, covered, true);
+    if (end < 0) end = int(std::min<std::size_t>(sequence.size(), kSequenceWords));
+    if (start < first_translation)
+        first_translation = start;
+    else
+        start = first_translation;
+}
+
+void blame_range_from_stop(std::span<const WordItem> words, std::span<const int> sequence,
+                           int stop_position, int& end, int& start) {
+    int w = 0;
+    while (HasText(words, w) && words[std::size_t(w)].node.position != stop_position) ++w;
+    if (std::size_t(w) >= words.size()) return;
+    const int q = words[std::size_t(w)].node.position;
+    const int q_start = HasText(words, w + 1) ? q - Span(words, w + 1) : q;
+    start = FirstIndexAt(sequence, 0, q_start, false);
+    if (start < 0) start = 0;
+    end = FirstIndexAt(sequence, start, q, false);
+    if (end < 0) end = int(std::min<std::size_t>(sequence.size(), kSequenceWords));
 }
 
 }  // namespace je

@@ -82,6 +82,9 @@ class SegmentTable {
     void seg_release_extracted();
     void seg_retype_extracted(int from, int to);
     int seg_first_source_index() const { return gathered_ > 0 ? word_map_[0] : -1; }
+    // A position of the analysis words as a position of the sequence: the
+    // word map's entry, one past the last word's, or `n`.
+    int blame_map_position(int p, int n) const;
     // The first structure item with that position; the count when none.
     int item_at_position(int position) const;
 
@@ -118,5 +121,15 @@ class SegmentTable {
     std::array<std::int16_t, kWordItems> word_map_{};
     std::array<int, kWordItems> positions_{};
 };
+
+// The blamed part of a sequence whose analysis failed: sequence indices
+// (into `sequence`, the positions of the sequence's source words) of the
+// words around analysis word `end`. `first_translation` is the driver's
+// marker: a lower start moves it, otherwise the start takes it.
+void blame_range_from_failure(std::span<const WordItem> words, std::span<const int> sequence,
+                              int& end, int& start, int& first_translation);
+// The same around the co-occurrence stop position of the transfer.
+void blame_range_from_stop(std::span<const WordItem> words, std::span<const int> sequence,
+                           int stop_position, int& end, int& start);
 
 }  // namespace je

@@ -186,5 +186,31 @@ TEST_F(SegmentsTest, FullTableKeepsTheClosingCode) {
     EXPECT_TRUE(table_->Item(table_->Count()).Text().empty());
 }
 
+TEST(BlamedRanges, MapFailuresAndStopsToSequenceIndices) {
+    // Analysis words at positions 0, 1, 3 (a merged word of span 2), 5.
+    std::vector<WordItem> words(5, FreshWordItem());
+    const int positions[] = {0, 1, 3, 5, 6};
+    const int spans[] = {1, 2, 2, 1, 0};
+    for (int i = 0; i < 5; ++i) {
+        words[std::size_t(i)].node.sw = i < 4 ? "w" : "";
+        words[std::size_t(i)].node.position = std::uint8_t(positions[i]);
+        words[std::size_t(i)].node.span = std::uint8_t(spans[i]);
+    }
+    const std::vector<int> sequence = {0, 1, 2, 3, 4, 5};
+    int end = 1, start = -1, marker = 99;
+    blame_range_from_failure(words, sequence, end, start, marker);
+    // f steps forward to word 2 (position 3): covered 3 + 2 + 2 + 1 = 8.
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 6);
+    EXPECT_EQ(marker, 3);
+    end = 0, marker = 1;
+    blame_range_from_failure(words, sequence, end, start, marker);
+    EXPECT_EQ(start, 1);  // the marker is lower: the start takes it
+
+    blame_range_from_stop(words, sequence, 3, end, start);
+    EXPECT_EQ(start, 2);  // 3 minus the span of the next word
+    EXPECT_EQ(end, 3);
+}
+
 }  // namespace
 }  // namespace je

@@ -253,7 +253,7 @@ int SentenceMeta::pmeta_listed_ancestor(int link) const {
     for (int steps = 0; link >= 0 && steps <= kMetaLinks; ++steps) {
         const Xnode& x = bank_->links[std::size_t(link)];
         const int parent = x.parents[0];
-        if (parent == kNoLink) return link;
+        if (parent == kNoLink || parent >= kMetaLinks) return link;
         const Xnode& p = bank_->links[std::size_t(parent)];
         for (int s = 0; s < kLinkSlots && p.nodep[std::size_t(s)] != kNoLink; ++s)
             if (p.nodep[std::size_t(s)] == link) return link;
