@@ -280,5 +280,25 @@ TEST_F(SentenceMetaTest, FindingSkipsDetachedLinksAndClimbsStaleParents) {
     EXPECT_EQ(meta_->pmeta_listed_ancestor(child), root);
 }
 
+TEST_F(SentenceMetaTest, TheAlternateBankKeepsItsOwnTables) {
+    meta_->UseBank(MetaBankId::kAlternate);
+    Blank(2);
+    Out().labels[0] = "w";
+    Out().links[0].nodep[0] = 1;
+    Out().links[0].arcs[0] = 0;
+    Out().links[1].parents[0] = 0;
+    Out().links[1].up[0] = 0;
+    meta_->pmeta_import_labels();
+    ASSERT_EQ(meta_->pmeta_append_tree(), 0);
+    // Its meta table is its network output: the tree is now at 138 and 139.
+    EXPECT_EQ(meta_->Lowest(), 138);
+    EXPECT_EQ(Out().links[138].nodep[0], 139);
+    EXPECT_EQ(meta_->LabelCount(), 1);
+    meta_->UseBank(MetaBankId::kMain);
+    EXPECT_EQ(meta_->Lowest(), kMetaLinks);
+    EXPECT_EQ(meta_->LabelCount(), 0);
+    EXPECT_EQ(Out().count, 0);
+}
+
 }  // namespace
 }  // namespace je

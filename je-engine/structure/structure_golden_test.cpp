@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "je-engine/rules/euc_text.h"
@@ -106,6 +107,29 @@ TEST_F(StructureGoldenTest, SentencesGiveTheirSegmentTrees) {
         {"ＸＹ/MUD ＺＷ/MUD", "ＺＷ(dep:ＸＹ)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Analyse(c.words), c.tree) << c.words;
+}
+
+// Random word lists with unbalanced brackets, flagged runs, CA words and
+// long runs: every run ends with a tree whose links stay in the table.
+TEST_F(StructureGoldenTest, AnyWordListEndsWithASoundTree) {
+    const char* const vocabulary[] = {
+        "ファイル/名", "を/機能",   "開く/五か", "。/pnc",  "、/cmm",    "(",       ")",
+        "\x03",        "\x04",      "\x05",      "\x06",    "\x0B",      "\x0C",    "X/CA",
+        "概要/名+t",   "既定/名+f", "の/機能",   "が/機能", "です/機能", "表示/名", "し/機能"};
+    std::mt19937 random(77);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + int(random() % 99);
+        std::string sentence;
+        for (int i = 0; i < n; ++i)
+            sentence += std::string(i ? " " : "") + vocabulary[random() % std::size(vocabulary)];
+        Analyse(sentence);
+        const NetworkOutput& out = pass_->Output();
+        ASSERT_LE(out.count, kMetaLinks) << sentence;
+        for (int l = 0; l < out.count; ++l)
+            for (int s = 0;
+                 s < kLinkSlots && out.links[std::size_t(l)].nodep[std::size_t(s)] != kNoLink; ++s)
+                ASSERT_LT(out.links[std::size_t(l)].nodep[std::size_t(s)], out.count) << sentence;
+    }
 }
 
 }  // namespace
