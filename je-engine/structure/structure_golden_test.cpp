@@ -103,8 +103,10 @@ TEST_F(StructureGoldenTest, SentencesGiveTheirSegmentTrees) {
          "。/pnc",
          "閉じ(aux:ます link:保存(aux:し aux:て punct:、) punct:。 parag:進む(arg:次(case:に) "
          "punct:。))"},
-        // Words with no clause: the sentence network's run of phrases.
-        {"ＸＹ/MUD ＺＷ/MUD", "ＺＷ(dep:ＸＹ)"},
+        // Unknown words make a compound heading.
+        {"ＸＹ/MUD ＺＷ/MUD", "ＸＹ(comp:ＺＷ)"},
+        // Words with no clause or heading: the sentence network's run of phrases.
+        {"次/名 に/機能 ・/MUD", "・(dep:次(attach:に))"},
     };
     for (const auto& c : cases) EXPECT_EQ(Analyse(c.words), c.tree) << c.words;
 }
