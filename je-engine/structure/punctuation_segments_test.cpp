@@ -97,6 +97,9 @@ TEST_F(PunctuationSegmentsTest, StretchesAfterTheFirstCutPoint) {
         {"two spaces inside a quotation",
          {{"“"}, {"甲"}, {"　　"}, {"乙"}, {"”"}},
          "“ 甲 　　 乙 ”"},
+        // An opening code as the last word: the stretch closes after it, inside
+        // the list.
+        {"opening code last", {{"甲"}, {"。", "pnc"}, {"乙"}, {"("}}, "甲 。 [ 乙 ( ]"},
         {"two spaces", {{"甲"}, {"　　"}, {"乙"}, {"　　"}, {"丙"}}, "甲 　　 [ 乙 　　 ] [ 丙 ]"},
     };
     for (const Case& c : cases) {
