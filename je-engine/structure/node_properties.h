@@ -27,6 +27,10 @@ struct NetNode {
     std::int16_t props = -1;
     // srrule, kkrpr, kkrprsp, cp, trpr, ltrpr, transp, trans2p: 0 or -1 unset.
     std::array<std::int32_t, kRuleFields> rules{};
+    // Where the node stands in the sentence: the segment's nesting level,
+    // its first word position (0xFF for a terminal item) and the positions
+    // it covers. A node made from a word takes the word's.
+    std::uint8_t level = 0, position = 0, span = 0;
 };
 
 // The rule field of a name, -1 when none.

@@ -194,7 +194,8 @@ TEST_F(NetworkBuilderTest, BuiltGrammarMakesAHeadFinalTree) {
     std::ifstream in(ZT_BINARY_DIR "/share/ztpro/je/jcnet.dic", std::ios::binary);
     ASSERT_TRUE(in);
     LoadFile({std::istreambuf_iterator<char>(in), {}}, "本/名 を/機能 読む/五ま 。/ZKK");
-    EXPECT_EQ(Run("sentence"), 1);
+    // The clause, then the run of phrases, which is the tree built last.
+    EXPECT_EQ(Run("sentence"), 2);
     ASSERT_EQ(builder_->Tree().Count(), 4);
     const int hon = 0, wo = 1, yomu = 2, maru = 3;
     EXPECT_EQ(builder_->Root(), yomu);

@@ -86,9 +86,13 @@ TEST(NetworkCompiler, BuiltNetworksLoadAndList) {
     ASSERT_TRUE(in);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     const ConnectionNetwork net = ConnectionNetwork::Parse(bytes);
-    EXPECT_TRUE(net.StartState("sentence"));
+    // Every network the structure passes name.
+    for (const char* name : {"sentence", "insert", "and", "andc", "notrans", "title", "hyphen",
+                             "fix", "affix", "autoseg", "autoseg2", "autoseg3"})
+        EXPECT_TRUE(net.StartState(name)) << name;
+    // A clause, and the sentence network's run of phrases over the same words.
     const RunResult run = RunNet(net, "sentence", "本/名 を/機能 読む/五ま 。/ZKK");
-    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(run.result, 2);
 }
 
 TEST(NetworkCompiler, CategoriesAreThePartsOfSpeechOfTheLattice) {
