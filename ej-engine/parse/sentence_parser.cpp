@@ -400,6 +400,8 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                                         const ParseCell& rightCell, std::size_t rightFirst,
                                         const ItemGroup& rightGroup, std::size_t split) {
     const std::size_t spanStart = last_ - extra_;
+    // The daughters' bundles are read once for the whole run, not once per rule and pair.
+    bool viewsRead = false;
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const GrammarRule& rule = grammar_.Rule(number);
         if (rule.minimumStart > spanStart) continue;
@@ -413,21 +415,35 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                                     rule.rightChecks)) {
             continue;
         }
+        if (!viewsRead) {
+            ReadGroupViews(leftCell, leftFirst, leftGroup, leftViews_);
+            ReadGroupViews(rightCell, rightFirst, rightGroup, rightViews_);
+            viewsRead = true;
+        }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
+        // Whether a right daughter fits the rule does not depend on the left one.
+        bool rightChecked = false;
         for (std::size_t i = leftFirst; i < leftFirst + leftGroup.count; ++i) {
             const ChartItem& left = leftCell.items[i];
-            const BundleView leftBundle = CellBundle(leftCell, left.features);
+            const BundleView leftBundle = leftViews_[i - leftFirst];
             if ((left.flags & kItemUnusable) ||
                 !PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) {
                 continue;
             }
-            for (std::size_t j = rightFirst; j < rightFirst + rightGroup.count; ++j) {
-                const ChartItem& right = rightCell.items[j];
-                const BundleView rightBundle = CellBundle(rightCell, right.features);
-                if ((right.flags & kItemUnusable) ||
-                    !PassesItemConstraints(grammar_, rightBundle, rule.rightChecks)) {
-                    continue;
+            if (!rightChecked) {
+                rightFits_.clear();
+                for (std::size_t j = 0; j < rightGroup.count; ++j) {
+                    if (!(rightCell.items[rightFirst + j].flags & kItemUnusable) &&
+                        PassesItemConstraints(grammar_, rightViews_[j], rule.rightChecks)) {
+                        rightFits_.push_back(static_cast<std::uint16_t>(j));
+                    }
                 }
+                rightChecked = true;
+            }
+            for (const std::uint16_t fit : rightFits_) {
+                const std::size_t j = rightFirst + fit;
+                const ChartItem& right = rightCell.items[j];
+                const BundleView rightBundle = rightViews_[fit];
                 const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightBundle);
                 if (!parts) continue;
                 const auto bundle = ApplyTemplates(grammar_, *parts, rule);
@@ -445,6 +461,14 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                              mother, bundle ? bundle->View() : BundleView());
             }
         }
+    }
+}
+
+void SentenceParser::ReadGroupViews(const ParseCell& cell, std::size_t first,
+                                    const ItemGroup& group, std::vector<BundleView>& views) const {
+    views.clear();
+    for (std::size_t i = first; i < first + group.count; ++i) {
+        views.push_back(CellBundle(cell, cell.items[i].features));
     }
 }
 
