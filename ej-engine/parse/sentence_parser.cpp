@@ -94,6 +94,10 @@ void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
         CloseCell();
         if (session_.flags & kSingleBestMode) MarkDispreferred();
         BuildGroupList();
+        cell_->bundles.reserve(cell_->items.size());
+        for (const ChartItem& item : cell_->items) {
+            cell_->bundles.push_back(CellBundle(*cell_, item.features));
+        }
     } catch (...) {
         ReleaseCandidates();
         throw;
@@ -400,8 +404,10 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                                         const ParseCell& rightCell, std::size_t rightFirst,
                                         const ItemGroup& rightGroup, std::size_t split) {
     const std::size_t spanStart = last_ - extra_;
-    // The daughters' bundles are read once for the whole run, not once per rule and pair.
-    bool viewsRead = false;
+    const std::span<const BundleView> leftViews =
+        std::span<const BundleView>(leftCell.bundles).subspan(leftFirst, leftGroup.count);
+    const std::span<const BundleView> rightViews =
+        std::span<const BundleView>(rightCell.bundles).subspan(rightFirst, rightGroup.count);
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const GrammarRule& rule = grammar_.Rule(number);
         if (rule.minimumStart > spanStart) continue;
@@ -415,17 +421,12 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                                     rule.rightChecks)) {
             continue;
         }
-        if (!viewsRead) {
-            ReadGroupViews(leftCell, leftFirst, leftGroup, leftViews_);
-            ReadGroupViews(rightCell, rightFirst, rightGroup, rightViews_);
-            viewsRead = true;
-        }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
         for (std::size_t i = leftFirst; i < leftFirst + leftGroup.count; ++i) {
             const ChartItem& left = leftCell.items[i];
-            const BundleView leftBundle = leftViews_[i - leftFirst];
+            const BundleView leftBundle = leftViews[i - leftFirst];
             if ((left.flags & kItemUnusable) ||
                 !PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) {
                 continue;
@@ -434,7 +435,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                 rightFits_.clear();
                 for (std::size_t j = 0; j < rightGroup.count; ++j) {
                     if (!(rightCell.items[rightFirst + j].flags & kItemUnusable) &&
-                        PassesItemConstraints(grammar_, rightViews_[j], rule.rightChecks)) {
+                        PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
                         rightFits_.push_back(static_cast<std::uint16_t>(j));
                     }
                 }
@@ -443,7 +444,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             for (const std::uint16_t fit : rightFits_) {
                 const std::size_t j = rightFirst + fit;
                 const ChartItem& right = rightCell.items[j];
-                const BundleView rightBundle = rightViews_[fit];
+                const BundleView rightBundle = rightViews[fit];
                 const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightBundle);
                 if (!parts) continue;
                 const auto bundle = ApplyTemplates(grammar_, *parts, rule);
@@ -461,14 +462,6 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                              mother, bundle ? bundle->View() : BundleView());
             }
         }
-    }
-}
-
-void SentenceParser::ReadGroupViews(const ParseCell& cell, std::size_t first,
-                                    const ItemGroup& group, std::vector<BundleView>& views) const {
-    views.clear();
-    for (std::size_t i = first; i < first + group.count; ++i) {
-        views.push_back(CellBundle(cell, cell.items[i].features));
     }
 }
 

@@ -83,8 +83,6 @@ class SentenceParser {
     void ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell, std::size_t leftFirst,
                             const ItemGroup& leftGroup, const ParseCell& rightCell,
                             std::size_t rightFirst, const ItemGroup& rightGroup, std::size_t split);
-    void ReadGroupViews(const ParseCell& cell, std::size_t first, const ItemGroup& group,
-                        std::vector<BundleView>& views) const;
     void ApplyUnaryRule(std::uint16_t ruleNumber, std::size_t candidate, std::size_t variant,
                         bool compatible);
     void CloseUnder(std::size_t candidate, std::size_t variant);
@@ -136,8 +134,6 @@ class SentenceParser {
     std::vector<Position> closureStack_;
     Position lastInsertion_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
-    std::vector<BundleView> leftViews_;
-    std::vector<BundleView> rightViews_;
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
 };
 
