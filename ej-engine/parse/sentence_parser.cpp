@@ -156,16 +156,25 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
                                     bool compatible) {
     ParseCandidate& candidate = candidates_[c];
     const std::uint8_t nodeFlags = derivation.flags & kNodeClassFlags;
-    const auto at = std::lower_bound(
-        candidate.variants.begin(), candidate.variants.end(), 0,
-        [&](const ParseVariant& v, int) { return CompareNode(nodeFlags, bundle, v) > 0; });
-    const auto v = static_cast<std::size_t>(at - candidate.variants.begin());
-    if (at != candidate.variants.end() && CompareNode(nodeFlags, bundle, *at) == 0) {
-        derivation.features = at->best.features;
-        MergeDerivation(c, v, derivation, compatible);
-        return;
+    // The variants ascend and differ: the search stops at an equal one, else at
+    // the place a new one goes.
+    std::size_t v = 0;
+    for (std::size_t end = candidate.variants.size(); v < end;) {
+        const std::size_t middle = v + (end - v) / 2;
+        const int order = CompareNode(nodeFlags, bundle, candidate.variants[middle]);
+        if (order == 0) {
+            derivation.features = candidate.variants[middle].best.features;
+            MergeDerivation(c, middle, derivation, compatible);
+            return;
+        }
+        if (order > 0) {
+            v = middle + 1;
+        } else {
+            end = middle;
+        }
     }
-    candidate.variants.insert(at, ParseVariant());
+    candidate.variants.insert(candidate.variants.begin() + static_cast<std::ptrdiff_t>(v),
+                              ParseVariant());
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
     ParseCandidate& grown = candidates_[c];
