@@ -19,8 +19,8 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ej-engine/parse/sentence_driver.h"
