@@ -23,19 +23,9 @@ char LetterOrDefault(const FeatureDef& def, std::size_t at, const std::string& t
 
 }  // namespace
 
-std::uint16_t PartSetCode(std::uint16_t header, int part) {
-    return (header >> PartShift(part)) & 0xF;
-}
-
 std::uint16_t WithPartSetCode(std::uint16_t header, int part, std::uint16_t setCode) {
     const unsigned shift = PartShift(part);
     return static_cast<std::uint16_t>((header & ~(0xFu << shift)) | (setCode & 0xF) << shift);
-}
-
-std::size_t BundleLength(const FeatureTables& tables, std::uint16_t header) {
-    std::size_t length = 1;
-    for (int part = 1; part <= 3; ++part) length += tables.WordsOf(PartSetCode(header, part));
-    return length;
 }
 
 BundlePart LocatePart(const FeatureTables& tables, BundleView bundle, int part) {

@@ -24,10 +24,17 @@ struct FeatureBundle {
     BundleView View() const { return {words.data(), size}; }
 };
 
-std::uint16_t PartSetCode(std::uint16_t header, int part);
+// Part 1's set code is in bits 12-15 of the header, part 2's in 8-11, part 3's in 4-7.
+// These sit under every feature test of the parse, so they are inline.
+inline std::uint16_t PartSetCode(std::uint16_t header, int part) {
+    return (header >> (16 - 4 * static_cast<unsigned>(part))) & 0xF;
+}
 std::uint16_t WithPartSetCode(std::uint16_t header, int part, std::uint16_t setCode);
 // Length in words a bundle with this header has.
-std::size_t BundleLength(const FeatureTables& tables, std::uint16_t header);
+inline std::size_t BundleLength(const FeatureTables& tables, std::uint16_t header) {
+    return std::size_t{1} + tables.WordsOf(PartSetCode(header, 1)) +
+           tables.WordsOf(PartSetCode(header, 2)) + tables.WordsOf(PartSetCode(header, 3));
+}
 
 struct BundlePart {
     std::uint16_t setCode = 0;

@@ -202,9 +202,10 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
         } else if (item.split < a) {
             const std::size_t s = item.split;
             if (BoundaryCheckHolds(item, a, b)) item.rule |= kRulePenalisedMark;
-            const std::vector<ParseNode*> lefts =
+            // Cached lists stay where they are while others are added: no copies.
+            const std::vector<ParseNode*>& lefts =
                 BuildNode(a - s - 1, b - s - 1, item.left, depth + 1);
-            const std::vector<ParseNode*> rights = BuildNode(s, b, item.right, depth + 1);
+            const std::vector<ParseNode*>& rights = BuildNode(s, b, item.right, depth + 1);
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {
                     ParseNode node = Template(item, a, b);

@@ -62,6 +62,7 @@ void ParseChart::ClearItems() {
     for (ParseCell& cell : cells_) {
         cell.items = {};
         cell.groups = {};
+        cell.bundles = {};
     }
     arena_.Release();
 }

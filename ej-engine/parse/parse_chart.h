@@ -80,6 +80,9 @@ struct ParseCell {
     std::span<ChartItem> items;
     std::span<ItemGroup> groups;  // closed by a group with key 0xFFFF; empty when no items
     CellFeatureArena features;
+    // The bundle of each item, read once when the parser closes the cell: every
+    // later cell that splits over this one reads them again and again.
+    std::vector<BundleView> bundles;
     bool parsed = false;
 };
 

@@ -14,15 +14,26 @@ bool SameTranslation(const Paraphrase_EX& a, const Paraphrase_EX& b) {
     return a.key() == b.key() && IsSameEntryOf(a.GetEntry(), b.GetEntry());
 }
 
+// The two texts up to their ends (a NUL or the full size), read in place:
+// this runs for every node the forest packs.
+bool SameText(const std::array<char, CaseSlot::kTextSize>& a,
+              const std::array<char, CaseSlot::kTextSize>& b) {
+    for (std::size_t k = 0; k < CaseSlot::kTextSize; ++k) {
+        if (a[k] != b[k]) return false;
+        if (a[k] == '\0') return true;
+    }
+    return true;
+}
+
 bool SameSlot(const CaseSlot& a, const CaseSlot& b) {
     if ((a.flags & CaseSlot::kFlagMask) != (b.flags & CaseSlot::kFlagMask)) return false;
     for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
         if (a.codes[i] != b.codes[i]) return false;
         if (a.codes[i] == 0) break;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (a.Text(i) != b.Text(i)) return false;
-        if (a.Text(i).empty()) break;
+    for (std::size_t i = 0; i < a.texts.size(); ++i) {
+        if (!SameText(a.texts[i], b.texts[i])) return false;
+        if (a.texts[i][0] == '\0') break;
     }
     return true;
 }
@@ -52,10 +63,11 @@ std::uint16_t NodeHash(const ParseNode& node) {
     };
     for (const CaseSlot& slot : node.caseSlots) {
         for (int i = 0; i < CaseSlot::kMaxCodes && slot.codes[i] != 0; ++i) add(slot.codes[i]);
-        for (int t = 0; t < 2; ++t) {
-            const std::string_view text = slot.Text(t);
-            for (char c : text) add(static_cast<signed char>(c));
-            if (text.empty()) break;
+        for (const auto& text : slot.texts) {
+            for (std::size_t k = 0; k < text.size() && text[k] != '\0'; ++k) {
+                add(static_cast<signed char>(text[k]));
+            }
+            if (text[0] == '\0') break;
         }
     }
     return static_cast<std::uint16_t>(h % ParseForest::kBuckets);

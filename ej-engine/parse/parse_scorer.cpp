@@ -57,26 +57,61 @@ SenseRecord SenseOf(const ParseNode& leaf) {
     return {leaf.spanLength, leaf.spanEnd, leaf.Reading(), leaf.translation};
 }
 
-// The node's constituents for the balance score: intermediate nodes give way
-// to the daughters of their first derivation, keeping its rule between them.
-class Constituents {
+float RuleWeightOf(const GrammarTables& grammar, std::uint32_t rule) {
+    return rule < grammar.RuleCount() ? grammar.Rule(static_cast<std::uint16_t>(rule)).weight
+                                      : 1.0f;
+}
+
+// The balance penalty over the node's constituents: intermediate nodes give
+// way to the daughters of their first derivation, keeping its rule between
+// them. The constituents are met from the right, so each join sees the
+// smallest size to its right at once and nothing is collected on the way.
+class BalanceWalk {
   public:
-    void Add(const ParseNode& node, std::size_t depth) {
+    explicit BalanceWalk(const GrammarTables& grammar) : grammar_(grammar) {}
+
+    void Visit(const ParseNode& node, std::size_t depth) {
         if (depth > kMaxFlattenDepth) throw HitLimitException("balance walk too deep");
         const ParseDerivation* first = node.derivations;
         if (IsIntermediate(node) && first && first->left) {
-            Add(*first->left, depth + 1);
             if (first->right) {
-                joins.push_back(first->rule);
-                Add(*first->right, depth + 1);
+                Visit(*first->right, depth + 1);
+                Join(first->rule);
             }
+            Visit(*first->left, depth + 1);
             return;
         }
-        sizes.push_back((node.flags & kNodeListedCategory) ? node.tokens : -1);
+        Size((node.flags & kNodeListedCategory) ? node.tokens : -1);
+    }
+    void Join(std::uint32_t rule) {
+        pendingJoin_ = true;
+        joinRule_ = rule;
+    }
+    float Penalty() const { return d_; }
+
+  private:
+    // A size of -1 is a constituent without one.
+    void Size(int size) {
+        if (pendingJoin_) {
+            pendingJoin_ = false;
+            const int next = previous_;
+            if (next >= 0 && (smallestRight_ < 0 || next < smallestRight_)) smallestRight_ = next;
+            if (size >= 0 && smallestRight_ >= 0) {
+                const float fl = static_cast<float>(size);
+                const float c = static_cast<float>(smallestRight_);
+                const float b = size > smallestRight_ ? 1.0f - ((fl - c) * 0.5f + fl / c) : 0.0f;
+                d_ = std::min(d_, RuleWeightOf(grammar_, joinRule_) * b);
+            }
+        }
+        previous_ = size;
     }
 
-    std::vector<int> sizes;  // -1: no size
-    std::vector<std::uint32_t> joins;
+    const GrammarTables& grammar_;
+    float d_ = 0.0f;
+    int smallestRight_ = -1;
+    int previous_ = -1;
+    bool pendingJoin_ = false;
+    std::uint32_t joinRule_ = 0;
 };
 
 // The rule-score template is shared by every session of the process.
@@ -163,10 +198,7 @@ float ParseScorer::RuleScore(std::uint16_t rule, std::uint16_t motherCategory) c
     return kRuleStatWeight * RuleStatScore(shared.node, rule);
 }
 
-float ParseScorer::RuleWeight(std::uint32_t rule) const {
-    return rule < grammar_.RuleCount() ? grammar_.Rule(static_cast<std::uint16_t>(rule)).weight
-                                       : 1.0f;
-}
+float ParseScorer::RuleWeight(std::uint32_t rule) const { return RuleWeightOf(grammar_, rule); }
 
 float ParseScorer::BalanceScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
                                 std::uint32_t rule) const {
@@ -199,22 +231,11 @@ float ParseScorer::BalanceScore(ParseNode& node, const ParseNode* left, const Pa
         return 0.0f;
     }
 
-    Constituents parts;
-    parts.Add(*left, 0);
-    parts.joins.push_back(rule);
-    parts.Add(*right, 0);
-    float d = 0.0f;
-    int smallestRight = -1;
-    for (std::size_t n = parts.joins.size(); n-- > 0;) {
-        const int next = parts.sizes[n + 1];
-        if (next >= 0 && (smallestRight < 0 || next < smallestRight)) smallestRight = next;
-        const int f = parts.sizes[n];
-        if (f < 0 || smallestRight < 0) continue;
-        const float fl = static_cast<float>(f);
-        const float c = static_cast<float>(smallestRight);
-        const float b = f > smallestRight ? 1.0f - ((fl - c) * 0.5f + fl / c) : 0.0f;
-        d = std::min(d, RuleWeight(parts.joins[n]) * b);
-    }
+    BalanceWalk walk(grammar_);
+    walk.Visit(*right, 0);
+    walk.Join(rule);
+    walk.Visit(*left, 0);
+    const float d = walk.Penalty();
     return std::max(-50000.0f, -6.0f * std::pow(-d / 6.0f, 3.0f));
 }
 

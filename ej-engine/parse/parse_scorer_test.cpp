@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <functional>
+#include <vector>
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/parse/parse_test_grammar.h"
@@ -101,6 +104,78 @@ TEST_F(ParseScorerTest, BalancePenalisesALargeConstituentBeforeASmallOne) {
     // Joins never get a balance score.
     ParseNode join = Node(20, 0);
     EXPECT_FLOAT_EQ(scorer_.BalanceScore(join, &four, &two, rule), 0.0f);
+}
+
+// The balance score over deep runs of intermediate nodes, against the sum
+// written out: the constituents left to right, and for each join the size
+// before it against the smallest size after it.
+TEST_F(ParseScorerTest, BalanceOverRandomRunsOfIntermediateNodes) {
+    const GrammarTables& grammar = TestGrammar();
+    auto weight = [&](std::uint32_t rule) {
+        return grammar.Rule(static_cast<std::uint16_t>(rule)).weight;
+    };
+    std::deque<ParseNode> nodes;
+    std::deque<ParseDerivation> derivations;
+    std::uint32_t seed = 12345;
+    auto next = [&](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    std::function<ParseNode*(int)> tree = [&](int depth) -> ParseNode* {
+        if (depth == 0 || next(3) == 0) {
+            const bool listed = next(4) != 0;
+            return &nodes.emplace_back(
+                Node(26, listed ? kNodeListedCategory : 0, static_cast<std::uint8_t>(1 + next(7))));
+        }
+        ParseNode* inner = &nodes.emplace_back(Node(15001, 0));
+        ParseNode* left = tree(depth - 1);
+        ParseNode* right = next(5) == 0 ? nullptr : tree(depth - 1);
+        const auto rule = static_cast<std::uint32_t>(
+            1 +
+            next(static_cast<std::uint32_t>(std::min<std::size_t>(grammar.RuleCount() - 1, 6))));
+        inner->derivations =
+            &derivations.emplace_back(ParseDerivation{nullptr, left, right, rule, 0.0f, 0});
+        return inner;
+    };
+    std::function<void(const ParseNode&, std::vector<int>&, std::vector<std::uint32_t>&)> flatten =
+        [&](const ParseNode& node, std::vector<int>& sizes, std::vector<std::uint32_t>& joins) {
+            const ParseDerivation* d = node.derivations;
+            if (node.category >= 14999 && d && d->left) {
+                flatten(*d->left, sizes, joins);
+                if (d->right) {
+                    joins.push_back(d->rule);
+                    flatten(*d->right, sizes, joins);
+                }
+                return;
+            }
+            sizes.push_back((node.flags & kNodeListedCategory) ? node.tokens : -1);
+        };
+    for (int round = 0; round < 300; ++round) {
+        ParseNode* left = tree(5);
+        ParseNode* right = tree(5);
+        const std::uint32_t rule = ImperativeRule();
+        std::vector<int> sizes;
+        std::vector<std::uint32_t> joins;
+        flatten(*left, sizes, joins);
+        joins.push_back(rule);
+        flatten(*right, sizes, joins);
+        float d = 0.0f;
+        int smallestRight = -1;
+        for (std::size_t n = joins.size(); n-- > 0;) {
+            if (sizes[n + 1] >= 0 && (smallestRight < 0 || sizes[n + 1] < smallestRight)) {
+                smallestRight = sizes[n + 1];
+            }
+            const int f = sizes[n];
+            if (f < 0 || smallestRight < 0) continue;
+            const float fl = static_cast<float>(f);
+            const float c = static_cast<float>(smallestRight);
+            d = std::min(d, weight(joins[n]) *
+                                (f > smallestRight ? 1.0f - ((fl - c) * 0.5f + fl / c) : 0.0f));
+        }
+        const float expected = std::max(-50000.0f, -6.0f * std::pow(-d / 6.0f, 3.0f));
+        ParseNode top = Node(26, 0);
+        EXPECT_EQ(scorer_.BalanceScore(top, left, right, rule), expected) << "round " << round;
+    }
 }
 
 TEST_F(ParseScorerTest, CapitalisationOfASingleTokenLeaf) {

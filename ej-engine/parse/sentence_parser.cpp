@@ -94,6 +94,10 @@ void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
         CloseCell();
         if (session_.flags & kSingleBestMode) MarkDispreferred();
         BuildGroupList();
+        cell_->bundles.reserve(cell_->items.size());
+        for (const ChartItem& item : cell_->items) {
+            cell_->bundles.push_back(CellBundle(*cell_, item.features));
+        }
     } catch (...) {
         ReleaseCandidates();
         throw;
@@ -152,16 +156,25 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
                                     bool compatible) {
     ParseCandidate& candidate = candidates_[c];
     const std::uint8_t nodeFlags = derivation.flags & kNodeClassFlags;
-    const auto at = std::lower_bound(
-        candidate.variants.begin(), candidate.variants.end(), 0,
-        [&](const ParseVariant& v, int) { return CompareNode(nodeFlags, bundle, v) > 0; });
-    const auto v = static_cast<std::size_t>(at - candidate.variants.begin());
-    if (at != candidate.variants.end() && CompareNode(nodeFlags, bundle, *at) == 0) {
-        derivation.features = at->best.features;
-        MergeDerivation(c, v, derivation, compatible);
-        return;
+    // The variants ascend and differ: the search stops at an equal one, else at
+    // the place a new one goes.
+    std::size_t v = 0;
+    for (std::size_t end = candidate.variants.size(); v < end;) {
+        const std::size_t middle = v + (end - v) / 2;
+        const int order = CompareNode(nodeFlags, bundle, candidate.variants[middle]);
+        if (order == 0) {
+            derivation.features = candidate.variants[middle].best.features;
+            MergeDerivation(c, middle, derivation, compatible);
+            return;
+        }
+        if (order > 0) {
+            v = middle + 1;
+        } else {
+            end = middle;
+        }
     }
-    candidate.variants.insert(at, ParseVariant());
+    candidate.variants.insert(candidate.variants.begin() + static_cast<std::ptrdiff_t>(v),
+                              ParseVariant());
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
     ParseCandidate& grown = candidates_[c];
@@ -400,6 +413,10 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                                         const ParseCell& rightCell, std::size_t rightFirst,
                                         const ItemGroup& rightGroup, std::size_t split) {
     const std::size_t spanStart = last_ - extra_;
+    const std::span<const BundleView> leftViews =
+        std::span<const BundleView>(leftCell.bundles).subspan(leftFirst, leftGroup.count);
+    const std::span<const BundleView> rightViews =
+        std::span<const BundleView>(rightCell.bundles).subspan(rightFirst, rightGroup.count);
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const GrammarRule& rule = grammar_.Rule(number);
         if (rule.minimumStart > spanStart) continue;
@@ -414,20 +431,29 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             continue;
         }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
+        // Whether a right daughter fits the rule does not depend on the left one.
+        bool rightChecked = false;
         for (std::size_t i = leftFirst; i < leftFirst + leftGroup.count; ++i) {
             const ChartItem& left = leftCell.items[i];
-            const BundleView leftBundle = CellBundle(leftCell, left.features);
+            const BundleView leftBundle = leftViews[i - leftFirst];
             if ((left.flags & kItemUnusable) ||
                 !PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) {
                 continue;
             }
-            for (std::size_t j = rightFirst; j < rightFirst + rightGroup.count; ++j) {
-                const ChartItem& right = rightCell.items[j];
-                const BundleView rightBundle = CellBundle(rightCell, right.features);
-                if ((right.flags & kItemUnusable) ||
-                    !PassesItemConstraints(grammar_, rightBundle, rule.rightChecks)) {
-                    continue;
+            if (!rightChecked) {
+                rightFits_.clear();
+                for (std::size_t j = 0; j < rightGroup.count; ++j) {
+                    if (!(rightCell.items[rightFirst + j].flags & kItemUnusable) &&
+                        PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
+                        rightFits_.push_back(static_cast<std::uint16_t>(j));
+                    }
                 }
+                rightChecked = true;
+            }
+            for (const std::uint16_t fit : rightFits_) {
+                const std::size_t j = rightFirst + fit;
+                const ChartItem& right = rightCell.items[j];
+                const BundleView rightBundle = rightViews[fit];
                 const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightBundle);
                 if (!parts) continue;
                 const auto bundle = ApplyTemplates(grammar_, *parts, rule);

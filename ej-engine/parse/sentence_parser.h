@@ -133,6 +133,8 @@ class SentenceParser {
     std::vector<BeamEntry> beam_;
     std::vector<Position> closureStack_;
     Position lastInsertion_ = kNoPosition;
+    // Scratch of the rule run being applied, kept to save allocations.
+    std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
 };
 
 }  // namespace ej
