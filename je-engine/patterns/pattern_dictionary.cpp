@@ -365,7 +365,37 @@ std::int32_t PatternDicImage::Add(const PatternEntry& input) {
     for (const std::string& word : words)
         if (word.size() > kMaxIndexWord) throw PatternRefused("index word over 39 bytes");
 
-    PatternDicImage work = *this;
+    // Changes are made in place; a refusal half way puts back the directory
+    // and every page it had changed.
+    const PatternDicDirectory savedDir = dir_;
+    const std::size_t savedSize = pages_.size();
+    undo_.clear();
+    undoLimit_ = static_cast<int>(savedSize / kPageSize);
+    try {
+        const std::int32_t id = Insert(input, words);
+        undo_.clear();
+        undoLimit_ = 0;
+        return id;
+    } catch (...) {
+        for (auto& [page, bytes] : undo_) std::copy(bytes.begin(), bytes.end(), Page(page));
+        pages_.resize(savedSize);
+        dir_ = savedDir;
+        undo_.clear();
+        undoLimit_ = 0;
+        throw;
+    }
+}
+
+std::uint8_t* PatternDicImage::Writable(int page) {
+    if (page < undoLimit_ && std::none_of(undo_.begin(), undo_.end(),
+                                          [&](const auto& saved) { return saved.first == page; }))
+        undo_.emplace_back(page, std::vector<std::uint8_t>(Page(page), Page(page) + kPageSize));
+    return Page(page);
+}
+
+std::int32_t PatternDicImage::Insert(const PatternEntry& input,
+                                     const std::vector<std::string>& words) {
+    PatternDicImage& work = *this;
     PatternEntry entry = input;
     entry.id = 1;
     ForEachEntryOf(work.dir_, work, entry.midashi, [&](std::span<const std::uint8_t> body) {
@@ -409,7 +439,7 @@ std::int32_t PatternDicImage::Add(const PatternEntry& input) {
         record.used = static_cast<std::int16_t>(used);
         if (at == 1) record.key = entry.midashi;
         content.resize(kPageSize, 0);
-        std::copy(content.begin(), content.end(), work.Page(record.page));
+        std::copy(content.begin(), content.end(), work.Writable(record.page));
     } else {
         const std::size_t split = SplitPoint(content, 2);
         std::vector<std::uint8_t> upper(kPageSize, 0);
@@ -426,12 +456,11 @@ std::int32_t PatternDicImage::Add(const PatternEntry& input) {
         added.page = static_cast<std::int16_t>(work.NewPage());
         ++work.dir_.patternPages;
         content.resize(kPageSize, 0);
-        std::copy(content.begin(), content.end(), work.Page(oldPage));
+        std::copy(content.begin(), content.end(), work.Writable(oldPage));
         std::copy(upper.begin(), upper.end(), work.Page(added.page));
         work.InsertRecord(records, k, std::move(added));
     }
     for (const std::string& word : words) work.IndexWord(word, word == entry.midashi ? 1 : 0);
-    *this = std::move(work);
     return entry.id;
 }
 
@@ -457,7 +486,7 @@ void PatternDicImage::IndexWord(const std::string& word, std::uint8_t flag) {
     for (const PageItem& item : PageItems(content, 1)) {
         const std::string_view existing = IndexWordOf(item.body);
         if (existing == word) {
-            if (flag == 1) Page(pageNumber)[item.offset + item.body.size()] = 1;
+            if (flag == 1) Writable(pageNumber)[item.offset + item.body.size()] = 1;
             return;
         }
         if (existing > word) {
@@ -473,7 +502,7 @@ void PatternDicImage::IndexWord(const std::string& word, std::uint8_t flag) {
     if (used <= kPageSize) {
         records[r].used = static_cast<std::int16_t>(used);
         content.resize(kPageSize, 0);
-        std::copy(content.begin(), content.end(), Page(pageNumber));
+        std::copy(content.begin(), content.end(), Writable(pageNumber));
         return;
     }
     const std::size_t split = SplitPoint(content, 1);
@@ -489,7 +518,7 @@ void PatternDicImage::IndexWord(const std::string& word, std::uint8_t flag) {
     added.page = static_cast<std::int16_t>(NewPage());
     ++dir_.wordPages;
     content.resize(kPageSize, 0);
-    std::copy(content.begin(), content.end(), Page(pageNumber));
+    std::copy(content.begin(), content.end(), Writable(pageNumber));
     std::copy(upper.begin(), upper.end(), Page(added.page));
     InsertRecord(records, static_cast<std::size_t>(r), std::move(added));
 }

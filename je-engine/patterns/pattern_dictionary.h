@@ -130,13 +130,18 @@ class PatternDicImage : public PatternPageSource {
     bool Delete(std::string_view headword, std::int32_t id);
 
   private:
+    std::int32_t Insert(const PatternEntry& entry, const std::vector<std::string>& words);
     std::uint8_t* Page(int page);
+    // A page about to change, saved first for the undo of a refused addition.
+    std::uint8_t* Writable(int page);
     int NewPage();
     void InsertRecord(std::vector<DirRecord>& records, std::size_t after, DirRecord record);
     void IndexWord(const std::string& word, std::uint8_t flag);
 
     PatternDicDirectory dir_;
     std::vector<std::uint8_t> pages_;
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> undo_;
+    int undoLimit_ = 0;  // pages below it existed before the addition
 };
 
 // Whether a match pattern may be registered: no variable number 0 or 1.

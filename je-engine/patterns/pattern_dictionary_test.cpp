@@ -145,6 +145,29 @@ TEST(PatternDictionary, RefusedAdditionsLeaveTheDictionaryAsItWas) {
     EXPECT_FALSE(ptn_variables_valid("2\x01?1:x"));
 }
 
+// A split that finds the headword directory full is refused half way: the
+// pages and directories it had changed are put back.
+TEST(PatternDictionary, FullHeadwordDirectoryRefusesAndPutsBackWhatChanged) {
+    PatternDicImage image;
+    const std::string head = Euc("について");
+    int added = 0;
+    for (; added < 2000; ++added) {
+        try {
+            image.Add(Pattern(head, "2\x01" + head, std::string(1100, 't')));
+        } catch (const PatternRefused&) {
+            break;
+        }
+    }
+    EXPECT_EQ(PatternDicDirectory::UsedCount(image.Directory().headwords), kHeadwordRecords);
+    const std::string before = image.Bytes();
+    EXPECT_THROW(image.Add(Pattern(head, "2\x01" + head, std::string(1100, 't'))), PatternRefused);
+    EXPECT_EQ(image.Bytes(), before);
+    // What still fits a page is taken.
+    EXPECT_NO_THROW(image.Add(Pattern(head, "2\x01" + head, "short")));
+    EXPECT_EQ(static_cast<int>(ptn_search_full(image.Directory(), image, head, 5000).size()),
+              added + 1);
+}
+
 TEST(PatternDictionary, DeleteRemovesOneEntryAndKeepsTheKeyOfAnEmptyPage) {
     PatternDicImage image;
     const std::string a = Euc("について"), b = Euc("により");
