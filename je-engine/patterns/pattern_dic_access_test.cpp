@@ -208,3 +208,26 @@ TEST_F(PatternDicAccessTest, GuardIsNeverNestedAndWaitsForAnotherWriter) {
 
 }  // namespace
 }  // namespace je
+
+namespace je {
+namespace {
+
+// The system dictionary the build makes from the pattern sources.
+TEST(BuiltPatternDictionary, OpensWithItsHeaderAndHoldsThePatterns) {
+    const std::string bytes =
+        testing::read_all(std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/je/jepattern.jpd");
+    PatternDicImage image(bytes);
+    EXPECT_TRUE(image.Directory().hasHeader);
+    const auto about = ptn_search_full(image.Directory(), image, Euc("について"), 100);
+    ASSERT_EQ(about.size(), 1u);
+    EXPECT_EQ(about[0].tp,
+              "c3:about\x01"
+              "2");
+    EXPECT_EQ(about[0].src, Euc("会議について"));
+    EXPECT_EQ(bytes.find(Euc("会議について")), std::string::npos);  // scrambled
+    for (const char* head : {"により", "してください", "できません"})
+        EXPECT_EQ(ptn_search_full(image.Directory(), image, Euc(head), 100).size(), 1u) << head;
+}
+
+}  // namespace
+}  // namespace je
