@@ -84,6 +84,13 @@ void ptn_dic_close() {
     state.inUse = false;
 }
 
+int collo_dic_open() {
+    pattern_dic_state().colloInUse = false;
+    return 0;
+}
+
+void collo_dic_close() {}
+
 int ptn_dic_reopen(const std::string& name) {
     PatternDicState& state = pattern_dic_state();
     ptn_file_close();

@@ -22,9 +22,10 @@ struct PatternDicState {
     enum Mode { kClosed, kReadOnly, kUpdate };
     Mode mode = kClosed;
     bool inUse = false;  // the engine's dictionary, opened by ptn_dic_open
-    std::string name;    // the dictionary name, without ".jpd"
-    std::string path;    // the open file
-    EngineFile file;     // read-only
+    bool colloInUse = false;
+    std::string name;  // the dictionary name, without ".jpd"
+    std::string path;  // the open file
+    EngineFile file;   // read-only
     PatternDicDirectory dir;
     std::unique_ptr<PatternDicImage> image;  // open for update
     std::vector<PatternEntry> ptndicbuf;     // the last full search
@@ -37,6 +38,10 @@ void ptn_dic_close();
 // Opens "<name>.jpd" of the user directories read-only: 0, or 1.
 int ptn_dic_reopen(const std::string& name);
 int ptn_file_close();
+// The collocation dictionary beside it: this engine has none, so opening
+// only marks it unused (the setting DICT_COLLO is not read).
+int collo_dic_open();
+void collo_dic_close();
 // Empty without an open dictionary or when its file is damaged.
 std::vector<PatternBrief> ptn_search_brief(const std::string& headword, std::size_t maxCount = 50,
                                            std::size_t textBudget = 10000);
