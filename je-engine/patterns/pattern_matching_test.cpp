@@ -167,6 +167,33 @@ TEST_F(PatternMatchingTest, ShortIndexWordsMustEndAtAWordBoundary) {
     EXPECT_TRUE(tables_.items.empty());
 }
 
+// An index word of 19 characters or more may end inside a lattice word, but
+// only where another index word starts; a shorter one never may.
+TEST_F(PatternMatchingTest, LongIndexWordsForceABoundaryWhereAnotherIndexWordStarts) {
+    const std::string kana = "あいうえおかきくけこさしすせそたちつて";  // 19 characters
+    AddPattern(kana, "2\x01" + Euc(kana));
+    AddPattern("あいうえおかきくけこさしすせそたちつ",
+               "2\x01" + Euc("あいうえおかきくけこさしすせそたちつ"));
+    const auto sentence = [&] {
+        Sentence(
+            {{"あいうえお"}, {"かきくけこ"}, {"さしすせそ"}, {"たちつてとな"}, {"に"}, {"話す"}});
+    };
+    sentence();
+    Match();
+    EXPECT_TRUE(ElementWords().empty());
+    // "とな" starts where the long word ends and ends at a lattice word.
+    AddPattern("とな", "2\x01" + Euc("とな"));
+    sentence();
+    Match();
+    const auto words = ElementWords();
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(lattice_[words[0]].surface, Euc(kana));
+    EXPECT_EQ(lattice_[words[1]].surface, Euc("とな"));
+    EXPECT_EQ(lattice_[words[1]].start, 20);
+    EXPECT_TRUE(lattice_[words[0]].succ.contains(static_cast<std::uint8_t>(words[1])));
+    EXPECT_EQ(tables_.items.size(), 2u);
+}
+
 TEST_F(PatternMatchingTest, TheHeadMatchesOnlyTheHeadword) {
     // The pattern of "について" also lists "に"; a lattice "に" alone is no head.
     AddPattern("について", "2\x01" + Euc("に") + "\x01" + Euc("について"));
