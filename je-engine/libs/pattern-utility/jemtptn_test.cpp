@@ -132,6 +132,21 @@ TEST_F(PatternUtility, AddSearchDeleteAndDump) {
     EXPECT_EQ(lib().dump(const_cast<char*>("/no/such/folder/list.txt"), &count), 800);
 }
 
+// In text code mode 1 texts come and go in Shift-JIS; the file keeps EUC-JP.
+TEST_F(PatternUtility, ShiftJisCallersInCodeModeOne) {
+    const std::string sjis = WideToMultiByte(932, Utf8ToUtf16("について"));
+    ASSERT_EQ(Begin("mine", 1), 0);
+    int number = 0;
+    ASSERT_EQ(Add(sjis, "c2:about", &number), 0);
+    int count = 0;
+    jemtptn_entry* records = nullptr;
+    ASSERT_EQ(lib().search(const_cast<char*>(sjis.c_str()), &count, &records), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(records[0].key, sjis);
+    EXPECT_EQ(records[0].mp, "2\x01" + sjis);
+    EXPECT_NE(read_all(File("mine")).find(Euc("について")), std::string::npos);
+}
+
 TEST_F(PatternUtility, ASecondBeginMustNameTheOpenDictionary) {
     ASSERT_EQ(Begin("mine"), 0);
     EXPECT_EQ(Begin("mine"), 0);
