@@ -55,6 +55,10 @@ JE_TRANSLATION = JE_MORPHOLOGY + ["je-engine/translation/"]
 # The layout conversion asks the morphology whether text across a break forms
 # words, and uses the sentence cutting's character services.
 JE_LAYOUT = JE_TRANSLATION + ["je-engine/layout/"]
+# Translation patterns add their words to the morphology's lattice.
+JE_PATTERNS = JE_MORPHOLOGY + ["je-engine/patterns/"]
+# The pattern dictionary maintenance library, over its own copy of the patterns.
+JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-utility/"]
 # Dictionary entries (texts, registration) sit over the lookup and the
 # auxiliary dictionaries.
 JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
@@ -131,6 +135,8 @@ LAYERS = {
     "je-engine/lookup/": (JE_LOOKUP, False),
     "je-engine/morphology/": (JE_MORPHOLOGY, False),
     "je-engine/translation/": (JE_TRANSLATION, False),
+    "je-engine/patterns/": (JE_PATTERNS, False),
+    "je-engine/libs/pattern-utility/": (JE_PATTERN_UTILITY, False),
     "je-engine/entries/": (JE_ENTRIES, False),
     "je-engine/structure/": (JE_STRUCTURE, False),
     "je-engine/ordering/": (JE_ORDERING, False),

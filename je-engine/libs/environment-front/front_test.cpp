@@ -87,8 +87,9 @@ TEST_F(Front, ServesBothPairs) {
         EXPECT_EQ(Fn<int(int, const char*)>("mt_tm_create_new_dic")(pair, "a/b"), 700);
     }
     EXPECT_EQ(Fn<int(int, const char*)>("mt_create_new_custom")(1, "mine"), 0);
-    // Pair 1's pattern and co-occurrence libraries are not installed here.
-    EXPECT_EQ(Fn<int(int, const char*)>("mt_ptn_begin")(1, "user"), 107);
+    // Pair 1's pattern library is installed beside the layer.
+    EXPECT_EQ(Fn<int(int, const char*)>("mt_ptn_begin")(1, "user"), 0);
+    EXPECT_EQ(Fn<int(int)>("mt_ptn_close")(1), 0);
     EXPECT_EQ(Fn<int(int, const char*)>("mt_kyk_begin")(0, "user"), 100);
 }
 

@@ -1,0 +1,122 @@
+#include "je-engine/patterns/pattern_dic_guard.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "je-engine/base/data_files.h"
+#include "je-engine/base/xproc_lock.h"
+#include "je-engine/patterns/pattern_dic_access.h"
+#include "platform/win32/paths.h"
+
+namespace je {
+
+namespace {
+
+struct FileStamp {
+    std::int64_t seconds = 0, nanoseconds = 0, size = 0;
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct GuardState {
+    int holding = 0;
+    int write = 0;
+    std::string path;
+    std::unique_ptr<XprocLockRecord> lock;
+    bool known = false;
+    FileStamp stamp;
+};
+
+GuardState& guard() {
+    static GuardState state;
+    return state;
+}
+
+bool StampOf(const std::string& path, FileStamp& stamp) {
+    struct stat status;
+    if (::stat(win32::SystemPath(path).c_str(), &status) != 0) return false;
+    stamp = {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size,
+             static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return true;
+}
+
+void Release() {
+    GuardState& g = guard();
+    if (g.holding != 0) file_unlock_by_mode(kLockPatternDic, g.path, g.write, g.lock);
+    g.lock.reset();
+    g.holding = 0;
+}
+
+}  // namespace
+
+int ptn_guard_holding() { return guard().holding; }
+
+void ptn_lock_names(const std::string& name, std::string& path) {
+    const std::string file = name + ".jpd";
+    if (engine_file_exists_kind(file.c_str(), path, kUserDir) != 0 && !path.empty()) return;
+    path = engine_path_join(engine_dir_first(kUserDir), file);
+}
+
+int ptn_dic_access_begin(const std::string& name, int write, int reload) {
+    GuardState& g = guard();
+    if (g.holding != 0) return -1;  // never nested
+    std::string path;
+    ptn_lock_names(name, path);
+    if (path != g.path) g.known = false;
+    g.path = path;
+    g.write = write ? 1 : 0;
+    if (file_lock_by_mode(kLockPatternDic, path, g.write, g.lock) != 0) return -1;
+    g.holding = g.write ? -1 : 1;
+    if (reload == 1 && ptn_reload_if_newer(path, name, 1) != 0) {
+        Release();
+        return -1;
+    }
+    return 0;
+}
+
+int ptn_dic_access_end(int write, int recordTime) {
+    GuardState& g = guard();
+    if (g.path.empty() || g.holding == 0) return -1;
+    FileStamp stamp;
+    if ((write || recordTime == 1) && StampOf(g.path, stamp)) {
+        g.stamp = stamp;
+        g.known = true;
+    }
+    const int result = file_unlock_by_mode(kLockPatternDic, g.path, g.write, g.lock) == 0 ? 0 : -1;
+    g.lock.reset();
+    g.holding = 0;
+    return result;
+}
+
+int ptn_read_begin() {
+    const PatternDicState& state = pattern_dic_state();
+    if (!state.inUse) return 0;
+    return ptn_dic_access_begin(state.name, 0, 1);
+}
+
+int ptn_read_end() {
+    if (!pattern_dic_state().inUse) return 0;
+    return ptn_dic_access_end(0, 0);
+}
+
+int ptn_reload_if_newer(const std::string& path, const std::string& name, int reload) {
+    GuardState& g = guard();
+    FileStamp stamp;
+    if (!StampOf(path, stamp)) return -1;
+    if (!g.known) {
+        g.stamp = stamp;
+        g.known = true;
+        return 0;
+    }
+    if (g.stamp == stamp) return 0;
+    g.stamp = stamp;
+    if (!reload) return 0;
+    PatternDicState& state = pattern_dic_state();
+    if (state.mode == PatternDicState::kUpdate) return ptn_dic_path(name) == 0 ? 0 : -1;
+    if (state.mode == PatternDicState::kReadOnly || state.inUse)
+        return ptn_dic_reopen(name) == 0 ? 0 : -1;
+    return 0;
+}
+
+}  // namespace je
