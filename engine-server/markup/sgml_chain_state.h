@@ -124,6 +124,9 @@ class HTMLAnnotator : public Filter {
     std::vector<Token> open_;
     std::set<std::uint32_t> written_;      // source markup written so far
     std::set<std::uint32_t> insideWords_;  // markup written inside a word
+    // Elements the output has closed: a word of one that the translation moved after a word
+    // outside it is written outside it, so that every element stays one element.
+    std::set<std::uint32_t> closed_;
 
   private:
     void ProcessSentence();
@@ -134,6 +137,13 @@ class HTMLAnnotator : public Filter {
     void WriteMarkup(Token markup);
     Token SourceForm(Token token, Token source);
     bool ClosedWithAncestor(std::size_t inner, std::size_t common) const;
+    // Cuts the elements at the first one the output has closed.
+    void KeepUnclosed(std::vector<Token>& elements) const;
+    bool EndsBlank(Token token) const;
+    // Moves the blanks at the end of the translator's last placed word into a token of their own.
+    void SplitTrailingBlanks(std::vector<std::pair<Token, std::optional<Token>>>& placed);
+    // Blanks the translator wrote at the end of a sentence, before its end.
+    void DropTrailingBlanks(std::vector<std::pair<Token, std::optional<Token>>>& placed) const;
     bool IsMarkupText(Token token) const;
     bool IsSpace(Token token) const;
 
@@ -144,7 +154,7 @@ class HTMLAnnotator : public Filter {
     const CompoundTokenDatabase* innerMarkup_ = nullptr;
     std::vector<Token> input_;
     std::vector<Token> output_;
-    std::vector<Token> heldSpaces_;
+    std::vector<Token> held_;
     std::deque<Token> ready_;
     // open_ holds the ancestors of a recorded token: the next token's need not be built and
     // compared again from the top, which in deep markup cost time quadratic in its depth.
@@ -162,5 +172,6 @@ class HTMLAltTransAnnotator : public HTMLAnnotator {
   private:
     std::vector<Token> start_;
     std::set<std::uint32_t> startWritten_;
+    std::set<std::uint32_t> startClosed_;
     std::set<std::uint32_t> startInsideWords_;
 };
