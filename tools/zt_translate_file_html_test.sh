@@ -71,6 +71,8 @@ case_ ok 'text after an end tag stays after it' '<p>[<a href="index.html">Index<
     '</a>]'
 case_ ok 'a link once with its whole text, among others' \
     '<p>Next: <a href="Using-libffi.html">Using libffi</a>, Previous: <a href="index.html">libffi</a></p>' ''
+case_ ok 'a link whose word the translation drops is kept' \
+    '<p><a href="#a"><b>A</b></a> and <a href="#c">C</a></p>' ''
 case_ ok 'image sources are kept' '<p><img src="cat.png" alt="The cat"> The cat sleeps.</p>' \
     'src="cat.png"'
 # The scheme's translated attributes (TITLE, ALT) go through the engine's attribute hook, which

@@ -256,6 +256,16 @@ TEST(ScriptedMarkup, AnElementIsWrittenOnceWhenItsWordsAreSplit) {
     EXPECT_EQ(out, "<p>\u6B21:<a href=\"u.html\">libffi</a>\u3001\u524D\u4F7F\u7528</p>");
 }
 
+TEST(ScriptedMarkup, AnElementWhoseWordsTheTranslationDropsStaysWhereItStood) {
+    // "A" (an article to the translator) gives no word: the link stays, empty, before the
+    // word that followed it.
+    EXPECT_EQ(TranslateScripted("<p><a href=\"#a\"><b>A</b></a> and <a href=\"#c\">C</a></p>",
+                                {{"\u3068", 1}, {"C", 2}}),
+              "<p><a href=\"#a\"><b></b></a>\u3068<a href=\"#c\">C</a></p>");
+    EXPECT_EQ(TranslateScripted("<ul><li>cat <i>a</i></ul>", {{"\u732B", 0}}),
+              "<ul><li>\u732B<i></i></ul>");
+}
+
 TEST(ScriptedMarkup, BlanksAfterWordsLeftInEnglishStayOutsideElements) {
     struct Case {
         const char* page;

@@ -267,6 +267,16 @@ std::vector<Token> SGMLChainState::TokensAfter(Token token) const {
     return after;
 }
 
+std::vector<Token> SGMLChainState::TokensBefore(Token token) const {
+    std::vector<Token> before;
+    const auto it = nodeOf_.find(SerialOf(token));
+    if (it == nodeOf_.end()) return before;
+    for (int n = it->second - 1; n >= 0 && KindOf(record_[n].token) != kEndOfSentence; --n)
+        before.push_back(record_[n].token);
+    std::reverse(before.begin(), before.end());
+    return before;
+}
+
 std::vector<Token> SGMLChainState::AttachedBefore(Token token) const {
     std::vector<Token> chain;
     std::set<std::uint32_t> seen;
@@ -371,6 +381,70 @@ void HTMLAnnotator::WriteMarkup(Token markup) {
     output_.push_back(markup);
 }
 
+void HTMLAnnotator::FindDroppedElements(
+    Token x, const std::vector<std::pair<Token, std::optional<Token>>>& placed) {
+    dropped_.clear();
+    std::vector<std::size_t> anchors;
+    for (const auto& [t, anchor] : placed)
+        if (anchor) anchors.push_back(state_->RecordOrder(*anchor));
+    std::sort(anchors.begin(), anchors.end());
+    const std::vector<Token> sentence = state_->TokensBefore(x);
+    std::map<std::uint32_t, std::size_t> indexOf;
+    for (std::size_t i = 0; i < sentence.size(); ++i) indexOf[SerialOf(sentence[i])] = i;
+    for (std::size_t i = 0; i < sentence.size(); ++i) {
+        const Token start = sentence[i];
+        std::u16string_view text, name;
+        int kind;
+        if (written_.count(SerialOf(start)) || !tags_->IsMarkupToken(start) ||
+            !tags_->TokenText(start, &text) || !tags_->ParseTag(text, &name, &kind) ||
+            kind != kStartTagKind || tags_->IsEmpty(text))
+            continue;
+        // Only an element that ends in this sentence: the next one writes the others.
+        Token end;
+        if (!state_->MatchingEndTag(start, &end) && !state_->ImpliedEnd(start, &end)) continue;
+        const auto endAt = indexOf.find(SerialOf(end));
+        if (endAt == indexOf.end()) continue;
+        const std::size_t from = state_->RecordOrder(start), to = state_->RecordOrder(end);
+        const auto inside = std::upper_bound(anchors.begin(), anchors.end(), from);
+        if (inside != anchors.end() && *inside < to) continue;  // a word of it is translated
+        DroppedElement element{to, {}};
+        for (std::size_t k = i; k <= endAt->second; ++k) {
+            const Token t = sentence[k];
+            if (!tags_->IsMarkupToken(t) || !tags_->TokenText(t, &text) ||
+                !tags_->ParseTag(text, &name, &kind))
+                continue;
+            // An end tag the source omitted is not written either.
+            if (k == endAt->second && !state_->MatchingEndTag(start, &end)) break;
+            element.markup.push_back(t);
+        }
+        dropped_.push_back(std::move(element));
+        i = endAt->second;
+    }
+}
+
+void HTMLAnnotator::WriteDroppedBefore(std::size_t order) {
+    while (!dropped_.empty() && dropped_.front().endOrder < order) {
+        for (Token t : dropped_.front().markup) {
+            if (written_.count(SerialOf(t))) continue;
+            closed_.insert(SerialOf(t));
+            WriteMarkup(t);
+        }
+        dropped_.pop_front();
+    }
+}
+
+void HTMLAnnotator::WriteDroppedMarkup(Token x) {
+    WriteDroppedBefore(state_->RecordOrder(x));
+    for (Token t : state_->TokensBefore(x)) {
+        std::u16string_view text, name;
+        int kind;
+        if (!written_.count(SerialOf(t)) && tags_->IsMarkupToken(t) && tags_->TokenText(t, &text) &&
+            tags_->ParseTag(text, &name, &kind) &&
+            (kind == kCharacterReferenceTag || (kind == kStartTagKind && tags_->IsEmpty(text))))
+            WriteMarkup(t);
+    }
+}
+
 Token HTMLAnnotator::SourceForm(Token token, Token source) {
     if (!references_) return token;
     std::u16string_view text, sourceText;
@@ -459,6 +533,7 @@ void HTMLAnnotator::Establish(std::size_t common, const std::vector<Token>& rest
     // that close and those that open.
     for (Token held : held_) output_.push_back(held);
     held_.clear();
+    if (anchor) WriteDroppedBefore(state_->RecordOrder(*anchor));
     // The elements that open and the markup that stood before the source word, in source order.
     std::vector<Token> markup(rest);
     if (anchor)
@@ -570,6 +645,7 @@ void HTMLAnnotator::ProcessSentence() {
         if (t != x && !state_->IsRecorded(t)) SplitTrailingBlanks(placed);
     }
     DropTrailingBlanks(placed);
+    FindDroppedElements(x, placed);
     std::vector<Token> needed;
     for (const auto& [t, anchor] : placed) {
         std::size_t common = 0;
@@ -577,6 +653,7 @@ void HTMLAnnotator::ProcessSentence() {
             state_->AncestorsBeyond(*anchor, open_, &common, &needed)) {
             KeepUnclosed(needed);
             Establish(common, needed, anchor);
+            if (t == x) WriteDroppedMarkup(x);
             Write(t, std::nullopt);
             continue;
         }
@@ -584,6 +661,7 @@ void HTMLAnnotator::ProcessSentence() {
             KeepUnclosed(needed);
             Establish(needed, anchor);
             openAreAncestors_ = true;
+            if (t == x) WriteDroppedMarkup(x);
             Write(t, std::nullopt);
             continue;
         }
