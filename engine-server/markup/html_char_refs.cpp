@@ -149,7 +149,10 @@ bool EncodeCharacterReferences(const MarkupTags& tags, std::u16string& text, boo
     bool replaced = false;
     const auto& table = tags.CharRefs();
     for (char16_t c : text) {
-        const auto it = keepAscii && c < 0x80 ? table.end() : table.find(c);
+        // Of ASCII only what would read as markup needs a reference in text; a quote is a
+        // reference only inside an attribute value, which never comes here.
+        const bool asWritten = c < 0x80 && (keepAscii || (c != u'&' && c != u'<' && c != u'>'));
+        const auto it = asWritten ? table.end() : table.find(c);
         if (it == table.end()) {
             result += c;
             continue;

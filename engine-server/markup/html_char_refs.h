@@ -13,8 +13,9 @@
 class CompoundTokenDatabase;
 class SGMLChainState;
 
-// Writes every character that has a named reference in the scheme as that reference; with
-// keepAscii, ASCII characters stay as written. True when anything was replaced.
+// Writes every character that has a named reference in the scheme as that reference, but the
+// ASCII ones other than '&', '<' and '>' (with keepAscii, those too stay as written). True when
+// anything was replaced.
 bool EncodeCharacterReferences(const MarkupTags& tags, std::u16string& text, bool keepAscii);
 
 class HTMLRefSubstituter : public Filter {
@@ -43,8 +44,8 @@ class HTMLCharSetFilter : public Filter {
         : Filter(source, counter, store), tags_(tags) {}
 
     Token GetNextToken() override;
-    // Writes every character that has a named reference as that reference; true when anything
-    // was replaced.
+    // Writes every character that has a named reference as that reference (of ASCII only the
+    // ones markup would read); true when anything was replaced.
     bool EncodeReferences(std::u16string& text) const;
     // Source text that passes untranslated keeps its ASCII characters as written (a quote needs
     // no reference in any code page).

@@ -73,6 +73,10 @@ TEST_F(CharRefs, TranslatedTextGetsNamedReferencesBack) {
     std::u16string text = u"caf\u00E9 & \u65E5\u672C";
     EXPECT_TRUE(filter.EncodeReferences(text));
     EXPECT_EQ(text, u"caf&eacute; &amp; \u65E5\u672C");
+    // A quote in text is written as a character, as the source wrote it.
+    std::u16string quoted = u"\"\u65E5\u672C\" <b>";
+    EXPECT_TRUE(filter.EncodeReferences(quoted));
+    EXPECT_EQ(quoted, u"\"\u65E5\u672C\" &lt;b&gt;");
     std::u16string plain = u"\u65E5\u672C";
     EXPECT_FALSE(filter.EncodeReferences(plain));
 

@@ -19,11 +19,20 @@
 
 namespace {
 
-// Copies (or reverses the words of) each sentence; a sentence it cannot write in code page 932
-// stays untranslated.
+// One word of a scripted translation: its text and the source word it comes from (counting the
+// sentence's words, white space aside), or none for a word the translation adds.
+struct ScriptedWord {
+    const char* text;
+    int source;
+};
+constexpr int kAdded = -1;
+
+// Copies (or reverses the words of) each sentence, or writes the words of a script; a sentence
+// it cannot write in code page 932 stays untranslated.
 class WordOrderSession : public EJAnalysisSession {
   public:
-    explicit WordOrderSession(bool reverse) : reverse_(reverse) {}
+    explicit WordOrderSession(bool reverse, std::vector<ScriptedWord> script = {})
+        : reverse_(reverse), script_(std::move(script)) {}
     void SetFlags(bool, bool, bool) override {}
     void SetLearningContext(const LearningContext&) override {}
     LearningContext GetLearningContext() const override { return {}; }
@@ -66,6 +75,26 @@ class WordOrderSession : public EJAnalysisSession {
             records->push_back(r);
             *japanese += ToSjis(w.text);
         };
+        if (!script_.empty()) {
+            std::vector<const Word*> words;
+            for (const Word& w : words_)
+                if (!w.space) words.push_back(&w);
+            for (const ScriptedWord& s : script_) {
+                const std::u16string text = Utf8ToUtf16(s.text);
+                if (s.source != kAdded) {
+                    GenerationRecord r;
+                    const Word& w = *words.at(static_cast<std::size_t>(s.source));
+                    r.targetStart = static_cast<std::uint16_t>(japanese->size());
+                    r.targetLength = static_cast<std::uint16_t>(ToSjis(text).size());
+                    r.sourceStart =
+                        static_cast<std::uint16_t>(ToSjis(source_.substr(0, w.at)).size());
+                    r.sourceLength = static_cast<std::uint16_t>(ToSjis(w.text).size());
+                    records->push_back(r);
+                }
+                *japanese += ToSjis(text);
+            }
+            return;
+        }
         if (!reverse_) {
             // Every token aligned to itself, but the leading white space the chain writes itself.
             std::size_t first = 0;
@@ -89,6 +118,7 @@ class WordOrderSession : public EJAnalysisSession {
         bool space;
     };
     bool reverse_;
+    std::vector<ScriptedWord> script_;
     bool representable_ = true;
     std::u16string source_;
     std::vector<Word> words_;
@@ -96,14 +126,16 @@ class WordOrderSession : public EJAnalysisSession {
 
 class WordOrderCore : public EJAnalysisCore {
   public:
-    explicit WordOrderCore(bool reverse) : reverse_(reverse) {}
+    explicit WordOrderCore(bool reverse, std::vector<ScriptedWord> script = {})
+        : reverse_(reverse), script_(std::move(script)) {}
     std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings&,
                                                   const ej::Dictionary_EX&) override {
-        return std::make_unique<WordOrderSession>(reverse_);
+        return std::make_unique<WordOrderSession>(reverse_, script_);
     }
 
   private:
     bool reverse_;
+    std::vector<ScriptedWord> script_;
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -117,8 +149,9 @@ const std::filesystem::path kPages =
     std::filesystem::path(ZT_SOURCE_DIR) / "engine-server/markup/testdata";
 
 // The page translated by the HTML chain.
-std::u16string TranslatePage(const std::u16string& page, bool reverse, std::u16string base = {}) {
-    WordOrderCore core(reverse);
+std::u16string TranslatePage(const std::u16string& page, bool reverse, std::u16string base = {},
+                             std::vector<ScriptedWord> script = {}) {
+    WordOrderCore core(reverse, std::move(script));
     EJTranslationOptions options;
     options.core = &core;
     ChainPreferences preferences;
@@ -189,6 +222,82 @@ TEST(ReversedMarkup, AWordLeftAsItWasKeepsTheMarkupInsideIt) {
     EXPECT_NE(out.find("H<sub>2</sub>O"), std::string::npos) << out;
     EXPECT_EQ(out.find("<sub>"), out.rfind("<sub>")) << out;
     EXPECT_EQ(out.find("<img"), out.rfind("<img")) << out;
+}
+
+// A page of one sentence with words, translated by the script.
+std::string TranslateScripted(const char* page, std::vector<ScriptedWord> script) {
+    return Utf16ToUtf8(TranslatePage(Utf8ToUtf16(page), false, {}, std::move(script)));
+}
+
+TEST(ScriptedMarkup, WordsTheTranslationAddsStandOutsideTheElementThatEnds) {
+    // A particle after the subject, a bracket after a link: with no source word of their own
+    // they go where the markup changes, not into the element before them.
+    EXPECT_EQ(TranslateScripted("<p><b>cat</b> sleeps</p>",
+                                {{"\u732B", 0}, {"\u306F", kAdded}, {"\u5BDD\u307E\u3059", 1}}),
+              "<p><b>\u732B</b>\u306F\u5BDD\u307E\u3059</p>");
+    EXPECT_EQ(TranslateScripted("<p>[<a href=\"i.html\">Index</a>]</p>",
+                                {{"[", 0}, {"\u7D22\u5F15", 1}, {"]", kAdded}}),
+              "<p>[<a href=\"i.html\">\u7D22\u5F15</a>]</p>");
+    // Inside the element when the next source word is inside it too.
+    EXPECT_EQ(TranslateScripted("<p><b>cat sleeps</b></p>",
+                                {{"\u732B", 0}, {"\u306F", kAdded}, {"\u5BDD\u307E\u3059", 1}}),
+              "<p><b>\u732B\u306F\u5BDD\u307E\u3059</b></p>");
+}
+
+TEST(ScriptedMarkup, AnElementIsWrittenOnceWhenItsWordsAreSplit) {
+    // "Using" moved after words outside the link: the link is not opened a second time.
+    const std::string out = TranslateScripted(
+        "<p>Next: <a href=\"u.html\">Using libffi</a>, Previous</p>", {{"\u6B21", 0},
+                                                                       {":", 1},
+                                                                       {"libffi", 3},
+                                                                       {"\u3001", 4},
+                                                                       {"\u524D", 5},
+                                                                       {"\u4F7F\u7528", 2}});
+    EXPECT_EQ(out, "<p>\u6B21:<a href=\"u.html\">libffi</a>\u3001\u524D\u4F7F\u7528</p>");
+}
+
+TEST(ScriptedMarkup, AnElementWhoseWordsTheTranslationDropsStaysWhereItStood) {
+    // "A" (an article to the translator) gives no word: the link stays, empty, before the
+    // word that followed it.
+    EXPECT_EQ(TranslateScripted("<p><a href=\"#a\"><b>A</b></a> and <a href=\"#c\">C</a></p>",
+                                {{"\u3068", 1}, {"C", 2}}),
+              "<p><a href=\"#a\"><b></b></a>\u3068<a href=\"#c\">C</a></p>");
+    EXPECT_EQ(TranslateScripted("<ul><li>cat <i>a</i></ul>", {{"\u732B", 0}}),
+              "<ul><li>\u732B<i></i></ul>");
+}
+
+TEST(ScriptedMarkup, BlanksAfterWordsLeftInEnglishStayOutsideElements) {
+    struct Case {
+        const char* page;
+        std::vector<ScriptedWord> script;
+        const char* out;
+    };
+    const Case cases[] = {
+        // No blank before the end of the sentence.
+        {"<pre>ls -l</pre>", {{"ls ", 0}, {"-l ", 1}}, "<pre>ls -l</pre>"},
+        // The blank after a word in an element goes after the element.
+        {"<p>The file <tt>x</tt> holds.</p>",
+         {{"\u30D5\u30A1\u30A4\u30EB", 1},
+          {"x ", 2},
+          {"\u306F", kAdded},
+          {"\u6301\u3064", 3},
+          {"\u3002", 4}},
+         "<p>\u30D5\u30A1\u30A4\u30EB<tt>x</tt> \u306F\u6301\u3064\u3002</p>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TranslateScripted(c.page, c.script), c.out) << c.page;
+}
+
+TEST(ScriptedMarkup, CharacterReferencesTheTranslationDropsOrAddsStayAsWritten) {
+    // The no-break space between two words the translation joins is written before the word
+    // after it.
+    EXPECT_EQ(TranslateScripted("<p>is&nbsp;kept.</p>",
+                                {{"\u4FDD\u6301\u3055\u308C\u307E\u3059", 1}, {"\u3002", 2}}),
+              "<p>&nbsp;\u4FDD\u6301\u3055\u308C\u307E\u3059\u3002</p>");
+    // A quote the translation writes is a character, as the source's own quote.
+    EXPECT_EQ(
+        TranslateScripted("<p>\"a b\" &amp; c</p>",
+                          {{"\"", 0}, {"\u7532", 1}, {"\"", kAdded}, {"&", 4}, {"<", kAdded}}),
+        "<p>\"\u7532\"&amp;&lt;</p>");
 }
 
 TEST_P(ReversedPages, KeepTheTagsOfEveryBlock) {

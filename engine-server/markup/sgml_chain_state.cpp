@@ -67,8 +67,13 @@ void SGMLChainState::Record(Token token) {
         // Empty tags, declarations and comments enclose what follows, so that the annotator
         // writes them (once) before the first word that needs them.
         current_ = Append(token, current_);
+    } else if (kind == kCharacterReferenceTag) {
+        // A character reference kept as markup travels as the part of its character; when the
+        // translation drops the character (a no-break space between two words), it is written
+        // before the next word.
+        Append(token, current_);
+        Wait(token);
     } else {
-        // A character reference kept as markup travels as the part of its character.
         Append(token, current_);
     }
 }
@@ -262,6 +267,16 @@ std::vector<Token> SGMLChainState::TokensAfter(Token token) const {
     return after;
 }
 
+std::vector<Token> SGMLChainState::TokensBefore(Token token) const {
+    std::vector<Token> before;
+    const auto it = nodeOf_.find(SerialOf(token));
+    if (it == nodeOf_.end()) return before;
+    for (int n = it->second - 1; n >= 0 && KindOf(record_[n].token) != kEndOfSentence; --n)
+        before.push_back(record_[n].token);
+    std::reverse(before.begin(), before.end());
+    return before;
+}
+
 std::vector<Token> SGMLChainState::AttachedBefore(Token token) const {
     std::vector<Token> chain;
     std::set<std::uint32_t> seen;
@@ -302,6 +317,7 @@ void HTMLAnnotator::SetOpenMarkup(std::vector<Token> open) {
 void HTMLAltTransAnnotator::SetOpenMarkup(std::vector<Token> open) {
     start_ = open;
     startWritten_ = written_;
+    startClosed_ = closed_;
     startInsideWords_ = insideWords_;
     TrimOpenMarkup(open);
     SetOpen(std::move(open));
@@ -312,6 +328,7 @@ void HTMLAltTransAnnotator::RestartSentence() {
     TrimOpenMarkup(open);
     SetOpen(std::move(open));
     written_ = startWritten_;
+    closed_ = startClosed_;
     insideWords_ = startInsideWords_;
 }
 
@@ -349,7 +366,83 @@ void HTMLAnnotator::WriteMarkup(Token markup) {
     if (tags_->TokenText(markup, &text) && tags_->IsEmpty(text) && written_.count(SerialOf(markup)))
         return;
     written_.insert(SerialOf(markup));
+    std::u16string_view name;
+    int kind;
+    std::vector<Token> parts;
+    if (references_ && tags_->TokenText(markup, &text) && tags_->ParseTag(text, &name, &kind) &&
+        kind == kCharacterReferenceTag && references_->GetParts(markup, &parts)) {
+        // A preserved reference whose character the translation dropped: the sink writes a
+        // token as its reference parts, which the reference itself has empty.
+        const Token written = counter_->NewToken(kWord);
+        store_->Store(written, text);
+        output_.push_back(written);
+        return;
+    }
     output_.push_back(markup);
+}
+
+void HTMLAnnotator::FindDroppedElements(
+    Token x, const std::vector<std::pair<Token, std::optional<Token>>>& placed) {
+    dropped_.clear();
+    std::vector<std::size_t> anchors;
+    for (const auto& [t, anchor] : placed)
+        if (anchor) anchors.push_back(state_->RecordOrder(*anchor));
+    std::sort(anchors.begin(), anchors.end());
+    const std::vector<Token> sentence = state_->TokensBefore(x);
+    std::map<std::uint32_t, std::size_t> indexOf;
+    for (std::size_t i = 0; i < sentence.size(); ++i) indexOf[SerialOf(sentence[i])] = i;
+    for (std::size_t i = 0; i < sentence.size(); ++i) {
+        const Token start = sentence[i];
+        std::u16string_view text, name;
+        int kind;
+        if (written_.count(SerialOf(start)) || !tags_->IsMarkupToken(start) ||
+            !tags_->TokenText(start, &text) || !tags_->ParseTag(text, &name, &kind) ||
+            kind != kStartTagKind || tags_->IsEmpty(text))
+            continue;
+        // Only an element that ends in this sentence: the next one writes the others.
+        Token end;
+        if (!state_->MatchingEndTag(start, &end) && !state_->ImpliedEnd(start, &end)) continue;
+        const auto endAt = indexOf.find(SerialOf(end));
+        if (endAt == indexOf.end()) continue;
+        const std::size_t from = state_->RecordOrder(start), to = state_->RecordOrder(end);
+        const auto inside = std::upper_bound(anchors.begin(), anchors.end(), from);
+        if (inside != anchors.end() && *inside < to) continue;  // a word of it is translated
+        DroppedElement element{to, {}};
+        for (std::size_t k = i; k <= endAt->second; ++k) {
+            const Token t = sentence[k];
+            if (!tags_->IsMarkupToken(t) || !tags_->TokenText(t, &text) ||
+                !tags_->ParseTag(text, &name, &kind))
+                continue;
+            // An end tag the source omitted is not written either.
+            if (k == endAt->second && !state_->MatchingEndTag(start, &end)) break;
+            element.markup.push_back(t);
+        }
+        dropped_.push_back(std::move(element));
+        i = endAt->second;
+    }
+}
+
+void HTMLAnnotator::WriteDroppedBefore(std::size_t order) {
+    while (!dropped_.empty() && dropped_.front().endOrder < order) {
+        for (Token t : dropped_.front().markup) {
+            if (written_.count(SerialOf(t))) continue;
+            closed_.insert(SerialOf(t));
+            WriteMarkup(t);
+        }
+        dropped_.pop_front();
+    }
+}
+
+void HTMLAnnotator::WriteDroppedMarkup(Token x) {
+    WriteDroppedBefore(state_->RecordOrder(x));
+    for (Token t : state_->TokensBefore(x)) {
+        std::u16string_view text, name;
+        int kind;
+        if (!written_.count(SerialOf(t)) && tags_->IsMarkupToken(t) && tags_->TokenText(t, &text) &&
+            tags_->ParseTag(text, &name, &kind) &&
+            (kind == kCharacterReferenceTag || (kind == kStartTagKind && tags_->IsEmpty(text))))
+            WriteMarkup(t);
+    }
 }
 
 Token HTMLAnnotator::SourceForm(Token token, Token source) {
@@ -421,22 +514,26 @@ void HTMLAnnotator::Establish(std::size_t common, const std::vector<Token>& rest
         const Token start = open_[i];
         Token end;
         if (state_->MatchingEndTag(start, &end)) {
+            closed_.insert(SerialOf(start));
             // A word written in its source form may hold the end tag already.
             if (insideWords_.count(SerialOf(end))) continue;
             written_.insert(SerialOf(end));
             output_.push_back(end);
             continue;
         }
-        if (ClosedWithAncestor(i, common)) continue;
         const std::u16string endText = tags_->EndTagFor(start);
-        if (endText.empty()) continue;
+        if (endText.empty()) continue;  // an empty tag encloses nothing
+        closed_.insert(SerialOf(start));
+        if (ClosedWithAncestor(i, common)) continue;
         end = counter_->NewToken(kEndTag);
         store_->Store(end, endText);
         output_.push_back(end);
     }
-    // White space between words stands between the elements that close and those that open.
-    for (Token space : heldSpaces_) output_.push_back(space);
-    heldSpaces_.clear();
+    // Words the translation made up and white space between words stand between the elements
+    // that close and those that open.
+    for (Token held : held_) output_.push_back(held);
+    held_.clear();
+    if (anchor) WriteDroppedBefore(state_->RecordOrder(*anchor));
     // The elements that open and the markup that stood before the source word, in source order.
     std::vector<Token> markup(rest);
     if (anchor)
@@ -448,6 +545,47 @@ void HTMLAnnotator::Establish(std::size_t common, const std::vector<Token>& rest
     for (Token t : markup) WriteMarkup(t);
     open_.resize(common);
     open_.insert(open_.end(), rest.begin(), rest.end());
+}
+
+void HTMLAnnotator::KeepUnclosed(std::vector<Token>& elements) const {
+    const auto closed = std::find_if(elements.begin(), elements.end(),
+                                     [&](Token t) { return closed_.count(SerialOf(t)) > 0; });
+    elements.erase(closed, elements.end());
+}
+
+bool HTMLAnnotator::EndsBlank(Token token) const {
+    std::u16string_view text;
+    return store_->FindView(token, &text) && !text.empty() && IsWhiteSpaceChar(text.back());
+}
+
+void HTMLAnnotator::SplitTrailingBlanks(
+    std::vector<std::pair<Token, std::optional<Token>>>& placed) {
+    // The translator writes a blank after each word it leaves in English: the blank belongs
+    // between the words, not inside the element of the one before it.
+    const auto [t, anchor] = placed.back();
+    std::u16string_view text;
+    if ((anchor && EndsBlank(*anchor)) || !IsTextTokenKind(KindOf(t)) ||
+        !store_->FindView(t, &text))
+        return;
+    std::size_t end = text.size();
+    while (end > 0 && IsWhiteSpaceChar(text[end - 1])) --end;
+    if (end == 0 || end == text.size()) return;
+    const Token blank = counter_->NewToken(kSpace);
+    store_->Store(blank, std::u16string(text.substr(end)));
+    store_->Store(t, std::u16string(text.substr(0, end)));
+    placed.emplace_back(blank, std::nullopt);
+}
+
+void HTMLAnnotator::DropTrailingBlanks(
+    std::vector<std::pair<Token, std::optional<Token>>>& placed) const {
+    // Blanks the translator wrote after the last word of a sentence (the source's stay).
+    if (placed.empty()) return;
+    auto last = placed.end() - 1;  // the sentence end
+    while (last != placed.begin()) {
+        const auto [t, anchor] = *(last - 1);
+        if (state_->IsRecorded(t) || (anchor && EndsBlank(*anchor)) || !IsSpace(t)) return;
+        last = placed.erase(last - 1);
+    }
 }
 
 bool HTMLAnnotator::IsSpace(Token token) const {
@@ -504,29 +642,37 @@ void HTMLAnnotator::ProcessSentence() {
             t = SourceForm(t, t);
         }
         placed.emplace_back(t, anchor);
+        if (t != x && !state_->IsRecorded(t)) SplitTrailingBlanks(placed);
     }
+    DropTrailingBlanks(placed);
+    FindDroppedElements(x, placed);
     std::vector<Token> needed;
     for (const auto& [t, anchor] : placed) {
         std::size_t common = 0;
         if (anchor && openAreAncestors_ &&
             state_->AncestorsBeyond(*anchor, open_, &common, &needed)) {
+            KeepUnclosed(needed);
             Establish(common, needed, anchor);
+            if (t == x) WriteDroppedMarkup(x);
             Write(t, std::nullopt);
             continue;
         }
         if (anchor && state_->AncestorsOf(*anchor, &needed)) {
+            KeepUnclosed(needed);
             Establish(needed, anchor);
             openAreAncestors_ = true;
+            if (t == x) WriteDroppedMarkup(x);
             Write(t, std::nullopt);
             continue;
         }
-        if (IsSpace(t)) {
-            // New white space between translated words goes where the markup changes.
-            heldSpaces_.push_back(t);
+        if (IsSpace(t) || !anchor) {
+            // New white space and words of no source word (particles, endings) go where the
+            // markup changes: inside an element only when the next source word is too.
+            held_.push_back(t);
             continue;
         }
-        for (Token space : heldSpaces_) output_.push_back(space);
-        heldSpaces_.clear();
+        for (Token held : held_) output_.push_back(held);
+        held_.clear();
         Write(t, anchor);
     }
     // Text after the last sentence end is a sentence of its own: the sink writes nothing that

@@ -42,6 +42,8 @@ class SGMLChainState {
     void LoadContext(const std::vector<std::u16string>& texts);
     // The tokens recorded after the given one up to the next "EndOfSentence", nearest last.
     std::vector<Token> TokensAfter(Token token) const;
+    // The tokens recorded before the given one back to the previous "EndOfSentence", in order.
+    std::vector<Token> TokensBefore(Token token) const;
     // The markup recorded to go before the token (following the chain of attachments).
     std::vector<Token> AttachedBefore(Token token) const;
 
@@ -124,6 +126,9 @@ class HTMLAnnotator : public Filter {
     std::vector<Token> open_;
     std::set<std::uint32_t> written_;      // source markup written so far
     std::set<std::uint32_t> insideWords_;  // markup written inside a word
+    // Elements the output has closed: a word of one that the translation moved after a word
+    // outside it is written outside it, so that every element stays one element.
+    std::set<std::uint32_t> closed_;
 
   private:
     void ProcessSentence();
@@ -132,8 +137,23 @@ class HTMLAnnotator : public Filter {
     void Establish(std::size_t common, const std::vector<Token>& rest, std::optional<Token> anchor);
     void Write(Token token, std::optional<Token> anchor);
     void WriteMarkup(Token markup);
+    // Finds the elements of the sentence ending at x that the translation left no word of:
+    // they are written empty where the source had them, so that the page keeps them.
+    void FindDroppedElements(Token x,
+                             const std::vector<std::pair<Token, std::optional<Token>>>& placed);
+    // Writes the dropped elements that ended before the given place in the record.
+    void WriteDroppedBefore(std::size_t order);
+    // At the sentence end x: the rest, and the empty markup whose word the translation dropped.
+    void WriteDroppedMarkup(Token x);
     Token SourceForm(Token token, Token source);
     bool ClosedWithAncestor(std::size_t inner, std::size_t common) const;
+    // Cuts the elements at the first one the output has closed.
+    void KeepUnclosed(std::vector<Token>& elements) const;
+    bool EndsBlank(Token token) const;
+    // Moves the blanks at the end of the translator's last placed word into a token of their own.
+    void SplitTrailingBlanks(std::vector<std::pair<Token, std::optional<Token>>>& placed);
+    // Blanks the translator wrote at the end of a sentence, before its end.
+    void DropTrailingBlanks(std::vector<std::pair<Token, std::optional<Token>>>& placed) const;
     bool IsMarkupText(Token token) const;
     bool IsSpace(Token token) const;
 
@@ -144,7 +164,12 @@ class HTMLAnnotator : public Filter {
     const CompoundTokenDatabase* innerMarkup_ = nullptr;
     std::vector<Token> input_;
     std::vector<Token> output_;
-    std::vector<Token> heldSpaces_;
+    std::vector<Token> held_;
+    struct DroppedElement {
+        std::size_t endOrder;
+        std::vector<Token> markup;  // its start tag, the markup inside it and its end tag
+    };
+    std::deque<DroppedElement> dropped_;
     std::deque<Token> ready_;
     // open_ holds the ancestors of a recorded token: the next token's need not be built and
     // compared again from the top, which in deep markup cost time quadratic in its depth.
@@ -162,5 +187,6 @@ class HTMLAltTransAnnotator : public HTMLAnnotator {
   private:
     std::vector<Token> start_;
     std::set<std::uint32_t> startWritten_;
+    std::set<std::uint32_t> startClosed_;
     std::set<std::uint32_t> startInsideWords_;
 };
