@@ -85,6 +85,7 @@ PatternDicDirectory PatternDicDirectory::Parse(std::span<const std::uint8_t> sta
     PatternDicDirectory dir;
     if (start.size() >= kMagic.size() + 1 &&
         std::memcmp(start.data(), kMagic.data(), kMagic.size() + 1) == 0) {
+        if (start.size() < kHeaderSize) throw PatternDicCorrupt("file shorter than its header");
         dir.hasHeader = true;
         std::memcpy(dir.header.data(), start.data(), kHeaderSize);
     }

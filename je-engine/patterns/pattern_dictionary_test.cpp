@@ -222,6 +222,9 @@ TEST(PatternDictionary, DamagedDirectoriesAreRefused) {
     EXPECT_THROW(PatternDicImage(damaged(0, 5)), PatternDicCorrupt);  // page count
     EXPECT_THROW(PatternDicImage(damaged(kHeadwordDirOffset + 100, 9)), PatternDicCorrupt);
     EXPECT_THROW(PatternDicImage(good.substr(0, 100)), PatternDicCorrupt);
+    // A system dictionary's header cut short after its magic text.
+    const std::string magic(kMagic.data(), kMagic.size() + 1);
+    EXPECT_THROW(PatternDicImage(magic + std::string(20, '\0')), PatternDicCorrupt);
     // An entry that runs past its page.
     PatternDicImage broken(damaged(kPagesOffset + 2, '\x7f'));
     EXPECT_THROW(ptn_search_full(broken.Directory(), broken, Euc("について"), 100),
