@@ -1,0 +1,169 @@
+// For the wrapper's tests: an engine interface library with canned answers.
+// It counts its calls and keeps the settings it is given; a test reaches the
+// counters through fake_count and scripts failures through fake_set.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "je-engine/libs/interface/mt.h"
+
+#define FAKE extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+std::map<std::string, std::string> script;
+std::map<std::string, int> counts;
+std::map<std::string, std::string> settings;
+int lastError = 0;
+int findPosition = 0;
+int importSteps = 0;
+
+int Answer(const char* call, int failureCode = 0) {
+    ++counts[call];
+    if (script["fail"] == call) return lastError = failureCode ? failureCode : 555, 1;
+    return lastError = 0;
+}
+
+}  // namespace
+
+FAKE void fake_set(const char* key, const char* value) { script[key] = value; }
+FAKE int fake_count(const char* call) { return counts[call]; }
+FAKE const char* fake_setting(const char* name) {
+    auto found = settings.find(name);
+    return found == settings.end() ? nullptr : found->second.c_str();
+}
+FAKE void fake_reset() {
+    script.clear();
+    counts.clear();
+    settings.clear();
+    lastError = 0;
+}
+
+int mtdll_initialize(const mt_settings_block* block) {
+    if (block && block->settingsKey) script["settingsKey"] = block->settingsKey;
+    return Answer("mtdll_initialize");
+}
+int mtdll_terminate() { return Answer("mtdll_terminate"); }
+int mt_initialize(int, const char*) { return Answer("mt_initialize"); }
+int mt_terminate(int) { return Answer("mt_terminate"); }
+int mt_get_last_error(int) { return lastError; }
+const char* mt_get_err_msg(int code) {
+    return code == 701 ? "\x8a\xf9\x82\xc9\x82\xa0\x82\xe8\x82\xdc\x82\xb7" : "error";
+}
+int mt_create_new_custom(int, const char*) { return Answer("mt_create_new_custom"); }
+
+int mt_get_env_value(int, const char* name, char** out) {
+    int result = Answer("mt_get_env_value");
+    auto found = settings.find(name);
+    *out = found == settings.end() ? nullptr : found->second.data();
+    return result;
+}
+int mt_set_new_env(int, char** list) {
+    int result = Answer("mt_set_new_env");
+    if (result) return result;
+    for (char** pair = list; pair[0] && *pair[0]; pair += 2) {
+        settings[pair[0]] = pair[1] ? pair[1] : "";
+        ++counts[std::string("set ") + pair[0]];
+    }
+    return 0;
+}
+int mt_get_possible_env_value(int, const char* name, jemt_class_list* out) {
+    static char* user[] = {const_cast<char*>("mirodel"), const_cast<char*>("first"),
+                           const_cast<char*>("learned_"), const_cast<char*>("<DO-NOT-USE>"),
+                           nullptr};
+    static char* memories[] = {const_cast<char*>("memo"), const_cast<char*>("<do-not-use>"),
+                               nullptr};
+    out->settingClass = 2;
+    out->list = std::strcmp(name, "DICT_TM") == 0 ? memories : user;
+    return Answer("mt_get_possible_env_value");
+}
+int mt_dic_create_new_transdic(int, const char* name) {
+    ++counts["mt_dic_create_new_transdic"];
+    if (std::strcmp(name, "exists_") == 0) return lastError = 701;
+    if (std::strcmp(name, "refused_") == 0) return lastError = 702;
+    return lastError = 0;
+}
+
+int mt_tm_create_new_dic(int, const char*) { return Answer("mt_tm_create_new_dic", 701); }
+int mt_tm_add(int, const char* source, const char* target) {
+    script["added"] = std::string(source) + "|" + target;
+    return Answer("mt_tm_add");
+}
+int mt_tm_del(int, const char*, const char*) { return Answer("mt_tm_del"); }
+int mt_tm_dump(int, const char*, const char*, int, int* count) {
+    *count = 3;
+    return Answer("mt_tm_dump");
+}
+int mt_tm_file_init(int, int, const char*, const char*, void*) {
+    importSteps = 0;
+    return Answer("mt_tm_file_init");
+}
+int mt_tm_file_process_data(int, int, int* state) {
+    *state = ++importSteps >= 3;
+    return Answer("mt_tm_file_process_data");
+}
+int mt_tm_file_close(int) { return Answer("mt_tm_file_close"); }
+int mt_tm_find_str_ex(int, int resume, int, const char*, jemt_tm_search_record* record) {
+    static const char* memories[] = {"memo", "elsewhere"};
+    if (!resume) findPosition = 0;
+    *record = {};
+    if (findPosition < 2) {
+        record->memory = memories[findPosition];
+        record->score = 90 - findPosition * 10;
+        record->source = "\x82\xa0";  // あ
+        record->target = "A";
+        ++findPosition;
+    }
+    return Answer("mt_tm_find_str_ex");
+}
+int mt_tm_make_tgt(int, const char* source, char** out, const char*, const char*) {
+    static char made[] = "made";
+    *out = std::strcmp(source, "none") == 0 ? nullptr : made;
+    return Answer("mt_tm_make_tgt");
+}
+
+// Bound but not exercised through the fake.
+int mt_set_src(int, const char*) { return Answer("mt_set_src"); }
+int mt_exc_trans(int, int, trans_result_record*) { return Answer("mt_exc_trans"); }
+int mt_exc_trans_mx(int, int, trans_result_record*, int, int* count) {
+    *count = 0;
+    return Answer("mt_exc_trans_mx");
+}
+int mt_exc_trans_and_chktm(int, int, const int*, trans_result_record*) {
+    return Answer("mt_exc_trans_and_chktm");
+}
+int mt_get_src_sent(int, trans_result_record*) { return Answer("mt_get_src_sent"); }
+int mt_get_twcand_mx(int, int, int, char*** out) {
+    *out = nullptr;
+    return Answer("mt_get_twcand_mx");
+}
+int mt_memorize_tw_preference(int, int, const char*, const char*, const char*, const char*,
+                              const char*, const char*, char**) {
+    return Answer("mt_memorize_tw_preference");
+}
+int mt_dic_show_ex(int, const char*, void** out) {
+    *out = nullptr;
+    return Answer("mt_dic_show_ex");
+}
+int mt_dic_get_sw_pos_cand(int, const char*, jemt_text_list* out) {
+    *out = {};
+    return Answer("mt_dic_get_sw_pos_cand");
+}
+int mt_dump_transdic_ex(int, const char*, const char*, const char*, int* count) {
+    *count = 0;
+    return Answer("mt_dump_transdic_ex");
+}
+int mt_dic2_show(int, const char*, char** out) {
+    static char empty[] = "";
+    *out = empty;
+    return Answer("mt_dic2_show");
+}
+int mt_dic2_add(int, const char*) { return Answer("mt_dic2_add"); }
+int mt_dic2_del(int, const char*) { return Answer("mt_dic2_del"); }
+int mt_tm_search_ex(int, const char*, const std::int32_t*, std::int32_t* count,
+                    jemt_tm_search_record** out) {
+    *count = 0;
+    *out = nullptr;
+    return Answer("mt_tm_search_ex");
+}
