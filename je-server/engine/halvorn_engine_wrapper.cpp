@@ -358,9 +358,10 @@ std::vector<std::u16string> HalvornEngineWrapper::GetPossibleLearningDictionaryN
 
 int HalvornEngineWrapper::FindDictionaryByFileName(const std::string& fileName,
                                                    std::u16string_view suffix) const {
+    bool anyName = HasSuffix(suffix, u".SDJE");
     for (std::size_t i = 0; i < dictionaryList_.size(); ++i)
         if (HasSuffix(dictionaryList_[i], suffix) &&
-            EqualsIgnoringAsciiCase(ShiftJISBaseName(dictionaryList_[i]), fileName))
+            (anyName || EqualsIgnoringAsciiCase(ShiftJISBaseName(dictionaryList_[i]), fileName)))
             return int(i);
     return kNoDictionary;
 }
@@ -503,4 +504,58 @@ std::vector<std::u16string> EngineAccess::GetLearningDictionaryNames() const {
 std::vector<std::u16string> EngineAccess::GetTranslationMemoryList() const {
     std::lock_guard hold(EngineLock());
     return Wrapper().GetPossibleDictionaryNames("DICT_TM");
+}
+
+void EngineAccess::TranslateSentence(std::u16string_view source, std::u16string& target,
+                                     SharedWordEntries& entries) const {
+    std::lock_guard hold(EngineLock());
+    if (source.empty() ||
+        std::all_of(source.begin(), source.end(), [](char16_t c) { return c < 0x80; })) {
+        target = source;
+        return;
+    }
+    TranslationPreferencesRef ref(preferences_.get());
+    auto number = [&](std::u16string_view name) {
+        try {
+            return std::atoi(ToShiftJIS(ref.GetPreferenceOrEmpty(name)).c_str());
+        } catch (const HResultError&) {
+            return 0;
+        }
+    };
+    int strength = number(u"UseFuzzy") != 0 ? number(u"FuzzyStrength") : 0;
+    target = Wrapper().TranslateSentence(source, entries, strength);
+}
+
+namespace {
+
+// The sentence without white space at either end, and the position moved with it.
+std::u16string_view TrimmedSentence(std::u16string_view sentence, int& position) {
+    auto space = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
+               c == u'\u3000';
+    };
+    std::size_t start = 0;
+    while (start < sentence.size() && space(sentence[start])) ++start;
+    std::size_t end = sentence.size();
+    while (end > start && space(sentence[end - 1])) --end;
+    position -= int(start);
+    return sentence.substr(start, end - start);
+}
+
+}  // namespace
+
+std::vector<WordCandidate> EngineAccess::GetWordCandidates(std::u16string_view sentence,
+                                                           int position,
+                                                           int translationIndex) const {
+    std::lock_guard hold(EngineLock());
+    if (translationIndex == -1) return {};
+    std::u16string_view trimmed = TrimmedSentence(sentence, position);
+    return Wrapper().GetWordCandidates(translationIndex, trimmed, position, -1);
+}
+
+void EngineAccess::LearnWordChoice(std::u16string_view sentence, int position, int translationIndex,
+                                   int choice) const {
+    std::lock_guard hold(EngineLock());
+    std::u16string_view trimmed = TrimmedSentence(sentence, position);
+    Wrapper().GetWordCandidates(translationIndex, trimmed, position, choice);
 }

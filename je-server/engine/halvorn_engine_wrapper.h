@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/document-model/shared_word_entry.h"
 #include "framework/pre_post_translate_editor.h"
 #include "je-engine/libs/interface/mt.h"
+#include "je-server/engine/engine_result_record.h"
 #include "platform/com/comptr.h"
 #include "platform/com/unknown.h"
 
@@ -32,18 +34,19 @@ inline constexpr int kNoDictionary = 99999;
 
 // The bound entry points, in binding order.
 struct EngineEntryPoints {
-#define ZT_ENGINE_ENTRY_POINTS(M)                                                                \
-    M(mtdll_initialize)                                                                          \
-    M(mtdll_terminate)                                                                           \
-    M(mt_initialize) M(mt_terminate) M(mt_get_last_error) M(mt_get_err_msg) M(mt_set_src)        \
-        M(mt_exc_trans) M(mt_exc_trans_mx) M(mt_get_twcand_mx) M(mt_memorize_tw_preference)      \
-            M(mt_dic_show_ex) M(mt_dic_get_sw_pos_cand) M(mt_dic_create_new_transdic)            \
-                M(mt_dump_transdic_ex) M(mt_dic2_show) M(mt_dic2_add) M(mt_dic2_del)             \
-                    M(mt_tm_make_tgt) M(mt_exc_trans_and_chktm) M(mt_set_new_env)                \
-                        M(mt_get_env_value) M(mt_get_possible_env_value) M(mt_create_new_custom) \
-                            M(mt_get_src_sent) M(mt_tm_create_new_dic) M(mt_tm_add) M(mt_tm_del) \
-                                M(mt_tm_search_ex) M(mt_tm_file_init) M(mt_tm_file_close)        \
-                                    M(mt_tm_file_process_data) M(mt_tm_dump) M(mt_tm_find_str_ex)
+#define ZT_ENGINE_ENTRY_POINTS(M)                                                                 \
+    M(mtdll_initialize)                                                                           \
+    M(mtdll_terminate)                                                                            \
+    M(mt_initialize)                                                                              \
+    M(mt_terminate) M(mt_get_last_error) M(mt_get_err_msg) M(mt_set_src) M(mt_exc_trans)          \
+        M(mt_exc_trans_mx) M(mt_get_twcand_mx) M(mt_memorize_tw_preference) M(mt_dic_show_ex)     \
+            M(mt_dic_get_sw_pos_cand) M(mt_dic_create_new_transdic) M(mt_dump_transdic_ex)        \
+                M(mt_dic2_show) M(mt_dic2_add) M(mt_dic2_del) M(mt_tm_make_tgt)                   \
+                    M(mt_exc_trans_and_chktm) M(mt_set_new_env) M(mt_get_env_value)               \
+                        M(mt_get_possible_env_value) M(mt_create_new_custom) M(mt_get_src_sent)   \
+                            M(mt_tm_create_new_dic) M(mt_tm_add) M(mt_tm_del) M(mt_tm_search_ex)  \
+                                M(mt_tm_file_init) M(mt_tm_file_close) M(mt_tm_file_process_data) \
+                                    M(mt_tm_dump) M(mt_tm_find_str_ex)
 #define ZT_ENGINE_ENTRY_POINT_FIELD(name) decltype(&::name) name = nullptr;
     ZT_ENGINE_ENTRY_POINTS(ZT_ENGINE_ENTRY_POINT_FIELD)
 #undef ZT_ENGINE_ENTRY_POINT_FIELD
@@ -72,6 +75,17 @@ class LoadedLibrary {
 
   private:
     void* handle_ = nullptr;
+};
+
+// One word the engine could use for a source word (element 0: the one used).
+struct WordCandidate {
+    std::u16string srcText;
+    std::u16string trgText;
+    int srcPOS = 0;
+    int trgPOS = 0;
+    int dictWordLen = 0;
+    int dictID = kNoDictionary;
+    int enabled = 1;
 };
 
 // One similar pair found in the translation memories.
@@ -131,6 +145,23 @@ class HalvornEngineWrapper {
     const std::filesystem::path& TMFolder() const { return tmFolder_; }
     const std::filesystem::path& TempFolder() const { return tempFolder_; }
 
+    // Sentence translation. Engine refusals throw HalvornError; the target
+    // and the entries are only written once every engine call succeeded.
+    std::u16string TranslateSentence(std::u16string_view source, SharedWordEntries& entries,
+                                     int fuzzyStrength);
+    std::u16string ConvertResult(std::u16string_view preEditedSource, std::string_view engineText,
+                                 int translationIndex, const EngineResultRecord& record,
+                                 SharedWordEntries* entries);
+    void TranslateAlternatives(int count, std::u16string_view source,
+                               std::vector<std::u16string>& texts,
+                               std::vector<SharedWordEntries>& entries);
+    std::u16string GetFirstSentence(std::u16string_view text);
+    static int PosCodeFromName(std::string_view shiftJISName);
+    int DictIDFromTag(const char* tag, const DictionaryTagEntry* table) const;
+    // With learn >= 1, the engine learns that candidate instead.
+    std::vector<WordCandidate> GetWordCandidates(int translationIndex, std::u16string_view sentence,
+                                                 int position, int learn);
+
     // Translation memories and error texts.
     std::u16string GetEngineErrorMessage(int code);
     void CreateTranslationMemory(std::u16string_view memoryPath);
@@ -148,7 +179,8 @@ class HalvornEngineWrapper {
     std::u16string MakeTargetBySimilarity(std::u16string_view source,
                                           std::u16string_view similarSource,
                                           std::u16string_view similarTarget);
-    // The index in the dictionary list of the memory with that file name.
+    // The index in the dictionary list of the dictionary of that kind (its
+    // suffix) and file name; for system dictionaries the first one.
     int FindDictionaryByFileName(const std::string& fileName, std::u16string_view suffix) const;
 
   private:
@@ -187,6 +219,15 @@ class EngineAccess {
     std::vector<std::u16string> GetUserDictionaryNames() const;
     std::vector<std::u16string> GetLearningDictionaryNames() const;
     std::vector<std::u16string> GetTranslationMemoryList() const;
+
+    // ASCII-only text comes back as it is, without an engine call.
+    void TranslateSentence(std::u16string_view source, std::u16string& target,
+                           SharedWordEntries& entries) const;
+    // Positions count from the start of the untrimmed sentence.
+    std::vector<WordCandidate> GetWordCandidates(std::u16string_view sentence, int position,
+                                                 int translationIndex) const;
+    void LearnWordChoice(std::u16string_view sentence, int position, int translationIndex,
+                         int choice) const;
 
   private:
     std::unique_lock<std::recursive_mutex> hold_;

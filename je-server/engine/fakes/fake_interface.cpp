@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "je-engine/libs/interface/mt.h"
+#include "je-server/engine/engine_result_record.h"
 
 #define FAKE extern "C" __attribute__((visibility("default")))
 
@@ -18,6 +18,13 @@ std::map<std::string, std::string> settings;
 int lastError = 0;
 int findPosition = 0;
 int importSteps = 0;
+// Canned results: dealt out one per translation call after each mt_set_src.
+const EngineResultRecord* cannedRecords = nullptr;
+int cannedCount = 0;
+int cannedNext = 0;
+char** cannedCandidates = nullptr;
+std::string lastSource;
+std::vector<std::string> learned;
 
 int Answer(const char* call, int failureCode = 0) {
     ++counts[call];
@@ -32,6 +39,15 @@ FAKE int fake_count(const char* call) { return counts[call]; }
 FAKE const char* fake_setting(const char* name) {
     auto found = settings.find(name);
     return found == settings.end() ? nullptr : found->second.c_str();
+}
+FAKE void fake_set_records(const EngineResultRecord* records, int count) {
+    cannedRecords = records;
+    cannedCount = count;
+}
+FAKE void fake_set_candidates(char** candidates) { cannedCandidates = candidates; }
+FAKE const char* fake_last_source() { return lastSource.c_str(); }
+FAKE const char* fake_learned(int i) {
+    return i < int(learned.size()) ? learned[i].c_str() : nullptr;
 }
 FAKE void fake_reset() {
     script.clear();
@@ -123,23 +139,40 @@ int mt_tm_make_tgt(int, const char* source, char** out, const char*, const char*
     return Answer("mt_tm_make_tgt");
 }
 
-// Bound but not exercised through the fake.
-int mt_set_src(int, const char*) { return Answer("mt_set_src"); }
-int mt_exc_trans(int, int, trans_result_record*) { return Answer("mt_exc_trans"); }
-int mt_exc_trans_mx(int, int, trans_result_record*, int, int* count) {
+int mt_set_src(int, const char* text) {
+    lastSource = text;
+    cannedNext = 0;
+    return Answer("mt_set_src");
+}
+int mt_exc_trans(int, int, trans_result_record* record) {
+    *record = {};
+    if (cannedNext < cannedCount) *record = cannedRecords[cannedNext++];
+    return Answer("mt_exc_trans");
+}
+int mt_exc_trans_mx(int, int, trans_result_record* records, int max, int* count) {
     *count = 0;
+    for (int i = 0; i < max && i < cannedCount; ++i) records[(*count)++] = cannedRecords[i];
     return Answer("mt_exc_trans_mx");
 }
-int mt_exc_trans_and_chktm(int, int, const int*, trans_result_record*) {
-    return Answer("mt_exc_trans_and_chktm");
+int mt_exc_trans_and_chktm(int, int, const int*, trans_result_record* record) {
+    ++counts["chktm"];
+    return mt_exc_trans(1, 0, record);
 }
-int mt_get_src_sent(int, trans_result_record*) { return Answer("mt_get_src_sent"); }
+int mt_get_src_sent(int, trans_result_record* record) {
+    *record = {};
+    if (cannedCount > 0) *record = cannedRecords[0];
+    return Answer("mt_get_src_sent");
+}
 int mt_get_twcand_mx(int, int, int, char*** out) {
-    *out = nullptr;
+    *out = cannedCandidates;
     return Answer("mt_get_twcand_mx");
 }
-int mt_memorize_tw_preference(int, int, const char*, const char*, const char*, const char*,
-                              const char*, const char*, char**) {
+int mt_memorize_tw_preference(int, int, const char* source, const char* pos, const char* target1,
+                              const char* target2, const char* candidate1, const char* candidate2,
+                              char**) {
+    learned = {source ? source : "",         pos ? pos : "",
+               target1 ? target1 : "",       target2 ? target2 : "",
+               candidate1 ? candidate1 : "", candidate2 ? candidate2 : ""};
     return Answer("mt_memorize_tw_preference");
 }
 int mt_dic_show_ex(int, const char*, void** out) {
