@@ -58,3 +58,22 @@ struct trans_result_record {
     const DictionaryTagEntry* tags;
 };
 using EngineResultRecord = trans_result_record;
+
+// One record of mt_dic_show_ex (the engine's show-record layout); an array
+// ends with a record without headword.
+struct DictionaryTranslationPair {
+    const char* text;  // absent: end of the list
+    const char* kind;  // "c" system, "u" user, "t" technical
+};
+struct DictionaryShowRecord {
+    const char* headword;
+    const char* posName;
+    const char* further1;
+    const char* further2;
+    const char* further3;
+    std::int32_t starred;
+    std::int32_t hashMarked;
+    const char* further4;
+    const DictionaryTranslationPair* translations;
+    std::int32_t exportValue;
+};

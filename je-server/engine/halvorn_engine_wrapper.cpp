@@ -378,16 +378,22 @@ void HalvornEngineWrapper::CreateTranslationMemory(std::u16string_view memoryPat
     Check(entry_.mt_tm_create_new_dic(1, ShiftJISBaseName(memoryPath).c_str()));
 }
 
-void HalvornEngineWrapper::DeleteTranslationMemoryFiles(std::u16string_view memoryPath) {
-    std::lock_guard own(ownLock_);
-    std::string name = ShiftJISBaseName(memoryPath);
+void RemoveEngineFiles(const std::filesystem::path& folder, const std::string& name,
+                       std::initializer_list<const char*> suffixes) {
     if (name.empty() || name == "." || name == "..") return;
-    for (const char* suffix : {".tmd", ".tmd2", ".tmd3", ".tmd4"}) {
-        std::filesystem::path file = tmFolder_ / (name + suffix);
+    std::optional<std::system_error> first;
+    for (const char* suffix : suffixes) {
+        std::filesystem::path file = folder / (name + suffix);
         std::error_code error;
         std::filesystem::remove(file, error);
-        if (error) throw std::system_error(error, file.string());
+        if (error && !first) first.emplace(error, "cannot remove " + file.string());
     }
+    if (first) throw *first;
+}
+
+void HalvornEngineWrapper::DeleteTranslationMemoryFiles(std::u16string_view memoryPath) {
+    std::lock_guard own(ownLock_);
+    RemoveEngineFiles(tmFolder_, ShiftJISBaseName(memoryPath), {".tmd", ".tmd2", ".tmd3", ".tmd4"});
 }
 
 void HalvornEngineWrapper::ImportIntoTranslationMemory(std::u16string_view memoryPath,

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "framework/pre_post_translate_editor.h"
 #include "je-engine/libs/interface/mt.h"
 #include "je-server/engine/engine_result_record.h"
+#include "je-server/engine/entry_records.h"
 #include "platform/com/comptr.h"
 #include "platform/com/unknown.h"
 
@@ -38,8 +41,9 @@ struct EngineEntryPoints {
     M(mtdll_initialize)                                                                           \
     M(mtdll_terminate)                                                                            \
     M(mt_initialize)                                                                              \
-    M(mt_terminate) M(mt_get_last_error) M(mt_get_err_msg) M(mt_set_src) M(mt_exc_trans)          \
-        M(mt_exc_trans_mx) M(mt_get_twcand_mx) M(mt_memorize_tw_preference) M(mt_dic_show_ex)     \
+    M(mt_terminate)                                                                               \
+    M(mt_get_last_error) M(mt_get_err_msg) M(mt_set_src) M(mt_exc_trans) M(mt_exc_trans_mx)       \
+        M(mt_get_twcand_mx) M(mt_memorize_tw_preference) M(mt_dic_show_ex)                        \
             M(mt_dic_get_sw_pos_cand) M(mt_dic_create_new_transdic) M(mt_dump_transdic_ex)        \
                 M(mt_dic2_show) M(mt_dic2_add) M(mt_dic2_del) M(mt_tm_make_tgt)                   \
                     M(mt_exc_trans_and_chktm) M(mt_set_new_env) M(mt_get_env_value)               \
@@ -115,6 +119,18 @@ class HalvornEngineWrapper {
         int code;
     };
 
+    using EntryAttribute = ::EntryAttribute;
+    using KakuAttribute = ::KakuAttribute;
+    using TranslationInfo = ::TranslationInfo;
+    using DictionaryLookupResult = ::DictionaryLookupResult;
+    // An entry whose text form the engine could not read back.
+    struct EntryTextRefused : std::invalid_argument {
+        EntryTextRefused()
+            : std::invalid_argument(
+                  "the entry holds a character its dictionary cannot keep (; / } or a line "
+                  "break)") {}
+    };
+
     HalvornEngineWrapper(const HalvornEngineWrapper&) = delete;
     HalvornEngineWrapper& operator=(const HalvornEngineWrapper&) = delete;
     ~HalvornEngineWrapper();
@@ -162,6 +178,41 @@ class HalvornEngineWrapper {
     std::vector<WordCandidate> GetWordCandidates(int translationIndex, std::u16string_view sentence,
                                                  int position, int learn);
 
+    // Dictionary lookup. A user-dictionary lookup makes that dictionary the
+    // engine's current one.
+    std::vector<DictionaryLookupResult> LookupUserDictionary(std::u16string_view word, bool exact,
+                                                             std::u16string_view path);
+    std::vector<DictionaryLookupResult> LookupSystemDictionary(std::u16string_view word, bool exact,
+                                                               std::u16string_view path);
+    std::vector<DictionaryLookupResult> LookupTechnicalDictionary(std::u16string_view word,
+                                                                  bool exact,
+                                                                  std::u16string_view path);
+    std::vector<DictionaryLookupResult> ShowEntries(std::u16string_view word, bool exact,
+                                                    std::u16string_view path,
+                                                    std::string_view kinds);
+    std::vector<DictionaryLookupResult> ShowFullEntries(std::u16string_view headword,
+                                                        std::u16string_view path);
+    std::vector<std::string> PartOfSpeechNames(std::u16string_view word);
+
+    // Entry editing and counts. Add and delete act on the entry's own
+    // dictionary, selected in the same hold of the engine; a refused text
+    // throws EntryTextRefused.
+    bool AddDictionaryEntry(const DictionaryLookupResult& entry);
+    bool DeleteDictionaryEntry(const DictionaryLookupResult& entry);
+    void AddEntryText(const DictionaryLookupResult& entry);
+    int GetEntryCount(std::u16string_view path);
+    void StoreEntryCount(std::u16string_view path, int count);
+    bool SetEntryCount(std::u16string_view path, int count);
+    // A new file of its own in the temporary folder for each dump.
+    std::filesystem::path DumpPath(const std::string& fileName);
+    int DumpDictionary(const std::string& fileName, const std::filesystem::path& output);
+    bool BeginEntryEnumeration(std::u16string_view path);
+    DictionaryLookupResult ReadNextEnumeratedEntry(std::u16string_view path);
+    void EndEntryEnumeration(std::u16string_view path);
+    void CreateUserDictionary(std::u16string_view path);
+    // Throws std::system_error for a file that exists and could not be removed.
+    void DeleteUserDictionaryFiles(std::u16string_view path);
+
     // Translation memories and error texts.
     std::u16string GetEngineErrorMessage(int code);
     void CreateTranslationMemory(std::u16string_view memoryPath);
@@ -193,7 +244,15 @@ class HalvornEngineWrapper {
     void SetDictionarySetting(const char* setting, const std::vector<std::string>& names,
                               std::size_t most, bool keepWhenEmpty);
 
+    DictionaryLookupResult CountEntry(std::u16string_view path, int count) const;
+    void SelectUserDictionary(std::u16string_view path);
+    void DeleteEntryText(const DictionaryLookupResult& entry);
+    // The count entry of the dictionary, when it has one.
+    std::optional<DictionaryLookupResult> FindCountEntry(std::u16string_view path);
+
     LoadedLibrary library_;
+    EntryTextReader enumeration_;
+    std::filesystem::path enumerationDump_;
     EngineEntryPoints entry_;
     std::recursive_mutex ownLock_;
     std::string dummyUserDictionaryName_;
@@ -229,10 +288,27 @@ class EngineAccess {
     void LearnWordChoice(std::u16string_view sentence, int position, int translationIndex,
                          int choice) const;
 
+    // mode "ExactMatch" or "RoughMatch"; nothing for any other.
+    std::vector<HalvornEngineWrapper::DictionaryLookupResult> LookupEntries(
+        std::u16string_view word, std::u16string_view mode) const;
+    std::vector<std::u16string> GetPartOfSpeechChoices(std::u16string_view word) const;
+    std::vector<std::u16string> GetSubCategoryChoices(std::u16string_view word,
+                                                      std::u16string_view partOfSpeech) const;
+    // Entries of a user dictionary; 0 for other kinds, without an engine call.
+    int GetDictionaryEntryCount(std::u16string_view path) const;
+
   private:
     std::unique_lock<std::recursive_mutex> hold_;
     ComPtr<IUnknown> preferences_;
 };
+
+// The headword of the entry that keeps a user dictionary's entry count.
+inline constexpr char16_t kEntryCountHeadword[] = u"＊＊エントリ数管理＊＊";
+
+// Removes the files name + suffix in folder; a missing one is no failure,
+// any other is thrown (std::system_error) after all were tried.
+void RemoveEngineFiles(const std::filesystem::path& folder, const std::string& name,
+                       std::initializer_list<const char*> suffixes);
 
 // The file name of a dictionary path in code page 932, without folder and suffix.
 std::string ShiftJISBaseName(std::u16string_view path);

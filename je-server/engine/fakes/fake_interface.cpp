@@ -1,7 +1,10 @@
 // For the wrapper's tests: an engine interface library with canned answers.
 // It counts its calls and keeps the settings it is given; a test reaches the
 // counters through fake_count and scripts failures through fake_set.
+#include <algorithm>
 #include <cstring>
+#include <deque>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +28,65 @@ int cannedNext = 0;
 char** cannedCandidates = nullptr;
 std::string lastSource;
 std::vector<std::string> learned;
+
+// User dictionaries: the written entry texts by dictionary name; the current
+// one is the first name of DICT_USER.
+std::map<std::string, std::vector<std::string>> userDictionaries;
+std::string shown;
+std::deque<std::string> showTexts;
+std::vector<DictionaryShowRecord> showRecords;
+std::deque<std::vector<DictionaryTranslationPair>> showPairs;
+
+std::string CurrentUser() {
+    std::string value = settings["DICT_USER"];
+    return value.substr(0, value.find('/'));
+}
+
+// The fields of a written entry, split at unescaped ";".
+std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            fields.back() += text.substr(i, 2);
+            ++i;
+        } else if (text[i] == ';') {
+            fields.emplace_back();
+        } else {
+            fields.back() += text[i];
+        }
+    }
+    return fields;
+}
+
+// "text(attributes)" units of a written translation field.
+std::vector<std::string> Units(const std::string& field) {
+    std::vector<std::string> units;
+    std::string unit;
+    int depth = 0;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        unit += field[i];
+        if (field[i] == '\\' && i + 1 < field.size()) {
+            unit += field[++i];
+        } else if (field[i] == '(') {
+            ++depth;
+        } else if (field[i] == ')' && --depth == 0) {
+            units.push_back(unit);
+            unit.clear();
+        }
+    }
+    return units;
+}
+
+// The listing form of a written entry.
+std::string Listing(const std::string& written) {
+    std::vector<std::string> f = Fields(written);
+    f.resize(5);
+    std::string out = f[0] + ";" + f[1] + ";" + f[2] + ";\n";
+    for (const std::string& unit : Units(f[3])) out += " " + unit + "\n";
+    out += ";\n";
+    if (!f[4].empty()) out += " " + f[4] + "\n";
+    return out;
+}
 
 int Answer(const char* call, int failureCode = 0) {
     ++counts[call];
@@ -53,6 +115,7 @@ FAKE void fake_reset() {
     script.clear();
     counts.clear();
     settings.clear();
+    userDictionaries.clear();
     lastError = 0;
 }
 
@@ -175,25 +238,66 @@ int mt_memorize_tw_preference(int, int, const char* source, const char* pos, con
                candidate1 ? candidate1 : "", candidate2 ? candidate2 : ""};
     return Answer("mt_memorize_tw_preference");
 }
-int mt_dic_show_ex(int, const char*, void** out) {
-    *out = nullptr;
+int mt_dic_show_ex(int, const char* word, void** out) {
+    showTexts.clear();
+    showRecords.clear();
+    showPairs.clear();
+    auto text = [](std::string value) { return showTexts.emplace_back(std::move(value)).c_str(); };
+    if (script["system"] == word) {
+        auto& pairs = showPairs.emplace_back();
+        for (const char* t : {"cat", "kitty", "feline"}) pairs.push_back({t, "c"});
+        pairs.push_back({nullptr, nullptr});
+        showRecords.push_back(
+            {text(word), text("noun"), nullptr, nullptr, nullptr, 0, 0, nullptr, pairs.data(), 0});
+    }
+    std::string rough = script["rough"];
+    for (const std::string& entry : userDictionaries[CurrentUser()]) {
+        std::vector<std::string> f = Fields(entry);
+        if (f[0] != word && !(rough == word && f[0].rfind(word, 0) == 0)) continue;
+        auto& pairs = showPairs.emplace_back();
+        pairs.push_back({text("x"), "u"});
+        pairs.push_back({nullptr, nullptr});
+        showRecords.push_back(
+            {text(f[0]), text(f[1]), nullptr, nullptr, nullptr, 0, 0, nullptr, pairs.data(), 0});
+    }
+    showRecords.push_back({});
+    *out = showRecords.data();
     return Answer("mt_dic_show_ex");
 }
 int mt_dic_get_sw_pos_cand(int, const char*, jemt_text_list* out) {
-    *out = {};
+    static char* names[] = {
+        const_cast<char*>("\x88\xea\x92\x69\x8a\x88\x97\x70\x93\xae\x8e\x8c"),  // 一段活用動詞
+        nullptr};
+    *out = {nullptr, names};
     return Answer("mt_dic_get_sw_pos_cand");
 }
-int mt_dump_transdic_ex(int, const char*, const char*, const char*, int* count) {
+int mt_dump_transdic_ex(int, const char* name, const char*, const char* output, int* count) {
+    std::ofstream file(output, std::ios::binary);
     *count = 0;
+    for (const std::string& entry : userDictionaries[name]) {
+        file << Listing(entry);
+        ++*count;
+    }
     return Answer("mt_dump_transdic_ex");
 }
-int mt_dic2_show(int, const char*, char** out) {
-    static char empty[] = "";
-    *out = empty;
+int mt_dic2_show(int, const char* headword, char** out) {
+    shown.clear();
+    for (const std::string& entry : userDictionaries[CurrentUser()])
+        if (Fields(entry)[0] == headword) shown += Listing(entry);
+    *out = shown.data();
     return Answer("mt_dic2_show");
 }
-int mt_dic2_add(int, const char*) { return Answer("mt_dic2_add"); }
-int mt_dic2_del(int, const char*) { return Answer("mt_dic2_del"); }
+int mt_dic2_add(int, const char* text) {
+    userDictionaries[CurrentUser()].push_back(text);
+    return Answer("mt_dic2_add");
+}
+int mt_dic2_del(int, const char* text) {
+    auto& entries = userDictionaries[CurrentUser()];
+    auto found = std::find(entries.begin(), entries.end(), std::string(text));
+    if (found == entries.end()) return ++counts["mt_dic2_del"], lastError = 601;
+    entries.erase(found);
+    return Answer("mt_dic2_del");
+}
 int mt_tm_search_ex(int, const char*, const std::int32_t*, std::int32_t* count,
                     jemt_tm_search_record** out) {
     *count = 0;
