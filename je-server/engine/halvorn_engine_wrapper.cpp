@@ -18,6 +18,7 @@ namespace {
 
 constexpr UINT kShiftJIS = 932;
 constexpr char kDoNotUse[] = "<DO-NOT-USE>";
+constexpr int kCustomExists = 701;
 
 // The 24 engine switches a style carries, in the order they are pushed.
 constexpr const char* kEngineSettings[] = {
@@ -202,7 +203,10 @@ HalvornEngineWrapper::HalvornEngineWrapper(IUnknown* preferences) {
     block.lockMode = 0;
     if (entry_.mtdll_initialize(&block) != 0) throw HalvornError(entry_.mt_get_last_error(1));
     try {
-        Check(entry_.mt_create_new_custom(1, customName.c_str()));
+        // A custom made by an earlier start is the one to use.
+        if (entry_.mt_create_new_custom(1, customName.c_str()) != 0 &&
+            entry_.mt_get_last_error(1) != kCustomExists)
+            throw HalvornError(entry_.mt_get_last_error(1));
         Check(entry_.mt_initialize(1, customName.c_str()));
     } catch (...) {
         // Leave nothing initialised behind, so the next try starts clean.
