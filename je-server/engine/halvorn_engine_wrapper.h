@@ -37,20 +37,43 @@ inline constexpr int kNoDictionary = 99999;
 
 // The bound entry points, in binding order.
 struct EngineEntryPoints {
-#define ZT_ENGINE_ENTRY_POINTS(M)                                                               \
-    M(mtdll_initialize)                                                                         \
-    M(mtdll_terminate)                                                                          \
-    M(mt_initialize)                                                                            \
-    M(mt_terminate)                                                                             \
-    M(mt_get_last_error)                                                                        \
-    M(mt_get_err_msg) M(mt_set_src) M(mt_exc_trans) M(mt_exc_trans_mx) M(mt_get_twcand_mx)      \
-        M(mt_memorize_tw_preference) M(mt_dic_show_ex) M(mt_dic_get_sw_pos_cand)                \
-            M(mt_dic_create_new_transdic) M(mt_dump_transdic_ex) M(mt_dic2_show) M(mt_dic2_add) \
-                M(mt_dic2_del) M(mt_tm_make_tgt) M(mt_exc_trans_and_chktm) M(mt_set_new_env)    \
-                    M(mt_get_env_value) M(mt_get_possible_env_value) M(mt_create_new_custom)    \
-                        M(mt_get_src_sent) M(mt_tm_create_new_dic) M(mt_tm_add) M(mt_tm_del)    \
-                            M(mt_tm_search_ex) M(mt_tm_file_init) M(mt_tm_file_close)           \
-                                M(mt_tm_file_process_data) M(mt_tm_dump) M(mt_tm_find_str_ex)
+// clang-format off
+#define ZT_ENGINE_ENTRY_POINTS(M) \
+    M(mtdll_initialize) \
+    M(mtdll_terminate) \
+    M(mt_initialize) \
+    M(mt_terminate) \
+    M(mt_get_last_error) \
+    M(mt_get_err_msg) \
+    M(mt_set_src) \
+    M(mt_exc_trans) \
+    M(mt_exc_trans_mx) \
+    M(mt_get_twcand_mx) \
+    M(mt_memorize_tw_preference) \
+    M(mt_dic_show_ex) \
+    M(mt_dic_get_sw_pos_cand) \
+    M(mt_dic_create_new_transdic) \
+    M(mt_dump_transdic_ex) \
+    M(mt_dic2_show) \
+    M(mt_dic2_add) \
+    M(mt_dic2_del) \
+    M(mt_tm_make_tgt) \
+    M(mt_exc_trans_and_chktm) \
+    M(mt_set_new_env) \
+    M(mt_get_env_value) \
+    M(mt_get_possible_env_value) \
+    M(mt_create_new_custom) \
+    M(mt_get_src_sent) \
+    M(mt_tm_create_new_dic) \
+    M(mt_tm_add) \
+    M(mt_tm_del) \
+    M(mt_tm_search_ex) \
+    M(mt_tm_file_init) \
+    M(mt_tm_file_close) \
+    M(mt_tm_file_process_data) \
+    M(mt_tm_dump) \
+    M(mt_tm_find_str_ex)
+// clang-format on
 #define ZT_ENGINE_ENTRY_POINT_FIELD(name) decltype(&::name) name = nullptr;
     ZT_ENGINE_ENTRY_POINTS(ZT_ENGINE_ENTRY_POINT_FIELD)
 #undef ZT_ENGINE_ENTRY_POINT_FIELD
