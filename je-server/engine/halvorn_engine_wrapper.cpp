@@ -421,12 +421,12 @@ void HalvornEngineWrapper::ImportIntoTranslationMemory(std::u16string_view memor
         }
         closed = true;
         Check(entry_.mt_tm_file_close(1));
-        if (progress) ThrowIfFailed(progress->Done(TRUE));
     } catch (...) {
         if (!closed) entry_.mt_tm_file_close(1);
         if (progress) progress->Done(FALSE);
         throw;
     }
+    if (progress) ThrowIfFailed(progress->Done(TRUE));
 }
 
 int HalvornEngineWrapper::ExportTranslationMemory(std::u16string_view memoryPath,
