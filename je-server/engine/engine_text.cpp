@@ -1,5 +1,7 @@
 #include "je-server/engine/engine_text.h"
 
+#include <algorithm>
+
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -93,4 +95,17 @@ std::vector<std::size_t> CodePointOffsets(std::u16string_view text) {
     }
     offsets.push_back(text.size());
     return offsets;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool HasSuffixIgnoringAsciiCase(std::u16string_view name, std::u16string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
+                      [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
 }

@@ -28,3 +28,7 @@ bool IsAllAscii(std::u16string_view text);
 // The UTF-16 offset of each code point of text, and the text's length last:
 // the engine counts one character for each code point.
 std::vector<std::size_t> CodePointOffsets(std::u16string_view text);
+
+// Comparisons of dictionary names: ASCII letters without regard to case.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool HasSuffixIgnoringAsciiCase(std::u16string_view name, std::u16string_view suffix);

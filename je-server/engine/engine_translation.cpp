@@ -20,12 +20,6 @@ std::u16string Wide(const char* text) {
 
 bool Present(const char* text) { return text && *text; }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // Code-point positions of the engine's image turned into UTF-16 ranges of the
 // caller's text.
 class SpanMap {

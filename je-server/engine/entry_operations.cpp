@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "framework/translation_preferences_ref.h"
+#include "je-server/engine/engine_text.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "platform/win32/codepage.h"
 
@@ -19,13 +20,6 @@ std::u16string Wide(const char* text) {
     return text ? MultiByteToWide(kShiftJIS, text) : std::u16string();
 }
 std::string Narrow(std::u16string_view text) { return WideToMultiByte(kShiftJIS, text); }
-
-bool HasSuffix(std::u16string_view name, std::u16string_view suffix) {
-    if (name.size() < suffix.size()) return false;
-    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    return std::equal(suffix.begin(), suffix.end(), name.end() - suffix.size(),
-                      [&](char16_t x, char16_t y) { return upper(x) == upper(y); });
-}
 
 }  // namespace
 
@@ -284,18 +278,19 @@ std::vector<DictionaryLookupResult> EngineAccess::LookupEntries(std::u16string_v
     if (!exact && mode != u"RoughMatch") return {};
     TranslationPreferencesRef ref(preferences_.get());
     std::vector<std::u16string> dictionaries = ref.GetDictionaryList();
-    if (std::any_of(dictionaries.begin(), dictionaries.end(),
-                    [](const std::u16string& name) { return HasSuffix(name, u".SDJE"); })) {
+    if (std::any_of(dictionaries.begin(), dictionaries.end(), [](const std::u16string& name) {
+            return HasSuffixIgnoringAsciiCase(name, u".SDJE");
+        })) {
         std::vector<std::u16string> builtIn = LoadBuiltInDictionaryList();
         dictionaries.insert(dictionaries.end(), builtIn.begin(), builtIn.end());
     }
     std::vector<DictionaryLookupResult> entries, found;
     for (const std::u16string& name : dictionaries) {
-        if (HasSuffix(name, u".SDJE"))
+        if (HasSuffixIgnoringAsciiCase(name, u".SDJE"))
             found = Wrapper().LookupSystemDictionary(word, exact, name);
-        else if (HasSuffix(name, u".ZPUJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, u".ZPUJE"))
             found = Wrapper().LookupUserDictionary(word, exact, name);
-        else if (HasSuffix(name, u".ZPTJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, u".ZPTJE"))
             found = Wrapper().LookupTechnicalDictionary(word, exact, name);
         else
             continue;

@@ -10,6 +10,7 @@
 #include "framework/hresult_throw.h"
 #include "framework/translation_engine_interfaces.h"
 #include "framework/translation_preferences_ref.h"
+#include "je-server/engine/engine_text.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/registry.h"
@@ -48,22 +49,6 @@ std::u16string FromShiftJIS(const char* text) {
 
 std::filesystem::path DataFolder(std::u16string_view relative) {
     return SystemPathOf(EngineDataFolders(kJEEngineFolderNames).DataFolder(relative));
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
-bool HasSuffix(std::u16string_view name, std::u16string_view suffix) {
-    if (name.size() < suffix.size()) return false;
-    std::u16string_view tail = name.substr(name.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char16_t x, char16_t y) {
-        auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-        return upper(x) == upper(y);
-    });
 }
 
 bool IsOn(const TranslationPreferencesRef& ref, std::u16string_view name) {
@@ -315,11 +300,11 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
             LoadPreEdit(post, "JETranslation\\POST", postEditor_);
     }
     for (const std::u16string& name : dictionaryList_) {
-        if (HasSuffix(name, u".ZPUJE"))
+        if (HasSuffixIgnoringAsciiCase(name, u".ZPUJE"))
             user.push_back(ShiftJISBaseName(name));
-        else if (HasSuffix(name, u".ZPTJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, u".ZPTJE"))
             technical.push_back(ShiftJISBaseName(name));
-        else if (HasSuffix(name, u".ZPMJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, u".ZPMJE"))
             memories.push_back(ShiftJISBaseName(name));
     }
     if (technical.empty())
@@ -362,9 +347,9 @@ std::vector<std::u16string> HalvornEngineWrapper::GetPossibleLearningDictionaryN
 
 int HalvornEngineWrapper::FindDictionaryByFileName(const std::string& fileName,
                                                    std::u16string_view suffix) const {
-    bool anyName = HasSuffix(suffix, u".SDJE");
+    bool anyName = HasSuffixIgnoringAsciiCase(suffix, u".SDJE");
     for (std::size_t i = 0; i < dictionaryList_.size(); ++i)
-        if (HasSuffix(dictionaryList_[i], suffix) &&
+        if (HasSuffixIgnoringAsciiCase(dictionaryList_[i], suffix) &&
             (anyName || EqualsIgnoringAsciiCase(ShiftJISBaseName(dictionaryList_[i]), fileName)))
             return int(i);
     return kNoDictionary;
