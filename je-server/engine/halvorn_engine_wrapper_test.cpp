@@ -105,6 +105,21 @@ TEST_F(WrapperTest, TwoThreadsMakeOneWrapperAndTakeTurns) {
     EXPECT_EQ(most.load(), 1);
 }
 
+TEST_F(WrapperTest, ANestedHolderPushesItsOwnStyleAndShutdownWithoutWrapperDoesNothing) {
+    HalvornEngineWrapper::Shutdown();
+    EXPECT_EQ(count_("mt_terminate"), 0);
+    Set(u"GENE_ARTCL", u"outer");
+    auto other = make_com<TranslationPreferences>();
+    TranslationPreferencesRef(static_cast<ITranslationPreferences2*>(other.get()))
+        .SetPreference(u"GENE_ARTCL", u"inner");
+    EngineAccess outer(Style());
+    {
+        EngineAccess inner(static_cast<ITranslationPreferences2*>(other.get()));
+        EXPECT_EQ(Setting("GENE_ARTCL"), "inner");
+    }
+    EXPECT_EQ(count_("mtdll_initialize"), 1);
+}
+
 TEST_F(WrapperTest, SettingsAreWrittenOnlyWhenTheyDiffer) {
     Set(u"GENE_ARTCL", u"on");
     { EngineAccess access(Style()); }
