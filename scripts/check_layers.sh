@@ -78,6 +78,9 @@ JE_FLAT_ENTRIES = JE_API + ["je-engine/libs/flat-entries/"]
 JE_DICTIONARY_EXTENSION = JE_FLAT_ENTRIES + ["je-engine/libs/dictionary-extension/"]
 JE_DICTIONARY_LISTER = JE_DICTIONARY_EXTENSION + ["je-engine/libs/dictionary-lister/"]
 JE_POS_CHOICES = JE_API + ["je-engine/libs/pos-choices/"]
+# The Japanese-to-English server reaches the engine through the interface
+# layer's header only (its library is loaded at run time).
+JE_SERVER_ENGINE = ENGINE_FRAME + ["je-engine/api/", "je-engine/libs/interface/", "je-server/engine/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -140,6 +143,7 @@ LAYERS = {
     "je-engine/entries/": (JE_ENTRIES, False),
     "je-engine/structure/": (JE_STRUCTURE, False),
     "je-engine/ordering/": (JE_ORDERING, False),
+    "je-server/engine/": (JE_SERVER_ENGINE, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

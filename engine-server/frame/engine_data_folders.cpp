@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char16_t kTechDictKey[] = u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\EtoJ";
-
 // A REG_SZ value, or nothing when the key or the value is missing.
 std::optional<std::u16string> ReadStringValue(HKEY root, const char16_t* subKey,
                                               const char16_t* valueName) {
@@ -62,19 +60,21 @@ std::u16string WidePathOf(const std::filesystem::path& path) {
 }
 
 std::u16string EngineDataFolders::EngineProgramFolder() const {
-    if (const char* folder = std::getenv(kEngineDataFolderVariable); folder && *folder)
+    if (const char* folder = std::getenv(names_.dataFolderVariable); folder && *folder)
         return WidePathOf(WithoutTrailingSeparator(folder));
-    std::filesystem::path folder = win32::ProgramFolder().parent_path() / "share/ztpro/ej";
+    std::filesystem::path folder = win32::ProgramFolder().parent_path() / names_.installFolder;
     return WidePathOf(folder.lexically_normal());
 }
 
 std::u16string EngineDataFolders::TechnicalDictionaryFolder() const {
     std::optional<std::u16string> installFolder =
-        ReadStringValue(HKEY_CURRENT_USER, kTechDictKey, u"InstallFolder");
+        ReadStringValue(HKEY_CURRENT_USER, names_.techDictKey, u"InstallFolder");
     if (!installFolder)
-        installFolder = ReadStringValue(HKEY_LOCAL_MACHINE, kTechDictKey, u"InstallFolder");
+        installFolder = ReadStringValue(HKEY_LOCAL_MACHINE, names_.techDictKey, u"InstallFolder");
     // An empty value counts as set: the installation has no technical dictionaries.
     std::u16string folder = installFolder ? *installFolder : EngineProgramFolder();
+    if (!installFolder && *names_.techDictSubfolder && !folder.empty())
+        folder += u"/" + AnsiToWide(names_.techDictSubfolder);
     if (folder.empty()) return {};
     try {
         return ExistingFolder(SystemPathOf(folder));

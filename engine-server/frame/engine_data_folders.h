@@ -21,11 +21,28 @@ inline constexpr char kEngineDataFolderVariable[] = "ZTPRO_EJ_DATA_DIR";
 //   "SOFTWARE\Zentrovia\ZTPro\TechDict\EtoJ" (current user, then machine);
 //   without one, the engine program folder.
 // - Data folders: below the user's application data folder ($XDG_DATA_HOME/ztpro).
+//
+// The other engine server keeps its data under other names; it gives its own.
+struct EngineFolderNames {
+    const char* dataFolderVariable;  // overrides the program folder
+    const char* installFolder;       // below <prefix>, beside bin
+    const char16_t* techDictKey;     // holds "InstallFolder"
+    const char* techDictSubfolder;   // default below the program folder; empty: itself
+};
+
+inline constexpr EngineFolderNames kEJEngineFolderNames{
+    kEngineDataFolderVariable, "share/ztpro/ej", u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\EtoJ", ""};
+
 class EngineDataFolders final : public DictionaryFolders {
   public:
+    explicit EngineDataFolders(const EngineFolderNames& names = kEJEngineFolderNames)
+        : names_(names) {}
     std::u16string EngineProgramFolder() const override;
     std::u16string TechnicalDictionaryFolder() const override;
     std::u16string DataFolder(std::u16string_view relativeFolder) const override;
+
+  private:
+    EngineFolderNames names_;
 };
 
 // Creates the folder and its missing parents; false when a level cannot be made.
