@@ -223,6 +223,7 @@ int jemt_dic_show_ex(const char* word, void** out) {
             engine_error_set(ResultLists().LastError());
             return 1;
         }
+        ResultLists().attach_dictionary_labels(dic_label_list());
         if (out) *out = const_cast<ShowRecord*>(records);
         return 0;
     });
@@ -411,6 +412,7 @@ int jemt_dic_del_kouho(const char* word, void** out, int) {
             engine_error_set(ResultLists().LastError());
             return -1;
         }
+        ResultLists().attach_dictionary_labels(dic_label_list());
         if (out) *out = const_cast<CandidateRecord*>(records);
         return 0;
     });

@@ -894,10 +894,25 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     EXPECT_EQ(eats[0].key, "\xBF\xA9\xA4\xD9");  // 食べ
     EXPECT_EQ(eats[0].form, "\xBF\xA9\xA4\xD9\xA4\xEB");
     EXPECT_EQ(eats[0].name, "\xB2\xBC\xB0\xEC\xC3\xCA\xC6\xB0\xBB\xEC");  // 下一段動詞
+    EXPECT_EQ(eats[0].reading, "\xA4\xBF\xA4\xD9\xA4\xEB");               // たべる
     ASSERT_FALSE(eats[0].words.empty());
     EXPECT_EQ(eats[0].words[0], "to eat");
 
     void* out = reinterpret_cast<void*>(1);
+    // The first record carries the dictionary labels.
+    auto labelsOf = [](const je::StringPair* labels) {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (auto* p = labels; p && p->first && *p->first; ++p)
+            list.emplace_back(p->first, p->second);
+        return list;
+    };
+    ASSERT_EQ(call<Show>("jemt_dic_show_ex", school.c_str(), &out), 0);
+    const auto labels = labelsOf(static_cast<const je::ShowRecord*>(out)->labels);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), std::make_pair(std::string("c"), std::string("jecom")));
+    EXPECT_NE(
+        std::find_if(labels.begin(), labels.end(), [](const auto& l) { return l.first == "u"; }),
+        labels.end());
     EXPECT_EQ(call<Show>("jemt_dic_show_ex", "\xA2\xA8", &out), 1);  // ※ alone
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(last_error(), 404);
@@ -948,6 +963,9 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     EXPECT_EQ(candidates(eat),
               (std::vector<Candidate>{{"\xBF\xA9\xA4\xD9", "\xB2\xBC\xA4\xD0", eat, {"eat"}}}));
     EXPECT_EQ(candidates(school), (std::vector<Candidate>{{school, noun, school, {"academy"}}}));
+    void* found = nullptr;
+    ASSERT_EQ(call<Candidates>("jemt_dic_del_kouho", school.c_str(), &found, 0), 0);
+    EXPECT_EQ(labelsOf(static_cast<const je::CandidateRecord*>(found)->labels), labels);
     EXPECT_EQ(candidates("\xB2\xBB"), std::vector<Candidate>{});  // 何: nothing registered
 }
 
