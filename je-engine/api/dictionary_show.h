@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace je {
 
@@ -11,5 +13,8 @@ namespace je {
 // so that another process's registration shows. Empty when the dictionaries
 // are not open or the analysis fails.
 std::string DictionaryShowText(const std::string& word);
+// The (stored key, part-of-speech code) pairs of the headwords the same
+// analysis finds, each once, at most 16.
+std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::string& word);
 
 }  // namespace je
