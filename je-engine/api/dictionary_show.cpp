@@ -8,6 +8,7 @@
 #include "je-engine/auxdic/iydb.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
+#include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/morphology/morph_analyzer.h"
@@ -96,6 +97,18 @@ std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::
         headwords.push_back(std::move(headword));
     }
     return headwords;
+}
+
+std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word) {
+    std::vector<LearnRecord> records;
+    // One record a target line: each line is a candidate of its own, and
+    // lines of one entry share its number and code.
+    for (const ShowWordRecord& record : WordRecords(word)) {
+        if (!record.hasEntry) continue;
+        for (const std::string& line : record.dictionaryTexts)
+            records.push_back({record.entryNumber, record.posCode, line, {}});
+    }
+    return records;
 }
 
 std::string DictionaryShowText(const std::string& word) {

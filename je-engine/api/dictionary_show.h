@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "je-engine/entries/learned_entries.h"
+
 namespace je {
 
 // `word` is checked and encoded; the user dictionaries are read anew first,
@@ -16,5 +18,7 @@ std::string DictionaryShowText(const std::string& word);
 // The (stored key, part-of-speech code) pairs of the headwords the same
 // analysis finds, each once, at most 16.
 std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::string& word);
+// The same headwords' target lines as candidates of learning.
+std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word);
 
 }  // namespace je

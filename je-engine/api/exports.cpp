@@ -357,7 +357,13 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
         const std::string code = defaultTargetCode ? defaultTargetCode : "";
         const std::string targetName = input_to_euc(targetPos ? targetPos : "");
         if (mode == 0) {
-            if (!LearnRecordAdd(word, pos, target, code, english + '\t' + targetName, 0)) {
+            // A choice that is not one of the entry's own dictionary words, or
+            // one from the user dictionary, is learned as a registration.
+            std::string chosenPos = TargetPosCode(targetName);
+            if (chosenPos.empty()) chosenPos = code;
+            const std::int16_t kind =
+                learn_entry_kind(DictionaryLearnRecords(word), english, chosenPos) != 0 ? 2 : 0;
+            if (!LearnRecordAdd(word, pos, target, code, english + '\t' + targetName, kind)) {
                 engine_error_set(kErrorLearnKnown);
                 return -1;
             }

@@ -1046,6 +1046,33 @@ TEST_F(EngineLibrary, LearningThroughTheExports) {
         const char* word;
         const char* target;
     };
+    // Mode 0 marks the choice by its entry: a word of the user dictionary,
+    // or one the entry does not have, is learned as a registration (y); a
+    // word of the other dictionaries is not.
+    const std::string dog = "\xB8\xA4";                       // 犬
+    const std::string userWord = "\xCC\xAA\xB4\xBB\xC7\xAD";  // 蜜柑猫
+    using Add = int(const char*, const char*, const char*, const char*, char**);
+    ASSERT_EQ(call<Add>("jemt_dic_add", userWord.c_str(), nounName.c_str(), "orangecat",
+                        nounName.c_str(), nullptr),
+              0);
+    struct Choice {
+        const std::string& word;
+        const char* target;
+        bool registration;
+    };
+    for (const Choice& c : {Choice{dog, "dog", false}, Choice{dog, "hound", true},
+                            Choice{userWord, "orangecat", true}}) {
+        void* shown = nullptr;
+        EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, c.word.c_str(), noun.c_str(), "was", "n",
+                              c.target, nounName.c_str(), nullptr),
+                  0);
+        ASSERT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", c.word.c_str(), &shown), 0);
+        std::string marks;
+        for (auto* r = static_cast<const je::ShowRecord*>(shown); r && r->field1; ++r)
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+                if (std::string(p->first) == c.target) marks = p->second;
+        EXPECT_EQ(marks.find("(y)") != std::string::npos, c.registration) << c.target << marks;
+    }
     for (const Refused& r : {Refused{"", "school"}, Refused{school.c_str(), ""},
                              Refused{school.c_str(), "b\xA4\xA2"}}) {
         EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, r.word, noun.c_str(), "school", "n",
