@@ -1,5 +1,6 @@
 #include "je-engine/api/dictionary_show.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "je-engine/auxdic/iydb.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
+#include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/morphology/morph_analyzer.h"
@@ -48,19 +50,19 @@ std::optional<std::string> StoredReading(const TranslationDictionaries& dictiona
     return text;
 }
 
-}  // namespace
-
-std::string DictionaryShowText(const std::string& word) {
-    if (word.empty() || word.size() >= kMaxWordBytes) return {};
+// The headwords analysis finds for the word alone, as records of the lookup
+// text; none when the dictionaries are not open or the analysis fails.
+std::vector<ShowWordRecord> WordRecords(const std::string& word) {
+    std::vector<ShowWordRecord> records;
+    if (word.empty() || word.size() >= kMaxWordBytes) return records;
     EngineData& data = SessionData();
-    if (!data.dictionaries.IsOpen()) return {};
+    if (!data.dictionaries.IsOpen()) return records;
     data.dictionaries.tdic_reload_user_dics();
     // One analyser a call: the lattice is the analyser's own, and a lookup
     // is rare beside sentence translation.
     MorphAnalyzer analyzer(data.tables, data.dictionaries);
-    if (!analyzer.SetSentence(word) || analyzer.morph_analyze(1, kAllKinds) != 0) return {};
+    if (!analyzer.SetSentence(word) || analyzer.morph_analyze(1, kAllKinds) != 0) return records;
     const SourceWordLattice& lattice = analyzer.Lattice();
-    std::vector<ShowWordRecord> records;
     for (int w = 1; w < lattice.count(); ++w) {
         const SourceWord& source = lattice[w];
         if (w == lattice.end() || !source.Live() || source.start != 1) continue;
@@ -79,6 +81,38 @@ std::string DictionaryShowText(const std::string& word) {
         if (record.hasEntry) record.storedText = StoredReading(data.dictionaries, source.entry_ref);
         records.push_back(std::move(record));
     }
+    return records;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::string& word) {
+    constexpr std::size_t kMaxHeadwords = 16;
+    std::vector<std::pair<std::string, std::string>> headwords;
+    for (const ShowWordRecord& record : WordRecords(word)) {
+        if (record.storedKey.empty() || !record.hasEntry) continue;
+        std::pair<std::string, std::string> headword{record.storedKey, record.posCode};
+        if (std::find(headwords.begin(), headwords.end(), headword) != headwords.end()) continue;
+        if (headwords.size() == kMaxHeadwords) break;
+        headwords.push_back(std::move(headword));
+    }
+    return headwords;
+}
+
+std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word) {
+    std::vector<LearnRecord> records;
+    // One record a target line: each line is a candidate of its own, and
+    // lines of one entry share its number and code.
+    for (const ShowWordRecord& record : WordRecords(word)) {
+        if (!record.hasEntry) continue;
+        for (const std::string& line : record.dictionaryTexts)
+            records.push_back({record.entryNumber, record.posCode, line, {}});
+    }
+    return records;
+}
+
+std::string DictionaryShowText(const std::string& word) {
+    const std::vector<ShowWordRecord> records = WordRecords(word);
     ShowSources sources;
     sources.prioritised = [](const ShowWordRecord& r) {
         return pri_dic_op(3, r.storedKey.c_str(), r.posCode.c_str()) == 1;

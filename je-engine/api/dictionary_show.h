@@ -4,6 +4,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "je-engine/entries/learned_entries.h"
 
 namespace je {
 
@@ -11,5 +15,10 @@ namespace je {
 // so that another process's registration shows. Empty when the dictionaries
 // are not open or the analysis fails.
 std::string DictionaryShowText(const std::string& word);
+// The (stored key, part-of-speech code) pairs of the headwords the same
+// analysis finds, each once, at most 16.
+std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::string& word);
+// The same headwords' target lines as candidates of learning.
+std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word);
 
 }  // namespace je

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@
 #include "je-engine/base/error_messages.h"
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
+#include "je-engine/base/user_dic_set.h"
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/dictionary/delimited_lists.h"
 #include "je-engine/entries/entry_operations.h"
@@ -223,6 +225,7 @@ int jemt_dic_show_ex(const char* word, void** out) {
             engine_error_set(ResultLists().LastError());
             return 1;
         }
+        ResultLists().attach_dictionary_labels(dic_label_list());
         if (out) *out = const_cast<ShowRecord*>(records);
         return 0;
     });
@@ -354,7 +357,13 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
         const std::string code = defaultTargetCode ? defaultTargetCode : "";
         const std::string targetName = input_to_euc(targetPos ? targetPos : "");
         if (mode == 0) {
-            if (!LearnRecordAdd(word, pos, target, code, english + '\t' + targetName, 0)) {
+            // A choice that is not one of the entry's own dictionary words, or
+            // one from the user dictionary, is learned as a registration.
+            std::string chosenPos = TargetPosCode(targetName);
+            if (chosenPos.empty()) chosenPos = code;
+            const std::int16_t kind =
+                learn_entry_kind(DictionaryLearnRecords(word), english, chosenPos) != 0 ? 2 : 0;
+            if (!LearnRecordAdd(word, pos, target, code, english + '\t' + targetName, kind)) {
                 engine_error_set(kErrorLearnKnown);
                 return -1;
             }
@@ -384,7 +393,44 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
     });
 }
 
-int jemt_dic_del_kouho(const char* word, void** out, int) {
+namespace {
+
+// The user dictionaries the deletion candidates come from: the one the user
+// edits, and with selector 1 the optional ones beside it too.
+std::vector<std::filesystem::path> CandidateDictionaries(int selector) {
+    std::vector<std::filesystem::path> paths;
+    const std::optional<std::string> main = user_dic_file();
+    if (!main) return paths;
+    paths.emplace_back(*main);
+    std::string optional;
+    if (selector != 1 || custom_env_get("DICT_USER_OPTIONAL", optional) != 1) return paths;
+    for (const std::string& name : split_items(optional, '/')) {
+        // A name stays inside the folder of the user dictionaries.
+        if (name.empty() || name == "_Null_" || name == "." || name == ".." ||
+            name.find_first_of("/\\") != std::string::npos)
+            continue;
+        std::filesystem::path path = paths.front().parent_path() / (name + ".jud");
+        if (std::filesystem::exists(path) && paths.size() < kMaxUserDics)
+            paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// The word's headwords that learning registered in the template
+// dictionaries, with their texts of the second kind.
+std::vector<LearnedRegistration> LearnedRegistrations(const std::string& word) {
+    constexpr std::size_t kMaxTexts = 32;
+    std::vector<LearnedRegistration> learned;
+    for (const auto& [key, code] : DictionaryHeadwords(word)) {
+        std::vector<std::string> texts = tem_list_registered(key.c_str(), code.c_str(), kMaxTexts);
+        if (!texts.empty()) learned.push_back({key, code, std::move(texts)});
+    }
+    return learned;
+}
+
+}  // namespace
+
+int jemt_dic_del_kouho(const char* word, void** out, int selector) {
     if (out) *out = nullptr;
     return run_export(-1, [&]() -> std::int32_t {
         std::string entry;
@@ -393,9 +439,12 @@ int jemt_dic_del_kouho(const char* word, void** out, int) {
             error_unless_recorded(kErrorBadSourceWord);
             return -1;
         }
-        const std::optional<std::string> path = user_dic_file();
+        if (tem_refresh_changed() != 0) return -1;
+        const std::vector<std::filesystem::path> dictionaries = CandidateDictionaries(selector);
         std::string text;
-        const int result = path ? del_kouho_list(*path, entry, text) : -3;
+        const int result = dictionaries.empty() ? -3
+                                                : del_kouho_list(dictionaries, entry,
+                                                                 LearnedRegistrations(entry), text);
         if (result == -7) {
             engine_error_set(kErrorLocked);
             return -1;
@@ -411,6 +460,7 @@ int jemt_dic_del_kouho(const char* word, void** out, int) {
             engine_error_set(ResultLists().LastError());
             return -1;
         }
+        ResultLists().attach_dictionary_labels(dic_label_list());
         if (out) *out = const_cast<CandidateRecord*>(records);
         return 0;
     });

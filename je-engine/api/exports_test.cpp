@@ -894,10 +894,25 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     EXPECT_EQ(eats[0].key, "\xBF\xA9\xA4\xD9");  // 食べ
     EXPECT_EQ(eats[0].form, "\xBF\xA9\xA4\xD9\xA4\xEB");
     EXPECT_EQ(eats[0].name, "\xB2\xBC\xB0\xEC\xC3\xCA\xC6\xB0\xBB\xEC");  // 下一段動詞
+    EXPECT_EQ(eats[0].reading, "\xA4\xBF\xA4\xD9\xA4\xEB");               // たべる
     ASSERT_FALSE(eats[0].words.empty());
     EXPECT_EQ(eats[0].words[0], "to eat");
 
     void* out = reinterpret_cast<void*>(1);
+    // The first record carries the dictionary labels.
+    auto labelsOf = [](const je::StringPair* labels) {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (auto* p = labels; p && p->first && *p->first; ++p)
+            list.emplace_back(p->first, p->second);
+        return list;
+    };
+    ASSERT_EQ(call<Show>("jemt_dic_show_ex", school.c_str(), &out), 0);
+    const auto labels = labelsOf(static_cast<const je::ShowRecord*>(out)->labels);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), std::make_pair(std::string("c"), std::string("jecom")));
+    EXPECT_NE(
+        std::find_if(labels.begin(), labels.end(), [](const auto& l) { return l.first == "u"; }),
+        labels.end());
     EXPECT_EQ(call<Show>("jemt_dic_show_ex", "\xA2\xA8", &out), 1);  // ※ alone
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(last_error(), 404);
@@ -948,6 +963,9 @@ TEST_F(EngineLibrary, LookupThroughTheExports) {
     EXPECT_EQ(candidates(eat),
               (std::vector<Candidate>{{"\xBF\xA9\xA4\xD9", "\xB2\xBC\xA4\xD0", eat, {"eat"}}}));
     EXPECT_EQ(candidates(school), (std::vector<Candidate>{{school, noun, school, {"academy"}}}));
+    void* found = nullptr;
+    ASSERT_EQ(call<Candidates>("jemt_dic_del_kouho", school.c_str(), &found, 0), 0);
+    EXPECT_EQ(labelsOf(static_cast<const je::CandidateRecord*>(found)->labels), labels);
     EXPECT_EQ(candidates("\xB2\xBB"), std::vector<Candidate>{});  // 何: nothing registered
 }
 
@@ -1028,6 +1046,33 @@ TEST_F(EngineLibrary, LearningThroughTheExports) {
         const char* word;
         const char* target;
     };
+    // Mode 0 marks the choice by its entry: a word of the user dictionary,
+    // or one the entry does not have, is learned as a registration (y); a
+    // word of the other dictionaries is not.
+    const std::string dog = "\xB8\xA4";                       // 犬
+    const std::string userWord = "\xCC\xAA\xB4\xBB\xC7\xAD";  // 蜜柑猫
+    using Add = int(const char*, const char*, const char*, const char*, char**);
+    ASSERT_EQ(call<Add>("jemt_dic_add", userWord.c_str(), nounName.c_str(), "orangecat",
+                        nounName.c_str(), nullptr),
+              0);
+    struct Choice {
+        const std::string& word;
+        const char* target;
+        bool registration;
+    };
+    for (const Choice& c : {Choice{dog, "dog", false}, Choice{dog, "hound", true},
+                            Choice{userWord, "orangecat", true}}) {
+        void* shown = nullptr;
+        EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, c.word.c_str(), noun.c_str(), "was", "n",
+                              c.target, nounName.c_str(), nullptr),
+                  0);
+        ASSERT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", c.word.c_str(), &shown), 0);
+        std::string marks;
+        for (auto* r = static_cast<const je::ShowRecord*>(shown); r && r->field1; ++r)
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+                if (std::string(p->first) == c.target) marks = p->second;
+        EXPECT_EQ(marks.find("(y)") != std::string::npos, c.registration) << c.target << marks;
+    }
     for (const Refused& r : {Refused{"", "school"}, Refused{school.c_str(), ""},
                              Refused{school.c_str(), "b\xA4\xA2"}}) {
         EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 0, r.word, noun.c_str(), "school", "n",

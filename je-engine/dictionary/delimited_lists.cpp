@@ -158,6 +158,24 @@ int DelimitedLists::show_list_to_records(const char* text, const ShowRecord** ou
     });
 }
 
+void DelimitedLists::attach_dictionary_labels(
+    std::span<const std::pair<std::string, std::string>> labels) {
+    labelTexts_.clear();
+    labelPairs_.clear();
+    // Filled whole before any pointer is taken, so none moves.
+    labelTexts_.reserve(2 * labels.size());
+    for (const auto& [label, name] : labels) {
+        labelTexts_.push_back(label);
+        labelTexts_.push_back(name);
+    }
+    for (std::size_t i = 0; i < labelTexts_.size(); i += 2)
+        labelPairs_.push_back({labelTexts_[i].c_str(), labelTexts_[i + 1].c_str()});
+    labelPairs_.push_back({"", ""});
+    // The array's last record is its all-empty end, which gets nothing.
+    if (shows_.size() > 1) shows_.front().labels = labelPairs_.data();
+    if (candidates_.size() > 1) candidates_.front().labels = labelPairs_.data();
+}
+
 int DelimitedLists::candidate_list_to_records(const char* text, const CandidateRecord** out) {
     *out = nullptr;
     if (!text || !*text) return 0;
@@ -284,6 +302,8 @@ int DelimitedLists::tm_info_list_to_records(const char* text, const TmInfoRecord
 void DelimitedLists::work_buffers_free() {
     copy_ = {};
     copyUsed_ = 0;
+    labelTexts_ = {};
+    labelPairs_ = {};
     shows_ = {};
     candidates_ = {};
     properties_ = {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace je {
@@ -38,7 +39,10 @@ struct ShowRecord {  // jemt_dic_show_ex
     std::int32_t hashMarked = 0;  // field 5 begins with "#"
     const char* field8 = nullptr;
     const StringPair* pairs = nullptr;
-    std::int32_t exportValue = 0;  // set by the export in the first record
+    // The dictionary label list ({label, name}, ended by an empty label), in
+    // the first record only: a pointer member, since a 32-bit one cannot hold
+    // an address here.
+    const StringPair* labels = nullptr;
 };
 struct CandidateRecord {  // jemt_dic_del_kouho
     const char* field3 = nullptr;
@@ -46,7 +50,7 @@ struct CandidateRecord {  // jemt_dic_del_kouho
     const char* field1 = nullptr;
     const char* field2 = nullptr;
     const StringTriple* triples = nullptr;
-    std::int32_t exportValue = 0;
+    const StringPair* labels = nullptr;  // as in ShowRecord
 };
 struct PropertyRecord {  // jemt_dic_m_prop, jemt_dic_y_prop, jemt_memtw_y_prop
     const char* name = nullptr;
@@ -82,6 +86,9 @@ class DelimitedLists {
     int format_prop_list(const char* text, const PropertyRecord** out);
     int env_list_to_records(const char* text, const EnvRecord** out);
     int tm_info_list_to_records(const char* text, const TmInfoRecord** out, int* items);
+    // Gives the first record of the show or candidate array the last
+    // conversion built a copy of `labels`, kept with the array.
+    void attach_dictionary_labels(std::span<const std::pair<std::string, std::string>> labels);
     void work_buffers_free();
 
     int LastError() const { return lastError_; }
@@ -102,6 +109,8 @@ class DelimitedLists {
     std::vector<const char*> strings_;
     std::vector<StringPair> pairs_;
     std::vector<StringTriple> triples_;
+    std::vector<std::string> labelTexts_;
+    std::vector<StringPair> labelPairs_;
     int lastError_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace je {
 namespace {
@@ -56,6 +58,19 @@ TEST(DelimitedLists, ShowRecords) {
     EXPECT_EQ(records[1].pairs, nullptr);
     // The third record's eighth field is the last thing in the text: the array ends before it.
     EXPECT_EQ(records[2].field1, nullptr);
+    // The label list goes to the first record only, as a copy the array keeps.
+    EXPECT_EQ(records[0].labels, nullptr);
+    {
+        const std::vector<std::pair<std::string, std::string>> labels = {{"c", "jecom"},
+                                                                         {"u", "mine"}};
+        lists.attach_dictionary_labels(labels);
+    }
+    ASSERT_NE(records[0].labels, nullptr);
+    EXPECT_STREQ(records[0].labels[0].first, "c");
+    EXPECT_STREQ(records[0].labels[1].second, "mine");
+    EXPECT_STREQ(records[0].labels[2].first, "");
+    EXPECT_EQ(records[1].labels, nullptr);
+    EXPECT_EQ(records[2].labels, nullptr);
     EXPECT_EQ(lists.show_list_to_records("", &records), 0);
     EXPECT_EQ(records, nullptr);
     EXPECT_EQ(lists.show_list_to_records(nullptr, &records), 0);

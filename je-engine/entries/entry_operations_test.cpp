@@ -10,6 +10,7 @@
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/dictionary/user_dictionary.h"
+#include "je-engine/entries/word_listing.h"
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/lookup/translation_dictionaries.h"
@@ -106,6 +107,63 @@ TEST_F(EntryOperations, DeletionRemovesTheRegistration) {
     EXPECT_EQ(dic_del_entry(path_, "abc", Euc("名"), "book"), 3);
     EXPECT_EQ(dic_del_entry(path_, Euc("本"), Euc("名"), "volume"), 0);
     EXPECT_TRUE(UserDictionary::Open(path_).Words().empty());
+}
+
+// Deletion candidates: each dictionary's entries, then what learning
+// registered; a learned line the entry already shows is not repeated.
+TEST_F(EntryOperations, DeletionCandidatesOfDictionariesAndLearning) {
+    const std::filesystem::path optional = home_.Path() / "extra.jud";
+    std::filesystem::copy_file(path_.parent_path() / "user.jud", optional);
+    ASSERT_EQ(Add(Euc("本"), kNounName, "book"), 0);
+    ASSERT_EQ(Add(Euc("食べる"), kIchidanName, "eat"), 0);
+    std::string registration;
+    ASSERT_EQ(dic_add_entry(optional, true, Euc("本"), kNounName, "volume", "", "", registration),
+              0);
+    const std::vector<LearnedRegistration> learned = {
+        {Euc("本"), Euc("名"), {"book	nCQS", "tome	nCQS"}},
+        {Euc("猫"), Euc("名"), {"cat	nCQS"}},
+    };
+    auto entry = [](const std::string& key, const std::string& code, const std::string& form,
+                    const std::string& name, std::vector<std::string> lines) {
+        std::string text;
+        for (const std::string& field : {key, code, form, name}) text += field + '\x11';
+        for (const auto& line : lines)
+            text += line + '\x12' + line.substr(0, line.find('\t')) + '\x13';
+        text.back() = '\x14';
+        return text;
+    };
+    const std::string noun = Euc("名"), nounName = Euc("名詞");
+    const std::string book =
+        entry(Euc("本"), noun, Euc("本"), nounName, {"book\tnCQS", "tome\tnCQS"});
+    const std::string volume = entry(Euc("本"), noun, Euc("本"), nounName, {"volume\tnCQS"});
+    const std::string cat = entry(Euc("猫"), noun, Euc("猫"), nounName, {"cat\tnCQS"});
+    const std::string eat = entry(Euc("食べ"), Euc("下ば"), Euc("食べる"), Euc("下一段動詞"),
+                                  {"eat\tvVSIE\x01\x01\x01\x01"});
+    struct Case {
+        std::string word;
+        std::vector<std::filesystem::path> dictionaries;
+        std::vector<LearnedRegistration> learned;
+        int result;
+        std::string text;  // every entry ends with 0x14 here
+    };
+    const Case cases[] = {
+        {Euc("本"), {path_}, {learned[0]}, 0, book},
+        {Euc("本"), {path_, optional}, {learned[0]}, 0, book + volume},  // the optional one too
+        {Euc("本"),
+         {path_, optional},
+         {},
+         0,
+         entry(Euc("本"), noun, Euc("本"), nounName, {"book\tnCQS"}) + volume},
+        {Euc("猫"), {path_}, {learned[1]}, 0, cat},  // learned only
+        {Euc("食べる"), {path_}, {}, 0, eat},
+        {Euc("犬"), {path_, optional}, {}, -3, "\x14"},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_EQ(del_kouho_list(c.dictionaries, c.word, c.learned, text), c.result)
+            << testing::Utf8(c.word);
+        EXPECT_EQ(testing::Utf8(text + '\x14'), testing::Utf8(c.text)) << testing::Utf8(c.word);
+    }
 }
 
 TEST(GenkeiList, CandidatesOfTheRowsEnglishPartOfSpeech) {

@@ -53,6 +53,13 @@ std::string DisplayWord(std::string_view text) {
     return std::string(text.substr(0, text.find_first_of("\t\x01\x02\n")));
 }
 
+// 来's reading is that of the form met, which analysis tells apart.
+std::string KuruReading(const std::string& conjugation) {
+    if (conjugation == "mi" || conjugation == "me") return "\xA4\xB3";  // こ
+    if (conjugation == "yot") return "\xA4\xAD";                        // き
+    return "\xA4\xAF";                                                  // く
+}
+
 }  // namespace
 
 std::string normalize_euc_symbols(std::string text) {
@@ -67,30 +74,31 @@ bool entry_word_encode(std::string& word) {
     return true;
 }
 
-std::string word_reading(const ShowWordRecord& record, const ShowSources& sources) {
+std::string word_reading(const ShowWordRecord& record, const std::string& dictionaryForm,
+                         const ShowSources& sources) {
     if (!record.storedText || record.storedText->empty() ||
         record.storedText->size() > kMaxStoredTextBytes || *record.storedText == "\xA4\xF3")  // ん
         return {};
     const std::string& headword = record.keyText;
+    // The reading is that of the dictionary form: the stem's reading gets the
+    // kana ending the part of speech adds.
+    const std::string& form = dictionaryForm.starts_with(headword) ? dictionaryForm : headword;
     std::string reading;
     if (!HasKanji(headword)) {
-        reading = headword;
+        reading = form;
+    } else if (headword == "\xCD\xE8" && record.posCode == "\xA4\xAB\xCD\xE8") {  // 来, か来
+        return KuruReading(record.conjugationForm);
     } else {
         reading = *record.storedText;
-        if (headword == "\xCD\xE8" && record.posCode == "\xA4\xAB\xCD\xE8") {  // 来, か来
-            const std::string& form = record.conjugationForm;
-            reading = form == "mi" || form == "me" ? "\xA4\xB3"  // こ
-                      : form == "yot"              ? "\xA4\xAD"  // き
-                                                   : "\xA4\xAF";              // く
-        } else if (sources.reading) {
+        if (sources.reading) {
             if (auto found = sources.reading(headword + '\t' + record.posCode)) {
                 if (found->empty()) return {};
                 reading = std::move(*found);
             }
         }
-        if (headword.size() > record.storedKey.size() && headword.starts_with(record.storedKey) &&
-            !HasKanji(std::string_view(headword).substr(record.storedKey.size())))
-            reading += headword.substr(record.storedKey.size());
+        if (form.size() > record.storedKey.size() && form.starts_with(record.storedKey) &&
+            !HasKanji(std::string_view(form).substr(record.storedKey.size())))
+            reading += form.substr(record.storedKey.size());
     }
     return reading.size() >= kMaxReadingBytes ? std::string() : reading;
 }
@@ -116,7 +124,7 @@ std::string dic_show_collect(const std::vector<ShowWordRecord>& records,
         for (const std::string& field :
              {normalize_euc_symbols(record.keyText), record.posCode, record.analysisCode,
               std::string(prioritised ? "*" : " "), std::string(masked ? "#" : " "),
-              normalize_euc_symbols(form), name, word_reading(record, sources)}) {
+              normalize_euc_symbols(form), name, word_reading(record, form, sources)}) {
             text += field;
             text += kFieldTerminator;
         }

@@ -47,8 +47,9 @@ bool entry_word_encode(std::string& word);
 
 // The reading of the dictionary form (empty when none), by the rule of
 // headwords without kanji, 来る's forms, the reading table and the kana
-// ending beyond the stored key.
-std::string word_reading(const ShowWordRecord& record, const ShowSources& sources);
+// of the dictionary form beyond the stored key.
+std::string word_reading(const ShowWordRecord& record, const std::string& dictionaryForm,
+                         const ShowSources& sources);
 
 std::string dic_show_collect(const std::vector<ShowWordRecord>& records,
                              const ShowSources& sources);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "je-engine/entries/entry_vocabulary.h"
 #include "je-engine/lookup/dictionary_test_support.h"
 
 namespace je {
@@ -54,13 +55,33 @@ TEST(LookupText, HeadersAndTargetLinesInOrder) {
     const std::string text = dic_show_collect({Taberu(), Taberu(), Gakkou()}, sources);
     const std::string expected =
         Euc("食べ") + "\x11" + Euc("下ば") + "\x11MKY\x11*\x11 \x11" + Euc("食べる") + "\x11" +
-        Euc("下一段動詞") + "\x11" + Euc("たべ") + "\x11" +
+        Euc("下一段動詞") + "\x11" + Euc("たべる") + "\x11" +
         // eat of the template (962) and of the dictionary (960) as one line
         "eat" + Euc("★") + "\x12(g)(u)\x13have a meal\x12(u2)\x13" + "dine\x12(u9)" + "\x14" +
         Euc("学校") + "\x11" + Euc("名") + "\x11\x11 \x11#\x11" + Euc("学校") + "\x11" +
         Euc("名詞") + "\x11" + Euc("がっこう") + "\x11" + "school\x12(u)\x13" +
         "academy\x12(c)\x13seminary\x12(k)(c)\x13" + "college\x12(k)";
     EXPECT_EQ(testing::Utf8(text), testing::Utf8(expected));
+}
+
+// The lines of one headword follow their priorities, whatever the order the
+// dictionaries gave them in.
+TEST(LookupText, LinesOrderedByPriority) {
+    ShowWordRecord record = Gakkou();
+    record.dictionaryTexts = {"w200\tn\x02k",
+                              "w560\tn\x02"
+                              "c",
+                              "w800\tn\x02u9",
+                              "w920\tn\x02u2",
+                              "w960\tn\x02u",
+                              "w600\tn\x02t8"};
+    ShowSources sources;
+    sources.cooccurrence = [](const ShowWordRecord&) { return std::vector<std::string>{"w0"}; };
+    const std::string text = dic_show_collect({record}, sources);
+    const std::string lines = text.substr(text.find("w9"));
+    EXPECT_EQ(lines,
+              "w960\x12(u)\x13w920\x12(u2)\x13w800\x12(u9)\x13w600\x12(t8)\x13"
+              "w560\x12(c)\x13w200\x12(k)\x13w0\x12(k)");
 }
 
 TEST(LookupText, Readings) {
@@ -85,6 +106,12 @@ TEST(LookupText, Readings) {
         {"来", "来", "か来", "yot", Euc("く"), "き"},
         {"来", "来", "か来", "zzz", Euc("く"), "く"},
         {"書き", "書", "名", "", Euc("か"), "かき"},  // the kana beyond the stored key
+        // Verbs and adjectives read as their dictionary forms.
+        {"食べ", "食べ", "下ば", "", Euc("たべ"), "たべる"},
+        {"書", "書", "五か", "", Euc("か"), "かく"},
+        {"高", "高", "形", "", Euc("たか"), "たかい"},
+        {"たべ", "たべ", "下ば", "", Euc("たべ"), "たべる"},
+        {"来", "来", "か来", "mi", Euc("く"), "こ"},  // the form met, not the ending
         {"学校", "学校", "名", "", std::nullopt, ""},
         {"学校", "学校", "名", "", Euc("ん"), ""},
     };
@@ -95,7 +122,11 @@ TEST(LookupText, Readings) {
         record.posCode = Euc(c.pos);
         record.conjugationForm = c.form;
         record.storedText = c.text;
-        EXPECT_EQ(testing::Utf8(word_reading(record, sources)), c.reading) << c.key;
+        std::string name;
+        std::string form = record.keyText;
+        dict_form_ending_append(form, pos_display_name(record.posCode, name), record.posCode);
+        EXPECT_EQ(testing::Utf8(word_reading(record, form, sources)), c.reading)
+            << c.key << " " << c.pos;
     }
 }
 

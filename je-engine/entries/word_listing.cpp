@@ -28,6 +28,17 @@ std::string LineDisplay(std::string_view line) {
     return std::string(line.substr(0, line.find_first_of("\t\n")));
 }
 
+// Whether a line of the stored text shows as `display`.
+bool HasLine(std::string_view text, std::string_view display) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (LineDisplay(text.substr(0, end)) == display) return true;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<WordListEntry> dic_word_list(const UserDictionary& dictionary, std::string_view word) {
@@ -50,17 +61,34 @@ std::vector<WordListEntry> dic_word_list(const UserDictionary& dictionary, std::
     return entries;
 }
 
-int del_kouho_list(const std::filesystem::path& userDictionary, std::string_view word,
-                   std::string& text) {
+int del_kouho_list(std::span<const std::filesystem::path> userDictionaries, std::string_view word,
+                   std::span<const LearnedRegistration> learned, std::string& text) {
     text.clear();
     std::vector<WordListEntry> entries;
     {
         const UserDicAccess access('R');
         if (!access.Held()) return -7;
         try {
-            entries = dic_word_list(UserDictionary::Open(userDictionary), word);
+            for (const auto& path : userDictionaries)
+                for (auto& entry : dic_word_list(UserDictionary::Open(path), word))
+                    entries.push_back(std::move(entry));
         } catch (const std::exception&) {
             return -1;
+        }
+    }
+    // What learning registered shows beside the dictionary words, so that it
+    // can be deleted too; a headword listed already gets only the lines it
+    // lacks.
+    for (const auto& registration : learned) {
+        auto listed = std::find_if(entries.begin(), entries.end(), [&](const WordListEntry& e) {
+            return e.key == registration.key && e.label == registration.code;
+        });
+        if (listed == entries.end())
+            listed = entries.insert(entries.end(), {registration.key, registration.code, {}});
+        for (const auto& line : registration.texts) {
+            if (line.empty() || HasLine(listed->text, LineDisplay(line))) continue;
+            listed->text += line;
+            listed->text += '\n';
         }
     }
     std::erase_if(entries, [](const WordListEntry& e) { return e.text.empty(); });
