@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "je-engine/rules/euc_text.h"
 
@@ -309,6 +312,38 @@ TEST_F(Forms, Paradigms) {
     EXPECT_EQ(forms.english_paradigm("he", "np", "", out), 0);
     // The paradigm's cells are given back: many calls do not fill the area.
     for (int i = 0; i < 20000; ++i) ASSERT_EQ(forms.english_paradigm("go", "v", "", out), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Regular plurals and articles of WordNet nouns against the inflect module's
+// (data/je/generation/inflect-reference.txt); the rates are printed.
+TEST_F(Forms, AgreesWithInflectOnWordNetNouns) {
+    std::ifstream file(ZT_SOURCE_DIR "/data/je/generation/inflect-reference.txt");
+    ASSERT_TRUE(file);
+    std::string line;
+    int words = 0, plurals = 0, articles = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string noun, plural, article;
+        std::getline(fields, noun, '\t');
+        std::getline(fields, plural, '\t');
+        std::getline(fields, article, '\t');
+        ++words;
+        plurals += Form("", "p", "", noun, "nc") == plural;
+        WordPlace place;
+        place.nextText = noun;
+        articles += Form("", "s", "", "a", "det", place) == article;
+    }
+    ASSERT_GT(words, 1000);
+    const double pluralRate = 100.0 * plurals / words, articleRate = 100.0 * articles / words;
+    std::printf("plurals %d/%d (%.1f%%), articles %d/%d (%.1f%%)\n", plurals, words, pluralRate,
+                articles, words, articleRate);
+    EXPECT_GT(pluralRate, 90.0);
+    EXPECT_GT(articleRate, 90.0);
 }
 
 }  // namespace
