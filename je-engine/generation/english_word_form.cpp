@@ -632,23 +632,25 @@ int EnglishWordForms::english_paradigm(const std::string& base, const std::strin
                                        const std::string& classAndForms,
                                        std::vector<std::string>& forms) const {
     forms.clear();
-    std::vector<std::pair<const char*, const char*>> properties;
+    // The past also says third person singular: "be" has no past without a
+    // person, and no other verb's past depends on it.
+    std::vector<const char*> properties;
     std::string number;
     if (pos.starts_with("n") && !pos.starts_with("np")) {
-        properties = {{"", ""}};
+        properties = {""};
         number = "p";
     } else if (pos.starts_with("v")) {
-        properties = {{"3s", "y"}, {"tns", "pst"}, {"style", "ed"}, {"style", "ing"}};
+        properties = {"(3s y)", "(tns pst)(3s y)", "(style ed)", "(style ing)"};
     } else if (pos.starts_with("adj") || pos.starts_with("adv")) {
         if (split_class_and_forms(classAndForms).letters.find('X') != std::string::npos) return 0;
-        properties = {{"frm", "er"}, {"frm", "est"}};
+        properties = {"(frm er)", "(frm est)"};
     } else {
         return 0;
     }
     const WordPlace place;
-    for (const auto& [name, value] : properties) {
+    for (const char* property : properties) {
         ScratchCell scratch{area_};
-        if (*name != '\0' && prop_update(area_, &scratch.cell, name, value, kPropReplace) != 0)
+        if (*property != '\0' && prop_update(area_, &scratch.cell, "", property, kPropReplace) != 0)
             return static_cast<int>(forms.size());
         Word word = Prepare(scratch.cell, number, classAndForms, base.substr(0, kEnglishFormLimit),
                             pos, place);

@@ -302,6 +302,10 @@ TEST_F(Forms, Paradigms) {
     std::vector<std::string> out;
     EXPECT_EQ(forms.english_paradigm("go", "v", "", out), 4);
     EXPECT_EQ(out, (std::vector<std::string>{"goes", "went", "gone", "going"}));
+    EXPECT_EQ(forms.english_paradigm("be", "v", "", out), 4);
+    EXPECT_EQ(out, (std::vector<std::string>{"is", "was", "been", "being"}));
+    EXPECT_EQ(forms.english_paradigm("watch", "v", "", out), 4);
+    EXPECT_EQ(out, (std::vector<std::string>{"watches", "watched", "watched", "watching"}));
     EXPECT_EQ(forms.english_paradigm("child", "nc", "1", out), 1);
     EXPECT_EQ(out, std::vector<std::string>{"children"});
     EXPECT_EQ(forms.english_paradigm("happy", "adj", "I", out), 2);
