@@ -4,6 +4,7 @@
 
 #include "je-engine/rules/english_numbers.h"
 #include "je-engine/rules/euc_text.h"
+#include "je-engine/rules/target_word_line.h"
 
 namespace {
 
@@ -660,4 +661,16 @@ int EnglishWordForms::english_paradigm(const std::string& base, const std::strin
         forms.push_back(std::move(form));
     }
     return static_cast<int>(forms.size());
+}
+
+int candidate_field_append(std::string& candidate, const std::string& line, char open, char close) {
+    std::string field;
+    if (tw_tagged_field(line, '+', field) == 0 && tw_tagged_field(line, '*', field) == 0) return 0;
+    std::string text = candidate + " ";
+    if (open != '\0') text += open;
+    text += field;
+    if (close != '\0') text += close;
+    if (text.size() > kEnglishFormLimit) return 0;
+    candidate = std::move(text);
+    return 1;
 }

@@ -42,6 +42,13 @@ struct WordPlace {
     std::string nextClass;  // the class letters of the word after it
 };
 
+// Appends to a candidate's text the field of its target-word line that
+// starts with '+' (else the one with '*'): "text field", or with a pair of
+// brackets "text (field)". Returns 0 when the line has neither field; text
+// that would pass 600 bytes is not appended.
+int candidate_field_append(std::string& candidate, const std::string& line, char open = '\0',
+                           char close = '\0');
+
 class EnglishWordForms {
   public:
     EnglishWordForms(PropArea& area, const IrregularForms& irregular, EnglishFormSettings settings)

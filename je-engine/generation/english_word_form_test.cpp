@@ -275,6 +275,32 @@ TEST_F(Forms, OverlongTextIsCut) {
     EXPECT_EQ(Form("", "p", "", base, "nc").size(), kEnglishFormLimit);
 }
 
+TEST(CandidateField, AppendsThePlusFieldElseTheStarField) {
+    const struct {
+        const char* line;
+        char open, close;
+        const char* result;
+        int code;
+    } cases[] = {
+        {"bank\tnc\x01*money\x01+river\x02"
+         "body",
+         '\0', '\0', "bank river", 1},
+        {"bank\tnc\x01*money\x01+river\x02", '(', ')', "bank (river)", 1},
+        {"bank\tnc\x01*money\x02+late", '\0', '\0', "bank money", 1},
+        {"bank\tnc\x01"
+         "cou\x02",
+         '\0', '\0', "bank", 0},
+    };
+    for (const auto& c : cases) {
+        std::string candidate = "bank";
+        EXPECT_EQ(candidate_field_append(candidate, c.line, c.open, c.close), c.code) << c.line;
+        EXPECT_EQ(candidate, c.result) << c.line;
+    }
+    std::string full(599, 'x');
+    EXPECT_EQ(candidate_field_append(full, "w\tnc\x01+note"), 0);
+    EXPECT_EQ(full.size(), 599u);
+}
+
 TEST(ClassAndForms, SplitsLettersAndForms) {
     ClassAndForms parts = split_class_and_forms(
         "EP\x01"
