@@ -38,6 +38,8 @@ ENGINE_BROWSING = ENGINE_MARKUP + ["engine-server/browsing/"]
 ENGINE_SERVER = ENGINE_BROWSING + ["engine-server/server/"]
 JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
+# English word forms over the rule machinery's property cells and numbers.
+JE_GENERATION = JE_RULES + ["je-engine/generation/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
 # Learning files and the corpus chooser: the base's locks and settings, and
 # the character kinds of target-word records.
@@ -132,6 +134,7 @@ LAYERS = {
     "engine-server/server/": (ENGINE_SERVER, False),
     "je-engine/sentence/": (JE_SENTENCE, False),
     "je-engine/rules/": (JE_RULES, False),
+    "je-engine/generation/": (JE_GENERATION, False),
     "je-engine/dictionary/": (JE_DICTIONARY, False),
     "je-engine/learning/": (JE_LEARNING, False),
     "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
