@@ -5,8 +5,9 @@
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 
-HRESULT StoreChosenSentence(AppletNotificationOwner& owner, AppletNotificationOwner::Applet applet,
-                            const VARIANT* a, BSTR outputText) {
+HRESULT StoreChosenSentence(const AppletNotificationLink& link,
+                            AppletNotificationOwner::Applet applet, const VARIANT* a,
+                            BSTR outputText) {
     SharedWordEntries entries;
     try {
         AlignmentArrays arrays{Variant(a[0]), Variant(a[1]), Variant(a[2]), Variant(a[3]),
@@ -16,9 +17,11 @@ HRESULT StoreChosenSentence(AppletNotificationOwner& owner, AppletNotificationOw
     } catch (...) {
         return E_INVALIDARG;
     }
+    AppletNotificationOwner* owner = link.Owner();
+    if (!owner) return S_OK;
     try {
-        std::optional<AppletSentenceRecord> record = owner.RecordedSentence(applet);
-        SentenceDatabase& sentences = owner.Sentences();
+        std::optional<AppletSentenceRecord> record = owner->RecordedSentence(applet);
+        SentenceDatabase& sentences = owner->Sentences();
         // The user may have edited or removed the sentence while the applet was open.
         if (!record || record->index >= sentences.GetSentenceCount() ||
             sentences.GetSentence(record->index).GetSourceText() != record->source) {
@@ -45,7 +48,7 @@ HRESULT AltSentChooserNotifier::AlternateSentenceChosen(IUnknown*, VARIANT a0, V
                                                         VARIANT a5, VARIANT a6, VARIANT a7,
                                                         VARIANT a8, VARIANT a9, BSTR outputText) {
     const VARIANT arrays[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
-    return StoreChosenSentence(owner_, AppletNotificationOwner::Applet::AlternateSentenceChooser,
+    return StoreChosenSentence(*link_, AppletNotificationOwner::Applet::AlternateSentenceChooser,
                                arrays, outputText);
 }
 
@@ -53,6 +56,6 @@ HRESULT FuzzyEditorNotifier::SentenceChosen(IUnknown*, VARIANT a0, VARIANT a1, V
                                             VARIANT a3, VARIANT a4, VARIANT a5, VARIANT a6,
                                             VARIANT a7, VARIANT a8, VARIANT a9, BSTR outputText) {
     const VARIANT arrays[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
-    return StoreChosenSentence(owner_, AppletNotificationOwner::Applet::FuzzyEditor, arrays,
+    return StoreChosenSentence(*link_, AppletNotificationOwner::Applet::FuzzyEditor, arrays,
                                outputText);
 }

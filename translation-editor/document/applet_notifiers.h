@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "framework/applet_interfaces.h"
 #include "platform/com/dispatch_table.h"
+#include "translation-editor/document/background_work_host.h"
 #include "translation-editor/sentences/sentence_database.h"
 
 // Which sentence an applet was handed, and its source text as handed out (LF form).
@@ -24,14 +26,40 @@ class AppletNotificationOwner {
     virtual SentenceDatabase& Sentences() = 0;
     // None when the applet's recorded selection is no single sentence.
     virtual std::optional<AppletSentenceRecord> RecordedSentence(Applet applet) = 0;
-    virtual void LockApp() = 0;
-    virtual void UnlockApp() = 0;
+};
+
+// The notifiers' way to their document. An applet may hold a notifier after the document has
+// closed: the document cuts the link first, and later calls then store nothing. The application
+// lock (held by every notifier while it lives) is the host's, which outlives the document.
+class AppletNotificationLink {
+  public:
+    // The host may be null: no lock is taken then.
+    AppletNotificationLink(AppletNotificationOwner& owner,
+                           std::shared_ptr<BackgroundWorkHost> application)
+        : owner_(&owner), application_(std::move(application)) {}
+    AppletNotificationLink(const AppletNotificationLink&) = delete;
+    AppletNotificationLink& operator=(const AppletNotificationLink&) = delete;
+
+    // Null once the document has closed.
+    AppletNotificationOwner* Owner() const { return owner_; }
+    void Detach() { owner_ = nullptr; }
+    void LockApp() const {
+        if (application_) application_->LockApp();
+    }
+    void UnlockApp() const {
+        if (application_) application_->UnlockApp();
+    }
+
+  private:
+    AppletNotificationOwner* owner_;
+    std::shared_ptr<BackgroundWorkHost> application_;
 };
 
 // Stores a chosen sentence into the recorded one when it is still there with the same source.
-// E_INVALIDARG for unreadable arrays; a refused store still answers S_OK.
-HRESULT StoreChosenSentence(AppletNotificationOwner& owner, AppletNotificationOwner::Applet applet,
-                            const VARIANT* arrays, BSTR outputText);
+// E_INVALIDARG for unreadable arrays; a refused store, or a closed document, still answers S_OK.
+HRESULT StoreChosenSentence(const AppletNotificationLink& link,
+                            AppletNotificationOwner::Applet applet, const VARIANT* arrays,
+                            BSTR outputText);
 
 class AltSentChooserNotifier final
     : public DispatchObject<AltSentChooserNotifier, IAlternateSentenceChooserNotifier> {
@@ -39,14 +67,15 @@ class AltSentChooserNotifier final
     static const DispatchTable<AltSentChooserNotifier>& DispatchTableOf(REFIID) {
         return DescribedDispatchTable<AltSentChooserNotifier, IAlternateSentenceChooserNotifier>();
     }
-    explicit AltSentChooserNotifier(AppletNotificationOwner& owner) : owner_(owner) {
-        owner_.LockApp();
+    explicit AltSentChooserNotifier(std::shared_ptr<const AppletNotificationLink> link)
+        : link_(std::move(link)) {
+        link_->LockApp();
     }
-    ~AltSentChooserNotifier() override { owner_.UnlockApp(); }
+    ~AltSentChooserNotifier() override { link_->UnlockApp(); }
     HRESULT AlternateSentenceChosen(ZT_APPLET_CHOICE_PARAMS) override;
 
   private:
-    AppletNotificationOwner& owner_;
+    std::shared_ptr<const AppletNotificationLink> link_;
 };
 
 class FuzzyEditorNotifier final : public DispatchObject<FuzzyEditorNotifier, IFuzzyEditorNotifier> {
@@ -54,12 +83,13 @@ class FuzzyEditorNotifier final : public DispatchObject<FuzzyEditorNotifier, IFu
     static const DispatchTable<FuzzyEditorNotifier>& DispatchTableOf(REFIID) {
         return DescribedDispatchTable<FuzzyEditorNotifier, IFuzzyEditorNotifier>();
     }
-    explicit FuzzyEditorNotifier(AppletNotificationOwner& owner) : owner_(owner) {
-        owner_.LockApp();
+    explicit FuzzyEditorNotifier(std::shared_ptr<const AppletNotificationLink> link)
+        : link_(std::move(link)) {
+        link_->LockApp();
     }
-    ~FuzzyEditorNotifier() override { owner_.UnlockApp(); }
+    ~FuzzyEditorNotifier() override { link_->UnlockApp(); }
     HRESULT SentenceChosen(ZT_APPLET_CHOICE_PARAMS) override;
 
   private:
-    AppletNotificationOwner& owner_;
+    std::shared_ptr<const AppletNotificationLink> link_;
 };

@@ -4,6 +4,7 @@
 
 #include "framework/document-model/alignment_arrays.h"
 #include "platform/com/bstr.h"
+#include "translation-editor/document/background_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
 namespace {
@@ -12,12 +13,12 @@ class FakeOwner final : public AppletNotificationOwner {
   public:
     SentenceDatabase& Sentences() override { return db; }
     std::optional<AppletSentenceRecord> RecordedSentence(Applet) override { return record; }
-    void LockApp() override { ++locks; }
-    void UnlockApp() override { --locks; }
 
     SentenceDatabase db;
     std::optional<AppletSentenceRecord> record;
-    int locks = 0;
+    std::shared_ptr<FakeHost> application = std::make_shared<FakeHost>();
+    std::shared_ptr<AppletNotificationLink> link =
+        std::make_shared<AppletNotificationLink>(*this, application);
 };
 
 struct Choice {
@@ -69,12 +70,12 @@ TEST(AppletNotifications, ChoiceIsStoredOnlyIntoTheSentenceHandedOut) {
         FillDatabase(owner.db, {{u"a", u"A"}, {u"b\nc", u"B"}});
         owner.record = c.record;
         {
-            auto notifier = make_com<AltSentChooserNotifier>(owner);
-            EXPECT_EQ(owner.locks, 1);
+            auto notifier = make_com<AltSentChooserNotifier>(owner.link);
+            EXPECT_EQ(owner.application->Locks(), 1);
             Choice choice = MakeChoice(u"X\r\nY", {3, 1}, {3, 1});
             EXPECT_EQ(Choose(notifier.get(), choice), S_OK);
         }
-        EXPECT_EQ(owner.locks, 0);
+        EXPECT_EQ(owner.application->Locks(), 0);
         EXPECT_EQ(TranslationTexts(owner.db), c.translations);
     }
 }
@@ -84,7 +85,7 @@ TEST(AppletNotifications, FuzzyEditorStoresAndUnreadableArraysAreRefused) {
     FakeOwner owner;
     FillDatabase(owner.db, {{u"a", u"A"}});
     owner.record = AppletSentenceRecord{0, u"a"};
-    auto notifier = make_com<FuzzyEditorNotifier>(owner);
+    auto notifier = make_com<FuzzyEditorNotifier>(owner.link);
     Choice bad = MakeChoice(u"Z", {0, 1}, {0, 1});
     bad.arrays.sourceEntries = Variant(std::int32_t{3});
     EXPECT_EQ(Choose(notifier.get(), bad), E_INVALIDARG);

@@ -88,6 +88,15 @@ void BackgroundScanner::Start() {
 
 int BackgroundScanner::GetState() const { return worker_ ? worker_->State() : NoWorker; }
 
+bool BackgroundScanner::WaitWhileRunning(DWORD milliseconds) const {
+    if (GetState() != Running) return true;
+    HANDLE finished = worker_->FinishedEvent();
+    DWORD index = 0;
+    // A time-out or a failed wait leaves the answer to the state.
+    CoWaitForMultipleHandles(0, milliseconds, 1, &finished, &index);
+    return GetState() != Running;
+}
+
 std::vector<std::uint32_t> BackgroundScanner::GetSentenceEnds() const {
     return worker_ ? worker_->Ends() : std::vector<std::uint32_t>();
 }
@@ -145,6 +154,7 @@ void Worker::Fail(HRESULT hr) {
 void Worker::Publish(bool failed) {
     if (failed) failed_.store(true, std::memory_order_release);
     finished_.store(true, std::memory_order_release);
+    SetEvent(finishedEvent_.get());
 }
 
 int Worker::State() const {

@@ -11,6 +11,7 @@
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
 #include "platform/com/dispatch_table.h"
+#include "platform/win32/unique_handle.h"
 #include "translation-editor/document/background_work_host.h"
 
 class BackgroundScanner {
@@ -33,6 +34,9 @@ class BackgroundScanner {
     // Throws HResultError when the worker cannot be handed its interfaces.
     void Start();
     int GetState() const;
+    // Serves this apartment's calls until the scan has finished or the time has passed; true
+    // when no scan runs any more.
+    bool WaitWhileRunning(DWORD milliseconds) const;
     // The lengths of the sentences found, in LF characters.
     std::vector<std::uint32_t> GetSentenceEnds() const;
 
@@ -67,6 +71,8 @@ class BackgroundScanner::BackgroundScanningThread final
 
     int State() const;
     std::vector<std::uint32_t> Ends() const;
+    // Signalled once the result is published.
+    HANDLE FinishedEvent() const { return finishedEvent_.get(); }
 
   private:
     void ScanOrThrow(IUnknown* engine, IDispatch* alerter);
@@ -79,4 +85,5 @@ class BackgroundScanner::BackgroundScanningThread final
     bool allRead_ = false;
     std::vector<std::uint32_t> ends_;
     std::atomic<bool> finished_{false}, failed_{false};
+    win32::UniqueHandle finishedEvent_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };

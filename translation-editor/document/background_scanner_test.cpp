@@ -23,6 +23,7 @@ class FakeEndFinder final : public NoDispatchObject<ISentenceEndFinder3, IAgileO
     HRESULT FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) override { return E_NOTIMPL; }
     HRESULT FindNextEndsTimed(IDispatch* source, UINT, IDispatch*, UINT millisec,
                               VARIANT* ends) override {
+        if (gate) WaitForSingleObject(gate, INFINITE);
         budget = millisec;
         ComPtr<ITranslationSource> reader;
         if (FAILED(source->QueryInterface(IID_ITranslationSource, reader.put_void())))
@@ -42,6 +43,8 @@ class FakeEndFinder final : public NoDispatchObject<ISentenceEndFinder3, IAgileO
     }
     std::vector<UINT> pieces;
     UINT budget = 0;
+    // When set, the search waits for it first.
+    HANDLE gate = nullptr;
 
   private:
     Rule rule_;
@@ -169,6 +172,25 @@ TEST_F(BackgroundScanner, TextIsReadInPieces) {
     ASSERT_TRUE(host->PumpUntilUnlocked());
     EXPECT_EQ(engine->pieces, (std::vector<UINT>{2000, 2000, 500}));
     EXPECT_EQ(scanner.GetSentenceEnds(), (std::vector<std::uint32_t>{4500}));
+}
+
+TEST_F(BackgroundScanner, WaitingEndsWithTheScan) {
+    auto host = std::make_shared<FakeHost>();
+    auto engine = make_com<FakeEndFinder>(PeriodEnds, true);
+    const win32::UniqueHandle gate(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    engine->gate = gate.get();
+    ::BackgroundScanner scanner(engine.get(), host);
+    EXPECT_TRUE(scanner.WaitWhileRunning(0));  // nothing started
+    scanner.SetText(u"One. Two.", false);
+    scanner.Start();
+    EXPECT_FALSE(scanner.WaitWhileRunning(10));
+    EXPECT_EQ(scanner.GetState(), ::BackgroundScanner::Running);
+    SetEvent(gate.get());
+    EXPECT_TRUE(scanner.WaitWhileRunning(20000));
+    EXPECT_EQ(scanner.GetState(), ::BackgroundScanner::EndsFound);
+    // The end of the text is no end of its own.
+    EXPECT_EQ(scanner.GetSentenceEnds(), (std::vector<std::uint32_t>{5}));
+    ASSERT_TRUE(host->PumpUntilUnlocked());
 }
 
 class NoFinder final : public NoDispatchObject<ITranslationSink, IAgileObject> {

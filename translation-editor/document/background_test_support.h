@@ -38,6 +38,10 @@ class FakeHost final : public BackgroundWorkHost {
         std::lock_guard lock(mutex_);
         return lines_;
     }
+    int Locks() {
+        std::lock_guard lock(mutex_);
+        return locks_;
+    }
     // Serves the apartment's calls until the kick or the last unlock.
     bool PumpFor(HANDLE event) {
         DWORD index = 0;

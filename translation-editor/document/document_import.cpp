@@ -15,6 +15,7 @@
 #include "translation-editor/document/document_text.h"
 #include "translation-editor/document/file_analyzer.h"
 #include "translation-editor/document/pdf_text.h"
+#include "translation-editor/document/sgml_catalog_editor.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/exchange/exchange_errors.h"
 #include "translation-editor/exchange/tmx_import.h"
@@ -107,12 +108,15 @@ void TranslatorAssistantDoc::ImportMarkupDocument(const std::string& path,
                             : u"カタログの中に指定された SGML 文書タイプ '" + type +
                                   u"' が見つかりません。SGML Catalog Editor を開きますか？";
                 if (ui_.AskOkCancel(question)) {
-                    // No catalog editor is installed with this program.
-                    ShowError(
-                        u"The SGML Catalog Editor could not be opened. Please re-install "
-                        u"the Zentrovia SGML components.",
-                        u"SGML Catalog Editor を開くことができませんでした。Zentrovia SGML "
-                        u"コンポーネントを再インストールしてください。");
+                    try {
+                        StartSGMLCatalogEditor(type);
+                    } catch (...) {
+                        ShowError(
+                            u"The SGML Catalog Editor could not be opened. Please re-install "
+                            u"the Zentrovia SGML components.",
+                            u"SGML Catalog Editor を開くことができませんでした。Zentrovia SGML "
+                            u"コンポーネントを再インストールしてください。");
+                    }
                 }
             }
             storeMarkup(true, type);

@@ -117,6 +117,31 @@ TEST_F(DocumentImport, HTMLFileStoresTheMarkupPreferences) {
     EXPECT_EQ(Doc().GetMarkupKind(), 1);
 }
 
+TEST_F(DocumentImport, SGMLTypeMissingFromTheCatalogOffersTheEditor) {
+    const std::u16string offer =
+        u"The SGML Document Type '-//Test//DTD Note//EN' was not found in the catalog.  Do you "
+        u"wish to start the Catalog Editor?";
+    const std::u16string cannot =
+        u"The SGML Catalog Editor could not be opened. Please re-install the Zentrovia SGML "
+        u"components.";
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        document_.reset();
+        document_.emplace(ui_, &idle_);
+        ui_.alerts.clear();
+        ui_.okCancelAnswer = accept;
+        UseFinder(PeriodEnds());
+        Doc().finder->docType = u"-//Test//DTD Note//EN";
+        // No editor is installed here: accepting the offer says so, and the import goes on.
+        ASSERT_TRUE(Doc().ImportTextDocument(WriteFile("note.sgm", "A. B."), 65001, false));
+        const std::vector<std::u16string> expected =
+            accept ? std::vector<std::u16string>{offer, cannot}
+                   : std::vector<std::u16string>{offer};
+        EXPECT_EQ(ui_.alerts, expected);
+        EXPECT_EQ(Doc().GetMarkupKind(), 2);
+    }
+}
+
 TEST_F(DocumentImport, OpeningChoosesTheReaderByExtensionInAnyCase) {
     UseFinder(PeriodEnds());
     ASSERT_TRUE(Doc().OnOpenDocument(WriteFile("upper.TXT", "One. Two.")));

@@ -54,7 +54,7 @@ class ScriptedUserInterface : public DocumentUserInterface {
     }
     bool AskOkCancel(const std::u16string& text) override {
         alerts.push_back(text);
-        return false;
+        return okCancelAnswer;
     }
     Answer AskYesNoCancel(const std::u16string& text) override {
         alerts.push_back(text);
@@ -123,6 +123,7 @@ class ScriptedUserInterface : public DocumentUserInterface {
 
     int language = 0;
     Answer answer = kNo;
+    bool okCancelAnswer = false;
     std::optional<std::string> savePath;
     bool acceptProperties = true;
     long cancelAt = -1;
@@ -141,10 +142,29 @@ class ScriptedUserInterface : public DocumentUserInterface {
     HANDLE never_;
 };
 
-// Ends found by a rule over the text the engine read; the rule may also fail the call.
-class FinderEngine final
-    : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IAgileObject> {
+// An SGML document type, as the engine's file analyzer answers it.
+class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
   public:
+    explicit SGMLDocType(std::u16string type) : type_(std::move(type)) {}
+    HRESULT GetDocType(BSTR* type) override { return BStr(type_).copy_to(type); }
+
+  private:
+    std::u16string type_;
+};
+
+// Ends found by a rule over the text the engine read; the rule may also fail the call. Files
+// are SGML of the document type docType when it is set.
+class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3,
+                                                   IZentroviaFileAnalyzer, IAgileObject> {
+  public:
+    HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
+        *docTypeObject = nullptr;
+        if (!docType.empty())
+            *docTypeObject = make_com<SGMLDocType>(docType).As<IDispatch>().detach();
+        return S_OK;
+    }
+    std::u16string docType;
+
     using Rule = std::function<std::vector<std::uint32_t>(std::u16string_view)>;
     explicit FinderEngine(Rule rule) : rule_(std::move(rule)) {}
 

@@ -1,8 +1,5 @@
 // Cutting text into sentences while the user waits: an imported text through the engine's timed
 // sentence-end search, and a range of existing sentences through the background scanner.
-#include <chrono>
-#include <thread>
-
 #include "framework/document-model/native_newlines.h"
 #include "framework/sentence_end_finder_helper.h"
 #include "translation-editor/document/background_scanner.h"
@@ -14,6 +11,8 @@ namespace {
 constexpr std::size_t kImportProgressThreshold = 16000;
 constexpr std::size_t kRescanProgressThreshold = 100;
 constexpr UINT kFinderBudgetMilliseconds = 1000;
+// How long the rescan waits on a scan between serving the windows.
+constexpr DWORD kScanWaitMilliseconds = 20;
 
 // A pass that ends badly: the finder answered an end that cuts nothing or lies past the text.
 class UnsoundSentenceEnds : public std::runtime_error {
@@ -155,10 +154,8 @@ bool TranslatorAssistantDoc::RescanSentenceEnds(std::size_t first, std::size_t l
                 scanner.SetText(database_.GetSentence(d).GetSourceText(), !isLast);
                 scanner.Start();
                 for (;;) {
-                    while (scanner.GetState() == BackgroundScanner::Running) {
-                        ui_.PumpMessages();
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    }
+                    // The windows are kept alive between waits on the scan.
+                    while (!scanner.WaitWhileRunning(kScanWaitMilliseconds)) ui_.PumpMessages();
                     const int state = scanner.GetState();
                     if (state == BackgroundScanner::EndsFound) {
                         if (static_cast<std::size_t>(scanner.SentenceIndex) <

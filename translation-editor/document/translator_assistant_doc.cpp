@@ -10,6 +10,7 @@
 #include "framework/translator_assistant_prefs.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/variant.h"
+#include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/background_scanner.h"
 
 namespace {
@@ -61,7 +62,11 @@ const std::vector<TranslatorAssistantDoc*>& TranslatorAssistantDoc::OpenDocument
 }
 
 TranslatorAssistantDoc::TranslatorAssistantDoc(DocumentUserInterface& ui, IdleOwner* idleOwner)
-    : ui_(ui), idleOwner_(idleOwner) {
+    : ui_(ui),
+      idleOwner_(idleOwner),
+      notificationLink_(std::make_shared<AppletNotificationLink>(*this, ui.WorkHost())),
+      altSentChooserNotifier_(make_com<AltSentChooserNotifier>(notificationLink_)),
+      fuzzyEditorNotifier_(make_com<FuzzyEditorNotifier>(notificationLink_)) {
     DocumentList().push_back(this);
     database_.Watchers().push_back(this);
     // The shared pair and engine, read the way every owner reads them; no engine starts here.
@@ -85,6 +90,10 @@ TranslatorAssistantDoc::~TranslatorAssistantDoc() {
     sentenceEndScanner_.reset();
     engineSourceLanguage_.clear();
     engineTargetLanguage_.clear();
+    // An applet may keep its notifier past this document: its later calls store nothing.
+    notificationLink_->Detach();
+    altSentChooserNotifier_.reset();
+    fuzzyEditorNotifier_.reset();
     auto& watchers = database_.Watchers();
     watchers.erase(std::remove(watchers.begin(), watchers.end(), this), watchers.end());
     if (idleOwner_) idleOwner_->RemoveIdler(this);
@@ -375,6 +384,67 @@ void TranslatorAssistantDoc::ValidatePreferences(IDispatch* preferences) {
     }
     if (dropped) reference.SetDictionaryList(kept);
     check_hr(validated->Validate(nullptr));
+}
+
+ComPtr<IDispatch> TranslatorAssistantDoc::GetAltSentChooserNotifier() const {
+    return altSentChooserNotifier_.As<IDispatch>();
+}
+
+ComPtr<IDispatch> TranslatorAssistantDoc::GetFuzzyEditorNotifier() const {
+    return fuzzyEditorNotifier_.As<IDispatch>();
+}
+
+void TranslatorAssistantDoc::RecordAppletSelection(Applet applet,
+                                                   const SentenceSelection& selection) {
+    AppletSelection& recorded =
+        applet == Applet::AlternateSentenceChooser ? altSentenceSelection_ : fuzzyEditorSelection_;
+    recorded.selection = selection;
+    recorded.source.clear();
+    if (selection.firstSentence >= 0 &&
+        static_cast<std::size_t>(selection.firstSentence) < database_.GetSentenceCount())
+        recorded.source = database_.GetSentence(selection.firstSentence).GetSourceText();
+}
+
+std::optional<AppletSentenceRecord> TranslatorAssistantDoc::RecordedSentence(Applet applet) {
+    const AppletSelection& recorded =
+        applet == Applet::AlternateSentenceChooser ? altSentenceSelection_ : fuzzyEditorSelection_;
+    const SentenceSelection& selection = recorded.selection;
+    if (selection.firstSentence < 0) return std::nullopt;
+    if (applet == Applet::AlternateSentenceChooser &&
+        (selection.sentenceCount != 1 || selection.startOffset == -1 ||
+         (selection.side != 0 && selection.side != 1)))
+        return std::nullopt;
+    return AppletSentenceRecord{static_cast<std::size_t>(selection.firstSentence), recorded.source};
+}
+
+void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClient& chooser,
+                                             FuzzyEditorClient& fuzzyEditor, LONG mainWindow) {
+    if (!active) {
+        try {
+            chooser.DetachAltSentenceChooser();
+        } catch (...) {
+            // A dead applet is detached all the same.
+        }
+        try {
+            fuzzyEditor.DetachFuzzyEditor();
+        } catch (...) {
+        }
+        return;
+    }
+    const auto target = [&](ComPtr<IDispatch> notifier) {
+        return AppletTarget{mainWindow, GetTranslationEngine().As<IDispatch>(),
+                            GetPreferences().As<IDispatch>(), std::move(notifier)};
+    };
+    try {
+        chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
+    } catch (...) {
+        // Without an engine, or with an applet that cannot start, the chooser stays as it was.
+    }
+    try {
+        fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()),
+                                         GetCurrentEngineSpec().GetFuzzyMatchEditorProgID());
+    } catch (...) {
+    }
 }
 
 void TranslatorAssistantDoc::SentenceChanged(std::size_t) {

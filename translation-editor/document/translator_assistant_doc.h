@@ -18,11 +18,14 @@
 #include "framework/ui/current_doc_prefs_dlg.h"
 #include "framework/ui/ta_engine_suite_owner.h"
 #include "platform/com/objidl.h"
+#include "translation-editor/document/applet_notifiers.h"
 #include "translation-editor/document/document_user_interface.h"
 #include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/sentences/sentence_database.h"
 
+class AltSentenceChooserClient;
 class BackgroundScanner;
+class FuzzyEditorClient;
 
 inline constexpr char kWorkspaceExtension[] = ".tad";
 inline constexpr char kTMXExtension[] = ".tmx";
@@ -72,7 +75,8 @@ class SharedEngineOptionsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
 class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
                                public TAEngineSuiteOwner,
                                public CurrentDocPrefsDlg::Document,
-                               public IdleOwner::Idler {
+                               public IdleOwner::Idler,
+                               public AppletNotificationOwner {
   public:
     // The idle owner may be null (no idle task is added then).
     TranslatorAssistantDoc(DocumentUserInterface& ui, IdleOwner* idleOwner);
@@ -168,8 +172,22 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
         return TranslationEngineSuiteOwner::GetCurrentEngineSpec();
     }
 
-    SentenceDatabase& Sentences() { return database_; }
+    SentenceDatabase& Sentences() override { return database_; }
     const SentenceDatabase& Sentences() const { return database_; }
+
+    // The applets' notifiers: the objects handed to the chooser and the fuzzy-match editor.
+    ComPtr<IDispatch> GetAltSentChooserNotifier() const;
+    ComPtr<IDispatch> GetFuzzyEditorNotifier() const;
+    // Records the selection whose sentence is handed to the applet, with that sentence's source
+    // as it is now: a choice made after the source changed is not stored.
+    void RecordAppletSelection(Applet applet, const SentenceSelection& selection);
+    // AppletNotificationOwner: the chooser's record must be a part of one sentence on one side.
+    std::optional<AppletSentenceRecord> RecordedSentence(Applet applet) override;
+    // The document's window became active (the applets are pointed at this document: its
+    // engine, preferences and notifiers) or inactive (they are detached). Failures leave the
+    // applets as they are.
+    void ActivateApplets(bool active, AltSentenceChooserClient& chooser,
+                         FuzzyEditorClient& fuzzyEditor, LONG mainWindow = 0);
     NameToIDTable& DictionaryNames() { return dictionaryNames_; }
     DocumentUserInterface& UserInterface() { return ui_; }
     bool EngineInError() const { return engineError_; }
@@ -245,4 +263,12 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     std::string title_;
     bool modified_ = false;
     bool skipNextSetPathName_ = false;
+    struct AppletSelection {
+        SentenceSelection selection;
+        std::u16string source;
+    };
+    AppletSelection altSentenceSelection_, fuzzyEditorSelection_;
+    std::shared_ptr<AppletNotificationLink> notificationLink_;
+    ComPtr<AltSentChooserNotifier> altSentChooserNotifier_;
+    ComPtr<FuzzyEditorNotifier> fuzzyEditorNotifier_;
 };

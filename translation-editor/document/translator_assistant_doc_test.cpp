@@ -7,6 +7,8 @@
 
 #include "framework/translation_preferences_ref.h"
 #include "framework/translator_assistant_prefs.h"
+#include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/applet_test_support.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
@@ -187,6 +189,100 @@ TEST_F(TranslatorAssistantDoc, FailedRescanIsReportedAndLeavesTheFlags) {
     EXPECT_TRUE(Doc().Sentences().GetSentence(0).Has(SentenceInfo::NeedsScanning));
     EXPECT_TRUE(Doc().Sentences().GetSentence(1).Has(SentenceInfo::NeedsScanning));
     EXPECT_FALSE(Doc().HasSentenceEndScanner());
+}
+
+// The applets' choice of a sentence: the text, the ten alignment arrays of one word on both sides.
+struct AppletChoice {
+    explicit AppletChoice(std::u16string_view chosen) : text(chosen) {
+        SharedWordEntry entry;
+        entry.sourceRanges = {{0, 1}};
+        entry.targetRanges = {{0, 1}};
+        SharedWordEntriesToSafeArrays({entry}, &arrays);
+    }
+    HRESULT SendTo(IFuzzyEditorNotifier* notifier) {
+        AlignmentArrays& a = arrays;
+        return notifier->SentenceChosen(nullptr, a.entryDictIDs, a.entryDictWordLens,
+                                        a.sourceStarts, a.sourceLengths, a.sourcePartsOfSpeech,
+                                        a.sourceEntries, a.targetStarts, a.targetLengths,
+                                        a.targetPartsOfSpeech, a.targetEntries, text.get());
+    }
+    HRESULT SendTo(IAlternateSentenceChooserNotifier* notifier) {
+        AlignmentArrays& a = arrays;
+        return notifier->AlternateSentenceChosen(
+            nullptr, a.entryDictIDs, a.entryDictWordLens, a.sourceStarts, a.sourceLengths,
+            a.sourcePartsOfSpeech, a.sourceEntries, a.targetStarts, a.targetLengths,
+            a.targetPartsOfSpeech, a.targetEntries, text.get());
+    }
+    AlignmentArrays arrays;
+    BStr text;
+};
+
+TEST_F(TranslatorAssistantDoc, AppletChoicesGoToTheRecordedSentence) {
+    using Applet = AppletNotificationOwner::Applet;
+    FillDatabase(Doc().Sentences(), {{u"a", u"A"}, {u"b", u"B"}});
+    const auto chooser = Doc().GetAltSentChooserNotifier().As<IAlternateSentenceChooserNotifier>();
+    const auto fuzzy = Doc().GetFuzzyEditorNotifier().As<IFuzzyEditorNotifier>();
+    ASSERT_TRUE(chooser && fuzzy);
+
+    Doc().RecordAppletSelection(Applet::FuzzyEditor, SentenceSelection{3, 1, -1, -1, 1});
+    EXPECT_EQ(AppletChoice(u"F").SendTo(fuzzy.get()), S_OK);
+    // The chooser's record covers two sentences: nothing is stored.
+    Doc().RecordAppletSelection(Applet::AlternateSentenceChooser, SentenceSelection{1, 0, 0, 1, 2});
+    EXPECT_EQ(AppletChoice(u"X").SendTo(chooser.get()), S_OK);
+    EXPECT_EQ(TranslationTexts(Doc().Sentences()), (std::vector<std::u16string>{u"A", u"F"}));
+    Doc().RecordAppletSelection(Applet::AlternateSentenceChooser, SentenceSelection{1, 0, 0, 1, 1});
+    EXPECT_EQ(AppletChoice(u"C").SendTo(chooser.get()), S_OK);
+    EXPECT_EQ(TranslationTexts(Doc().Sentences()), (std::vector<std::u16string>{u"C", u"F"}));
+}
+
+TEST_F(TranslatorAssistantDoc, NotifiersKeptPastTheDocumentStoreNothingAndKeepTheProgram) {
+    using Applet = AppletNotificationOwner::Applet;
+    // On the heap, so that a call reaching the closed document is a use after free.
+    auto document = std::make_unique<TestDocument>(ui_, &idle_);
+    FillDatabase(document->Sentences(), {{u"a", u"A"}});
+    document->RecordAppletSelection(Applet::FuzzyEditor, SentenceSelection{0, 0, -1, -1, 1});
+    document->RecordAppletSelection(Applet::AlternateSentenceChooser,
+                                    SentenceSelection{0, 0, 0, 1, 1});
+    // What the applets still hold when the document closes.
+    auto chooser = document->GetAltSentChooserNotifier().As<IAlternateSentenceChooserNotifier>();
+    auto fuzzy = document->GetFuzzyEditorNotifier().As<IFuzzyEditorNotifier>();
+    // The fixture's document holds two locks of its own.
+    EXPECT_EQ(ui_.host->Locks(), 4);
+    document.reset();
+    EXPECT_EQ(ui_.host->Locks(), 4);
+    EXPECT_EQ(AppletChoice(u"Z").SendTo(fuzzy.get()), S_OK);
+    EXPECT_EQ(AppletChoice(u"Z").SendTo(chooser.get()), S_OK);
+    chooser.reset();
+    fuzzy.reset();
+    EXPECT_EQ(ui_.host->Locks(), 2);
+}
+
+TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
+    applet_test::ResetApplets();
+    DWORD cookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    {
+        AltSentenceChooserClient chooser;
+        FuzzyEditorClient fuzzy([] { return ComPtr<IDispatch>(); });
+        // Never shown: activation only keeps the target.
+        Doc().ActivateApplets(true, chooser, fuzzy, 7);
+        EXPECT_FALSE(chooser.HaveAltSentenceChooser());
+        chooser.SelectAltSentenceChooser();
+        applet_test::calls.clear();
+        Doc().ActivateApplets(true, chooser, fuzzy, 7);
+        EXPECT_EQ(applet_test::calls, std::vector<std::string>{"#1 target engine+n"});
+        // No document active: the chooser goes, and comes back shown with the next one.
+        Doc().ActivateApplets(false, chooser, fuzzy);
+        EXPECT_FALSE(chooser.HaveAltSentenceChooser());
+        applet_test::calls.clear();
+        Doc().ActivateApplets(true, chooser, fuzzy, 7);
+        EXPECT_EQ(applet_test::calls,
+                  (std::vector<std::string>{"#2 create 7 engine", "#2 delay 500", "#2 show"}));
+        EXPECT_FALSE(fuzzy.HaveFuzzyEditor());
+    }
+    CoRevokeClassObject(cookie);
 }
 
 }  // namespace
