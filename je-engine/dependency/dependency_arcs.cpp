@@ -209,3 +209,10 @@ std::vector<int> DependencyArcs::DownArcs(int link) const {
     }
     return arcs;
 }
+
+int DependencyArcs::AppendScore(const ArcScore& record) {
+    if (scoreCount_ >= kScoreCapacity) return -1;
+    scores_[scoreCount_] = record;
+    scores_[scoreCount_].name = record.name.substr(0, kNameLimit);
+    return static_cast<int>(scoreCount_++);
+}

@@ -84,6 +84,10 @@ class DependencyArcs {
     const VirtualArc& Arc(std::size_t i) const { return arcs_[i]; }
     ArcScore& Score(std::size_t i) { return scores_[i]; }
     const ArcScore& Score(std::size_t i) const { return scores_[i]; }
+    // Appends a score record for case matching; its index, or -1 when the
+    // table is full.
+    int AppendScore(const ArcScore& record);
+
     // Arc numbers in which the link is the lower (up) or upper (down) end.
     std::vector<int> UpArcs(int link) const;
     std::vector<int> DownArcs(int link) const;

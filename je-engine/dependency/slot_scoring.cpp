@@ -159,3 +159,82 @@ int particle_ni_no_score(std::string_view particle) {
     if (particle == EucText("の")) return 1;
     return 0;
 }
+
+int SlotScorer::MarkedDependent(int p, std::string_view particle) const {
+    const bool to = particle == EucText("と");
+    for (const auto& [label, child] : links_.Children(p)) {
+        if (label != "kaku" && label != "kkaku") continue;
+        const std::string marker = links_.Particle(child);
+        if (marker == particle || (to && marker == EucText("と引"))) return child;
+    }
+    return -1;
+}
+
+int SlotScorer::topic_slot_score(std::string_view topic, std::string_view slotSurface, int d,
+                                 int p) const {
+    const bool ga = slotSurface == EucText("が");
+    const bool wo = slotSurface == EucText("を");
+    if (!ga && !wo) return 0;
+    for (int hops = 0; hops < static_cast<int>(CaseTables::kLinkCount); ++hops) {
+        int next = -1;
+        for (const auto& [label, child] : links_.Children(p))
+            if (label == "vhrt") {
+                next = child;
+                break;
+            }
+        if (next < 0) break;
+        p = next;
+    }
+    int score = 0;
+    if (wo && PropertyContains(p, "csinf", "wkwo")) score -= 3;
+    if (wo && PropertyContains(p, "csinf", "wkwots") && !PropertyContains(d, "sem", "ts"))
+        score -= 3;
+    if (ga && PropertyContains(p, "csinf", "wkwogw")) score -= 3;
+
+    const bool isWa = topic == EucText("は");
+    std::string value;
+    const bool hasSem = Has(d, "sem", value);
+    const bool person = hasSem && je::text_compare(value, "oh", ">", true) == 0;
+    std::string pos;
+    const bool plainNoun = !Has(d, "msa", value) && Has(d, "pos", pos) &&
+                           (pos == "MSA" || pos == "MST" || pos == "MSW");
+    const int toDependent = MarkedDependent(p, EucText("と"));
+    const int woDependent = MarkedDependent(p, EucText("を"));
+    const int position = links_.WordPosition(d);
+
+    if (hasSem && person) return score + (ga ? 2 : 0);
+    if (hasSem) {
+        if (ga) return score;
+        if (woDependent >= 0) return score - 4;
+        if (plainNoun) return score + 9;
+        if (!(isWa && toDependent >= 0)) return score + 2;
+        const std::string ePos = links_.PartOfSpeech(toDependent);
+        const bool predicate =
+            je::WildcardMatches(ePos, "D*") || je::WildcardMatches(ePos, "K*") || ePos == "XDT";
+        return score + (predicate ? -20 : 2);
+    }
+    if (ga) {
+        if (isWa && toDependent >= 0) return score + 7;
+        if (isWa) {
+            for (const auto& [label, child] : links_.Children(p)) {
+                const std::string marker = links_.Particle(child);
+                if (label == "kkaku" &&
+                    (marker == EucText("について") || marker == EucText("関する")) &&
+                    links_.WordPosition(child) > position)
+                    return score + 3;
+            }
+        }
+        return score;
+    }
+    if (woDependent >= 0) return score - 4;
+    if (isWa && toDependent >= 0) return score - 7;
+    if (plainNoun) return score + 2;
+    if (isWa && !Has(p, "voi", value)) {
+        for (const auto& [label, child] : links_.Children(p))
+            if ((label == "kaku" || label == "kkaku") && links_.WordPosition(child) > position)
+                return score + 2;
+    }
+    if (isWa && Has(p, "type", value) && value.starts_with("imp")) return score + 2;
+    if (!isWa) return score + 2;
+    return score;
+}

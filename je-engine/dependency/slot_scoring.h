@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "je-engine/dependency/case_tables.h"
 #include "je-engine/dependency/parse_scoring.h"
@@ -18,6 +20,14 @@ class DependencyLinks : public ScoringSubject {
     virtual std::string Particle(int link) const = 0;
     virtual std::string PartOfSpeech(int link) const = 0;
     virtual std::string Surface(int link) const = 0;
+    // The word position of the node record (0: none).
+    virtual int WordPosition(int link) const = 0;
+    // The label of the arc to the link's parent, and the link's children
+    // with their arc labels in slot order.
+    virtual std::string UpLabel(int link) const = 0;
+    virtual std::vector<std::pair<std::string, int>> Children(int link) const = 0;
+    // The link's own (expanded) dictionary case pattern; empty when none.
+    virtual std::string CasePattern(int link) const = 0;
 };
 
 // Per predicate call: the slot-matched marks and the case-bonus accumulator.
@@ -42,6 +52,9 @@ class SlotScorer {
     // particle for class 1. `arcName` is the name of the arc's selected record.
     int particle_class(int d, std::string_view arcName, int p, std::string& topic) const;
 
+    // Topic heuristics for a "が" or "を" slot; other slots score 0.
+    int topic_slot_score(std::string_view topic, std::string_view slotSurface, int d, int p) const;
+
     int passive_ni_agent_score(int p, int d, int slot) const;
     int topic_noun_score(int p, int d, std::string_view particle, int slot) const;
     int dwg_topic_score(int p, int slot) const;
@@ -51,6 +64,8 @@ class SlotScorer {
         return links_.Feature(link, name, value);
     }
     bool PropertyContains(int link, std::string_view name, std::string_view item) const;
+    // The first kaku or kkaku child of p marked by `particle`, or -1.
+    int MarkedDependent(int p, std::string_view particle) const;
     void RunConditions(const CaseSlot& slot, std::int16_t& score, int d);
 
     const DependencyLinks& links_;

@@ -28,6 +28,10 @@ class FakeLinks : public DependencyLinks {
     std::string Particle(int link) const override { return Get(particles, link); }
     std::string PartOfSpeech(int link) const override { return Get(pos, link); }
     std::string Surface(int link) const override { return Get(surfaces, link); }
+    int WordPosition(int link) const override { return link; }
+    std::string UpLabel(int) const override { return {}; }
+    std::vector<std::pair<std::string, int>> Children(int) const override { return {}; }
+    std::string CasePattern(int) const override { return {}; }
 
   private:
     static std::string Get(const std::map<int, std::string>& m, int link) {
