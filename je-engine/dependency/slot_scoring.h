@@ -25,6 +25,7 @@ class DependencyLinks : public ScoringSubject {
     // The label of the arc to the link's parent, and the link's children
     // with their arc labels in slot order.
     virtual std::string UpLabel(int link) const = 0;
+    virtual int Parent(int link) const = 0;  // -1 for none
     virtual std::vector<std::pair<std::string, int>> Children(int link) const = 0;
     // The link's own (expanded) dictionary case pattern; empty when none.
     virtual std::string CasePattern(int link) const = 0;

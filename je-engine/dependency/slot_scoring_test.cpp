@@ -30,6 +30,7 @@ class FakeLinks : public DependencyLinks {
     std::string Surface(int link) const override { return Get(surfaces, link); }
     int WordPosition(int link) const override { return link; }
     std::string UpLabel(int) const override { return {}; }
+    int Parent(int) const override { return -1; }
     std::vector<std::pair<std::string, int>> Children(int) const override { return {}; }
     std::string CasePattern(int) const override { return {}; }
 
