@@ -24,6 +24,7 @@ class FakeLinks : public DependencyLinks {
     int WordPosition(int link) const override { return link; }
     std::string UpLabel(int) const override { return "kaku"; }
     int Parent(int) const override { return -1; }
+    std::int32_t CaseFrameReference(int) const override { return 0; }
     std::vector<std::pair<std::string, int>> Children(int) const override { return {}; }
     std::string CasePattern(int link) const override { return Get(patterns, link); }
 

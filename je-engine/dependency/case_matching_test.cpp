@@ -33,6 +33,7 @@ class FakeLinks : public DependencyLinks {
     int WordPosition(int link) const override { return link; }
     std::string UpLabel(int) const override { return "sent"; }
     int Parent(int) const override { return -1; }
+    std::int32_t CaseFrameReference(int) const override { return 0; }
     std::vector<std::pair<std::string, int>> Children(int link) const override {
         const auto it = children.find(link);
         return it == children.end() ? std::vector<std::pair<std::string, int>>{} : it->second;

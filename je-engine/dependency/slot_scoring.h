@@ -27,6 +27,8 @@ class DependencyLinks : public ScoringSubject {
     virtual std::string UpLabel(int link) const = 0;
     virtual int Parent(int link) const = 0;  // -1 for none
     virtual std::vector<std::pair<std::string, int>> Children(int link) const = 0;
+    // The link's `cp` rule field: -1 or 0 for none, else a reference.
+    virtual std::int32_t CaseFrameReference(int link) const = 0;
     // The link's own (expanded) dictionary case pattern; empty when none.
     virtual std::string CasePattern(int link) const = 0;
 };
