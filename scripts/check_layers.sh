@@ -67,6 +67,8 @@ JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
 # The exported library starts and wires every part of the core.
 JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
 JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
+# Dependency analysis and case frames work over the built structure.
+JE_DEPENDENCY = JE_STRUCTURE + ["je-engine/dependency/"]
 JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_ENTRIES + ["je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
@@ -147,6 +149,7 @@ LAYERS = {
     "je-engine/structure/": (JE_STRUCTURE, False),
     "je-engine/ordering/": (JE_ORDERING, False),
     "je-server/engine/": (JE_SERVER_ENGINE, False),
+    "je-engine/dependency/": (JE_DEPENDENCY, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

@@ -20,14 +20,7 @@ constexpr std::size_t kActionLength = 280;
 constexpr int kMaxNesting = 100;
 constexpr std::size_t kMaxCode = 0xFFFF;
 
-enum Tag : std::uint8_t {
-    kIfTag = 1,
-    kAndTag = 3,
-    kOrTag = 4,
-    kOperandTag = 5,
-    kActionTag = 6,
-    kSequenceTag = 7
-};
+using Tag = PyaccTag;
 
 enum ErrorKind { kSyntax = 1, kParenthesis = 2, kSemicolon = 3, kQuote = 5, kOverflow = 6 };
 

@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+// Node tags of the code, shared by the compiler and the evaluators.
+enum PyaccTag : std::uint8_t {
+    kIfTag = 1,
+    kAndTag = 3,
+    kOrTag = 4,
+    kOperandTag = 5,
+    kActionTag = 6,
+    kSequenceTag = 7
+};
+
 // The first error of a compile; `message` is the caller's message text.
 class PyaccSyntaxError : public std::runtime_error {
   public:
