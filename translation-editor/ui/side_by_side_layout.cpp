@@ -156,6 +156,7 @@ void SideBySideLayout::Draw(QPainter& painter, bool source, const QRect& area, s
             selected.setBackground(palette.color(QPalette::Highlight));
             selected.setForeground(palette.color(QPalette::HighlightedText));
             add(selStart, selEnd, selected);
+            painter.setPen(palette.color(QPalette::Text));
             element.layout->draw(&painter, QPointF(0, y), formats);
             y += element.height;
         }

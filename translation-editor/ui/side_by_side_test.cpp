@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <sstream>
 
 #include "framework/translator_assistant_prefs.h"
@@ -134,6 +135,35 @@ TEST_F(SideBySideView, MergesAndSplitsRebuildTheRows) {
     Doc().Sentences().InsertSentenceEnd(2, 2);
     EXPECT_EQ(side->Layout().SentenceCount(), 3u);
     ExpectAligned();
+}
+
+// Run by scripts/screenshot_views.sh under a virtual X server.
+TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
+    const char* picture = std::getenv("ZT_VIEWS_PICTURE");
+    ASSERT_NE(picture, nullptr);
+    Show({{u"翻訳支援ツールへようこそ。", u"Welcome to the translation assistant."},
+          {u"この文書では、原文と訳文が左右に並んで表示され、長い文は枠の幅で折り返されますが、"
+           u"各文の先頭は左右で常に同じ高さに揃います。",
+           u"In this document the source and the translation are shown side by side; long "
+           u"sentences wrap at the pane's width, and each pair still starts at the same height."},
+          {u"赤い花が咲いています。", u"A red flower is blooming."},
+          {u"この文はロックされています。", u"This sentence is locked."},
+          {u"しおりを付けた文です。", u"A bookmarked sentence."}},
+         820);
+    SentenceDatabase& db = Doc().Sentences();
+    db.GetSentence(3).SetLocked(true);
+    db.GetSentence(4).SetBookmarked(true);
+    SharedWordEntry entry;
+    entry.sourceRanges = {{0, 2}};
+    entry.targetRanges = {{2, 3}};
+    db.GetSentence(2).SetSharedWordEntries({entry});
+    view->resize(820, 420);
+    view->show();
+    side->SourcePane()->setFocus();
+    const std::size_t at = db.GetSentence(2).GetSourceStart() + 1;
+    side->SourcePane()->SetSelection(at, at);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    ASSERT_TRUE(view->grab().save(QString::fromUtf8(picture)));
 }
 
 class ViewController : public document_test::DocumentTest {

@@ -329,8 +329,9 @@ void TADocView_SideBySide::PlacePanes() {
     if (source_->geometry() != rects.source) source_->setGeometry(rects.source);
     if (translation_->geometry() != rects.translation) translation_->setGeometry(rects.translation);
     bar_->setGeometry(width() - barWidth, 0, barWidth, height());
-    layout_->SetWidth(true, source_->viewport()->width());
-    layout_->SetWidth(false, translation_->viewport()->width());
+    // The panes have no frame or bars of their own: their text is as wide as they are.
+    layout_->SetWidth(true, rects.source.width());
+    layout_->SetWidth(false, rects.translation.width());
     UpdateScrollBar();
 }
 
