@@ -15,7 +15,11 @@ namespace {
 class TestController : public TADocViewController {
   public:
     SentenceDatabase& GetSentenceDatabase() override { return db; }
-    QWidget* GetControllerView() override { return &window; }
+    QWidget* GetControllerView() override {
+        // Made on first use, after the test's application exists.
+        if (!window) window = std::make_unique<QWidget>();
+        return window.get();
+    }
     void SelectionChanged(const SentenceSelection& selection) override {
         ++selectionChanges;
         last = selection;
@@ -31,7 +35,7 @@ class TestController : public TADocViewController {
     TextRange GetSelectedSentencesRange(bool) override { return sentences; }
 
     SentenceDatabase db;
-    QWidget window;
+    std::unique_ptr<QWidget> window;
     int selectionChanges = 0;
     SentenceSelection last;
     TextRange sourceWord, translationWord, sentences;
@@ -188,7 +192,7 @@ class RawViews : public desktop_test::DesktopTest {
                                      {u"Five.", u"Fuenf."},
                                      {u"Six.", u"Sechs."},
                                      {u"Seven sentence.", u"Sie."}});
-        controller.window.resize(400, 300);
+        controller.GetControllerView()->resize(400, 300);
     }
     std::size_t SourceStart(std::size_t i) { return controller.db.GetSentence(i).GetSourceStart(); }
     TestController controller;

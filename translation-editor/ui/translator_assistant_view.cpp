@@ -1,10 +1,12 @@
 #include "translation-editor/ui/translator_assistant_view.h"
 
+#include <QCoreApplication>
 #include <QResizeEvent>
 #include <cstring>
 
 #include "platform/win32/codepage.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/ui/interlinear_view.h"
 #include "translation-editor/ui/raw_views.h"
 #include "translation-editor/ui/side_by_side_view.h"
 
@@ -24,8 +26,9 @@ std::unique_ptr<TADocView> MakeDocView(int viewKind) {
             return std::make_unique<TADocView_Raw_Src>();
         case view_command::kRawTranslation:
             return std::make_unique<TADocView_Raw_Trans>();
+        case view_command::kInterlinear:
+            return std::make_unique<TADocView_Interlinear>();
         default:
-            // The interlinear presentation is not built yet: side by side stands in.
             return std::make_unique<TADocView_SideBySide>();
     }
 }
@@ -129,7 +132,13 @@ SentenceSelection TranslatorAssistantView::CurrentSelection() const {
 void TranslatorAssistantView::FitDocViewToClient() {
     if (!currentView_) return;
     if (QWidget* window = currentView_->GetWnd()) {
+        const QSize old = window->size();
         window->setGeometry(rect());
+        // A hidden window hears of its size only when shown; the presentation lays out now.
+        if (!window->isVisible() && old != window->size()) {
+            QResizeEvent resized(window->size(), old);
+            QCoreApplication::sendEvent(window, &resized);
+        }
         window->update();
     }
 }
