@@ -1,4 +1,9 @@
 #include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <sstream>
 
@@ -7,6 +12,7 @@
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 #include "translation-editor/ui/side_by_side_layout.h"
+#include "translation-editor/ui/side_by_side_printing.h"
 #include "translation-editor/ui/side_by_side_view.h"
 #include "translation-editor/ui/translator_assistant_view.h"
 
@@ -261,6 +267,95 @@ TEST_F(ViewController, CorrespondingWordAndSentenceRanges) {
     EXPECT_EQ(both.start, 0);
     EXPECT_EQ(both.length, static_cast<std::int64_t>(db.TranslationStore().GetLength()));
     EXPECT_EQ(SelectedSentencesRange(db, {}, true).start, -1);
+}
+
+}  // namespace
+
+namespace {
+
+class ViewPrinting : public document_test::DocumentTest {
+  protected:
+    QString PdfLayoutText(const QString& path) {
+        QProcess process;
+        process.start("pdftotext", {"-layout", path, "-"});
+        if (!process.waitForFinished(30000)) return {};
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+};
+
+TEST_F(ViewPrinting, SideBySideToPdfShowsTitlePageAndNumberedPairsBesideEachOther) {
+    FillDatabase(Doc().Sentences(),
+                 {{u"Erster Satz.", u"First sentence."}, {u"Zweiter Satz.", u"Second sentence."}});
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pairs.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    SideBySidePrinting printing(Doc().Sentences(), font, font, "Pairs.tad");
+    ASSERT_TRUE(LocalizedFilePrint(printing, PrintCommand::PrintDirect, &printer));
+    const QString text = PdfLayoutText(path);
+    EXPECT_TRUE(text.contains("Pairs.tad")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1"));
+    EXPECT_TRUE(
+        QRegularExpression("1\\s+Erster Satz\\.\\s+First sentence\\.").match(text).hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression("2\\s+Zweiter Satz\\.\\s+Second sentence\\.").match(text).hasMatch());
+}
+
+TEST_F(ViewPrinting, PagesPreviewedInAnyOrderAreThePagesPrintedInOrder) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
+    for (int i = 0; i < 120; ++i)
+        pairs.push_back({u"Ein Satz, der etwas länger ist als eine Zeile im Ausdruck.",
+                         u"A sentence a little longer than one printed line."});
+    FillDatabase(Doc().Sentences(), pairs);
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("pages.pdf"));
+    QPainter dc(&printer);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    auto firstSentenceOfPages = [&](const std::vector<int>& pages) {
+        SideBySidePrinting printing(Doc().Sentences(), font, font, "Pages");
+        PrintInfo info;
+        info.drawRect = {0, 0, 1100, 850};
+        printing.OnBeginPrinting(dc, info);
+        std::vector<std::size_t> firsts;
+        for (int page : pages) {
+            info.currentPage = page;
+            printing.OnPrepareDC(dc, info);
+            EXPECT_TRUE(info.continuePrinting) << page;
+            firsts.push_back(printing.PageStarts().at(static_cast<std::size_t>(page) - 1));
+        }
+        return firsts;
+    };
+    const std::vector<std::size_t> inOrder = firstSentenceOfPages({1, 2, 3, 4});
+    const std::vector<std::size_t> previewed = firstSentenceOfPages({1, 2, 3, 1, 4});
+    EXPECT_EQ(previewed.back(), inOrder.back());
+    EXPECT_GT(inOrder[1], 0u);
+    EXPECT_LT(inOrder[2], inOrder[3]);
+}
+
+TEST_F(ViewPrinting, OneSentenceIsOnePage) {
+    FillDatabase(Doc().Sentences(), {{u"Only.", u"Nur."}});
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("one.pdf"));
+    QPainter dc(&printer);
+    SideBySidePrinting printing(Doc().Sentences(), QFont(), QFont(), "One");
+    PrintInfo info;
+    info.drawRect = {0, 0, 1100, 850};
+    printing.OnBeginPrinting(dc, info);
+    info.currentPage = 1;
+    printing.OnPrepareDC(dc, info);
+    EXPECT_TRUE(info.continuePrinting);
+    info.currentPage = 2;
+    printing.OnPrepareDC(dc, info);
+    EXPECT_FALSE(info.continuePrinting);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/ui/drawing_helpers.h"
 #include "framework/ui/log_font_qfont.h"
 #include "platform/win32/codepage.h"
+#include "translation-editor/ui/side_by_side_printing.h"
 
 namespace {
 
@@ -225,9 +226,11 @@ void TADocView_SideBySide::Attach(const SentenceSelection* initial) {
         translation_->viewport()->update();
         update(0, 0, kGutterWidth, height());
     });
-    for (TEView* pane : {source_, translation_})
+    for (TEView* pane : {source_, translation_}) {
         connect(pane, &TAStyledWordWrappedInteractor::SelectionChanged, this,
                 [this, pane] { PaneSelectionChanged(*pane); });
+        pane->printCommand = [this](int command) { Print(command); };
+    }
     FontsChanged();
     PlacePanes();
     show();
@@ -365,6 +368,18 @@ void TADocView_SideBySide::paintEvent(QPaintEvent*) {
         if (info.Has(SentenceInfo::Locked)) DrawLockedSign(painter, 0, y + 1);
         if (info.Has(SentenceInfo::BookMarked)) DrawBookmarkSign(painter, 0, y + 12);
     }
+}
+
+void TADocView_SideBySide::Print(int command) {
+    if (fController == nullptr || !source_) return;
+    SideBySidePrinting printing(Database(), source_->font(), translation_->font(),
+                                window()->windowTitle(), this);
+    if (command == edit_command::kPrintPreview)
+        LocalizedPrintPreview(printing);
+    else
+        LocalizedFilePrint(printing, command == edit_command::kPrintDirect
+                                         ? PrintCommand::PrintDirect
+                                         : PrintCommand::Print);
 }
 
 void TADocView_SideBySide::Activate(TEView& pane) {

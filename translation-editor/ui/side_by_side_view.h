@@ -80,6 +80,8 @@ class TADocView_SideBySide : public QWidget, public TADocView, public SentenceDa
     const SideBySideLayout& Layout();
     int ScrollY() const;
     void ScrollSelectionIntoView(TEView& pane);
+    // The print, print-direct and preview commands.
+    void Print(int command);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
