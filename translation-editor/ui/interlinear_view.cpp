@@ -12,6 +12,7 @@
 #include "platform/ui/text_imager.h"
 #include "platform/win32/codepage.h"
 #include "translation-editor/ui/application_failure_alerts.h"
+#include "translation-editor/ui/sentence_pair_printing.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
 
 namespace {
@@ -44,6 +45,7 @@ TADocView_Interlinear::EmbeddedEditView::EmbeddedEditView(TADocView_Interlinear&
                                            : owner.fController->GetTranslationLanguage();
     text_->setFont(QFontFromLogFont(font, Utf16ToUtf8(language), owner.logicalDpiY()));
     text_->installEventFilter(&owner);
+    text_->printCommand = [&owner](int command) { owner.Print(command); };
 }
 
 TADocView_Interlinear::EmbeddedEditView::~EmbeddedEditView() = default;
@@ -335,6 +337,24 @@ void TADocView_Interlinear::SentenceChanged(std::size_t sentence) {
         if (view->Sentence() == sentence) view->LoadText();
     LayOut(true);
     update();
+}
+
+void TADocView_Interlinear::Print(int command) {
+    if (fController == nullptr) return;
+    const std::u16string sourceLanguage = fController->GetSourceLanguage();
+    const std::u16string translationLanguage = fController->GetTranslationLanguage();
+    SentencePairPrinting printing(
+        Database(),
+        QFontFromLogFont(fController->GetSourceFont(), Utf16ToUtf8(sourceLanguage), logicalDpiY()),
+        QFontFromLogFont(fController->GetTranslationFont(), Utf16ToUtf8(translationLanguage),
+                         logicalDpiY()),
+        window()->windowTitle(), this, SentencePairPrinting::Arrangement::Interlinear);
+    if (command == edit_command::kPrintPreview)
+        LocalizedPrintPreview(printing);
+    else
+        LocalizedFilePrint(printing, command == edit_command::kPrintDirect
+                                         ? PrintCommand::PrintDirect
+                                         : PrintCommand::Print);
 }
 
 void TADocView_Interlinear::RefuseTyping() {

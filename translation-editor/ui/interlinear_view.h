@@ -68,6 +68,8 @@ class TADocView_Interlinear : public QWidget, public TADocView, public SentenceD
     void ScrollBySentences(long delta);
     // The scroll bar's requests: line, page, top and bottom.
     void OnKey(int key);
+    // The print, print-direct and preview commands.
+    void Print(int command);
 
     // Typing is refused with this text (the editor's error alert by default).
     std::function<void(const std::u16string&)> showError;

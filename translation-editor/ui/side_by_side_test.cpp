@@ -11,8 +11,8 @@
 #include "framework/ui/desktop_test_support.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
+#include "translation-editor/ui/sentence_pair_printing.h"
 #include "translation-editor/ui/side_by_side_layout.h"
-#include "translation-editor/ui/side_by_side_printing.h"
 #include "translation-editor/ui/side_by_side_view.h"
 #include "translation-editor/ui/translator_assistant_view.h"
 
@@ -293,7 +293,7 @@ TEST_F(ViewPrinting, SideBySideToPdfShowsTitlePageAndNumberedPairsBesideEachOthe
     printer.setOutputFileName(path);
     QFont font("DejaVu Sans");
     font.setPixelSize(14);
-    SideBySidePrinting printing(Doc().Sentences(), font, font, "Pairs.tad");
+    SentencePairPrinting printing(Doc().Sentences(), font, font, "Pairs.tad");
     ASSERT_TRUE(LocalizedFilePrint(printing, PrintCommand::PrintDirect, &printer));
     const QString text = PdfLayoutText(path);
     EXPECT_TRUE(text.contains("Pairs.tad")) << text.toStdString();
@@ -318,8 +318,9 @@ TEST_F(ViewPrinting, PagesPreviewedInAnyOrderAreThePagesPrintedInOrder) {
     QPainter dc(&printer);
     QFont font("DejaVu Sans");
     font.setPixelSize(14);
-    auto firstSentenceOfPages = [&](const std::vector<int>& pages) {
-        SideBySidePrinting printing(Doc().Sentences(), font, font, "Pages");
+    auto firstSentenceOfPages = [&](const std::vector<int>& pages,
+                                    SentencePairPrinting::Arrangement arrangement) {
+        SentencePairPrinting printing(Doc().Sentences(), font, font, "Pages", nullptr, arrangement);
         PrintInfo info;
         info.drawRect = {0, 0, 1100, 850};
         printing.OnBeginPrinting(dc, info);
@@ -332,11 +333,38 @@ TEST_F(ViewPrinting, PagesPreviewedInAnyOrderAreThePagesPrintedInOrder) {
         }
         return firsts;
     };
-    const std::vector<std::size_t> inOrder = firstSentenceOfPages({1, 2, 3, 4});
-    const std::vector<std::size_t> previewed = firstSentenceOfPages({1, 2, 3, 1, 4});
-    EXPECT_EQ(previewed.back(), inOrder.back());
-    EXPECT_GT(inOrder[1], 0u);
-    EXPECT_LT(inOrder[2], inOrder[3]);
+    for (const auto arrangement : {SentencePairPrinting::Arrangement::SideBySide,
+                                   SentencePairPrinting::Arrangement::Interlinear}) {
+        const std::vector<std::size_t> inOrder = firstSentenceOfPages({1, 2, 3, 4}, arrangement);
+        const std::vector<std::size_t> previewed =
+            firstSentenceOfPages({1, 2, 3, 1, 4}, arrangement);
+        EXPECT_EQ(previewed.back(), inOrder.back());
+        EXPECT_GT(inOrder[1], 0u);
+        EXPECT_LT(inOrder[2], inOrder[3]);
+    }
+}
+
+TEST_F(ViewPrinting, InterlinearToPdfShowsSourcesAboveTheirTranslations) {
+    FillDatabase(Doc().Sentences(),
+                 {{u"Erster Satz.", u"First sentence."}, {u"Zweiter Satz.", u"Second sentence."}});
+    QTemporaryDir folder;
+    const QString path = folder.filePath("lines.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    SentencePairPrinting printing(Doc().Sentences(), font, font, "Lines.tad", nullptr,
+                                  SentencePairPrinting::Arrangement::Interlinear);
+    ASSERT_TRUE(LocalizedFilePrint(printing, PrintCommand::PrintDirect, &printer));
+    const QString text = PdfLayoutText(path);
+    EXPECT_TRUE(text.contains("Lines.tad")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1"));
+    EXPECT_TRUE(QRegularExpression(
+                    R"(Erster Satz\.\s*\n\s*First sentence\.\s*\n\s*Zweiter Satz\.\s*\n\s*Second)")
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
 }
 
 TEST_F(ViewPrinting, OneSentenceIsOnePage) {
@@ -346,7 +374,7 @@ TEST_F(ViewPrinting, OneSentenceIsOnePage) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("one.pdf"));
     QPainter dc(&printer);
-    SideBySidePrinting printing(Doc().Sentences(), QFont(), QFont(), "One");
+    SentencePairPrinting printing(Doc().Sentences(), QFont(), QFont(), "One");
     PrintInfo info;
     info.drawRect = {0, 0, 1100, 850};
     printing.OnBeginPrinting(dc, info);

@@ -13,7 +13,7 @@
 #include "framework/ui/drawing_helpers.h"
 #include "framework/ui/log_font_qfont.h"
 #include "platform/win32/codepage.h"
-#include "translation-editor/ui/side_by_side_printing.h"
+#include "translation-editor/ui/sentence_pair_printing.h"
 
 namespace {
 
@@ -372,8 +372,8 @@ void TADocView_SideBySide::paintEvent(QPaintEvent*) {
 
 void TADocView_SideBySide::Print(int command) {
     if (fController == nullptr || !source_) return;
-    SideBySidePrinting printing(Database(), source_->font(), translation_->font(),
-                                window()->windowTitle(), this);
+    SentencePairPrinting printing(Database(), source_->font(), translation_->font(),
+                                  window()->windowTitle(), this);
     if (command == edit_command::kPrintPreview)
         LocalizedPrintPreview(printing);
     else

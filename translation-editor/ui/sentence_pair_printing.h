@@ -1,7 +1,7 @@
-// The side-by-side presentation on paper: one row per sentence pair, the number, the source
-// and the translation in columns with grey rules, and the page header. Pages are laid out
-// lazily and kept for the rest of the job, so pages printed or previewed in any order are the
-// same.
+// Sentence pairs on paper, under the page header: side by side, one row per pair with the
+// number, the source and the translation in columns between grey rules; or interlinear, each
+// source above its translation. Pages are laid out lazily and kept for the rest of the job,
+// so pages printed or previewed in any order are the same.
 #pragma once
 
 #include <QFont>
@@ -11,10 +11,13 @@
 #include "translation-editor/sentences/sentence_database.h"
 #include "translation-editor/ui/print_support.h"
 
-class SideBySidePrinting : public PrintableView {
+class SentencePairPrinting : public PrintableView {
   public:
-    SideBySidePrinting(const SentenceDatabase& database, QFont sourceFont, QFont translationFont,
-                       QString title, QWidget* window = nullptr);
+    enum class Arrangement { SideBySide, Interlinear };
+
+    SentencePairPrinting(const SentenceDatabase& database, QFont sourceFont, QFont translationFont,
+                         QString title, QWidget* window = nullptr,
+                         Arrangement arrangement = Arrangement::SideBySide);
 
     bool OnPreparePrinting(PrintInfo& info) override;
     void OnBeginPrinting(QPainter& dc, PrintInfo& info) override;
@@ -24,7 +27,7 @@ class SideBySidePrinting : public PrintableView {
     QString DocumentTitle() const override { return title_; }
     QWidget* ViewWindow() const override { return window_; }
 
-    // The height the pair takes from top (its rule gap included), or 0 when it does not fit.
+    // The height the pair takes from top (its gap included), or 0 when it does not fit.
     // The first pair of a page always fits.
     int PrintSentencePair(std::size_t sentence, int top, int left, int bottom, int right,
                           QPainter& dc, bool firstOnPage, bool draw) const;
@@ -48,6 +51,7 @@ class SideBySidePrinting : public PrintableView {
     QFont translationFont_;
     QString title_;
     QWidget* window_;
+    Arrangement arrangement_;
     std::vector<std::size_t> pageStarts_{0};
     std::size_t firstSentence_ = 0;
 };

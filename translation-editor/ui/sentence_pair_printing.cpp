@@ -1,4 +1,4 @@
-#include "translation-editor/ui/side_by_side_printing.h"
+#include "translation-editor/ui/sentence_pair_printing.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -19,29 +19,31 @@ const QColor kRuleGrey(128, 128, 128);
 
 }  // namespace
 
-SideBySidePrinting::SideBySidePrinting(const SentenceDatabase& database, QFont sourceFont,
-                                       QFont translationFont, QString title, QWidget* window)
+SentencePairPrinting::SentencePairPrinting(const SentenceDatabase& database, QFont sourceFont,
+                                           QFont translationFont, QString title, QWidget* window,
+                                           Arrangement arrangement)
     : database_(database),
       sourceFont_(std::move(sourceFont)),
       translationFont_(std::move(translationFont)),
       title_(std::move(title)),
-      window_(window) {}
+      window_(window),
+      arrangement_(arrangement) {}
 
-bool SideBySidePrinting::OnPreparePrinting(PrintInfo& info) {
+bool SentencePairPrinting::OnPreparePrinting(PrintInfo& info) {
     return DoPreparePrinting(info, window_);
 }
 
-void SideBySidePrinting::OnBeginPrinting(QPainter&, PrintInfo&) {
+void SentencePairPrinting::OnBeginPrinting(QPainter&, PrintInfo&) {
     pageStarts_ = {0};
     firstSentence_ = 0;
 }
 
-void SideBySidePrinting::OnEndPrinting(QPainter&, PrintInfo&) {
+void SentencePairPrinting::OnEndPrinting(QPainter&, PrintInfo&) {
     pageStarts_ = {0};
     firstSentence_ = 0;
 }
 
-SideBySidePrinting::Columns SideBySidePrinting::ColumnsOf(const PrintRect& area) const {
+SentencePairPrinting::Columns SentencePairPrinting::ColumnsOf(const PrintRect& area) const {
     const bool numbers = ReadPref("PrintSentenceNumber");
     const int n = numbers ? 70 : 0;
     const int l = area.left;
@@ -57,9 +59,9 @@ SideBySidePrinting::Columns SideBySidePrinting::ColumnsOf(const PrintRect& area)
     return columns;
 }
 
-int SideBySidePrinting::PrintSentencePair(std::size_t sentence, int top, int left, int bottom,
-                                          int right, QPainter& dc, bool firstOnPage,
-                                          bool draw) const {
+int SentencePairPrinting::PrintSentencePair(std::size_t sentence, int top, int left, int bottom,
+                                            int right, QPainter& dc, bool firstOnPage,
+                                            bool draw) const {
     const SentenceInfo& info = database_.GetSentence(sentence);
     std::u16string source = info.GetSourceTextWithoutLeadingWhitespace();
     std::u16string translation = info.GetTranslationTextWithoutLeadingWhitespace();
@@ -67,9 +69,29 @@ int SideBySidePrinting::PrintSentencePair(std::size_t sentence, int top, int lef
         source = RemoveDelimiterCharacters(source);
         translation = RemoveDelimiterCharacters(translation);
     }
-    const Columns columns = ColumnsOf(PrintRect{top, left, bottom, right});
     const QString sourceText = QString::fromStdU16String(source);
     const QString translationText = QString::fromStdU16String(translation);
+    if (arrangement_ == Arrangement::Interlinear) {
+        const int width = std::max(right - left, 1);
+        const int h1 =
+            ui::MeasureWrappedText(sourceText, sourceFont_, width, true, 1 << 30).height();
+        const int h2 =
+            ui::MeasureWrappedText(translationText, translationFont_, width, true, 1 << 30)
+                .height();
+        if (top + h1 + h2 > bottom && !firstOnPage) return 0;
+        if (draw) {
+            dc.save();
+            dc.setPen(Qt::black);
+            // A pair taller than the page is cut at its bottom.
+            dc.setClipRect(QRect(left, top, width, std::max(bottom - top, 1)));
+            ui::DrawWrappedText(dc, sourceText, sourceFont_, QRect(left, top, width, h1), true);
+            ui::DrawWrappedText(dc, translationText, translationFont_,
+                                QRect(left, top + h1, width, h2), true);
+            dc.restore();
+        }
+        return h1 + h2 + 5;
+    }
+    const Columns columns = ColumnsOf(PrintRect{top, left, bottom, right});
     const int sourceWidth = std::max(columns.sourceRight - columns.sourceLeft, 1);
     const int translationWidth = std::max(columns.translationRight - columns.translationLeft, 1);
     const int sourceHeight =
@@ -101,7 +123,7 @@ int SideBySidePrinting::PrintSentencePair(std::size_t sentence, int top, int lef
     return rowBottom + 7 - top;
 }
 
-void SideBySidePrinting::OnPrepareDC(QPainter& dc, PrintInfo& info) {
+void SentencePairPrinting::OnPrepareDC(QPainter& dc, PrintInfo& info) {
     info.continuePrinting = true;
     const std::size_t count = database_.GetSentenceCount();
     while (pageStarts_.size() < static_cast<std::size_t>(std::max(info.currentPage, 1))) {
@@ -112,7 +134,8 @@ void SideBySidePrinting::OnPrepareDC(QPainter& dc, PrintInfo& info) {
             const int height =
                 PrintSentencePair(next, y, area.left, area.bottom, area.right, dc, first, false);
             if (height == 0) break;
-            y += height + (next + 1 < count ? 4 : 0);
+            y += height;
+            if (arrangement_ == Arrangement::SideBySide && next + 1 < count) y += 4;
             ++next;
         }
         if (next >= count) {
@@ -124,17 +147,20 @@ void SideBySidePrinting::OnPrepareDC(QPainter& dc, PrintInfo& info) {
     firstSentence_ = pageStarts_[static_cast<std::size_t>(std::max(info.currentPage, 1)) - 1];
 }
 
-void SideBySidePrinting::OnPrint(QPainter& dc, PrintInfo& info) {
+void SentencePairPrinting::OnPrint(QPainter& dc, PrintInfo& info) {
     const PrintRect area = ComputePrintRect(dc, info.drawRect);
     if (ReadPref("PrintHeaderWhenPrinting"))
         DrawPrintPageHeader(dc, info.drawRect, &info, title_, true);
-    const Columns columns = ColumnsOf(area);
-    dc.save();
-    dc.setPen(QPen(kRuleGrey, 1));
-    if (ReadPref("PrintSentenceNumber"))
-        dc.drawLine(columns.numberRule, area.top, columns.numberRule, area.bottom);
-    dc.drawLine(columns.columnRule, area.top, columns.columnRule, area.bottom);
-    dc.restore();
+    const bool columns = arrangement_ == Arrangement::SideBySide;
+    if (columns) {
+        const Columns rules = ColumnsOf(area);
+        dc.save();
+        dc.setPen(QPen(kRuleGrey, 1));
+        if (ReadPref("PrintSentenceNumber"))
+            dc.drawLine(rules.numberRule, area.top, rules.numberRule, area.bottom);
+        dc.drawLine(rules.columnRule, area.top, rules.columnRule, area.bottom);
+        dc.restore();
+    }
     const std::size_t count = database_.GetSentenceCount();
     int y = area.top;
     for (std::size_t i = firstSentence_; i < count && y < area.bottom; ++i) {
@@ -142,7 +168,7 @@ void SideBySidePrinting::OnPrint(QPainter& dc, PrintInfo& info) {
                                              i == firstSentence_, true);
         if (height == 0) break;
         y += height;
-        if (i + 1 < count) {
+        if (columns && i + 1 < count) {
             dc.fillRect(QRect(area.left, y - 1, area.right - area.left, 1), kRuleGrey);
             y += 4;
         }
