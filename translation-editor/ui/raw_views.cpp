@@ -8,6 +8,7 @@
 #include "framework/ui/drawing_helpers.h"
 #include "framework/ui/log_font_qfont.h"
 #include "platform/win32/codepage.h"
+#include "translation-editor/ui/raw_text_printing.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
 
 namespace {
@@ -49,6 +50,7 @@ void TADocView_RawImpl::Attach(const SentenceSelection* initial) {
     setFocusProxy(text_);
     connect(text_, &TAStyledWordWrappedInteractor::SelectionChanged, this,
             &TADocView_RawImpl::TextChanged);
+    text_->printCommand = [this](int command) { Print(command); };
     FontsChanged();
     show();
 
@@ -200,6 +202,24 @@ void TADocView_RawImpl::FontsChanged() {
     text_->viewport()->update();
     if (text_->hasFocus()) SetIMEOpenForLanguage(text_, language);
     LoadViewEditingPrefs(*text_);
+}
+
+void TADocView_RawImpl::Print(int command) {
+    if (store_ == nullptr || text_ == nullptr) return;
+    TranslatorAssistantPrefFile prefs;
+    bool delimiters = true;
+    bool separators = false;
+    prefs.ReadBool("ShowDelimitersWhenPrinting", delimiters);
+    prefs.ReadBool("ShowSentenceSeparatorsWhenPrinting", separators);
+    // The document's text is printed from a copy, so the view keeps its selection and place.
+    RawTextPrinting printing(RawPrintText(store_->GetText(), delimiters, separators), text_->font(),
+                             window()->windowTitle(), this);
+    if (command == edit_command::kPrintPreview)
+        LocalizedPrintPreview(printing);
+    else
+        LocalizedFilePrint(printing, command == edit_command::kPrintDirect
+                                         ? PrintCommand::PrintDirect
+                                         : PrintCommand::Print);
 }
 
 void TADocView_RawImpl::TextChanged() {

@@ -45,6 +45,8 @@ class TADocView_RawImpl : public QWidget,
     const SentenceHilightStyleMarker& SentenceMarker() const { return sentenceMarker_; }
     void HilightWord(std::int64_t start, std::int64_t length);
     void HilightSentences(std::int64_t start, std::int64_t length);
+    // The print, print-direct and preview commands.
+    void Print(int command);
 
   protected:
     explicit TADocView_RawImpl(bool sourceSide);

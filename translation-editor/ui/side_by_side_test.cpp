@@ -11,6 +11,7 @@
 #include "framework/ui/desktop_test_support.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
+#include "translation-editor/ui/raw_text_printing.h"
 #include "translation-editor/ui/sentence_pair_printing.h"
 #include "translation-editor/ui/side_by_side_layout.h"
 #include "translation-editor/ui/side_by_side_view.h"
@@ -365,6 +366,34 @@ TEST_F(ViewPrinting, InterlinearToPdfShowsSourcesAboveTheirTranslations) {
                     .match(text)
                     .hasMatch())
         << text.toStdString();
+}
+
+TEST_F(ViewPrinting, RawPrintTextDropsSeparatorsAndDelimitersAsAsked) {
+    const std::u16string text(u"One.\u2225\0Two.\0Three.", 17);
+    EXPECT_EQ(RawPrintText(text, true, false), u"One.\u2225Two.Three.");
+    EXPECT_EQ(RawPrintText(text, false, false), u"One.Two.Three.");
+    EXPECT_EQ(RawPrintText(text, true, true), text);
+    std::u16string pair(8191, u'a');
+    pair += u"\U0001F600b";
+    EXPECT_EQ(RawPrintText(pair, false, false), pair);
+}
+
+TEST_F(ViewPrinting, RawTextToPdfShowsTitlePageAndTheSentencesJoined) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("raw.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    RawTextPrinting printing(
+        RawPrintText(std::u16string(u"First one. \0Second one.", 24), true, false), font,
+        "Raw.tad");
+    ASSERT_TRUE(LocalizedFilePrint(printing, PrintCommand::PrintDirect, &printer));
+    const QString text = PdfLayoutText(path);
+    EXPECT_TRUE(text.contains("Raw.tad")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Page 1"));
+    EXPECT_TRUE(text.contains("First one. Second one.")) << text.toStdString();
 }
 
 TEST_F(ViewPrinting, OneSentenceIsOnePage) {
