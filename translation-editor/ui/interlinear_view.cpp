@@ -25,9 +25,8 @@ constexpr int kTextMargin = 4;
 }  // namespace
 
 TADocView_Interlinear::EmbeddedEditView::EmbeddedEditView(TADocView_Interlinear& owner,
-                                                          std::size_t sentence, bool source,
-                                                          bool printing)
-    : owner_(owner), sentence_(sentence), source_(source), printing_(printing) {
+                                                          std::size_t sentence, bool source)
+    : owner_(owner), sentence_(sentence), source_(source) {
     LoadText();
     text_ = std::make_unique<TAStyledWordWrappedInteractor>(store_, undo_, &owner);
     text_->readOnly = true;
@@ -52,9 +51,8 @@ TADocView_Interlinear::EmbeddedEditView::~EmbeddedEditView() = default;
 
 void TADocView_Interlinear::EmbeddedEditView::LoadText() {
     const SentenceInfo& info = owner_.Database().GetSentence(sentence_);
-    std::u16string text = source_ ? info.GetSourceTextWithoutLeadingWhitespace()
-                                  : info.GetTranslationTextWithoutLeadingWhitespace();
-    (void)printing_;
+    const std::u16string text = source_ ? info.GetSourceTextWithoutLeadingWhitespace()
+                                        : info.GetTranslationTextWithoutLeadingWhitespace();
     store_.Replace(0, store_.GetLength(), text);
 }
 
@@ -121,8 +119,8 @@ void TADocView_Interlinear::Rebuild() {
     if (first_ >= n) first_ = n - 1;
     const int clientHeight = std::max(height(), 1);
     for (std::size_t s = first_; s < n; ++s) {
-        views_.push_back(std::make_unique<EmbeddedEditView>(*this, s, true, false));
-        views_.push_back(std::make_unique<EmbeddedEditView>(*this, s, false, false));
+        views_.push_back(std::make_unique<EmbeddedEditView>(*this, s, true));
+        views_.push_back(std::make_unique<EmbeddedEditView>(*this, s, false));
         ++pairs_;
         const int used = LayOut(false);
         if (used >= clientHeight) {

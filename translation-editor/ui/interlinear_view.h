@@ -21,8 +21,7 @@ class TADocView_Interlinear : public QWidget, public TADocView, public SentenceD
     // One side of one sentence, copied into a store of its own.
     class EmbeddedEditView {
       public:
-        EmbeddedEditView(TADocView_Interlinear& owner, std::size_t sentence, bool source,
-                         bool printing);
+        EmbeddedEditView(TADocView_Interlinear& owner, std::size_t sentence, bool source);
         ~EmbeddedEditView();
         void LoadText();
         TAStyledWordWrappedInteractor& Text() const { return *text_; }
@@ -33,7 +32,6 @@ class TADocView_Interlinear : public QWidget, public TADocView, public SentenceD
         TADocView_Interlinear& owner_;
         std::size_t sentence_;
         bool source_;
-        bool printing_;
         Led::ChunkedArrayTextStore store_;
         Led::MultiLevelUndoCommandHandler undo_{1, 1};
         std::unique_ptr<TAStyledWordWrappedInteractor> text_;
