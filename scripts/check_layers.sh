@@ -152,7 +152,8 @@ LAYERS = {
     "je-engine/dependency/": (JE_DEPENDENCY, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
-    "bench/": (EVERYTHING, False),
+    # Benchmarks of the desktop's layouts need a GUI application.
+    "bench/": (EVERYTHING, True),
     "fuzz/": (EVERYTHING, False),
 }
 

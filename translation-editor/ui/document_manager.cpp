@@ -2,13 +2,15 @@
 
 #include <QFileDialog>
 #include <QPointer>
-#include <QSplitter>
 #include <QTimer>
 #include <filesystem>
 
 #include "framework/common_prefs.h"
+#include "framework/desktop_exceptions.h"
+#include "framework/translator_assistant_prefs.h"
 #include "framework/ui/ui_text.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/ui/application_failure_alerts.h"
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/editor_document_interface.h"
 #include "translation-editor/ui/editor_work_host.h"
@@ -16,6 +18,7 @@
 #include "translation-editor/ui/find_replace.h"
 #include "translation-editor/ui/main_frame.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
+#include "translation-editor/ui/translator_assistant_view.h"
 
 namespace {
 
@@ -32,19 +35,23 @@ QString Filter(const QString& description, const QString& patterns) {
     return description + QStringLiteral(" (") + spaced.trimmed() + u')';
 }
 
-// The pair of text views a document window shows until its presentations take over.
-QWidget* DefaultView(TranslatorAssistantDoc& document) {
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    SentenceDatabase& db = document.Sentences();
-    auto* source = new TAStyledWordWrappedInteractor(db.SourceStore(), db.SourceUndo(), splitter);
-    auto* target =
-        new TAStyledWordWrappedInteractor(db.TranslationStore(), db.TranslationUndo(), splitter);
-    for (TAStyledWordWrappedInteractor* view : {source, target}) {
-        view->setObjectName(view == source ? "sourceView" : "translationView");
-        LoadViewEditingPrefs(*view);
-        view->findCommand = [view](int id) { FindReplace(*view).OnCommand(id); };
-    }
-    return splitter;
+// The document window's view, showing the kind stored with the document or else the
+// "DefaultView" preference.
+TranslatorAssistantView* DefaultView(TranslatorAssistantDoc& document, const std::string& kind) {
+    std::string name = kind;
+    if (name.empty() &&
+        (!TranslatorAssistantPrefFile().ReadString("DefaultView", name) || name.empty()))
+        name = kDefaultViewKind;
+    auto* view = new TranslatorAssistantView(document, ViewKindFromName(name));
+    view->reportFailure = [](const std::exception&) {
+        ApplicationFailureAlerts alerts;
+        try {
+            ReportStandardException(&alerts);
+        } catch (const SilentErrorException&) {
+        }
+    };
+    view->CreateDocView(nullptr);
+    return view;
 }
 
 TAStyledWordWrappedInteractor* FocusedView(QWidget* view) {
@@ -126,18 +133,38 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     };
     entry->document = std::make_unique<TranslatorAssistantDoc>(*entry->ui, idleOwner_);
     TranslatorAssistantDoc* document = entry->document.get();
+    // Kinds the document restores while it opens, before its window exists.
+    auto storedKind = std::make_shared<std::string>();
+    entry->ui->restoreViews = [storedKind](const std::vector<std::string>& kinds) {
+        if (!kinds.empty()) *storedKind = kinds.front();
+    };
     const bool opened = path.empty() ? document->OnNewDocument() : document->OnOpenDocument(path);
     if (!opened) return nullptr;
 
-    QWidget* view = viewFactory_ ? viewFactory_(*document) : DefaultView(*document);
+    TranslatorAssistantView* docView = nullptr;
+    QWidget* view = nullptr;
+    if (viewFactory_) {
+        view = viewFactory_(*document);
+    } else {
+        docView = DefaultView(*document, *storedKind);
+        view = docView;
+        entry->ui->viewKinds = [docView] {
+            return std::vector<std::string>{std::string(ViewKindName(docView->GetViewKind()))};
+        };
+        entry->ui->restoreViews = [docView](const std::vector<std::string>& kinds) {
+            if (!kinds.empty()) docView->SetViewKindByName(kinds.front());
+        };
+    }
     auto* frame = new ChildFrame(document, view);
     frame->setWindowTitle(QString::fromStdString(document->GetTitle()));
     frame->canClose = [document] { return document->SaveModified(); };
-    frame->viewCommand = [view](int id) {
+    frame->viewCommand = [view, docView](int id) {
+        if (docView != nullptr && docView->OnCommand(id)) return true;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         return target != nullptr && target->OnCommand(id);
     };
-    frame->viewCommandEnabled = [view](int id) -> std::optional<bool> {
+    frame->viewCommandEnabled = [view, docView](int id) -> std::optional<bool> {
+        if (docView != nullptr && !PresentationName(id).empty()) return true;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         if (target == nullptr) return std::nullopt;
         if (id >= edit_command::kFind && id <= edit_command::kReplace)

@@ -337,6 +337,19 @@ std::size_t TAStyledWordWrappedInteractor::OffsetAt(QPoint point) const {
                     store_.GetLength());
 }
 
+QRect TAStyledWordWrappedInteractor::RangeRect(std::size_t from, std::size_t to) const {
+    const ui::WordWrappedImager imager(DisplayText(), font(), viewport()->width() - 2 * kMargin,
+                                       true, 1 << 30);
+    const QPoint origin(kMargin, kMargin - verticalScrollBar()->value());
+    const std::size_t length = store_.GetLength();
+    const QRect first = imager.CaretRect(static_cast<int>(std::min(from, length)));
+    const QRect last = imager.CaretRect(static_cast<int>(std::min(std::max(from, to), length)));
+    if (first.top() == last.top()) return first.united(last).translated(origin);
+    // Over several rows: their full width.
+    return QRect(0, first.top(), viewport()->width() - 2 * kMargin, last.bottom() - first.top() + 1)
+        .translated(origin);
+}
+
 void TAStyledWordWrappedInteractor::MoveCaret(std::size_t to, bool extend) {
     to = std::min(to, store_.GetLength());
     if (!extend) anchor_ = to;

@@ -82,6 +82,9 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
     std::size_t SelectionEnd() const { return selEnd_; }
     void SetSelection(std::size_t from, std::size_t to);
     void ScrollToSelection();
+    // The text offset at a viewport point, and the viewport rectangle around [from, to).
+    std::size_t OffsetAt(QPoint viewportPoint) const;
+    QRect RangeRect(std::size_t from, std::size_t to) const;
     // The selected text; with wordAtStart the whole word at the selection start when there is
     // one; empty for an empty range.
     std::u16string GetSelectedTextOrWord(bool wordAtStart) const;
@@ -141,7 +144,6 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
 
   private:
     void TypeWithRetry(const std::u16string& text);
-    std::size_t OffsetAt(QPoint viewportPoint) const;
     QString DisplayText() const;
     void UpdateScrollRange();
     void MoveCaret(std::size_t to, bool extend);

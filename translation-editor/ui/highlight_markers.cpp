@@ -1,0 +1,37 @@
+#include "translation-editor/ui/highlight_markers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+bool MoveTo(Led::ChunkedArrayTextStore& store, Led::Marker& marker, std::size_t from,
+            std::size_t to) {
+    if (marker.GetStart() == from && marker.GetEnd() == to) return false;
+    store.SetMarkerRange(&marker, from, to);
+    return true;
+}
+
+}  // namespace
+
+bool PlaceWordHighlight(Led::ChunkedArrayTextStore& store, Led::Marker& marker, std::int64_t start,
+                        std::int64_t length) {
+    const auto textLength = static_cast<std::int64_t>(store.GetLength());
+    const bool inside = start >= 0 && length > 0 && start < textLength &&
+                        length <= std::numeric_limits<std::int64_t>::max() - start &&
+                        start + length <= textLength;
+    if (!inside) return MoveTo(store, marker, 0, 0);
+    return MoveTo(store, marker, static_cast<std::size_t>(start),
+                  static_cast<std::size_t>(start + length));
+}
+
+bool PlaceSentenceHighlight(Led::ChunkedArrayTextStore& store, Led::Marker& marker,
+                            std::int64_t start, std::int64_t length) {
+    const auto textLength = static_cast<std::int64_t>(store.GetLength());
+    if (start < 0 || length < 0) return MoveTo(store, marker, 0, 0);
+    const std::int64_t end =
+        std::min(textLength,
+                 length > textLength - std::min(start, textLength) ? textLength : start + length);
+    const std::int64_t from = std::min(start, end);
+    return MoveTo(store, marker, static_cast<std::size_t>(from), static_cast<std::size_t>(end));
+}
