@@ -39,6 +39,6 @@ if(ZT_BUILD_TESTS)
   find_program(ZT_DBUS_RUN_SESSION dbus-run-session REQUIRED)
   add_test(NAME Install.TranslatesWithTheInstalledFilesOnly
            COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/install_test.sh ${PROJECT_BINARY_DIR}
-                   ${PROJECT_SOURCE_DIR} ${ZT_ENGINE_BUS_NAME})
+                   ${PROJECT_SOURCE_DIR} ${ZT_ENGINE_BUS_NAME} "${ZT_SANITIZE}")
   set_tests_properties(Install.TranslatesWithTheInstalledFilesOnly PROPERTIES TIMEOUT 600)
 endif()

@@ -3,11 +3,12 @@
 # installed: no installed file names the build or source tree, the programs are stripped, the
 # manual pages, licences and session-bus service are there, and the installed programs register
 # the engine, translate a sentence and a user's word, and are started by the bus on demand.
-# Usage: install_test.sh BUILD_FOLDER SOURCE_FOLDER ENGINE_BUS_NAME
+# Usage: install_test.sh BUILD_FOLDER SOURCE_FOLDER ENGINE_BUS_NAME [SANITIZERS]
 set -euo pipefail
 build=$1
 source=$2
 busName=$3
+sanitizers=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/stage
@@ -28,8 +29,11 @@ done
 service=$prefix/share/dbus-1/services/$busName.service
 grep -qx "Exec=/opt/ztpro/bin/ZPEJTranslationEngine -Embedding" "$service" ||
     { cat "$service"; fail "the service file does not start the installed server"; }
-# Nothing installed points back to where it was built.
-if grep -rlF -e "$build" -e "$source" "$prefix"; then fail "installed files name the build"; fi
+# Nothing installed points back to where it was built (a sanitizer build's checks carry their
+# source file names, so it is not asked).
+if [ -z "$sanitizers" ] && grep -rlF -e "$build" -e "$source" "$prefix"; then
+    fail "installed files name the build"
+fi
 
 # The installed programs, with a fresh registry store and data folder and no build tree.
 export ZTPRO_HOME=$work/home XDG_DATA_HOME=$work/data
