@@ -44,6 +44,14 @@ bool LockTemporary(int fd) {
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// The path still names the open file (no one has removed or replaced it).
+bool StillNamed(int fd, const std::filesystem::path& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder) {
@@ -75,6 +83,9 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
         // Lost to a cleaner that took the file for a stale one: it removes it.
         // (Where the system has no such locks, no cleaner removes anything.)
         if (fd_ && !LockTemporary(fd_.get()) && (errno == EAGAIN || errno == EACCES)) fd_.reset();
+        // A cleaner may also have taken its lock, removed the file and let go before
+        // ours: then the name no longer leads to our file.
+        if (fd_ && !StillNamed(fd_.get(), temporary_)) fd_.reset();
     }
     if (!fd_) throw FileSystemError(errno, "Cannot create a temporary file for", target_);
     if (existing && ::fchmod(fd_.get(), mode) != 0) Fail(errno, "Cannot set the permissions of");

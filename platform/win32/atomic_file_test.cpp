@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/file_fault_for_tests.h"
 #include "platform/win32/system_error.h"
@@ -223,6 +225,34 @@ TEST(AtomicFile, TemporaryFilesOfKilledWritersGoAtTheNextSave) {
                   {"user.dic", "whole"}}));
     live.Commit();
     EXPECT_EQ(ReadText(dir / "other.dic"), "in progress");
+}
+
+// Writers saving into one folder at once: each one's clean-up of stale temporary files must
+// never take another's file that is just being made.
+TEST(AtomicFile, WritersSavingIntoOneFolderAtOnceAllSave) {
+    TempDir dir;
+    constexpr int kWriters = 8, kSaves = 200;
+    std::vector<std::string> failures(kWriters);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kSaves && failures[w].empty(); ++i) {
+                try {
+                    AtomicFileWriter writer(dir / ("file" + std::to_string(w)));
+                    writer.Write(std::to_string(i));
+                    writer.Commit();
+                } catch (const std::exception& error) {
+                    failures[w] = error.what();
+                }
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (int w = 0; w < kWriters; ++w) {
+        EXPECT_EQ(failures[w], "") << w;
+        EXPECT_EQ(ReadText(dir / ("file" + std::to_string(w))), std::to_string(kSaves - 1));
+    }
+    EXPECT_EQ(EntriesIn(dir.Path()), static_cast<std::size_t>(kWriters));
 }
 
 }  // namespace
