@@ -9,34 +9,30 @@
 
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/char_codes.h"
+#include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/settings.h"
 
 namespace je {
 
-enum class ParamBlockStatus {
-    Applied,
-    // The block, its settings key or the settings under it are missing; no
-    // error is recorded, the caller reports its own.
-    NoSettings,
-    // The code mode was refused and its error recorded.
-    CodeModeRefused,
-};
-
 // Applies `block` and selects the settings under its key with `suffix`
-// appended, which `key` receives. With `needPath`, settings that give no
-// JEPATH count as missing.
-inline ParamBlockStatus apply_param_block(const jemt_param_block* block, std::string_view suffix,
-                                          bool needPath, std::string& key) {
-    if (block == nullptr) return ParamBlockStatus::NoSettings;
-    if (set_io_code_mode(block->codeMode) != 0) return ParamBlockStatus::CodeModeRefused;
+// appended, which `key` receives: 0, or 1 with the error recorded, the code
+// mode's own or `missingError` for a missing block, settings key or
+// settings. With `needPath`, settings that give no JEPATH count as missing.
+inline int apply_param_block(const jemt_param_block* block, std::string_view suffix, bool needPath,
+                             std::string& key, int missingError) {
+    const auto missing = [&] {
+        engine_error_set(missingError);
+        return 1;
+    };
+    if (block == nullptr) return missing();
+    if (set_io_code_mode(block->codeMode) != 0) return 1;
     engine_state().lockMode = block->lockMode == 1 ? 1 : 2;
-    if (block->settingsKey == nullptr || *block->settingsKey == '\0')
-        return ParamBlockStatus::NoSettings;
+    if (block->settingsKey == nullptr || *block->settingsKey == '\0') return missing();
     key = std::string(block->settingsKey) + std::string(suffix);
     if (registry_mode_set(key.c_str()) != 0 || (needPath && engine_getenv("JEPATH") == nullptr))
-        return ParamBlockStatus::NoSettings;
-    return ParamBlockStatus::Applied;
+        return missing();
+    return 0;
 }
 
 }  // namespace je

@@ -30,14 +30,7 @@ DictionarySet& dictionary_set() {
 
 int DictionarySet::Open(const jemt_param_block* block, const char* name) {
     std::string key;
-    switch (apply_param_block(block, "\\JE", true, key)) {
-        case ParamBlockStatus::NoSettings:
-            return Fail(kErrorNoDirectory);
-        case ParamBlockStatus::CodeModeRefused:
-            return 1;
-        case ParamBlockStatus::Applied:
-            break;
-    }
+    if (apply_param_block(block, "\\JE", true, key, kErrorNoDirectory) != 0) return 1;
     if (IsOpen()) return 0;
     key_ = key;
     // The name becomes a file of the user folder and nothing else.

@@ -141,14 +141,7 @@ int Listing(const jemt_param_block* block, const char* name, bool exact, const c
     if (count) *count = 0;
     try {
         std::string settings;
-        switch (apply_param_block(block, "\\JE", false, settings)) {
-            case ParamBlockStatus::NoSettings:
-                return Fail(kErrorNoDirectory);
-            case ParamBlockStatus::CodeModeRefused:
-                return 1;
-            case ParamBlockStatus::Applied:
-                break;
-        }
+        if (apply_param_block(block, "\\JE", false, settings, kErrorNoDirectory) != 0) return 1;
         const std::string folder = engine_dir_first(kUserDir);
         if (folder.empty()) return Fail(kErrorNoDirectory);
         if (name == nullptr || file_name_check(name) != 0) return Fail(kErrorBadName);

@@ -99,14 +99,7 @@ int cmndll_dic2_util_initialize(const jemt_param_block* block) {
     engine_error_reset();
     try {
         std::string key;
-        switch (apply_param_block(block, "\\JE", true, key)) {
-            case ParamBlockStatus::NoSettings:
-                return Fail(kErrorNoDirectory);
-            case ParamBlockStatus::CodeModeRefused:
-                return 1;
-            case ParamBlockStatus::Applied:
-                break;
-        }
+        if (apply_param_block(block, "\\JE", true, key, kErrorNoDirectory) != 0) return 1;
         if (state().started) return 0;
         // The database adds the entry letters of known words; the choices
         // stand on the word's ending without it.

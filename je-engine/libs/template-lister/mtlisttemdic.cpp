@@ -32,14 +32,8 @@ int Dump(const jemt_param_block* block, int direction, int kind, const char* nam
     if (kind != 1 && kind != 2) kind = 1;
     direction = direction != 0 ? 1 : 0;
     std::string key;
-    switch (apply_param_block(block, direction ? "\\JE" : "\\EJ", false, key)) {
-        case ParamBlockStatus::NoSettings:
-            return Fail(kErrorNoDirectory);
-        case ParamBlockStatus::CodeModeRefused:
-            return 1;
-        case ParamBlockStatus::Applied:
-            break;
-    }
+    if (apply_param_block(block, direction ? "\\JE" : "\\EJ", false, key, kErrorNoDirectory) != 0)
+        return 1;
     const std::string folder = engine_dir_first(kUserDir);
     if (folder.empty()) return Fail(kErrorNoDirectory);
     // The name becomes a file of the user folder and nothing else.
