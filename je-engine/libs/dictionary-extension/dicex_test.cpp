@@ -65,17 +65,11 @@ const Library& Dicex() {
     return library;
 }
 
-class Dicex_ : public ::testing::Test {
+class Dicex_ : public je::testing::UserDictionaryLibraryTest {
   protected:
     void SetUp() override {
-        data_ = home_.Dir("data");
-        je::testing::InstallBuiltEngineData(data_);
-        je::JecustomContent settings;
-        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
-        std::ofstream(data_ + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
-        ASSERT_TRUE(je::testing::set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE",
-                                                   "JEPATH", data_));
-        block_.settingsKey = "Software\\Test";
+        UserDictionaryLibraryTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Dicex().add);
     }
     void TearDown() override {
@@ -94,14 +88,9 @@ class Dicex_ : public ::testing::Test {
             if (w.key == Euc(keyUtf8)) lines.push_back(w.targetWords);
         return lines;
     }
-    std::string Path(const char* name) { return data_ + "/" + name; }
     void Write(const char* name, const std::string& text) {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
-
-    EngineHome home_;
-    std::string data_;
-    jemt_param_block block_{};
 };
 
 TEST_F(Dicex_, SingleRegistrationsMergeReplaceAndDelete) {

@@ -1,7 +1,10 @@
 // For the tests of the libraries that register and list user dictionary
 // entries: texts in the callers' code sets, and a header byte of a stored
-// dictionary changed in place.
+// dictionary changed in place, and the fixture of a user dictionary
+// library over the built engine data.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
 #include "je-engine/dictionary/scramble.h"
 #include "platform/win32/codepage.h"
 
@@ -40,5 +45,25 @@ inline void PatchHeader(const std::string& path, std::size_t at, std::uint8_t va
     }
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// The built engine data in a fresh home, with the user dictionary "user"
+// chosen in its custom settings and a parameter block naming those settings.
+class UserDictionaryLibraryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = home_.Dir("data");
+        InstallBuiltEngineData(data_);
+        JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
+        std::ofstream(data_ + "/jecustom.dic", std::ios::binary) << write_jecustom(settings);
+        ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH", data_));
+        block_.settingsKey = "Software\\Test";
+    }
+    std::string Path(const char* name) { return data_ + "/" + name; }
+
+    EngineHome home_;
+    std::string data_;
+    jemt_param_block block_{};
+};
 
 }  // namespace je::testing

@@ -31,18 +31,8 @@ F* Bind(const char* library, const char* name) {
     return reinterpret_cast<F*>(dlsym(handle, name));
 }
 
-class Lister : public ::testing::Test {
+class Lister : public je::testing::UserDictionaryLibraryTest {
   protected:
-    void SetUp() override {
-        data_ = home_.Dir("data");
-        je::testing::InstallBuiltEngineData(data_);
-        je::JecustomContent settings;
-        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
-        std::ofstream(data_ + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
-        ASSERT_TRUE(je::testing::set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE",
-                                                   "JEPATH", data_));
-        block_.settingsKey = "Software\\Test";
-    }
     int Add(std::string_view utf8) {
         static auto* add = Bind<decltype(jemtdicex_register_and_out)>(ZT_DICEX_LIBRARY,
                                                                       "jemtdicex_register_and_out");
@@ -82,11 +72,6 @@ class Lister : public ::testing::Test {
             ZT_LISTDIC_LIBRARY, "jemtlistdic_get_last_error");
         return last();
     }
-    std::string Path(const char* name) { return data_ + "/" + name; }
-
-    je::testing::EngineHome home_;
-    std::string data_;
-    jemt_param_block block_{};
 };
 
 TEST_F(Lister, ListsEntriesAsFlatText) {
