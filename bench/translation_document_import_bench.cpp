@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/quiet_document_interface.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
@@ -23,49 +24,22 @@
 namespace {
 
 // Alerts and lines for the error log go to standard error.
-class SampleInterface : public DocumentUserInterface {
+class SampleInterface : public QuietInterface {
   public:
     static void Print(const std::u16string& text) {
         std::string narrow;
         for (char16_t c : text) narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
         std::fprintf(stderr, "%s\n", narrow.c_str());
     }
-    int UILanguage() const override { return 0; }
     void ShowErrorText(const std::u16string& text) override { Print(text); }
-    void ReportOutOfMemory() override {}
-    void ReportErrorCode(unsigned long) override {}
     void ReportHResult(HRESULT hr) override { std::fprintf(stderr, "HRESULT %08x\n", hr); }
-    void ReportUnknownException() override {}
     void ShowAlert(Alert, const std::u16string& text, const std::u16string&) override {
         Print(text);
     }
-    bool AskOkCancel(const std::u16string&) override { return false; }
-    Answer AskYesNoCancel(const std::u16string&) override { return kNo; }
     void ShowMessage(const std::u16string& text) override { Print(text); }
-    std::optional<std::string> AskSavePath(const std::string&, bool) override { return {}; }
-    void PostSaveAs() override {}
-    bool AskOpenProperties(OpenDocumentProperties&) override { return true; }
-    std::unique_ptr<TMXImportQuestions> MakeTMXImportQuestions(const std::string&) override {
-        return nullptr;
-    }
-    std::unique_ptr<ProgressWindow> CreateProgressWindow(const std::u16string&,
-                                                         const std::u16string&,
-                                                         const std::u16string&, bool) override {
-        return nullptr;
-    }
-    void PumpMessages() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void EnableMainWindow(bool) override {}
     void AddErrorLine(const std::u16string& english, const std::u16string&) override {
         Print(english);
     }
-    void KickIdle() override {}
-    std::shared_ptr<BackgroundWorkHost> WorkHost() override { return nullptr; }
-    std::vector<std::string> ViewKinds() override { return {"SideBySide"}; }
-    void SwitchViews(const std::string&) override {}
-    void RestoreViewKinds(const std::vector<std::string>&) override {}
-    void RefreshViews() override {}
 };
 
 void BM_TranslationDocumentImportSampleThroughEngine(benchmark::State& state) {

@@ -10,29 +10,17 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/je_analysis_fuzz_support.h"
 #include "je-engine/layout/layout_files.h"
 #include "je-engine/layout/morph_layout_analysis.h"
 
 namespace {
 
-struct Engine {
-    je::BunsetsuTables tables;
-    std::unique_ptr<je::TranslationDictionaries> dictionaries;
-    std::unique_ptr<je::MorphAnalyzer> analyzer;
+struct Engine : JapaneseAnalysis {
     std::unique_ptr<je::MorphLayoutAnalysis> analysis;
     std::string work;
 
     Engine() {
-        const auto folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-            "share/ztpro/je";
-        if (tables.load_bunsetsu_dic(folder) != 0) std::abort();
-        dictionaries = std::make_unique<je::TranslationDictionaries>();
-        const std::string base = folder.string() + "/";
-        if (dictionaries->open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
-                                                std::nullopt, std::nullopt, nullptr) != 0)
-            std::abort();
-        analyzer = std::make_unique<je::MorphAnalyzer>(tables, *dictionaries);
         analysis = std::make_unique<je::MorphLayoutAnalysis>(*analyzer);
         std::string pattern =
             (std::filesystem::temp_directory_path() / "layout-fuzz-XXXXXX").string();

@@ -5,14 +5,9 @@
 // address nodes handed over stay inside the node list.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "je-engine/lookup/translation_dictionaries.h"
-#include "je-engine/morphology/bunsetsu_tables.h"
-#include "je-engine/morphology/morph_analyzer.h"
+#include "fuzz/je_analysis_fuzz_support.h"
 
 namespace {
 
@@ -26,25 +21,6 @@ constexpr const char* kAlphabet[] = {
     "\xA1\xD7", "\xA1\xCA", "\xA1\xCB", "\xA2\xA3", "\xA1\xF9", "\xC5\xEC", "\xB5\xFE", "\xC5\xD4",
     "\xC0\xE9", "\xC2\xE5", "\xC5\xC4", "\xB6\xE8", "\xB3\xD8", "\xB9\xBB", "\xBF\xA9", "\xA4\xD9",
     "\xB9\xD4", "\xA4\xAF", "\xC7\xAF", "\xB1\xDF", "\xA1\xA3", "\xA1\xC8", "\xA1\xC9", "\xA2\xAE",
-};
-
-struct Engine {
-    je::BunsetsuTables tables;
-    std::unique_ptr<je::TranslationDictionaries> dictionaries;
-    std::unique_ptr<je::MorphAnalyzer> analyzer;
-
-    Engine() {
-        const auto folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-            "share/ztpro/je";
-        if (tables.load_bunsetsu_dic(folder) != 0) std::abort();
-        dictionaries = std::make_unique<je::TranslationDictionaries>();
-        const std::string base = folder.string() + "/";
-        if (dictionaries->open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
-                                                std::nullopt, std::nullopt, nullptr) != 0)
-            std::abort();
-        analyzer = std::make_unique<je::MorphAnalyzer>(tables, *dictionaries);
-    }
 };
 
 void CheckLattice(const je::SourceWordLattice& lattice) {
@@ -63,7 +39,7 @@ void CheckLattice(const je::SourceWordLattice& lattice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Engine engine;
+    static JapaneseAnalysis engine;
     std::string sentence;
     for (std::size_t i = 0; i < size && i < je::kMaxSentenceChars; ++i)
         sentence += kAlphabet[data[i] % std::size(kAlphabet)];

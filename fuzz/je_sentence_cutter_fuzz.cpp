@@ -5,42 +5,16 @@
 // chooses the code set of the tag markers, the comma flag and the analysis
 // flags.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "fuzz/je_analysis_fuzz_support.h"
 #include "je-engine/base/engine_modes.h"
-#include "je-engine/lookup/translation_dictionaries.h"
-#include "je-engine/morphology/bunsetsu_tables.h"
-#include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/translation/cutting_property.h"
 
-namespace {
-
-struct Engine {
-    je::BunsetsuTables tables;
-    std::unique_ptr<je::TranslationDictionaries> dictionaries;
-    std::unique_ptr<je::MorphAnalyzer> analyzer;
-
-    Engine() {
-        const auto folder =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-            "share/ztpro/je";
-        if (tables.load_bunsetsu_dic(folder) != 0) std::abort();
-        dictionaries = std::make_unique<je::TranslationDictionaries>();
-        const std::string base = folder.string() + "/";
-        if (dictionaries->open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
-                                                std::nullopt, std::nullopt, nullptr) != 0)
-            std::abort();
-        analyzer = std::make_unique<je::MorphAnalyzer>(tables, *dictionaries);
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Engine engine;
+    static JapaneseAnalysis engine;
     if (size == 0) return 0;
     const std::uint8_t options = data[0];
     je::set_control_char_code(options & 1);

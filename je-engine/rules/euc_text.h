@@ -5,3 +5,5 @@
 #include <string_view>
 
 std::string EucText(std::string_view utf8);
+// EucText of a literal, converted once and kept for the life of the process.
+const std::string& EucLiteral(const char* utf8);

@@ -190,12 +190,27 @@ void ReadSentenceRecords(StreamCursor& cursor, std::size_t sentenceCount, ReadRe
     }
 }
 
-std::vector<std::uint8_t> StateBytes(StreamCursor& cursor, std::size_t sentenceCount) {
+// One state byte per sentence after their count: `get` gives a sentence's
+// byte to store, `put` takes a loaded byte back into its sentence.
+template <typename Get, typename Put>
+void TransferStateBytes(SentenceDatabase& database, bool store, IStream* stream, Get get, Put put) {
+    if (store) {
+        StreamBytes out;
+        out.U32(static_cast<std::uint32_t>(database.GetSentenceCount()));
+        for (std::size_t i = 0; i < database.GetSentenceCount(); ++i) {
+            const std::uint8_t state = get(database.GetSentence(i));
+            out.Bytes({&state, 1});
+        }
+        out.WriteTo(stream);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = ReadWholeStream(stream);
+    StreamCursor cursor(bytes);
     const std::uint32_t count = cursor.Count(1);
     // More states than sentences: the stream belongs to other sentence ends.
-    if (count > sentenceCount) Damaged();
-    const auto bytes = cursor.Bytes(count);
-    return {bytes.begin(), bytes.end()};
+    if (count > database.GetSentenceCount()) Damaged();
+    const auto states = cursor.Bytes(count);
+    for (std::size_t i = 0; i < states.size(); ++i) put(database.GetSentence(i), states[i]);
 }
 
 void WriteLogFont(StreamBytes& out, const LOGFONTA& font) {
@@ -532,43 +547,23 @@ void WorkspaceStreams::TransferDictionarySourceInfo(bool store, IStream* stream)
 }
 
 void WorkspaceStreams::TransferSentenceInfoState(bool store, IStream* stream) {
-    SentenceDatabase& database = document_.GetSentenceDatabase();
-    if (store) {
-        StreamBytes out;
-        out.U32(static_cast<std::uint32_t>(database.GetSentenceCount()));
-        for (std::size_t i = 0; i < database.GetSentenceCount(); ++i) {
-            const std::uint8_t state = database.GetSentence(i).state;
-            out.Bytes({&state, 1});
-        }
-        out.WriteTo(stream);
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = ReadWholeStream(stream);
-    StreamCursor cursor(bytes);
-    const std::vector<std::uint8_t> states = StateBytes(cursor, database.GetSentenceCount());
-    for (std::size_t i = 0; i < states.size(); ++i) database.GetSentence(i).state = states[i];
+    TransferStateBytes(
+        document_.GetSentenceDatabase(), store, stream,
+        [](const SentenceInfo& sentence) { return sentence.state; },
+        [](SentenceInfo& sentence, std::uint8_t state) { sentence.state = state; });
 }
 
 void WorkspaceStreams::TransferSentenceInfoState2(bool store, IStream* stream) {
-    SentenceDatabase& database = document_.GetSentenceDatabase();
-    if (store) {
-        StreamBytes out;
-        out.U32(static_cast<std::uint32_t>(database.GetSentenceCount()));
-        for (std::size_t i = 0; i < database.GetSentenceCount(); ++i) {
-            // The undefined-word scan is redone after loading: only the manual end is kept.
-            const std::uint8_t state =
-                database.GetSentence(i).state2 & SentenceInfo::ManualEndOfSentence;
-            out.Bytes({&state, 1});
-        }
-        out.WriteTo(stream);
-        return;
-    }
-    const std::vector<std::uint8_t> bytes = ReadWholeStream(stream);
-    StreamCursor cursor(bytes);
-    const std::vector<std::uint8_t> states = StateBytes(cursor, database.GetSentenceCount());
-    for (std::size_t i = 0; i < states.size(); ++i)
-        database.GetSentence(i).Set(SentenceInfo::ManualEndOfSentence,
-                                    (states[i] & SentenceInfo::ManualEndOfSentence) != 0);
+    // The undefined-word scan is redone after loading: only the manual end is kept.
+    TransferStateBytes(
+        document_.GetSentenceDatabase(), store, stream,
+        [](const SentenceInfo& sentence) {
+            return static_cast<std::uint8_t>(sentence.state2 & SentenceInfo::ManualEndOfSentence);
+        },
+        [](SentenceInfo& sentence, std::uint8_t state) {
+            sentence.Set(SentenceInfo::ManualEndOfSentence,
+                         (state & SentenceInfo::ManualEndOfSentence) != 0);
+        });
 }
 
 void WorkspaceStreams::TransferLayoutInfo(bool store, IStream* stream) {

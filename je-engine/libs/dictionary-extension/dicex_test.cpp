@@ -15,42 +15,19 @@
 
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
-#include "je-engine/dictionary/scramble.h"
 #include "je-engine/dictionary/user_dictionary.h"
+#include "je-engine/libs/dictionary-extension/dicex_test_support.h"
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/translation_dictionaries.h"
-#include "platform/win32/codepage.h"
 
 namespace {
 
 using je::testing::EngineHome;
 using je::testing::read_all;
 
-std::string Euc(std::string_view utf8) {
-    return WideToMultiByte(20932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
-}
-std::string Sjis(std::string_view utf8) {
-    return WideToMultiByte(932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
-}
-
-// Changes one header byte of a dictionary file as its plain form reads it.
-void PatchHeader(const std::string& path, std::size_t at, std::uint8_t value,
-                 std::uint8_t mask = 0xFF) {
-    std::string bytes = je::testing::read_all(path);
-    auto* header = reinterpret_cast<std::uint8_t*>(bytes.data());
-    const bool plain = bytes.starts_with("DUZAV");
-    const je::ScrambleKey scramble = je::ScrambleKey::Default();
-    if (!plain) {
-        je::scramble_key_add(scramble, header, 128);
-        je::scramble_table_add(scramble, header + 128, 128);
-    }
-    header[at] = static_cast<std::uint8_t>((header[at] & ~mask) | (value & mask));
-    if (!plain) {
-        je::scramble_key_sub(scramble, header, 128);
-        je::scramble_table_sub(scramble, header + 128, 128);
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using je::testing::Euc;
+using je::testing::PatchHeader;
+using je::testing::Sjis;
 
 struct Library {
     decltype(&jemtdicex_initialize) initialize;
@@ -88,17 +65,11 @@ const Library& Dicex() {
     return library;
 }
 
-class Dicex_ : public ::testing::Test {
+class Dicex_ : public je::testing::UserDictionaryLibraryTest {
   protected:
     void SetUp() override {
-        data_ = home_.Dir("data");
-        je::testing::InstallBuiltEngineData(data_);
-        je::JecustomContent settings;
-        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
-        std::ofstream(data_ + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
-        ASSERT_TRUE(je::testing::set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE",
-                                                   "JEPATH", data_));
-        block_.settingsKey = "Software\\Test";
+        UserDictionaryLibraryTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Dicex().add);
     }
     void TearDown() override {
@@ -117,14 +88,9 @@ class Dicex_ : public ::testing::Test {
             if (w.key == Euc(keyUtf8)) lines.push_back(w.targetWords);
         return lines;
     }
-    std::string Path(const char* name) { return data_ + "/" + name; }
     void Write(const char* name, const std::string& text) {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
-
-    EngineHome home_;
-    std::string data_;
-    jemt_param_block block_{};
 };
 
 TEST_F(Dicex_, SingleRegistrationsMergeReplaceAndDelete) {

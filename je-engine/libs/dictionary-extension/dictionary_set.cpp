@@ -1,5 +1,6 @@
 #include "je-engine/libs/dictionary-extension/dictionary_set.h"
 
+#include "je-engine/api/param_block.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
@@ -28,14 +29,8 @@ DictionarySet& dictionary_set() {
 }
 
 int DictionarySet::Open(const jemt_param_block* block, const char* name) {
-    if (block == nullptr) return Fail(kErrorNoDirectory);
-    if (set_io_code_mode(block->codeMode) != 0) return 1;
-    engine_state().lockMode = block->lockMode == 1 ? 1 : 2;
-    if (block->settingsKey == nullptr || *block->settingsKey == '\0')
-        return Fail(kErrorNoDirectory);
-    const std::string key = std::string(block->settingsKey) + "\\JE";
-    if (registry_mode_set(key.c_str()) != 0 || engine_getenv("JEPATH") == nullptr)
-        return Fail(kErrorNoDirectory);
+    std::string key;
+    if (apply_param_block(block, "\\JE", true, key, kErrorNoDirectory) != 0) return 1;
     if (IsOpen()) return 0;
     key_ = key;
     // The name becomes a file of the user folder and nothing else.

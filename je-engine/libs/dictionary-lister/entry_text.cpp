@@ -1,7 +1,6 @@
 #include "je-engine/libs/dictionary-lister/entry_text.h"
 
 #include <array>
-#include <map>
 
 #include "je-engine/libs/flat-entries/attribute_tables.h"
 #include "je-engine/rules/euc_text.h"
@@ -9,16 +8,9 @@
 namespace je::listdic {
 namespace {
 
-const std::string& E(const char* utf8) {
-    static std::map<std::string_view, std::string> cache;
-    auto found = cache.find(utf8);
-    if (found == cache.end()) found = cache.emplace(utf8, EucText(utf8)).first;
-    return found->second;
-}
+constexpr auto E = &EucLiteral;
 
-std::string Pair(std::string_view name, std::string_view value) {
-    return "(" + std::string(name) + " " + std::string(value) + ")";
-}
+constexpr auto Pair = &flat::attribute_pair;
 
 std::string Escaped(std::string_view text) {
     std::string out;

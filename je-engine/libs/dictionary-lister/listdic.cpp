@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "je-engine/api/param_block.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
@@ -139,13 +140,8 @@ int Listing(const jemt_param_block* block, const char* name, bool exact, const c
     int written = 0;
     if (count) *count = 0;
     try {
-        if (block == nullptr) return Fail(kErrorNoDirectory);
-        if (set_io_code_mode(block->codeMode) != 0) return 1;
-        engine_state().lockMode = block->lockMode == 1 ? 1 : 2;
-        if (block->settingsKey == nullptr || *block->settingsKey == '\0')
-            return Fail(kErrorNoDirectory);
-        const std::string settings = std::string(block->settingsKey) + "\\JE";
-        if (registry_mode_set(settings.c_str()) != 0) return Fail(kErrorNoDirectory);
+        std::string settings;
+        if (apply_param_block(block, "\\JE", false, settings, kErrorNoDirectory) != 0) return 1;
         const std::string folder = engine_dir_first(kUserDir);
         if (folder.empty()) return Fail(kErrorNoDirectory);
         if (name == nullptr || file_name_check(name) != 0) return Fail(kErrorBadName);

@@ -11,22 +11,18 @@
 
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
-#include "je-engine/dictionary/scramble.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/libs/dictionary-extension/dicex.h"
+#include "je-engine/libs/dictionary-extension/dicex_test_support.h"
 #include "je-engine/libs/dictionary-lister/entry_text.h"
-#include "platform/win32/codepage.h"
 
 namespace {
 
 using je::testing::read_all;
 
-std::string Euc(std::string_view utf8) {
-    return WideToMultiByte(20932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
-}
-std::string Sjis(std::string_view utf8) {
-    return WideToMultiByte(932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
-}
+using je::testing::Euc;
+using je::testing::PatchHeader;
+using je::testing::Sjis;
 
 template <class F>
 F* Bind(const char* library, const char* name) {
@@ -35,37 +31,8 @@ F* Bind(const char* library, const char* name) {
     return reinterpret_cast<F*>(dlsym(handle, name));
 }
 
-// Changes one header byte of a dictionary file as its plain form reads it.
-void PatchHeader(const std::string& path, std::size_t at, std::uint8_t value,
-                 std::uint8_t mask = 0xFF) {
-    std::string bytes = je::testing::read_all(path);
-    auto* header = reinterpret_cast<std::uint8_t*>(bytes.data());
-    const bool plain = bytes.starts_with("DUZAV");
-    const je::ScrambleKey scramble = je::ScrambleKey::Default();
-    if (!plain) {
-        je::scramble_key_add(scramble, header, 128);
-        je::scramble_table_add(scramble, header + 128, 128);
-    }
-    header[at] = static_cast<std::uint8_t>((header[at] & ~mask) | (value & mask));
-    if (!plain) {
-        je::scramble_key_sub(scramble, header, 128);
-        je::scramble_table_sub(scramble, header + 128, 128);
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class Lister : public ::testing::Test {
+class Lister : public je::testing::UserDictionaryLibraryTest {
   protected:
-    void SetUp() override {
-        data_ = home_.Dir("data");
-        je::testing::InstallBuiltEngineData(data_);
-        je::JecustomContent settings;
-        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
-        std::ofstream(data_ + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
-        ASSERT_TRUE(je::testing::set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE",
-                                                   "JEPATH", data_));
-        block_.settingsKey = "Software\\Test";
-    }
     int Add(std::string_view utf8) {
         static auto* add = Bind<decltype(jemtdicex_register_and_out)>(ZT_DICEX_LIBRARY,
                                                                       "jemtdicex_register_and_out");
@@ -105,11 +72,6 @@ class Lister : public ::testing::Test {
             ZT_LISTDIC_LIBRARY, "jemtlistdic_get_last_error");
         return last();
     }
-    std::string Path(const char* name) { return data_ + "/" + name; }
-
-    je::testing::EngineHome home_;
-    std::string data_;
-    jemt_param_block block_{};
 };
 
 TEST_F(Lister, ListsEntriesAsFlatText) {

@@ -197,22 +197,17 @@ bool PosFits(const Row& row, std::string_view englishPos) {
     return englishPos.empty() || WildcardMatches(englishPos, row.pos);
 }
 
-std::string Pair(std::string_view name, std::string_view value) {
-    return "(" + std::string(name) + " " + std::string(value) + ")";
-}
-
-const std::string& E(const char* utf8) {
-    // The few Japanese words the rules below compare with, converted once.
-    static std::vector<std::pair<const char*, std::string>> cache;
-    for (const auto& [key, text] : cache)
-        if (key == utf8) return text;
-    cache.emplace_back(utf8, EucText(utf8));
-    return cache.back().second;
-}
+constexpr auto Pair = &attribute_pair;
+// The few Japanese words the rules below compare with.
+constexpr auto E = &EucLiteral;
 
 bool StartsWith(std::string_view text, const char* utf8) { return text.starts_with(E(utf8)); }
 
 }  // namespace
+
+std::string attribute_pair(std::string_view name, std::string_view value) {
+    return "(" + std::string(name) + " " + std::string(value) + ")";
+}
 
 const std::string* attr_list_find(AttributeList& list, std::string_view name) {
     for (auto& item : list) {

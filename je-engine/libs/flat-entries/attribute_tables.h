@@ -22,6 +22,8 @@ struct AttributeItem {
 using AttributeList = std::vector<AttributeItem>;
 constexpr std::size_t kMaxAttributes = 40;
 
+// "(name value)", an attribute as flat entry text writes it.
+std::string attribute_pair(std::string_view name, std::string_view value);
 // The value of `name` (marked used), or null.
 const std::string* attr_list_find(AttributeList& list, std::string_view name);
 // Replaces the value of `name` or appends it.

@@ -23,16 +23,9 @@ constexpr std::size_t kMarkerLimit = 14;
 constexpr int kErrorData = 400;
 constexpr int kErrorHeadwordCharacters = 414;
 
-const std::string& E(const char* utf8) {
-    static std::map<std::string_view, std::string> cache;
-    auto found = cache.find(utf8);
-    if (found == cache.end()) found = cache.emplace(utf8, EucText(utf8)).first;
-    return found->second;
-}
+constexpr auto E = &EucLiteral;
 
-std::string Pair(std::string_view name, std::string_view value) {
-    return "(" + std::string(name) + " " + std::string(value) + ")";
-}
+constexpr auto Pair = &attribute_pair;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

@@ -18,12 +18,7 @@ constexpr std::size_t kPosNameLimit = 99;
 constexpr std::size_t kPropertyLimit = 63;
 constexpr std::size_t kTargetLimit = 255;
 
-const std::string& E(const char* utf8) {
-    static std::map<std::string_view, std::string> cache;
-    auto found = cache.find(utf8);
-    if (found == cache.end()) found = cache.emplace(utf8, EucText(utf8)).first;
-    return found->second;
-}
+constexpr auto E = &EucLiteral;
 
 struct PosRow {
     int number;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "je-engine/api/param_block.h"
 #include "je-engine/auxdic/target_word_db.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/data_files.h"
@@ -97,14 +98,8 @@ int cmndll_dic2_util_get_last_error() { return engine_error_get(); }
 int cmndll_dic2_util_initialize(const jemt_param_block* block) {
     engine_error_reset();
     try {
-        if (block == nullptr) return Fail(kErrorNoDirectory);
-        if (set_io_code_mode(block->codeMode) != 0) return 1;
-        engine_state().lockMode = block->lockMode == 1 ? 1 : 2;
-        if (block->settingsKey == nullptr || *block->settingsKey == '\0')
-            return Fail(kErrorNoDirectory);
-        const std::string key = std::string(block->settingsKey) + "\\JE";
-        if (registry_mode_set(key.c_str()) != 0 || engine_getenv("JEPATH") == nullptr)
-            return Fail(kErrorNoDirectory);
+        std::string key;
+        if (apply_param_block(block, "\\JE", true, key, kErrorNoDirectory) != 0) return 1;
         if (state().started) return 0;
         // The database adds the entry letters of known words; the choices
         // stand on the word's ending without it.

@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "je-engine/api/param_block.h"
 #include "je-engine/auxdic/template_listing.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/data_files.h"
@@ -30,13 +31,9 @@ int Dump(const jemt_param_block* block, int direction, int kind, const char* nam
          const char* output) {
     if (kind != 1 && kind != 2) kind = 1;
     direction = direction != 0 ? 1 : 0;
-    if (block == nullptr) return Fail(kErrorNoDirectory);
-    if (set_io_code_mode(block->codeMode) != 0) return 1;
-    engine_state().lockMode = block->lockMode == 1 ? 1 : 2;
-    if (block->settingsKey == nullptr || *block->settingsKey == '\0')
-        return Fail(kErrorNoDirectory);
-    const std::string key = std::string(block->settingsKey) + (direction ? "\\JE" : "\\EJ");
-    if (registry_mode_set(key.c_str()) != 0) return Fail(kErrorNoDirectory);
+    std::string key;
+    if (apply_param_block(block, direction ? "\\JE" : "\\EJ", false, key, kErrorNoDirectory) != 0)
+        return 1;
     const std::string folder = engine_dir_first(kUserDir);
     if (folder.empty()) return Fail(kErrorNoDirectory);
     // The name becomes a file of the user folder and nothing else.
