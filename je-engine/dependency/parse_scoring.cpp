@@ -14,6 +14,7 @@ constexpr std::size_t kConditionLimit = 400;  // ponecondlen
 constexpr std::size_t kValueLimit = 398;      // featlng
 constexpr std::size_t kFeatureNameLimit = 19;
 constexpr int kDepthLimit = 500;
+constexpr std::size_t kStepLimit = 20000;
 constexpr std::int16_t kActionBonus = 7;
 constexpr std::int16_t kSemCredit = 3;
 
@@ -101,12 +102,13 @@ bool PscoreRun::IsPenalty(std::size_t node) const {
 
 int PscoreRun::Run(std::int16_t& score, int link) {
     if (code_.size() < 3) return 1;
+    steps_ = 0;
     return Eval(0, score, link, 0);
 }
 
 int PscoreRun::Eval(std::size_t node, std::int16_t& score, int link, int depth) {
     const std::size_t at = node + 2;
-    if (depth > kDepthLimit || at >= code_.size()) return 1;
+    if (depth > kDepthLimit || at >= code_.size() || ++steps_ > kStepLimit) return 1;
     std::size_t first = 0, second = 0, third = 0;
     switch (code_[at]) {
         case kIfTag: {

@@ -48,6 +48,9 @@ class PscoreRun {
     const ScoringSubject& subject_;
     std::span<const std::uint8_t> code_;
     PscoreState& state_;
+    // Nodes evaluated by this run: nodes may be shared, so a damaged program can ask for
+    // exponentially many evaluations within the depth limit.
+    std::size_t steps_ = 0;
 };
 
 // The link a condition talks about: "" or "*." the link itself, "*_" or "*~"

@@ -113,4 +113,27 @@ TEST(ParseScoringTest, MalformedConditionsFail) {
     EXPECT_EQ(run.Run(unused, 0), 1);  // no code
 }
 
+// A damaged program whose nodes share their children asks for 2^60 evaluations within the
+// depth limit: the run gives up and fails instead of running for ever.
+TEST(ParseScoringTest, SharedNodesOfADamagedProgramEndTheRun) {
+    constexpr std::size_t kNodes = 60, kNodeBytes = 5;
+    std::vector<std::uint8_t> code(2 + kNodeBytes * (kNodes + 1), 0);
+    code[0] = static_cast<std::uint8_t>((code.size() - 2) >> 8);
+    code[1] = static_cast<std::uint8_t>(code.size() - 2);
+    for (std::size_t k = 0; k < kNodes; ++k) {
+        const std::size_t at = 2 + kNodeBytes * k;
+        const std::size_t next = kNodeBytes * (k + 1);
+        code[at] = kSequenceTag;
+        for (std::size_t child : {at + 1, at + 3}) {
+            code[child] = static_cast<std::uint8_t>(next >> 8);
+            code[child + 1] = static_cast<std::uint8_t>(next);
+        }
+    }
+    FakeSubject subject;
+    PscoreState state;
+    PscoreRun run(subject, code, state);
+    std::int16_t score = 0;
+    EXPECT_EQ(run.Run(score, 0), 1);
+}
+
 }  // namespace
