@@ -586,7 +586,8 @@ TEST_F(RemoteCallTest, ACallerThatLeavesCancelsItsCalls) {
     kill(client, SIGKILL);
     waitpid(client, nullptr, 0);
     EXPECT_EQ(AwaitProperty(object.get(), RemoteTestDispId::Canceled, canceled + 1), canceled + 1);
-    EXPECT_EQ(property(object.get(), RemoteTestDispId::Spinning), 0);
+    // The cancelled call notes the cancel, then stops spinning.
+    EXPECT_EQ(AwaitProperty(object.get(), RemoteTestDispId::Spinning, 0), 0);
 }
 
 TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {
