@@ -9,20 +9,12 @@
 #include <fstream>
 #include <string>
 
+#include "bench/je_numbered_words.h"
 #include "je-engine/base/jecustom_format.h"
 #include "je-engine/libs/dictionary-extension/dicex.h"
 #include "platform/win32/registry.h"
 
 namespace {
-
-std::string Headword(int n) {
-    std::string key = "\xB3\xD8";  // 学
-    for (int digit = 0; digit < 3; ++digit, n /= 80) {
-        key += static_cast<char>(0xA4);
-        key += static_cast<char>(0xA1 + n % 80);
-    }
-    return key;
-}
 
 // The settings of the benchmark's own registry and data folder.
 std::string DataFolder() {
@@ -54,7 +46,7 @@ void BM_BatchRegistrationLines(benchmark::State& state) {
     std::string batch;
     // 名詞 and 英品詞 in EUC-JP.
     for (int i = 0; i < state.range(0); ++i)
-        batch += Headword(i) + ";\xCC\xBE\xBB\xEC;;word" + std::to_string(i) +
+        batch += je_bench::NumberedHeadword(i) + ";\xCC\xBE\xBB\xEC;;word" + std::to_string(i) +
                  "((\xB1\xD1\xC9\xCA\xBB\xEC noun));\n";
     std::ofstream(data + "/in.txt", std::ios::binary) << batch;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/je_numbered_words.h"
 #include "je-engine/base/engine_state.h"
 #include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/patterns/pattern_dic_access.h"
@@ -17,16 +18,6 @@
 namespace {
 
 using je::testing::Euc;
-
-// A headword of two-byte characters numbered n.
-std::string Head(int n) {
-    std::string key = "\xB3\xD8";  // 学
-    for (int digit = 0; digit < 3; ++digit, n /= 80) {
-        key += static_cast<char>(0xA4);
-        key += static_cast<char>(0xA1 + n % 80);
-    }
-    return key;
-}
 
 je::PatternEntry Pattern(const std::string& head, const std::string& mp) {
     je::PatternEntry entry;
@@ -73,9 +64,9 @@ void BM_PatternMatchSentence(benchmark::State& state) {
     je::PatternDicImage image = je::PatternDicImage::SystemDictionary(key);
     const int patterns = static_cast<int>(state.range(0));
     for (int i = 0; i < patterns - 4; ++i)
-        image.Add(Pattern(Head(i), "2\x01" + Head(i) +
-                                       "\x01"
-                                       "3"));
+        image.Add(Pattern(je_bench::NumberedHeadword(i), "2\x01" + je_bench::NumberedHeadword(i) +
+                                                             "\x01"
+                                                             "3"));
     for (int i = 0; i < 2; ++i) {
         image.Add(Pattern(about, "2\x01" + about +
                                      "\x01"
@@ -94,9 +85,11 @@ void BM_PatternMatchSentence(benchmark::State& state) {
         return;
     }
     // 「新しい会議について学生により説明を行う」 in words.
-    const std::vector<std::string> words = {Euc("新しい"), Euc("会議"), Euc("に"),  Euc("つい"),
-                                            Euc("て"),     Head(7),     Euc("に"),  Euc("より"),
-                                            Euc("説明"),   Euc("を"),   Euc("行う")};
+    const std::vector<std::string> words = {
+        Euc("新しい"), Euc("会議"), Euc("に"),
+        Euc("つい"),   Euc("て"),   je_bench::NumberedHeadword(7),
+        Euc("に"),     Euc("より"), Euc("説明"),
+        Euc("を"),     Euc("行う")};
     je::SourceWordLattice lattice;
     je::SentenceBuffer sentence;
     je::PatternMatchTables tables;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/je_numbered_words.h"
 #include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/entries/user_registration.h"
 #include "je-engine/lookup/dictionary_test_support.h"
@@ -13,16 +14,6 @@
 namespace {
 
 const std::string kNoun = "\xCC\xBE";  // 名
-
-// A key of two-byte characters numbered `n`.
-std::string Key(int n) {
-    std::string key = "\xB3\xD8";  // 学
-    for (int digit = 0; digit < 3; ++digit, n /= 80) {
-        key += static_cast<char>(0xA4);
-        key += static_cast<char>(0xA1 + n % 80);
-    }
-    return key;
-}
 
 // A dictionary of `words` filler words in a scratch folder.
 std::filesystem::path Dictionary(const je::testing::TemporaryFolder& folder, int words) {
@@ -34,7 +25,7 @@ std::filesystem::path Dictionary(const je::testing::TemporaryFolder& folder, int
     auto dictionary = je::UserDictionary::Open(path);
     dictionary.SetBatchMode(true);
     for (int i = 0; i < words; ++i)
-        je::udic_add(dictionary, Key(i), "filler\tnCQS", kNoun, 15, "M", "",
+        je::udic_add(dictionary, je_bench::NumberedHeadword(i), "filler\tnCQS", kNoun, 15, "M", "",
                      je::kRegistrationOptions);
     dictionary.FlushPending();
     return path;
@@ -46,9 +37,9 @@ void BM_UserRegistrationSingle(benchmark::State& state) {
         je::UserDictionary::Open(Dictionary(folder, static_cast<int>(state.range(0))));
     int n = 0;
     for (auto _ : state) {
-        const int result =
-            je::udic_add(dictionary, Key(n % 400), "word" + std::to_string(n) + "\tnCQS", kNoun, 15,
-                         "M", "", je::kRegistrationOptions);
+        const int result = je::udic_add(dictionary, je_bench::NumberedHeadword(n % 400),
+                                        "word" + std::to_string(n) + "\tnCQS", kNoun, 15, "M", "",
+                                        je::kRegistrationOptions);
         if (result != 0 && result != je::kAlreadyRegistered && result != 6)
             state.SkipWithError("registration failed");
         ++n;
@@ -66,8 +57,8 @@ void BM_UserRegistrationBatch(benchmark::State& state) {
     for (auto _ : state) {
         dictionary.SetBatchMode(true);
         for (int i = 0; i < kBatch; ++i, ++n)
-            je::udic_add(dictionary, Key(20000 + n % 100000), "word\tnCQS", kNoun, 15, "M", "",
-                         je::kRegistrationOptions);
+            je::udic_add(dictionary, je_bench::NumberedHeadword(20000 + n % 100000), "word\tnCQS",
+                         kNoun, 15, "M", "", je::kRegistrationOptions);
         dictionary.FlushPending();
         dictionary.SetBatchMode(false);
     }
