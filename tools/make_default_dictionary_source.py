@@ -833,6 +833,56 @@ def read_closed_classes(data):
     return readings
 
 
+# The particles that a verb's forms keep after them ("carried out", "logs in").
+VERB_PARTICLES = {"out", "up", "in", "down", "off", "on", "back", "over", "away", "around",
+                  "through", "along", "about", "forward", "apart", "aside", "together"}
+PARTICLE_VERB_KINDS = ("third", "past", "irregular past")
+
+
+def particle_verb_forms(forms, by_word, closed, authored):
+    """The third-person and past forms of an authored verb and its particle are
+    the verb's own forms with the particle after it ("carried out" 実行した, "logs
+    in"; so the passive reads too): a reading the lexicon also gives refers to
+    it as a one-word verb's forms do, one of the authored tables alone repeats
+    its translations. A verb the tables give a particle reading (VT03, "turn
+    off") inflects through that reading already; the -ing forms are left to the
+    verb and the particle, whose progressive and gerund readings they keep.
+    Returns (headword, category) -> kind of form for the authored-only ones."""
+    verb_forms = collections.defaultdict(set)
+    for form, made in forms.items():
+        if " " in form:
+            continue
+        for category, base, kind in made:
+            if category in ("VT01", "VI01") and kind in PARTICLE_VERB_KINDS:
+                verb_forms[base].add((form, kind))
+    particle_readings = {word for word, category in authored if category == "VT03"}
+
+    def phrase_forms(phrase):
+        words = phrase.split(" ")
+        if len(words) != 2 or words[1] not in VERB_PARTICLES or phrase in particle_readings:
+            return []
+        return sorted((form + " " + words[1], kind) for form, kind in verb_forms[words[0]])
+
+    for phrase, categories in list(by_word.items()):
+        for form, kind in phrase_forms(phrase):
+            if form in by_word:
+                continue  # a form with readings of its own keeps them
+            for category in ("VT01", "VI01"):
+                if category in categories and (phrase, category) in authored and \
+                        (category, phrase, kind) not in forms[form]:
+                    forms[form].append((category, phrase, kind))
+    kinds = {}
+    for headword, readings in list(closed.items()):
+        verbs = [r for r in readings if r[0] in ("VT01", "VI01")]
+        for form, kind in phrase_forms(headword.lower()) if verbs else []:
+            if form in by_word or form in closed:
+                continue
+            closed[form] = list(verbs)
+            for reading in verbs:
+                kinds[(form, reading[0])] = kind
+    return kinds
+
+
 def merge_multiword_readings(closed, by_word, weight, patterns):
     """An authored multiword reading that the lexicon also gives in the same
     part of speech becomes one reading with the authored translations first
@@ -2576,6 +2626,8 @@ def main():
     countability = read_countability(link_grammar, dict(exceptions["noun"]))
     complements = read_verb_complements(link_grammar, frames)
     closed = read_closed_classes(data)
+    closed_readings = {(headword.lower(), reading[0]) for headword, readings in closed.items()
+                       for reading in readings}
     # Parsed once: the loose glosses below read the entries again.
     edict_glosses = list(parse_edict(edict_path))
     found, spelling = edict_readings(edict_glosses, lemmas, transitive, intransitive)
@@ -2778,6 +2830,7 @@ def main():
             made[:] = [(c, base, kind) for c, base, kind in made if (base, c) not in last_resorts]
     form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
                                     forms, form_words)
+    closed_kinds = particle_verb_forms(forms, by_word, closed, closed_readings)
     form_translations = preferred_form_translations(preferred_forms, forms, by_word)
     # A form that no read base makes keeps a headword of its own.
     for (word, category), translations in preferred_forms.items():
@@ -2854,7 +2907,8 @@ def main():
                     # verb ("set up").
                     command = (headword.split(" ")[0], "VT01") in command_verbs
                     score = COMMAND_VERB_SCORE if category == "VT03" and command else None
-                    out.write(pos_line(headword, category, flags=flags, score=score))
+                    out.write(pos_line(headword, category, flags=flags, score=score,
+                                       kind=closed_kinds.get((headword, category), "base")))
                     for i, text in enumerate(texts):
                         out.write(translation_record(text, japanese_class) +
                                   translation_fields(i, None) +

@@ -821,5 +821,37 @@ class SupplementaryReadingsTest(unittest.TestCase):
         self.assertEqual(spelling, {"novocain": "novocain", "atlanta": "Atlanta"})
 
 
+class ParticleVerbFormsTest(unittest.TestCase):
+    """The third-person and past forms of an authored verb and its particle."""
+
+    def setUp(self):
+        self.forms = collections.defaultdict(list, {
+            "carried": [("VT01", "carry", "past")], "carries": [("VT01", "carry", "third")],
+            "carrying": [("VT01", "carry", "gerund")], "logged": [("VI01", "log", "past")],
+            "turns": [("VT01", "turn", "third")], "was": [("VI01", "be", "irregular past")]})
+
+    def test_forms_refer_to_a_lexicon_reading_and_repeat_an_authored_one(self):
+        by_word = {"carry out": {"VT01": [("実行する", "Vsu")]}, "be full": {"VI01": []}}
+        closed = {"log out": [("VI01", "Vsu", ["ログアウトする"], None, None)]}
+        kinds = generator.particle_verb_forms(
+            self.forms, by_word, closed, {("carry out", "VT01"), ("log out", "VI01")})
+        self.assertEqual(self.forms["carried out"], [("VT01", "carry out", "past")])
+        self.assertEqual(self.forms["carries out"], [("VT01", "carry out", "third")])
+        # The -ing form stays the verb's and the particle's; "full" is no particle;
+        # a lexicon phrase the tables do not give inflects as before.
+        self.assertNotIn("carrying out", self.forms)
+        self.assertNotIn("was full", self.forms)
+        self.assertEqual(closed["logged out"], closed["log out"])
+        self.assertEqual(kinds, {("logged out", "VI01"): "past"})
+
+    def test_a_particle_reading_of_the_tables_is_left_alone(self):
+        by_word = {"turn off": {"VT01": [("止める", "VV")]}}
+        closed = {"turn off": [("VT03", "Vsu", ["オフにする"], None, None)]}
+        generator.particle_verb_forms(self.forms, by_word, closed,
+                                      {("turn off", "VT03"), ("turn off", "VT01")})
+        self.assertNotIn("turns off", self.forms)
+        self.assertNotIn("turns off", closed)
+
+
 if __name__ == "__main__":
     unittest.main()
