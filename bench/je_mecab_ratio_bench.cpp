@@ -1,12 +1,13 @@
 // The engine's morphological analysis against mecab with mecab-ipadic on the
 // same Japanese lines, in one process: both segment every line once per
-// iteration, each timed apart. Reports `ratio`, mecab's time over ours (goal:
-// at least 1.0, the analysis no slower than mecab), and `boundary_f1`, the F1
-// of our best segmentation's morpheme boundaries (a word's conjugation ending
-// apart, as zt_je_lattice --segment shows it) against mecab's (it must not
-// drop below 0.927). The lines are those of the file ZT_JE_BENCH_LINES names
-// (UTF-8, one a line; the development set's Japanese side), else a few
-// everyday sentences:
+// iteration, taking turns by blocks of lines, each block timed apart.
+// Reports `ratio`, mecab's time over ours (goal: at least 1.0, the analysis
+// no slower than mecab), and `boundary_f1`, the F1 of our best
+// segmentation's morpheme boundaries (a word's conjugation ending apart, as
+// zt_je_lattice --segment shows it) against mecab's (a change for speed must
+// leave it as it is). The lines are those of the file ZT_JE_BENCH_LINES
+// names (UTF-8, one a line; the development set's Japanese side), else a
+// few everyday sentences:
 //   ZT_JE_BENCH_LINES=devset.ja build/bench/zt_bench --benchmark_filter=JeMecab
 #include <benchmark/benchmark.h>
 #include <mecab.h>
@@ -126,47 +127,55 @@ void BM_JeMecabRatio(benchmark::State& state) {
     std::vector<int> path;
     double ourSeconds = 0;
     double mecabSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            ours[i].clear();
-            std::size_t offset = 0;
-            for (const std::string& piece : lines[i].pieces) {
-                if (analyzer->SetSentence(piece) && analyzer->morph_analyze(0, 0x1F7F) == 0) {
-                    analyzer->BestSegmentation(path);
-                    for (const int w : path) {
-                        // A word's ending is a morpheme of its own, as mecab
-                        // has it, except the ending of the dictionary form.
-                        const je::SourceWord& word = analyzer->Lattice()[w];
-                        const int ending = je::FieldIs(word.conj, "base") ? 0 : word.ending_length;
-                        const std::size_t end = offset + word.start - 1 + word.length;
-                        if (ending > 0 && ending < word.length) ours[i].push_back(end - ending);
-                        ours[i].push_back(end);
-                    }
+    const auto segmentOurs = [&](std::size_t i) {
+        ours[i].clear();
+        std::size_t offset = 0;
+        for (const std::string& piece : lines[i].pieces) {
+            if (analyzer->SetSentence(piece) && analyzer->morph_analyze(0, 0x1F7F) == 0) {
+                analyzer->BestSegmentation(path);
+                for (const int w : path) {
+                    // A word's ending is a morpheme of its own, as mecab
+                    // has it, except the ending of the dictionary form.
+                    const je::SourceWord& word = analyzer->Lattice()[w];
+                    const int ending = je::FieldIs(word.conj, "base") ? 0 : word.ending_length;
+                    const std::size_t end = offset + word.start - 1 + word.length;
+                    if (ending > 0 && ending < word.length) ours[i].push_back(end - ending);
+                    ours[i].push_back(end);
                 }
-                offset += piece.size() / 2;
-                if (ours[i].empty() || ours[i].back() != offset) ours[i].push_back(offset);
             }
-            if (!ours[i].empty() && ours[i].back() == lines[i].characters) ours[i].pop_back();
+            offset += piece.size() / 2;
+            if (ours[i].empty() || ours[i].back() != offset) ours[i].push_back(offset);
         }
-        const auto middle = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            theirs[i].clear();
-            const std::string& text = lines[i].utf8;
-            std::size_t at = 0;
-            for (const mecab_node_t* node =
-                     mecab_sparse_tonode2(mecab.get(), text.data(), text.size());
-                 node != nullptr; node = node->next) {
-                if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-                // Blanks before a word are a character each, as the analysis reads them.
-                at += Utf8Characters(node->surface - (node->rlength - node->length), node->rlength);
-                if (theirs[i].empty() || theirs[i].back() != at) theirs[i].push_back(at);
-            }
-            if (!theirs[i].empty() && theirs[i].back() == lines[i].characters) theirs[i].pop_back();
+        if (!ours[i].empty() && ours[i].back() == lines[i].characters) ours[i].pop_back();
+    };
+    const auto segmentTheirs = [&](std::size_t i) {
+        theirs[i].clear();
+        const std::string& text = lines[i].utf8;
+        std::size_t at = 0;
+        for (const mecab_node_t* node = mecab_sparse_tonode2(mecab.get(), text.data(), text.size());
+             node != nullptr; node = node->next) {
+            if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+            // Blanks before a word are a character each, as the analysis reads them.
+            at += Utf8Characters(node->surface - (node->rlength - node->length), node->rlength);
+            if (theirs[i].empty() || theirs[i].back() != at) theirs[i].push_back(at);
         }
-        const auto end = std::chrono::steady_clock::now();
-        ourSeconds += std::chrono::duration<double>(middle - start).count();
-        mecabSeconds += std::chrono::duration<double>(end - middle).count();
+        if (!theirs[i].empty() && theirs[i].back() == lines[i].characters) theirs[i].pop_back();
+    };
+    // The two take turns block by block: on a shared machine the load
+    // changes within a run, and two halves timed apart would each meet a
+    // different one. A block is long enough that each runs warm.
+    constexpr std::size_t kBlockLines = 256;
+    for (auto _ : state) {
+        for (std::size_t first = 0; first < lines.size(); first += kBlockLines) {
+            const std::size_t last = std::min(lines.size(), first + kBlockLines);
+            const auto start = std::chrono::steady_clock::now();
+            for (std::size_t i = first; i < last; ++i) segmentOurs(i);
+            const auto middle = std::chrono::steady_clock::now();
+            for (std::size_t i = first; i < last; ++i) segmentTheirs(i);
+            const auto end = std::chrono::steady_clock::now();
+            ourSeconds += std::chrono::duration<double>(middle - start).count();
+            mecabSeconds += std::chrono::duration<double>(end - middle).count();
+        }
     }
     std::size_t both = 0;
     std::size_t ourCount = 0;

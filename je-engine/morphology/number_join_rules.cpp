@@ -103,12 +103,14 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
 }
 
 void NumberJoinRules::NumberWordTexts() {
-    std::optional<EnglishNumberText> english;
     for (int w = 1; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         if (!IsNumber(w) || word.entry_ref != 0 || !word.tw_text.empty()) continue;
-        if (!english) english.emplace(tables_);
-        const std::string text = (*english)(word.surface);
+        if (!englishRead_) {
+            english_.emplace(tables_);
+            englishRead_ = tables_.Loaded();
+        }
+        const std::string text = (*english_)(word.surface);
         if (!text.empty()) lattice_.SetTargetText(word, text);
     }
 }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/morphology/english_number_text.h"
 #include "je-engine/morphology/lattice_properties.h"
 #include "je-engine/morphology/source_word_lattice.h"
 
@@ -40,6 +42,10 @@ class NumberJoinRules {
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
     LatticeProperties& properties_;
+    // Read from the tables at the first number word and kept, as the
+    // registration keeps its rules: many sentences hold a number.
+    std::optional<EnglishNumberText> english_;
+    bool englishRead_ = false;  // from loaded tables
 };
 
 }  // namespace je
