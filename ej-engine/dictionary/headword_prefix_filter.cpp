@@ -42,7 +42,24 @@ std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::Of(const CompiledDic
         headwords.push_back(file.SortedHeadword(i));
     // Headwords that differ only in case count twice: a little more room.
     auto filter = std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords));
-    for (const auto headword : headwords) filter->AddHeadword(headword);
+    // A headword's beginnings that the one before it shares are set already:
+    // the hash goes on from where the shared part ends.
+    std::vector<HeadwordHash> hashAfter;  // hashAfter[i]: the hash after i bytes of the last
+    std::string_view previous;
+    for (const auto headword : headwords) {
+        std::size_t shared = 0;
+        while (shared < previous.size() && shared < headword.size() &&
+               previous[shared] == headword[shared]) {
+            ++shared;
+        }
+        hashAfter.resize(shared + 1);
+        HeadwordHash hash = hashAfter[shared];
+        for (std::size_t i = shared; i < headword.size(); ++i) {
+            filter->filter_.Set(hash.Add(static_cast<unsigned char>(headword[i])));
+            hashAfter.push_back(hash);
+        }
+        previous = headword;
+    }
     return filter;
 }
 
