@@ -1,6 +1,7 @@
 #include "je-server/browsing/lookup_result_entries.h"
 
 #include <mutex>
+#include <tuple>
 
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/frame/engine_module.h"
@@ -72,18 +73,28 @@ class EntryBody {
     std::u16string joined_;
 };
 
-// IDictionaryLookupResultEntry and the record accessor, for both kinds.
+// IDictionaryLookupResultEntry and the record accessor, for both kinds. The
+// object's own IDispatch is that of its first editing interface when it has
+// them, whose names (with the other editing interface's) it answers.
 template <class Derived, class... Interfaces>
-class EntryObject : public ComObject<DualInterface<Derived, Entry>,
-                                     DualInterface<Derived, Interfaces>...,
-                                     IDictionaryLookupResultOwner>,
+class EntryObject : public ComObject<DualInterface<Derived, Interfaces>...,
+                                     DualInterface<Derived, Entry>, IDictionaryLookupResultOwner>,
                     protected EntryBody {
   public:
     using EntryBody::EntryBody;
     static const DispatchTable<Derived>& DispatchTableOf(REFIID iid) {
-        return DescribedDispatchTableOf<Derived, Entry, Interfaces...>(iid);
+        if constexpr (sizeof...(Interfaces) > 0) {
+            if (!IsEqualIID(iid, Entry::iid))
+                return DescribedDispatchTable<Derived, Interfaces...>();
+        }
+        return DescribedDispatchTable<Derived, Entry>();
     }
-    IDispatch* AsDispatch() { return static_cast<Entry*>(this); }
+    IDispatch* AsDispatch() {
+        if constexpr (sizeof...(Interfaces) > 0)
+            return static_cast<std::tuple_element_t<0, std::tuple<Interfaces...>>*>(this);
+        else
+            return static_cast<Entry*>(this);
+    }
 
     HRESULT get_dictionaryName(BSTR* name) override {
         auto hold = Hold();
