@@ -94,7 +94,8 @@ bool IsNewUserDictionaryPath(const std::filesystem::path& path,
 HRESULT CreateDictionaryBrowsingManager(IDispatch* preferences, IDispatch** result) {
     if (!preferences || !result) return E_INVALIDARG;
     return Guarded([&] {
-        *result = make_com<DictionaryBrowsingManager>(preferences)->AsDispatch();
+        ComPtr<DictionaryBrowsingManager> manager = make_com<DictionaryBrowsingManager>(preferences);
+        *result = manager->AsDispatch();
         (*result)->AddRef();
         return S_OK;
     });

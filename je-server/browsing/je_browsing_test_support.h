@@ -7,6 +7,8 @@
 #include "je-server/browsing/dictionary_browsing_manager.h"
 #include "je-server/browsing/lookup_result_entries.h"
 #include "je-server/engine/wrapper_test_support.h"
+#include "platform/com/safearray.h"
+#include "Tarnic/Utils/ascii_case.h"
 
 namespace je_testing {
 
@@ -19,6 +21,24 @@ inline constexpr char16_t kUser[] = u"/p/mine.ZPUJE";
 
 inline std::vector<std::u16string> Strings(const Variant& value) {
     return BstrSafeArrayToStrings(value);
+}
+
+// The editing interface of an entry, through which its fields are put by name.
+inline ComPtr<IDispatch> Editable(IDispatch* entry) {
+    ComPtr<IDictionaryLookupResultEntry_UDEntry> editable;
+    entry->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry, editable.put_void());
+    return ComPtr<IDispatch>(editable.get());
+}
+
+// A VARIANT array of the entries, as a client passes them to Export.
+inline Variant EntryArray(const std::vector<ComPtr<IDispatch>>& entries) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(entries.size()));
+    for (LONG i = 0; i < static_cast<LONG>(entries.size()); ++i)
+        SafeArrayPutElement(array, &i, entries[i].get());
+    Variant value;
+    value.vt = VT_ARRAY | VT_DISPATCH;
+    value.parray = array;
+    return value;
 }
 
 struct JEEntry {
@@ -34,13 +54,70 @@ struct JEEntry {
     std::vector<std::pair<std::u16string, std::u16string>> attributes;
 };
 
+// The Japanese-to-English server's preferences as the service sees them: a
+// style whose user dictionaries end in ".ZPUJE"; everything else is the
+// shared preference object's.
+class JEPreferences final : public NoDispatchObject<ITranslationPreferences2> {
+  public:
+    explicit JEPreferences(ComPtr<ITranslationPreferences2> inner) : inner_(std::move(inner)) {}
+
+    HRESULT get_Preference(BSTR n, BSTR* v) override { return inner_->get_Preference(n, v); }
+    HRESULT put_Preference(BSTR n, BSTR v) override { return inner_->put_Preference(n, v); }
+    HRESULT ClearPreference(BSTR n) override { return inner_->ClearPreference(n); }
+    HRESULT ClearAllPreferences() override { return inner_->ClearAllPreferences(); }
+    HRESULT get_PreferenceTags(VARIANT* t) override { return inner_->get_PreferenceTags(t); }
+    HRESULT get_ChangeCount(UINT* c) override { return inner_->get_ChangeCount(c); }
+    HRESULT IncrementChangeCount() override { return inner_->IncrementChangeCount(); }
+    HRESULT Clone(IDispatch** copy) override {
+        ComPtr<IDispatch> inner;
+        HRESULT hr = inner_->Clone(inner.put());
+        if (FAILED(hr)) return hr;
+        *copy = make_com<JEPreferences>(inner.As<ITranslationPreferences2>()).detach();
+        return S_OK;
+    }
+    HRESULT MergeInPreferences(IDispatch* from) override {
+        return inner_->MergeInPreferences(from);
+    }
+    HRESULT Validate(IDispatch* e) override { return inner_->Validate(e); }
+    HRESULT ValidateDictionary(BSTR n, IDispatch* e) override {
+        return inner_->ValidateDictionary(n, e);
+    }
+    HRESULT get_DictionarySuffixes(VARIANT* s) override {
+        return inner_->get_DictionarySuffixes(s);
+    }
+    HRESULT IsSystemDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".SDJE", v); }
+    HRESULT IsTechnicalDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".ZPTJE", v); }
+    HRESULT IsUserDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".ZPUJE", v); }
+    HRESULT IsTMADictionaryName(BSTR n, LONG* v) override { return inner_->IsTMADictionaryName(n, v); }
+    HRESULT IsSEFDictionaryName(BSTR n, LONG* v) override { return inner_->IsSEFDictionaryName(n, v); }
+    HRESULT IsPreEditDictionaryName(BSTR n, LONG* v) override {
+        return inner_->IsPreEditDictionaryName(n, v);
+    }
+    HRESULT IsPostEditDictionaryName(BSTR n, LONG* v) override {
+        return inner_->IsPostEditDictionaryName(n, v);
+    }
+
+  private:
+    static HRESULT Suffix(BSTR name, std::u16string_view suffix, LONG* valid) {
+        const std::u16string_view text = bstr_view(name);
+        *valid = text.size() >= suffix.size() &&
+                 EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
+        return S_OK;
+    }
+    ComPtr<ITranslationPreferences2> inner_;
+};
+
 class JEBrowsingTest : public wrapper_testing::WrapperTest {
   protected:
-    JEBrowsingTest() {
+    JEBrowsingTest()
+        : preferences_(make_com<JEPreferences>(
+              ComPtr<ITranslationPreferences2>(static_cast<ITranslationPreferences2*>(style_.get())))) {
         TranslationPreferencesRef(Style()).SetDictionaryList({u"base.SDJE", kUser});
         manager_ = make_com<je::DictionaryBrowsingManager>(Preferences());
     }
-    IDispatch* Preferences() { return static_cast<ITranslationPreferences2*>(style_.get()); }
+    IDispatch* Preferences() { return preferences_.get(); }
+    // What the engine sees: the preferences the service was made with.
+    IUnknown* Style() { return static_cast<ITranslationPreferences2*>(preferences_.get()); }
     IDispatch* Manager() { return manager_->AsDispatch(); }
 
     ComPtr<IDispatch> MakeEntry(const JEEntry& fields) {
@@ -72,6 +149,7 @@ class JEBrowsingTest : public wrapper_testing::WrapperTest {
         return manager_->UpdateEntry(BStr(kUser).get(), old, entry, errors);
     }
 
+    ComPtr<JEPreferences> preferences_;
     ComPtr<je::DictionaryBrowsingManager> manager_;
 };
 

@@ -1,7 +1,6 @@
 #include "je-server/browsing/lookup_result_entries.h"
 
 #include <mutex>
-#include <tuple>
 
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/frame/engine_module.h"
@@ -74,27 +73,25 @@ class EntryBody {
 };
 
 // IDictionaryLookupResultEntry and the record accessor, for both kinds. The
-// object's own IDispatch is that of its first editing interface when it has
-// them, whose names (with the other editing interface's) it answers.
+// object's own IDispatch is its IDictionaryLookupResultEntry, which also
+// answers the names of the attribute interface when there is one; each
+// editing interface answers its own names and the attribute interface's.
 template <class Derived, class... Interfaces>
-class EntryObject : public ComObject<DualInterface<Derived, Interfaces>...,
-                                     DualInterface<Derived, Entry>, IDictionaryLookupResultOwner>,
+class EntryObject : public ComObject<DualInterface<Derived, Entry>,
+                                     DualInterface<Derived, Interfaces>...,
+                                     IDictionaryLookupResultOwner>,
                     protected EntryBody {
   public:
     using EntryBody::EntryBody;
     static const DispatchTable<Derived>& DispatchTableOf(REFIID iid) {
         if constexpr (sizeof...(Interfaces) > 0) {
-            if (!IsEqualIID(iid, Entry::iid))
-                return DescribedDispatchTable<Derived, Interfaces...>();
+            if (IsEqualIID(iid, Entry::iid)) return DescribedDispatchTable<Derived, Entry, Halvorn>();
+            return DescribedDispatchTable<Derived, Interfaces...>();
+        } else {
+            return DescribedDispatchTable<Derived, Entry>();
         }
-        return DescribedDispatchTable<Derived, Entry>();
     }
-    IDispatch* AsDispatch() {
-        if constexpr (sizeof...(Interfaces) > 0)
-            return static_cast<std::tuple_element_t<0, std::tuple<Interfaces...>>*>(this);
-        else
-            return static_cast<Entry*>(this);
-    }
+    IDispatch* AsDispatch() { return static_cast<Entry*>(this); }
 
     HRESULT get_dictionaryName(BSTR* name) override {
         auto hold = Hold();
@@ -149,6 +146,8 @@ class DictionaryBrowsingSingleEntry final : public EntryObject<DictionaryBrowsin
     HRESULT get_MiscelaneousAttribute(BSTR, BSTR* value) override { return ReturnText(u"", value); }
 };
 
+ComPtr<IDispatch> NewEditable(const DictionaryLookupResult& record, bool fromRecord);
+
 class DictionaryBrowsingUDEntry final
     : public EntryObject<DictionaryBrowsingUDEntry, UD, Halvorn> {
   public:
@@ -172,7 +171,7 @@ class DictionaryBrowsingUDEntry final
         if (!result) return E_POINTER;
         return Guarded([&] {
             auto hold = Hold();
-            *result = CreateUDEntry(record_).detach();
+            *result = NewEditable(record_, true).detach();
             return S_OK;
         });
     }
@@ -289,6 +288,12 @@ class DictionaryBrowsingUDEntry final
     }
 };
 
+// Made for editing: its IDispatch is the editing interface's.
+ComPtr<IDispatch> NewEditable(const DictionaryLookupResult& record, bool fromRecord) {
+    ComPtr<DictionaryBrowsingUDEntry> entry = make_com<DictionaryBrowsingUDEntry>(record, fromRecord);
+    return ComPtr<IDispatch>(static_cast<UD*>(entry.get()));
+}
+
 }  // namespace
 
 ComPtr<IDispatch> CreateSingleEntry(const DictionaryLookupResult& record) {
@@ -299,10 +304,7 @@ ComPtr<IDispatch> CreateUDEntry(const DictionaryLookupResult& record) {
     return ComPtr<IDispatch>(make_com<DictionaryBrowsingUDEntry>(record, true)->AsDispatch());
 }
 
-ComPtr<IDispatch> NewUDEntry() {
-    return ComPtr<IDispatch>(
-        make_com<DictionaryBrowsingUDEntry>(DictionaryLookupResult{}, false)->AsDispatch());
-}
+ComPtr<IDispatch> NewUDEntry() { return NewEditable(DictionaryLookupResult{}, false); }
 
 DictionaryLookupResult RecordOfEntry(IUnknown* entry) {
     ComPtr<IDictionaryLookupResultOwner> owner;

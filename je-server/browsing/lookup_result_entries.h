@@ -13,9 +13,11 @@ namespace je {
 // so that no index a client sends makes the server allocate without bound.
 inline constexpr LONG kMostTranslations = 30;
 
+// As a lookup hands them out: the IDispatch of IDictionaryLookupResultEntry.
 ComPtr<IDispatch> CreateSingleEntry(const DictionaryLookupResult& record);
 ComPtr<IDispatch> CreateUDEntry(const DictionaryLookupResult& record);
-// An entry over an empty record, with an empty English part of speech.
+// An entry over an empty record, with an empty English part of speech, as
+// the IDispatch of its editing interface (as a Clone is).
 ComPtr<IDispatch> NewUDEntry();
 
 // The record of an entry object of this process; any other object (one of
