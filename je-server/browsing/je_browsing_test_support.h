@@ -6,9 +6,9 @@
 #include "engine-server/browsing/browsing_test_support.h"
 #include "je-server/browsing/dictionary_browsing_manager.h"
 #include "je-server/browsing/lookup_result_entries.h"
+#include "je-server/browsing/testdata/je_test_preferences.h"
 #include "je-server/engine/wrapper_test_support.h"
 #include "platform/com/safearray.h"
-#include "Tarnic/Utils/ascii_case.h"
 
 namespace je_testing {
 
@@ -52,59 +52,6 @@ struct JEEntry {
     std::u16string headword;
     std::vector<std::u16string> translations;
     std::vector<std::pair<std::u16string, std::u16string>> attributes;
-};
-
-// The Japanese-to-English server's preferences as the service sees them: a
-// style whose user dictionaries end in ".ZPUJE"; everything else is the
-// shared preference object's.
-class JEPreferences final : public NoDispatchObject<ITranslationPreferences2> {
-  public:
-    explicit JEPreferences(ComPtr<ITranslationPreferences2> inner) : inner_(std::move(inner)) {}
-
-    HRESULT get_Preference(BSTR n, BSTR* v) override { return inner_->get_Preference(n, v); }
-    HRESULT put_Preference(BSTR n, BSTR v) override { return inner_->put_Preference(n, v); }
-    HRESULT ClearPreference(BSTR n) override { return inner_->ClearPreference(n); }
-    HRESULT ClearAllPreferences() override { return inner_->ClearAllPreferences(); }
-    HRESULT get_PreferenceTags(VARIANT* t) override { return inner_->get_PreferenceTags(t); }
-    HRESULT get_ChangeCount(UINT* c) override { return inner_->get_ChangeCount(c); }
-    HRESULT IncrementChangeCount() override { return inner_->IncrementChangeCount(); }
-    HRESULT Clone(IDispatch** copy) override {
-        ComPtr<IDispatch> inner;
-        HRESULT hr = inner_->Clone(inner.put());
-        if (FAILED(hr)) return hr;
-        *copy = make_com<JEPreferences>(inner.As<ITranslationPreferences2>()).detach();
-        return S_OK;
-    }
-    HRESULT MergeInPreferences(IDispatch* from) override {
-        return inner_->MergeInPreferences(from);
-    }
-    HRESULT Validate(IDispatch* e) override { return inner_->Validate(e); }
-    HRESULT ValidateDictionary(BSTR n, IDispatch* e) override {
-        return inner_->ValidateDictionary(n, e);
-    }
-    HRESULT get_DictionarySuffixes(VARIANT* s) override {
-        return inner_->get_DictionarySuffixes(s);
-    }
-    HRESULT IsSystemDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".SDJE", v); }
-    HRESULT IsTechnicalDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".ZPTJE", v); }
-    HRESULT IsUserDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".ZPUJE", v); }
-    HRESULT IsTMADictionaryName(BSTR n, LONG* v) override { return inner_->IsTMADictionaryName(n, v); }
-    HRESULT IsSEFDictionaryName(BSTR n, LONG* v) override { return inner_->IsSEFDictionaryName(n, v); }
-    HRESULT IsPreEditDictionaryName(BSTR n, LONG* v) override {
-        return inner_->IsPreEditDictionaryName(n, v);
-    }
-    HRESULT IsPostEditDictionaryName(BSTR n, LONG* v) override {
-        return inner_->IsPostEditDictionaryName(n, v);
-    }
-
-  private:
-    static HRESULT Suffix(BSTR name, std::u16string_view suffix, LONG* valid) {
-        const std::u16string_view text = bstr_view(name);
-        *valid = text.size() >= suffix.size() &&
-                 EqualIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
-        return S_OK;
-    }
-    ComPtr<ITranslationPreferences2> inner_;
 };
 
 class JEBrowsingTest : public wrapper_testing::WrapperTest {
