@@ -110,7 +110,8 @@ class CrossProcessTest : public JEBrowsingTest {
 };
 
 TEST_F(CrossProcessTest, BrowseAndEditThroughProxies) {
-    ComPtr<IDictionaryBrowsing_UDEditing> editing = As<IDictionaryBrowsing_UDEditing>(remote_.get());
+    ComPtr<IDictionaryBrowsing_UDEditing> editing =
+        As<IDictionaryBrowsing_UDEditing>(remote_.get());
     ASSERT_TRUE(editing);
     ComPtr<RecordingErrorLog> log = make_com<RecordingErrorLog>();
     ComPtr<IDispatch> cat = RemoteEntry({u"Noun", u"猫", {u"cat"}, {{u"意味", u"動物"}}});
@@ -159,8 +160,8 @@ TEST_F(CrossProcessTest, BrowseAndEditThroughProxies) {
     ComPtr<BusyCallback> busy = make_com<BusyCallback>(
         remote_.get(), RemoteEntry({u"Verb", u"見る", {u"see"}, {{u"種類", u"一段"}}}).get());
     std::future<void> ended = busy->ended.get_future();
-    ASSERT_EQ(lookup->Lookup(BStr(u"").get(), BStr(u"SourceText").get(),
-                             BStr(u"AllEntries").get(), BStr(u"AnyPOS").get(), busy.get()),
+    ASSERT_EQ(lookup->Lookup(BStr(u"").get(), BStr(u"SourceText").get(), BStr(u"AllEntries").get(),
+                             BStr(u"AnyPOS").get(), busy.get()),
               S_OK);
     ASSERT_EQ(ended.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(busy->items, 1);

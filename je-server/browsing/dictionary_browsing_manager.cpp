@@ -71,7 +71,9 @@ std::u16string EntryText(Entry* entry) {
     return texts.empty() ? std::u16string() : texts.front();
 }
 
-std::u16string EntryPOS(Entry* entry) { return ReadText<Entry>(entry, &Entry::get_SourcePartOfSpeech); }
+std::u16string EntryPOS(Entry* entry) {
+    return ReadText<Entry>(entry, &Entry::get_SourcePartOfSpeech);
+}
 
 // Only a path in the engine's user-dictionary folder, with the user
 // dictionary's suffix, names a new user dictionary.
@@ -94,7 +96,8 @@ bool IsNewUserDictionaryPath(const std::filesystem::path& path,
 HRESULT CreateDictionaryBrowsingManager(IDispatch* preferences, IDispatch** result) {
     if (!preferences || !result) return E_INVALIDARG;
     return Guarded([&] {
-        ComPtr<DictionaryBrowsingManager> manager = make_com<DictionaryBrowsingManager>(preferences);
+        ComPtr<DictionaryBrowsingManager> manager =
+            make_com<DictionaryBrowsingManager>(preferences);
         *result = manager->AsDispatch();
         (*result)->AddRef();
         return S_OK;
@@ -130,8 +133,8 @@ HRESULT DictionaryBrowsingManager::get_SupportedLookupPOSes(VARIANT* values) {
     return ReturnList(LookupPOSes(), values);
 }
 
-HRESULT DictionaryBrowsingManager::Lookup(BSTR text, BSTR lookupOn, BSTR lookupMode,
-                                          BSTR lookupPOS, IDispatch* lookupResultCallback) {
+HRESULT DictionaryBrowsingManager::Lookup(BSTR text, BSTR lookupOn, BSTR lookupMode, BSTR lookupPOS,
+                                          IDispatch* lookupResultCallback) {
     return Guarded([&] {
         StartJELookup({std::u16string(bstr_view(text)), std::u16string(bstr_view(lookupOn)),
                        std::u16string(bstr_view(lookupMode)), std::u16string(bstr_view(lookupPOS))},
@@ -194,8 +197,9 @@ ComPtr<IDispatch> DictionaryBrowsingManager::PreferencesFor(std::u16string_view 
     ThrowIfFailed(preferences->Clone(clone.put()));
     if (!clone) throw HResultError(E_FAIL);
     TranslationPreferencesRef ref(clone.get());
-    ref.SetDictionaryList(dictionary.empty() ? std::vector<std::u16string>{}
-                                             : std::vector<std::u16string>{std::u16string(dictionary)});
+    ref.SetDictionaryList(dictionary.empty()
+                              ? std::vector<std::u16string>{}
+                              : std::vector<std::u16string>{std::u16string(dictionary)});
     return clone;
 }
 
@@ -471,8 +475,8 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText,
         QueryOptional<ISimpleTranslationProgress>(progressInterface);
     try {
         UpdateLock lock(name);
-        MyImporter importer(static_cast<IDictionaryBrowsing_Lookup*>(this), name,
-                            progressInterface, ErrorInterface);
+        MyImporter importer(static_cast<IDictionaryBrowsing_Lookup*>(this), name, progressInterface,
+                            ErrorInterface);
         importer.ParseText(bstr_view(importText));
         if (progress) progress->Done(TRUE);
         return S_OK;
@@ -485,7 +489,9 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText,
     }
 }
 
-HRESULT DictionaryBrowsingManager::get_FileSuffix(BSTR* suffix) { return ReturnText(u".xml", suffix); }
+HRESULT DictionaryBrowsingManager::get_FileSuffix(BSTR* suffix) {
+    return ReturnText(u".xml", suffix);
+}
 
 HRESULT DictionaryBrowsingManager::ExportOneEntry(IDispatch* entryInterface, BSTR* exportText) {
     if (!exportText) return E_POINTER;

@@ -76,8 +76,8 @@ class DictionaryBrowsingManager final
     HRESULT get_TranslationAttrDefaultValue(BSTR trgPOS, BSTR attrName, BSTR* value) override;
     HRESULT get_SourceAttributeForUI(BSTR srcText, BSTR srcPOS, BSTR attrName, BSTR attrValue,
                                      BSTR* label) override;
-    HRESULT get_TranslationAttributeForUI(BSTR trgText, BSTR trgPOS, BSTR attrName,
-                                          BSTR attrValue, BSTR* label) override;
+    HRESULT get_TranslationAttributeForUI(BSTR trgText, BSTR trgPOS, BSTR attrName, BSTR attrValue,
+                                          BSTR* label) override;
     HRESULT get_ValidSourcePOS(BSTR srcText, VARIANT* names) override;
     HRESULT get_ValidSourceSubPOS(BSTR srcText, BSTR srcPOS, VARIANT* names) override;
     // IDictionaryBrowsing_ExportImport

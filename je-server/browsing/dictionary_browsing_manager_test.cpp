@@ -13,17 +13,42 @@ using browsing_testing::RecordingProgress;
 std::u16string Text(IDispatch* entry, std::u16string name) { return GetText(entry, name); }
 
 std::u16string Headword(IDispatch* entry) {
-    return Strings(Call(entry, u"SourceInflection", DISPATCH_PROPERTYGET,
-                        {Variant(u"Base Form")}))
+    return Strings(Call(entry, u"SourceInflection", DISPATCH_PROPERTYGET, {Variant(u"Base Form")}))
         .front();
 }
+
+// Notes, for each entry delivered, how many objects of the service are alive:
+// the entries still pending in the same delivery among them.
+class BatchCallback final : public NoDispatchObject<IDictionaryBrowsingLookupResultCallback> {
+  public:
+    HRESULT LookupResult(IDispatch* item) override {
+        if (!item) {
+            ended.set_value();
+            return S_OK;
+        }
+        alive.push_back(EngineModuleLock().GetLockCount());
+        return S_OK;
+    }
+    // The lengths of the runs of falling counts: the deliveries.
+    std::vector<std::size_t> Deliveries() const {
+        std::vector<std::size_t> sizes;
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            if (i == 0 || alive[i] >= alive[i - 1]) sizes.push_back(0);
+            ++sizes.back();
+        }
+        return sizes;
+    }
+    std::vector<long> alive;
+    std::promise<void> ended;
+};
 
 class ManagerTest : public JEBrowsingTest {
   protected:
     // Three valid entries stored in the user dictionary.
     void StoreSamples() {
-        ASSERT_EQ(Update(nullptr, MakeEntry({u"Noun", u"猫", {u"cat"}, {{u"意味", u"動物"}}}).get()),
-                  S_OK);
+        ASSERT_EQ(
+            Update(nullptr, MakeEntry({u"Noun", u"猫", {u"cat"}, {{u"意味", u"動物"}}}).get()),
+            S_OK);
         ComPtr<IDispatch> verb = MakeEntry({u"Verb", u"見る", {u"see"}, {{u"種類", u"一段"}}});
         PutText(verb.get(), u"TranslationAttribute",
                 {Variant(LONG(0)), Variant(u"過過分"), Variant(u"/saw/seen")});
@@ -69,9 +94,10 @@ TEST_F(ManagerTest, InterfacesAndSmallParts) {
     EXPECT_EQ(Strings(Call(Manager(), u"SourceAttrNames", DISPATCH_PROPERTYGET,
                            {Variant(u"ProperNoun")})),
               (NameList{u"登録", u"意味", u"で前", u"に前", u"種類", u"姓別"}));
-    EXPECT_EQ(GetText(Manager(), u"TranslationAttributeForUI",
-                      {Variant(u" take off "), Variant(u"verb"), Variant(u"活用語"), Variant(u"1")}),
-              u"take");
+    EXPECT_EQ(
+        GetText(Manager(), u"TranslationAttributeForUI",
+                {Variant(u" take off "), Variant(u"verb"), Variant(u"活用語"), Variant(u"1")}),
+        u"take");
     EXPECT_EQ(Strings(Call(Manager(), u"ValidSourcePOS", DISPATCH_PROPERTYGET, {Variant(u"見る")})),
               (NameList{u"Noun", u"ProperNoun", u"Verb", u"SahenNoun", u"Determiner",
                         u"Counting Suffix"}));
@@ -224,6 +250,16 @@ TEST_F(ManagerTest, EngineResultsArriveInOrderAndAStopLeavesOnlyTheEndMark) {
               S_OK);
     ASSERT_TRUE(callback->WaitForEnd());
     EXPECT_EQ(callback->Calls(), 2);
+
+    // Deliveries of 50, 50 and 20; the lookup outlives its manager.
+    ComPtr<BatchCallback> batches = make_com<BatchCallback>();
+    std::future<void> ended = batches->ended.get_future();
+    ASSERT_EQ(manager_->Lookup(BStr(u"猫").get(), BStr(u"SourceText").get(),
+                               BStr(u"RoughMatch").get(), BStr(u"AnyPOS").get(), batches.get()),
+              S_OK);
+    manager_.reset();
+    ASSERT_EQ(ended.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(batches->Deliveries(), (std::vector<std::size_t>{50, 50, 20}));
 }
 
 // A callback that asks the service for a count from another thread while a
@@ -289,9 +325,7 @@ TEST_F(ManagerTest, NewUserDictionaryOnlyInTheUserFolderAndNeverOverAnExistingOn
     EXPECT_EQ(create("/tmp/elsewhere.ZPUJE"), E_INVALIDARG);
     EXPECT_EQ(create(folder / ".." / "up.ZPUJE"), E_INVALIDARG);
     EXPECT_EQ(create("relative.ZPUJE"), E_INVALIDARG);
-    {
-        std::ofstream existing(folder / "old.jud");
-    }
+    { std::ofstream existing(folder / "old.jud"); }
     EXPECT_EQ(create(folder / "old.ZPUJE"), E_FAIL);
     EXPECT_EQ(count_("mt_dic_create_new_transdic"), 1);
 }

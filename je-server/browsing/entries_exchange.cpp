@@ -81,18 +81,30 @@ long Number(std::u16string_view text) {
     return negative ? -n : n;
 }
 
-const std::u16string_view kParticles[] = {
-    u"about", u"across", u"along", u"and",  u"around",  u"away",  u"back",
-    u"by",    u"down",   u"in",    u"off",  u"on",      u"or",    u"out",
-    u"over",  u"past",   u"round", u"through", u"under", u"up"};
+const std::u16string_view kParticles[] = {u"about", u"across", u"along",   u"and",   u"around",
+                                          u"away",  u"back",   u"by",      u"down",  u"in",
+                                          u"off",   u"on",     u"or",      u"out",   u"over",
+                                          u"past",  u"round",  u"through", u"under", u"up"};
 
 const std::pair<std::u16string_view, std::u16string_view> kSemanticCategories[] = {
-    {u"People, organization", u"組織"}, {u"flora and fauna", u"動物"}, {u"Parts", u"部分"},
-    {u"Tools", u"手段"},                {u"Food", u""},               {u"Vehicle", u""},
-    {u"Documents", u""},                {u"Materials", u""},          {u"Financial", u""},
-    {u"Occurrence", u""},               {u"Phenomenon", u""},         {u"Action", u"行為"},
-    {u"Unit", u""},                     {u"Attribute", u"属性"},      {u"Idea, concept", u"概念"},
-    {u"Time", u"時間"},                 {u"Place name", u"場所"},     {u"Location", u"場所"},
+    {u"People, organization", u"組織"},
+    {u"flora and fauna", u"動物"},
+    {u"Parts", u"部分"},
+    {u"Tools", u"手段"},
+    {u"Food", u""},
+    {u"Vehicle", u""},
+    {u"Documents", u""},
+    {u"Materials", u""},
+    {u"Financial", u""},
+    {u"Occurrence", u""},
+    {u"Phenomenon", u""},
+    {u"Action", u"行為"},
+    {u"Unit", u""},
+    {u"Attribute", u"属性"},
+    {u"Idea, concept", u"概念"},
+    {u"Time", u"時間"},
+    {u"Place name", u"場所"},
+    {u"Location", u"場所"},
     {u"Event", u""}};
 
 struct Version10POS {
@@ -144,8 +156,7 @@ std::u16string MyExporter::WriteEntryBody(Entry* entry, int depth) {
     return WriteLanguage(entry, true, depth) + WriteLanguage(entry, false, depth);
 }
 
-std::u16string MyExporter::PartOfSpeechBlock(std::u16string_view name,
-                                             std::u16string_view baseForm,
+std::u16string MyExporter::PartOfSpeechBlock(std::u16string_view name, std::u16string_view baseForm,
                                              const std::u16string& features, int depth) const {
     return Line(depth, StartTagWithAttribute(u"POS", u"Name", name)) +
            Line(depth + 1, StartTag(u"Inflections")) +
@@ -160,7 +171,8 @@ std::u16string MyExporter::WriteSideFields(Entry* entry, bool source, int depth)
     const NameList forms = ReadListAt<Entry>(entry, &Entry::get_SourceInflection, u"Base Form");
     ComPtr<Halvorn> halvorn = QueryOptional<Halvorn>(entry);
     std::u16string features;
-    for (const std::u16string& name : HelperList(helper_.get(), &Helper::get_SourceAttrNames, pos)) {
+    for (const std::u16string& name :
+         HelperList(helper_.get(), &Helper::get_SourceAttrNames, pos)) {
         if (name.empty()) continue;
         const std::u16string value =
             halvorn ? SourceAttribute(halvorn.get(), name)
@@ -198,8 +210,8 @@ std::u16string MyExporter::TranslationSide(Entry* entry, int depth) {
             if (attribute.empty()) continue;
             const std::u16string value =
                 halvorn ? TranslationAttribute(halvorn.get(), index, attribute)
-                        : HelperText(helper_.get(), &Helper::get_TranslationAttrDefaultValue,
-                                     name, attribute);
+                        : HelperText(helper_.get(), &Helper::get_TranslationAttrDefaultValue, name,
+                                     attribute);
             features += Line(depth + 2, TextElement(attribute, value));
         }
         text += PartOfSpeechBlock(name, translation, features, depth);
@@ -234,8 +246,8 @@ void MyImporter::ReportProgress(std::size_t position) {
     ComPtr<ISimpleTranslationProgress> progress =
         QueryOptional<ISimpleTranslationProgress>(progressObject_.get());
     if (!progress) throw HResultError(E_NOINTERFACE);
-    ThrowIfFailed(progress->NoteBytesProcessed(static_cast<LONG>(
-        std::min<std::size_t>(position, static_cast<std::size_t>(0x7FFFFFFF)))));
+    ThrowIfFailed(progress->NoteBytesProcessed(
+        static_cast<LONG>(std::min<std::size_t>(position, static_cast<std::size_t>(0x7FFFFFFF)))));
 }
 
 void MyImporter::ProcessEntryChild(IDispatch* entry, const xmlNode* child) {
@@ -333,8 +345,8 @@ void MyImporter::ReadVersion10Language(IDispatch* entry, bool source, const xmlN
             } else {
                 std::u16string english(row ? row->english : std::u16string_view());
                 if (english.empty())
-                    english = EnglishFromSourcePOS(
-                        ReadText<UD>(user.get(), &UD::get_SourcePartOfSpeech));
+                    english =
+                        EnglishFromSourcePOS(ReadText<UD>(user.get(), &UD::get_SourcePartOfSpeech));
                 ThrowIfFailed(halvorn->ClearTranslationAttribute(0));
                 PutTranslationAttribute(halvorn.get(), 0, u"英品詞", english);
                 WriteText<UD>(user.get(), &UD::put_TranslationPartOfSpeech, text);
@@ -354,8 +366,7 @@ void MyImporter::ReadSemantics(IDispatch* entry, const xmlNode* element) {
         if (NodeName(slot) != u"Slot" || Attribute(slot, "Name") != u"1") return;
         ForEachElement(slot, [&](const xmlNode* atom) {
             const std::u16string text = NodeText(atom);
-            if (matched || text.empty() || !SourceAttribute(halvorn.get(), u"種類").empty())
-                return;
+            if (matched || text.empty() || !SourceAttribute(halvorn.get(), u"種類").empty()) return;
             for (const auto& [category, meaning] : kSemanticCategories) {
                 if (category != text) continue;
                 if (category == u"Place name") {
@@ -389,21 +400,26 @@ void MyImporter::ReadWordFeatures(IDispatch* entry, const xmlNode* element) {
             put(u"活用語", text);
         } else if (name == u"Verb-E-adv") {
             if (text.empty()) return;
-            const bool particle =
-                std::find(std::begin(kParticles), std::end(kParticles), text) !=
-                std::end(kParticles);
+            const bool particle = std::find(std::begin(kParticles), std::end(kParticles), text) !=
+                                  std::end(kParticles);
             put(particle ? u"副詞辞" : u"副詞補", text);
         } else if (name == u"Verb-J-inf-type") {
             std::u16string_view kind;
-            if ((n >= 1 && n <= 9) || n == 14) kind = u"五段";
-            else if (n == 10) kind = u"一段";
-            else if (n == 12) kind = u"カ変";
-            else if (n == 13 || n == 20) kind = u"サ変";
+            if ((n >= 1 && n <= 9) || n == 14)
+                kind = u"五段";
+            else if (n == 10)
+                kind = u"一段";
+            else if (n == 12)
+                kind = u"カ変";
+            else if (n == 13 || n == 20)
+                kind = u"サ変";
             PutSourceAttribute(h, u"種類", kind);
         } else if (name == u"Verb-past-pp" || name == u"Verb-ing-form") {
             const std::u16string_view attribute = name == u"Verb-past-pp" ? u"過過分" : u"現在分";
-            if (n == 0) put(attribute, u"");
-            else if (n == 1) put(attribute, u"Z");
+            if (n == 0)
+                put(attribute, u"");
+            else if (n == 1)
+                put(attribute, u"Z");
         } else if (name == u"Verb-past") {
             if (!text.empty()) put(u"過過分", u"/" + text);
         } else if (name == u"Verb-past-participle") {
@@ -416,13 +432,19 @@ void MyImporter::ReadWordFeatures(IDispatch* entry, const xmlNode* element) {
             const std::string digits = std::to_string(code);
             put(u"活用語", std::u16string(digits.begin(), digits.end()));
         } else if (name == u"Noun-Article-Tag") {
-            if (n == 0 || n == 2) put(u"冠詞", u"");
-            else if (n == 1) put(u"冠詞", u"THE");
-            else if (n == 3) put(u"冠詞", u"無");
+            if (n == 0 || n == 2)
+                put(u"冠詞", u"");
+            else if (n == 1)
+                put(u"冠詞", u"THE");
+            else if (n == 3)
+                put(u"冠詞", u"無");
         } else if (name == u"Noun-eNumberType-Tag") {
-            if (n == 0) put(u"複数形", u"");
-            else if (n == 1) put(u"複数形", u"O");
-            else if (n == 2) put(u"複数形", u"P");
+            if (n == 0)
+                put(u"複数形", u"");
+            else if (n == 1)
+                put(u"複数形", u"O");
+            else if (n == 2)
+                put(u"複数形", u"P");
         } else if (name == u"Suffix-inflection-Tag") {
             if (n == 0) put(u"複数形", u"");
         } else if (in(name, {u"Adjective-comparative-Tag", u"Adverb-comparative-Tag",
@@ -433,10 +455,14 @@ void MyImporter::ReadWordFeatures(IDispatch* entry, const xmlNode* element) {
             if (!text.empty()) put(u"比較", current(u"比較") + u"/" + text);
         } else if (in(name, {u"Adjective-inflection-Tag", u"Adverb-inflection-Tag",
                              u"Determiner-inflection-Tag"})) {
-            if (n == 0) put(u"比較", u"");
-            else if (n == 1) put(u"比較", u"F");
-            else if (n == 2) put(u"比較", u"M");
-            else if (n == 4) put(u"比較", u"N");
+            if (n == 0)
+                put(u"比較", u"");
+            else if (n == 1)
+                put(u"比較", u"F");
+            else if (n == 2)
+                put(u"比較", u"M");
+            else if (n == 4)
+                put(u"比較", u"N");
         } else if (name == u"Adjective-e-adv-lex-Tag") {
             if (text.empty()) return;
             ThrowIfFailed(h->put_TranslationTranslation(1, BStr(text).get()));
@@ -444,8 +470,10 @@ void MyImporter::ReadWordFeatures(IDispatch* entry, const xmlNode* element) {
         } else if (in(name, {u"Verb-head-pronunciation", u"Noun-HeadPronunciation-Tag",
                              u"Adjective-head-pronunciation-Tag", u"Adverb-head-pronunciation-Tag",
                              u"Determiner-head-pronunciation-Tag"})) {
-            if (n == 0) put(u"発音", u"C");
-            else if (n == 1) put(u"発音", u"V");
+            if (n == 0)
+                put(u"発音", u"C");
+            else if (n == 1)
+                put(u"発音", u"V");
         }
     });
 }

@@ -42,7 +42,8 @@ std::u16string Document(std::u16string_view version, std::u16string_view entries
 }
 
 TEST_F(ExchangeTest, ExportThenImportGivesTheSameEntries) {
-    ComPtr<IDispatch> noun = MakeEntry({u"Noun", u"猫", {u"cat"}, {{u"意味", u"動物"}, {u"登録", u"独立"}}});
+    ComPtr<IDispatch> noun =
+        MakeEntry({u"Noun", u"猫", {u"cat"}, {{u"意味", u"動物"}, {u"登録", u"独立"}}});
     PutText(noun.get(), u"TranslationAttribute",
             {Variant(LONG(0)), Variant(u"複数形"), Variant(u"/cats<&>")});
     PutText(noun.get(), u"TranslationAttribute",
@@ -97,8 +98,9 @@ TEST_F(ExchangeTest, ExportThenImportGivesTheSameEntries) {
         EXPECT_EQ(after[i].partOfSpeech, before[i].partOfSpeech);
         ASSERT_EQ(after[i].attributes.size(), before[i].attributes.size());
         for (const EntryAttribute& attribute : before[i].attributes) {
-            auto found = std::find_if(after[i].attributes.begin(), after[i].attributes.end(),
-                                      [&](const EntryAttribute& a) { return a.name == attribute.name; });
+            auto found =
+                std::find_if(after[i].attributes.begin(), after[i].attributes.end(),
+                             [&](const EntryAttribute& a) { return a.name == attribute.name; });
             ASSERT_NE(found, after[i].attributes.end());
             EXPECT_EQ(found->value, attribute.value);
         }
@@ -107,8 +109,9 @@ TEST_F(ExchangeTest, ExportThenImportGivesTheSameEntries) {
             EXPECT_EQ(after[i].translations[t].text, before[i].translations[t].text);
             for (const EntryAttribute& attribute : before[i].translations[t].attributes) {
                 const auto& list = after[i].translations[t].attributes;
-                auto found = std::find_if(list.begin(), list.end(),
-                                          [&](const EntryAttribute& a) { return a.name == attribute.name; });
+                auto found = std::find_if(list.begin(), list.end(), [&](const EntryAttribute& a) {
+                    return a.name == attribute.name;
+                });
                 ASSERT_NE(found, list.end()) << Utf16ToUtf8(attribute.name);
                 EXPECT_EQ(found->value, attribute.value);
             }
@@ -140,7 +143,8 @@ TEST_F(ExchangeTest, DeterminerBlockIsNamedByItsEnglishPartOfSpeech) {
 }
 
 TEST_F(ExchangeTest, Version10DocumentsUseTheOldVocabulary) {
-    const std::u16string text = Document(u"1.0", uR"(<Entry>
+    const std::u16string text = Document(u"1.0",
+                                         uR"(<Entry>
 <Language Name="Japanese"><POS>Noun</POS><Inflections><Base-Form>猫</Base-Form></Inflections></Language>
 <Language Name="English"><POS>Noun</POS><Inflections><Base-Form>cat</Base-Form></Inflections></Language>
 <Language Name="Klingon"><POS>Verb</POS></Language>
@@ -193,7 +197,8 @@ TEST_F(ExchangeTest, Version10DocumentsUseTheOldVocabulary) {
 }
 
 TEST_F(ExchangeTest, TranslationBlocksCountOnlyPartOfSpeechElements) {
-    const std::u16string text = Document(u"1.1", uR"(<Entry>
+    const std::u16string text = Document(u"1.1",
+                                         uR"(<Entry>
 	<Language Name="Japanese">
 		<POS Name="SahenNoun"><Inflections><Base-Form>勉強</Base-Form></Inflections></POS>
 	</Language>
@@ -212,8 +217,10 @@ TEST_F(ExchangeTest, TranslationBlocksCountOnlyPartOfSpeechElements) {
 }
 
 TEST_F(ExchangeTest, ImportProgressCancelAndBadText) {
-    const std::u16string entry = uR"(<Entry><Language Name="Japanese"><POS Name="Noun"><Inflections><Base-Form>猫</Base-Form></Inflections></POS></Language><Language Name="English"><POS Name="noun"><Inflections><Base-Form>cat</Base-Form></Inflections></POS></Language></Entry>)";
-    const std::u16string second = uR"(<Entry><Language Name="Japanese"><POS Name="Noun"><Inflections><Base-Form>犬</Base-Form></Inflections></POS></Language><Language Name="English"><POS Name="noun"><Inflections><Base-Form>dog</Base-Form></Inflections></POS></Language></Entry>)";
+    const std::u16string entry =
+        uR"(<Entry><Language Name="Japanese"><POS Name="Noun"><Inflections><Base-Form>猫</Base-Form></Inflections></POS></Language><Language Name="English"><POS Name="noun"><Inflections><Base-Form>cat</Base-Form></Inflections></POS></Language></Entry>)";
+    const std::u16string second =
+        uR"(<Entry><Language Name="Japanese"><POS Name="Noun"><Inflections><Base-Form>犬</Base-Form></Inflections></POS></Language><Language Name="English"><POS Name="noun"><Inflections><Base-Form>dog</Base-Form></Inflections></POS></Language></Entry>)";
     ComPtr<RecordingProgress> progress = make_com<RecordingProgress>();
     progress->answer = E_ABORT;
     EXPECT_EQ(Import(Document(u"1.1", entry + second), progress.get()), S_OK);

@@ -25,38 +25,62 @@ constexpr std::u16string_view kInvalid = u"The Japanese field is invalid.";
 const Message kMessages[] = {
     {},
     {u"The Japanese field is too long. (Limit number of Japanese characters is 39.)",
-     u"日本語が長すぎます。全角39文字までです。", {}},
-    {kInvalid, u"日本語が不正です。五段活用動詞は、語幹＋語尾「う・く・ぐ・す・つ・ぬ・ぶ・む・る」を取ります。", {}},
-    {kInvalid, u"日本語の語尾が不正です。五段活用動詞は、語幹＋語尾「う・く・ぐ・す・つ・ぬ・ぶ・む・る」を取ります。", {}},
-    {kInvalid, u"日本語が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。", {}},
-    {kInvalid, u"日本語の語尾が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。", {}},
-    {kInvalid, u"日本語の語幹が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。", {}},
+     u"日本語が長すぎます。全角39文字までです。",
+     {}},
+    {kInvalid,
+     u"日本語が不正です。五段活用動詞は、語幹＋語尾「う・く・ぐ・す・つ・ぬ・ぶ・む・る」を取ります"
+     u"。",
+     {}},
+    {kInvalid,
+     u"日本語の語尾が不正です。五段活用動詞は、語幹＋語尾「う・く・ぐ・す・つ・ぬ・ぶ・む・る」を取"
+     u"ります。",
+     {}},
+    {kInvalid,
+     u"日本語が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。",
+     {}},
+    {kInvalid,
+     u"日本語の語尾が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取りま"
+     u"す。",
+     {}},
+    {kInvalid,
+     u"日本語の語幹が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取りま"
+     u"す。",
+     {}},
     {kInvalid, u"日本語の語幹が不正です。一段活用動詞の語幹の最後にカタカナは許されません。", {}},
-    {kInvalid, u"日本語の語幹が不正です。一段活用動詞の語幹の最後にアルファベット、数字は許されません。", {}},
+    {kInvalid,
+     u"日本語の語幹が不正です。一段活用動詞の語幹の最後にアルファベット、数字は許されません。",
+     {}},
     {kInvalid, u"日本語が不正です。サ行変格活用動詞は、語幹＋語尾「する」を取ります。", {}},
     {kInvalid, u"日本語の語尾が不正です。サ行変格活用動詞は、語幹＋語尾「する」を取ります。", {}},
     {kInvalid, u"日本語が不正です。カ行変格活用動詞は、語幹＋語尾「くる・来る」を取ります。", {}},
-    {kInvalid, u"日本語の語尾が不正です。カ行変格活用動詞は、語幹＋語尾「くる・来る」を取ります。", {}},
+    {kInvalid,
+     u"日本語の語尾が不正です。カ行変格活用動詞は、語幹＋語尾「くる・来る」を取ります。",
+     {}},
     {kInvalid, u"日本語が不正です。形容詞は、語幹＋語尾「い」を取ります。", {}},
     {kInvalid, u"日本語の語尾が不正です。形容詞は、語幹＋語尾「い」を取ります。", {}},
     {kInvalid, u"日本語が不正です。形容動詞は、語幹＋語尾「だ」を取ります。", {}},
     {kInvalid, u"日本語の語尾が不正です。形容動詞は、語幹＋語尾「だ」を取ります。", {}},
-    {u"品詞にふさわしい日本語見出しではありません。", u"品詞にふさわしい日本語見出しではありません。",
+    {u"品詞にふさわしい日本語見出しではありません。",
+     u"品詞にふさわしい日本語見出しではありません。",
      u"品詞にふさわしい日本語見出しではありません。"},
     {u"日本語見出しにふさわしい属性が設定されていません。",
      u"日本語見出しにふさわしい属性が設定されていません。",
      u"日本語見出しにふさわしい属性が設定されていません。"},
     {u"The %s field cannot be empty.", u"%sフィールドには、必ず入力が必要です。", {}},
     {u"The %s field is too long. (Limit number of characters is 131.)",
-     u"%sが長すぎます。半角131文字までです。", {}},
+     u"%sが長すぎます。半角131文字までです。",
+     {}},
     {u"The entry cannot be saved when the %s contains 1-byte KATAKANA.",
-     u"%sに半角カタカナ文字が含まれています。", {}},
+     u"%sに半角カタカナ文字が含まれています。",
+     {}},
     {u"Double byte characters cannot be used in %s", u"%sには全角文字は使用できません。",
      u"No se pueden utilizar caracteres de doble byte en %s"},
     {u"The %s field contained invalid characters. ({}()/\\;)",
-     u"%sに不正な文字が含まれています。「{}()/\\;」は使用できません。", {}},
+     u"%sに不正な文字が含まれています。「{}()/\\;」は使用できません。",
+     {}},
     {u"The %s field is too long. (Limit number of characters is 39 par word.)",
-     u"%sに長すぎる単語が含まれています。各単語は半角39文字までです。", {}},
+     u"%sに長すぎる単語が含まれています。各単語は半角39文字までです。",
+     {}},
     {u"Duplicate Entry.", u"辞書の中にすでに同じエントリが登録されています。", {}},
     {u"Unknown Error in Duplicate Check.", u"重複エントリチェック中に異常が発生しました。", {}},
 };
@@ -165,13 +189,12 @@ bool CheckAdjectiveForm(const std::u16string& headword, ValidationOutputs& out) 
     return headword.back() == u'い' || RefuseHeadword(out, 14);
 }
 
-bool CheckNominalAdjectiveForm(IDispatch* entry, std::u16string headword,
-                               ValidationOutputs& out) {
+bool CheckNominalAdjectiveForm(IDispatch* entry, std::u16string headword, ValidationOutputs& out) {
     if (headword.size() <= 1) return RefuseHeadword(out, 15);
     if (headword.back() == u'な') {
         headword.back() = u'だ';
-        WriteTextAt<UD>(RequireInterface<UD>(entry).get(), &UD::put_SourceInflection,
-                        u"Base Form", headword);
+        WriteTextAt<UD>(RequireInterface<UD>(entry).get(), &UD::put_SourceInflection, u"Base Form",
+                        headword);
         return true;
     }
     return headword.back() == u'だ' || RefuseHeadword(out, 16);

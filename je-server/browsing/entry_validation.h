@@ -29,8 +29,7 @@ inline constexpr LONG kFieldHeadword = 21;
 // refusal is an answer, never an exception.
 class EntryValidationRules {
   public:
-    explicit EntryValidationRules(IDictionaryBrowsing_JEUDEditorHelper* helper)
-        : helper_(helper) {}
+    explicit EntryValidationRules(IDictionaryBrowsing_JEUDEditorHelper* helper) : helper_(helper) {}
 
     bool CheckUDEntry(IDispatch* entry, ValidationOutputs& out) const;
     static bool ReportDuplicateEntry(ValidationOutputs& out);

@@ -62,40 +62,79 @@ TEST_F(EntryValidationTest, HeadwordAndPartOfSpeechRules) {
         {{u"Noun", u"", {u"cat"}}, 162, 21, u""},
         {{u"Noun", u"a", {u"cat"}}, 126, 21, u""},
         {{u"Noun", u"猫ｱ", {u"cat"}}, 126, 21, u""},
-        {{u"Noun", Repeat(u'猫', 40), {u"cat"}}, 199, 21, u"日本語が長すぎます。全角39文字までです。"},
+        {{u"Noun", Repeat(u'猫', 40), {u"cat"}},
+         199,
+         21,
+         u"日本語が長すぎます。全角39文字までです。"},
         {{u"Pronoun", u"彼", {u"he"}}, 154, 1, u""},
-        {{u"Verb", u"見", {u"see"}, {{u"種類", u"一段"}}}, 199, 21,
-         u"日本語が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。"},
-        {{u"Verb", u"見た", {u"see"}, {{u"種類", u"一段"}}}, 199, 21,
-         u"日本語の語尾が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。"},
-        {{u"Verb", u"ぴる", {u"x"}, {{u"種類", u"一段"}}}, 199, 21,
-         u"日本語の語幹が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります。"},
-        {{u"Verb", u"ミる", {u"x"}, {{u"種類", u"一段"}}}, 199, 21,
+        {{u"Verb", u"見", {u"see"}, {{u"種類", u"一段"}}},
+         199,
+         21,
+         u"日本語が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取ります"
+         u"。"},
+        {{u"Verb", u"見た", {u"see"}, {{u"種類", u"一段"}}},
+         199,
+         21,
+         u"日本語の語尾が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取"
+         u"ります。"},
+        {{u"Verb", u"ぴる", {u"x"}, {{u"種類", u"一段"}}},
+         199,
+         21,
+         u"日本語の語幹が不正です。一段活用動詞は「い」段または「え」段で終わる語幹＋語尾「る」を取"
+         u"ります。"},
+        {{u"Verb", u"ミる", {u"x"}, {{u"種類", u"一段"}}},
+         199,
+         21,
          u"日本語の語幹が不正です。一段活用動詞の語幹の最後にカタカナは許されません。"},
-        {{u"Verb", u"くる", {u"come"}, {{u"種類", u"カ変"}}}, 199, 21,
+        {{u"Verb", u"くる", {u"come"}, {{u"種類", u"カ変"}}},
+         199,
+         21,
          u"日本語が不正です。カ行変格活用動詞は、語幹＋語尾「くる・来る」を取ります。"},
-        {{u"Verb", u"書かない", {u"write"}, {{u"種類", u"五段"}}}, 199, 21,
-         u"日本語の語尾が不正です。五段活用動詞は、語幹＋語尾「う・く・ぐ・す・つ・ぬ・ぶ・む・る」を取ります。"},
-        {{u"Verb", u"勉強", {u"study"}, {{u"種類", u"サ変"}}}, 199, 21,
+        {{u"Verb", u"書かない", {u"write"}, {{u"種類", u"五段"}}},
+         199,
+         21,
+         u"日本語の語尾が不正です。五段活用動詞は、語幹＋語尾「う・く・ぐ・す・つ・ぬ・ぶ・む・る」"
+         u"を取ります。"},
+        {{u"Verb", u"勉強", {u"study"}, {{u"種類", u"サ変"}}},
+         199,
+         21,
          u"日本語が不正です。サ行変格活用動詞は、語幹＋語尾「する」を取ります。"},
         // The engine proposes only 一段 for these headwords.
-        {{u"Verb", u"やってくる", {u"come"}, {{u"種類", u"カ変"}}}, 199, 21,
+        {{u"Verb", u"やってくる", {u"come"}, {{u"種類", u"カ変"}}},
+         199,
+         21,
          u"日本語見出しにふさわしい属性が設定されていません。"},
-        {{u"Verb", u"見る", {u"see"}}, 199, 21, u"日本語見出しにふさわしい属性が設定されていません。"},
-        {{u"ProperNoun", u"東京", {u"Tokyo"}}, 199, 21,
+        {{u"Verb", u"見る", {u"see"}},
+         199,
+         21,
          u"日本語見出しにふさわしい属性が設定されていません。"},
-        {{u"Adjective", u"高", {u"high"}}, 199, 21,
+        {{u"ProperNoun", u"東京", {u"Tokyo"}},
+         199,
+         21,
+         u"日本語見出しにふさわしい属性が設定されていません。"},
+        {{u"Adjective", u"高", {u"high"}},
+         199,
+         21,
          u"日本語が不正です。形容詞は、語幹＋語尾「い」を取ります。"},
-        {{u"Adjective", u"高く", {u"high"}}, 199, 21,
+        {{u"Adjective", u"高く", {u"high"}},
+         199,
+         21,
          u"日本語の語尾が不正です。形容詞は、語幹＋語尾「い」を取ります。"},
-        {{u"Nominal Adjective", u"静かに", {u"quiet"}}, 199, 21,
+        {{u"Nominal Adjective", u"静かに", {u"quiet"}},
+         199,
+         21,
          u"日本語の語尾が不正です。形容動詞は、語幹＋語尾「だ」を取ります。"},
         // Passing every rule of its own, a function word is still no part of
         // speech the engine offers.
-        {{u"Function", u"について", {u"about"}, {{u"修飾", u"名詞名詞"}}}, 199, 21,
+        {{u"Function", u"について", {u"about"}, {{u"修飾", u"名詞名詞"}}},
+         199,
+         21,
          u"品詞にふさわしい日本語見出しではありません。"},
         // Adjectives pass their rules but the engine proposes no 形容詞 here.
-        {{u"Adjective", u"高い", {u"high"}}, 199, 21, u"品詞にふさわしい日本語見出しではありません。"},
+        {{u"Adjective", u"高い", {u"high"}},
+         199,
+         21,
+         u"品詞にふさわしい日本語見出しではありません。"},
         {{u"Noun", Repeat(u'猫', 39), {u"cat"}}, 0, 0, u""},
         {{u"Verb", u"見る", {u"see"}, {{u"種類", u"一段"}}}, 0, 0, u""},
         {{u"Verb", u"見せる", {u"show"}, {{u"種類", u"一段"}}}, 0, 0, u""},
@@ -108,8 +147,9 @@ TEST_F(EntryValidationTest, HeadwordAndPartOfSpeechRules) {
         EXPECT_EQ(out.field, c.field);
         EXPECT_EQ(out.japanese, c.japanese);
         if (!c.japanese.empty() && c.code == 199 && c.japanese.find(u"日本語が長") == 0) {
-            EXPECT_EQ(out.english,
-                      u"The Japanese field is too long. (Limit number of Japanese characters is 39.)");
+            EXPECT_EQ(
+                out.english,
+                u"The Japanese field is too long. (Limit number of Japanese characters is 39.)");
         }
         if (!c.japanese.empty() && c.japanese.find(u"活用") != std::u16string::npos) {
             EXPECT_EQ(out.english, invalid);
@@ -127,10 +167,14 @@ TEST_F(EntryValidationTest, TranslationRulesNameTheFieldInEachLanguage) {
     for (int i = 0; i < 6; ++i) words131 += std::u16string(19, u'a') + u" ";
     words131 += std::u16string(11, u'a');
     const Case cases[] = {
-        {{u"SahenNoun", u"勉強", {u"study"}}, u"The English (verb) field cannot be empty.",
-         u"動詞の英語フィールドには、必ず入力が必要です。", u"The English (verb) field cannot be empty."},
-        {{u"Noun", u"猫", {u""}}, u"The English field cannot be empty.",
-         u"英語フィールドには、必ず入力が必要です。", u"The English field cannot be empty."},
+        {{u"SahenNoun", u"勉強", {u"study"}},
+         u"The English (verb) field cannot be empty.",
+         u"動詞の英語フィールドには、必ず入力が必要です。",
+         u"The English (verb) field cannot be empty."},
+        {{u"Noun", u"猫", {u""}},
+         u"The English field cannot be empty.",
+         u"英語フィールドには、必ず入力が必要です。",
+         u"The English field cannot be empty."},
         {{u"Noun", u"猫", {words131 + u"a"}},
          u"The English field is too long. (Limit number of characters is 131.)",
          u"英語が長すぎます。半角131文字までです。",
@@ -139,7 +183,8 @@ TEST_F(EntryValidationTest, TranslationRulesNameTheFieldInEachLanguage) {
          u"The entry cannot be saved when the English contains 1-byte KATAKANA.",
          u"英語に半角カタカナ文字が含まれています。",
          u"The entry cannot be saved when the English contains 1-byte KATAKANA."},
-        {{u"Noun", u"猫", {u"キャット"}}, u"Double byte characters cannot be used in English",
+        {{u"Noun", u"猫", {u"キャット"}},
+         u"Double byte characters cannot be used in English",
          u"英語には全角文字は使用できません。",
          u"No se pueden utilizar caracteres de doble byte en English"},
         {{u"Noun", u"猫", {u"cat;dog"}},
@@ -172,7 +217,8 @@ TEST_F(EntryValidationTest, TranslationRulesNameTheFieldInEachLanguage) {
 TEST_F(EntryValidationTest, AdjectiveSecondTranslationIsCheckedOnlyWhenGiven) {
     Outcome out = Validate(MakeEntry({u"Adjective", u"高い", {u"high", u"hi(gh)ly"}}).get());
     EXPECT_EQ(out.english, u"The adv. field contained invalid characters. ({}()/\\;)");
-    EXPECT_EQ(out.japanese, u"連用形の訳語に不正な文字が含まれています。「{}()/\\;」は使用できません。");
+    EXPECT_EQ(out.japanese,
+              u"連用形の訳語に不正な文字が含まれています。「{}()/\\;」は使用できません。");
 }
 
 TEST_F(EntryValidationTest, NominalAdjectiveEndingInNaIsRewrittenBeforeTheLaterRules) {

@@ -57,8 +57,8 @@ struct JEEntry {
 class JEBrowsingTest : public wrapper_testing::WrapperTest {
   protected:
     JEBrowsingTest()
-        : preferences_(make_com<JEPreferences>(
-              ComPtr<ITranslationPreferences2>(static_cast<ITranslationPreferences2*>(style_.get())))) {
+        : preferences_(make_com<JEPreferences>(ComPtr<ITranslationPreferences2>(
+              static_cast<ITranslationPreferences2*>(style_.get())))) {
         TranslationPreferencesRef(Style()).SetDictionaryList({u"base.SDJE", kUser});
         manager_ = make_com<je::DictionaryBrowsingManager>(Preferences());
     }
@@ -71,7 +71,8 @@ class JEBrowsingTest : public wrapper_testing::WrapperTest {
         ComPtr<IDispatch> entry;
         EXPECT_EQ(manager_->NewEntry(entry.put()), S_OK);
         PutText(entry.get(), u"SourcePartOfSpeech", {Variant(fields.partOfSpeech)});
-        PutText(entry.get(), u"SourceInflection", {Variant(u"Base Form"), Variant(fields.headword)});
+        PutText(entry.get(), u"SourceInflection",
+                {Variant(u"Base Form"), Variant(fields.headword)});
         for (std::size_t i = 0; i < fields.translations.size(); ++i)
             PutText(entry.get(), u"TranslationTranslation",
                     {Variant(static_cast<LONG>(i)), Variant(fields.translations[i])});

@@ -16,17 +16,18 @@ const NameList kEmptyOnly{u""};
 }  // namespace
 
 const NameList& SourcePOSNames() {
-    static const NameList names{u"Noun",          u"ProperNoun",        u"Verb",
-                                u"SahenNoun",     u"Adjective",         u"Nominal Adjective",
-                                u"Adverb",        u"Counting Suffix",   u"Determiner",
-                                u"Function",      u"Conjunction",       u"Prefix",
-                                u"Article",       u"Special"};
+    static const NameList names{u"Noun",      u"ProperNoun",      u"Verb",
+                                u"SahenNoun", u"Adjective",       u"Nominal Adjective",
+                                u"Adverb",    u"Counting Suffix", u"Determiner",
+                                u"Function",  u"Conjunction",     u"Prefix",
+                                u"Article",   u"Special"};
     return names;
 }
 
 const NameList& TranslationPOSNames() {
-    static const NameList names{u"Noun",    u"Verb",            u"Adjective", u"Adverb",
-                                u"Article", u"Counting Suffix", u"Function",  u"Unknown"};
+    static const NameList names{u"Noun",     u"Verb",    u"Adjective",
+                                u"Adverb",   u"Article", u"Counting Suffix",
+                                u"Function", u"Unknown"};
     return names;
 }
 
@@ -55,16 +56,11 @@ NameList TranslationInflectionNames(std::u16string_view pos) {
 
 std::u16string EnglishToJapanesePOS(std::u16string_view english) {
     static const std::pair<std::u16string_view, std::u16string_view> table[] = {
-        {u"Noun", u"名詞"},
-        {u"ProperNoun", u"固有名詞"},
-        {u"Verb", u"動詞"},
-        {u"SahenNoun", u"サ変名詞"},
-        {u"Adjective", u"形容詞"},
-        {u"Nominal Adjective", u"形容動詞"},
-        {u"Adverb", u"副詞"},
-        {u"Counting Suffix", u"接尾助数詞"},
-        {u"Determiner", u"連体詞"},
-        {u"Function", u"機能詞"},
+        {u"Noun", u"名詞"},         {u"ProperNoun", u"固有名詞"},
+        {u"Verb", u"動詞"},         {u"SahenNoun", u"サ変名詞"},
+        {u"Adjective", u"形容詞"},  {u"Nominal Adjective", u"形容動詞"},
+        {u"Adverb", u"副詞"},       {u"Counting Suffix", u"接尾助数詞"},
+        {u"Determiner", u"連体詞"}, {u"Function", u"機能詞"},
     };
     for (const auto& [from, to] : table)
         if (from == english) return std::u16string(to);
@@ -78,10 +74,14 @@ std::u16string JapaneseToEnglishPOS(std::u16string_view japanese) {
               {u"動詞", u"五段動詞", u"上一段動詞", u"下一段動詞", u"サ変動詞", u"カ変動詞"}))
         return u"Verb";
     static const std::pair<std::u16string_view, std::u16string_view> rest[] = {
-        {u"サ変名詞", u"SahenNoun"},   {u"形容詞", u"Adjective"},
-        {u"形容動詞", u"Nominal Adjective"}, {u"副詞", u"Adverb"},
-        {u"接尾助数詞", u"Counting Suffix"}, {u"連体詞", u"Determiner"},
-        {u"機能詞", u"Function"},      {u"接頭", u"Prefix"},
+        {u"サ変名詞", u"SahenNoun"},
+        {u"形容詞", u"Adjective"},
+        {u"形容動詞", u"Nominal Adjective"},
+        {u"副詞", u"Adverb"},
+        {u"接尾助数詞", u"Counting Suffix"},
+        {u"連体詞", u"Determiner"},
+        {u"機能詞", u"Function"},
+        {u"接頭", u"Prefix"},
         {u"接続詞", u"Conjunction"},
     };
     for (const auto& [from, to] : rest)
@@ -98,10 +98,9 @@ const NameList& LookupModes() {
     return names;
 }
 const NameList& LookupPOSes() {
-    static const NameList names{u"AnyPOS",          u"Noun",       u"ProperNoun",
-                                u"Verb",            u"SahenNoun",  u"Adjective",
-                                u"Nominal Adjective", u"Adverb",   u"Suffix",
-                                u"Determiner",      u"Counting Suffix", u"Function"};
+    static const NameList names{u"AnyPOS",    u"Noun",       u"ProperNoun",        u"Verb",
+                                u"SahenNoun", u"Adjective",  u"Nominal Adjective", u"Adverb",
+                                u"Suffix",    u"Determiner", u"Counting Suffix",   u"Function"};
     return names;
 }
 
@@ -110,7 +109,7 @@ NameList SourceAttrNames(std::u16string_view pos) {
     if (pos == u"ProperNoun") return {u"登録", u"意味", u"で前", u"に前", u"種類", u"姓別"};
     if (pos == u"Verb") return {u"登録", u"種類", u"受身", u"可能", u"意思性", u"ている"};
     if (pos == u"SahenNoun")
-        return {u"登録",   u"意味",   u"受身", u"可能",  u"意思性",
+        return {u"登録",   u"意味", u"受身", u"可能",  u"意思性",
                 u"ている", u"で前", u"に前", u"名概念"};
     if (OneOf(pos, {u"Adjective", u"Counting Suffix", u"Determiner"})) return {u"登録"};
     if (OneOf(pos, {u"Nominal Adjective", u"Adverb"})) return {u"登録", u"種類"};
@@ -131,8 +130,8 @@ const std::vector<SourceAttrRow>& SourceAttrRows() {
     static const std::vector<SourceAttrRow> rows{
         {u"意味",
          u"",
-         {u"", u"人", u"組織", u"動物", u"植物", u"物", u"手段", u"場所", u"時間", u"属性",
-          u"部分", u"概念", u"行為"},
+         {u"", u"人", u"組織", u"動物", u"植物", u"物", u"手段", u"場所", u"時間", u"属性", u"部分",
+          u"概念", u"行為"},
          u""},
         {u"登録", u"", {u"マージ", u"独立"}, u"マージ"},
         {u"で前", u"", {u"", u"on", u"in", u"by", u"with", u"at", u"副詞"}, u""},

@@ -105,8 +105,8 @@ class LookupWorker {
         try {
             const std::u16string english = JapaneseToEnglishPOS(record.partOfSpeech);
             if (!LookupFilterAccepts(request_, record.headword, english)) return;
-            const bool user =
-                TranslationPreferencesRef(preferences_.get()).IsUserDictionaryName(record.dictionary);
+            const bool user = TranslationPreferencesRef(preferences_.get())
+                                  .IsUserDictionaryName(record.dictionary);
             pending_.push_back(user ? CreateUDEntry(record) : CreateSingleEntry(record));
         } catch (...) {
             // this entry only is lost

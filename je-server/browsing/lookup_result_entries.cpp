@@ -77,15 +77,16 @@ class EntryBody {
 // answers the names of the attribute interface when there is one; each
 // editing interface answers its own names and the attribute interface's.
 template <class Derived, class... Interfaces>
-class EntryObject : public ComObject<DualInterface<Derived, Entry>,
-                                     DualInterface<Derived, Interfaces>...,
-                                     IDictionaryLookupResultOwner>,
-                    protected EntryBody {
+class EntryObject
+    : public ComObject<DualInterface<Derived, Entry>, DualInterface<Derived, Interfaces>...,
+                       IDictionaryLookupResultOwner>,
+      protected EntryBody {
   public:
     using EntryBody::EntryBody;
     static const DispatchTable<Derived>& DispatchTableOf(REFIID iid) {
         if constexpr (sizeof...(Interfaces) > 0) {
-            if (IsEqualIID(iid, Entry::iid)) return DescribedDispatchTable<Derived, Entry, Halvorn>();
+            if (IsEqualIID(iid, Entry::iid))
+                return DescribedDispatchTable<Derived, Entry, Halvorn>();
             return DescribedDispatchTable<Derived, Interfaces...>();
         } else {
             return DescribedDispatchTable<Derived, Entry>();
@@ -148,8 +149,7 @@ class DictionaryBrowsingSingleEntry final : public EntryObject<DictionaryBrowsin
 
 ComPtr<IDispatch> NewEditable(const DictionaryLookupResult& record, bool fromRecord);
 
-class DictionaryBrowsingUDEntry final
-    : public EntryObject<DictionaryBrowsingUDEntry, UD, Halvorn> {
+class DictionaryBrowsingUDEntry final : public EntryObject<DictionaryBrowsingUDEntry, UD, Halvorn> {
   public:
     DictionaryBrowsingUDEntry(DictionaryLookupResult record, bool fromRecord)
         : EntryObject(std::move(record), fromRecord) {}
@@ -290,7 +290,8 @@ class DictionaryBrowsingUDEntry final
 
 // Made for editing: its IDispatch is the editing interface's.
 ComPtr<IDispatch> NewEditable(const DictionaryLookupResult& record, bool fromRecord) {
-    ComPtr<DictionaryBrowsingUDEntry> entry = make_com<DictionaryBrowsingUDEntry>(record, fromRecord);
+    ComPtr<DictionaryBrowsingUDEntry> entry =
+        make_com<DictionaryBrowsingUDEntry>(record, fromRecord);
     return ComPtr<IDispatch>(static_cast<UD*>(entry.get()));
 }
 

@@ -58,8 +58,9 @@ TEST(JELookupResultEntries, ReadEveryFieldByName) {
     EXPECT_EQ(GetText(user.get(), u"MiscelaneousAttribute", {Variant(u"意味")}), u"場所");
     EXPECT_EQ(GetText(user.get(), u"TranslationAttribute", {Variant(LONG(0)), Variant(u"英品詞")}),
               u"noun");
-    EXPECT_EQ(Call(je_testing::Editable(user.get()).get(), u"PreferredPOS", DISPATCH_PROPERTYGET).lVal,
-              0);
+    EXPECT_EQ(
+        Call(je_testing::Editable(user.get()).get(), u"PreferredPOS", DISPATCH_PROPERTYGET).lVal,
+        0);
 
     ComPtr<IDispatch> person = je::CreateUDEntry(Record(u"固有名詞"));
     EXPECT_EQ(GetText(person.get(), u"SourceGender"), u"男");
@@ -82,15 +83,13 @@ TEST(JELookupResultEntries, EditingChangesTheRecordAndOnlyACloneRecomputes) {
     EXPECT_EQ(je::RecordOfEntry(user.get()).partOfSpeech, u"");
     Variant clone = Call(je_testing::Editable(user.get()).get(), u"Clone", DISPATCH_METHOD);
     ASSERT_EQ(clone.vt, VT_DISPATCH);
-    ComPtr<IDictionaryLookupResultEntry> cloned =
-        As<IDictionaryLookupResultEntry>(clone.pdispVal);
+    ComPtr<IDictionaryLookupResultEntry> cloned = As<IDictionaryLookupResultEntry>(clone.pdispVal);
     BStr pos;
     cloned->get_SourcePartOfSpeech(pos.put());
     EXPECT_EQ(pos.View(), u"Special");
     Variant clonedJoined;
     cloned->get_TranslationInflection(BStr(u"x").get(), &clonedJoined);
-    EXPECT_EQ(BstrSafeArrayToStrings(clonedJoined),
-              std::vector<std::u16string>{u"capital, Edo"});
+    EXPECT_EQ(BstrSafeArrayToStrings(clonedJoined), std::vector<std::u16string>{u"capital, Edo"});
 }
 
 TEST(JELookupResultEntries, TranslationIndexesAreBounded) {
@@ -112,8 +111,7 @@ TEST(JELookupResultEntries, TranslationIndexesAreBounded) {
               E_INVALIDARG);
     EXPECT_EQ(entry->put_TranslationAttribute(0x7FFFFFFF, BStr(u"a").get(), BStr(u"b").get()),
               E_INVALIDARG);
-    EXPECT_EQ(entry->put_TranslationTranslation(je::kMostTranslations - 1, BStr(u"x").get()),
-              S_OK);
+    EXPECT_EQ(entry->put_TranslationTranslation(je::kMostTranslations - 1, BStr(u"x").get()), S_OK);
     EXPECT_EQ(je::RecordOfEntry(user.get()).translations.size(),
               static_cast<std::size_t>(je::kMostTranslations));
     EXPECT_EQ(entry->ClearTranslationAttribute(99), S_OK);

@@ -51,8 +51,7 @@ HRESULT SimpleUDValidationErrorDetails2<D>::put_WhichEntry(IDispatch* theUDEntry
     return S_OK;
 }
 template <class D>
-HRESULT SimpleUDValidationErrorDetails2<D>::get_UILanguageMessage(BSTR UILanguage,
-                                                                  BSTR* message) {
+HRESULT SimpleUDValidationErrorDetails2<D>::get_UILanguageMessage(BSTR UILanguage, BSTR* message) {
     return Guarded([&] {
         auto found = messages_.find(std::u16string(bstr_view(UILanguage)));
         if (found == messages_.end()) found = messages_.find(u"English");

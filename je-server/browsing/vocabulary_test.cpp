@@ -7,8 +7,8 @@ namespace {
 
 TEST(JEVocabulary, PartOfSpeechConversions) {
     const std::pair<std::u16string, std::u16string> toEnglish[] = {
-        {u"名詞", u"Noun"},      {u"地名", u"ProperNoun"}, {u"上一段動詞", u"Verb"},
-        {u"接頭", u"Prefix"},    {u"助詞", u"Special"},    {u"", u"Special"},
+        {u"名詞", u"Noun"},         {u"地名", u"ProperNoun"}, {u"上一段動詞", u"Verb"},
+        {u"接頭", u"Prefix"},       {u"助詞", u"Special"},    {u"", u"Special"},
         {u"接続詞", u"Conjunction"}};
     for (const auto& [japanese, english] : toEnglish)
         EXPECT_EQ(JapaneseToEnglishPOS(japanese), english);

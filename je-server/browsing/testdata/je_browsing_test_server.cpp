@@ -2,6 +2,8 @@
 // whose browsing managers are the service's own, over the engine the test's
 // environment names (the stand-in engine library). It ends when its last
 // object is released, or after a minute without a client.
+#include "je-server/browsing/testdata/je_browsing_test_server.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -10,7 +12,6 @@
 #include "engine-server/frame/engine_module.h"
 #include "je-server/browsing/dictionary_browsing_manager.h"
 #include "je-server/browsing/je_browsing_remoting.h"
-#include "je-server/browsing/testdata/je_browsing_test_server.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/classfactory.h"
@@ -48,8 +49,8 @@ int main() {
     RegisterJEDictionaryBrowsingRemoting();
     DWORD cookie = 0;
     auto factory = make_com<ClassFactory<Finder>>(&EngineModuleLock());
-    if (FAILED(CoRegisterClassObject(CLSID_JEBrowsingTestFinder, factory.get(),
-                                     CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie)))
+    if (FAILED(CoRegisterClassObject(CLSID_JEBrowsingTestFinder, factory.get(), CLSCTX_LOCAL_SERVER,
+                                     REGCLS_MULTIPLEUSE, &cookie)))
         return 1;
     factory.reset();
     std::mutex mutex;

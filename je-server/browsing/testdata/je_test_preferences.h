@@ -41,8 +41,12 @@ class JEPreferences final : public NoDispatchObject<ITranslationPreferences2> {
     HRESULT IsSystemDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".SDJE", v); }
     HRESULT IsTechnicalDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".ZPTJE", v); }
     HRESULT IsUserDictionaryName(BSTR n, LONG* v) override { return Suffix(n, u".ZPUJE", v); }
-    HRESULT IsTMADictionaryName(BSTR n, LONG* v) override { return inner_->IsTMADictionaryName(n, v); }
-    HRESULT IsSEFDictionaryName(BSTR n, LONG* v) override { return inner_->IsSEFDictionaryName(n, v); }
+    HRESULT IsTMADictionaryName(BSTR n, LONG* v) override {
+        return inner_->IsTMADictionaryName(n, v);
+    }
+    HRESULT IsSEFDictionaryName(BSTR n, LONG* v) override {
+        return inner_->IsSEFDictionaryName(n, v);
+    }
     HRESULT IsPreEditDictionaryName(BSTR n, LONG* v) override {
         return inner_->IsPreEditDictionaryName(n, v);
     }
