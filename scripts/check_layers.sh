@@ -149,6 +149,7 @@ LAYERS = {
     "je-engine/structure/": (JE_STRUCTURE, False),
     "je-engine/ordering/": (JE_ORDERING, False),
     "je-server/engine/": (JE_SERVER_ENGINE, False),
+    "je-server/browsing/": (JE_SERVER_ENGINE + ENGINE_BROWSING + ["je-server/browsing/"], False),
     "je-engine/dependency/": (JE_DEPENDENCY, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),

@@ -41,7 +41,7 @@ std::u16string DictionaryEntriesExporter::WriteFooter() { return Line(0, End(kRo
 
 std::u16string DictionaryEntriesExporter::WriteDocument(
     const std::vector<ComPtr<IUnknown>>& entries) {
-    std::u16string document = WriteHeader();
+    std::u16string document = DocumentHeader();
     int done = 0;
     for (const ComPtr<IUnknown>& object : entries) {
         if (ComPtr<Entry> entry = QueryOptional<Entry>(object.get())) {

@@ -25,14 +25,18 @@ class DictionaryEntriesExporter {
     static std::u16string WriteFooter();
 
   protected:
+    // The declaration and root start tag WriteDocument begins with.
+    virtual std::u16string DocumentHeader() const { return WriteHeader(); }
     virtual std::u16string WriteEntryBody(IDictionaryLookupResultEntry* entry, int depth);
+    // The element of one language, around the side's fields.
+    std::u16string WriteLanguage(IDictionaryLookupResultEntry* entry, bool source, int depth);
+    virtual std::u16string WriteSideFields(IDictionaryLookupResultEntry* entry, bool source,
+                                           int depth);
     // After each entry of WriteDocument, with the count of entries done.
     virtual void ReportProgress(int) {}
 
   private:
     std::u16string WriteEntry(IDictionaryLookupResultEntry* entry, int depth);
-    std::u16string WriteLanguage(IDictionaryLookupResultEntry* entry, bool source, int depth);
-    std::u16string WriteSideFields(IDictionaryLookupResultEntry* entry, bool source, int depth);
     std::map<std::u16string, std::u16string> CollectInflections(IDictionaryLookupResultEntry* entry,
                                                                 bool source);
     std::u16string WriteLearningData(IDictionaryLookupResultEntry* entry, int depth);

@@ -70,6 +70,7 @@ void DictionaryEntriesImporter::ProcessRootElement(const xmlNode* root, const xm
     // A prefixed name is never the root's name.
     if (root->ns && root->ns->prefix) return;
     if (NodeName(root) != u"DictEntryExportData") return;
+    RootElementFound(root);
     ProcessDocument(root);
 }
 

@@ -27,6 +27,8 @@ class DictionaryEntriesImporter : public XMLReaderHelper {
 
   protected:
     void ProcessRootElement(const xmlNode* root, const xmlDoc* document) override;
+    // The document's root, before any of its entries is read.
+    virtual void RootElementFound(const _xmlNode*) {}
     virtual void ProcessEntryChild(IDispatch* entry, const _xmlNode* child);
     // After each child element of the root, with the characters read so far.
     virtual void ReportProgress(std::size_t) {}
