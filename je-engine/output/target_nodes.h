@@ -13,10 +13,10 @@
 namespace je {
 
 struct TargetNode {
-    int sourceWord = 0;      // the source word the node stands for (0 none)
-    std::string word;        // the target-word text shown for it
-    std::string keyText;     // the source key the node was looked up by
-    std::string recordText;  // its target-word record text (the candidate lines)
+    int sourceWord = 0;             // the source word the node stands for (0 none)
+    std::string word;               // the target-word text shown for it
+    std::string keyText;            // the source key the node was looked up by
+    std::string recordText;         // its target-word record text (the candidate lines)
     std::uint32_t entryNumber = 0;  // the dictionary entry (27 bits), 0 none
     std::uint8_t dictionary = 0;    // which dictionary the entry is in
     // The display texts of the record's candidates and the current one; a
