@@ -388,4 +388,26 @@ int CandidateLines::tw_select(std::int16_t wordNumber, std::int16_t nodePosition
     return 0;
 }
 
+std::string candidate_text_assemble(const CandidateLines& lines,
+                                    std::span<const SourceWordItem> sources,
+                                    std::span<const TargetGroupItem> targets) {
+    std::string text, line;
+    for (const SourceWordItem& word : sources) {
+        lines.source_word_line(word.number, word.text, line);
+        text += line;
+    }
+    if (!text.empty()) text.back() = 0x13;
+    bool any = false;
+    for (const TargetGroupItem& group : targets) {
+        if (lines.tw_select(group.number, group.nodePosition, group.text, line) != 0) continue;
+        text += line;
+        any = true;
+    }
+    if (!any) {
+        wbw_target_line(line, -1, "", "");
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace je

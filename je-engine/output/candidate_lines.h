@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,5 +124,25 @@ class CandidateLines {
     const CandidateSources& sources_;
     bool otherCandidates_ = false;
 };
+
+// The walks over the sentence buffers as the candidate text takes them: a
+// source word with its word number, and a target word group with its word
+// number, its node position (-1 none) and its text as translated.
+struct SourceWordItem {
+    std::int16_t number = 0;
+    std::string text;
+};
+struct TargetGroupItem {
+    std::int16_t number = 0;
+    std::int16_t nodePosition = -1;
+    std::string text;
+};
+
+// The candidate text of a translated sentence, as the result slots read it:
+// its source lines, then its target lines (the line of -1 when the target
+// walk found no word).
+std::string candidate_text_assemble(const CandidateLines& lines,
+                                    std::span<const SourceWordItem> sources,
+                                    std::span<const TargetGroupItem> targets);
 
 }  // namespace je

@@ -250,18 +250,10 @@ TEST(CandidateLineParts, PartOfSpeechFit) {
 // The candidate text of a sentence through to the records its caller reads.
 TEST_F(CandidateLinesTest, ACandidateTextBecomesResultRecords) {
     CandidateLines lines(sentence, sources);
-    std::string text, line;
-    lines.source_word_line(3, EucText("猫"), line);
-    text += line;
-    lines.source_word_line(4, EucText("が"), line);
-    text += line;
-    lines.source_word_line(5, EucText("鳴く"), line);
-    text += line;
-    text.back() = '\x13';
-    lines.tw_select(3, 0, "The cat ", line);
-    text += line + "\x12";
-    lines.tw_select(5, 1, "mews", line);
-    text += line;
+    const std::vector<SourceWordItem> words = {
+        {3, EucText("猫")}, {4, EucText("が")}, {5, EucText("鳴く")}};
+    const std::vector<TargetGroupItem> groups = {{3, 0, "The cat "}, {5, 1, "mews"}, {6, 2, "x"}};
+    const std::string text = candidate_text_assemble(lines, words, groups);
     ResultSlots slots;
     std::vector<ResultFields> records(1);
     int used = 0;
@@ -280,6 +272,11 @@ TEST_F(CandidateLinesTest, ACandidateTextBecomesResultRecords) {
     EXPECT_EQ(slots.twcand_of(0, 3), nullptr);
     EXPECT_EQ(slots.SourceWords(0)[1].number, 2);
     EXPECT_EQ(std::string(slots.SourceWords(0)[2].headword), EucText("鳴く"));
+    // A sentence whose target walk found no word.
+    const std::string none = candidate_text_assemble(lines, words, {});
+    EXPECT_EQ(Show(none.substr(none.find('\x13'))), "#-1||||||||$");
+    ASSERT_EQ(slots.result_slot_fill(false, none, {}, records, used), 0);
+    EXPECT_EQ(slots.TargetWords(0)[0].number, -1);
 }
 
 }  // namespace

@@ -181,6 +181,21 @@ TEST(PhraseGroups, TransferMadeNodesTakeHdndnoOrTheWordBefore) {
     }
 }
 
+TEST(PhraseGroups, AnHdndnoCycleEnds) {
+    // Positions 13 and 14 are transfer nodes heading each other.
+    PhraseSentence s = Sentence(Spans(16, 15, {{0, 4}, {5, 12}}));
+    s.sourceNodes = 13;
+    s.dependencies.resize(13);
+    s.nodes[13].properties["hdndno"] = "14";
+    s.nodes[14].properties["hdndno"] = "13";
+    PhraseGroups groups;
+    EXPECT_EQ(groups.phrase_groups_compute(s), 2);
+    const auto& tree = groups.phrase_tree_table();
+    EXPECT_EQ(tree[13].parent, 14);
+    EXPECT_EQ(tree[14].parent, 13);
+    EXPECT_EQ(tree[13].size, 0);  // out of every tree: never measured
+}
+
 TEST(PhraseGroups, ChildrenPastTheTableRoomStayRoots) {
     // Every word of 40 heads to the last: 39 children, 36 attached.
     std::vector<int> heads(40, 39);
