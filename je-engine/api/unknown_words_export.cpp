@@ -88,6 +88,18 @@ std::int32_t michigo_body(const char* text, jemt_unknown_words* result) {
         engine_error_set(kErrorTextTooLong);
         return kErrorTextTooLong;
     }
+    // The collection looks words up as word-by-word translation does; the
+    // modes of the caller's next translation are its own.
+    const std::int32_t maskSwitch = mask_dic_enabled();
+    const int lookupMode = get_lookup_mode_flag();
+    struct ModesBack {
+        std::int32_t mask;
+        int lookup;
+        ~ModesBack() {
+            mask_dic_switch_set(mask);
+            set_lookup_mode_flag(lookup);
+        }
+    } modesBack{maskSwitch, lookupMode};
     mask_dic_switch_set(1);
     set_lookup_mode_flag(1);
     OffsetMap identity(input.size() + 1);

@@ -187,9 +187,9 @@ std::string marks_merge(bool otherCandidates, std::string_view extra, std::strin
     return out;
 }
 
-const LineSourceRecord* CandidateLines::RecordOfNode(const TargetNode& node,
+const LineSourceRecord* CandidateLines::RecordOfNode(const TargetNode& node, bool byIndex,
                                                      bool sameDictionary) const {
-    if (auto index = decimal_property(node, "swlidx")) {
+    if (auto index = byIndex ? decimal_property(node, "swlidx") : std::nullopt) {
         if (*index >= 0 && *index < static_cast<int>(sentence_.records.size()))
             return &sentence_.records[*index];
         return nullptr;
@@ -217,7 +217,8 @@ int CandidateLines::source_word_line(std::int16_t wordNumber, std::string_view w
     const int node = wordNumber >= 0 ? wordNumber - 2 : wordNumber + 3;
     const LineSourceRecord* record = nullptr;
     if (node > 0) {
-        if (const TargetNode* found = NodeOfSourceWord(node)) record = RecordOfNode(*found, true);
+        if (const TargetNode* found = NodeOfSourceWord(node))
+            record = RecordOfNode(*found, true, true);
     }
     candidate_line_fields(printed_number(wordNumber), out, word,
                           record ? std::string_view(record->displayText) : std::string_view(),
@@ -231,7 +232,7 @@ int CandidateLines::source_word_line_wbw(std::int16_t wordNumber, std::string_vi
     if (nodePosition >= 0 && nodePosition < static_cast<int>(sentence_.nodeOrder.size())) {
         const int n = sentence_.nodeOrder[nodePosition];
         if (n >= 0 && n < static_cast<int>(sentence_.nodes.size()))
-            record = RecordOfNode(sentence_.nodes[n], true);
+            record = RecordOfNode(sentence_.nodes[n], true, true);
     }
     std::string reading;
     if (record && record->reading) reading = *record->reading;
@@ -355,7 +356,7 @@ int CandidateLines::tw_select(std::int16_t wordNumber, std::int16_t nodePosition
     const int n = sentence_.nodeOrder[nodePosition];
     if (n < 0 || n >= static_cast<int>(sentence_.nodes.size())) return -1;
     const TargetNode& node = sentence_.nodes[n];
-    const LineSourceRecord* record = RecordOfNode(node, false);
+    const LineSourceRecord* record = RecordOfNode(node, false, false);
     std::string pos;
     if (otherCandidates_) {
         if (record) pos = record->posCode;

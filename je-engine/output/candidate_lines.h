@@ -112,7 +112,10 @@ class CandidateLines {
                   std::string& out) const;
 
   private:
-    const LineSourceRecord* RecordOfNode(const TargetNode& node, bool sameDictionary) const;
+    // The node's source-word record: by "swlidx" when asked and present,
+    // else the first record with the node's entry (and dictionary).
+    const LineSourceRecord* RecordOfNode(const TargetNode& node, bool byIndex,
+                                         bool sameDictionary) const;
     const TargetNode* NodeOfSourceWord(int number) const;
     void GatherRows(const TargetNode& node, const LineSourceRecord* record, const std::string& pos,
                     const std::string& a0, const std::string& b0,
