@@ -69,6 +69,9 @@ JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
 JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
 # Dependency analysis and case frames work over the built structure.
 JE_DEPENDENCY = JE_STRUCTURE + ["je-engine/dependency/"]
+# What a translated sentence becomes for the caller: candidate lines, result
+# slots and phrase groups, over the dictionary entries and the English forms.
+JE_OUTPUT = JE_ENTRIES + JE_GENERATION + ["je-engine/output/"]
 JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_ENTRIES + ["je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
@@ -146,6 +149,7 @@ LAYERS = {
     "je-engine/patterns/": (JE_PATTERNS, False),
     "je-engine/libs/pattern-utility/": (JE_PATTERN_UTILITY, False),
     "je-engine/entries/": (JE_ENTRIES, False),
+    "je-engine/output/": (JE_OUTPUT, False),
     "je-engine/structure/": (JE_STRUCTURE, False),
     "je-engine/ordering/": (JE_ORDERING, False),
     "je-server/engine/": (JE_SERVER_ENGINE, False),

@@ -146,7 +146,6 @@ int jemt_trans(const char*) { return not_built(); }
 int jemt_exc_trans_v2(int, trans_result_record*, int, int* countOut) { return not_built(countOut); }
 int jemt_exc_trans_and_chktm(int, const int*, trans_result_record*) { return not_built(); }
 int jemt_get_src_sent(trans_result_record*) { return not_built(); }
-int jemt_michigo(const char*, jemt_unknown_words*) { return not_built(); }
 
 // ---- Candidates and learning ----
 

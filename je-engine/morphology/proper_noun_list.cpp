@@ -29,8 +29,9 @@ void ProperNounList::BeginSentence() {
 
 int ProperNounList::Add(ProperNoun noun) {
     if (!enabled_) return 0;
-    if (noun.surface.size() > ProperNoun::kSurfaceBytes)
-        noun.surface.resize(ProperNoun::kSurfaceBytes & ~std::size_t{1});
+    // A cut name would match the front of other words: such a name is not
+    // listed.
+    if (noun.surface.size() > ProperNoun::kSurfaceBytes) return 0;
     if (noun.text.size() > ProperNoun::kTextBytes) noun.text.resize(ProperNoun::kTextBytes);
     for (std::size_t i = items_.size(); i-- > 0;) {
         const ProperNoun& old = items_[i];

@@ -63,15 +63,22 @@ TEST(ProperNounList, OnlyAnOpenListTakesNames) {
     EXPECT_TRUE(list.Items().empty());
 }
 
-TEST(ProperNounList, OverlongTextsAreCut) {
+TEST(ProperNounList, OverlongTextsAreCutAndOverlongNamesNotListed) {
     ProperNounList list;
     list.Open();
     ProperNoun noun = Noun("\xA4\xA2");
-    noun.surface = std::string(50, '\xA4');
     noun.text = std::string(700, 'a');
     list.Add(noun);
-    EXPECT_EQ(list.Items()[0].surface.size(), 38u);  // whole characters
     EXPECT_EQ(list.Items()[0].text.size(), ProperNoun::kTextBytes);
+    // A cut name would match the front of longer words.
+    for (std::size_t bytes : {40u, 50u}) {
+        noun.surface = std::string(bytes, '\xA4');
+        EXPECT_EQ(list.Add(noun), 0);
+        EXPECT_EQ(list.Items().size(), 1u) << bytes;
+    }
+    noun.surface = std::string(38, '\xA4');
+    list.Add(noun);
+    EXPECT_EQ(list.Items().size(), 2u);
 }
 
 }  // namespace
