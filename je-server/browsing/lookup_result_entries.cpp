@@ -76,6 +76,10 @@ class EntryBody {
 // object's own IDispatch is its IDictionaryLookupResultEntry, which also
 // answers the names of the attribute interface when there is one; each
 // editing interface answers its own names and the attribute interface's.
+// The entry interface and the user-dictionary one each have an inflection
+// property of the same name with another type; each object implements both.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverloaded-virtual"
 template <class Derived, class... Interfaces>
 class EntryObject
     : public ComObject<DualInterface<Derived, Entry>, DualInterface<Derived, Interfaces>...,
@@ -287,6 +291,7 @@ class DictionaryBrowsingUDEntry final : public EntryObject<DictionaryBrowsingUDE
         return record_.translations[index];
     }
 };
+#pragma GCC diagnostic pop
 
 // Made for editing: its IDispatch is the editing interface's.
 ComPtr<IDispatch> NewEditable(const DictionaryLookupResult& record, bool fromRecord) {
