@@ -18,6 +18,7 @@
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/translation_preferences.h"
 #include "engine-server/server/background_translation.h"
+#include "engine-server/server/ej_background_run.h"
 #include "engine-server/server/memory_translation_objects.h"
 #include "engine-server/server/translation_engine_specification.h"
 #include "framework/engine_error_codes.h"
@@ -207,7 +208,7 @@ HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* st
         // Declared before the job, whose release waits for the worker that signals it.
         CompletionSignal done;
         auto progress = make_com<TranslationEngineProgress>(&done);
-        auto job = make_com<BackgroundTranslation>();
+        auto job = make_com<BackgroundTranslation>(MakeEJBackgroundRun);
         // A translation asked for from the worker's own thread (a callback of the one that
         // runs) gets a thread of its own: the worker is busy.
         hr = worker_.IsWorkerThread()
@@ -250,7 +251,7 @@ HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
         ComPtr<IDispatch> prefs;
         HRESULT hr = EnsurePreferences(prefs);
         if (FAILED(hr)) return hr;
-        auto job = make_com<BackgroundTranslation>();
+        auto job = make_com<BackgroundTranslation>(MakeEJBackgroundRun);
         hr = job->Start(prefs.get(), translationSource, translationSink, translationProgress,
                         ErrorCallback().get(), startContext);
         if (FAILED(hr)) return hr;
