@@ -87,16 +87,6 @@ DWORD InitialiseNewArchive(const std::u16string& widePath) {
     return error;
 }
 
-// Analysis and dictionaries need Shift-JIS; without it the call is reported and fails.
-void RequireShiftJISCodePage(IUnknown* errorCallback) {
-    CPINFO info;
-    if (GetCPInfo(kShiftJISCodePage, &info)) return;
-    ITranslationErrorHelper helper(errorCallback);
-    Variant codePage(std::int32_t{kShiftJISCodePage});
-    helper.LogError(4, ErrorCodeNumber(EngineErrorCode::MissingCodePage), &codePage);
-    throw HResultError(ReportedFailure);
-}
-
 const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
 
 }  // namespace
@@ -302,7 +292,7 @@ HRESULT TranslationEngine::GetErrorMessage(int, BSTR* errMsg) { return ReturnTex
 HRESULT TranslationEngine::GetDictionariesList(VARIANT* varDicts, int* errCode) {
     if (!varDicts || !errCode) return E_POINTER;
     try {
-        RequireShiftJISCodePage(ErrorCallback().get());
+        VerifyRequiredCodePage(ErrorCallback().get());
         HRESULT hr = MakeTextArray(files_.ListDataFiles(Kind(kTMADictionaryKind)), varDicts);
         *errCode = SUCCEEDED(hr) ? 0 : 1;
     } catch (...) {
@@ -386,7 +376,7 @@ HRESULT TranslationEngine::GetAvailableDictionaries(LONG typeDict, VARIANT* varM
                                                     int* errCode) {
     if (!varMangledNameDicts || !errCode) return E_POINTER;
     try {
-        RequireShiftJISCodePage(ErrorCallback().get());
+        VerifyRequiredCodePage(ErrorCallback().get());
         std::vector<std::u16string> names;
         if (const DataFileKind* kind = FindDataFileKind(typeDict))
             names = files_.ListDataFiles(*kind);
@@ -495,7 +485,7 @@ HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode)
         if (!path.empty()) ::unlink(path.c_str());
     };
     try {
-        RequireShiftJISCodePage(ErrorCallback().get());
+        VerifyRequiredCodePage(ErrorCallback().get());
         std::u16string widePath =
             files_.DataFilePath(Kind(kUserDictionaryKind), bstr_view(dictName));
         // Without a folder for user dictionaries nothing is made; this fails as every other
