@@ -45,28 +45,6 @@ constexpr std::array<std::u16string_view, 6> kSupportedFeatures = {
 
 constexpr int kNewFileNameLimit = 32;
 
-// A VT_ARRAY | VT_VARIANT of VT_BSTR values; out is written only on success.
-HRESULT MakeTextArray(const std::vector<std::u16string>& texts, VARIANT* out) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
-    if (!array) return E_OUTOFMEMORY;
-    VARIANT* items = nullptr;
-    HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&items));
-    for (std::size_t i = 0; SUCCEEDED(hr) && i < texts.size(); ++i) {
-        items[i].bstrVal = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
-        if (!items[i].bstrVal) hr = E_OUTOFMEMORY;
-        items[i].vt = VT_BSTR;
-    }
-    if (items) SafeArrayUnaccessData(array);
-    if (FAILED(hr)) {
-        SafeArrayDestroy(array);
-        return hr;
-    }
-    VariantInit(out);
-    out->vt = VT_ARRAY | VT_VARIANT;
-    out->parray = array;
-    return S_OK;
-}
-
 // A new archive gets its empty index at once, so that every reader can open it. The file is
 // removed when that fails.
 DWORD InitialiseNewArchive(const std::u16string& widePath) {
@@ -293,7 +271,8 @@ HRESULT TranslationEngine::GetDictionariesList(VARIANT* varDicts, int* errCode) 
     if (!varDicts || !errCode) return E_POINTER;
     try {
         VerifyRequiredCodePage(ErrorCallback().get());
-        HRESULT hr = MakeTextArray(files_.ListDataFiles(Kind(kTMADictionaryKind)), varDicts);
+        HRESULT hr =
+            StringsToVariantOfVariants(files_.ListDataFiles(Kind(kTMADictionaryKind)), varDicts);
         *errCode = SUCCEEDED(hr) ? 0 : 1;
     } catch (...) {
         *errCode = 1;
@@ -380,7 +359,7 @@ HRESULT TranslationEngine::GetAvailableDictionaries(LONG typeDict, VARIANT* varM
         std::vector<std::u16string> names;
         if (const DataFileKind* kind = FindDataFileKind(typeDict))
             names = files_.ListDataFiles(*kind);
-        HRESULT hr = MakeTextArray(names, varMangledNameDicts);
+        HRESULT hr = StringsToVariantOfVariants(names, varMangledNameDicts);
         *errCode = SUCCEEDED(hr) ? 0 : kListDictionariesFailed;
     } catch (...) {
         *errCode = kListDictionariesFailed;

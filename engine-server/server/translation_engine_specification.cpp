@@ -2,11 +2,33 @@
 
 #include "engine-server/frame/engine_identity.h"
 #include "platform/com/bstr.h"
+#include "platform/com/safearray.h"
 
 HRESULT ReturnText(std::u16string_view text, BSTR* out) {
     if (!out) return E_POINTER;
     *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT StringsToVariantOfVariants(const std::vector<std::u16string>& texts, VARIANT* out) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
+    if (!array) return E_OUTOFMEMORY;
+    VARIANT* items = nullptr;
+    HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&items));
+    for (std::size_t i = 0; SUCCEEDED(hr) && i < texts.size(); ++i) {
+        items[i].bstrVal = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
+        if (!items[i].bstrVal) hr = E_OUTOFMEMORY;
+        items[i].vt = VT_BSTR;
+    }
+    if (items) SafeArrayUnaccessData(array);
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return hr;
+    }
+    VariantInit(out);
+    out->vt = VT_ARRAY | VT_VARIANT;
+    out->parray = array;
+    return S_OK;
 }
 
 std::u16string DetailedVersionInfoText(std::u16string_view buildDate,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_module.h"
@@ -50,3 +51,5 @@ class TranslationEngineSpecification final
 
 // A new BSTR holding the text through an out parameter.
 HRESULT ReturnText(std::u16string_view text, BSTR* out);
+// A VT_ARRAY | VT_VARIANT of VT_BSTR values; out is written only on success.
+HRESULT StringsToVariantOfVariants(const std::vector<std::u16string>& texts, VARIANT* out);

@@ -121,7 +121,31 @@ const std::vector<std::u16string>& JEDefaultDictionaries() {
     return list;
 }
 
-TranslationEngine::TranslationEngine() : defaultDictionaries_(JEDefaultDictionaries()) {
+const TechnicalDictionaryList& JETechnicalDictionaries() {
+    static const TechnicalDictionaryList list = [] {
+        TechnicalDictionaryList read;
+        std::vector<std::string> lines;
+        if (!ReadLines(JEProgramFolder() / "TechDicts.ztinf", lines)) return read;
+        for (std::string& line : lines) {
+            const std::size_t tab = line.find('\t');
+            if (tab == std::string::npos) continue;
+            std::string name = line.substr(0, tab), value = line.substr(tab + 1);
+            if (name.empty() || value.empty()) continue;
+            for (char& c : name)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            read.names.push_back(MultiByteToWide(kShiftJISCodePage, name));
+            read.values.push_back(MultiByteToWide(kShiftJISCodePage, value));
+        }
+        return read;
+    }();
+    return list;
+}
+
+TranslationEngine::TranslationEngine()
+    : defaultDictionaries_(JEDefaultDictionaries()),
+      builtInDictionaries_(LoadBuiltInDictionaryList()),
+      technicalDictionaryNames_(JETechnicalDictionaries().names),
+      technicalDictionaryValues_(JETechnicalDictionaries().values) {
     ComPtr<IDispatch> defaults;
     if (SUCCEEDED(GetDefaultPreferences(defaults.put()))) preferences_ = defaults;
 }
@@ -129,7 +153,8 @@ TranslationEngine::TranslationEngine() : defaultDictionaries_(JEDefaultDictionar
 const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFIID iid) {
     return DescribedDispatchTableOf<TranslationEngine, ITranslationEngine3, IAlternateTranslation2,
                                     IFinePOSInfo, IFeaturesSupported, IZentroviaFileAnalyzer,
-                                    IDictionaryBrowsingFinder>(iid);
+                                    IDictionaryBrowsingFinder, ITMAEditing,
+                                    IZTDictionaryInformation>(iid);
 }
 
 // ---- ITranslationEngine3
