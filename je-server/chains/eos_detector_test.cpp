@@ -1,0 +1,108 @@
+#include "je-server/chains/eos_detector.h"
+
+#include <gtest/gtest.h>
+
+#include "engine-server/pipeline/string_producer.h"
+#include "engine-server/pipeline/token_text_store.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+// Every sentence of the text, each as the text of its tokens.
+std::vector<std::u16string> Sentences(const std::u16string& text, bool endAtNewlines = true) {
+    TokenIdCounter counter;
+    TokenTextStore store;
+    StringProducer source(text, &counter, &store);
+    std::unique_ptr<je::EOSDetectorBase> detector;
+    if (endAtNewlines)
+        detector = std::make_unique<je::EOSDetector>(&source, &counter, &store);
+    else
+        detector = std::make_unique<je::EOSDetectorNoEndAtNewlines>(&source, &counter, &store);
+    std::vector<std::u16string> sentences;
+    for (int guard = 0; guard < 100000; ++guard) {
+        std::u16string sentence;
+        bool end = false;
+        for (Token token : detector->ReadSentence()) {
+            std::u16string_view piece;
+            if (store.FindView(token, &piece)) sentence += piece;
+            if (KindOf(token) == kEOF) end = true;
+        }
+        if (!sentence.empty()) sentences.push_back(sentence);
+        if (end) break;
+    }
+    return sentences;
+}
+
+using V = std::vector<std::u16string>;
+
+TEST(JapaneseSentenceEndTest, EndMarksClosersShapesAndBlankLines) {
+    const struct {
+        std::u16string text;
+        V sentences;
+    } cases[] = {
+        {u"今日は晴れ。明日は雨。", {u"今日は晴れ。", u"明日は雨。"}},
+        {u"「はい。」と言った。", {u"「はい。」", u"と言った。"}},
+        {u"彼は（笑） 帰った", {u"彼は（笑）", u" 帰った"}},
+        {u"彼は（笑）帰った", {u"彼は（笑）帰った"}},
+        {u"■概要", {u"■", u"概要"}},
+        {u"A\nB。", {u"A\nB。"}},
+        {u"A\n\nB。", {u"A", u"\n\nB。"}},
+        {u"\n\n  猫。", {u"\n\n  猫。"}},
+        {u"猫。 犬。", {u"猫。", u" 犬。"}},
+        {u"猫．犬! 鳥｡『本』", {u"猫．犬! 鳥｡『本』"}},
+        {u"終わりなし", {u"終わりなし"}},
+        {u"", {}},
+        {u"  ", {u"  "}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Sentences(c.text), c.sentences) << Utf16ToUtf8(c.text);
+}
+
+TEST(JapaneseSentenceEndTest, MarkedUpTextEndsAtDashesNotAtBlankLines) {
+    EXPECT_EQ(Sentences(u"A\n\nB。", false), V{u"A\n\nB。"});
+    EXPECT_EQ(Sentences(u"A - B", false), (V{u"A -", u" B"}));
+    EXPECT_EQ(Sentences(u"A\n- B", false), (V{u"A\n-", u" B"}));
+    EXPECT_EQ(Sentences(u"」\n 次", false), (V{u"」", u"\n 次"}));
+}
+
+TEST(JapaneseSentenceEndTest, LongTextIsCutWithoutLosingOrRepeatingCharacters) {
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i) text += u"猫が寝る。";
+    const V sentences = Sentences(text);
+    ASSERT_EQ(sentences.size(), 3000u);
+    std::u16string joined;
+    for (const auto& s : sentences) joined += s;
+    EXPECT_EQ(joined, text);
+}
+
+TEST(JapaneseSentenceEndTest, SearchesSkipToTheirStartAndEndersHandOutSentences) {
+    TokenIdCounter counter;
+    TokenTextStore store;
+    StringProducer source(u"猫が寝る。犬が走る。", &counter, &store);
+    EXPECT_EQ(je::NextSentenceText(&source, 5, &counter, &store), u"犬が走る。");
+    StringProducer shortSource(u"猫。", &counter, &store);
+    EXPECT_EQ(je::NextSentenceText(&shortSource, 9, &counter, &store), u"");
+
+    StringProducer text(u"猫。犬。", &counter, &store);
+    je::JSentenceEnder ender(&text, &counter, &store);
+    std::vector<unsigned> kinds;
+    for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken())
+        kinds.push_back(KindOf(t));
+    EXPECT_EQ(kinds,
+              (std::vector<unsigned>{kWord, kWord, kEndOfSentence, kWord, kWord, kEndOfSentence}));
+}
+
+TEST(JapaneseSentenceEndTest, TheScannerTakesTheLongestMatch) {
+    auto scan = [](std::u16string_view text, bool atEnd = true) {
+        return je::ScanEOS(text, atEnd, true);
+    };
+    EXPECT_EQ(scan(u"。」 x").length, 3u);
+    EXPECT_TRUE(scan(u"。」 x").ends);
+    EXPECT_EQ(scan(u"」\n\n x").length, 4u);
+    EXPECT_EQ(scan(u"」\n\nx").length, 1u);
+    EXPECT_FALSE(scan(u"」\n\nx").ends);
+    EXPECT_TRUE(scan(u"。", false).needsMore);
+    EXPECT_EQ(je::EndIndexInMatch(u"」 "), 1u);
+    EXPECT_EQ(je::EndIndexInMatch(u"\n\n"), 0u);
+}
+
+}  // namespace
