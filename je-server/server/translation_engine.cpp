@@ -8,12 +8,17 @@
 #include "engine-server/frame/standard_dictionary_lists.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/translation_preferences.h"
+#include "engine-server/pipeline/token_text_store.h"
 #include "engine-server/server/background_translation.h"
 #include "engine-server/server/memory_translation_objects.h"
 #include "engine-server/server/sgml_document.h"
+#include "engine-server/server/text_questions.h"
+#include "engine-server/server/translation_context.h"
 #include "engine-server/server/translation_engine_specification.h"
+#include "framework/document-model/alignment_arrays.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/chains/document_input_settings.h"
+#include "je-server/chains/eos_detector.h"
 #include "je-server/chains/simple_piggy_translate_helper.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "je-server/engine/high_level_pos_names.h"
@@ -152,9 +157,9 @@ TranslationEngine::TranslationEngine()
 
 const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFIID iid) {
     return DescribedDispatchTableOf<TranslationEngine, ITranslationEngine3, IAlternateTranslation2,
-                                    IFinePOSInfo, IFeaturesSupported, IZentroviaFileAnalyzer,
-                                    IDictionaryBrowsingFinder, ITMAEditing,
-                                    IZTDictionaryInformation>(iid);
+                                    IFinePOSInfo, ISentenceEndFinder3, IFeaturesSupported,
+                                    IZentroviaFileAnalyzer, IDictionaryBrowsingFinder, ITMAEditing,
+                                    IZTDictionaryInformation, ITranslationContextProducer>(iid);
 }
 
 // ---- ITranslationEngine3
@@ -309,6 +314,102 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
         return S_OK;
     } catch (...) {
         return HalvornFailureResult();
+    }
+}
+
+// ---- Sentence ends and context
+
+namespace {
+
+std::u16string NextPlainSentence(Producer* characters, std::uint64_t skip) {
+    TokenIdCounter counter;
+    TokenTextStore store;
+    return NextSentenceText(characters, skip, &counter, &store);
+}
+
+}  // namespace
+
+HRESULT TranslationEngine::FindNextEnd(IDispatch* translationSource, UINT startFrom,
+                                       IDispatch* ErrorInterface, UINT* sentenceEnd) {
+    if (!translationSource) return E_INVALIDARG;
+    if (!sentenceEnd) return E_POINTER;
+    try {
+        try {
+            VerifyRequiredCodePage(ErrorInterface);
+            ComPtr<IDispatch> prefs = EnsurePreferences();
+            if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
+            *sentenceEnd = FindNextSentenceEnd(translationSource, startFrom, NextPlainSentence);
+            return S_OK;
+        } catch (...) {
+            ITranslationErrorHelper helper(ErrorInterface);
+            ReportHalvornFailure(helper);
+            throw;
+        }
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT TranslationEngine::FindNextEndsTimed(IDispatch* translationSource, UINT startFrom,
+                                             IDispatch* ErrorInterface, UINT millisec,
+                                             VARIANT* sentenceEnds) {
+    if (!translationSource) return E_INVALIDARG;
+    if (!sentenceEnds) return E_POINTER;
+    try {
+        VerifyRequiredCodePage(ErrorInterface);
+        ComPtr<IDispatch> prefs = EnsurePreferences();
+        if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
+        const std::vector<std::uint32_t> ends = FindNextSentenceEnds(
+            translationSource, startFrom, std::chrono::milliseconds(millisec), NextPlainSentence);
+        Variant list;
+        MakeUIntSafeArrayVariant(ends.data(), ends.size(), &list);
+        list.detach(sentenceEnds);
+        return S_OK;
+    } catch (...) {
+        ITranslationErrorHelper helper(ErrorInterface);
+        return ReportHalvornFailure(helper);
+    }
+}
+
+HRESULT TranslationEngine::HasContext(LONG* result) {
+    if (!result) return E_POINTER;
+    *result = 0;
+    try {
+        ComPtr<IDispatch> prefs;
+        {
+            std::lock_guard lock(lock_);
+            prefs = preferences_;
+        }
+        TranslationPreferencesRef style(prefs.get());
+        const int html = LeadingDecimalNumber(style.GetPreferenceOrEmpty(u"HTML"));
+        *result = html != 0 ? 1 : LeadingDecimalNumber(style.GetPreferenceOrEmpty(u"SGML"));
+    } catch (...) {
+        // No preferences: no context.
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::BuildContext(IDispatch* initialContext, IDispatch* translationSource,
+                                        IDispatch** resultContext) {
+    if (!translationSource) return E_INVALIDARG;
+    if (!resultContext) return E_POINTER;
+    *resultContext = nullptr;
+    try {
+        ComPtr<IDispatch> prefs;
+        {
+            std::lock_guard lock(lock_);
+            prefs = preferences_;
+        }
+        // The markup state of HTML and SGML text comes from the document chains' state chain.
+        if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
+        (void)initialContext;
+        auto context = make_com<TranslationContext>(std::vector<std::u16string>());
+        *resultContext = static_cast<IStringArrayTranslationContext*>(context.detach());
+        return S_OK;
+    } catch (...) {
+        ITranslationErrorHelper helper(ErrorCallback().get());
+        ReportHalvornFailure(helper);
+        return E_FAIL;
     }
 }
 

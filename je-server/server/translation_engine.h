@@ -20,11 +20,13 @@ class TranslationEngine final
     : public ComObject<DualInterface<TranslationEngine, ITranslationEngine3>,
                        DualInterface<TranslationEngine, IAlternateTranslation2>,
                        DualInterface<TranslationEngine, IFinePOSInfo>,
+                       DualInterface<TranslationEngine, ISentenceEndFinder3>,
                        DualInterface<TranslationEngine, IFeaturesSupported>,
                        DualInterface<TranslationEngine, IZentroviaFileAnalyzer>,
                        DualInterface<TranslationEngine, IDictionaryBrowsingFinder>,
                        DualInterface<TranslationEngine, ITMAEditing>,
                        DualInterface<TranslationEngine, IZTDictionaryInformation>,
+                       DualInterface<TranslationEngine, ITranslationContextProducer>,
                        ISupportErrorInfo> {
   public:
     TranslationEngine();
@@ -53,6 +55,16 @@ class TranslationEngine final
                                UINT selEnd, IDispatch* ErrorInterface) override;
     // IFinePOSInfo
     HRESULT GetHighLevelPOSName(UINT fineSrcPosID, BSTR* name) override;
+    // ISentenceEndFinder3: plain text only so far (E_NOTIMPL for HTML and SGML).
+    HRESULT FindNextEnd(IDispatch* translationSource, UINT startFrom, IDispatch* ErrorInterface,
+                        UINT* sentenceEnd) override;
+    HRESULT FindNextEndsTimed(IDispatch* translationSource, UINT startFrom,
+                              IDispatch* ErrorInterface, UINT millisec,
+                              VARIANT* sentenceEnds) override;
+    // ITranslationContextProducer: plain text has no context; markup's is not built yet.
+    HRESULT HasContext(LONG* result) override;
+    HRESULT BuildContext(IDispatch* initialContext, IDispatch* translationSource,
+                         IDispatch** resultContext) override;
     // IFeaturesSupported
     HRESULT FeatureSupported(BSTR featureName, LONG* supported) override;
     // IZentroviaFileAnalyzer

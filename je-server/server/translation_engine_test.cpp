@@ -8,6 +8,7 @@
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "je-server/chains/src_helper_string.h"
 #include "je-server/server/server_test_support.h"
+#include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -154,6 +155,71 @@ TEST_F(JETranslationEngineTest, SmallQuestionsAndTheSpecification) {
     EXPECT_EQ(engine_->InterfaceSupportsErrorInfo(IID_ITranslationEngine3), S_OK);
     EXPECT_EQ(engine_->InterfaceSupportsErrorInfo(IID_IFinePOSInfo), S_FALSE);
     EXPECT_EQ(engine_->ShallowClone(dispatch.put()), E_NOTIMPL);
+}
+
+TEST_F(JETranslationEngineTest, SentenceEndsCountTheClientsLineEnds) {
+    auto end = [&](const std::u16string& text, UINT start) {
+        auto source = make_com<SrcHelper_String>(text);
+        UINT found = 0;
+        EXPECT_EQ(engine_->FindNextEnd(static_cast<ITranslationSource*>(source.get()), start,
+                                       nullptr, &found),
+                  S_OK);
+        return found;
+    };
+    EXPECT_EQ(end(u"猫が寝る。\r\n犬。", 0), 5u);
+    EXPECT_EQ(end(u"猫が寝る。\r\n犬。", 5), 9u);
+    EXPECT_EQ(end(u"猫が寝る。", 5), 5u);
+    UINT found = 0;
+    EXPECT_EQ(engine_->FindNextEnd(nullptr, 0, nullptr, &found), E_INVALIDARG);
+
+    auto ends = [&](const std::u16string& text, UINT start, UINT millisec) {
+        auto source = make_com<SrcHelper_String>(text);
+        Variant list;
+        EXPECT_EQ(engine_->FindNextEndsTimed(static_cast<ITranslationSource*>(source.get()), start,
+                                             nullptr, millisec, &list),
+                  S_OK);
+        std::vector<std::uint32_t> values;
+        if (list.vt == (VT_ARRAY | VT_UI4)) {
+            std::uint32_t* data = nullptr;
+            SafeArrayAccessData(list.parray, reinterpret_cast<void**>(&data));
+            values.assign(data, data + list.parray->rgsabound[0].cElements);
+            SafeArrayUnaccessData(list.parray);
+        }
+        return values;
+    };
+    using U = std::vector<std::uint32_t>;
+    EXPECT_EQ(ends(u"猫。犬。鳥。", 0, 0), U{2});
+    EXPECT_EQ(ends(u"猫。犬。鳥。", 0, 60000), (U{2, 4, 6}));
+    // From a later start the search goes on after each sentence found.
+    EXPECT_EQ(ends(u"猫。犬。鳥。", 2, 60000), (U{4, 6}));
+    EXPECT_EQ(ends(u"猫。", 2, 60000), U{});
+    std::u16string longText;
+    for (int i = 0; i < 1000; ++i) longText += u"猫が寝る。";
+    const U many = ends(longText, 0, 60000);
+    ASSERT_EQ(many.size(), 1000u);
+    EXPECT_EQ(many.back(), 5000u);
+}
+
+TEST_F(JETranslationEngineTest, OnlyMarkedUpTextHasAContext) {
+    LONG has = -1;
+    ASSERT_EQ(engine_->HasContext(&has), S_OK);
+    EXPECT_EQ(has, 0);
+    ComPtr<IDispatch> prefs;
+    engine_->get_Preferences(prefs.put());
+    TranslationPreferencesRef(prefs.get()).SetPreference(u"SGML", u"1");
+    ASSERT_EQ(engine_->HasContext(&has), S_OK);
+    EXPECT_EQ(has, 1);
+    TranslationPreferencesRef(prefs.get()).SetPreference(u"SGML", u"0");
+
+    auto source = make_com<SrcHelper_String>(u"猫。");
+    ComPtr<IDispatch> context;
+    ASSERT_EQ(engine_->BuildContext(nullptr, static_cast<ITranslationSource*>(source.get()),
+                                    context.put()),
+              S_OK);
+    UINT count = 99;
+    ASSERT_EQ(context.As<IStringArrayTranslationContext>()->GetStringCount(&count), S_OK);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(engine_->BuildContext(nullptr, nullptr, context.put()), E_INVALIDARG);
 }
 
 TEST_F(JETranslationEngineTest, TerminateAtAnyPointEndsTheRunCleanly) {
