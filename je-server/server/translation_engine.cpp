@@ -18,6 +18,7 @@
 #include "framework/document-model/alignment_arrays.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/chains/document_input_settings.h"
+#include "je-server/server/alternate_words_info.h"
 #include "je-server/chains/eos_detector.h"
 #include "je-server/chains/simple_piggy_translate_helper.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
@@ -156,7 +157,8 @@ TranslationEngine::TranslationEngine()
 }
 
 const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFIID iid) {
-    return DescribedDispatchTableOf<TranslationEngine, ITranslationEngine3, IAlternateTranslation2,
+    return DescribedDispatchTableOf<TranslationEngine, ITranslationEngine3, IAlternateWord3,
+                                    IAlternateTranslation2,
                                     IFinePOSInfo, ISentenceEndFinder3, IFeaturesSupported,
                                     IZentroviaFileAnalyzer, IDictionaryBrowsingFinder, ITMAEditing,
                                     IZTDictionaryInformation, ITranslationContextProducer>(iid);
@@ -288,6 +290,27 @@ HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
                                 translationProgress, ErrorCallback().get(), startContext);
         if (FAILED(hr)) return hr;
         *backgroundTranslation = static_cast<IBackgroundTranslation2*>(job.detach());
+        return S_OK;
+    } catch (...) {
+        return HalvornFailureResult();
+    }
+}
+
+// ---- IAlternateWord3
+
+HRESULT TranslationEngine::GenerateAlternateWords(BSTR origSrcSentence, UINT srcWordStart, UINT,
+                                                  UINT, BSTR, UINT, UINT dictWordLen,
+                                                  IDispatch** alternateWordsInfo) {
+    if (!alternateWordsInfo) return E_POINTER;
+    *alternateWordsInfo = nullptr;
+    try {
+        VerifyRequiredCodePage(ErrorCallback().get());
+        ComPtr<IDispatch> prefs = EnsurePreferences();
+        if (bstr_view(origSrcSentence).empty()) return E_INVALIDARG;
+        auto info = make_com<AlternateWordsInfoObject>(
+            prefs.get(), std::u16string(bstr_view(origSrcSentence)),
+            static_cast<int>(srcWordStart), static_cast<int>(dictWordLen));
+        *alternateWordsInfo = static_cast<IAlternateWordsInfo2*>(info.detach());
         return S_OK;
     } catch (...) {
         return HalvornFailureResult();

@@ -18,6 +18,7 @@ namespace je {
 
 class TranslationEngine final
     : public ComObject<DualInterface<TranslationEngine, ITranslationEngine3>,
+                       DualInterface<TranslationEngine, IAlternateWord3>,
                        DualInterface<TranslationEngine, IAlternateTranslation2>,
                        DualInterface<TranslationEngine, IFinePOSInfo>,
                        DualInterface<TranslationEngine, ISentenceEndFinder3>,
@@ -48,6 +49,10 @@ class TranslationEngine final
                              IDispatch* translationProgress, IDispatch* startContext,
                              IDispatch** backgroundTranslation) override;
 
+    // IAlternateWord3
+    HRESULT GenerateAlternateWords(BSTR origSrcSentence, UINT srcWordStart, UINT srcWordEnd,
+                                   UINT srcPOS, BSTR trgWord, UINT trgPOS, UINT dictWordLen,
+                                   IDispatch** alternateWordsInfo) override;
     // IAlternateTranslation2: the first sentence of plain text, its normal translation
     // and then the engine's further ones.
     HRESULT GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink,
