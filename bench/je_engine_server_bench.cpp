@@ -64,6 +64,11 @@ void BM_JETranslateSentencesThroughCOM(benchmark::State& state) {
     ::unsetenv(kJELibraryFolderVariable);
     ::unsetenv(kJEDataFolderVariable);
 }
-BENCHMARK(BM_JETranslateSentencesThroughCOM)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+// The work is on the background translation's thread: wall time, not this thread's CPU.
+BENCHMARK(BM_JETranslateSentencesThroughCOM)
+    ->Arg(1)
+    ->Arg(100)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
