@@ -18,11 +18,11 @@
 #include "framework/document-model/alignment_arrays.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/chains/document_input_settings.h"
-#include "je-server/server/alternate_words_info.h"
 #include "je-server/chains/eos_detector.h"
 #include "je-server/chains/simple_piggy_translate_helper.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "je-server/engine/high_level_pos_names.h"
+#include "je-server/server/alternate_words_info.h"
 #include "je-server/server/halvorn_failure.h"
 #include "je-server/server/je_background_run.h"
 #include "je-server/server/je_engine_identity.h"
@@ -158,9 +158,9 @@ TranslationEngine::TranslationEngine()
 
 const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFIID iid) {
     return DescribedDispatchTableOf<TranslationEngine, ITranslationEngine3, IAlternateWord3,
-                                    IAlternateTranslation2,
-                                    IFinePOSInfo, ISentenceEndFinder3, IFeaturesSupported,
-                                    IZentroviaFileAnalyzer, IDictionaryBrowsingFinder, ITMAEditing,
+                                    IAlternateTranslation2, IFinePOSInfo, ISentenceEndFinder3,
+                                    IFeaturesSupported, IZentroviaFileAnalyzer,
+                                    IDictionaryBrowsingFinder, ITMAEditing,
                                     IZTDictionaryInformation, ITranslationContextProducer>(iid);
 }
 
@@ -308,8 +308,8 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR origSrcSentence, UINT src
         ComPtr<IDispatch> prefs = EnsurePreferences();
         if (bstr_view(origSrcSentence).empty()) return E_INVALIDARG;
         auto info = make_com<AlternateWordsInfoObject>(
-            prefs.get(), std::u16string(bstr_view(origSrcSentence)),
-            static_cast<int>(srcWordStart), static_cast<int>(dictWordLen));
+            prefs.get(), std::u16string(bstr_view(origSrcSentence)), static_cast<int>(srcWordStart),
+            static_cast<int>(dictWordLen));
         *alternateWordsInfo = static_cast<IAlternateWordsInfo2*>(info.detach());
         return S_OK;
     } catch (...) {
