@@ -5,6 +5,7 @@
 
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "engine-server/server/engine_registration.h"
+#include "framework/alternate_words_info_interface.h"
 #include "framework/translation_engine_remoting.h"
 #include "je-server/server/je_engine_identity.h"
 #include "je-server/server/server_test_support.h"
@@ -119,6 +120,44 @@ TEST_F(JEEngineLocalServer, AnotherProcessTranslatesJapaneseWithTheClientsObject
     EXPECT_EQ(sink->sentences[0].target.size(), 2u);
     EXPECT_TRUE(log->reports.empty());
     job.reset();
+
+    // The other interfaces of the engine across the bus.
+    auto ends = engine.As<ISentenceEndFinder3>();
+    ASSERT_TRUE(ends);
+    auto text = make_com<PieceSource>(std::vector<std::u16string>{u"「はい。」と言った。"});
+    UINT end = 0;
+    ASSERT_EQ(ends->FindNextEnd(text.get(), 0, nullptr, &end), S_OK);
+    EXPECT_EQ(end, 5u);
+
+    auto words = engine.As<IAlternateWord3>();
+    ASSERT_TRUE(words);
+    ComPtr<IDispatch> info;
+    ASSERT_EQ(words->GenerateAlternateWords(BStr(u"猫が寝る。").get(), 0, 1, 0, nullptr, 0, 0,
+                                            info.put()),
+              S_OK);
+    auto alternatives = info.As<IAlternateWordsInfo2>();
+    ASSERT_TRUE(alternatives);
+    BStr word;
+    ASSERT_EQ(alternatives->GetTrgText(0, word.put()), S_OK);
+    EXPECT_EQ(bstr_view(word.get()), u"The cat");
+    alternatives.reset();
+    info.reset();
+
+    auto dictionaries = engine.As<IZTDictionaryInformation>();
+    ASSERT_TRUE(dictionaries);
+    int code = -1;
+    ASSERT_EQ(dictionaries->IsValidNewFileName(2, BStr(u"lower").get(), &code), S_OK);
+    EXPECT_EQ(code, 0x20000000);
+    ASSERT_EQ(dictionaries->GetErrorMessage(code, BStr(u"English").get(), word.put()), S_OK);
+    EXPECT_EQ(bstr_view(word.get()), u"Invalid Dictionary Name");
+    auto memories = engine.As<ITMAEditing>();
+    ASSERT_TRUE(memories);
+    VARIANT list;
+    VariantInit(&list);
+    ASSERT_EQ(memories->GetDictionariesList(&list, &code), S_OK);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(list.vt, VT_ARRAY | VT_VARIANT);
+    VariantClear(&list);
     engine.reset();
 }
 
