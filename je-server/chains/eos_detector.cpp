@@ -106,7 +106,7 @@ bool EOSDetectorBase::ReadInput() {
         const Token token = source_->GetNextToken();
         const unsigned kind = KindOf(token);
         if (kind == kEOF) return false;
-        if (kind != kWord) {
+        if (kind != kWord || (keepWhole_ && keepWhole_(token))) {
             queue_.emplace_back(charsFed_, token);
             continue;
         }
@@ -199,7 +199,8 @@ std::vector<Token> EOSDetectorBase::ReadSentence() {
         bool ends = false;
         const bool more = NextToken(token, ends);
         sentence.push_back(token);
-        if (!hasContent_) {
+        // Only words are text: markup and what stands for written text are not.
+        if (!hasContent_ && KindOf(token) == kWord && !(keepWhole_ && keepWhole_(token))) {
             std::u16string_view text;
             if (textStore_->FindView(token, &text))
                 for (char16_t c : text)
@@ -224,7 +225,10 @@ std::unique_ptr<EOSDetectorBase> JSentenceEnderNoEndAtNewlines::CreateDetector()
 
 Token JSentenceEnder::GetNextToken() {
     while (sentence_.empty()) {
-        if (!detector_) detector_ = CreateDetector();
+        if (!detector_) {
+            detector_ = CreateDetector();
+            detector_->SetKeepWhole(keepWhole_);
+        }
         for (Token token : detector_->ReadSentence()) sentence_.push_back(token);
     }
     const Token token = sentence_.front();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +43,9 @@ class EOSDetectorBase {
     std::vector<Token> ReadSentence();
     // The next output token; false only for the EOF token.
     bool NextToken(Token& token, bool& endsSentence);
+    // Word tokens that go on whole, set aside like markup (a substituted reference stands for
+    // text as written, which must come back as it was).
+    void SetKeepWhole(std::function<bool(Token)> keepWhole) { keepWhole_ = std::move(keepWhole); }
 
   protected:
     virtual bool EndsAtNewlines() const = 0;
@@ -63,6 +67,7 @@ class EOSDetectorBase {
     std::deque<std::pair<std::uint64_t, Token>> queue_;
     std::deque<Token> ready_;
     bool hasContent_ = false;
+    std::function<bool(Token)> keepWhole_;
 };
 
 class EOSDetector final : public EOSDetectorBase {
@@ -86,11 +91,14 @@ class JSentenceEnder : public Filter {
     JSentenceEnder(Producer* source, TokenIdCounter* counter, TokenTextStore* textStore)
         : Filter(source, counter, textStore) {}
     Token GetNextToken() override;
+    // Handed to the detector (EOSDetectorBase::SetKeepWhole).
+    void SetKeepWhole(std::function<bool(Token)> keepWhole) { keepWhole_ = std::move(keepWhole); }
 
   protected:
     virtual std::unique_ptr<EOSDetectorBase> CreateDetector();
 
   private:
+    std::function<bool(Token)> keepWhole_;
     std::deque<Token> sentence_;
     std::unique_ptr<EOSDetectorBase> detector_;
 };

@@ -4,6 +4,7 @@
 
 #include "engine-server/pipeline/string_producer.h"
 #include "engine-server/pipeline/token_text_store.h"
+#include "je-server/chains/eos_detector_sgml.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -103,6 +104,35 @@ TEST(JapaneseSentenceEndTest, TheScannerTakesTheLongestMatch) {
     EXPECT_TRUE(scan(u"。", false).needsMore);
     EXPECT_EQ(je::EndIndexInMatch(u"」 "), 1u);
     EXPECT_EQ(je::EndIndexInMatch(u"\n\n"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> HTMLSentences(const std::u16string& text) {
+    std::vector<std::u16string> sentences;
+    std::uint64_t start = 0;
+    for (int guard = 0; guard < 100; ++guard) {
+        StringProducer source(text);
+        const std::u16string sentence = je::NextSentenceTextInHTML(&source, start, nullptr);
+        if (sentence.empty()) break;
+        sentences.push_back(sentence);
+        start += sentence.size();
+    }
+    return sentences;
+}
+
+TEST(JapaneseSentenceEndTest, HTMLSentencesKeepTheirMarkupAndEndAtBreakingTags) {
+    using V = std::vector<std::u16string>;
+    // A breaking tag ends the sentence before it; what follows the last text is a piece of
+    // its own, so that every character of the text is in some sentence.
+    EXPECT_EQ(HTMLSentences(u"<p>猫が寝る。犬が走る。</p>"),
+              (V{u"<p>猫が寝る。", u"犬が走る。", u"</p>"}));
+    EXPECT_EQ(HTMLSentences(u"A\n\nB。"), V{u"A\n\nB。"});
+    EXPECT_EQ(HTMLSentences(u"<p>猫</p><p>犬</p>"), (V{u"<p>猫", u"</p><p>犬", u"</p>"}));
+    EXPECT_EQ(HTMLSentences(u"<b>猫</b>が寝る。"), V{u"<b>猫</b>が寝る。"});
+    EXPECT_EQ(HTMLSentences(u"猫&amp;犬。"), V{u"猫&amp;犬。"});
 }
 
 }  // namespace

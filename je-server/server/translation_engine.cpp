@@ -16,9 +16,12 @@
 #include "engine-server/server/translation_context.h"
 #include "engine-server/server/translation_engine_specification.h"
 #include "framework/document-model/alignment_arrays.h"
+#include "framework/sgml_catalog_prefs.h"
+#include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/chains/document_input_settings.h"
 #include "je-server/chains/eos_detector.h"
+#include "je-server/chains/eos_detector_sgml.h"
 #include "je-server/chains/simple_piggy_translate_helper.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "je-server/engine/high_level_pos_names.h"
@@ -344,10 +347,32 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
 
 namespace {
 
-std::u16string NextPlainSentence(Producer* characters, std::uint64_t skip) {
-    TokenIdCounter counter;
-    TokenTextStore store;
-    return NextSentenceText(characters, skip, &counter, &store);
+// The markup scheme of an SGML document type, as the user's catalog names its file; empty when
+// the catalog does not list it.
+std::string SGMLSchemeLocation(const std::u16string& publicDocTypeID) {
+    std::string path;
+    if (publicDocTypeID.empty() ||
+        !SGMLCatalogPrefFile().GetCatalogPathForDocType(publicDocTypeID, path))
+        return {};
+    return PathToFileURL(path);
+}
+
+// The detector of the document mode: plain text, HTML or SGML.
+SentenceTextFinder SentenceFinderFor(const DocumentInputSettings& settings, IUnknown* errors) {
+    if (settings.html)
+        return [errors](Producer* characters, std::uint64_t skip) {
+            return NextSentenceTextInHTML(characters, skip, errors);
+        };
+    if (settings.sgml)
+        return [errors, scheme = SGMLSchemeLocation(settings.sgmlPublicDocTypeID)](
+                   Producer* characters, std::uint64_t skip) {
+            return NextSentenceTextInSGML(characters, scheme, skip, errors);
+        };
+    return [](Producer* characters, std::uint64_t skip) {
+        TokenIdCounter counter;
+        TokenTextStore store;
+        return NextSentenceText(characters, skip, &counter, &store);
+    };
 }
 
 }  // namespace
@@ -360,8 +385,9 @@ HRESULT TranslationEngine::FindNextEnd(IDispatch* translationSource, UINT startF
         try {
             VerifyRequiredCodePage(ErrorInterface);
             ComPtr<IDispatch> prefs = EnsurePreferences();
-            if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
-            *sentenceEnd = FindNextSentenceEnd(translationSource, startFrom, NextPlainSentence);
+            *sentenceEnd = FindNextSentenceEnd(
+                translationSource, startFrom,
+                SentenceFinderFor(ReadDocumentInputSettings(prefs.get()), ErrorInterface));
             return S_OK;
         } catch (...) {
             ITranslationErrorHelper helper(ErrorInterface);
@@ -381,9 +407,9 @@ HRESULT TranslationEngine::FindNextEndsTimed(IDispatch* translationSource, UINT 
     try {
         VerifyRequiredCodePage(ErrorInterface);
         ComPtr<IDispatch> prefs = EnsurePreferences();
-        if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
         const std::vector<std::uint32_t> ends = FindNextSentenceEnds(
-            translationSource, startFrom, std::chrono::milliseconds(millisec), NextPlainSentence);
+            translationSource, startFrom, std::chrono::milliseconds(millisec),
+            SentenceFinderFor(ReadDocumentInputSettings(prefs.get()), ErrorInterface));
         Variant list;
         MakeUIntSafeArrayVariant(ends.data(), ends.size(), &list);
         list.detach(sentenceEnds);

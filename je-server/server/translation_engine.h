@@ -60,7 +60,7 @@ class TranslationEngine final
                                UINT selEnd, IDispatch* ErrorInterface) override;
     // IFinePOSInfo
     HRESULT GetHighLevelPOSName(UINT fineSrcPosID, BSTR* name) override;
-    // ISentenceEndFinder3: plain text only so far (E_NOTIMPL for HTML and SGML).
+    // ISentenceEndFinder3: plain text, HTML or SGML by the preferences.
     HRESULT FindNextEnd(IDispatch* translationSource, UINT startFrom, IDispatch* ErrorInterface,
                         UINT* sentenceEnd) override;
     HRESULT FindNextEndsTimed(IDispatch* translationSource, UINT startFrom,

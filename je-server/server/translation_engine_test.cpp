@@ -193,6 +193,13 @@ TEST_F(JETranslationEngineTest, SentenceEndsCountTheClientsLineEnds) {
     // From a later start the search goes on after each sentence found.
     EXPECT_EQ(ends(u"猫。犬。鳥。", 2, 60000), (U{4, 6}));
     EXPECT_EQ(ends(u"猫。", 2, 60000), U{});
+    // HTML: a blank line ends nothing; markup counts where it stands.
+    ComPtr<IDispatch> prefs;
+    engine_->get_Preferences(prefs.put());
+    TranslationPreferencesRef(prefs.get()).SetPreference(u"HTML", u"1");
+    EXPECT_EQ(end(u"<b>猫</b>\r\n\r\n犬。", 0), 14u);
+    EXPECT_EQ(ends(u"<p>猫。犬。", 0, 60000), (U{5, 7}));
+    TranslationPreferencesRef(prefs.get()).SetPreference(u"HTML", u"0");
     std::u16string longText;
     for (int i = 0; i < 1000; ++i) longText += u"猫が寝る。";
     const U many = ends(longText, 0, 60000);
