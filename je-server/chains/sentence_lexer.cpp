@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine-server/pipeline/token_classes.h"
+#include "engine-server/pipeline/token_text_store.h"
 #include "framework/translation_engine_interfaces.h"
 #include "je-server/chains/document_input_settings.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
@@ -123,5 +125,71 @@ std::u16string SentenceLexer::ReadPlainSentence(InputCharStream& stream) {
     if (sentence.empty() || sentence.size() > window.size()) sentence = window;
     sentence = window.substr(0, sentence.size());
     charactersConsumed_ += sentence.size();
+    return sentence;
+}
+
+namespace {
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
+           c == u'\u3000';
+}
+
+bool HasNonBlankText(const TokenTextStore* store, Token token) {
+    std::u16string_view text;
+    if (!store || !store->FindView(token, &text)) return false;
+    for (char16_t c : text)
+        if (!IsBlank(c)) return true;
+    return false;
+}
+
+// The length of the token's text when it is text; 0 for markup and the like.
+std::size_t TextLength(const TokenTextStore* store, Token token) {
+    std::u16string_view text;
+    if (!store || !IsTextTokenKind(KindOf(token)) || !store->FindView(token, &text)) return 0;
+    return text.size();
+}
+
+}  // namespace
+
+std::vector<Token> SentenceLexer::CollectSentenceTokens(Producer* producer,
+                                                        std::vector<Token>& pending) {
+    const TokenTextStore* store = producer->GetTokenTextStore();
+    std::vector<Token> unit;
+    std::size_t fromPending = 0;
+    bool seenText = false;
+    for (;;) {
+        const Token token =
+            fromPending < pending.size() ? pending[fromPending++] : producer->GetNextToken();
+        const unsigned kind = KindOf(token);
+        if (!seenText && kind == kEndOfSentence) continue;
+        unit.push_back(token);
+        if (HasNonBlankText(store, token)) seenText = true;
+        if (kind == kEndOfSentence || kind == kEOF) break;
+    }
+    std::vector<Token> rest(pending.begin() + static_cast<std::ptrdiff_t>(fromPending),
+                            pending.end());
+
+    std::u16string text;
+    for (Token token : unit) {
+        std::u16string_view piece;
+        if (TextLength(store, token) > 0 && store->FindView(token, &piece)) text += piece;
+    }
+    std::size_t taken = unit.size();
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return !IsBlank(c); })) {
+        InputCharStreamFromString stream(text);
+        // Document reading counts no characters: only plain reading does.
+        const std::uint64_t consumed = charactersConsumed_;
+        const std::size_t length = ReadPlainSentence(stream).size();
+        charactersConsumed_ = consumed;
+        std::size_t running = 0;
+        taken = 0;
+        while (taken < unit.size() && running < length) running += TextLength(store, unit[taken++]);
+    } else if (unit.empty()) {
+        throw EOFException();
+    }
+    std::vector<Token> sentence(unit.begin(), unit.begin() + static_cast<std::ptrdiff_t>(taken));
+    pending.assign(unit.begin() + static_cast<std::ptrdiff_t>(taken), unit.end());
+    pending.insert(pending.end(), rest.begin(), rest.end());
     return sentence;
 }

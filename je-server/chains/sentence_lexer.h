@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine-server/pipeline/pipeline.h"
 #include "platform/com/comptr.h"
 #include "platform/com/unknown.h"
 
@@ -76,6 +78,11 @@ class SentenceLexer {
     std::u16string ReadNextSentence(InputCharStream& stream);
     // The engine's first sentence of the next window of plain text.
     std::u16string ReadPlainSentence(InputCharStream& stream);
+    // The tokens of the next Japanese sentence of a document chain: a unit up to an end of
+    // sentence is gathered (pending first, then the producer), the engine names the first
+    // sentence of its text, and the tokens after it become pending. Throws EOFException when
+    // nothing is left.
+    std::vector<Token> CollectSentenceTokens(Producer* producer, std::vector<Token>& pending);
     std::uint64_t CharactersConsumed() const { return charactersConsumed_; }
 
   private:

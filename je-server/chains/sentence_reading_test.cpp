@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine-server/pipeline/chain_test_objects.h"
+#include "engine-server/pipeline/string_producer.h"
+#include "engine-server/pipeline/token_text_store.h"
 #include "je-server/chains/chains_test_support.h"
 #include "je-server/chains/document_input_settings.h"
 #include "je-server/chains/sentence_lexer.h"
@@ -122,6 +124,47 @@ TEST_F(SentenceLexerTest, ObjectsThatAreNoSourcesAreRefused) {
     } catch (const HResultError& e) {
         EXPECT_EQ(e.Hr(), E_NOINTERFACE);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using chains_testing::ChainTest;
+
+class CollectSentenceTokensTest : public ChainTest {
+  protected:
+    std::u16string Text(const std::vector<Token>& tokens) {
+        std::u16string text;
+        for (Token t : tokens) {
+            std::u16string_view piece;
+            if (store_.FindView(t, &piece)) text += piece;
+        }
+        return text;
+    }
+    TokenIdCounter counter_;
+    TokenTextStore store_;
+};
+
+TEST_F(CollectSentenceTokensTest, AUnitOfTwoSentencesGivesTheSecondFromPending) {
+    StringProducer producer(u"猫が寝る。犬が走る。", &counter_, &store_);
+    SentenceLexer lexer(Style(), nullptr);
+    std::vector<Token> pending;
+    EXPECT_EQ(Text(lexer.CollectSentenceTokens(&producer, pending)), u"猫が寝る。");
+    EXPECT_FALSE(pending.empty());
+    const int reads = count_("mt_get_src_sent");
+    EXPECT_EQ(Text(lexer.CollectSentenceTokens(&producer, pending)), u"犬が走る。");
+    EXPECT_EQ(count_("mt_get_src_sent"), reads + 1);
+    // The end of the text is a unit of its own, then nothing is left.
+    EXPECT_EQ(Text(lexer.CollectSentenceTokens(&producer, pending)), u"");
+    EXPECT_EQ(lexer.CharactersConsumed(), 0u);
+
+    // White space alone goes on whole, without the engine.
+    StringProducer blanks(u"  ", &counter_, &store_);
+    pending.clear();
+    const int cuts = count_("mt_get_src_sent");
+    EXPECT_EQ(Text(lexer.CollectSentenceTokens(&blanks, pending)), u"  ");
+    EXPECT_EQ(count_("mt_get_src_sent"), cuts);
 }
 
 }  // namespace
