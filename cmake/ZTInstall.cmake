@@ -8,6 +8,7 @@ install(TARGETS zt_translate_file zt_dictionary zt_translate RUNTIME DESTINATION
 install(FILES ${PROJECT_SOURCE_DIR}/doc/man/zt_translate_file.1 ${PROJECT_SOURCE_DIR}/doc/man/zt_dictionary.1
               ${PROJECT_SOURCE_DIR}/doc/man/zt_translate.1
               ${PROJECT_SOURCE_DIR}/doc/man/ZPEJTranslationEngine.1
+              ${PROJECT_SOURCE_DIR}/doc/man/ZPJETranslationEngine.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The built dictionaries derive from these packages' data; their licences (EDICT's and
@@ -33,6 +34,15 @@ install(CODE "
   message(STATUS \"Installing: \${services}/${ZT_ENGINE_BUS_NAME}.service\")
   file(WRITE \"\${services}/${ZT_ENGINE_BUS_NAME}.service\"
        \"[D-BUS Service]\\nName=${ZT_ENGINE_BUS_NAME}\\nExec=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ZPEJTranslationEngine -Embedding\\n\")
+")
+# The same for the Japanese-to-English engine's class.
+set(ZT_JE_ENGINE_BUS_NAME org.ztpro.Com.Class.X89560F1021204D59878D9A94B10AC0F7)
+install(CODE "
+  set(services \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/dbus-1/services\")
+  file(MAKE_DIRECTORY \"\${services}\")
+  message(STATUS \"Installing: \${services}/${ZT_JE_ENGINE_BUS_NAME}.service\")
+  file(WRITE \"\${services}/${ZT_JE_ENGINE_BUS_NAME}.service\"
+       \"[D-BUS Service]\\nName=${ZT_JE_ENGINE_BUS_NAME}\\nExec=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/ZPJETranslationEngine -Embedding\\n\")
 ")
 
 if(ZT_BUILD_TESTS)

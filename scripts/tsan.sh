@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build-tsan}"
 programs=(zt_com_tests zt_engine_frame_tests zt_engine_pipeline_tests zt_engine_markup_tests
-  zt_engine_browsing_tests zt_engine_server_tests zt_je_base_tests zt_je_server_engine_tests)
+  zt_engine_browsing_tests zt_engine_server_tests zt_je_base_tests zt_je_server_engine_tests
+  zt_je_server_chains_tests zt_je_server_tests)
 cmake -S . -B "$build" -G Ninja -DZT_SANITIZE=thread -DZT_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)" --target "${programs[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"

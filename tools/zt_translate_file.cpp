@@ -36,7 +36,8 @@ constexpr std::size_t kOutputBlock = 1 << 16;
 
 constexpr const char* kUsage =
     "usage: zt_translate_file [OPTION...] [FILE...]\n"
-    "Translates English text into Japanese and writes it in UTF-8, one line for each line read.\n"
+    "Translates English text into Japanese (or, with --engine, what that engine translates)\n"
+    "and writes it in UTF-8, one line for each line read.\n"
     "Reads standard input when neither FILE nor -e is given (FILE \"-\" is standard input).\n"
     "\n"
     "  -e, --text TEXT      translate TEXT (may be given more than once)\n"
@@ -50,6 +51,9 @@ constexpr const char* kUsage =
     "                       .html or .htm, or by their first markup; standard input by\n"
     "                       its first line)\n"
     "      --plain          translate every input as plain text\n"
+    "      --engine PROGID  translate with the registered engine of that ProgID, for example\n"
+    "                       ZPJETranslationEngine.TranslationEngine (Japanese to English);\n"
+    "                       its server must be registered (-RegServer)\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n";
 
@@ -77,6 +81,7 @@ struct Options {
     bool bilingual = false;
     TextEncoding encoding = TextEncoding::Detect;
     std::string output;  // empty: standard output
+    std::string engine;  // ProgID; empty: the built-in English-to-Japanese engine
     std::vector<Source> sources;
 };
 
@@ -110,6 +115,9 @@ Options ParseArguments(int argc, char** argv) {
         } else if (argument == "-o" || argument == "--output") {
             options.output = value(i, argument);
             if (options.output.empty()) throw UsageError("option '" + argument + "' needs a file");
+        } else if (argument == "--engine") {
+            options.engine = value(i, argument);
+            if (options.engine.empty()) throw UsageError("option '--engine' needs a ProgID");
         } else if (argument == "--encoding") {
             const std::string name = value(i, argument);
             const std::optional<TextEncoding> encoding = TextEncodingFromName(name);
@@ -235,7 +243,8 @@ SourcePlan Examine(const Source& source, const Options& options) {
         if (line.size() < kPieceCharacters) line += piece;
         if (open.Reader().LineGoesOn()) continue;
         ++plan.lines;
-        if (IsJapanese(line)) ThrowJapanese(DisplayName(source), plan.lines);
+        if (options.engine.empty() && IsJapanese(line))
+            ThrowJapanese(DisplayName(source), plan.lines);
         line.clear();
     }
     if (!options.plain && !plan.html) plan.html = LooksLikeHTML(source.name, start);
@@ -330,7 +339,8 @@ class FileTranslator {
     // Counts a whole line: progress, and the refusal of Japanese input not checked before.
     void Count(const std::u16string& line) {
         ++done_;
-        if (totalLines_ == 0 && IsJapanese(line)) ThrowJapanese(name_, done_);
+        if (totalLines_ == 0 && options_.engine.empty() && IsJapanese(line))
+            ThrowJapanese(name_, done_);
         if (done_ % 100 != 0) return;
         if (totalLines_ > kProgressLines)
             std::fprintf(stderr, "%s: %zu of %zu lines\n", kProgram, done_, totalLines_);
@@ -408,7 +418,10 @@ int main(int argc, char** argv) {
         std::vector<SourcePlan> plans;
         for (const Source& source : options.sources) plans.push_back(Examine(source, options));
         Output output(options.output);
-        EngineClient engine;
+        std::unique_ptr<EngineClient> client =
+            options.engine.empty() ? std::make_unique<EngineClient>()
+                                   : std::make_unique<EngineClient>(Utf8ToUtf16(options.engine));
+        EngineClient& engine = *client;
         FileTranslator translator(engine, output, options);
         for (std::size_t i = 0; i < options.sources.size(); ++i) {
             if (plans[i].html)

@@ -1,5 +1,5 @@
-// Names and identifiers by which clients and the registry know the
-// English-to-Japanese engine.
+// Names and identifiers by which clients and the registry know an engine
+// server; the English-to-Japanese engine's are the defaults below.
 #pragma once
 
 #include <string_view>
@@ -40,3 +40,49 @@ inline constexpr std::u16string_view kUserDictionaryEditorProgID =
     u"ZPDictionaryBrowser.Application";
 inline constexpr std::u16string_view kTMAEditorProgID = u"ZPEJTMAEditor.Application";
 inline constexpr std::u16string_view kFuzzyMatchEditorProgID = u"ZPEJFuzzyEditor.Application";
+
+// Everything that tells one engine server from another: its class, its
+// registry entries and what its specification object says.
+struct EngineIdentity {
+    CLSID classID;
+    std::u16string_view appID;
+    std::u16string_view programName;
+    std::u16string_view fullName;
+    std::u16string_view versionIndependentFullName;
+    std::u16string_view familyName;
+    std::u16string_view majorVersionName;
+    std::u16string_view detailedVersion;
+    std::u16string_view languagePair;
+    std::u16string_view sourceLanguage;
+    std::u16string_view targetLanguage;
+    std::u16string_view classDescription;
+    std::u16string_view progID;
+    std::u16string_view versionIndependentProgID;
+    std::u16string_view preferencesEditorProgID;
+    std::u16string_view dictionaryBrowserProgID;
+    std::u16string_view userDictionaryEditorProgID;
+    std::u16string_view tmaEditorProgID;
+    std::u16string_view fuzzyMatchEditorProgID;
+};
+
+inline constexpr EngineIdentity kEJEngineIdentity{
+    CLSID_TranslationEngine,
+    u"{83B91994-736D-4f53-B460-D5D809E2FAE3}",
+    kEngineProgramName,
+    kEngineFullName,
+    kEngineVersionIndependentFullName,
+    kEngineFamilyName,
+    kEngineMajorVersionName,
+    kEngineDetailedVersion,
+    kEngineLanguagePair,
+    kEngineSourceLanguage,
+    kEngineTargetLanguage,
+    kEngineClassDescription,
+    kTranslationEngineProgID,
+    kTranslationEngineVersionIndependentProgID,
+    kPreferencesEditorProgID,
+    kDictionaryBrowserProgID,
+    kUserDictionaryEditorProgID,
+    kTMAEditorProgID,
+    kFuzzyMatchEditorProgID,
+};

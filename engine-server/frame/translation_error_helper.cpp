@@ -1,5 +1,6 @@
 #include "engine-server/frame/translation_error_helper.h"
 
+#include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/engine_failure.h"
 #include "framework/error_arguments.h"
 #include "framework/hresult_throw.h"
@@ -83,4 +84,13 @@ void ReportEngineWarning(IUnknown* errorInterface, EngineErrorCode code, const V
         helper.LogError(kWarningSeverity, ErrorCodeNumber(code), argument);
     } catch (...) {
     }
+}
+
+void VerifyRequiredCodePage(IUnknown* errorInterface) {
+    CPINFO info;
+    if (GetCPInfo(kShiftJISCodePage, &info)) return;
+    ITranslationErrorHelper helper(errorInterface);
+    Variant codePage(std::int32_t{kShiftJISCodePage});
+    helper.LogError(4, ErrorCodeNumber(EngineErrorCode::MissingCodePage), &codePage);
+    throw HResultError(ReportedFailure);
 }

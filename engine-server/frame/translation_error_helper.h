@@ -46,3 +46,7 @@ HRESULT ReportEngineFailure(ITranslationErrorHelper& helper,
 // a client without an error log, or one whose log fails, hears nothing.
 void ReportEngineWarning(IUnknown* errorInterface, EngineErrorCode code,
                          const VARIANT* argument = nullptr);
+
+// Analysis and dictionaries need Shift-JIS: without code page 932 the call is
+// reported (severity 4) and HResultError(ReportedFailure) is thrown.
+void VerifyRequiredCodePage(IUnknown* errorInterface);

@@ -1,17 +1,7 @@
 #include "engine-server/server/background_translation.h"
 
-#include <algorithm>
-#include <climits>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "engine-server/frame/dictionary_gate.h"
 #include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/translation_error_helper.h"
-#include "engine-server/markup/sgml_translation_chains.h"
-#include "engine-server/server/engine_request.h"
-#include "engine-server/server/translation_context.h"
 #include "engine-server/server/translation_worker.h"
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
@@ -41,6 +31,9 @@ void CallDone(IDispatch* progress, bool succeeded) {
 }  // namespace
 
 // ---- BackgroundTranslationJob
+
+BackgroundTranslationJob::BackgroundTranslationJob(std::unique_ptr<BackgroundTranslationRun> run)
+    : run_(std::move(run)) {}
 
 BackgroundTranslationJob::~BackgroundTranslationJob() {
     if (worker_.joinable()) worker_.detach();
@@ -114,68 +107,26 @@ void BackgroundTranslationJob::ThreadMain() {
 
 void BackgroundTranslationJob::RunGuarded(IDispatch* const (&objects)[kSlotCount]) {
     try {
-        Translate(objects);
+        run_->Translate(objects, *this);
     } catch (...) {
         ITranslationErrorHelper helper(objects[kError]);
-        throw HResultError(ReportEngineFailure(helper));
+        throw HResultError(run_->ReportFailure(helper));
     }
 }
 
-void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]) {
-    CachedTarnicPrefsGetter getter(objects[kPreferences], objects[kError], false);
-    const TranslationSettings settings = EngineRequestSettings(getter);
-
-    const TranslationGateHolder gate(settings);
-
-    const ChainPreferences preferences = EngineChainPreferences(getter);
-    if (preferences.IsHTMLInput() || preferences.IsSGMLInput()) {
-        RunChain(std::make_unique<SGMLZTEJBTranslator>(
-                     preferences, getter.Preferences(),
-                     EngineMarkupRequest(getter, objects[kStartContext]), objects[kSource],
-                     objects[kSink], objects[kProgress], settings, objects[kError]),
-                 objects[kError]);
-        return;
-    }
-    ComPtr<IUnknown> source(objects[kSource]);
-    auto plain = source.As<ITranslationSource>();
-    // A sentence a read: the client already gives the text in small parts.
-    if (!plain || source.As<IPOSSettingTranslationSource>()) {
-        RunChain(std::make_unique<ZTEJBTranslator>(preferences, objects[kSource], objects[kSink],
-                                                   objects[kProgress], settings),
-                 objects[kError]);
-        return;
-    }
-    ForEachSourcePiece(plain, TranslationSourcePieces::kPieceCharacters,
-                       [&](IUnknown* piece, std::uint64_t base) {
-                           auto chain = std::make_unique<ZTEJBTranslator>(
-                               preferences, piece, objects[kSink], objects[kProgress], settings);
-                           chain->SinkAdapter().SetClientOffsetBase(base);
-                           RunChain(std::move(chain), objects[kError], base);
-                       });
+BackgroundTranslationJob::Publication::Publication(BackgroundTranslationJob& job,
+                                                   CancellableTranslation& running,
+                                                   std::uint64_t base)
+    : job_(job) {
+    std::lock_guard lock(job_.translatorLock_);
+    if (job_.terminated_) throw UserCanceledException();
+    job_.translator_ = &running;
+    job_.clientOffsetBase_ = base;
 }
 
-void BackgroundTranslationJob::RunChain(std::unique_ptr<ZTEJBTranslator> chain, IDispatch* errors,
-                                        std::uint64_t clientOffsetBase) {
-    struct Publication {
-        BackgroundTranslationJob& job;
-        Publication(BackgroundTranslationJob& j, ZTEJBTranslator* chain, std::uint64_t base)
-            : job(j) {
-            std::lock_guard lock(job.translatorLock_);
-            if (job.terminated_) throw UserCanceledException();
-            job.translator_ = chain;
-            job.clientOffsetBase_ = base;
-        }
-        ~Publication() {
-            std::lock_guard lock(job.translatorLock_);
-            job.translator_ = nullptr;
-        }
-    } published(*this, chain.get(), clientOffsetBase);
-    chain->Run();
-    const EtoJTranslator* translator = chain->GetTranslator();
-    if (const std::size_t lost = translator ? translator->LostCharacters() : 0) {
-        Variant count(static_cast<std::int32_t>(std::min<std::size_t>(lost, INT32_MAX)));
-        ReportEngineWarning(errors, EngineErrorCode::CharactersNotInCodePage, &count);
-    }
+BackgroundTranslationJob::Publication::~Publication() {
+    std::lock_guard lock(job_.translatorLock_);
+    job_.translator_ = nullptr;
 }
 
 void BackgroundTranslationJob::Terminate() {
@@ -187,8 +138,7 @@ void BackgroundTranslationJob::Terminate() {
 bool BackgroundTranslationJob::Progress(int* characters) {
     std::lock_guard lock(translatorLock_);
     if (!translator_) return false;
-    *characters =
-        static_cast<int>(clientOffsetBase_ + translator_->SourceAdapter().GetCharactersProduced());
+    *characters = static_cast<int>(clientOffsetBase_ + translator_->CharactersDone());
     return true;
 }
 
@@ -270,7 +220,7 @@ HRESULT BackgroundTranslation::StartJob(
         // A second job while one runs would leave the first one's worker behind.
         if (job_ && job_->Running()) return E_UNEXPECTED;
         if (job_) job_->WaitForWorker();
-        auto job = std::make_shared<BackgroundTranslationJob>();
+        auto job = std::make_shared<BackgroundTranslationJob>(makeRun_());
         job->MarshalInterfaces(objects);
         if (worker)
             job->StartOn(job, *worker);

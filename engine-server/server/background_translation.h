@@ -17,15 +17,63 @@
 #include "platform/com/errorinfo.h"
 #include "platform/com/objidl.h"
 
+class ITranslationErrorHelper;
 class TranslationWorker;
-class ZTEJBTranslator;
+class BackgroundTranslationJob;
+
+// What Terminate and Progress reach of a translation while it runs.
+class CancellableTranslation {
+  public:
+    virtual ~CancellableTranslation() = default;
+    // Asks the translation to stop soon; never waits.
+    virtual void Terminate() = 0;
+    // The client's characters read so far.
+    virtual std::uint64_t CharactersDone() const = 0;
+};
+
+// What one engine does on the worker of a started translation.
+class BackgroundTranslationRun {
+  public:
+    enum Slot { kPreferences, kSource, kSink, kStartContext, kProgress, kError, kSlotCount };
+    using Objects = IDispatch* const (&)[kSlotCount];
+
+    virtual ~BackgroundTranslationRun() = default;
+    // Translates the client's text to its end; throws what ended it. What runs is published
+    // through the job (BackgroundTranslationJob::Publication) for Terminate and Progress.
+    virtual void Translate(Objects objects, BackgroundTranslationJob& job) = 0;
+    // Reports the exception being handled to the client; the result the translation ends with.
+    virtual HRESULT ReportFailure(ITranslationErrorHelper& helper) = 0;
+};
 
 // One started translation: the client's objects on their way to the worker, the worker thread,
 // and the chain while it runs. Shared by the object and its worker, so that either may go first.
 class BackgroundTranslationJob {
   public:
-    enum Slot { kPreferences, kSource, kSink, kStartContext, kProgress, kError, kSlotCount };
+    using Slot = BackgroundTranslationRun::Slot;
+    static constexpr int kPreferences = BackgroundTranslationRun::kPreferences;
+    static constexpr int kSource = BackgroundTranslationRun::kSource;
+    static constexpr int kSink = BackgroundTranslationRun::kSink;
+    static constexpr int kStartContext = BackgroundTranslationRun::kStartContext;
+    static constexpr int kProgress = BackgroundTranslationRun::kProgress;
+    static constexpr int kError = BackgroundTranslationRun::kError;
+    static constexpr int kSlotCount = BackgroundTranslationRun::kSlotCount;
 
+    // Shows a running translation to Terminate and Progress while it lives; base: the client's
+    // characters before the translation's text. A job terminated before throws
+    // UserCanceledException, so that no cancel is lost.
+    class Publication {
+      public:
+        Publication(BackgroundTranslationJob& job, CancellableTranslation& running,
+                    std::uint64_t base = 0);
+        ~Publication();
+        Publication(const Publication&) = delete;
+        Publication& operator=(const Publication&) = delete;
+
+      private:
+        BackgroundTranslationJob& job_;
+    };
+
+    explicit BackgroundTranslationJob(std::unique_ptr<BackgroundTranslationRun> run);
     ~BackgroundTranslationJob();
 
     // Marshals the client's objects (null ones are skipped) for the worker; throws the HRESULT.
@@ -46,13 +94,8 @@ class BackgroundTranslationJob {
   private:
     void ThreadMain();
     void RunGuarded(IDispatch* const (&objects)[kSlotCount]);
-    void Translate(IDispatch* const (&objects)[kSlotCount]);
-    // Publishes the chain for Terminate and Progress while it runs; base: the client's characters
-    // before the chain's text.
-    // Characters that became "?" on the way to the core are reported as a warning to errors.
-    void RunChain(std::unique_ptr<ZTEJBTranslator> chain, IDispatch* errors,
-                  std::uint64_t clientOffsetBase = 0);
 
+    std::unique_ptr<BackgroundTranslationRun> run_;
     ComPtr<IStream> streams_[kSlotCount];
     std::thread worker_;
     // A job on a kept worker: whether ThreadMain has ended, for WaitForWorker.
@@ -61,7 +104,7 @@ class BackgroundTranslationJob {
     std::condition_variable endChanged_;
     bool ended_ = false;         // guarded by endLock_
     std::mutex translatorLock_;  // guards translator_ against its destruction
-    ZTEJBTranslator* translator_ = nullptr;
+    CancellableTranslation* translator_ = nullptr;
     std::uint64_t clientOffsetBase_ = 0;  // guarded by translatorLock_
     bool terminated_ = false;             // guarded by translatorLock_
     std::atomic<bool> running_{false};
@@ -71,6 +114,9 @@ class BackgroundTranslationJob {
 class BackgroundTranslation final
     : public DispatchObject<BackgroundTranslation, IBackgroundTranslation2, ISupportErrorInfo> {
   public:
+    using RunMaker = std::unique_ptr<BackgroundTranslationRun> (*)();
+    // makeRun: the engine's work, one for each Start.
+    explicit BackgroundTranslation(RunMaker makeRun) : makeRun_(makeRun) {}
     ~BackgroundTranslation() override;
     static const DispatchTable<BackgroundTranslation>& DispatchTableOf(REFIID) {
         return DescribedDispatchTable<BackgroundTranslation, IBackgroundTranslation2>();
@@ -102,6 +148,7 @@ class BackgroundTranslation final
                      IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
+    RunMaker makeRun_;
     mutable std::mutex lock_;
     std::shared_ptr<BackgroundTranslationJob> job_;
 };

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::u16string_view kAppIDText = u"{83B91994-736D-4f53-B460-D5D809E2FAE3}";
-constexpr std::u16string_view kProgramAppIDKey = u"AppID\\ZPEJTranslationEngine.exe";
 constexpr std::u16string_view kEnginesKey = u"Software\\Zentrovia\\ZTPro\\TranslationEngines";
 constexpr std::u16string_view kComponentsKey = u"Software\\Zentrovia\\ZTPro\\Component";
 
@@ -27,11 +25,16 @@ std::u16string Path(std::initializer_list<std::u16string_view> parts) {
     return path;
 }
 
-std::u16string ClassKey() { return Path({u"CLSID", guid_to_u16string(CLSID_TranslationEngine)}); }
-std::u16string AppIDKey() { return Path({u"AppID", kAppIDText}); }
-std::u16string EngineKey() { return Path({kEnginesKey, kEngineFullName}); }
-std::u16string ComponentKey() {
-    return Path({kComponentsKey, kTranslationEngineVersionIndependentProgID});
+std::u16string ClassKey(const EngineIdentity& id) {
+    return Path({u"CLSID", guid_to_u16string(id.classID)});
+}
+std::u16string AppIDKey(const EngineIdentity& id) { return Path({u"AppID", id.appID}); }
+std::u16string ProgramAppIDKey(const EngineIdentity& id) {
+    return Path({u"AppID", std::u16string(id.programName) + u".exe"});
+}
+std::u16string EngineKey(const EngineIdentity& id) { return Path({kEnginesKey, id.fullName}); }
+std::u16string ComponentKey(const EngineIdentity& id) {
+    return Path({kComponentsKey, id.versionIndependentProgID});
 }
 
 class RegistryWriter {
@@ -63,53 +66,51 @@ class RegistryWriter {
     LONG result_ = ERROR_SUCCESS;
 };
 
-void RemoveEntries(RegistryWriter& registry) {
-    registry.Remove(HKEY_CLASSES_ROOT, AppIDKey());
-    registry.Remove(HKEY_CLASSES_ROOT, std::u16string(kProgramAppIDKey));
-    registry.Remove(HKEY_LOCAL_MACHINE, EngineKey());
-    registry.Remove(HKEY_LOCAL_MACHINE, ComponentKey());
-    registry.Remove(HKEY_CLASSES_ROOT, std::u16string(kTranslationEngineProgID));
-    registry.Remove(HKEY_CLASSES_ROOT, std::u16string(kTranslationEngineVersionIndependentProgID));
-    registry.Remove(HKEY_CLASSES_ROOT, ClassKey());
+void RemoveEntries(RegistryWriter& registry, const EngineIdentity& id) {
+    registry.Remove(HKEY_CLASSES_ROOT, AppIDKey(id));
+    registry.Remove(HKEY_CLASSES_ROOT, ProgramAppIDKey(id));
+    registry.Remove(HKEY_LOCAL_MACHINE, EngineKey(id));
+    registry.Remove(HKEY_LOCAL_MACHINE, ComponentKey(id));
+    registry.Remove(HKEY_CLASSES_ROOT, std::u16string(id.progID));
+    registry.Remove(HKEY_CLASSES_ROOT, std::u16string(id.versionIndependentProgID));
+    registry.Remove(HKEY_CLASSES_ROOT, ClassKey(id));
 }
 
 }  // namespace
 
-HRESULT RegisterEngineServer(std::u16string_view programPath) {
+HRESULT RegisterEngineServer(std::u16string_view programPath, const EngineIdentity& id) {
     RegistryWriter registry;
-    RemoveEntries(registry);
-    const std::u16string classID = guid_to_u16string(CLSID_TranslationEngine);
+    RemoveEntries(registry, id);
+    const std::u16string classID = guid_to_u16string(id.classID);
 
-    registry.Key(HKEY_CLASSES_ROOT, AppIDKey(), {{u"", kEngineProgramName}});
-    registry.Key(HKEY_CLASSES_ROOT, std::u16string(kProgramAppIDKey), {{u"AppID", kAppIDText}});
-    registry.Key(HKEY_LOCAL_MACHINE, EngineKey(),
-                 {{u"SourceLanguage", kEngineSourceLanguage},
-                  {u"TranslationLanguage", kEngineTargetLanguage},
-                  {u"TranslationEngine", kTranslationEngineProgID},
-                  {u"PreferencesEditor", kPreferencesEditorProgID},
-                  {u"DictionaryBrowser", kDictionaryBrowserProgID},
-                  {u"UDEditor", kUserDictionaryEditorProgID},
-                  {u"TMAEditor", kTMAEditorProgID},
-                  {u"FuzzyEditor", kFuzzyMatchEditorProgID}});
-    registry.Key(HKEY_LOCAL_MACHINE, ComponentKey(), {});
+    registry.Key(HKEY_CLASSES_ROOT, AppIDKey(id), {{u"", id.programName}});
+    registry.Key(HKEY_CLASSES_ROOT, ProgramAppIDKey(id), {{u"AppID", id.appID}});
+    registry.Key(HKEY_LOCAL_MACHINE, EngineKey(id),
+                 {{u"SourceLanguage", id.sourceLanguage},
+                  {u"TranslationLanguage", id.targetLanguage},
+                  {u"TranslationEngine", id.progID},
+                  {u"PreferencesEditor", id.preferencesEditorProgID},
+                  {u"DictionaryBrowser", id.dictionaryBrowserProgID},
+                  {u"UDEditor", id.userDictionaryEditorProgID},
+                  {u"TMAEditor", id.tmaEditorProgID},
+                  {u"FuzzyEditor", id.fuzzyMatchEditorProgID}});
+    registry.Key(HKEY_LOCAL_MACHINE, ComponentKey(id), {});
 
-    for (std::u16string_view progID :
-         {kTranslationEngineProgID, kTranslationEngineVersionIndependentProgID}) {
-        registry.Key(HKEY_CLASSES_ROOT, std::u16string(progID), {{u"", kEngineClassDescription}});
+    for (std::u16string_view progID : {id.progID, id.versionIndependentProgID}) {
+        registry.Key(HKEY_CLASSES_ROOT, std::u16string(progID), {{u"", id.classDescription}});
         registry.Key(HKEY_CLASSES_ROOT, Path({progID, u"CLSID"}), {{u"", classID}});
     }
-    registry.Key(HKEY_CLASSES_ROOT, ClassKey(),
-                 {{u"", kEngineClassDescription}, {u"AppID", kAppIDText}});
-    registry.Key(HKEY_CLASSES_ROOT, Path({ClassKey(), u"ProgID"}),
-                 {{u"", kTranslationEngineProgID}});
-    registry.Key(HKEY_CLASSES_ROOT, Path({ClassKey(), u"VersionIndependentProgID"}),
-                 {{u"", kTranslationEngineVersionIndependentProgID}});
-    registry.Key(HKEY_CLASSES_ROOT, Path({ClassKey(), u"LocalServer32"}), {{u"", programPath}});
+    registry.Key(HKEY_CLASSES_ROOT, ClassKey(id),
+                 {{u"", id.classDescription}, {u"AppID", id.appID}});
+    registry.Key(HKEY_CLASSES_ROOT, Path({ClassKey(id), u"ProgID"}), {{u"", id.progID}});
+    registry.Key(HKEY_CLASSES_ROOT, Path({ClassKey(id), u"VersionIndependentProgID"}),
+                 {{u"", id.versionIndependentProgID}});
+    registry.Key(HKEY_CLASSES_ROOT, Path({ClassKey(id), u"LocalServer32"}), {{u"", programPath}});
     return registry.Result();
 }
 
-HRESULT UnregisterEngineServer() {
+HRESULT UnregisterEngineServer(const EngineIdentity& id) {
     RegistryWriter registry;
-    RemoveEntries(registry);
+    RemoveEntries(registry, id);
     return registry.Result();
 }

@@ -22,6 +22,7 @@
 #include "engine-server/server/alternate_words_info.h"
 #include "engine-server/server/background_translation.h"
 #include "engine-server/server/code_page_stand_ins.h"
+#include "engine-server/server/ej_background_run.h"
 #include "engine-server/server/engine_registration.h"
 #include "engine-server/server/engine_request.h"
 #include "engine-server/server/engine_server.h"
@@ -425,7 +426,7 @@ TEST_F(EngineRequestsTest, TheLastReleaseWaitsForTheWorker) {
 }
 
 TEST_F(EngineRequestsTest, AnObjectNeverStartedAnswersAtOnce) {
-    auto job = make_com<BackgroundTranslation>();
+    auto job = make_com<BackgroundTranslation>(MakeEJBackgroundRun);
     int progress = 0;
     EXPECT_EQ(job->get_Progress(&progress), S_OK);
     EXPECT_EQ(progress, -1);

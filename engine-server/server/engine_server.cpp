@@ -7,11 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "engine-server/browsing/browsing_remoting.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/server/engine_registration.h"
-#include "engine-server/server/translation_engine.h"
 #include "framework/app_template_command_line.h"
 #include "framework/translation_engine_interfaces.h"
 #include "framework/translation_engine_remoting.h"
@@ -26,14 +24,6 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: ZPEJTranslationEngine [-RegServer | -UnregServer | -Embedding]\n"
-    "  -RegServer    register this program as the English-to-Japanese engine's server\n"
-    "  -UnregServer  remove its registration\n"
-    "  -Embedding    serve engine objects (as the system starts it for a client)\n"
-    "  --help        show this help\n"
-    "  --version     show the version\n";
-
 // The system's words for the code, beside the code itself.
 std::string HResultWords(HRESULT hr) {
     const DWORD code = HRESULT_FACILITY(hr) == FACILITY_WIN32 ? static_cast<DWORD>(HRESULT_CODE(hr))
@@ -46,10 +36,9 @@ std::string HResultWords(HRESULT hr) {
     return words.empty() ? std::string("error ") + number : words + " (" + number + ")";
 }
 
-int Finish(const char* what, HRESULT hr) {
+int Finish(const std::string& name, const char* what, HRESULT hr) {
     if (FAILED(hr)) {
-        std::fprintf(stderr, "ZPEJTranslationEngine: %s failed: %s\n", what,
-                     HResultWords(hr).c_str());
+        std::fprintf(stderr, "%s: %s failed: %s\n", name.c_str(), what, HResultWords(hr).c_str());
         return 1;
     }
     return 0;
@@ -62,21 +51,18 @@ bool IsUnknownOption(const std::string& argument) {
 
 }  // namespace
 
-ComPtr<IClassFactory> MakeTranslationEngineClassObject() {
-    return make_com<ClassFactory<TranslationEngine>>(&EngineModuleLock());
-}
-
-int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
+int ServeTranslationEngine(std::chrono::milliseconds firstClientWait,
+                           const EngineServerDescription& program) {
+    const std::string name = Utf16ToUtf8(program.identity.programName);
     HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "ZPEJTranslationEngine: COM cannot start (0x%08X)\n",
+        std::fprintf(stderr, "%s: COM cannot start (0x%08X)\n", name.c_str(),
                      static_cast<unsigned>(hr));
         return 1;
     }
-    // Clients in other processes pass their sources, sinks and progress objects,
-    // and browse the dictionaries with their lookup callbacks and watchers.
+    // Clients in other processes pass their sources, sinks and progress objects.
     RegisterTranslationEngineRemoting();
-    RegisterDictionaryBrowsingRemoting();
+    if (program.registerRemoting) program.registerRemoting();
     const DWORD mainThread = GetCurrentThreadId();
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts
@@ -87,14 +73,13 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
     });
 
     DWORD cookie = 0;
-    ComPtr<IClassFactory> classObject = MakeTranslationEngineClassObject();
-    hr = CoRegisterClassObject(CLSID_TranslationEngine, classObject.get(), CLSCTX_LOCAL_SERVER,
+    ComPtr<IClassFactory> classObject = program.classObject();
+    hr = CoRegisterClassObject(program.identity.classID, classObject.get(), CLSCTX_LOCAL_SERVER,
                                REGCLS_MULTIPLEUSE, &cookie);
     classObject.reset();
     int exitCode = 0;
     if (FAILED(hr)) {
-        std::fprintf(stderr,
-                     "ZPEJTranslationEngine: the class object cannot be registered (0x%08X)\n",
+        std::fprintf(stderr, "%s: the class object cannot be registered (0x%08X)\n", name.c_str(),
                      static_cast<unsigned>(hr));
         exitCode = 1;
     } else {
@@ -111,34 +96,39 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
         firstClientTimer.request_stop();
         CoRevokeClassObject(cookie);
     }
+    if (program.shutdown) program.shutdown();
     EngineModuleLock().SetLastUnlockCallback({});
     CoUninitialize();
     return exitCode;
 }
 
 int RunEngineServerProgram(const std::vector<std::string>& arguments,
-                           std::chrono::milliseconds firstClientWait) {
+                           std::chrono::milliseconds firstClientWait,
+                           const EngineServerDescription& program) {
+    const std::string name = Utf16ToUtf8(program.identity.programName);
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h" || argument == "-?") {
-            std::fputs(kUsage, stdout);
+            std::fputs(program.usage, stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         if (argument == "--version") {
-            std::printf("ZPEJTranslationEngine %s\n", ZT_VERSION);
+            std::printf("%s %s\n", name.c_str(), ZT_VERSION);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
     }
     AppTemplateCommandLine commandLine(arguments);
-    for (const std::string& name : commandLine.FileNames()) {
-        if (!IsUnknownOption(name)) continue;
-        std::fprintf(stderr, "ZPEJTranslationEngine: unknown option '%s'\n%s", name.c_str(),
-                     kUsage);
+    for (const std::string& argument : commandLine.FileNames()) {
+        if (!IsUnknownOption(argument)) continue;
+        std::fprintf(stderr, "%s: unknown option '%s'\n%s", name.c_str(), argument.c_str(),
+                     program.usage);
         return 2;
     }
     if (commandLine.HasSwitch("UnregServer"))
-        return Finish("unregistration", UnregisterEngineServer());
+        return Finish(name, "unregistration", UnregisterEngineServer(program.identity));
     if (commandLine.HasSwitch("RegServer"))
-        return Finish("registration", RegisterEngineServer(win32::WideFromSystemPath(
-                                          win32::ProgramFile().string(), InvalidText::Replace)));
-    return ServeTranslationEngine(firstClientWait);
+        return Finish(name, "registration",
+                      RegisterEngineServer(win32::WideFromSystemPath(win32::ProgramFile().string(),
+                                                                     InvalidText::Replace),
+                                           program.identity));
+    return ServeTranslationEngine(firstClientWait, program);
 }

@@ -45,13 +45,29 @@ std::u16string SentenceEndSearch::NextSentenceText(Producer* characters, std::ui
 }
 
 std::uint32_t SentenceEndSearch::FindNextEnd(IUnknown* source, std::uint32_t startFrom) const {
-    ProducerFromITranslationSource characters(SourceOf(source).get());
-    return startFrom + ClientLength(NextSentenceText(&characters, startFrom));
+    return FindNextSentenceEnd(source, startFrom, [this](Producer* characters, std::uint64_t skip) {
+        return NextSentenceText(characters, skip);
+    });
 }
 
 std::vector<std::uint32_t> SentenceEndSearch::FindNextEnds(IUnknown* source,
                                                            std::uint32_t startFrom,
                                                            std::chrono::milliseconds budget) const {
+    return FindNextSentenceEnds(source, startFrom, budget,
+                                [this](Producer* characters, std::uint64_t skip) {
+                                    return NextSentenceText(characters, skip);
+                                });
+}
+
+std::uint32_t FindNextSentenceEnd(IUnknown* source, std::uint32_t startFrom,
+                                  const SentenceTextFinder& next) {
+    ProducerFromITranslationSource characters(SourceOf(source).get());
+    return startFrom + ClientLength(next(&characters, startFrom));
+}
+
+std::vector<std::uint32_t> FindNextSentenceEnds(IUnknown* source, std::uint32_t startFrom,
+                                                std::chrono::milliseconds budget,
+                                                const SentenceTextFinder& next) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
     const std::u16string text = ReadConvertedText(source);
     std::vector<std::uint32_t> ends;
@@ -64,7 +80,7 @@ std::vector<std::uint32_t> SentenceEndSearch::FindNextEnds(IUnknown* source,
         std::u16string sentence;
         for (;;) {
             StringProducer characters(text.substr(position, window));
-            sentence = NextSentenceText(&characters, 0);
+            sentence = next(&characters, 0);
             // A sentence that fills its window may go on past it.
             if (sentence.size() < window || window == remaining) break;
             window = std::min(window * 2, remaining);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,20 @@
 #include "framework/translation_engine_interfaces.h"
 
 class Producer;
+
+// The text of the sentence after the first skip characters of one per character.
+using SentenceTextFinder = std::function<std::u16string(Producer* characters, std::uint64_t skip)>;
+
+// The end of the sentence after the first startFrom characters (each line end one), as
+// startFrom plus the sentence's length with its line ends counted as CR LF.
+std::uint32_t FindNextSentenceEnd(IUnknown* source, std::uint32_t startFrom,
+                                  const SentenceTextFinder& next);
+// The ends of the following sentences, each counted like FindNextSentenceEnd's, for as long as
+// the budget lasts; at least one while text remains. Each search starts where the last sentence
+// ended.
+std::vector<std::uint32_t> FindNextSentenceEnds(IUnknown* source, std::uint32_t startFrom,
+                                                std::chrono::milliseconds budget,
+                                                const SentenceTextFinder& next);
 
 class SentenceEndSearch {
   public:

@@ -18,6 +18,7 @@
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/translation_preferences.h"
 #include "engine-server/server/background_translation.h"
+#include "engine-server/server/ej_background_run.h"
 #include "engine-server/server/memory_translation_objects.h"
 #include "engine-server/server/translation_engine_specification.h"
 #include "framework/engine_error_codes.h"
@@ -44,28 +45,6 @@ constexpr std::array<std::u16string_view, 6> kSupportedFeatures = {
 
 constexpr int kNewFileNameLimit = 32;
 
-// A VT_ARRAY | VT_VARIANT of VT_BSTR values; out is written only on success.
-HRESULT MakeTextArray(const std::vector<std::u16string>& texts, VARIANT* out) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
-    if (!array) return E_OUTOFMEMORY;
-    VARIANT* items = nullptr;
-    HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&items));
-    for (std::size_t i = 0; SUCCEEDED(hr) && i < texts.size(); ++i) {
-        items[i].bstrVal = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
-        if (!items[i].bstrVal) hr = E_OUTOFMEMORY;
-        items[i].vt = VT_BSTR;
-    }
-    if (items) SafeArrayUnaccessData(array);
-    if (FAILED(hr)) {
-        SafeArrayDestroy(array);
-        return hr;
-    }
-    VariantInit(out);
-    out->vt = VT_ARRAY | VT_VARIANT;
-    out->parray = array;
-    return S_OK;
-}
-
 // A new archive gets its empty index at once, so that every reader can open it. The file is
 // removed when that fails.
 DWORD InitialiseNewArchive(const std::u16string& widePath) {
@@ -84,16 +63,6 @@ DWORD InitialiseNewArchive(const std::u16string& widePath) {
     }
     DeleteFileW(widePath.c_str());
     return error;
-}
-
-// Analysis and dictionaries need Shift-JIS; without it the call is reported and fails.
-void RequireShiftJISCodePage(IUnknown* errorCallback) {
-    CPINFO info;
-    if (GetCPInfo(kShiftJISCodePage, &info)) return;
-    ITranslationErrorHelper helper(errorCallback);
-    Variant codePage(std::int32_t{kShiftJISCodePage});
-    helper.LogError(4, ErrorCodeNumber(EngineErrorCode::MissingCodePage), &codePage);
-    throw HResultError(ReportedFailure);
 }
 
 const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
@@ -207,7 +176,7 @@ HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* st
         // Declared before the job, whose release waits for the worker that signals it.
         CompletionSignal done;
         auto progress = make_com<TranslationEngineProgress>(&done);
-        auto job = make_com<BackgroundTranslation>();
+        auto job = make_com<BackgroundTranslation>(MakeEJBackgroundRun);
         // A translation asked for from the worker's own thread (a callback of the one that
         // runs) gets a thread of its own: the worker is busy.
         hr = worker_.IsWorkerThread()
@@ -250,7 +219,7 @@ HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
         ComPtr<IDispatch> prefs;
         HRESULT hr = EnsurePreferences(prefs);
         if (FAILED(hr)) return hr;
-        auto job = make_com<BackgroundTranslation>();
+        auto job = make_com<BackgroundTranslation>(MakeEJBackgroundRun);
         hr = job->Start(prefs.get(), translationSource, translationSink, translationProgress,
                         ErrorCallback().get(), startContext);
         if (FAILED(hr)) return hr;
@@ -301,8 +270,9 @@ HRESULT TranslationEngine::GetErrorMessage(int, BSTR* errMsg) { return ReturnTex
 HRESULT TranslationEngine::GetDictionariesList(VARIANT* varDicts, int* errCode) {
     if (!varDicts || !errCode) return E_POINTER;
     try {
-        RequireShiftJISCodePage(ErrorCallback().get());
-        HRESULT hr = MakeTextArray(files_.ListDataFiles(Kind(kTMADictionaryKind)), varDicts);
+        VerifyRequiredCodePage(ErrorCallback().get());
+        HRESULT hr =
+            StringsToVariantOfVariants(files_.ListDataFiles(Kind(kTMADictionaryKind)), varDicts);
         *errCode = SUCCEEDED(hr) ? 0 : 1;
     } catch (...) {
         *errCode = 1;
@@ -385,11 +355,11 @@ HRESULT TranslationEngine::GetAvailableDictionaries(LONG typeDict, VARIANT* varM
                                                     int* errCode) {
     if (!varMangledNameDicts || !errCode) return E_POINTER;
     try {
-        RequireShiftJISCodePage(ErrorCallback().get());
+        VerifyRequiredCodePage(ErrorCallback().get());
         std::vector<std::u16string> names;
         if (const DataFileKind* kind = FindDataFileKind(typeDict))
             names = files_.ListDataFiles(*kind);
-        HRESULT hr = MakeTextArray(names, varMangledNameDicts);
+        HRESULT hr = StringsToVariantOfVariants(names, varMangledNameDicts);
         *errCode = SUCCEEDED(hr) ? 0 : kListDictionariesFailed;
     } catch (...) {
         *errCode = kListDictionariesFailed;
@@ -494,7 +464,7 @@ HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode)
         if (!path.empty()) ::unlink(path.c_str());
     };
     try {
-        RequireShiftJISCodePage(ErrorCallback().get());
+        VerifyRequiredCodePage(ErrorCallback().get());
         std::u16string widePath =
             files_.DataFilePath(Kind(kUserDictionaryKind), bstr_view(dictName));
         // Without a folder for user dictionaries nothing is made; this fails as every other

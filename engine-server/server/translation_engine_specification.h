@@ -4,7 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_module.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
@@ -12,13 +14,16 @@
 
 // The version-independent full name, the detailed version and the build date
 // ("Mmm dd yyyy"), the last two in brackets.
-std::u16string DetailedVersionInfoText(std::u16string_view buildDate);
+std::u16string DetailedVersionInfoText(std::u16string_view buildDate,
+                                       const EngineIdentity& identity = kEJEngineIdentity);
 
 class TranslationEngineSpecification final
     : public ComObject<
           DualInterface<TranslationEngineSpecification, ITranslationEngineSpecification>> {
   public:
-    explicit TranslationEngineSpecification(IDispatch* engine) : engine_(engine) {}
+    explicit TranslationEngineSpecification(IDispatch* engine,
+                                            const EngineIdentity& identity = kEJEngineIdentity)
+        : engine_(engine), identity_(identity) {}
 
     static const DispatchTable<TranslationEngineSpecification>& DispatchTableOf(REFIID iid);
 
@@ -41,7 +46,10 @@ class TranslationEngineSpecification final
   private:
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     ComPtr<IDispatch> engine_;
+    const EngineIdentity& identity_;
 };
 
 // A new BSTR holding the text through an out parameter.
 HRESULT ReturnText(std::u16string_view text, BSTR* out);
+// A VT_ARRAY | VT_VARIANT of VT_BSTR values; out is written only on success.
+HRESULT StringsToVariantOfVariants(const std::vector<std::u16string>& texts, VARIANT* out);

@@ -15,6 +15,9 @@
 #include "platform/win32/paths.h"
 #include "platform/win32/registry.h"
 
+extern const EngineFolderNames kJEEngineFolderNames{
+    kJEDataFolderVariable, "share/ztpro/je", u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\JtoE", "TECH"};
+
 namespace {
 
 constexpr UINT kShiftJIS = 932;
@@ -28,9 +31,6 @@ constexpr const char* kEngineSettings[] = {
     "META_HEADER_FIX",  "MULTIDIC_SRCH_MODE", "PARS_SAHEN",    "SOKUON_MODE",    "TRAN_ABBR",
     "TRAN_CST",         "TRAN_NIHA",          "TRAN_NO_SUBJ",  "TRAN_RENGO",     "TRAN_SAHEN",
     "TRAN_SAHEN_TITLE", "TRAN_SARETA",        "TRAN_TEIRU_PF", "TRAN_TEIRU_PG"};
-
-const EngineFolderNames kJEEngineFolderNames{kJEDataFolderVariable, "share/ztpro/je",
-                                             u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\JtoE", "TECH"};
 
 std::recursive_mutex& EngineLock() {
     static std::recursive_mutex lock;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine-server/frame/engine_data_folders.h"
 #include "framework/document-model/shared_word_entry.h"
 #include "framework/pre_post_translate_editor.h"
 #include "je-engine/libs/interface/mt.h"
@@ -339,6 +340,8 @@ void RemoveEngineFiles(const std::filesystem::path& folder, const std::string& n
 std::string ShiftJISBaseName(std::u16string_view path);
 // The lower-cased lines of "BuiltIn.ztinf", read once per process.
 std::vector<std::u16string> LoadBuiltInDictionaryList();
+// The engine's folder names (install data, technical dictionaries).
+extern const EngineFolderNames kJEEngineFolderNames;
 // The engine's data folder of the installation ("share/ztpro/je" beside bin).
 std::filesystem::path JEProgramFolder();
 // The folder of the engine libraries ("lib/ztpro" beside bin).

@@ -5,6 +5,7 @@
 
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/server/engine_server.h"
+#include "framework/translation_engine_remoting.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
@@ -82,6 +83,34 @@ EngineClient::EngineClient() : errors_(make_com<FirstReport>()) {
         preferences_.reset();
         engine_.reset();
         if (cookie_) CoRevokeClassObject(cookie_);
+        CoUninitialize();
+        throw;
+    }
+}
+
+EngineClient::EngineClient(std::u16string_view progID) : errors_(make_com<FirstReport>()) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)))
+        throw std::runtime_error("cannot initialise COM");
+    const std::string name = Utf16ToUtf8(progID);
+    try {
+        CLSID clsid = CLSID_NULL;
+        if (FAILED(CLSIDFromProgID(std::u16string(progID).c_str(), &clsid)))
+            throw std::runtime_error("the engine '" + name + "' is not registered");
+        // Its server calls the client's objects back across processes.
+        RegisterTranslationEngineRemoting();
+        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                                    engine_.put_void())))
+            throw std::runtime_error("cannot start the engine '" + name + "'");
+        engine_->put_ErrorInterface(errors_.get());
+        if (FAILED(engine_->get_Preferences(preferences_.put())) || !preferences_)
+            throw std::runtime_error("cannot read the engine's preferences");
+        style_ = preferences_.As<ITranslationPreferences2>();
+        if (!style_) throw std::runtime_error("the engine's preferences are not a style");
+        SetHTML(false);
+    } catch (...) {
+        style_.reset();
+        preferences_.reset();
+        engine_.reset();
         CoUninitialize();
         throw;
     }

@@ -1,6 +1,6 @@
 // The English-to-Japanese engine as the command-line programs reach it: served by the program's
 // own process under its registered class, as its server program would serve it, with a style of
-// the built-in system dictionary and the user's own words.
+// the built-in system dictionary and the user's own words; or another engine by its ProgID.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +21,9 @@ class EngineClient {
     // Throws std::runtime_error with what failed. The user's words are in the style when their
     // dictionary exists.
     EngineClient();
+    // Another registered engine, by its ProgID, as its own server serves it and with the style
+    // it makes.
+    explicit EngineClient(std::u16string_view progID);
     ~EngineClient();
     EngineClient(const EngineClient&) = delete;
     EngineClient& operator=(const EngineClient&) = delete;

@@ -1,7 +1,11 @@
 // For the wrapper's tests: an engine interface library with canned answers.
 // It counts its calls and keeps the settings it is given; a test reaches the
 // counters through fake_count and scripts failures through fake_set.
+#include <iconv.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -86,6 +90,145 @@ std::string Listing(const std::string& written) {
     out += ";\n";
     if (!f[4].empty()) out += " " + f[4] + "\n";
     return out;
+}
+
+// Without canned records, and when asked to, the fake translates a few Japanese words into English
+// itself, so that a whole server can be checked end to end over it.
+struct GlossaryWord {
+    const char* japanese;  // UTF-8
+    const char* english;
+    const char* pos;  // UTF-8 part-of-speech name
+};
+constexpr GlossaryWord kGlossary[] = {
+    {"猫", "the cat", "名"},       {"犬", "the dog", "名"},  {"寝る", "sleeps", "動"},
+    {"走る", "runs", "動"},        {"今日", "today", "名"},  {"明日", "tomorrow", "名"},
+    {"晴れ", "it is sunny", "名"}, {"雨", "it rains", "名"}, {"本", "the book", "名"},
+    {"読む", "reads", "動"},       {"私", "I", "名"},
+};
+
+std::string Convert(const char* from, const char* to, const std::string& text) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string out(text.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size(), outLeft = out.size();
+    char* outPtr = out.data();
+    while (inLeft > 0 &&
+           iconv(cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        ++in;  // a byte it cannot read is dropped
+        --inLeft;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
+}
+std::string ToUtf8(const std::string& sjis) { return Convert("CP932", "UTF-8", sjis); }
+std::string ToSJIS(const std::string& utf8) { return Convert("UTF-8", "CP932", utf8); }
+
+// Length of the UTF-8 character at text[i].
+std::size_t CharLength(const std::string& text, std::size_t i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    return std::min(n, text.size() - i);
+}
+
+bool IsSpaceAt(const std::string& text, std::size_t i) {
+    return text[i] == ' ' || text[i] == '\r' || text[i] == '\n' || text[i] == '\t' ||
+           text.compare(i, 3, "\u3000") == 0;
+}
+
+// The first sentence of the text (UTF-8): up to an end mark, else all of it,
+// without the white space before it.
+std::string FirstSentence(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size() && IsSpaceAt(text, start)) start += CharLength(text, start);
+    for (std::size_t i = start; i < text.size(); i += CharLength(text, i))
+        for (const char* mark : {"。", "！", "？"})
+            if (text.compare(i, std::strlen(mark), mark) == 0)
+                return text.substr(start, i + std::strlen(mark) - start);
+    return text.substr(start);
+}
+
+// The last translation of the default mode; its texts stay valid until the next.
+struct Glossed {
+    std::deque<std::string> texts;  // Shift-JIS; a deque keeps their addresses
+    std::vector<SourceWordRecord> sourceWords;
+    std::vector<TargetWordRecord> targetWords;
+    EngineResultRecord record{};
+
+    const char* Keep(const std::string& utf8) {
+        texts.push_back(ToSJIS(utf8));
+        return texts.back().c_str();
+    }
+};
+Glossed glossed;
+bool glossedDealt = false;
+
+// Known words in their order in the sentence, each tied to its English word;
+// the text between them is left untranslated.
+void Gloss(const std::string& sjisSource) {
+    glossed = Glossed();
+    const std::string text = FirstSentence(ToUtf8(sjisSource));
+    struct Unit {
+        std::string japanese;
+        const GlossaryWord* word;
+    };
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < text.size();) {
+        const GlossaryWord* best = nullptr;
+        for (const GlossaryWord& word : kGlossary)
+            if (text.compare(i, std::strlen(word.japanese), word.japanese) == 0 &&
+                (!best || std::strlen(word.japanese) > std::strlen(best->japanese)))
+                best = &word;
+        if (best) {
+            units.push_back({best->japanese, best});
+            i += std::strlen(best->japanese);
+            continue;
+        }
+        std::size_t n = CharLength(text, i);
+        if (units.empty() || units.back().word)
+            units.push_back({text.substr(i, n), nullptr});
+        else
+            units.back().japanese += text.substr(i, n);
+        i += n;
+    }
+    std::string english;
+    int link = 0;
+    for (const Unit& unit : units) {
+        ++link;
+        glossed.sourceWords.push_back({link, glossed.Keep(unit.japanese), nullptr,
+                                       unit.word ? glossed.Keep(unit.word->pos) : nullptr,
+                                       nullptr});
+        if (!unit.word) continue;
+        std::string word = unit.word->english;
+        if (english.empty())
+            word[0] = static_cast<char>(std::toupper(word[0]));
+        else
+            english += ' ';
+        english += word;
+        // A word that follows another carries the blank before it.
+        std::string targetText = glossed.targetWords.empty() ? word : " " + word;
+        glossed.targetWords.push_back(
+            {link, glossed.Keep(targetText), nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+    }
+    glossed.sourceWords.push_back({kSourceWordsEndLink, nullptr, nullptr, nullptr, nullptr});
+    glossed.targetWords.push_back({0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}});
+    for (const char* mark : {"。", "！", "？"})
+        if (text.size() >= std::strlen(mark) &&
+            text.compare(text.size() - std::strlen(mark), std::strlen(mark), mark) == 0)
+            english += std::strcmp(mark, "。") == 0   ? "."
+                       : std::strcmp(mark, "！") == 0 ? "!"
+                                                      : "?";
+    glossed.record.sourceText = glossed.Keep(text);
+    glossed.record.targetText = glossed.Keep(english);
+    glossed.record.sourceWords = glossed.sourceWords.data();
+    glossed.record.targetWords = glossed.targetWords.data();
+}
+
+// Asked for by a test through fake_set("gloss", "on"), or, for a server in a
+// process of its own, through the environment.
+bool Glossing() {
+    return cannedCount == 0 && (script["gloss"] == "on" || std::getenv("ZT_FAKE_ENGINE_GLOSS"));
 }
 
 int Answer(const char* call, int failureCode = 0) {
@@ -205,15 +348,27 @@ int mt_tm_make_tgt(int, const char* source, char** out, const char*, const char*
 int mt_set_src(int, const char* text) {
     lastSource = text;
     cannedNext = 0;
+    glossedDealt = false;
     return Answer("mt_set_src");
 }
 int mt_exc_trans(int, int, trans_result_record* record) {
     *record = {};
+    if (Glossing() && !glossedDealt) {
+        Gloss(lastSource);
+        glossedDealt = true;
+        *record = glossed.record;
+    }
     if (cannedNext < cannedCount) *record = cannedRecords[cannedNext++];
     return Answer("mt_exc_trans");
 }
 int mt_exc_trans_mx(int, int, trans_result_record* records, int max, int* count) {
     *count = 0;
+    if (Glossing() && max > 0) {
+        // The same words a second way: the engine's alternative.
+        Gloss(lastSource);
+        records[(*count)++] = glossed.record;
+        if (max > 1) records[(*count)++] = glossed.record;
+    }
     for (int i = 0; i < max && i < cannedCount; ++i) records[(*count)++] = cannedRecords[i];
     return Answer("mt_exc_trans_mx");
 }
@@ -223,6 +378,10 @@ int mt_exc_trans_and_chktm(int, int, const int*, trans_result_record* record) {
 }
 int mt_get_src_sent(int, trans_result_record* record) {
     *record = {};
+    if (Glossing()) {
+        Gloss(lastSource);
+        *record = glossed.record;
+    }
     if (cannedCount > 0) *record = cannedRecords[0];
     return Answer("mt_get_src_sent");
 }

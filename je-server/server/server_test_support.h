@@ -1,0 +1,63 @@
+// The server's tests: the stand-in engine translating its few words in this
+// process and in servers this test starts, a COM apartment, and an engine.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+#include "engine-server/frame/error_log_test_support.h"
+#include "je-server/engine/wrapper_test_support.h"
+#include "platform/com/apartment.h"
+
+namespace server_testing {
+
+class ServerTest : public wrapper_testing::WrapperTest {
+  protected:
+    ServerTest() {
+        set_("gloss", "on");
+        ::setenv("ZT_FAKE_ENGINE_GLOSS", "1", 1);
+        apartment_ = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    }
+    ~ServerTest() override {
+        if (SUCCEEDED(apartment_)) CoUninitialize();
+        ::unsetenv("ZT_FAKE_ENGINE_GLOSS");
+    }
+
+    HRESULT apartment_ = E_FAIL;
+};
+
+// Waits for Done; a stuck translation fails the test instead of hanging it.
+class WaitingProgress : public NoDispatchObject<ISimpleTranslationProgress> {
+  public:
+    HRESULT get_NotificationFrequency(float* seconds) override {
+        *seconds = -1;
+        return S_OK;
+    }
+    HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
+    HRESULT Done(LONG success) override {
+        std::lock_guard lock(mutex_);
+        ++done_;
+        success_ = success;
+        changed_.notify_all();
+        return S_OK;
+    }
+    bool WaitDone(LONG* success = nullptr) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, std::chrono::seconds(60), [this] { return done_ > 0; }))
+            return false;
+        if (success) *success = success_;
+        return true;
+    }
+    int DoneCount() {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int done_ = 0;
+    LONG success_ = 0;
+};
+
+}  // namespace server_testing
