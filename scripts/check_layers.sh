@@ -155,7 +155,7 @@ LAYERS = {
     "je-server/engine/": (JE_SERVER_ENGINE, False),
     "je-server/browsing/": (JE_SERVER_ENGINE + ENGINE_BROWSING + ["je-server/browsing/"], False),
     "je-server/chains/": (JE_SERVER_ENGINE + ENGINE_MARKUP + ["je-server/chains/"], False),
-    "je-server/server/": (ENGINE_SERVER + JE_SERVER_ENGINE + ["je-server/chains/", "je-server/server/"], False),
+    "je-server/server/": (ENGINE_SERVER + JE_SERVER_ENGINE + ENGINE_BROWSING + ["je-server/chains/", "je-server/browsing/", "je-server/server/"], False),
     "je-engine/dependency/": (JE_DEPENDENCY, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),

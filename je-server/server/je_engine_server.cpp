@@ -1,5 +1,6 @@
 #include "je-server/server/je_engine_server.h"
 
+#include "je-server/browsing/je_browsing_remoting.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "je-server/server/je_engine_identity.h"
 #include "je-server/server/translation_engine.h"
@@ -18,8 +19,8 @@ constexpr const char* kUsage =
 
 const EngineServerDescription& JEEngineServerDescription() {
     // The engine is let go once the last client has gone.
-    static const EngineServerDescription program{kJEEngineIdentity, kUsage,
-                                                 MakeJETranslationEngineClassObject, nullptr,
-                                                 HalvornEngineWrapper::Shutdown};
+    static const EngineServerDescription program{
+        kJEEngineIdentity, kUsage, MakeJETranslationEngineClassObject,
+        RegisterJEDictionaryBrowsingRemoting, HalvornEngineWrapper::Shutdown};
     return program;
 }

@@ -19,6 +19,7 @@
 #include "framework/sgml_catalog_prefs.h"
 #include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
+#include "je-server/browsing/dictionary_browsing_manager.h"
 #include "je-server/chains/document_input_settings.h"
 #include "je-server/chains/eos_detector.h"
 #include "je-server/chains/eos_detector_sgml.h"
@@ -494,9 +495,7 @@ HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch* translation
                                                           IDispatch** result) {
     if (!translationPreferneces || !result) return E_INVALIDARG;
     *result = nullptr;
-    // The Japanese-to-English dictionary browsing manager is made here, over the given
-    // preferences, once the server has it.
-    return E_NOTIMPL;
+    return CreateDictionaryBrowsingManager(translationPreferneces, result);
 }
 
 HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {

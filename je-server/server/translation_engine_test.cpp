@@ -5,6 +5,7 @@
 #include <random>
 #include <thread>
 
+#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "je-server/chains/src_helper_string.h"
 #include "je-server/server/server_test_support.h"
@@ -152,6 +153,11 @@ TEST_F(JETranslationEngineTest, SmallQuestionsAndTheSpecification) {
 
     ComPtr<IDispatch> browsing;
     EXPECT_EQ(engine_->GetDictionaryBrowsingInterface(nullptr, browsing.put()), E_INVALIDARG);
+    // Over the engine's own preferences it hands out the browsing manager.
+    ComPtr<IDispatch> prefs;
+    ASSERT_EQ(engine_->GetDefaultPreferences(prefs.put()), S_OK);
+    ASSERT_EQ(engine_->GetDictionaryBrowsingInterface(prefs.get(), browsing.put()), S_OK);
+    EXPECT_TRUE(browsing.As<IDictionaryBrowsing>());
     EXPECT_EQ(engine_->InterfaceSupportsErrorInfo(IID_ITranslationEngine3), S_OK);
     EXPECT_EQ(engine_->InterfaceSupportsErrorInfo(IID_IFinePOSInfo), S_FALSE);
     EXPECT_EQ(engine_->ShallowClone(dispatch.put()), E_NOTIMPL);
