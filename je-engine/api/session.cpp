@@ -9,6 +9,7 @@
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_data.h"
+#include "je-engine/api/sentence_loop.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
@@ -190,6 +191,8 @@ std::int32_t engine_initialize(const jemt_param_block* params) {
 std::int32_t engine_terminate() {
     EngineState& state = engine_state();
     if (!state.initialised) return 0;
+    // The sentence state reads the tables and dictionaries: it goes first.
+    sentence_session_free();
     CloseTranslationDics();
     user_dic_set_free();
     tm_set_close();

@@ -1,0 +1,129 @@
+#include "je-engine/translation/sentence_translation.h"
+
+#include <algorithm>
+
+namespace je {
+namespace {
+
+// EUC-JP: the part of speech of particles and endings, and the object mark.
+constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
+constexpr std::string_view kObjectMark = "\xA4\xF2";
+
+// Endings that carry politeness or tense, which the plain gloss leaves out.
+bool IsAuxiliary(std::string_view surface) {
+    static constexpr std::string_view kEndings[] = {
+        "\xA4\xDE\xA4\xB7",  // まし
+        "\xA4\xDE\xA4\xBB",  // ませ
+        "\xA4\xDE\xA4\xB9",  // ます
+        "\xA4\xB5\xA4\xEC",  // され
+        "\xA4\xA4",          // い
+        "\xA4\xB9\xA4\xEB",  // する
+        "\xA4\xB7",          // し
+        "\xA4\xB5",          // さ
+        "\xA4\xEC",          // れ
+        "\xA4\xE9\xA4\xEC",  // られ
+        "\xA4\xA2\xA4\xEB",  // ある
+        "\xA4\xA2\xA4\xEA",  // あり
+        "\xA4\xC7\xA4\xB9",  // です
+    };
+    for (const std::string_view ending : kEndings)
+        if (surface == ending) return true;
+    return false;
+}
+
+// The first target word, without the infinitive's "to" and the notes in
+// brackets.
+std::string GlossOf(std::string_view lines) {
+    std::string_view first = lines.substr(0, lines.find_first_of("\t\n\x02"));
+    if (first.starts_with("to ")) first.remove_prefix(3);
+    const std::size_t note = first.find(" (");
+    if (note != std::string_view::npos) first = first.substr(0, note);
+    return std::string(first);
+}
+
+}  // namespace
+
+SentenceTranslator::SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord)
+    : analyzer_(analyzer), output_(wordByWord) {}
+
+std::string SentenceTranslator::AnalysedText() const { return analyzer_.Sentence().sentence_chars; }
+
+std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uint8_t) {
+    // A retry right after a memory hit is the sentence's first translation,
+    // without asking the memory again.
+    const bool afterMemory = retry != 0 && earlyFirst_;
+    if (retry != 0 && !afterMemory) {
+        earlyFirst_ = false;
+        return 0;  // the path is translated once: no further alternative
+    }
+    result_ = {};
+    sentence_ = AnalysedText();
+    if (!afterMemory && memory_) {
+        earlyFirst_ = true;
+        if (std::optional<std::string> stored = memory_(sentence_)) {
+            result_.fromMemory = true;
+            result_.memoryText = std::move(*stored);
+            return 1;
+        }
+    }
+    earlyFirst_ = false;
+    analyzer_.BestSegmentation(result_.path);
+    if (result_.path.empty()) return -1;
+    if (wordByWord_) return 1;
+    if (std::optional<std::vector<EnglishWord>> english =
+            translate_pos_sequence(result_.path, false)) {
+        result_.words = std::move(*english);
+        return 1;
+    }
+    // No sequence translated: the forced translation of the path.
+    result_.forced = true;
+    result_.words = translate_pos_sequence(result_.path, true).value_or(std::vector<EnglishWord>{});
+    return 0;
+}
+
+std::optional<std::vector<EnglishWord>> SentenceTranslator::translate_pos_sequence(
+    const std::vector<int>& path, bool forced) {
+    // Transfer and generation join here; until they do, a forced
+    // translation gives the English of the words' target words.
+    if (!forced) return std::nullopt;
+    return DictionaryEnglish(path);
+}
+
+std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector<int>& path) const {
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    std::vector<EnglishWord> before;  // the words before the last object mark
+    std::vector<EnglishWord> words;
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        const SourceWord& word = lattice[path[at]];
+        if (!word.Live()) continue;
+        const std::string_view surface = word.surface;
+        // Latin words, digits and marks stand for themselves.
+        const std::string ascii = fullwidth_to_ascii_text(surface);
+        if (!surface.empty() && surface.size() == 2 * ascii.size()) {
+            words.push_back({ascii, path[at]});
+            continue;
+        }
+        if (FieldIs(word.pos, kFunctionWord)) {
+            // The object mark: the verb that follows it leads in English.
+            if (surface == kObjectMark && !words.empty()) {
+                before.insert(before.end(), words.begin(), words.end());
+                words.clear();
+            }
+            continue;
+        }
+        if (IsAuxiliary(surface) || output_.DeletionList().ykdel_contains(surface, word.pos))
+            continue;
+        std::string text = GlossOf(word.tw_text);
+        if (text.empty()) continue;
+        words.push_back({std::move(text), path[at]});
+    }
+    words.insert(words.end(), before.begin(), before.end());
+    return words;
+}
+
+int SentenceTranslator::WordByWordWords(std::vector<WordByWordWord>& words) const {
+    return output_.wbw_build_sentence(analyzer_.Lattice(), result_.path, sentence_,
+                                      &analyzer_.Properties(), false, words);
+}
+
+}  // namespace je
