@@ -8,6 +8,8 @@ namespace {
 // EUC-JP: the part of speech of particles and endings, and the object mark.
 constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
 constexpr std::string_view kObjectMark = "\xA4\xF2";
+constexpr std::string_view kFullStop = "\xA1\xA3";
+constexpr std::string_view kComma = "\xA1\xA2";
 
 // Endings that carry politeness or tense, which the plain gloss leaves out.
 bool IsAuxiliary(std::string_view surface) {
@@ -35,7 +37,11 @@ bool IsAuxiliary(std::string_view surface) {
 // brackets.
 std::string GlossOf(std::string_view lines) {
     std::string_view first = lines.substr(0, lines.find_first_of("\t\n\x02"));
+    // Explanations of grammatical words, and the bare auxiliaries.
+    for (const std::string_view note : {"indicates ", "particle ", "honorific", "used ", "..."})
+        if (first.find(note) != std::string_view::npos) return {};
     if (first.starts_with("to ")) first.remove_prefix(3);
+    if (first == "be" || first == "be done" || first == "do") return {};
     const std::size_t note = first.find(" (");
     if (note != std::string_view::npos) first = first.substr(0, note);
     return std::string(first);
@@ -93,16 +99,30 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
     const SourceWordLattice& lattice = analyzer_.Lattice();
     std::vector<EnglishWord> before;  // the words before the last object mark
     std::vector<EnglishWord> words;
+    int lastLatinEnd = -1;
     for (std::size_t at = 0; at < path.size(); ++at) {
         const SourceWord& word = lattice[path[at]];
         if (!word.Live()) continue;
         const std::string_view surface = word.surface;
         // Latin words, digits and marks stand for themselves.
-        const std::string ascii = fullwidth_to_ascii_text(surface);
+        const std::string ascii = surface == kFullStop ? "."
+                                  : surface == kComma  ? ","
+                                                       : fullwidth_to_ascii_text(surface);
         if (!surface.empty() && surface.size() == 2 * ascii.size()) {
-            words.push_back({ascii, path[at]});
+            // A space parts words; pieces of one Latin word join again.
+            const bool joins = lastLatinEnd == word.start && !words.empty();
+            lastLatinEnd = word.End();
+            if (ascii.find_first_not_of(' ') == std::string::npos) {
+                lastLatinEnd = -1;
+                continue;
+            }
+            if (joins)
+                words.back().text += ascii;
+            else
+                words.push_back({ascii, path[at]});
             continue;
         }
+        lastLatinEnd = -1;
         if (FieldIs(word.pos, kFunctionWord)) {
             // The object mark: the verb that follows it leads in English.
             if (surface == kObjectMark && !words.empty()) {

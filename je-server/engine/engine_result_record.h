@@ -12,6 +12,14 @@
 inline constexpr std::int32_t kEndOfSourceStatus = 100;
 inline constexpr std::int32_t kSourceWordsEndLink = -81;
 
+// One candidate of mt_get_twcand_mx.
+struct WordCandidateRecord {
+    const char* text;  // absent: end of the list
+    const char* learningText1;
+    const char* learningText2;
+    const char* dictionaryTag;
+};
+
 using EngineResultRecord = trans_result_record;
 
 // One record of mt_dic_show_ex (the engine's show-record layout); an array
