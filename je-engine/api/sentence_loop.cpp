@@ -138,6 +138,8 @@ class SentenceSession {
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_) {
+        // The plain English leaves out the listed words' targets too.
+        output_.DeletionList().load_ykdel_dic();
         translator_.SetMemory([](std::string_view sentence) -> std::optional<std::string> {
             std::vector<TmWordRecord> records;
             if (!tm_match_sentence(std::string(sentence), records)) return std::nullopt;
