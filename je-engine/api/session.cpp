@@ -105,6 +105,12 @@ std::int32_t open_sequence() {
     opened.Opened(user_dic_set_free);
     opened.Opened(CloseTranslationDics);
     if (std::int32_t code = translation_dics_open()) return code;
+    opened.Opened(CloseFilterRules);
+    if (std::int32_t code = OpenFilterRules()) return code;
+    opened.Opened(CloseNetworks);
+    if (std::int32_t code = OpenNetworks()) return code;
+    // The transfer rules and the generation grammars open here once they are
+    // built.
     // The template and priority dictionaries of the user dictionary's name,
     // then the mask dictionary (a missing one is empty).
     opened.Opened(CloseTemplateAndPriority);
@@ -195,11 +201,13 @@ std::int32_t engine_terminate() {
     sentence_session_free();
     CloseTranslationDics();
     user_dic_set_free();
+    CloseNetworks();
     tm_set_close();
     CloseBunsetsuTables();
     const bool templatesFailed = tem_close_all() != 0;
     pri_dic_close();
     mask_dic_close();
+    CloseFilterRules();
     custom_table_unload();
     for (std::string* buffer : {&state.sourceBuffer, &state.resultBuffer, &state.pairBuffer}) {
         buffer->clear();
