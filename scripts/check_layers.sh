@@ -69,7 +69,7 @@ JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
 JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
 # Dependency analysis and case frames work over the built structure.
 JE_DEPENDENCY = JE_STRUCTURE + ["je-engine/dependency/"]
-JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_ENTRIES + ["je-engine/api/"]
+JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_ENTRIES + JE_ORDERING + JE_DEPENDENCY + ["je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
 # library, and the interface layer's test helpers serve the others' tests.
