@@ -19,6 +19,7 @@ constexpr const char* kCommonFile = "jecom.dic";
 constexpr const char* kFunctionWordFile = "jefzk.dic";
 constexpr const char* kFilterRuleFile = "jfilrule.dic";
 constexpr const char* kLexicalRuleFile = "jelextbl.dic";
+constexpr const char* kOrderingRuleFile = "ichij.dic";
 
 std::int32_t record(std::int32_t code) {
     engine_error_set(code);
@@ -118,6 +119,9 @@ std::int32_t OpenFilterRules() {
     if (!engine_file_exists(kFilterRuleFile, found)) return record(270);
     const std::optional<std::string> path = SystemPathOf(found);
     if (!path || data.filterRules.load_filrule_dic(*path) != 0) return record(270);
+    if (!engine_file_exists(kOrderingRuleFile, found)) return record(270);
+    const std::optional<std::string> ordering = SystemPathOf(found);
+    if (!ordering || data.orderingRules.ichiji_dic_load(*ordering) != 0) return record(270);
     if (!engine_file_exists(kLexicalRuleFile, found)) return record(270);
     const std::optional<std::string> lexical = SystemPathOf(found);
     if (!lexical || load_lextbl_file(data.lexicalRules, data.lexiconVersion, lexical->c_str()) != 0)
@@ -128,6 +132,7 @@ std::int32_t OpenFilterRules() {
 void CloseFilterRules() {
     EngineData& data = SessionData();
     unload_lextbl(data.lexicalRules);
+    data.orderingRules.ichiji_dic_unload();
     data.filterRules.unload_filrule_dic();
 }
 

@@ -11,6 +11,7 @@
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
 #include "je-engine/ordering/filter_rules.h"
+#include "je-engine/ordering/ichiji_dic.h"
 #include "je-engine/rules/lexical_table.h"
 #include "je-engine/structure/connection_networks.h"
 
@@ -22,6 +23,7 @@ struct EngineData {
     // What the dictionary opening reported, for the lexical rules.
     std::int16_t lexiconVersion = -1;
     FilterRules filterRules;
+    IchijiDic orderingRules;
     LexicalTable lexicalRules{};
     ConnectionNetworkFiles networks;
 
@@ -43,8 +45,9 @@ void CloseBunsetsuTables();
 std::int32_t translation_dics_open();
 void CloseTranslationDics();
 
-// Step 4: the filter rules "jfilrule.dic" and the lexical rules
-// "jelextbl.dic" of the dictionaries' version: 0, or 270 (recorded).
+// Step 4: the filter rules "jfilrule.dic", the word-order rules "ichij.dic"
+// and the lexical rules "jelextbl.dic" of the dictionaries' version: 0, or
+// 270 (recorded).
 std::int32_t OpenFilterRules();
 void CloseFilterRules();
 // Step 5: the parser networks "jcnet.dic" and "jkkr.dic": 0, or 280.

@@ -14,6 +14,8 @@
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/morphology/logical_surface_buffer.h"
 #include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/ordering/lattice_order.h"
+#include "je-engine/ordering/ordering_interpreter.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/english_sentence.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -138,6 +140,7 @@ class SentenceSession {
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_) {
+        translator_.SetStages({[this] { return PreferredPath(); }, {}});
         // The plain English leaves out the listed words' targets too.
         output_.DeletionList().load_ykdel_dic();
         translator_.SetMemory([](std::string_view sentence) -> std::optional<std::string> {
@@ -198,6 +201,24 @@ class SentenceSession {
     }
 
   private:
+    // The path the word-order rules favour, scored on the lattice.
+    std::vector<int> PreferredPath() const {
+        EngineData& data = SessionData();
+        std::vector<int> path;
+        if (!data.orderingRules.Loaded() || !data.lexicalRules.loaded) {
+            analyzer_.BestSegmentation(path);
+            return path;
+        }
+        OrderLattice words = OrderLatticeFrom(analyzer_.Lattice(), &analyzer_.Properties());
+        OrderingInterpreter ordering(words, lextbl_condition_names(data.lexicalRules), {});
+        ordering.ichiji_order_sentence(data.orderingRules);
+        constexpr int kPreferenceWeight = 3;
+        path = je::PreferredPath(
+            words, analyzer_.Lattice().end(),
+            [&](int w) { return MorphologyWordCost(analyzer_.Lattice()[w]); }, kPreferenceWeight);
+        return path;
+    }
+
     MorphAnalyzer analyzer_;
     LogicalSurfaceBuffer surface_;
     SourceText source_;

@@ -73,7 +73,10 @@ std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uin
         }
     }
     earlyFirst_ = false;
-    analyzer_.BestSegmentation(result_.path);
+    if (stages_.preferredPath)
+        result_.path = stages_.preferredPath();
+    else
+        analyzer_.BestSegmentation(result_.path);
     if (result_.path.empty()) return -1;
     if (wordByWord_) return 1;
     if (std::optional<std::vector<EnglishWord>> english =
@@ -89,9 +92,9 @@ std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uin
 
 std::optional<std::vector<EnglishWord>> SentenceTranslator::translate_pos_sequence(
     const std::vector<int>& path, bool forced) {
-    // Transfer and generation join here; until they do, a forced
-    // translation gives the English of the words' target words.
-    if (!forced) return std::nullopt;
+    // Transfer and generation join here; without them a forced translation
+    // gives the English of the words' target words.
+    if (!forced) return stages_.transfer ? stages_.transfer(path) : std::nullopt;
     return DictionaryEnglish(path);
 }
 

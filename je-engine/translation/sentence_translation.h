@@ -32,6 +32,14 @@ struct SentenceResult {
     std::string memoryText;  // the stored translation of a memory hit
 };
 
+// The stages above the lattice that the engine wires in: the path the
+// word-order preferences favour (none: the morphology's best segmentation),
+// and the sequence's transfer and generation (none: no English of its own).
+struct SentenceStages {
+    std::function<std::vector<int>()> preferredPath;
+    std::function<std::optional<std::vector<EnglishWord>>(const std::vector<int>& path)> transfer;
+};
+
 class SentenceTranslator {
   public:
     // The stored translation of a sentence (EUC-JP), when memory has one.
@@ -39,6 +47,7 @@ class SentenceTranslator {
 
     SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord);
     void SetMemory(MemoryLookup memory) { memory_ = std::move(memory); }
+    void SetStages(SentenceStages stages) { stages_ = std::move(stages); }
     void SetWordByWord(bool on) { wordByWord_ = on; }
     bool WordByWord() const { return wordByWord_; }
 
@@ -64,6 +73,7 @@ class SentenceTranslator {
     MorphAnalyzer& analyzer_;
     const WordByWordOutput& output_;
     MemoryLookup memory_;
+    SentenceStages stages_;
     bool wordByWord_ = false;
     bool earlyFirst_ = false;
     SentenceResult result_;
