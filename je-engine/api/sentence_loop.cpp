@@ -17,7 +17,7 @@
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
 #include "je-engine/tm/tm_match.h"
-#include "je-engine/translation/english_sentence.h"
+#include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
 #include "je-engine/translation/sentence_translation.h"
 #include "je-engine/translation/word_by_word.h"
@@ -160,6 +160,7 @@ class SentenceSession {
     SourceText& Source() { return source_; }
     ResultSlot& Slot(int index) { return slots_[static_cast<std::size_t>(index)]; }
     WordByWordOutput& Output() { return output_; }
+    SentenceBuffers& Buffers() { return buffers_; }
     SentenceTranslator& Translator() { return translator_; }
 
     // Cuts the next sentence: 0, kNoSentenceLeft or kStepFailed.
@@ -226,6 +227,7 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     std::array<ResultSlot, kMaxResults> slots_;
+    SentenceBuffers buffers_;
 };
 
 std::unique_ptr<SentenceSession>& SessionHolder() {
@@ -277,7 +279,8 @@ int emit_sentence_result(SentenceSession& session, ResultSlot& slot, bool wordBy
     } else if (result.fromMemory) {
         slot.translation = result.memoryText;
     } else {
-        slot.translation = assemble_english_sentence(result.words);
+        translator.LayOut(session.Buffers());
+        slot.translation = english_sentence_text(session.Buffers().target);
     }
     fill_word_records(slot);
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)

@@ -149,4 +149,35 @@ int SentenceTranslator::WordByWordWords(std::vector<WordByWordWord>& words) cons
                                       &analyzer_.Properties(), false, words);
 }
 
+void SentenceTranslator::LayOut(SentenceBuffers& buffers) const {
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    std::vector<BufferSourceWord> sourceWords;
+    std::vector<int> numberOf(static_cast<std::size_t>(std::max(lattice.count(), 0)) + 1, -1);
+    for (const int w : result_.path) {
+        const SourceWord& word = lattice[w];
+        if (!word.Live()) continue;
+        const auto from = static_cast<std::size_t>(2 * (word.start - 1));
+        if (from >= sentence_.size()) continue;
+        numberOf[static_cast<std::size_t>(w)] = static_cast<int>(sourceWords.size());
+        sourceWords.push_back({static_cast<int>(sourceWords.size()),
+                               sentence_.substr(from, 2 * static_cast<std::size_t>(word.length))});
+    }
+    build_source_buffer(sourceWords, buffers.source, buffers.sourceGroups);
+    std::vector<BufferEnglishWord> english;
+    for (const EnglishWord& word : result_.words) {
+        BufferEnglishWord out;
+        out.text = word.text;
+        if (word.sourceIndex >= 0 && static_cast<std::size_t>(word.sourceIndex) < numberOf.size())
+            out.sourceWord = numberOf[static_cast<std::size_t>(word.sourceIndex)];
+        // Closing marks stand against the word before them, opening marks
+        // against the one after.
+        const char first = word.text.empty() ? '\0' : word.text.front();
+        const char last = word.text.empty() ? '\0' : word.text.back();
+        out.joinsPrevious = std::string_view(".,;:!?)]}%").find(first) != std::string_view::npos;
+        out.joinsNext = std::string_view("([{").find(last) != std::string_view::npos;
+        english.push_back(std::move(out));
+    }
+    assemble_english_sentence(english, buffers.source, buffers.target, buffers.groups);
+}
+
 }  // namespace je

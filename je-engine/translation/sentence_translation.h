@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/word_by_word.h"
 
 namespace je {
@@ -57,6 +58,9 @@ class SentenceTranslator {
     // a retry: no further alternative; -1 nothing could be translated.
     std::int16_t translate_sentence(std::uint8_t retry, std::uint8_t position);
     const SentenceResult& Result() const { return result_; }
+    // Lays the translated path's source words and English words out in the
+    // sentence buffers.
+    void LayOut(SentenceBuffers& buffers) const;
     // The output words of the translated path in the current output kind.
     int WordByWordWords(std::vector<WordByWordWord>& words) const;
     // The analysed sentence's characters (EUC-JP).
