@@ -1225,3 +1225,37 @@ TEST_F(SentenceLoop, TranslationBeforeStartUpFails) {
     EXPECT_EQ(Exc(0, &record, 1, &count), 1);
     EXPECT_EQ(count, 0);
 }
+
+TEST_F(SentenceLoop, AStoredSentenceComesWholeFromMemoryAndOthersGetAnExample) {
+    const std::string data = home_.Dir("data");
+    je::JecustomContent settings;
+    settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                         {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                         {"DICT_TM", "memo2", 2, 0, false, {}}};
+    std::ofstream(data + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+    ASSERT_EQ(je::tm2_create_file(data + "/tm2_usr/memo2.tmd"), 0);
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string stored = InCode(0, u"ファイルを開く。");
+    ASSERT_EQ(call<int(const char*, const char*)>("jemt_tm_add", stored.c_str(), "Open the file."),
+              0);
+
+    ASSERT_EQ(Trans(stored), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(record.memoryHit, 1);
+    EXPECT_STREQ(record.targetText, "Open the file.");
+
+    // Another sentence: translated, with the stored one as its example.
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを閉じる。")), 0);
+    const int options[2] = {50, 0};
+    record = {};
+    ASSERT_EQ(call<int(int, const int*, trans_result_record*)>("jemt_exc_trans_and_chktm", 0,
+                                                               options, &record),
+              0);
+    EXPECT_EQ(record.memoryHit, 0);
+    EXPECT_STRNE(record.targetText, "");
+    EXPECT_GT(record.similarity, 0);
+    EXPECT_STREQ(record.similarSource, stored.c_str());
+    EXPECT_STREQ(record.similarTarget, "Open the file.");
+}
