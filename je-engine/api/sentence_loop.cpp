@@ -141,8 +141,6 @@ class SentenceSession {
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_) {
         translator_.SetStages({[this] { return PreferredPath(); }, {}});
-        // The plain English leaves out the listed words' targets too.
-        output_.DeletionList().load_ykdel_dic();
         translator_.SetMemory([](std::string_view sentence) -> std::optional<std::string> {
             std::vector<TmWordRecord> records;
             if (!tm_match_sentence(std::string(sentence), records)) return std::nullopt;
@@ -179,7 +177,8 @@ class SentenceSession {
                 engine_error_set(kErrorSystem);
                 return kStepFailed;
             }
-            if (source_.Ended() || cutter_.PendingState() == 0) return kNoSentenceLeft;
+            // Nothing cut: the text is used up.
+            return kNoSentenceLeft;
         }
     }
 

@@ -134,8 +134,7 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
             }
             continue;
         }
-        if (IsAuxiliary(surface) || output_.DeletionList().ykdel_contains(surface, word.pos))
-            continue;
+        if (IsAuxiliary(surface)) continue;
         std::string text = GlossOf(word.tw_text);
         if (text.empty()) continue;
         words.push_back({std::move(text), path[at]});
