@@ -1259,3 +1259,21 @@ TEST_F(SentenceLoop, AStoredSentenceComesWholeFromMemoryAndOthersGetAnExample) {
     EXPECT_STREQ(record.similarSource, stored.c_str());
     EXPECT_STREQ(record.similarTarget, "Open the file.");
 }
+
+TEST_F(SentenceLoop, ProgressStaysBelowTheEndAndHalfWidthKanaComeFullWidth) {
+    ASSERT_EQ(Initialize(1), 0);
+    // Spaces count for the cut sentence but not for the text: 99, not more.
+    ASSERT_EQ(Trans(InCode(1, u"ファイル　　　　　　　　　　　　を開く")), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(record.status, 99);
+
+    // Half-width katakana and CR LF from a Shift-JIS caller.
+    ASSERT_EQ(Trans(InCode(1, u"ﾌｧｲﾙ\r\nｳｨﾝﾄﾞｳ")), 0);
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(std::string(record.sourceText), InCode(1, u"ファイル"));
+    EXPECT_NE(std::string(record.targetText).find("File"), std::string::npos);
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(std::string(record.sourceText), InCode(1, u"ウィンドウ"));
+}
