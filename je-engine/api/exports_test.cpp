@@ -1277,3 +1277,22 @@ TEST_F(SentenceLoop, ProgressStaysBelowTheEndAndHalfWidthKanaComeFullWidth) {
     ASSERT_EQ(Exc(0, &record, 1, &count), 0);
     EXPECT_EQ(std::string(record.sourceText), InCode(1, u"ウィンドウ"));
 }
+
+TEST_F(SentenceLoop, ATaughtTargetWordStandsInForTheDictionarys) {
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string file = InCode(0, u"ファイル");
+    const std::string noun = InCode(0, u"名");
+    ASSERT_EQ(call<int(int, const char*, const char*, const char*, const char*, const char*,
+                       const char*, char**)>("jemt_yakugo_gakushu", 0, file.c_str(), noun.c_str(),
+                                             "file", "n", "document", "n", nullptr),
+              0);
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+    EXPECT_NE(std::string(record.targetText).find(file + "[document]"), std::string::npos);
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_NE(std::string(record.targetText).find("document"), std::string::npos)
+        << record.targetText;
+}

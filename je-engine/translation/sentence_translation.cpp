@@ -136,6 +136,14 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
         }
         if (IsAuxiliary(surface)) continue;
         std::string text = GlossOf(word.tw_text);
+        const std::string_view line = word.tw_text.substr(0, word.tw_text.find('\n'));
+        const std::size_t tab = line.find('\t');
+        const std::string_view code =
+            tab == std::string_view::npos
+                ? std::string_view()
+                : line.substr(tab + 1, line.find_first_of("\x02", tab + 1) - tab - 1);
+        if (std::optional<std::string> taught = TaughtTarget(word, line.substr(0, tab), code))
+            text = std::move(*taught);
         if (text.empty()) continue;
         words.push_back({std::move(text), path[at]});
     }

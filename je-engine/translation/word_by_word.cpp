@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/wildcard.h"
 #include "je-engine/lookup/fullwidth_ascii.h"
@@ -78,6 +79,16 @@ std::string_view SentenceChars(std::string_view sentence, int from, int to) {
 }
 
 }  // namespace
+
+std::optional<std::string> TaughtTarget(const SourceWord& word, std::string_view target,
+                                        std::string_view code) {
+    std::string text;
+    std::int16_t kind = 0;
+    if (dictem_apply(3, word.surface, word.pos, std::string(target).c_str(),
+                     std::string(code).c_str(), &text, &kind) != 1)
+        return std::nullopt;
+    return text.substr(0, text.find_first_of("\t\x02"));
+}
 
 bool TargetWordDeletionList::Load(std::string bytes) {
     ykdel_free();
@@ -187,16 +198,19 @@ std::string WordByWordOutput::TargetOf(const SourceWordLattice& lattice,
     if (FieldIs(word.pos, kVerbalNoun)) {
         // A verbal noun reads as a verb before する.
         const std::string_view after = SentenceChars(sentence, word.End(), word.End() + 1);
-        const bool next補 =
+        const bool nextAuxiliary =
             at + 1 < path.size() && WildcardMatches(lattice[path[at + 1]].pos, "\xCA\xE4*");
         const std::string_view wanted =
-            after == "\xA4\xB7" || after == "\xA4\xB9" || next補 ? "v" : "n";
+            after == "\xA4\xB7" || after == "\xA4\xB9" || nextAuxiliary ? "v" : "n";
         for (const TargetLine& line : lines)
             if (line.code.starts_with(wanted)) {
                 chosen = line;
                 break;
             }
     }
+    // A choice the user taught stands in for the dictionary's.
+    if (std::optional<std::string> taught = TaughtTarget(word, chosen.word, chosen.code))
+        return *taught;
     if (propertyDecision_ && chosen.flags.starts_with("c")) return {};
     std::string target(chosen.word);
     // A full-width spelling of the same ASCII word shows nothing beside it.

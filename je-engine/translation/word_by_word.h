@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,11 @@ class WordByWordOutput {
     bool propertyDecision_ = false;
     TargetWordDeletionList deletions_;
 };
+
+// The target word the template dictionaries give a word in place of the
+// dictionary's target word and code; none when they have none.
+std::optional<std::string> TaughtTarget(const SourceWord& word, std::string_view target,
+                                        std::string_view code);
 
 // The ASCII of a text of full-width letters, digits and marks (one-byte
 // characters as they are); stops at the first character without one.
