@@ -33,18 +33,16 @@ bool IsAuxiliary(std::string_view surface) {
     return false;
 }
 
-// The first target word, without the infinitive's "to" and the notes in
-// brackets.
-std::string GlossOf(std::string_view lines) {
-    std::string_view first = lines.substr(0, lines.find_first_of("\t\n\x02"));
-    // Explanations of grammatical words, and the bare auxiliaries.
+// A target word without the infinitive's "to" and the notes in brackets;
+// explanations of grammatical words and the bare auxiliaries give nothing.
+std::string GlossOf(std::string_view word) {
     for (const std::string_view note : {"indicates ", "particle ", "honorific", "used ", "..."})
-        if (first.find(note) != std::string_view::npos) return {};
-    if (first.starts_with("to ")) first.remove_prefix(3);
-    if (first == "be" || first == "be done" || first == "do") return {};
-    const std::size_t note = first.find(" (");
-    if (note != std::string_view::npos) first = first.substr(0, note);
-    return std::string(first);
+        if (word.find(note) != std::string_view::npos) return {};
+    if (word.starts_with("to ")) word.remove_prefix(3);
+    const std::size_t note = word.find(" (");
+    if (note != std::string_view::npos) word = word.substr(0, note);
+    if (word == "be" || word == "be done" || word == "do") return {};
+    return std::string(word);
 }
 
 }  // namespace
@@ -135,15 +133,14 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
             continue;
         }
         if (IsAuxiliary(surface)) continue;
-        std::string text = GlossOf(word.tw_text);
-        const std::string_view line = word.tw_text.substr(0, word.tw_text.find('\n'));
-        const std::size_t tab = line.find('\t');
-        const std::string_view code =
-            tab == std::string_view::npos
-                ? std::string_view()
-                : line.substr(tab + 1, line.find_first_of("\x02", tab + 1) - tab - 1);
-        if (std::optional<std::string> taught = TaughtTarget(word, line.substr(0, tab), code))
+        const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+        if (lines.empty()) continue;
+        std::string text;
+        if (std::optional<std::string> taught =
+                TaughtTarget(word, lines.front().word, lines.front().code))
             text = std::move(*taught);
+        else
+            text = GlossOf(lines.front().word);
         if (text.empty()) continue;
         words.push_back({std::move(text), path[at]});
     }

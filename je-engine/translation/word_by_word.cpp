@@ -9,6 +9,7 @@
 #include "je-engine/base/wildcard.h"
 #include "je-engine/lookup/fullwidth_ascii.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/rules/target_word_line.h"
 #include "je-engine/translation/ykdel_format.h"
 
 namespace je {
@@ -41,36 +42,6 @@ bool IsInternalCode(std::string_view text) {
            byte == 0xF6;
 }
 
-struct TargetLine {
-    std::string_view word;
-    std::string_view code;
-    std::string_view flags;  // after STX
-};
-
-std::vector<TargetLine> TargetLines(std::string_view list) {
-    std::vector<TargetLine> lines;
-    while (!list.empty()) {
-        const std::size_t end = std::min(list.find('\n'), list.size());
-        std::string_view line = list.substr(0, end);
-        list.remove_prefix(std::min(end + 1, list.size()));
-        if (line.empty()) continue;
-        TargetLine target;
-        const std::size_t tab = line.find('\t');
-        target.word = line.substr(0, tab);
-        if (tab != std::string_view::npos) {
-            std::string_view rest = line.substr(tab + 1);
-            const std::size_t stx = rest.find('\x02');
-            if (stx != std::string_view::npos) target.flags = rest.substr(stx + 1);
-            const auto control = std::find_if(rest.begin(), rest.end(), [](char ch) {
-                return static_cast<std::uint8_t>(ch) < 0x20;
-            });
-            target.code = rest.substr(0, static_cast<std::size_t>(control - rest.begin()));
-        }
-        lines.push_back(target);
-    }
-    return lines;
-}
-
 std::string_view SentenceChars(std::string_view sentence, int from, int to) {
     const auto begin = static_cast<std::size_t>(std::max(0, 2 * (from - 1)));
     const auto end = static_cast<std::size_t>(std::max(0, 2 * (to - 1)));
@@ -79,6 +50,25 @@ std::string_view SentenceChars(std::string_view sentence, int from, int to) {
 }
 
 }  // namespace
+
+std::vector<TargetLine> TargetLines(std::string_view list) {
+    std::vector<TargetLine> lines;
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find('\n'), list.size());
+        std::string line(list.substr(0, end));
+        list.remove_prefix(std::min(end + 1, list.size()));
+        if (line.empty()) continue;
+        TargetLine target;
+        const std::size_t body = line.find('\x02');
+        if (body != std::string::npos) target.flags = line.substr(body + 1);
+        tw_pos(line, target.code);
+        // The word without its markers.
+        tsimpletw(line);
+        copy_until_tab(target.word, line);
+        lines.push_back(std::move(target));
+    }
+    return lines;
+}
 
 std::optional<std::string> TaughtTarget(const SourceWord& word, std::string_view target,
                                         std::string_view code) {
@@ -192,9 +182,9 @@ std::string WordByWordOutput::TargetOf(const SourceWordLattice& lattice,
                                        std::string_view sentence, PropArea* properties) const {
     const SourceWord& word = lattice[path[at]];
     if (!wbw_show_target(word.pos, word.surface, properties, word.props)) return {};
-    const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+    std::vector<TargetLine> lines = TargetLines(word.tw_text);
     if (lines.empty()) return {};
-    TargetLine chosen = lines.front();
+    const TargetLine* chosen = &lines.front();
     if (FieldIs(word.pos, kVerbalNoun)) {
         // A verbal noun reads as a verb before する.
         const std::string_view after = SentenceChars(sentence, word.End(), word.End() + 1);
@@ -204,15 +194,15 @@ std::string WordByWordOutput::TargetOf(const SourceWordLattice& lattice,
             after == "\xA4\xB7" || after == "\xA4\xB9" || nextAuxiliary ? "v" : "n";
         for (const TargetLine& line : lines)
             if (line.code.starts_with(wanted)) {
-                chosen = line;
+                chosen = &line;
                 break;
             }
     }
     // A choice the user taught stands in for the dictionary's.
-    if (std::optional<std::string> taught = TaughtTarget(word, chosen.word, chosen.code))
+    if (std::optional<std::string> taught = TaughtTarget(word, chosen->word, chosen->code))
         return *taught;
-    if (propertyDecision_ && chosen.flags.starts_with("c")) return {};
-    std::string target(chosen.word);
+    if (propertyDecision_ && chosen->flags.starts_with("c")) return {};
+    std::string target(chosen->word);
     // A full-width spelling of the same ASCII word shows nothing beside it.
     const std::string_view source = word.surface;
     if (source.size() == 2 * target.size() && fullwidth_to_ascii_text(source) == target) return {};

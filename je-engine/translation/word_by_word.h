@@ -77,6 +77,15 @@ class WordByWordOutput {
     TargetWordDeletionList deletions_;
 };
 
+// One line of a word's target-word list: the word without its markers, its
+// code, and what follows the line's 0x02.
+struct TargetLine {
+    std::string word;
+    std::string code;
+    std::string flags;
+};
+std::vector<TargetLine> TargetLines(std::string_view list);
+
 // The target word the template dictionaries give a word in place of the
 // dictionary's target word and code; none when they have none.
 std::optional<std::string> TaughtTarget(const SourceWord& word, std::string_view target,
