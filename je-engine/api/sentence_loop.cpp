@@ -196,6 +196,10 @@ class SentenceSession {
         }
         return text;
     }
+    // Without a rest of a split sentence waiting, the cut text goes.
+    void SentenceDone() {
+        if (cutter_.PendingState() == 0) cutter_.bcon_clear_buffer();
+    }
     std::int32_t SentenceCharacters() const {
         return static_cast<std::int32_t>(cutter_.Sentence().size());
     }
@@ -301,7 +305,9 @@ int sentence_loop(SentenceSession& session, int index, bool wordByWord) {
         session.Translator().translate_sentence(sameSentence ? 1 : 0, 0);
     if (translated == 0 && sameSentence) return kNoFurtherAlternative;
     // A sentence nothing translated is still handed back, untranslated.
-    return emit_sentence_result(session, slot, wordByWord);
+    const int failed = emit_sentence_result(session, slot, wordByWord);
+    session.SentenceDone();
+    return failed;
 }
 
 // The sentence step of one result index.
@@ -442,6 +448,7 @@ std::int32_t get_src_sent(trans_result_record* record) {
     }
     session->Source().AddDone(session->SentenceCharacters());
     slot.source = session->SentenceText();
+    session->SentenceDone();
     if (convert_output_code(slot.source) != 0) return 1;
     record->sourceText = slot.source.c_str();
     record->status = session->Source().Progress();
