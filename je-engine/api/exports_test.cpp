@@ -1245,6 +1245,11 @@ TEST_F(SentenceLoop, AStoredSentenceComesWholeFromMemoryAndOthersGetAnExample) {
     ASSERT_EQ(Exc(0, &record, 1, &count), 0);
     EXPECT_EQ(record.memoryHit, 1);
     EXPECT_STREQ(record.targetText, "Open the file.");
+    // Word by word the sentence shows its own words.
+    ASSERT_EQ(Trans(stored), 0);
+    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+    EXPECT_EQ(record.memoryHit, 0);
+    EXPECT_NE(std::string(record.targetText).find("[file]"), std::string::npos);
 
     // Another sentence: translated, with the stored one as its example.
     ASSERT_EQ(Trans(InCode(0, u"ファイルを閉じる。")), 0);

@@ -163,23 +163,21 @@ class SentenceSession {
 
     // Cuts the next sentence: 0, kNoSentenceLeft or kStepFailed.
     int Cut() {
-        for (;;) {
-            std::int16_t result;
-            {
-                const UserDicAccess access('R');
-                if (!access.Held()) return kStepFailed;
-                const std::uint8_t first = source_.FirstCut() ? kNewInput : 0;
-                result = cutter_.bcon_next_sentence(kCutContinuation | first, 0);
-                source_.CutDone();
-            }
-            if (result == 0) return 0;
-            if (result < 0) {
-                engine_error_set(kErrorSystem);
-                return kStepFailed;
-            }
-            // Nothing cut: the text is used up.
-            return kNoSentenceLeft;
+        std::int16_t result;
+        {
+            const UserDicAccess access('R');
+            if (!access.Held()) return kStepFailed;
+            const std::uint8_t first = source_.FirstCut() ? kNewInput : 0;
+            result = cutter_.bcon_next_sentence(kCutContinuation | first, 0);
+            source_.CutDone();
         }
+        if (result == 0) return 0;
+        if (result < 0) {
+            engine_error_set(kErrorSystem);
+            return kStepFailed;
+        }
+        // Nothing cut: the text is used up.
+        return kNoSentenceLeft;
     }
 
     // The cut sentence as text (EUC-JP), its marks left out.

@@ -62,7 +62,9 @@ std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uin
     }
     result_ = {};
     sentence_ = AnalysedText();
-    if (!afterMemory && memory_) {
+    // Word by word, the sentence's own words are shown, not a stored
+    // translation.
+    if (!afterMemory && memory_ && !wordByWord_) {
         earlyFirst_ = true;
         if (std::optional<std::string> stored = memory_(sentence_)) {
             result_.fromMemory = true;
