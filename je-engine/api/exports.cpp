@@ -117,8 +117,8 @@ int jemt_clear_excl_files() {
 int jemt_chk_param_modified() { return engine_paths_corrected(); }
 
 int jemt_get_xi(int code) {
-    (void)code;  // no sentence is analysed yet: no source words, no state
-    return 0;
+    // The generation step's state is not kept yet: 0.
+    return code == 1 ? current_source_word_count() : 0;
 }
 
 void* jemt_get_xp(int code) {

@@ -1130,6 +1130,7 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
             EXPECT_EQ(record.targetWords[0].text, nullptr);
             EXPECT_NE(record.tags, nullptr);
             EXPECT_EQ(record.memoryHit, 0);
+            EXPECT_GE(call<int(int)>("jemt_get_xi", 1), 2);
         }
         // The end of the text, reported again on the next call.
         for (int again = 0; again < 2; ++again) {

@@ -453,6 +453,11 @@ std::int32_t get_src_sent(trans_result_record* record) {
     return 0;
 }
 
+std::int32_t current_source_word_count() {
+    const std::unique_ptr<SentenceSession>& session = SessionHolder();
+    return session ? session->Translator().SourceWordCount() : 0;
+}
+
 void sentence_session_free() { SessionHolder().reset(); }
 
 }  // namespace je

@@ -17,6 +17,8 @@ std::int32_t session_set_source(const char* text);
 std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* countOut);
 std::int32_t exc_trans_and_chktm(int mode, const int* searchOptions, trans_result_record* record);
 std::int32_t get_src_sent(trans_result_record* record);
+// The number of source words of the current sentence (0 when none).
+std::int32_t current_source_word_count();
 // Releases the sentence state (shut-down).
 void sentence_session_free();
 

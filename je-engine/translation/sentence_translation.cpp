@@ -150,6 +150,12 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
     return words;
 }
 
+int SentenceTranslator::SourceWordCount() const {
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    return static_cast<int>(std::count_if(result_.path.begin(), result_.path.end(),
+                                          [&](int w) { return lattice[w].Live(); }));
+}
+
 int SentenceTranslator::WordByWordWords(std::vector<WordByWordWord>& words) const {
     return output_.wbw_build_sentence(analyzer_.Lattice(), result_.path, sentence_,
                                       &analyzer_.Properties(), false, words);

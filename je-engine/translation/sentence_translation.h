@@ -58,6 +58,8 @@ class SentenceTranslator {
     // a retry: no further alternative; -1 nothing could be translated.
     std::int16_t translate_sentence(std::uint8_t retry, std::uint8_t position);
     const SentenceResult& Result() const { return result_; }
+    // The words of the translated path.
+    int SourceWordCount() const;
     // Lays the translated path's source words and English words out in the
     // sentence buffers.
     void LayOut(SentenceBuffers& buffers) const;
