@@ -367,12 +367,12 @@ std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* c
     if (countOut) *countOut = 0;
     if (mode < 0 || mode > 3) mode = 0;
     if (mode != 0 || count < 1 || count > kMaxResults) count = 1;
+    SentenceSession* session = Session();
+    if (session == nullptr) return 1;
     if (records == nullptr) {
         engine_error_set(kErrorSystem);
         return 1;
     }
-    SentenceSession* session = Session();
-    if (session == nullptr) return 1;
     const MaskSwitchOn mask;
     EngineState& state = engine_state();
     state.lookupModeFlag = mode == 1 || mode == 2 ? 1 : 0;
@@ -418,13 +418,13 @@ std::int32_t exc_trans_and_chktm(int mode, const int* searchOptions, trans_resul
 }
 
 std::int32_t get_src_sent(trans_result_record* record) {
+    SentenceSession* session = Session();
+    if (session == nullptr) return 1;
     if (record == nullptr) {
         engine_error_set(kErrorSystem);
         return 1;
     }
     ClearRecord(*record);
-    SentenceSession* session = Session();
-    if (session == nullptr) return 1;
     const MaskSwitchOn mask;
     engine_state().lookupModeFlag = 1;
     engine_state().abortRequested = 0;
