@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kBunsetsuFile = "bunsetsu.dic";
 constexpr const char* kCommonFile = "jecom.dic";
 constexpr const char* kFunctionWordFile = "jefzk.dic";
+constexpr const char* kFilterRuleFile = "jfilrule.dic";
+constexpr const char* kLexicalRuleFile = "jelextbl.dic";
+constexpr const char* kOrderingRuleFile = "ichij.dic";
 
 std::int32_t record(std::int32_t code) {
     engine_error_set(code);
@@ -109,6 +112,35 @@ std::int32_t translation_dics_open() {
     }
     return 0;
 }
+
+std::int32_t OpenFilterRules() {
+    EngineData& data = SessionData();
+    std::string found;
+    if (!engine_file_exists(kFilterRuleFile, found)) return record(270);
+    const std::optional<std::string> path = SystemPathOf(found);
+    if (!path || data.filterRules.load_filrule_dic(*path) != 0) return record(270);
+    if (!engine_file_exists(kOrderingRuleFile, found)) return record(270);
+    const std::optional<std::string> ordering = SystemPathOf(found);
+    if (!ordering || data.orderingRules.ichiji_dic_load(*ordering) != 0) return record(270);
+    if (!engine_file_exists(kLexicalRuleFile, found)) return record(270);
+    const std::optional<std::string> lexical = SystemPathOf(found);
+    if (!lexical || load_lextbl_file(data.lexicalRules, data.lexiconVersion, lexical->c_str()) != 0)
+        return record(270);
+    return 0;
+}
+
+void CloseFilterRules() {
+    EngineData& data = SessionData();
+    unload_lextbl(data.lexicalRules);
+    data.orderingRules.ichiji_dic_unload();
+    data.filterRules.unload_filrule_dic();
+}
+
+std::int32_t OpenNetworks() {
+    return SessionData().networks.load_cnet_dic() == 0 ? 0 : record(280);
+}
+
+void CloseNetworks() { SessionData().networks.unload_cnet_dic(); }
 
 void CloseTranslationDics() { SessionData().dictionaries.close_translation_dics(); }
 

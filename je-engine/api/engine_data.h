@@ -10,6 +10,10 @@
 
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/ordering/filter_rules.h"
+#include "je-engine/ordering/ichiji_dic.h"
+#include "je-engine/rules/lexical_table.h"
+#include "je-engine/structure/connection_networks.h"
 
 namespace je {
 
@@ -18,6 +22,10 @@ struct EngineData {
     TranslationDictionaries dictionaries;
     // What the dictionary opening reported, for the lexical rules.
     std::int16_t lexiconVersion = -1;
+    FilterRules filterRules;
+    IchijiDic orderingRules;
+    LexicalTable lexicalRules{};
+    ConnectionNetworkFiles networks;
 
     EngineData();
 };
@@ -36,6 +44,15 @@ void CloseBunsetsuTables();
 // the lock on every way out. The code is recorded.
 std::int32_t translation_dics_open();
 void CloseTranslationDics();
+
+// Step 4: the filter rules "jfilrule.dic", the word-order rules "ichij.dic"
+// and the lexical rules "jelextbl.dic" of the dictionaries' version: 0, or
+// 270 (recorded).
+std::int32_t OpenFilterRules();
+void CloseFilterRules();
+// Step 5: the parser networks "jcnet.dic" and "jkkr.dic": 0, or 280.
+std::int32_t OpenNetworks();
+void CloseNetworks();
 
 // The user dictionary "DICT_USER" names in the user directory, in the
 // system's form; none when the setting or the file is missing.

@@ -14,6 +14,7 @@
 #include "je-engine/api/engine_lists.h"
 #include "je-engine/api/entry_words.h"
 #include "je-engine/api/jemt.h"
+#include "je-engine/api/sentence_loop.h"
 #include "je-engine/api/session.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
@@ -116,8 +117,8 @@ int jemt_clear_excl_files() {
 int jemt_chk_param_modified() { return engine_paths_corrected(); }
 
 int jemt_get_xi(int code) {
-    (void)code;  // no sentence is analysed yet: no source words, no state
-    return 0;
+    // The generation step's state is not kept yet: 0.
+    return code == 1 ? current_source_word_count() : 0;
 }
 
 void* jemt_get_xp(int code) {
@@ -142,10 +143,19 @@ void* jemt_get_xp(int code) {
 
 // ---- Translation ----
 
-int jemt_trans(const char*) { return not_built(); }
-int jemt_exc_trans_v2(int, trans_result_record*, int, int* countOut) { return not_built(countOut); }
-int jemt_exc_trans_and_chktm(int, const int*, trans_result_record*) { return not_built(); }
-int jemt_get_src_sent(trans_result_record*) { return not_built(); }
+int jemt_trans(const char* text) {
+    return run_export(kFailure, [&] { return session_set_source(text); });
+}
+int jemt_exc_trans_v2(int mode, trans_result_record* records, int count, int* countOut) {
+    if (countOut) *countOut = 0;
+    return run_export(kFailure, [&] { return exc_trans(mode, records, count, countOut); });
+}
+int jemt_exc_trans_and_chktm(int mode, const int* searchOptions, trans_result_record* record) {
+    return run_export(kFailure, [&] { return exc_trans_and_chktm(mode, searchOptions, record); });
+}
+int jemt_get_src_sent(trans_result_record* record) {
+    return run_export(kFailure, [&] { return get_src_sent(record); });
+}
 
 // ---- Candidates and learning ----
 

@@ -284,9 +284,12 @@ TEST_F(EngineLibrary, AFailedStartClosesWhatItOpened) {
         int code;
     };
     const Case cases[] = {
-        {"bunsetsu.dic", nullptr, 250}, {"jefzk.dic", nullptr, 212},
-        {"jecom.dic", nullptr, 212},    {"jefzk.dic", "not a dictionary", 212},
-        {"user.jud", nullptr, 319},     {"memo.jtm", "not a memory", 311},
+        {"bunsetsu.dic", nullptr, 250},  {"jefzk.dic", nullptr, 212},
+        {"jecom.dic", nullptr, 212},     {"jefzk.dic", "not a dictionary", 212},
+        {"user.jud", nullptr, 319},      {"memo.jtm", "not a memory", 311},
+        {"jfilrule.dic", nullptr, 270},  {"jelextbl.dic", "not rules", 270},
+        {"jcnet.dic", nullptr, 280},     {"jkkr.dic", nullptr, 280},
+        {"ichij.dic", "not rules", 270},
     };
     const std::filesystem::path data = home_.Dir("data");
     je::JecustomContent settings;
@@ -1080,4 +1083,222 @@ TEST_F(EngineLibrary, LearningThroughTheExports) {
                   -1);
         EXPECT_EQ(last_error(), 400);
     }
+}
+
+// The caller's sentences, cut and translated one result at a time.
+class SentenceLoop : public EngineLibrary {
+  protected:
+    std::string InCode(std::int16_t codeMode, const std::u16string& text) {
+        return WideToMultiByte(codeMode == 1 ? 932 : 51932, text, InvalidText::Strict);
+    }
+    int Trans(const std::string& text) {
+        return call<int(const char*)>("jemt_trans", text.c_str());
+    }
+    int Exc(int mode, trans_result_record* records, int count, int* out) {
+        return call<int(int, trans_result_record*, int, int*)>("jemt_exc_trans_v2", mode, records,
+                                                               count, out);
+    }
+};
+
+TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
+    for (std::int16_t codeMode : {0, 1}) {
+        SCOPED_TRACE(codeMode);
+        ASSERT_EQ(Initialize(codeMode), 0);
+        const std::string newline = codeMode == 1 ? "\r\n" : "\n";
+        ASSERT_EQ(Trans(InCode(codeMode, u"ファイルを開く") + newline +
+                        InCode(codeMode, u"新しいウィンドウ")),
+                  0);
+        const struct {
+            std::u16string source;
+            const char* english;
+        } expected[] = {{u"ファイルを開く", "file"}, {u"新しいウィンドウ", "window"}};
+        int lastProgress = -1;
+        for (const auto& sentence : expected) {
+            trans_result_record record{};
+            int count = -1;
+            ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+            EXPECT_EQ(count, 1);
+            EXPECT_GT(record.status, lastProgress);
+            EXPECT_LT(record.status, 100);
+            lastProgress = record.status;
+            EXPECT_EQ(std::string(record.sourceText), InCode(codeMode, sentence.source));
+            EXPECT_NE(std::string(record.targetText).find(sentence.english), std::string::npos)
+                << record.targetText;
+            ASSERT_NE(record.sourceWords, nullptr);
+            EXPECT_EQ(record.sourceWords[0].text, nullptr);
+            ASSERT_NE(record.targetWords, nullptr);
+            EXPECT_EQ(record.targetWords[0].text, nullptr);
+            EXPECT_NE(record.tags, nullptr);
+            EXPECT_EQ(record.memoryHit, 0);
+            EXPECT_GE(call<int(int)>("jemt_get_xi", 1), 2);
+        }
+        // The end of the text, reported again on the next call.
+        for (int again = 0; again < 2; ++again) {
+            trans_result_record record{};
+            int count = -1;
+            EXPECT_EQ(Exc(0, &record, 1, &count), 0);
+            EXPECT_EQ(record.status, 100);
+            EXPECT_STREQ(record.sourceText, "");
+            EXPECT_STREQ(record.targetText, "");
+            EXPECT_EQ(count, 0);
+        }
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+    }
+}
+
+TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
+    ASSERT_EQ(Initialize(0), 0);
+    const struct {
+        int mode;
+        int count;
+    } cases[] = {{0, 9}, {0, 0}, {7, 1}, {0, 4}, {1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode * 100 + c.count);
+        ASSERT_EQ(Trans(InCode(0, u"ファイルを保存")), 0);
+        trans_result_record records[8]{};
+        int count = -1;
+        ASSERT_EQ(Exc(c.mode, records, c.count, &count), 0);
+        // One path is translated: a single result however many are asked.
+        EXPECT_EQ(count, 1);
+        EXPECT_STRNE(records[0].targetText, "");
+    }
+    // Nothing visible: the end at once, without a progress to compute.
+    ASSERT_EQ(Trans(""), 0);
+    trans_result_record record{};
+    int count = -1;
+    EXPECT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(record.status, 100);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
+    ASSERT_EQ(Initialize(0), 0);
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開くこと")), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+    const std::u16string text = MultiByteToWide(51932, record.targetText);
+    EXPECT_NE(text.find(u"ファイル[file]"), std::u16string::npos) << Utf16ToUtf8(text);
+    // こと, a dependent noun, is listed: no target word beside it.
+    EXPECT_NE(text.find(u"こと"), std::u16string::npos) << Utf16ToUtf8(text);
+    EXPECT_EQ(text.find(u"こと["), std::u16string::npos) << Utf16ToUtf8(text);
+    EXPECT_EQ(text.find(u"を["), std::u16string::npos) << Utf16ToUtf8(text);
+
+    // Mode 2: the marked format.
+    ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
+    ASSERT_EQ(Exc(2, &record, 1, &count), 0);
+    EXPECT_EQ(std::string(record.targetText), InCode(0, u"\x01ファイル\x02") + "file\x03");
+}
+
+TEST_F(SentenceLoop, WithoutTheDeletionListOnlyWordByWordFails) {
+    std::filesystem::remove(home_.Dir("data") + "/ykdel_j.dic");
+    ASSERT_EQ(Initialize(0), 0);
+    ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
+    trans_result_record record{};
+    int count = 0;
+    EXPECT_EQ(Exc(1, &record, 1, &count), 1);
+    EXPECT_EQ(last_error(), 315);
+    EXPECT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(SentenceLoop, SourceSentencesOneAtATime) {
+    ASSERT_EQ(Initialize(1), 0);
+    ASSERT_EQ(Trans(InCode(1, u"ファイルを開く。ウィンドウを閉じる。")), 0);
+    const auto next = [&] {
+        trans_result_record record{};
+        EXPECT_EQ(call<int(trans_result_record*)>("jemt_get_src_sent", &record), 0);
+        EXPECT_EQ(record.targetText, nullptr);
+        return std::make_pair(record.status, std::string(record.sourceText));
+    };
+    const auto first = next();
+    EXPECT_EQ(first.second, InCode(1, u"ファイルを開く。"));
+    EXPECT_LT(first.first, 100);
+    EXPECT_EQ(next().second, InCode(1, u"ウィンドウを閉じる。"));
+    EXPECT_EQ(next(), std::make_pair(100, std::string()));
+}
+
+TEST_F(SentenceLoop, TranslationBeforeStartUpFails) {
+    EXPECT_EQ(Trans("x"), 1);
+    EXPECT_EQ(last_error(), 103);
+    trans_result_record record{};
+    int count = -1;
+    EXPECT_EQ(Exc(0, &record, 1, &count), 1);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(SentenceLoop, AStoredSentenceComesWholeFromMemoryAndOthersGetAnExample) {
+    const std::string data = home_.Dir("data");
+    je::JecustomContent settings;
+    settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                         {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                         {"DICT_TM", "memo2", 2, 0, false, {}}};
+    std::ofstream(data + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+    ASSERT_EQ(je::tm2_create_file(data + "/tm2_usr/memo2.tmd"), 0);
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string stored = InCode(0, u"ファイルを開く。");
+    ASSERT_EQ(call<int(const char*, const char*)>("jemt_tm_add", stored.c_str(), "Open the file."),
+              0);
+
+    ASSERT_EQ(Trans(stored), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(record.memoryHit, 1);
+    EXPECT_STREQ(record.targetText, "Open the file.");
+    // Word by word the sentence shows its own words.
+    ASSERT_EQ(Trans(stored), 0);
+    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+    EXPECT_EQ(record.memoryHit, 0);
+    EXPECT_NE(std::string(record.targetText).find("[file]"), std::string::npos);
+
+    // Another sentence: translated, with the stored one as its example.
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを閉じる。")), 0);
+    const int options[2] = {50, 0};
+    record = {};
+    ASSERT_EQ(call<int(int, const int*, trans_result_record*)>("jemt_exc_trans_and_chktm", 0,
+                                                               options, &record),
+              0);
+    EXPECT_EQ(record.memoryHit, 0);
+    EXPECT_STRNE(record.targetText, "");
+    EXPECT_GT(record.similarity, 0);
+    EXPECT_STREQ(record.similarSource, stored.c_str());
+    EXPECT_STREQ(record.similarTarget, "Open the file.");
+}
+
+TEST_F(SentenceLoop, ProgressStaysBelowTheEndAndHalfWidthKanaComeFullWidth) {
+    ASSERT_EQ(Initialize(1), 0);
+    // Spaces count for the cut sentence but not for the text: 99, not more.
+    ASSERT_EQ(Trans(InCode(1, u"ファイル　　　　　　　　　　　　を開く")), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(record.status, 99);
+
+    // Half-width katakana and CR LF from a Shift-JIS caller.
+    ASSERT_EQ(Trans(InCode(1, u"ﾌｧｲﾙ\r\nｳｨﾝﾄﾞｳ")), 0);
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(std::string(record.sourceText), InCode(1, u"ファイル"));
+    EXPECT_NE(std::string(record.targetText).find("File"), std::string::npos);
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_EQ(std::string(record.sourceText), InCode(1, u"ウィンドウ"));
+}
+
+TEST_F(SentenceLoop, ATaughtTargetWordStandsInForTheDictionarys) {
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string file = InCode(0, u"ファイル");
+    const std::string noun = InCode(0, u"名");
+    ASSERT_EQ(call<int(int, const char*, const char*, const char*, const char*, const char*,
+                       const char*, char**)>("jemt_yakugo_gakushu", 0, file.c_str(), noun.c_str(),
+                                             "file", "n", "document", "n", nullptr),
+              0);
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+    EXPECT_NE(std::string(record.targetText).find(file + "[document]"), std::string::npos);
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+    ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+    EXPECT_NE(std::string(record.targetText).find("document"), std::string::npos)
+        << record.targetText;
 }

@@ -20,8 +20,50 @@ struct jemt_param_block {
     std::int16_t lockMode;     // 1 = lock tag files, otherwise named kernel objects
 };
 
-// Records whose fields the translation, unknown-word and memory exports fill.
-struct trans_result_record;
+// One source word of a translated sentence; an array ends with a null text.
+struct SourceWordRecord {
+    std::int32_t linkId;
+    const char* text;
+    const char* learningText;
+    const char* posName;
+    const char* other;
+};
+
+// One target word of a translation; an array ends with a null text.
+struct TargetWordRecord {
+    std::int32_t linkId;
+    const char* text;
+    const char* other1;
+    const char* other2;
+    const char* dictionaryTag;
+    const char* learningText1;
+    const char* learningText2;
+    char flags[2];
+};
+
+// The dictionaries the words came from; an empty tag name ends the table.
+struct DictionaryTagEntry {
+    const char* tagName;
+    const char* fileName;
+};
+
+// One result of a translation call. The status of the first record is the
+// progress in percent (0 to 99), 100 at the end of the text. Texts and
+// arrays stay valid until the next translation call.
+struct trans_result_record {
+    std::int32_t status;
+    const char* sourceText;
+    const char* targetText;
+    const SourceWordRecord* sourceWords;
+    const TargetWordRecord* targetWords;
+    std::int32_t memoryHit;   // taken whole from translation memory
+    std::int32_t patternHit;  // translated by a pattern-dictionary rule
+    std::int32_t similarity;  // the best similar example's score
+    const char* similarSource;
+    const char* similarTarget;
+    const DictionaryTagEntry* tags;
+};
+
 struct jemt_unknown_words;
 
 // A text and a list returned together: element 0 the text behind the first

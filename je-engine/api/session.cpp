@@ -9,6 +9,7 @@
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_data.h"
+#include "je-engine/api/sentence_loop.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
@@ -104,6 +105,12 @@ std::int32_t open_sequence() {
     opened.Opened(user_dic_set_free);
     opened.Opened(CloseTranslationDics);
     if (std::int32_t code = translation_dics_open()) return code;
+    opened.Opened(CloseFilterRules);
+    if (std::int32_t code = OpenFilterRules()) return code;
+    opened.Opened(CloseNetworks);
+    if (std::int32_t code = OpenNetworks()) return code;
+    // The transfer rules and the generation grammars open here once they are
+    // built.
     // The template and priority dictionaries of the user dictionary's name,
     // then the mask dictionary (a missing one is empty).
     opened.Opened(CloseTemplateAndPriority);
@@ -190,13 +197,17 @@ std::int32_t engine_initialize(const jemt_param_block* params) {
 std::int32_t engine_terminate() {
     EngineState& state = engine_state();
     if (!state.initialised) return 0;
+    // The sentence state reads the tables and dictionaries: it goes first.
+    sentence_session_free();
     CloseTranslationDics();
     user_dic_set_free();
+    CloseNetworks();
     tm_set_close();
     CloseBunsetsuTables();
     const bool templatesFailed = tem_close_all() != 0;
     pri_dic_close();
     mask_dic_close();
+    CloseFilterRules();
     custom_table_unload();
     for (std::string* buffer : {&state.sourceBuffer, &state.resultBuffer, &state.pairBuffer}) {
         buffer->clear();

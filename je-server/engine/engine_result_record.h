@@ -12,30 +12,6 @@
 inline constexpr std::int32_t kEndOfSourceStatus = 100;
 inline constexpr std::int32_t kSourceWordsEndLink = -81;
 
-struct SourceWordRecord {
-    std::int32_t linkId;
-    const char* text;  // absent: end of the list
-    const char* learningText;
-    const char* posName;
-    const char* other;
-};
-
-struct TargetWordRecord {
-    std::int32_t linkId;
-    const char* text;  // absent: end of the list
-    const char* other1;
-    const char* other2;
-    const char* dictionaryTag;
-    const char* learningText1;
-    const char* learningText2;
-    char flags[2];
-};
-
-struct DictionaryTagEntry {
-    const char* tagName;  // empty: end of the table
-    const char* fileName;
-};
-
 // One candidate of mt_get_twcand_mx.
 struct WordCandidateRecord {
     const char* text;  // absent: end of the list
@@ -44,19 +20,6 @@ struct WordCandidateRecord {
     const char* dictionaryTag;
 };
 
-struct trans_result_record {
-    std::int32_t status;
-    const char* sourceText;
-    const char* targetText;
-    const SourceWordRecord* sourceWords;
-    const TargetWordRecord* targetWords;
-    std::int32_t memoryHit;
-    std::int32_t reserved;
-    std::int32_t similarity;
-    const char* similarSource;
-    const char* similarTarget;
-    const DictionaryTagEntry* tags;
-};
 using EngineResultRecord = trans_result_record;
 
 // One record of mt_dic_show_ex (the engine's show-record layout); an array

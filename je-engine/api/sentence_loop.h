@@ -1,0 +1,25 @@
+// The sentence loop behind jemt_trans, jemt_exc_trans_v2,
+// jemt_exc_trans_and_chktm and jemt_get_src_sent: the caller's text is cut
+// one sentence at a time, each translated into result records.
+#pragma once
+
+#include <cstdint>
+
+#include "je-engine/api/jemt.h"
+
+namespace je {
+
+// Copies and normalises the caller's text and resets the source state: 0,
+// or 1 with 101 when the buffer cannot grow.
+std::int32_t session_set_source(const char* text);
+// mode 0 normal, 1 and 2 word by word, 3 phrase; count alternatives (1 to
+// 8, mode 0 only). 0 on success (status 100 at the end of the text).
+std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* countOut);
+std::int32_t exc_trans_and_chktm(int mode, const int* searchOptions, trans_result_record* record);
+std::int32_t get_src_sent(trans_result_record* record);
+// The number of source words of the current sentence (0 when none).
+std::int32_t current_source_word_count();
+// Releases the sentence state (shut-down).
+void sentence_session_free();
+
+}  // namespace je
