@@ -1146,6 +1146,22 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
     }
 }
 
+TEST_F(SentenceLoop, TheSentenceEndStaysLastWhenTheObjectFollowsTheVerb) {
+    ASSERT_EQ(Initialize(0), 0);
+    ASSERT_EQ(
+        Trans(InCode(0, u"ファイルを開きました。") + "\n" + InCode(0, u"変更を保存しますか?")), 0);
+    for (const char* end : {".", "?"}) {
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        const std::string english = record.targetText;
+        ASSERT_FALSE(english.empty());
+        EXPECT_EQ(english.substr(english.size() - 1), end) << english;
+        EXPECT_EQ(english.find(end), english.size() - 1) << english;
+    }
+    EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+}
+
 TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
     ASSERT_EQ(Initialize(0), 0);
     const struct {

@@ -146,7 +146,12 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
         if (text.empty()) continue;
         words.push_back({std::move(text), path[at]});
     }
-    words.insert(words.end(), before.begin(), before.end());
+    // The marks that end the sentence stay at its end when the objects follow.
+    std::size_t ending = words.size();
+    while (ending > 0 && !before.empty() &&
+           words[ending - 1].text.find_first_not_of(".?!:;") == std::string::npos)
+        --ending;
+    words.insert(words.begin() + static_cast<std::ptrdiff_t>(ending), before.begin(), before.end());
     return words;
 }
 
