@@ -13,7 +13,6 @@ namespace {
 
 constexpr char kCandidateSeparator = 0x12;
 constexpr char kPartSeparator = 0x13;
-constexpr char kLineEnd = 0x14;
 constexpr std::size_t kCandidateGrowth = 50;
 constexpr int kLargestSourceNumber = 250;
 
