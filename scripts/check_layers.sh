@@ -150,6 +150,7 @@ LAYERS = {
     "je-engine/ordering/": (JE_ORDERING, False),
     "je-server/engine/": (JE_SERVER_ENGINE, False),
     "je-engine/dependency/": (JE_DEPENDENCY, False),
+    "je-engine/transfer/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/"], False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     # Benchmarks of the desktop's layouts need a GUI application.
