@@ -54,8 +54,8 @@ std::string CString(std::string_view field) {
     return std::string(field.substr(0, std::min(field.find('\0'), field.size())));
 }
 
-TransferRule UnpackRule(std::string_view record) {
-    TransferRule rule;
+TransferRuleRecord UnpackRule(std::string_view record) {
+    TransferRuleRecord rule;
     rule.kind = static_cast<std::uint8_t>(record[kRuleKindAt]);
     const auto marks = static_cast<std::uint8_t>(record[kRuleMarksAt]);
     rule.hashSource = (marks & kRuleHashSource) != 0;
@@ -73,7 +73,7 @@ TransferRule UnpackRule(std::string_view record) {
     return rule;
 }
 
-void PackRule(std::string& out, const TransferRule& rule) {
+void PackRule(std::string& out, const TransferRuleRecord& rule) {
     char record[kRuleRecordSize] = {};
     record[kRuleKindAt] = static_cast<char>(rule.kind);
     record[kRuleMarksAt] =
@@ -91,21 +91,21 @@ void PackRule(std::string& out, const TransferRule& rule) {
     out.append(record, kRuleRecordSize);
 }
 
-DeletedVar UnpackShort(std::string_view record) {
-    DeletedVar var;
-    var.variable = CString(record.substr(0, 3));
-    var.direction = record[3];
-    var.value = CString(record.substr(4, 3));
+DeleteListEntry UnpackShort(std::string_view record) {
+    DeleteListEntry var;
+    var.deleted = CString(record.substr(0, 3));
+    var.takePlace = record[3];
+    var.replacement = CString(record.substr(4, 3));
     return var;
 }
 
-void PackShort(std::string& out, const DeletedVar& var) {
-    if (var.variable.size() > 2 || var.value.size() > 2)
+void PackShort(std::string& out, const DeleteListEntry& var) {
+    if (var.deleted.size() > 2 || var.replacement.size() > 2)
         throw TransferDicFormatError("rule file: a deleted variable has more than 2 characters");
     char record[kShortRecordSize] = {};
-    std::memcpy(record, var.variable.data(), var.variable.size());
-    record[3] = var.direction;
-    std::memcpy(record + 4, var.value.data(), var.value.size());
+    std::memcpy(record, var.deleted.data(), var.deleted.size());
+    record[3] = var.takePlace;
+    std::memcpy(record + 4, var.replacement.data(), var.replacement.size());
     out.append(record, kShortRecordSize);
 }
 
@@ -144,9 +144,9 @@ std::vector<std::size_t> RunLengths(const std::vector<Record>& records, IsEnd is
 
 void CheckRules(const TransferDic& d) {
     const auto patternRuns =
-        RunLengths(d.elements, [](const PatternRow& row) { return row.name.empty(); });
+        RunLengths(d.elements, [](const PatternElement& row) { return row.label.empty(); });
     const auto shortRuns =
-        RunLengths(d.shortRecords, [](const DeletedVar& var) { return var.variable.empty(); });
+        RunLengths(d.shortRecords, [](const DeleteListEntry& var) { return var.deleted.empty(); });
     const auto conditionRuns = RunLengths(
         d.cndtbl2_base, [](const CompiledConditionRecord& record) { return record[14] == 0; });
     const std::size_t n = d.rules.size();
@@ -157,7 +157,7 @@ void CheckRules(const TransferDic& d) {
         if (run == 0 || run > kPatternTableRows) Refuse(i, what);
     };
     for (std::size_t i = 0; i < n; ++i) {
-        const TransferRule& r = d.rules[i];
+        const TransferRuleRecord& r = d.rules[i];
         if (r.kind == kRuleEnd) Refuse(i, "an end record before the end of the table");
         pattern(i, r.source, false, "source pattern outside the pattern elements or not ended");
         pattern(i, r.target, true, "target pattern outside the pattern elements or not ended");
@@ -222,7 +222,7 @@ TransferDic ReadTransferDic(std::string_view bytes) {
     d.elements.reserve(p);
     for (std::int32_t i = 0; i < p; ++i)
         d.elements.push_back(
-            pattern_row_unpack(elements.substr(i * kPatternElementSize, kPatternElementSize)));
+            pattern_element_unpack(elements.substr(i * kPatternElementSize, kPatternElementSize)));
     const std::int32_t q = in.Int32("short-record count");
     const std::string_view shorts = in.Records(q, kShortRecordSize, "short records");
     for (std::int32_t i = 0; i < q; ++i)
@@ -249,8 +249,8 @@ std::string WriteTransferDic(const TransferDic& d) {
     CheckRules(d);
     std::string out;
     PutInt16(out, d.rules.size(), "rules");
-    for (const TransferRule& rule : d.rules) PackRule(out, rule);
-    TransferRule end;
+    for (const TransferRuleRecord& rule : d.rules) PackRule(out, rule);
+    TransferRuleRecord end;
     end.kind = kRuleEnd;
     end.kindCode = 0;
     end.source = -1;
@@ -258,13 +258,13 @@ std::string WriteTransferDic(const TransferDic& d) {
     PutInt32(out, d.text.size(), "action text bytes");
     out += d.text;
     PutInt32(out, d.elements.size(), "pattern elements");
-    for (const PatternRow& row : d.elements) {
-        if (row.name.size() >= kPatternNameLimit || row.variable.size() >= kPatternVariableLimit)
+    for (const PatternElement& row : d.elements) {
+        if (row.label.size() >= kPatternNameLimit || row.name.size() >= kPatternVariableLimit)
             throw TransferDicFormatError("rule file: a pattern element does not fit its record");
-        out += pattern_row_pack(row);
+        out += pattern_element_pack(row);
     }
     PutInt32(out, d.shortRecords.size(), "short records");
-    for (const DeletedVar& var : d.shortRecords) PackShort(out, var);
+    for (const DeleteListEntry& var : d.shortRecords) PackShort(out, var);
     PutInt32(out, d.cndtbl2_base.size(), "conditions");
     for (const auto& record : d.cndtbl2_base)
         out.append(reinterpret_cast<const char*>(record.data()), record.size());
@@ -296,24 +296,24 @@ int read_transfer_dic(std::FILE* file, TransferDic& dictionary,
 
 void free_transfer_dic(TransferDic& dictionary) { dictionary = TransferDic{}; }
 
-std::vector<PatternRow> transfer_dic_pattern(const TransferDic& d, std::int32_t first) {
-    std::vector<PatternRow> rows;
+std::vector<PatternElement> transfer_dic_pattern(const TransferDic& d, std::int32_t first) {
+    std::vector<PatternElement> rows;
     if (first < 0) return rows;
-    for (std::size_t i = first; i < d.elements.size() && !d.elements[i].name.empty(); ++i)
+    for (std::size_t i = first; i < d.elements.size() && !d.elements[i].label.empty(); ++i)
         rows.push_back(d.elements[i]);
     return rows;
 }
 
-std::vector<DeletedVar> transfer_dic_short_records(const TransferDic& d, std::int32_t first) {
-    std::vector<DeletedVar> records;
+std::vector<DeleteListEntry> transfer_dic_short_records(const TransferDic& d, std::int32_t first) {
+    std::vector<DeleteListEntry> records;
     if (first < 0) return records;
-    for (std::size_t i = first; i < d.shortRecords.size() && !d.shortRecords[i].variable.empty();
+    for (std::size_t i = first; i < d.shortRecords.size() && !d.shortRecords[i].deleted.empty();
          ++i)
         records.push_back(d.shortRecords[i]);
     return records;
 }
 
-std::string_view transfer_dic_action(const TransferDic& d, const TransferRule& rule) {
+std::string_view transfer_dic_action(const TransferDic& d, const TransferRuleRecord& rule) {
     if (rule.actionOffset < 0) return {};
     return std::string_view(d.text).substr(rule.actionOffset, rule.actionLength);
 }
@@ -344,24 +344,25 @@ DefaultRuleTable ReadDefaultRules(std::string_view bytes) {
     return table;
 }
 
-std::string WriteDefaultRules(const std::vector<DefaultRuleEntry>& entries) {
+std::string WriteDefaultRules(const std::vector<DefaultLexRule>& entries) {
     if (entries.size() > kDefaultRuleEntries)
         throw TransferDicFormatError("jersv.dic: more than 20 default rules");
     std::string table(kDefaultRuleTableSize, '\0');
     std::string area;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const DefaultRuleEntry& e = entries[i];
-        if (e.pattern.empty() || e.pattern.size() >= kDefaultRulePatternSize ||
-            e.pattern.find('\0') != std::string::npos || e.text.find('\0') != std::string::npos)
-            throw TransferDicFormatError("jersv.dic: pattern \"" + e.pattern +
+        const DefaultLexRule& e = entries[i];
+        if (e.posPattern.empty() || e.posPattern.size() >= kDefaultRulePatternSize ||
+            e.posPattern.find('\0') != std::string::npos ||
+            e.ruleText.find('\0') != std::string::npos)
+            throw TransferDicFormatError("jersv.dic: pattern \"" + e.posPattern +
                                          "\" is empty, longer than 5 bytes or holds a NUL");
-        if (area.size() + e.text.size() + 1 > kDefaultRuleTextSize || area.size() > 0x7FFF)
+        if (area.size() + e.ruleText.size() + 1 > kDefaultRuleTextSize || area.size() > 0x7FFF)
             throw TransferDicFormatError("jersv.dic: the rule texts pass 8300 bytes");
         char* slot = table.data() + i * kDefaultRuleEntrySize;
-        std::memcpy(slot, e.pattern.data(), e.pattern.size());
+        std::memcpy(slot, e.posPattern.data(), e.posPattern.size());
         byte_order::StoreLittle(slot + kDefaultRulePatternSize,
                                 static_cast<std::uint16_t>(area.size()));
-        area += e.text;
+        area += e.ruleText;
         area += '\0';
     }
     area.resize(kDefaultRuleTextSize, '\0');

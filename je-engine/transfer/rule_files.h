@@ -34,7 +34,7 @@ inline constexpr const char* kTransferRuleFile = "jetrrule.dic";
 inline constexpr const char* kPregenerationRuleFile = "jepregene.dic";
 inline constexpr const char* kDefaultRuleFile = "jersv.dic";
 
-struct TransferRule {
+struct TransferRuleRecord {
     std::uint8_t kind = rule_files::kRulePattern;  // 0x80 a pattern rule, else a control statement
     bool hashSource = false;                       // the source pattern is marked "#"
     bool lastOfGroup = false;
@@ -54,10 +54,10 @@ using CompiledConditionRecord = std::array<std::uint8_t, rule_files::kConditionR
 
 struct TransferDic {
     bool loaded = false;
-    std::vector<TransferRule> rules;  // the end record is not kept
-    std::string text;                 // action texts
-    std::vector<PatternRow> elements;
-    std::vector<DeletedVar> shortRecords;
+    std::vector<TransferRuleRecord> rules;  // the end record is not kept
+    std::string text;                       // action texts
+    std::vector<PatternElement> elements;
+    std::vector<DeleteListEntry> shortRecords;
     std::vector<CompiledConditionRecord> cndtbl2_base;
     std::vector<std::uint8_t> logic_val_tbl;  // one per condition, not stored
     std::string feat1_name_tbl;
@@ -79,26 +79,21 @@ void free_transfer_dic(TransferDic& dictionary);
 // included), the deleted-variable run that starts at `first` (-1: the default,
 // empty one), and a rule's action text (empty for none). The loader has
 // checked the indexes.
-std::vector<PatternRow> transfer_dic_pattern(const TransferDic& dictionary, std::int32_t first);
-std::vector<DeletedVar> transfer_dic_short_records(const TransferDic& dictionary,
-                                                   std::int32_t first);
-std::string_view transfer_dic_action(const TransferDic& dictionary, const TransferRule& rule);
-
-struct DefaultRuleEntry {
-    std::string pattern;  // a part of speech, wildcards allowed
-    std::string text;     // the rule text
-};
+std::vector<PatternElement> transfer_dic_pattern(const TransferDic& dictionary, std::int32_t first);
+std::vector<DeleteListEntry> transfer_dic_short_records(const TransferDic& dictionary,
+                                                        std::int32_t first);
+std::string_view transfer_dic_action(const TransferDic& dictionary, const TransferRuleRecord& rule);
 
 struct DefaultRuleTable {
     bool loaded = false;
-    std::vector<DefaultRuleEntry> entries;
+    std::vector<DefaultLexRule> entries;
 };
 
 // Throws TransferDicFormatError for a file of another size, a pattern without
 // its NUL or an offset outside the text area or to a text without its NUL.
 DefaultRuleTable ReadDefaultRules(std::string_view bytes);
 // Throws TransferDicFormatError when the entries do not fit the file.
-std::string WriteDefaultRules(const std::vector<DefaultRuleEntry>& entries);
+std::string WriteDefaultRules(const std::vector<DefaultLexRule>& entries);
 
 // The case labels the transfer finds by their arc-name position.
 inline constexpr std::array<const char*, 8> kCaseLabels = {"subj", "obj", "adv", "advp",

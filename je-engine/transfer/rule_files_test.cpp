@@ -12,11 +12,11 @@ namespace {
 
 using namespace rule_files;
 
-PatternRow Element(const char* text) {
+PatternElement Element(const char* text) {
     PatternRuleTables tables;
-    PatternRow row;
+    PatternElement row;
     if (std::string_view(text) == "(" || std::string_view(text) == ")") {
-        row.name = text;
+        row.label = text;
         return row;
     }
     ptntbl_element(tables, text, row);
@@ -28,10 +28,10 @@ TransferDic SmallDictionary() {
     TransferDic d;
     for (const char* e : {"v_1", "(", "obj_2", ")", "", "v_1", ""})
         d.elements.push_back(Element(e));
-    d.elements[4] = PatternRow{};
-    d.elements[6] = PatternRow{};
-    d.elements[4].name.clear();
-    d.elements[6].name.clear();
+    d.elements[4] = PatternElement{};
+    d.elements[6] = PatternElement{};
+    d.elements[4].label.clear();
+    d.elements[6].label.clear();
     d.text = "setf(1;(voi;pass));";
     d.shortRecords = {{"2", '<', "1"}, {"", 0, ""}};
     CompiledConditionRecord condition{};
@@ -39,7 +39,7 @@ TransferDic SmallDictionary() {
     d.cndtbl2_base = {condition};
     d.feat1_name_tbl = std::string("voi\0", 4);
     d.feat2_name_tbl = std::string("pass\0", 5);
-    TransferRule first;
+    TransferRuleRecord first;
     first.arcMask = 0x80000001;
     first.hashSource = true;
     first.source = 0;
@@ -50,7 +50,7 @@ TransferDic SmallDictionary() {
     first.actionLength = static_cast<std::uint16_t>(d.text.size());
     first.firstSubRule = 1;
     first.next = 1;
-    TransferRule second;
+    TransferRuleRecord second;
     second.kindCode = 64;
     second.source = 5;
     second.lastOfGroup = true;
@@ -72,7 +72,7 @@ TEST(TransferDic, WrittenFileReadsBack) {
     EXPECT_EQ(transfer_dic_action(back, back.rules[1]), "");
     const auto source = transfer_dic_pattern(back, 0);
     ASSERT_EQ(source.size(), 4u);
-    EXPECT_EQ(source[2].name, "obj");
+    EXPECT_EQ(source[2].label, "obj");
     EXPECT_EQ(transfer_dic_short_records(back, 0).size(), 1u);
     EXPECT_TRUE(transfer_dic_short_records(back, -1).empty());
     EXPECT_EQ(back.logic_val_tbl, std::vector<std::uint8_t>{0xFF});
@@ -140,8 +140,8 @@ TEST(DefaultRules, TableReadsBackAndEndsEarly) {
     ASSERT_EQ(bytes.size(), 8460u);
     const DefaultRuleTable table = ReadDefaultRules(bytes);
     ASSERT_EQ(table.entries.size(), 2u);
-    EXPECT_EQ(table.entries[0].pattern, "名*");
-    EXPECT_EQ(table.entries[1].text, "1=#/[][]x");
+    EXPECT_EQ(table.entries[0].posPattern, "名*");
+    EXPECT_EQ(table.entries[1].ruleText, "1=#/[][]x");
     std::string none = bytes;
     none[0] = '\0';
     EXPECT_TRUE(ReadDefaultRules(none).entries.empty());

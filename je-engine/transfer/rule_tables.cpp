@@ -45,9 +45,15 @@ std::string Field(std::string_view in, std::size_t at, std::size_t width) {
     return std::string(field.substr(0, std::min(field.find('\0'), field.size())));
 }
 
-PatternRow Parenthesis(char c) {
-    PatternRow row;
-    row.name = std::string(1, c);
+bool IsParenthesis(const PatternElement& row) { return row.Opens() || row.Closes(); }
+
+PatternElement Parenthesis(char c) {
+    PatternElement row;
+    row.label = std::string(1, c);
+    row.arcMode = 0;
+    row.nodeMode = 0;
+    row.condition = 0;
+    row.target = 0;
     return row;
 }
 
@@ -56,11 +62,11 @@ PatternRow Parenthesis(char c) {
 std::string ParentVariable(const PatternTable& table, int i) {
     int depth = 0;
     for (int j = i - 1; j >= 0; --j) {
-        const PatternRow& row = table.rows[j];
-        if (row.IsClose()) {
+        const PatternElement& row = table.rows[j];
+        if (row.Closes()) {
             ++depth;
-        } else if (row.IsOpen()) {
-            if (depth == 0) return j > 0 ? table.rows[j - 1].variable : "-1";
+        } else if (row.Opens()) {
+            if (depth == 0) return j > 0 ? table.rows[j - 1].name : "-1";
             --depth;
         }
     }
@@ -106,39 +112,41 @@ PatternVar VarAfter(std::string_view text, std::size_t underscore) {
     return var;
 }
 
-const DeletedVar* DeletedRecord(const std::vector<DeletedVar>& deleted, std::string_view variable) {
-    for (const DeletedVar& record : deleted)
-        if (record.variable == variable) return &record;
+const DeleteListEntry* DeletedRecord(const std::vector<DeleteListEntry>& deleted,
+                                     std::string_view variable) {
+    for (const DeleteListEntry& record : deleted)
+        if (record.deleted == variable) return &record;
     return nullptr;
 }
 
 }  // namespace
 
-std::string pattern_row_pack(const PatternRow& row) {
-    std::string out(kPatternRowSize, '\0');
-    std::memcpy(out.data(), row.name.data(), std::min(row.name.size(), kPatternNameLimit - 1));
-    out[20] = row.nameKind;
-    std::memcpy(out.data() + 21, row.variable.data(),
-                std::min(row.variable.size(), kPatternVariableLimit - 1));
-    out[24] = row.mark;
+std::string pattern_element_pack(const PatternElement& row) {
+    std::string out(kPatternElementBytes, '\0');
+    std::memcpy(out.data(), row.label.data(), std::min(row.label.size(), kPatternNameLimit - 1));
+    out[20] = row.arcMode;
+    std::memcpy(out.data() + 21, row.name.data(),
+                std::min(row.name.size(), kPatternVariableLimit - 1));
+    out[24] = row.nodeMode;
     PutInt16(out, 26, row.active);
     PutInt16(out, 28, row.tried);
-    PutInt16(out, 30, row.conditionRow);
-    PutInt16(out, 32, row.linkMark);
+    PutInt16(out, 30, row.condition);
+    PutInt16(out, 32, row.target);
     return out;
 }
 
-PatternRow pattern_row_unpack(std::string_view record) {
-    if (record.size() != kPatternRowSize) throw std::invalid_argument("a pattern row is 34 bytes");
-    PatternRow row;
-    row.name = Field(record, 0, kPatternNameLimit);
-    row.nameKind = record[20];
-    row.variable = Field(record, 21, kPatternVariableLimit);
-    row.mark = record[24];
+PatternElement pattern_element_unpack(std::string_view record) {
+    if (record.size() != kPatternElementBytes)
+        throw std::invalid_argument("a pattern row is 34 bytes");
+    PatternElement row;
+    row.label = Field(record, 0, kPatternNameLimit);
+    row.arcMode = record[20];
+    row.name = Field(record, 21, kPatternVariableLimit);
+    row.nodeMode = record[24];
     row.active = GetInt16(record, 26);
     row.tried = GetInt16(record, 28);
-    row.conditionRow = GetInt16(record, 30);
-    row.linkMark = GetInt16(record, 32);
+    row.condition = GetInt16(record, 30);
+    row.target = GetInt16(record, 32);
     return row;
 }
 
@@ -240,41 +248,42 @@ int tmkcndtbl(PatternRuleTables& tables, std::string_view text) {
     return 0;
 }
 
-int ptntbl_element(const PatternRuleTables& tables, std::string_view element, PatternRow& row) {
-    row = PatternRow{};
-    row.mark = ' ';
+int ptntbl_element(const PatternRuleTables& tables, std::string_view element, PatternElement& row) {
+    row = PatternElement{};
+    row.nodeMode = ' ';
+    row.target = 0;
     if (!element.empty() && (element[0] == '!' || element[0] == '+' || element[0] == '?')) {
-        row.mark = element[0];
+        row.nodeMode = element[0];
         element.remove_prefix(1);
     }
     const std::size_t underscore = element.find('_');
     if (underscore == std::string_view::npos) {
-        row.name = " ";
-        row.nameKind = ' ';
-        row.variable = std::string(element);
+        row.label = " ";
+        row.arcMode = ' ';
+        row.name = std::string(element);
     } else {
-        row.name = std::string(element.substr(0, underscore));
-        row.variable = std::string(element.substr(underscore + 1));
-        if (row.name.find('*') == std::string::npos) {
-            row.nameKind = 'c';
-        } else if (row.name[0] == '*' &&
-                   std::all_of(row.name.begin() + 1, row.name.end(), IsDigit)) {
-            row.nameKind = 'w';
+        row.label = std::string(element.substr(0, underscore));
+        row.name = std::string(element.substr(underscore + 1));
+        if (row.label.find('*') == std::string::npos) {
+            row.arcMode = 'c';
+        } else if (row.label[0] == '*' &&
+                   std::all_of(row.label.begin() + 1, row.label.end(), IsDigit)) {
+            row.arcMode = 'w';
         } else {
-            row.nameKind = 'v';
+            row.arcMode = 'v';
         }
     }
     int result = 0;
-    if (row.variable.size() >= kPatternVariableLimit) {
+    if (row.name.size() >= kPatternVariableLimit) {
         Say(tables.diagnostics, "ptntbl varname error\n", nullptr);
         result = 1;
     }
-    if (row.name.size() >= kPatternNameLimit) result = 1;
-    row.conditionRow = -1;
+    if (row.label.size() >= kPatternNameLimit) result = 1;
+    row.condition = -1;
     const auto& conditions = tables.conditions.rows;
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        if (conditions[i].name == row.variable) {
-            row.conditionRow = static_cast<std::int16_t>(i);
+        if (conditions[i].name == row.name) {
+            row.condition = static_cast<std::int16_t>(i);
             break;
         }
     }
@@ -285,7 +294,7 @@ int ptntbl(const PatternRuleTables& tables, std::string_view pattern, PatternTab
     table.rows.clear();
     std::size_t counted = 0;
     bool refused = false;
-    auto add = [&](PatternRow row) {
+    auto add = [&](PatternElement row) {
         ++counted;
         if (counted < kPatternTableRows) table.rows.push_back(std::move(row));
     };
@@ -298,7 +307,7 @@ int ptntbl(const PatternRuleTables& tables, std::string_view pattern, PatternTab
             ++at;
         } else {
             const std::size_t end = std::min(pattern.find_first_of(" ()", at), pattern.size());
-            PatternRow row;
+            PatternElement row;
             if (ptntbl_element(tables, pattern.substr(at, end - at), row) != 0) refused = true;
             add(std::move(row));
             at = end;
@@ -324,12 +333,12 @@ int build_pattern_tables(PatternRuleTables& tables, std::string_view source,
     out.clear();
     const auto& in = tables.source.rows;
     for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i].mark != '!') {
+        if (in[i].nodeMode != '!') {
             out.push_back(in[i]);
             continue;
         }
         // A deleted only member takes its parentheses with it.
-        if (!out.empty() && out.back().IsOpen() && i + 1 < in.size() && in[i + 1].IsClose()) {
+        if (!out.empty() && out.back().Opens() && i + 1 < in.size() && in[i + 1].Closes()) {
             out.pop_back();
             ++i;
         }
@@ -340,26 +349,27 @@ int build_pattern_tables(PatternRuleTables& tables, std::string_view source,
 void mark_optional_members(PatternRuleTables& tables) {
     auto& rows = tables.source.rows;
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-        if (rows[i].mark != '?' || !rows[i + 1].IsOpen()) continue;
+        if (rows[i].nodeMode != '?' || !rows[i + 1].Opens()) continue;
         int depth = 0;
         for (std::size_t j = i + 1; j < rows.size(); ++j) {
-            if (rows[j].IsOpen()) {
+            if (rows[j].Opens()) {
                 ++depth;
-            } else if (rows[j].IsClose()) {
+            } else if (rows[j].Closes()) {
                 if (--depth == 0) break;
-            } else if (!rows[j].variable.empty() && rows[j].mark != '!' && rows[j].mark != '?') {
-                rows[j].mark = '&';
+            } else if (!rows[j].name.empty() && rows[j].nodeMode != '!' &&
+                       rows[j].nodeMode != '?') {
+                rows[j].nodeMode = '&';
             }
         }
     }
 }
 
 void copy_optional_marks(PatternRuleTables& tables) {
-    for (const PatternRow& source : tables.source.rows) {
-        if (source.variable.empty() || (source.mark != '?' && source.mark != '&')) continue;
-        for (PatternRow& target : tables.target.rows) {
-            if (target.variable == source.variable) {
-                target.mark = source.mark;
+    for (const PatternElement& source : tables.source.rows) {
+        if (source.name.empty() || (source.nodeMode != '?' && source.nodeMode != '&')) continue;
+        for (PatternElement& target : tables.target.rows) {
+            if (target.name == source.name) {
+                target.nodeMode = source.nodeMode;
                 break;
             }
         }
@@ -368,14 +378,14 @@ void copy_optional_marks(PatternRuleTables& tables) {
 
 int next_src_var_row(const PatternTable& source, int from) {
     for (int i = std::max(from, 0); i < static_cast<int>(source.rows.size()); ++i)
-        if (!source.rows[i].IsParenthesis() && !source.rows[i].variable.empty()) return i;
+        if (!IsParenthesis(source.rows[i]) && !source.rows[i].name.empty()) return i;
     return -1;
 }
 
 int tgt_row_and_parent(const PatternTable& target, std::string_view variable,
                        std::string& parentVariable) {
     for (int i = 0; i < static_cast<int>(target.rows.size()); ++i) {
-        if (!target.rows[i].IsParenthesis() && target.rows[i].variable == variable) {
+        if (!IsParenthesis(target.rows[i]) && target.rows[i].name == variable) {
             parentVariable = ParentVariable(target, i);
             return i;
         }
@@ -385,24 +395,24 @@ int tgt_row_and_parent(const PatternTable& target, std::string_view variable,
 }
 
 void link_unchanged_rows(PatternRuleTables& tables) {
-    for (PatternRow& row : tables.source.rows) row.linkMark = -1;
-    for (PatternRow& row : tables.target.rows) row.linkMark = -1;
+    for (PatternElement& row : tables.source.rows) row.target = -1;
+    for (PatternElement& row : tables.target.rows) row.target = -1;
     if (tables.source.rows.size() < 2) return;
     for (int i = next_src_var_row(tables.source, 2); i >= 0;
          i = next_src_var_row(tables.source, i + 1)) {
-        PatternRow& row = tables.source.rows[i];
-        if (row.mark == '!') {
-            row.linkMark = 0;
+        PatternElement& row = tables.source.rows[i];
+        if (row.nodeMode == '!') {
+            row.target = 0;
             continue;
         }
         const std::string parent = ParentVariable(tables.source, i);
         std::string targetParent;
-        const int t = tgt_row_and_parent(tables.target, row.variable, targetParent);
+        const int t = tgt_row_and_parent(tables.target, row.name, targetParent);
         if (t < 0) continue;
-        PatternRow& other = tables.target.rows[t];
-        if (other.name == row.name && targetParent == parent) {
-            row.linkMark = 0;
-            other.linkMark = 0;
+        PatternElement& other = tables.target.rows[t];
+        if (other.label == row.label && targetParent == parent) {
+            row.target = 0;
+            other.target = 0;
         }
     }
 }
@@ -491,8 +501,8 @@ std::string ancestor_var(const PatternRuleTables& tables, std::string_view sourc
             continue;
         }
         if (pattern_has_var(target, var.name)) return var.name;
-        const DeletedVar* record = DeletedRecord(tables.deleted, var.name);
-        return record != nullptr ? record->value : "";
+        const DeleteListEntry* record = DeletedRecord(tables.deleted, var.name);
+        return record != nullptr ? record->replacement : "";
     }
 }
 
@@ -520,8 +530,8 @@ void map_deleted_vars(PatternRuleTables& tables, std::string_view headword, std:
     const std::string word(headword), src(source), tgt(target);
     PatternVar var;
     for (std::size_t at = 0; next_pattern_var(source, at, var); at = var.end) {
-        DeletedVar record;
-        record.variable = var.name;
+        DeleteListEntry record;
+        record.deleted = var.name;
         if (var.mark != 0) {
             if (pattern_has_var(target, var.name)) {
                 Say(tables.diagnostics, "[%s] Strange patterns (%s is NOT deleted) : ", nullptr,
@@ -529,16 +539,17 @@ void map_deleted_vars(PatternRuleTables& tables, std::string_view headword, std:
                 Say(tables.diagnostics, "%s=%s\n", nullptr, src.c_str(), tgt.c_str());
                 continue;
             }
-            record.direction = var.mark;
-            if (var.mark == '<') record.value = ancestor_var(tables, source, target, var.start);
+            record.takePlace = var.mark;
+            if (var.mark == '<')
+                record.replacement = ancestor_var(tables, source, target, var.start);
             if (var.mark == '>')
-                record.value = child_var(tables, headword, source, target, var.end);
+                record.replacement = child_var(tables, headword, source, target, var.end);
         } else {
             if (pattern_has_var(target, var.name)) continue;
             if (var.start == 0) {
-                record.direction = '*';
+                record.takePlace = '*';
                 PatternVar first;
-                if (next_pattern_var(target, 0, first)) record.value = first.name;
+                if (next_pattern_var(target, 0, first)) record.replacement = first.name;
             } else {
                 char mark = 0;
                 const std::string name = element_name_before(source, var.start, mark);
@@ -546,14 +557,15 @@ void map_deleted_vars(PatternRuleTables& tables, std::string_view headword, std:
                 const char inside = var.end + 1 < source.size() ? source[var.end + 1] : 0;
                 const bool down = (WildcardMatches(name, "*advp*") || name == "npp") && opens &&
                                   inside != '!' && inside != '?' && mark != '!';
-                record.direction = down ? '>' : '<';
-                record.value = down ? child_var(tables, headword, source, target, var.end)
-                                    : ancestor_var(tables, source, target, var.start);
+                record.takePlace = down ? '>' : '<';
+                record.replacement = down ? child_var(tables, headword, source, target, var.end)
+                                          : ancestor_var(tables, source, target, var.start);
             }
         }
         // A value that an earlier record deletes is followed to its own value.
         for (std::size_t r = tables.deleted.size(); r-- > 0;)
-            if (tables.deleted[r].variable == record.value) record.value = tables.deleted[r].value;
+            if (tables.deleted[r].deleted == record.replacement)
+                record.replacement = tables.deleted[r].replacement;
         if (tables.deleted.size() < kDeletedVarRecords - 1) tables.deleted.push_back(record);
     }
     std::fflush(stdout);

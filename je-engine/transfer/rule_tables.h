@@ -1,7 +1,10 @@
 // The working tables of one pattern-transfer rule: its condition text cut
 // into named rows, its source and target pattern texts cut into element rows,
 // and the variables the rule deletes with the variable that takes over each.
-// Element rows keep the 34-byte layout that compiled patterns are stored in.
+// Element rows keep the 34-byte layout that compiled patterns are stored in:
+// label, arc mode (the name kind: 'c' fixed, 'v' wildcard, 'w' '*' and digits,
+// ' ' a bare variable, 0 a parenthesis), variable, node mode (the mark), and
+// in the last field the link mark (0 unchanged between source and target).
 #pragma once
 
 #include <cstddef>
@@ -11,6 +14,8 @@
 #include <vector>
 
 #include "je-engine/rules/rule_diagnostics.h"
+#include "je-engine/transfer/source_match.h"
+#include "je-engine/transfer/target_build.h"
 
 namespace je {
 
@@ -20,30 +25,15 @@ inline constexpr std::size_t kConditionValueLimit = 2000;  // uloglen
 inline constexpr std::size_t kConditionNameLimit = 10;     // with its NUL
 inline constexpr std::size_t kDeletedVarRecords = 140;
 inline constexpr std::size_t kPatternTextLimit = 199;
-inline constexpr std::size_t kPatternRowSize = 34;
+inline constexpr std::size_t kPatternElementBytes = 34;
 inline constexpr std::size_t kPatternNameLimit = 20;     // with its NUL
 inline constexpr std::size_t kPatternVariableLimit = 3;  // with its NUL
-
-struct PatternRow {
-    std::string name;      // "(" or ")" for a parenthesis, " " for a bare variable
-    char nameKind = 0;     // 'c' fixed, 'v' wildcard, 'w' '*' and digits, ' ' bare, 0 parenthesis
-    std::string variable;  // empty for a parenthesis
-    char mark = 0;         // '!', '+', '?', '&', ' ' none, 0 parenthesis
-    std::int16_t active = 1;
-    std::int16_t tried = 0;
-    std::int16_t conditionRow = 0;  // -1 none; 0 in parenthesis rows
-    std::int16_t linkMark = 0;      // 0 unchanged between source and target, -1 otherwise
-
-    bool IsOpen() const { return nameKind == 0 && name == "("; }
-    bool IsClose() const { return nameKind == 0 && name == ")"; }
-    bool IsParenthesis() const { return nameKind == 0; }
-};
 
 // The stored 34 bytes of a row; a row whose name does not fit is refused by
 // the table builder, so packing never cuts. Throws std::invalid_argument on a
 // record of another size.
-std::string pattern_row_pack(const PatternRow& row);
-PatternRow pattern_row_unpack(std::string_view record);
+std::string pattern_element_pack(const PatternElement& row);
+PatternElement pattern_element_unpack(std::string_view record);
 
 struct ConditionRow {
     std::string name;  // a variable, "$", "WK" or "INFO"
@@ -60,14 +50,8 @@ struct ConditionTable {
     bool full = false;
 };
 
-struct DeletedVar {
-    std::string variable;
-    char direction = 0;  // '$', '<', '>' or '*'
-    std::string value;   // the variable that takes over; empty for none
-};
-
 struct PatternTable {
-    std::vector<PatternRow> rows;
+    std::vector<PatternElement> rows;
 };
 
 // The four tables of the current rule.
@@ -75,7 +59,7 @@ struct PatternRuleTables {
     ConditionTable conditions;
     PatternTable source;
     PatternTable target;
-    std::vector<DeletedVar> deleted;
+    std::vector<DeleteListEntry> deleted;
     const RuleDiagnostics* diagnostics = nullptr;
 };
 
@@ -92,7 +76,7 @@ int build_pattern_tables(PatternRuleTables& tables, std::string_view source,
                          std::string_view target);
 int ptntbl(const PatternRuleTables& tables, std::string_view pattern, PatternTable& table);
 // 0, or 1 when the element does not fit its row.
-int ptntbl_element(const PatternRuleTables& tables, std::string_view element, PatternRow& row);
+int ptntbl_element(const PatternRuleTables& tables, std::string_view element, PatternElement& row);
 void mark_optional_members(PatternRuleTables& tables);
 void copy_optional_marks(PatternRuleTables& tables);
 void link_unchanged_rows(PatternRuleTables& tables);

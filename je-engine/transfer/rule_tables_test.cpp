@@ -29,7 +29,7 @@ class TablesFixture : public ::testing::Test {
     }
     std::vector<std::string> Names(const PatternTable& table) {
         std::vector<std::string> names;
-        for (const auto& row : table.rows) names.push_back(row.name);
+        for (const auto& row : table.rows) names.push_back(row.label);
         return names;
     }
     std::FILE* out_ = nullptr;
@@ -100,15 +100,15 @@ TEST_F(TablesFixture, ElementRows) {
     tmkcndtbl(tables_, "4:x:");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
-        PatternRow row;
+        PatternElement row;
         EXPECT_EQ(ptntbl_element(tables_, c.element, row), 0);
-        EXPECT_EQ(row.name, c.name);
-        EXPECT_EQ(row.nameKind, c.kind);
-        EXPECT_EQ(row.variable, c.variable);
-        EXPECT_EQ(row.mark, c.mark);
-        EXPECT_EQ(row.conditionRow, std::string(c.variable) == "4" ? 0 : -1);
+        EXPECT_EQ(row.label, c.name);
+        EXPECT_EQ(row.arcMode, c.kind);
+        EXPECT_EQ(row.name, c.variable);
+        EXPECT_EQ(row.nodeMode, c.mark);
+        EXPECT_EQ(row.condition, std::string(c.variable) == "4" ? 0 : -1);
     }
-    PatternRow row;
+    PatternElement row;
     EXPECT_EQ(ptntbl_element(tables_, "obj_123", row), 1);
     EXPECT_NE(Printed().find("ptntbl varname error"), std::string::npos);
     EXPECT_EQ(ptntbl_element(tables_, std::string(20, 'n') + "_2", row), 1);
@@ -138,40 +138,40 @@ TEST_F(TablesFixture, OptionalMarksAndLinks) {
               0);
     const auto& src = tables_.source.rows;
     // v ( obj ( det adj ) subj )
-    EXPECT_EQ(src[2].mark, '?');
-    EXPECT_EQ(src[4].mark, '&');  // det inside the optional obj's group
-    EXPECT_EQ(src[5].mark, '!');  // a deleted member stays deleted
+    EXPECT_EQ(src[2].nodeMode, '?');
+    EXPECT_EQ(src[4].nodeMode, '&');  // det inside the optional obj's group
+    EXPECT_EQ(src[5].nodeMode, '!');  // a deleted member stays deleted
     const auto& tgt = tables_.target.rows;
-    EXPECT_EQ(tgt[2].mark, '?');  // copied from the source
-    EXPECT_EQ(tgt[4].mark, '&');
+    EXPECT_EQ(tgt[2].nodeMode, '?');  // copied from the source
+    EXPECT_EQ(tgt[4].nodeMode, '&');
     // det keeps its name and parent obj: unchanged; adj is deleted; subj's
     // parent is the same but the first two rows are never examined.
-    EXPECT_EQ(src[4].linkMark, 0);
-    EXPECT_EQ(tgt[4].linkMark, 0);
-    EXPECT_EQ(src[5].linkMark, 0);
-    EXPECT_EQ(src[0].linkMark, -1);
-    EXPECT_EQ(src[7].linkMark, 0);
+    EXPECT_EQ(src[4].target, 0);
+    EXPECT_EQ(tgt[4].target, 0);
+    EXPECT_EQ(src[5].target, 0);
+    EXPECT_EQ(src[0].target, -1);
+    EXPECT_EQ(src[7].target, 0);
     // A row moved to another parent is changed.
     ASSERT_EQ(prepare_pattern_rule(tables_, "v_1(obj_2(det_3))", "v_1(obj_2 det_3)", ""), 0);
-    EXPECT_EQ(tables_.source.rows[4].linkMark, -1);
+    EXPECT_EQ(tables_.source.rows[4].target, -1);
 }
 
 TEST_F(TablesFixture, RowsPackToTheirStoredForm) {
-    PatternRow row;
+    PatternElement row;
     ASSERT_EQ(ptntbl_element(tables_, "?subj*_12", row), 0);
-    row.linkMark = -1;
-    const std::string bytes = pattern_row_pack(row);
-    ASSERT_EQ(bytes.size(), kPatternRowSize);
+    row.target = -1;
+    const std::string bytes = pattern_element_pack(row);
+    ASSERT_EQ(bytes.size(), kPatternElementBytes);
     EXPECT_EQ(bytes.substr(0, 6), std::string("subj*\0", 6));
     EXPECT_EQ(bytes[20], 'v');
     EXPECT_EQ(bytes.substr(21, 3), std::string("12\0", 3));
     EXPECT_EQ(bytes[24], '?');
     EXPECT_EQ(bytes.substr(26, 8), std::string("\x01\0\0\0\xff\xff\xff\xff", 8));
-    const PatternRow back = pattern_row_unpack(bytes);
-    EXPECT_EQ(pattern_row_pack(back), bytes);
+    const PatternElement back = pattern_element_unpack(bytes);
+    EXPECT_EQ(pattern_element_pack(back), bytes);
 }
 
-TEST_F(TablesFixture, DeletedVariables) {
+TEST_F(TablesFixture, DeleteListEntryiables) {
     struct Case {
         const char* source;
         const char* target;
@@ -191,7 +191,8 @@ TEST_F(TablesFixture, DeletedVariables) {
         SCOPED_TRACE(std::string(c.source) + " = " + c.target);
         map_deleted_vars(tables_, "w", c.source, c.target);
         std::vector<std::string> records;
-        for (const auto& r : tables_.deleted) records.push_back(r.variable + r.direction + r.value);
+        for (const auto& r : tables_.deleted)
+            records.push_back(r.deleted + r.takePlace + r.replacement);
         EXPECT_EQ(records, c.records);
     }
     // A marked variable the target keeps is reported, not recorded.
