@@ -180,26 +180,20 @@ void CheckRules(const TransferDic& d) {
             if (r.firstSubRule <= static_cast<std::int32_t>(i) ||
                 static_cast<std::size_t>(r.firstSubRule) >= n)
                 Refuse(i, "first sub-rule outside the table or not after its rule");
-            std::size_t last = r.firstSubRule;
-            while (last < n && !d.rules[last].lastOfGroup) ++last;
-            if (last == n) Refuse(i, "sub-rule group without its last rule");
+            // The group is the chain from the first sub-rule to its last rule.
+            std::int32_t at = r.firstSubRule;
+            for (std::size_t steps = 0; at >= 0 && static_cast<std::size_t>(at) < n &&
+                                        !d.rules[at].lastOfGroup && steps < n;
+                 ++steps)
+                at = d.rules[at].next;
+            if (at < 0 || static_cast<std::size_t>(at) >= n || !d.rules[at].lastOfGroup)
+                Refuse(i, "sub-rule group without its last rule");
         }
-        if (r.next != -1 && (r.next < 0 || static_cast<std::size_t>(r.next) >= n))
-            Refuse(i, "next rule outside the table");
-    }
-    // Chains must end: 1 on the walk, 2 known to end.
-    std::vector<std::uint8_t> state(n, 0);
-    std::vector<std::size_t> walk;
-    for (std::size_t start = 0; start < n; ++start) {
-        walk.clear();
-        std::int32_t at = static_cast<std::int32_t>(start);
-        while (at != -1 && state[at] == 0) {
-            state[at] = 1;
-            walk.push_back(at);
-            at = d.rules[at].next;
-        }
-        if (at != -1 && state[at] == 1) Refuse(start, "the chain of next rules loops");
-        for (std::size_t w : walk) state[w] = 2;
+        // Chains and groups run forwards only, so every walk over them ends and
+        // no group can run its own parent again.
+        if (r.next != -1 &&
+            (r.next <= static_cast<std::int32_t>(i) || static_cast<std::size_t>(r.next) >= n))
+            Refuse(i, "next rule outside the table or not after its rule");
     }
 }
 
