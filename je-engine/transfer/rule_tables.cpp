@@ -27,7 +27,10 @@ void Say(const RuleDiagnostics* diagnostics, const char* english, const char* ja
     if (!Verbose(diagnostics)) return;
     const std::string format =
         (diagnostics->japaneseMessages && japanese != nullptr) ? EucText(japanese) : english;
-    std::fprintf(diagnostics->out, format.c_str(), args...);
+    if constexpr (sizeof...(Args) == 0)
+        std::fputs(format.c_str(), diagnostics->out);
+    else
+        std::fprintf(diagnostics->out, format.c_str(), args...);
 }
 
 void PutInt16(std::string& out, std::size_t at, std::int16_t value) {
