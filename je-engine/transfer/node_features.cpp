@@ -358,6 +358,9 @@ int set_expr_eval(TransferState& state, std::string_view expr, std::string& valu
                 return -1;
             }
             if (IsNumberValue(read)) read = std::to_string(NumberOf(read));
+            // Properties come in their stored, blank-separated form.
+            if (!read.empty() && read[0] != '(' && read.find(' ') != std::string::npos)
+                tlistfmt(read);
             if (Unconstrained(read)) {
                 if (!restricted) onlyD = true;
             } else if (!restricted) {
