@@ -26,6 +26,24 @@ int tsetmem(std::string_view text, std::vector<std::string>& elements, std::size
 enum class ScanResult { Operand, Operator, Exists, NotExists, FunctionCall, Error };
 ScanResult op_scan(std::string_view text, std::size_t& pos, std::string& op);
 
+// How a text is cut, shared by the evaluator and the compiler: the
+// alternatives at '|' outside parentheses, the terms of one at '&' outside
+// parentheses and quotes, the inside of a group term, and the pieces of any
+// other term.
+std::vector<std::string_view> condition_alternatives(std::string_view text);
+std::vector<std::string_view> condition_terms(std::string_view alternative);
+bool condition_is_group(std::string_view term);
+std::string_view condition_group_inner(std::string_view term, bool& negated);
+struct ConditionTerm {
+    ScanResult kind = ScanResult::Error;
+    std::string_view left;
+    std::string op;
+    std::string_view right;
+};
+ConditionTerm condition_term_parts(std::string_view term);
+// The text of a quoted literal (starting at its quote), cut to its limit.
+std::string condition_literal(std::string_view text);
+
 int number_compare(std::string_view op, int left, int right, int& error);
 int char_compare(std::string_view op, char left, char right);
 int tcond_text_compare(bool composite, std::string_view right, std::string_view left,

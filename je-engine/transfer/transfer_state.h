@@ -6,13 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "je-engine/rules/english_numbers.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/rules/rule_diagnostics.h"
 #include "je-engine/rules/target_word_record.h"
 #include "je-engine/transfer/compiled_condition.h"
 #include "je-engine/transfer/name_parts.h"
@@ -62,8 +62,7 @@ struct TransferServices {
     std::function<bool(std::string_view value)> surfaceWordCheck;
     // Surfaces of the sentence's source words, for co-occurrence tests.
     std::vector<std::string> sentenceWords;
-    std::ostream* diagnostics = nullptr;
-    bool japaneseMessages = true;
+    const RuleDiagnostics* diagnostics = nullptr;  // null: print nothing
 };
 
 struct TransferState {
