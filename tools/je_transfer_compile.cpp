@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "je-engine/base/data_files.h"
+#include "je-engine/transfer/condition_compiler.h"
 #include "tools/je_transfer_compiler/transfer_rule_source.h"
 
 namespace {
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
                 auto more = je_transfer_compiler::ParseRuleSource(text, argv[i]);
                 rules.insert(rules.end(), more.begin(), more.end());
             }
-            bytes = je_transfer_compiler::CompileRuleFile(rules, {});
+            bytes = je_transfer_compiler::CompileRuleFile(rules, je::condition_compile);
         }
         if (!je::replace_engine_file(argv[first], bytes)) {
             std::fprintf(stderr, "je_transfer_compile: cannot write %s\n", argv[first]);

@@ -148,7 +148,7 @@ void CheckRules(const TransferDic& d) {
     const auto shortRuns =
         RunLengths(d.shortRecords, [](const DeleteListEntry& var) { return var.deleted.empty(); });
     const auto conditionRuns = RunLengths(
-        d.cndtbl2_base, [](const CompiledConditionRecord& record) { return record[14] == 0; });
+        d.conditions.cndtbl2, [](const ConditionRecord& record) { return record.connector == 0; });
     const std::size_t n = d.rules.size();
     auto pattern = [&](std::size_t i, std::int32_t first, bool optional, const char* what) {
         if (first == -1 && optional) return;
@@ -167,7 +167,8 @@ void CheckRules(const TransferDic& d) {
              shortRuns[r.shortRecord] == 0 || shortRuns[r.shortRecord] > kDeletedVarRecords))
             Refuse(i, "deleted-variable record outside its section or not ended");
         if (r.condition != -1 &&
-            (r.condition < 0 || static_cast<std::size_t>(r.condition) >= d.cndtbl2_base.size() ||
+            (r.condition < 0 ||
+             static_cast<std::size_t>(r.condition) >= d.conditions.cndtbl2.size() ||
              conditionRuns[r.condition] == 0))
             Refuse(i, "condition outside its section or not ended");
         if (r.actionOffset == -1
@@ -224,15 +225,15 @@ TransferDic ReadTransferDic(std::string_view bytes) {
             UnpackShort(shorts.substr(i * kShortRecordSize, kShortRecordSize)));
     const std::int32_t c = in.Int32("condition count");
     const std::string_view conditions = in.Records(c, kConditionRecordSize, "compiled conditions");
-    d.cndtbl2_base.resize(c);
-    for (std::int32_t i = 0; i < c; ++i)
-        std::memcpy(d.cndtbl2_base[i].data(), conditions.data() + i * kConditionRecordSize,
-                    kConditionRecordSize);
-    d.logic_val_tbl.assign(c, 0xFF);
-    d.feat1_name_tbl =
-        std::string(in.Records(in.Int16("feat1_name_tbl size"), 1, "feat1_name_tbl"));
-    d.feat2_name_tbl =
-        std::string(in.Records(in.Int16("feat2_name_tbl size"), 1, "feat2_name_tbl"));
+    const std::string_view feat1 = in.Records(in.Int16("feat1_name_tbl size"), 1, "feat1_name_tbl");
+    const std::string_view feat2 = in.Records(in.Int16("feat2_name_tbl size"), 1, "feat2_name_tbl");
+    d.conditions.feat1_name_tbl.assign(feat1.begin(), feat1.end());
+    d.conditions.feat2_name_tbl.assign(feat2.begin(), feat2.end());
+    d.conditions.logic_val_tbl.assign(c, kMemoUnset);
+    std::string error;
+    if (!cndtbl2_read(reinterpret_cast<const std::uint8_t*>(conditions.data()), conditions.size(),
+                      d.conditions, error))
+        throw TransferDicFormatError("rule file: " + error);
     if (!in.AtEnd()) throw TransferDicFormatError("rule file: bytes after the last section");
     CheckRules(d);
     d.loaded = true;
@@ -241,6 +242,11 @@ TransferDic ReadTransferDic(std::string_view bytes) {
 
 std::string WriteTransferDic(const TransferDic& d) {
     CheckRules(d);
+    // Checked as the reader will see it: one memo byte per condition.
+    CompiledConditions stored = d.conditions;
+    stored.logic_val_tbl.assign(stored.cndtbl2.size(), kMemoUnset);
+    if (std::string error; !cndtbl2_check(stored, error))
+        throw TransferDicFormatError("rule file: " + error);
     std::string out;
     PutInt16(out, d.rules.size(), "rules");
     for (const TransferRuleRecord& rule : d.rules) PackRule(out, rule);
@@ -259,13 +265,14 @@ std::string WriteTransferDic(const TransferDic& d) {
     }
     PutInt32(out, d.shortRecords.size(), "short records");
     for (const DeleteListEntry& var : d.shortRecords) PackShort(out, var);
-    PutInt32(out, d.cndtbl2_base.size(), "conditions");
-    for (const auto& record : d.cndtbl2_base)
-        out.append(reinterpret_cast<const char*>(record.data()), record.size());
-    PutInt16(out, d.feat1_name_tbl.size(), "feat1_name_tbl bytes");
-    out += d.feat1_name_tbl;
-    PutInt16(out, d.feat2_name_tbl.size(), "feat2_name_tbl bytes");
-    out += d.feat2_name_tbl;
+    PutInt32(out, d.conditions.cndtbl2.size(), "conditions");
+    std::vector<std::uint8_t> records;
+    cndtbl2_write(d.conditions.cndtbl2, records);
+    out.append(records.begin(), records.end());
+    PutInt16(out, d.conditions.feat1_name_tbl.size(), "feat1_name_tbl bytes");
+    out.append(d.conditions.feat1_name_tbl.begin(), d.conditions.feat1_name_tbl.end());
+    PutInt16(out, d.conditions.feat2_name_tbl.size(), "feat2_name_tbl bytes");
+    out.append(d.conditions.feat2_name_tbl.begin(), d.conditions.feat2_name_tbl.end());
     return out;
 }
 

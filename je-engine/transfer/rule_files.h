@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "je-engine/rules/rule_diagnostics.h"
+#include "je-engine/transfer/compiled_condition.h"
 #include "je-engine/transfer/rule_files_format.h"
 #include "je-engine/transfer/rule_tables.h"
 
@@ -50,18 +51,15 @@ struct TransferRuleRecord {
     std::int16_t next = -1;
 };
 
-using CompiledConditionRecord = std::array<std::uint8_t, rule_files::kConditionRecordSize>;
-
 struct TransferDic {
     bool loaded = false;
     std::vector<TransferRuleRecord> rules;  // the end record is not kept
     std::string text;                       // action texts
     std::vector<PatternElement> elements;
     std::vector<DeleteListEntry> shortRecords;
-    std::vector<CompiledConditionRecord> cndtbl2_base;
-    std::vector<std::uint8_t> logic_val_tbl;  // one per condition, not stored
-    std::string feat1_name_tbl;
-    std::string feat2_name_tbl;
+    // cndtbl2_base with feat1_name_tbl, feat2_name_tbl and logic_val_tbl (one
+    // byte per condition, not stored).
+    CompiledConditions conditions;
 };
 
 // Throws TransferDicFormatError.

@@ -34,11 +34,13 @@ TransferDic SmallDictionary() {
     d.elements[6].label.clear();
     d.text = "setf(1;(voi;pass));";
     d.shortRecords = {{"2", '<', "1"}, {"", 0, ""}};
-    CompiledConditionRecord condition{};
-    condition[14] = 0;
-    d.cndtbl2_base = {condition};
-    d.feat1_name_tbl = std::string("voi\0", 4);
-    d.feat2_name_tbl = std::string("pass\0", 5);
+    ConditionRecord condition;
+    condition.owner = 1;
+    condition.leftFeature = kBuiltInFeature;
+    condition.op = {'?', '\0', '\0'};
+    d.conditions.cndtbl2 = {condition};
+    d.conditions.feat1_name_tbl = {'v', 'o', 'i', '\0'};
+    d.conditions.feat2_name_tbl = {'p', 'a', 's', 's', '\0'};
     TransferRuleRecord first;
     first.arcMask = 0x80000001;
     first.hashSource = true;
@@ -75,8 +77,9 @@ TEST(TransferDic, WrittenFileReadsBack) {
     EXPECT_EQ(source[2].label, "obj");
     EXPECT_EQ(transfer_dic_short_records(back, 0).size(), 1u);
     EXPECT_TRUE(transfer_dic_short_records(back, -1).empty());
-    EXPECT_EQ(back.logic_val_tbl, std::vector<std::uint8_t>{0xFF});
-    EXPECT_EQ(back.feat2_name_tbl, d.feat2_name_tbl);
+    EXPECT_EQ(back.conditions.logic_val_tbl, std::vector<std::uint8_t>{0xFF});
+    EXPECT_EQ(back.conditions.cndtbl2.size(), 1u);
+    EXPECT_EQ(back.conditions.feat2_name_tbl, d.conditions.feat2_name_tbl);
     // The arc mask is stored big-endian at offset 3.
     EXPECT_EQ(bytes.substr(2 + 3, 4), std::string("\x80\0\0\x01", 4));
     EXPECT_EQ(WriteTransferDic(back), bytes);
@@ -100,7 +103,9 @@ TEST(TransferDic, EveryIndexIsCheckedAgainstItsSection) {
         {"short outside", [](TransferDic& d) { d.rules[0].shortRecord = 2; }},
         {"short not ended", [](TransferDic& d) { d.shortRecords.pop_back(); }},
         {"condition outside", [](TransferDic& d) { d.rules[0].condition = 1; }},
-        {"condition not ended", [](TransferDic& d) { d.cndtbl2_base[0][14] = 1; }},
+        {"condition memo outside", [](TransferDic& d) { d.conditions.cndtbl2[0].memo = 1; }},
+        {"condition name outside", [](TransferDic& d) { d.conditions.cndtbl2[0].leftFeature = 9; }},
+        {"condition not ended", [](TransferDic& d) { d.conditions.cndtbl2[0].connector = 1; }},
         {"action past text", [](TransferDic& d) { d.rules[0].actionLength = 200; }},
         {"action offset", [](TransferDic& d) { d.rules[0].actionOffset = -5; }},
         {"sub-rule before", [](TransferDic& d) { d.rules[1].firstSubRule = 0; }},

@@ -120,6 +120,7 @@ class RuleFileBuilder {
     }
 
     std::string Finish() {
+        dic_.conditions = conditions_;
         try {
             return je::WriteTransferDic(dic_);
         } catch (const je::TransferDicFormatError& error) {
@@ -159,8 +160,11 @@ class RuleFileBuilder {
             if (row.name == "WK" || row.name == "INFO")
                 fail("rule files hold no \"" + row.name + "\" condition items");
             if (!compile_) fail("conditions need the condition compiler");
+            // The global item is "$" and its condition.
+            const std::string_view text =
+                row.name == "$" ? std::string_view(row.value).substr(1) : row.value;
             try {
-                compiled[i] = compile_(row.value, conditions_);
+                compiled[i] = compile_(text, conditions_);
             } catch (const std::exception& error) {
                 fail(std::string("condition \"") + row.value + "\": " + error.what());
             }

@@ -4,12 +4,14 @@
 
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/transfer/arc_label_bits.h"
+#include "je-engine/transfer/condition_compiler.h"
 
 namespace je_transfer_compiler {
 namespace {
 
 je::TransferDic Compile(std::string_view text) {
-    return je::ReadTransferDic(CompileRuleFile(ParseRuleSource(text, "test.rules"), {}));
+    return je::ReadTransferDic(
+        CompileRuleFile(ParseRuleSource(text, "test.rules"), je::condition_compile));
 }
 
 std::vector<std::string> Labels(const std::vector<je::PatternElement>& rows) {
@@ -60,6 +62,26 @@ TEST(TransferRuleSource, RulesCompileIntoTheFileLayout) {
     EXPECT_EQ(third.next, -1);
 }
 
+TEST(TransferRuleSource, ConditionsGoToTheRuleAndItsElements) {
+    const je::TransferDic d = Compile(
+        "1(subj_2 obj_3) = # / [$1.voi=\"pass\":2:2.pos=\"n\":] []\n"
+        "1(obj_2) = # / [2:2.pos=\"n\"|2.pos=\"pn\":] []\n");
+    ASSERT_EQ(d.rules.size(), 2u);
+    const auto& records = d.conditions.cndtbl2;
+    ASSERT_GE(d.rules[0].condition, 0);
+    const auto source = je::transfer_dic_pattern(d, d.rules[0].source);
+    // " 1", "(", subj 2, obj 3, ")": only the subject has a condition.
+    EXPECT_GE(source[2].condition, 0);
+    EXPECT_NE(source[2].condition, d.rules[0].condition);
+    EXPECT_EQ(source[3].condition, -1);
+    EXPECT_EQ(d.rules[1].condition, -1);
+    const auto second = je::transfer_dic_pattern(d, d.rules[1].source);
+    ASSERT_GE(second[2].condition, 0);
+    // The "or" group of two terms ends at its second record.
+    EXPECT_EQ(records[second[2].condition].connector, 2);
+    EXPECT_EQ(records[second[2].condition + 1].connector, 0);
+}
+
 TEST(TransferRuleSource, SubRuleGroupsLieAfterTheirRule) {
     const je::TransferDic d = Compile(
         "1(a_2) = # / [] []\n"
@@ -99,13 +121,13 @@ TEST(TransferRuleSource, FaultsNameTheirLine) {
         {"1(abcdefghijklmnopqrst_2) / [] []", "element name passes 19 bytes"},
         {"1 / [1::] []", "condition text is malformed"},
         {"1 / [WK:x:] []", "no \"WK\" condition items"},
-        {"1 / [2:pos=n:] []", "conditions need the condition compiler"},
+        {"1(a_2) / [2:q.pos=\"n\":] []", "condition \"q.pos=\"n\"\""},
         {"1 / [] []\\", "ends inside a rule"},
     };
     for (const auto& [text, message] : faults) {
         SCOPED_TRACE(text);
         try {
-            CompileRuleFile(ParseRuleSource(text, "test.rules"), {});
+            CompileRuleFile(ParseRuleSource(text, "test.rules"), je::condition_compile);
             ADD_FAILURE() << "compiled";
         } catch (const RuleSourceError& error) {
             EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
