@@ -112,7 +112,16 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     const LabelBitLookup bits = state.services.labelBit ? state.services.labelBit : LabelBitNumber;
-    SelectedRule selected;
+    // Every rule is made current once per pass, not once per node.
+    std::vector<SelectedRule> table;
+    std::vector<int> kinds;
+    for (int index = 0;; ++index) {
+        SelectedRule selected;
+        const int kind = ptn_entry_select(dictionary, index, selected);
+        if (kind == 0) break;
+        kinds.push_back(kind);
+        table.push_back(std::move(selected));
+    }
     for (const OrderEntry& entry : order) {
         const int node = entry.node;
         if (node < 0 || node >= nodeno || pass.done[node]) continue;
@@ -120,9 +129,9 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
         dictionary.conditions.ResetMemo();
         std::uint32_t mask = 0;
         node_arc_label_mask(state.tree, node, bits, mask);
-        for (int index = 0; index >= 0;) {
-            const int kind = ptn_entry_select(dictionary, index, selected);
-            if (kind == 0) break;
+        for (int index = 0; index >= 0 && static_cast<std::size_t>(index) < table.size();) {
+            const int kind = kinds[index];
+            const SelectedRule& selected = table[index];
             index = selected.record.next;
             if (kind != 1 || (selected.record.arcMask & mask) != selected.record.arcMask) continue;
             transfer_rule_setup(state, selected.rule, &dictionary.conditions);
@@ -172,6 +181,8 @@ int pattern_transfer(TransferState& state, PatternTransferPass& pass, const Tree
                      int stage, TransferDic* dictionary, const LexicalRuleSource& lexical) {
     pass.noRuleApplied = 0;
     pass.cooccurrenceStop = -1;
+    pass.rulesTried = 0;
+    pass.rulesApplied = 0;
     // The snapshot starts empty so that taking it gives up no cells of others.
     state.tree.snap = TreeTables();
     state.tree.work = source;
