@@ -70,12 +70,18 @@ class GroupEvaluator {
             negation_[std::size_t(i)] = records_[std::size_t(i)].negation;
         }
         nesting_ = 0;
-        return OrLevel(group, last);
+        tooDeep_ = false;
+        const int r = OrLevel(group, last);
+        // The group around a too-deep nesting would turn -1 into 0.
+        return tooDeep_ ? -1 : r;
     }
 
   private:
     int OrLevel(int first, int last) {
-        if (nesting_ > kConditionNesting) return -1;
+        if (nesting_ > kConditionNesting) {
+            tooDeep_ = true;
+            return -1;
+        }
         bool undetermined = false;
         int i = first;
         while (i <= last) {
@@ -302,6 +308,7 @@ class GroupEvaluator {
     std::vector<int> depth_;
     std::vector<int> negation_;
     int nesting_ = 0;
+    bool tooDeep_ = false;
 };
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
