@@ -136,7 +136,8 @@ TEST_F(SourceMatchTest, GroupPastThirtyChildPositionsFailsWithAMessage) {
     const int top = Top("kau");
     Snap();
     std::string pattern = "_=1 (";
-    for (int i = 0; i < 31; ++i) pattern += " !x" + std::to_string(i) + "=" + std::to_string(i % 10);
+    for (int i = 0; i < 31; ++i)
+        pattern += " !x" + std::to_string(i) + "=" + std::to_string(i % 10);
     pattern += " )";
     std::FILE* err = std::tmpfile();
     RuleDiagnostics diagnostics;
