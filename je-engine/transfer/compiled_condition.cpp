@@ -345,13 +345,10 @@ void cndtbl2_write(const std::vector<ConditionRecord>& records, std::vector<std:
     }
 }
 
-bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledConditions& out,
-                  std::string& error) {
-    out.cndtbl2.clear();
-    if (size % kConditionRecordBytes != 0) {
-        error = "condition table size is not a multiple of 16 bytes";
-        return false;
-    }
+bool cndtbl2_decode(const std::uint8_t* bytes, std::size_t size,
+                    std::vector<ConditionRecord>& records) {
+    records.clear();
+    if (size % kConditionRecordBytes != 0) return false;
     for (std::size_t at = 0; at < size; at += kConditionRecordBytes) {
         const std::uint8_t* p = bytes + at;
         ConditionRecord r;
@@ -364,7 +361,16 @@ bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledCondition
         r.right = Get16(p + 10);
         r.memo = std::int16_t(Get16(p + 12));
         r.connector = p[14];
-        out.cndtbl2.push_back(r);
+        records.push_back(r);
+    }
+    return true;
+}
+
+bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledConditions& out,
+                  std::string& error) {
+    if (!cndtbl2_decode(bytes, size, out.cndtbl2)) {
+        error = "condition table size is not a multiple of 16 bytes";
+        return false;
     }
     if (!cndtbl2_check(out, error)) {
         out.cndtbl2.clear();
