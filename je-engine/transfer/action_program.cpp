@@ -242,6 +242,8 @@ int trsetf(TransferState& state, std::string_view nodeName, std::string_view pai
                     skip = value.size() > kPairLiteralMax;
                 } else if (set_expr_eval(state, valueText, value, state.tree.work) < 0) {
                     skip = true;
+                } else if (value.starts_with("(") && value.find(';') != std::string::npos) {
+                    tflatfmt(value);
                 }
             } else if (!valueText.empty() && valueText[0] == '(') {
                 SubPairs(state, valueText, value);
@@ -399,9 +401,11 @@ void tproperty_set(TransferState& state, std::string value, NodeFeatures& node,
     const std::string n(name);
     const bool listName =
         name == "sem" || name == "nu" || name == "ssem" || name.starts_with("NUM");
-    if (!listName && !value.empty() && value[0] == '(') tflatfmt(value);
+    // A list "(a;b)" is stored blank-separated; a structured text "(a x)(b y)" as it is.
+    const bool list =
+        !value.empty() && value[0] == '(' && value.find_first_of("()", 1) == value.size() - 1;
+    if (!listName && list) tflatfmt(value);
     if (name.starts_with("NUM") && IsNumberValue(value)) value = std::to_string(NumberOf(value));
-    if (listName && !value.empty() && value[0] == '(') tflatfmt(value);
     if (name == "suw" && !value.empty() && (kind == "setf" || kind == "apnf" || kind == "modf") &&
         state.services.surfaceWordCheck && !state.services.surfaceWordCheck(value))
         return;

@@ -70,12 +70,18 @@ class GroupEvaluator {
             negation_[std::size_t(i)] = records_[std::size_t(i)].negation;
         }
         nesting_ = 0;
-        return OrLevel(group, last);
+        tooDeep_ = false;
+        const int r = OrLevel(group, last);
+        // The group around a too-deep nesting would turn -1 into 0.
+        return tooDeep_ ? -1 : r;
     }
 
   private:
     int OrLevel(int first, int last) {
-        if (nesting_ > kConditionNesting) return -1;
+        if (nesting_ > kConditionNesting) {
+            tooDeep_ = true;
+            return -1;
+        }
         bool undetermined = false;
         int i = first;
         while (i <= last) {
@@ -302,6 +308,7 @@ class GroupEvaluator {
     std::vector<int> depth_;
     std::vector<int> negation_;
     int nesting_ = 0;
+    bool tooDeep_ = false;
 };
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
@@ -338,13 +345,10 @@ void cndtbl2_write(const std::vector<ConditionRecord>& records, std::vector<std:
     }
 }
 
-bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledConditions& out,
-                  std::string& error) {
-    out.cndtbl2.clear();
-    if (size % kConditionRecordBytes != 0) {
-        error = "condition table size is not a multiple of 16 bytes";
-        return false;
-    }
+bool cndtbl2_decode(const std::uint8_t* bytes, std::size_t size,
+                    std::vector<ConditionRecord>& records) {
+    records.clear();
+    if (size % kConditionRecordBytes != 0) return false;
     for (std::size_t at = 0; at < size; at += kConditionRecordBytes) {
         const std::uint8_t* p = bytes + at;
         ConditionRecord r;
@@ -357,7 +361,16 @@ bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledCondition
         r.right = Get16(p + 10);
         r.memo = std::int16_t(Get16(p + 12));
         r.connector = p[14];
-        out.cndtbl2.push_back(r);
+        records.push_back(r);
+    }
+    return true;
+}
+
+bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledConditions& out,
+                  std::string& error) {
+    if (!cndtbl2_decode(bytes, size, out.cndtbl2)) {
+        error = "condition table size is not a multiple of 16 bytes";
+        return false;
     }
     if (!cndtbl2_check(out, error)) {
         out.cndtbl2.clear();

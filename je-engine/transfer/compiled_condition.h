@@ -67,6 +67,9 @@ struct CompiledConditions {
 void cndtbl2_write(const std::vector<ConditionRecord>& records, std::vector<std::uint8_t>& out);
 bool cndtbl2_read(const std::uint8_t* bytes, std::size_t size, CompiledConditions& out,
                   std::string& error);
+// The records alone, unchecked; false for a size that is not whole records.
+bool cndtbl2_decode(const std::uint8_t* bytes, std::size_t size,
+                    std::vector<ConditionRecord>& records);
 // Checks records already in memory the same way.
 bool cndtbl2_check(const CompiledConditions& table, std::string& error);
 

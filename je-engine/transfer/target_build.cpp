@@ -21,12 +21,12 @@ void EndList(Xnode& x, int at) {
 }
 
 // Points the parent's arc that leads to `from` at `to`; the arc's label, or
-// -1 when the parent has none.
+// -1 when the parent has none. An arc already cut stays cut and leads nowhere new.
 int Redirect(TreeTables& t, int parent, int from, int to) {
     if (!ValidNode(t, parent)) return -1;
     Xnode& p = t.tnode[parent];
     for (int k = 0; k < arcpno && p.arcf[k] != kNoNode; ++k)
-        if (p.nodep[k] == from) {
+        if (p.nodep[k] == from && p.arcf[k] != kDeletedArc) {
             p.nodep[k] = std::uint8_t(to);
             return p.arcf[k];
         }

@@ -56,7 +56,20 @@ inline int Position(const Pattern& p, const std::string& name) {
     return -1;
 }
 
-// A rule with the target positions of both patterns filled in.
+// The variable of the element whose group holds element i ("" for the root).
+inline std::string ParentName(const Pattern& p, int i) {
+    int depth = 0;
+    for (int j = i - 1; j >= 0; --j) {
+        if (p[std::size_t(j)].Closes()) ++depth;
+        if (p[std::size_t(j)].Opens() && depth-- == 0)
+            return j > 0 ? p[std::size_t(j - 1)].name : "";
+    }
+    return "";
+}
+
+// A rule with the target positions of both patterns filled in, as the rule
+// compiler gives them: a variable under another parent in the target counts
+// as new there (it is connected again) and as gone in the source (its arc is cut).
 inline TransferRule MakeRule(const std::string& source, const std::string& target = "",
                              const std::vector<std::string>& conditions = {},
                              const std::string& action = "") {
@@ -64,12 +77,16 @@ inline TransferRule MakeRule(const std::string& source, const std::string& targe
     r.name = "test";
     r.source = ParsePattern(source);
     r.target = ParsePattern(target.empty() ? source : target);
+    auto moved = [&](const std::string& name) {
+        const int s = Position(r.source, name), t = Position(r.target, name);
+        return s >= 0 && t >= 0 && ParentName(r.source, s) != ParentName(r.target, t);
+    };
     for (auto& e : r.source)
         if (!e.Empty() && !e.Opens() && !e.Closes())
-            e.target = std::int16_t(Position(r.target, e.name));
+            e.target = std::int16_t(moved(e.name) ? -1 : Position(r.target, e.name));
     for (auto& e : r.target)
         if (!e.Empty() && !e.Opens() && !e.Closes())
-            e.target = std::int16_t(Position(r.source, e.name));
+            e.target = std::int16_t(moved(e.name) ? -1 : Position(r.source, e.name));
     for (std::size_t i = 0; i < conditions.size() && i < r.conditions.size(); ++i) {
         const std::string& c = conditions[i];
         if (c.starts_with("$:")) {
