@@ -188,7 +188,9 @@ class RuleCompiler {
     // A name byte (with `flags`): its number in the table, or 127 and the name.
     static void PutName(std::string& out, std::uint8_t flags, std::string_view name,
                         const RuleNameNumbers::Lookup& table, int limit) {
-        const int number = table ? table(name) : -1;
+        // "TW" is always written out, so that the merge of dictionary hits finds
+        // the target-word lists of a block without the name tables.
+        const int number = table && name != kTargetWordFeature ? table(name) : -1;
         if (number >= 0 && number < limit) {
             out += static_cast<char>(flags | number);
             return;
