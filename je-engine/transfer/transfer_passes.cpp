@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "je-engine/transfer/arc_label_bits.h"
+#include "je-engine/transfer/rule_tables.h"
 
 namespace je {
 namespace {
@@ -151,10 +152,48 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
     return 0;
 }
 
+int lexical_rule_from_text(std::string_view text, TransferRule& rule) {
+    rule = TransferRule{};
+    const std::size_t open = text.find('[');
+    const std::size_t close = text.find(']', open == std::string_view::npos ? 0 : open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return -1;
+    const std::string_view head = text.substr(0, open);
+    const std::size_t kind = head.find_first_of("/%");
+    if (kind == std::string_view::npos) return -1;
+    const std::size_t equals = head.substr(0, kind).find('=');
+    const std::string source(head.substr(0, std::min(equals, kind)));
+    const std::string target = equals == std::string_view::npos
+                                   ? ""
+                                   : std::string(head.substr(equals + 1, kind - equals - 1));
+    const std::string condition(text.substr(open + 1, close - open - 1));
+    std::string action;
+    if (close + 1 < text.size() && text[close + 1] == '[') {
+        const std::size_t end = text.rfind(']');
+        if (end <= close + 1) return -1;
+        action = std::string(text.substr(close + 2, end - close - 2));
+    }
+    PatternRuleTables tables;
+    if (ptn_tables_alloc(tables) != 0) return -1;
+    std::string stripped = source;
+    strip_var_markers(stripped);
+    if (source.empty() || prepare_pattern_rule(tables, stripped, target, condition) != 0) return -1;
+    map_deleted_vars(tables, "", source, target);
+    rule.source = ToPattern(tables.source.rows);
+    rule.target = ToPattern(tables.target.rows);
+    rule.deletes = tables.deleted;
+    for (std::size_t i = 0; i < tables.conditions.rows.size() && i < rule.conditions.size(); ++i) {
+        const ConditionRow& row = tables.conditions.rows[i];
+        // The global item is "$" and its condition.
+        rule.conditions[i] = {row.name, row.name == "$" ? row.value.substr(1) : row.value};
+    }
+    rule.action = std::move(action);
+    return 0;
+}
+
 int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
-                 const LexicalRuleSource& lexical) {
+                 const LexicalRuleSource& lexical, const DefaultRuleTable* defaults) {
     pass.done.assign(nodeno, 0);
-    if (!lexical) return 0;
+    if (!lexical && defaults == nullptr) return 0;
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     for (const OrderEntry& entry : order) {
@@ -162,8 +201,14 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
         if (node < 0 || node >= nodeno || pass.done[node]) continue;
         pass.done[node] = 1;
         const TreeTables& snap = state.tree.snap;
-        const std::vector<TransferRule> rules =
-            lexical(snap.nodeftr[snap.tnode[node].feature], list, stage);
+        const NodeFeatures& word = snap.nodeftr[snap.tnode[node].feature];
+        std::vector<TransferRule> rules;
+        if (lexical) rules = lexical(word, list, stage);
+        if (rules.empty() && stage == 2 && defaults != nullptr) {
+            const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
+            TransferRule rule;
+            if (!text.empty() && lexical_rule_from_text(text, rule) == 0) rules.push_back(rule);
+        }
         for (const TransferRule& rule : rules) {
             transfer_rule_setup(state, rule, nullptr);
             ++pass.rulesTried;
@@ -178,7 +223,8 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
 
 int pattern_transfer(TransferState& state, PatternTransferPass& pass, const TreeTables& source,
                      TreeTables& destination, int kind, int lexicalList, int structuralMode,
-                     int stage, TransferDic* dictionary, const LexicalRuleSource& lexical) {
+                     int stage, TransferDic* dictionary, const LexicalRuleSource& lexical,
+                     const DefaultRuleTable* defaults) {
     pass.noRuleApplied = 0;
     pass.cooccurrenceStop = -1;
     pass.rulesTried = 0;
@@ -190,7 +236,8 @@ int pattern_transfer(TransferState& state, PatternTransferPass& pass, const Tree
     commit_work_set(state);
     const bool structural = kind != 0 && dictionary != nullptr && !dictionary->rules.empty();
     int result = 0;
-    if (kind == 0 || kind == 2) result = lexical_pass(state, pass, lexicalList, stage, lexical);
+    if (kind == 0 || kind == 2)
+        result = lexical_pass(state, pass, lexicalList, stage, lexical, defaults);
     if (result == 0 && kind != 0) {
         if (kind == 2) commit_work_set(state);
         if (structural) result = structural_pass(state, pass, structuralMode, *dictionary);
@@ -198,7 +245,7 @@ int pattern_transfer(TransferState& state, PatternTransferPass& pass, const Tree
     }
     if (result == 0 && kind == 3) {
         if (structural) commit_work_set(state);
-        result = lexical_pass(state, pass, lexicalList, stage, lexical);
+        result = lexical_pass(state, pass, lexicalList, stage, lexical, defaults);
     }
     if (result == 0) destination = state.tree.work;
     Release(state);

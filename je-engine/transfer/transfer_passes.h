@@ -46,11 +46,18 @@ struct PatternTransferPass {
 // structural; 3: structural then lexical. The source tree is copied into the
 // working tree, the passes run, and the result is copied to the destination
 // (which may be the source). 0, or a negative error.
+// In the transfer stage (2) a word without rules of its own takes the default
+// rule of its part of speech from `defaults` (when given).
 int pattern_transfer(TransferState& state, PatternTransferPass& pass, const TreeTables& source,
                      TreeTables& destination, int kind, int lexicalList, int structuralMode,
-                     int stage, TransferDic* dictionary, const LexicalRuleSource& lexical);
+                     int stage, TransferDic* dictionary, const LexicalRuleSource& lexical,
+                     const DefaultRuleTable* defaults = nullptr);
 int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
-                 const LexicalRuleSource& lexical);
+                 const LexicalRuleSource& lexical, const DefaultRuleTable* defaults = nullptr);
+
+// A lexical rule written as text ("1=#/[conditions][actions]"): 0 with the
+// rule, -1 when the text breaks the notation or a pattern does not fit.
+int lexical_rule_from_text(std::string_view text, TransferRule& rule);
 // The dictionary's condition memo is the pass's work array.
 int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
                     TransferDic& dictionary);

@@ -131,5 +131,24 @@ TEST_F(TransferPasses, LexicalPassTakesTheWordsOwnRules) {
     EXPECT_EQ(OutProp(2, "asp"), "none");
 }
 
+TEST_F(TransferPasses, WordWithoutRulesTakesTheDefaultOfItsPartOfSpeech) {
+    Sentence();
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    je::DefaultRuleTable defaults;
+    defaults.entries = {{"n*", "1=#/[1:1.sw=\"ringo\":][setf(1;(asp;\"d\"));]"}};
+    const je::TreeTables source = Tree().work;
+    ASSERT_EQ(je::pattern_transfer(State(), pass_, source, out_, 0, 0, je::kCompiledPlain, 2, &none,
+                                   {}, &defaults),
+              0);
+    EXPECT_EQ(OutProp(1, "asp"), "d");        // a noun whose condition holds
+    EXPECT_EQ(OutProp(2, "asp"), "none");     // a noun whose condition fails
+    EXPECT_EQ(OutProp(top_, "asp"), "none");  // a verb: no default
+    // Outside the transfer stage the defaults are not used.
+    ASSERT_EQ(je::pattern_transfer(State(), pass_, source, out_, 0, 0, je::kCompiledPlain, 1, &none,
+                                   {}, &defaults),
+              0);
+    EXPECT_EQ(OutProp(1, "asp"), "none");
+}
+
 }  // namespace
 }  // namespace je_transfer_compiler
