@@ -30,9 +30,7 @@ RuleSet MakeRules(bool compile) {
     if (compile) {
         // Compiled groups are numbered by their first record.
         std::vector<int> groups;
-        for (const auto& c : conditions)
-            groups.push_back(
-                je::condition_compile(c, set.compiled));
+        for (const auto& c : conditions) groups.push_back(je::condition_compile(c, set.compiled));
         for (auto& r : set.rules)
             for (auto& e : r.source)
                 if (e.condition >= 0) e.condition = std::int16_t(groups[std::size_t(e.condition)]);

@@ -92,6 +92,10 @@ TEST_F(ActionProgramTest, StatementsAreCutAtKeywords) {
     EXPECT_EQ(PropOf(2, "foo"), "m");
     Run("setf(1;(sw;\"" + std::string(900, 'x') + "\"))");
     EXPECT_EQ(F(0).sw, "kau");
+    // A literal past 149 characters is refused; the pairs after it still apply.
+    Run("modf(1;(foo;\"" + std::string(150, 'x') + "\")(bar;\"y\"))");
+    EXPECT_EQ(PropOf(0, "foo"), "none");
+    EXPECT_EQ(PropOf(0, "bar"), "y");
 }
 
 TEST_F(ActionProgramTest, ValuesFromReferencesSubPairsAndGlobals) {

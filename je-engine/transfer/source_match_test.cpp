@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "je-engine/transfer/condition_compiler.h"
 #include "je-engine/transfer/transfer_test_support.h"
 
 namespace je {
@@ -170,6 +171,70 @@ TEST_F(SourceMatchTest, AnchorParentAndRuleKinds) {
     EXPECT_EQ(state, -1);
     EXPECT_EQ(selector, 1);
     EXPECT_EQ(default_lex_rule_for_pos({{"v*", "verb"}, {"*", "any"}}, "n"), "any");
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+using transfer_test::MakeRule;
+using transfer_test::TreeFixture;
+
+class CompiledMatchTest : public ::testing::Test, public TreeFixture {
+  protected:
+    void SetUp() override {
+        top_ = Top("kau");
+        Child(top_, "obj", "hon");
+        Snap();
+    }
+    int Match(const std::string& source, int mode, int anchor) {
+        Use(MakeRule(source), &table_);
+        table_.ResetMemo();  // as the pass does for each anchor
+        return pattern_match_at(State(), anchor, mode, 1);
+    }
+    std::string Group(const std::string& text) {
+        return std::to_string(condition_compile(text, table_));
+    }
+    CompiledConditions table_;
+    int top_ = 0;
+};
+
+TEST_F(CompiledMatchTest, GlobalBlackboardConditionComesFirst) {
+    Group("$bbflag?");
+    const std::string obj = Group("2.sw=\"hon\"");
+    EXPECT_EQ(Match("_=1 ( obj=2#" + obj + " )", kCompiledPlain, top_), 2);
+    prop_update_current(Area(), "bbflag", "1", kPropReplace);
+    EXPECT_EQ(Match("_=1 ( obj=2#" + obj + " )", kCompiledPlain, top_), 0);
+    table_.ResetMemo();
+    EXPECT_TRUE(rule_condition_check(State(), top_, kCompiledPlain));
+}
+
+TEST_F(CompiledMatchTest, AnchorPreCheckRunsBeforeMatching) {
+    const std::string noun = Group("1.pos=\"n\"");
+    const std::string pattern = "_=2 ( obj=1#" + noun + " )";
+    EXPECT_EQ(Match(pattern, kCompiledWithUser, 1), 0);
+    State().Work(1).pos = "v";
+    Snap();
+    EXPECT_EQ(Match(pattern, kCompiledWithUser, 1), 2);
+    EXPECT_EQ(Match(pattern, kCompiledPlain, 1), 1);
+}
+
+TEST_F(CompiledMatchTest, UserFunctionConditionsDecideAfterMatching) {
+    Group("Known(x)");
+    int answer = 0;
+    State().services.userFunction = [&](std::string_view name, std::string&) {
+        return name == "Known(x)" ? answer : 0;
+    };
+    EXPECT_EQ(Match("_=1 ( obj=2 )", kCompiledWithUser, top_), 1);
+    answer = 1;
+    EXPECT_EQ(Match("_=1 ( obj=2 )", kCompiledWithUser, top_), 0);
+    table_.ResetMemo();
+    EXPECT_TRUE(rule_condition_check(State(), top_, kCompiledWithUser));
+    // Without user-function conditions the scan does not run.
+    answer = 0;
+    EXPECT_EQ(Match("_=1 ( obj=2 )", kCompiledPlain, top_), 0);
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "je-engine/base/custom_settings.h"
+#include "je-engine/base/engine_state.h"
+#include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
 #include "je-engine/transfer/action_program.h"
 #include "je-engine/transfer/transfer_test_support.h"
 
@@ -119,6 +125,43 @@ TEST_F(TargetWordMarksTest, ObjectCheckOfVerbRules) {
     EXPECT_EQ(rule_object_check(State(), "vt", "1(obj:2)", ""), 0);
     Use(MakeRule("_=1 ( ?obj=2#1 )", "", {"", "2.pos=\"n\""}));
     EXPECT_EQ(rule_object_check(State(), "vt", "1(obj:2)", ""), 0);
+}
+
+// The document field lives in the blackboard and in the setting DOCU_FIELD.
+class DocumentFieldTest : public TargetWordMarksTest {
+  protected:
+    void SetUp() override {
+        TargetWordMarksTest::SetUp();
+        JecustomContent content;
+        content.settings = {{"DOCU_FIELD", "Unknown", 2, 0, false, {}}};
+        std::ofstream(home_.Path() / "data/jecustom.dic", std::ios::binary)
+            << write_jecustom(content);
+        engine_state().customFilePath = data_ + "/custom.ctl";
+        ASSERT_EQ(load_jecustom_dic(), 0);
+    }
+    void TearDown() override { custom_table_unload(); }
+    std::string Field() {
+        std::string v;
+        custom_env_get("DOCU_FIELD", v);
+        return v;
+    }
+    testing::EngineHome home_;
+    std::string data_ = home_.Dir("data");
+    testing::ScopedEnv jepath_{"JEPATH", data_.c_str()};
+    testing::ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.Dir("run").c_str()};
+};
+
+TEST_F(DocumentFieldTest, UnknownFieldTakesTheValueAndItemsAreAddedOnce) {
+    Run("apnf($;(fld;\"law\"))");
+    EXPECT_EQ(Field(), "law");
+    std::string bb;
+    EXPECT_EQ(prop_test_current(Area(), "fld", bb), 1);
+    Run("apnf($;(DOCU_FIELD;\"med\"));apnf($;(fld;\"law\"))");
+    EXPECT_EQ(Field(), "law/med");
+    Run("setf($;(fld;\"it\"))");
+    EXPECT_EQ(Field(), "law/med");
+    Run("modf($;(fld;\"it\"))");
+    EXPECT_EQ(Field(), "it");
 }
 
 }  // namespace
