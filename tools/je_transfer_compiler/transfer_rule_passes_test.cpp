@@ -4,6 +4,7 @@
 
 #include "je-engine/transfer/condition_compiler.h"
 #include "je-engine/transfer/transfer_passes.h"
+#include "je-engine/transfer/transfer_stages.h"
 #include "je-engine/transfer/transfer_test_support.h"
 #include "tools/je_transfer_compiler/transfer_rule_source.h"
 
@@ -148,6 +149,38 @@ TEST_F(TransferPasses, WordWithoutRulesTakesTheDefaultOfItsPartOfSpeech) {
                                    {}, &defaults),
               0);
     EXPECT_EQ(OutProp(1, "asp"), "none");
+}
+
+TEST_F(TransferPasses, StagesRunTheirFilesInOrder) {
+    top_ = Top("taberu");
+    Child(top_, "topic", "kyou");
+    Child(top_, "neg", "nai", "aux");
+    je::TransferRuleSet rules;
+    rules.local = Rules("");
+    rules.pretransfer = Rules("1(topic_2 !subj_3) = 1(subj_2) / [] []\n");
+    rules.transfer = Rules("1(neg_2) = 1 / [] [setf(1;(neg;\"y\"));]\n");
+    rules.pregeneration = Rules("1(subj_2) = # / [$1.neg=\"y\":] [setf(1;(mdl;\"neg\"));]\n");
+    je::TreeTables main = Tree().work, target;
+    je::TransferStages stages;
+    stages.state = &State();
+    stages.rules = &rules;
+    stages.mainBank = &main;
+    stages.targetBank = &target;
+    int generated = 0;
+    stages.generate = [&] { return ++generated; };
+    EXPECT_EQ(je::local_rule_stage(stages), 1);
+    EXPECT_EQ(je::pretransfer_stage(stages), 1);
+    EXPECT_EQ(OutArcs(main, top_), "subj:1 neg:2");
+    EXPECT_EQ(je::transfer_stage(stages), 1);
+    EXPECT_EQ(generated, 1);
+    EXPECT_EQ(OutArcs(target, top_), "subj:1");
+    out_ = target;
+    EXPECT_EQ(OutProp(top_, "mdl"), "neg");  // pre-generation saw the transfer's result
+    // A stale lexical-rule cache fails the stage; an abort stops it first.
+    stages.lexicalCacheCheck = [] { return 1; };
+    EXPECT_EQ(je::transfer_rule_stage(stages), -1);
+    stages.aborted = [] { return true; };
+    EXPECT_LT(je::pretransfer_stage(stages), 0);
 }
 
 }  // namespace
