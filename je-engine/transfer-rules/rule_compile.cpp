@@ -256,7 +256,17 @@ class RuleCompiler {
         if (part.empty() || part == "$") return out;
         for (std::size_t at = 0; at < part.size();) {
             const bool current = part[at] == '$';
-            if (current) out += static_cast<char>(0x04);
+            if (current) {
+                out += static_cast<char>(0x04);
+            } else {
+                // "N:" names the node of the terms that follow.
+                const std::size_t colon = part.find(':', at);
+                if (colon == std::string_view::npos || colon == at || colon - at > 2)
+                    throw SyntaxError();
+                for (std::size_t i = at; i < colon; ++i)
+                    if (!IsDigit(part[i])) throw SyntaxError();
+                at = colon + 1;
+            }
             for (;;) {
                 int node = 0;
                 if (current) {

@@ -56,11 +56,11 @@ std::string Decoded(std::string_view text, int* result = nullptr) {
 TEST(RuleCompile, TextsDecodeToThemselves) {
     const char* texts[] = {
         "1=#/[][]",
-        "1(subj_2 obj_3)=1(subj_2 tto_3)/[2.pos=\"n\":][setf(1;(voi;\"pass\"));]",
-        "2(?subj_<1(det_3))=#//[1.voi!=\"act\"&3.sem?:][mcpf(1;3);]",
+        "1(subj_2 obj_3)=1(subj_2 tto_3)/[2:2.pos=\"n\":][setf(1;(voi;\"pass\"));]",
+        "2(?subj_<1(det_3))=#//[1:1.voi!=\"act\"&3.sem?:][mcpf(1;3);]",
         "1(!*adv_2 +npp*_$3)=#/&[$pos<\"v\"|$tns>(past):][call(check me);]",
         "1(obj_>2)%[]",
-        "#%%[1.voi?:]",
+        "#%%[1:1.voi?:]",
         "1=#/#[][modf(1;(TW;(eat\ndine\n)));apnp($;(pos;\"x\"));modvpat(1;\"passive\");]",
         "1=#/[][setpar(2);delp(1;sw);modvpat(2;\"unlisted\");delf(1;(mystery;\"y\"));]",
         "1(subj_2(obj_3(adv_4)) det_5)=#/[][]{1=#/[][]}",
@@ -82,7 +82,7 @@ TEST(RuleCompile, FaultsAndLimits) {
              "1(subj_2)))))))))))))))=#/[][]",  // more closes than groups
              "1(verb_2)=#/[][]",                // unknown arc name
              "1=#/[][setf(1;(pos;\"x\"))]",     // a command without ";"
-             "1=#/[2.pos=\"x\"",                // no "]"
+             "1=#/[2:2.pos=\"x\"",                // no "]"
              "1=#%[]",                          // "%" with a target
              "1=#/[][jump(1);]",
          }) {
@@ -137,6 +137,7 @@ TEST(RuleCompile, GeneratedRulesRoundTrip) {
         for (int g = 0; g < groups; ++g) {
             const bool current = pick(3) == 0;
             const int node = pick(16);
+            if (!current) out += std::to_string(node) + ":";
             const int terms = 1 + pick(2);
             for (int t = 0; t < terms; ++t) {
                 out += current ? "$" : std::to_string(node) + ".";

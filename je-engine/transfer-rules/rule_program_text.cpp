@@ -147,6 +147,9 @@ void RulePartDecoder::Conditions(std::string_view part, std::string& out) const 
         if ((in.Peek() & 0x0C) == 0x04) {
             in.Next();
             current = true;
+        } else {
+            // A node condition names its node first.
+            out += std::to_string(in.Peek() >> 4) + ":";
         }
         for (;;) {
             const std::uint8_t head = in.Next();
