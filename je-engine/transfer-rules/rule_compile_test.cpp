@@ -82,7 +82,7 @@ TEST(RuleCompile, FaultsAndLimits) {
              "1(subj_2)))))))))))))))=#/[][]",  // more closes than groups
              "1(verb_2)=#/[][]",                // unknown arc name
              "1=#/[][setf(1;(pos;\"x\"))]",     // a command without ";"
-             "1=#/[2:2.pos=\"x\"",                // no "]"
+             "1=#/[2:2.pos=\"x\"",              // no "]"
              "1=#%[]",                          // "%" with a target
              "1=#/[][jump(1);]",
          }) {
