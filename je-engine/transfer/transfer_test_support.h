@@ -6,6 +6,7 @@
 // with '_' as the label of the pattern root, e.g. "_=1 ( obj=2#1 ?det=3 )".
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -37,7 +38,7 @@ inline Pattern ParsePattern(const std::string& text) {
         }
         const std::size_t hash = token.find('#');
         if (hash != std::string::npos) {
-            e.condition = std::int16_t(std::stoi(token.substr(hash + 1)));
+            e.condition = std::int16_t(std::atoi(token.c_str() + hash + 1) % kPatternElements);
             token.resize(hash);
         }
         const std::size_t eq = token.find('=');
