@@ -2,6 +2,9 @@
 // trees: what each kind of rule does to the tree.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "je-engine/transfer/condition_compiler.h"
 #include "je-engine/transfer/transfer_passes.h"
 #include "je-engine/transfer/transfer_stages.h"
@@ -181,6 +184,31 @@ TEST_F(TransferPasses, StagesRunTheirFilesInOrder) {
     EXPECT_EQ(je::transfer_rule_stage(stages), -1);
     stages.aborted = [] { return true; };
     EXPECT_LT(je::pretransfer_stage(stages), 0);
+}
+
+// The engine's own transfer rules, as the build compiled them from
+// data/je/transfer, on the tree of a passive negated sentence
+// ("りんごは彼に食べられなかった": the apple was not eaten by him).
+TEST_F(TransferPasses, BuiltTransferRulesOnAPassiveSentence) {
+    std::ifstream in(std::string(ZT_BINARY_DIR) + "/share/ztpro/je/jetrrule.dic", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    je::TransferDic rules = je::ReadTransferDic(bytes.str());
+    top_ = Top("taberu");
+    Prop(top_, "voi", "pass");
+    Child(top_, "subj", "ringo");
+    Child(top_, "iobj", "kare");
+    const int aux = Child(top_, "aux", "ta", "aux");
+    Prop(aux, "tns", "past");
+    Child(top_, "neg", "nai", "aux");
+    std::vector<std::string> patterns;
+    State().services.modvpat = [&](std::string_view argument) { patterns.emplace_back(argument); };
+    ASSERT_EQ(Run(rules), 0);
+    EXPECT_EQ(OutArcs(out_, top_), "subj:1 tby:2");
+    EXPECT_EQ(OutProp(top_, "neg"), "y");
+    EXPECT_EQ(OutProp(top_, "tns"), "past");
+    ASSERT_FALSE(patterns.empty());
+    EXPECT_NE(patterns[0].find("passive"), std::string::npos);
 }
 
 }  // namespace
