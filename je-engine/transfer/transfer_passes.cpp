@@ -1,6 +1,7 @@
 #include "je-engine/transfer/transfer_passes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "je-engine/transfer/arc_label_bits.h"
 #include "je-engine/transfer/rule_tables.h"
@@ -113,16 +114,10 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     const LabelBitLookup bits = state.services.labelBit ? state.services.labelBit : LabelBitNumber;
-    // Every rule is made current once per pass, not once per node.
-    std::vector<SelectedRule> table;
-    std::vector<int> kinds;
-    for (int index = 0;; ++index) {
-        SelectedRule selected;
-        const int kind = ptn_entry_select(dictionary, index, selected);
-        if (kind == 0) break;
-        kinds.push_back(kind);
-        table.push_back(std::move(selected));
-    }
+    // A rule is made current at most once per pass, and only when some node
+    // has its arcs.
+    std::vector<std::optional<SelectedRule>> table(dictionary.rules.size());
+    std::vector<int> kinds(dictionary.rules.size(), 0);
     for (const OrderEntry& entry : order) {
         const int node = entry.node;
         if (node < 0 || node >= nodeno || pass.done[node]) continue;
@@ -131,10 +126,16 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
         std::uint32_t mask = 0;
         node_arc_label_mask(state.tree, node, bits, mask);
         for (int index = 0; index >= 0 && static_cast<std::size_t>(index) < table.size();) {
-            const int kind = kinds[index];
-            const SelectedRule& selected = table[index];
-            index = selected.record.next;
-            if (kind != 1 || (selected.record.arcMask & mask) != selected.record.arcMask) continue;
+            const TransferRuleRecord& record = dictionary.rules[index];
+            const int at = index;
+            index = record.next;
+            if (record.kind != kRulePattern || (record.arcMask & mask) != record.arcMask) continue;
+            if (!table[at]) {
+                table[at].emplace();
+                kinds[at] = ptn_entry_select(dictionary, at, *table[at]);
+            }
+            if (kinds[at] != 1) continue;
+            const SelectedRule& selected = *table[at];
             transfer_rule_setup(state, selected.rule, &dictionary.conditions);
             ++pass.rulesTried;
             if (!Matches(state, node, mode, selected.record.condition)) continue;
