@@ -157,6 +157,7 @@ LAYERS = {
     "je-server/chains/": (JE_SERVER_ENGINE + ENGINE_MARKUP + ["je-server/chains/"], False),
     "je-server/server/": (ENGINE_SERVER + JE_SERVER_ENGINE + ENGINE_BROWSING + ["je-server/chains/", "je-server/browsing/", "je-server/server/"], False),
     "je-engine/dependency/": (JE_DEPENDENCY, False),
+    "je-engine/transfer/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/"], False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     # Benchmarks of the desktop's layouts need a GUI application.

@@ -58,7 +58,7 @@ TEST(RuleProgramText, StatementsOfEachKind) {
         {Statement(kKindTransferHash, kPattern, std::string("\x2C\x07\x01x\x22\x08\x01y", 8), true,
                    std::string("\xF1\x12\xFC\x3F\x02vp", 7)),
          "1(+#5_1)=#/#\x81"
-         "2.#7=\"x\"|2.#8>\"y\":\x82\x81"
+         "2:2.#7=\"x\"|2.#8>\"y\":\x82\x81"
          "scpp(1;2);modvpat(3;\"vp\");\x82"},
     };
     for (const Case& c : cases) EXPECT_EQ(Text({c.statement}), c.text) << c.text;

@@ -1,0 +1,256 @@
+#include "je-engine/transfer/transfer_passes.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "je-engine/transfer/arc_label_bits.h"
+#include "je-engine/transfer/rule_tables.h"
+
+namespace je {
+namespace {
+
+using namespace rule_files;
+
+Pattern ToPattern(const std::vector<PatternElement>& rows) {
+    Pattern pattern;
+    // The last element stays the end mark.
+    const std::size_t count = std::min(rows.size(), pattern.size() - 1);
+    std::copy_n(rows.begin(), count, pattern.begin());
+    return pattern;
+}
+
+// A rule whose source is the anchor alone tests the node; any other matches
+// the tree around it.
+bool IsNodeRule(const TransferRule& rule) { return rule.source[1].Empty(); }
+
+int LabelBitNumber(std::string_view label) {
+    std::uint32_t bit = 0;
+    if (label_bit(label, bit) != 0) return -1;
+    int number = 0;
+    while (bit > 1) bit >>= 1, ++number;
+    return number;
+}
+
+// Tries the current rule at the node: true when it matched (and, for a rule
+// file, its own condition holds).
+bool Matches(TransferState& state, int node, int mode, std::int32_t ruleCondition) {
+    const bool matched = IsNodeRule(*state.rule) ? rule_condition_check(state, node, mode)
+                                                 : pattern_match_at(state, node, mode, 1) == 0;
+    if (!matched) return false;
+    return ruleCondition < 0 || tstr_cndchk_main(state, ruleCondition) == 1;
+}
+
+// Rewrites the working tree by the rule that matched. A failed build does not
+// end the pass.
+void Apply(TransferState& state) {
+    target_root_takeover_prepare(state);
+    tmkdl(state);
+    tree_cut_unkept_arcs(state);
+    const bool build = !state.rule->target[0].Empty();
+    action_program_run(state, state.rule->action, build ? 1 : 0, 1);
+    dltbl_move_children(state);
+}
+
+// Gives up the snapshot's cells; the working tree's belong to the destination
+// (or stay with the source on failure).
+void Release(TransferState& state) {
+    state.tree.work = TreeTables();
+    tree_clear(state.tree, *state.area);
+}
+
+}  // namespace
+
+int ptn_entry_select(const TransferDic& d, int index, SelectedRule& selected) {
+    if (index < 0 || static_cast<std::size_t>(index) >= d.rules.size()) return 0;
+    selected.record = d.rules[index];
+    if (selected.record.kind != kRulePattern) return 2;
+    TransferRule& rule = selected.rule;
+    rule = TransferRule{};
+    rule.name = std::to_string(index);
+    rule.source = ToPattern(transfer_dic_pattern(d, selected.record.source));
+    rule.target = ToPattern(transfer_dic_pattern(d, selected.record.target));
+    rule.deletes = transfer_dic_short_records(d, selected.record.shortRecord);
+    rule.action = std::string(transfer_dic_action(d, selected.record));
+    return 1;
+}
+
+void commit_work_set(TransferState& state) { tree_snapshot_take(state.tree, *state.area); }
+
+int sub_structural_pass(TransferState& state, PatternTransferPass& pass, int node, int first,
+                        int mode, TransferDic& dictionary) {
+    SelectedRule selected;
+    bool firstTry = true;
+    for (int index = first; index >= 0;) {
+        const int kind = ptn_entry_select(dictionary, index, selected);
+        if (kind == 0) break;
+        if (!firstTry) {
+            commit_work_set(state);
+            var_clear(state.tree);
+            dictionary.conditions.ResetMemo();
+        }
+        firstTry = false;
+        if (kind == 1) {
+            transfer_rule_setup(state, selected.rule, &dictionary.conditions);
+            ++pass.rulesTried;
+            if (Matches(state, node, mode, selected.record.condition)) {
+                ++pass.rulesApplied;
+                Apply(state);
+                if (selected.record.firstSubRule >= 0) {
+                    const int result = sub_structural_pass(
+                        state, pass, node, selected.record.firstSubRule, mode, dictionary);
+                    if (result < 0) return result;
+                }
+            }
+        }
+        if (selected.record.lastOfGroup) break;
+        index = selected.record.next;
+    }
+    return 0;
+}
+
+int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
+                    TransferDic& dictionary) {
+    pass.done.assign(nodeno, 0);
+    std::vector<OrderEntry> order;
+    tree_order_build(state.tree, 0, order);
+    const LabelBitLookup bits = state.services.labelBit ? state.services.labelBit : LabelBitNumber;
+    // A rule is made current at most once per pass, and only when some node
+    // has its arcs.
+    std::vector<std::optional<SelectedRule>> table(dictionary.rules.size());
+    std::vector<int> kinds(dictionary.rules.size(), 0);
+    for (const OrderEntry& entry : order) {
+        const int node = entry.node;
+        if (node < 0 || node >= nodeno || pass.done[node]) continue;
+        pass.done[node] = 1;
+        dictionary.conditions.ResetMemo();
+        std::uint32_t mask = 0;
+        node_arc_label_mask(state.tree, node, bits, mask);
+        for (int index = 0; index >= 0 && static_cast<std::size_t>(index) < table.size();) {
+            const TransferRuleRecord& record = dictionary.rules[index];
+            const int at = index;
+            index = record.next;
+            if (record.kind != kRulePattern || (record.arcMask & mask) != record.arcMask) continue;
+            if (!table[at]) {
+                table[at].emplace();
+                kinds[at] = ptn_entry_select(dictionary, at, *table[at]);
+            }
+            if (kinds[at] != 1) continue;
+            const SelectedRule& selected = *table[at];
+            transfer_rule_setup(state, selected.rule, &dictionary.conditions);
+            ++pass.rulesTried;
+            if (!Matches(state, node, mode, selected.record.condition)) continue;
+            ++pass.rulesApplied;
+            Apply(state);
+            if (selected.record.firstSubRule >= 0) {
+                const int result = sub_structural_pass(
+                    state, pass, node, selected.record.firstSubRule, mode, dictionary);
+                if (result < 0) return result;
+                break;  // the group finishes the node
+            }
+        }
+    }
+    tree_arcs_compact(state.tree);
+    return 0;
+}
+
+int lexical_rule_from_text(std::string_view text, TransferRule& rule) {
+    rule = TransferRule{};
+    const std::size_t open = text.find('[');
+    const std::size_t close = text.find(']', open == std::string_view::npos ? 0 : open);
+    if (open == std::string_view::npos || close == std::string_view::npos) return -1;
+    const std::string_view head = text.substr(0, open);
+    const std::size_t kind = head.find_first_of("/%");
+    if (kind == std::string_view::npos) return -1;
+    const std::size_t equals = head.substr(0, kind).find('=');
+    const std::string source(head.substr(0, std::min(equals, kind)));
+    const std::string target = equals == std::string_view::npos
+                                   ? ""
+                                   : std::string(head.substr(equals + 1, kind - equals - 1));
+    const std::string condition(text.substr(open + 1, close - open - 1));
+    std::string action;
+    if (close + 1 < text.size() && text[close + 1] == '[') {
+        const std::size_t end = text.rfind(']');
+        if (end <= close + 1) return -1;
+        action = std::string(text.substr(close + 2, end - close - 2));
+    }
+    PatternRuleTables tables;
+    if (ptn_tables_alloc(tables) != 0) return -1;
+    std::string stripped = source;
+    strip_var_markers(stripped);
+    if (source.empty() || prepare_pattern_rule(tables, stripped, target, condition) != 0) return -1;
+    map_deleted_vars(tables, "", source, target);
+    rule.source = ToPattern(tables.source.rows);
+    rule.target = ToPattern(tables.target.rows);
+    rule.deletes = tables.deleted;
+    for (std::size_t i = 0; i < tables.conditions.rows.size() && i < rule.conditions.size(); ++i) {
+        const ConditionRow& row = tables.conditions.rows[i];
+        // The global item is "$" and its condition.
+        rule.conditions[i] = {row.name, row.name == "$" ? row.value.substr(1) : row.value};
+    }
+    rule.action = std::move(action);
+    return 0;
+}
+
+int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
+                 const LexicalRuleSource& lexical, const DefaultRuleTable* defaults) {
+    pass.done.assign(nodeno, 0);
+    if (!lexical && defaults == nullptr) return 0;
+    std::vector<OrderEntry> order;
+    tree_order_build(state.tree, 0, order);
+    for (const OrderEntry& entry : order) {
+        const int node = entry.node;
+        if (node < 0 || node >= nodeno || pass.done[node]) continue;
+        pass.done[node] = 1;
+        const TreeTables& snap = state.tree.snap;
+        const NodeFeatures& word = snap.nodeftr[snap.tnode[node].feature];
+        std::vector<TransferRule> rules;
+        if (lexical) rules = lexical(word, list, stage);
+        if (rules.empty() && stage == 2 && defaults != nullptr) {
+            const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
+            TransferRule rule;
+            if (!text.empty() && lexical_rule_from_text(text, rule) == 0) rules.push_back(rule);
+        }
+        for (const TransferRule& rule : rules) {
+            transfer_rule_setup(state, rule, nullptr);
+            ++pass.rulesTried;
+            if (!Matches(state, node, kTextConditions, -1)) continue;
+            ++pass.rulesApplied;
+            Apply(state);
+        }
+    }
+    tree_arcs_compact(state.tree);
+    return 0;
+}
+
+int pattern_transfer(TransferState& state, PatternTransferPass& pass, const TreeTables& source,
+                     TreeTables& destination, int kind, int lexicalList, int structuralMode,
+                     int stage, TransferDic* dictionary, const LexicalRuleSource& lexical,
+                     const DefaultRuleTable* defaults) {
+    pass.noRuleApplied = 0;
+    pass.cooccurrenceStop = -1;
+    pass.rulesTried = 0;
+    pass.rulesApplied = 0;
+    // The snapshot starts empty so that taking it gives up no cells of others.
+    state.tree.snap = TreeTables();
+    state.tree.work = source;
+    tree_parent_normalize(state.tree.work);
+    commit_work_set(state);
+    const bool structural = kind != 0 && dictionary != nullptr && !dictionary->rules.empty();
+    int result = 0;
+    if (kind == 0 || kind == 2)
+        result = lexical_pass(state, pass, lexicalList, stage, lexical, defaults);
+    if (result == 0 && kind != 0) {
+        if (kind == 2) commit_work_set(state);
+        if (structural) result = structural_pass(state, pass, structuralMode, *dictionary);
+        if (result < 0) pass.noRuleApplied = 1;
+    }
+    if (result == 0 && kind == 3) {
+        if (structural) commit_work_set(state);
+        result = lexical_pass(state, pass, lexicalList, stage, lexical, defaults);
+    }
+    if (result == 0) destination = state.tree.work;
+    Release(state);
+    return result;
+}
+
+}  // namespace je
