@@ -10,7 +10,6 @@ namespace je {
 namespace {
 
 constexpr char kTab = '\t';
-constexpr char kSoh = '\x01';
 constexpr char kStx = '\x02';
 constexpr std::size_t kMaxActionNumbers = 62;
 constexpr std::size_t kMaxTableLines = 255;
