@@ -13,6 +13,8 @@
 #include "je-engine/api/engine_data.h"
 #include "je-engine/api/engine_lists.h"
 #include "je-engine/api/entry_words.h"
+#include "je-engine/api/export_arguments.h"
+#include "je-engine/api/pos_tables.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/sentence_loop.h"
 #include "je-engine/api/session.h"
@@ -46,18 +48,6 @@ namespace {
 
 constexpr std::int32_t kLibraryId = 2;
 constexpr std::int32_t kFailure = 1;
-
-std::int32_t unavailable() {
-    engine_error_set(engine_initialised() ? kErrorNotImplemented : kErrorNotInitialised);
-    return kFailure;
-}
-
-// An export whose body is not built yet; its out-parameters are cleared.
-template <class... Out>
-std::int32_t not_built(Out*... outs) {
-    ((outs != nullptr ? void(*outs = {}) : void()), ...);
-    return run_export(kFailure, unavailable);
-}
 
 // Lock tag files that other processes left in the user directory.
 constexpr const char* kLockTagPatterns[] = {"C.tag-*", "W.tag-*", "R.tag-*",
@@ -158,6 +148,8 @@ int jemt_get_src_sent(trans_result_record* record) {
 }
 
 // ---- Candidates and learning ----
+// The choice lists are in choice_exports.cpp, replacement words in
+// replacement_export.cpp.
 
 // No translation has left candidates: the list is null.
 int jemt_get_twcand_v2(int, int, char*** out) {
@@ -170,162 +162,11 @@ int jemt_get_other_twcand_v2(int, int, char*** out) {
     if (out) *out = nullptr;
     return 0;
 }
-int jemt_yg_dic_y_pos(const char*, const char*, const char*, jemt_text_list* out) {
-    return not_built(out);
-}
-int jemt_memtw_y_prop(const char*, const char*, const char*, char*** out) { return not_built(out); }
-int jemt_kani_chikan(int, const char*, const char*, const char*, char*** out) {
-    return not_built(out);
-}
 
-// ---- Dictionary lookup and editing ----
-
-namespace {
-
-constexpr std::size_t kWordArgumentSize = 256;
-constexpr std::int32_t kErrorBadArgument = 400;
-constexpr std::int32_t kErrorBadSourceWord = 404;
-constexpr std::int32_t kErrorBadTargetWord = 408;
-constexpr std::int32_t kErrorSourceCharacters = 414;
-
-// Records `code` unless the checks before recorded a more precise one.
-void error_unless_recorded(std::int32_t code) {
-    if (engine_error_get() == 0) engine_error_set(code);
-}
-
-// The caller's property list as the registration reads it: "name=value"
-// items, names and values separated by 0x12 and pairs by 0x13.
-std::string registration_properties(char** properties) {
-    std::string text;
-    for (char** item = properties; item && *item; ++item) {
-        if (!text.empty()) text += '\x13';
-        text += *item;
-    }
-    std::replace(text.begin(), text.end(), '=', '\x12');
-    std::replace(text.begin(), text.end(), '\n', '\x13');
-    return text;
-}
-
-// The record arrays of the lookup exports, valid until the next call.
-DelimitedLists& ResultLists() {
-    static DelimitedLists lists;
-    return lists;
-}
-
-}  // namespace
-
-int jemt_dic_show_ex(const char* word, void** out) {
-    if (out) *out = nullptr;
-    return run_export(1, [&]() -> std::int32_t {
-        std::string entry;
-        if (normalize_entry_word(kHeadword, true, word, entry, kWordArgumentSize) != 0) {
-            error_unless_recorded(kErrorBadSourceWord);
-            return 1;
-        }
-        if (!entry_word_encode(entry)) {
-            engine_error_set(kErrorBadSourceWord);
-            return 1;
-        }
-        if (tem_refresh_changed() != 0) return -1;
-        if (pri_dic_op(4, "", "") != 0 || mask_dic_op("", "", "", 6) != 0) return -2;
-        const std::string text = output_string_code(DictionaryShowText(entry));
-        const ShowRecord* records = nullptr;
-        if (ResultLists().show_list_to_records(text.c_str(), &records) != 0) {
-            engine_error_set(ResultLists().LastError());
-            return 1;
-        }
-        ResultLists().attach_dictionary_labels(dic_label_list());
-        if (out) *out = const_cast<ShowRecord*>(records);
-        return 0;
-    });
-}
-
-int jemt_dic_add(const char* sourceWord, const char* sourcePos, const char* targetWord,
-                 const char* targetPos, char** properties) {
-    return run_export(-1, [&]() -> std::int32_t {
-        const std::string flat = registration_properties(properties);
-        if (!sourcePos || !*sourcePos || !targetPos || !*targetPos ||
-            flat.size() >= kWordArgumentSize) {
-            engine_error_set(kErrorBadArgument);
-            return -1;
-        }
-        std::string word;
-        if (normalize_entry_word(kHeadword, true, sourceWord, word, kWordArgumentSize) != 0) {
-            error_unless_recorded(kErrorBadSourceWord);
-            return -1;
-        }
-        if (!entry_word_encode(word)) {
-            engine_error_set(kErrorBadSourceWord);
-            return -1;
-        }
-        if (euc_text_check(word) != 0) {
-            engine_error_set(kErrorSourceCharacters);
-            return -1;
-        }
-        std::string english;
-        if (normalize_entry_word(kTranslationWord, false, targetWord, english, kWordArgumentSize) !=
-            0) {
-            error_unless_recorded(kErrorBadTargetWord);
-            return -1;
-        }
-        const std::optional<std::string> path = user_dic_file();
-        if (!path) {
-            engine_error_set(kErrorUserDicAdd);
-            return -1;
-        }
-        std::string registration;
-        const int result = dic_add_entry(*path, true, word, input_to_euc(sourcePos), english,
-                                         input_to_euc(targetPos), input_to_euc(flat), registration);
-        if (result == -7) engine_error_set(kErrorLocked);
-        if (result == 0) user_dic_changed();
-        return result;
-    });
-}
-
-int jemt_dic_del(const char* sourceWord, const char* sourcePos, const char* targetWord) {
-    return run_export(-1, [&]() -> std::int32_t {
-        if (tem_refresh_changed() != 0) return -1;
-        std::string word;
-        if (normalize_entry_word(kHeadword, true, sourceWord, word, kWordArgumentSize) != 0 ||
-            !entry_word_encode(word)) {
-            error_unless_recorded(kErrorBadSourceWord);
-            return -1;
-        }
-        if (!targetWord || !*targetWord || std::strlen(targetWord) >= kWordArgumentSize) {
-            engine_error_set(kErrorBadTargetWord);
-            return -1;
-        }
-        std::string pos;
-        if (convert_entry_text(true, sourcePos ? sourcePos : "", pos, kWordArgumentSize) != 0 ||
-            pos.empty()) {
-            error_unless_recorded(kErrorBadArgument);
-            return -1;
-        }
-        const std::optional<std::string> path = user_dic_file();
-        if (!path) return -1;
-        const int result = dic_del_entry(*path, word, pos, input_to_euc(targetWord));
-        if (result != 0) return result;
-        user_dic_changed();
-        return tem_prio_reopen() == 0 ? 0 : -1;
-    });
-}
 namespace {
 
 constexpr std::int32_t kErrorLearnKnown = 500;
 constexpr std::int32_t kErrorLearnNew = 501;
-
-// The English code of a target part-of-speech name; empty for none.
-std::string TargetPosCode(const std::string& name) {
-    static const std::pair<const char*, const char*> kCodes[] = {
-        {"\xCC\xBE\xBB\xEC", "n"},            // 名詞
-        {"\xC6\xB0\xBB\xEC", "v"},            // 動詞
-        {"\xB7\xC1\xCD\xC6\xBB\xEC", "adj"},  // 形容詞
-        {"\xC9\xFB\xBB\xEC", "adv"},          // 副詞
-    };
-    for (const auto& [japanese, code] : kCodes)
-        if (name == japanese) return code;
-    return {};
-}
 
 // Adds the learning record and writes the learning dictionary back.
 bool LearnRecordAdd(const std::string& word, const std::string& pos, const std::string& target,
@@ -344,7 +185,10 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
     return run_export(-1, [&]() -> std::int32_t {
         mask_dic_switch_set(0);
         const std::string flat = registration_properties(properties);
-        if (tem_refresh_changed() != 0) return -1;
+        if (tem_refresh_changed() != 0) {
+            error_unless_recorded(kErrorOutOfMemory);
+            return -1;
+        }
         auto filled = [](const char* text) { return text && *text; };
         std::string word, pos, english;
         const bool usable =
@@ -368,7 +212,7 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
         if (mode == 0) {
             // A choice that is not one of the entry's own dictionary words, or
             // one from the user dictionary, is learned as a registration.
-            std::string chosenPos = TargetPosCode(targetName);
+            std::string chosenPos = target_pos_code(targetName);
             if (chosenPos.empty()) chosenPos = code;
             const std::int16_t kind =
                 learn_entry_kind(DictionaryLearnRecords(word), english, chosenPos) != 0 ? 2 : 0;
@@ -380,7 +224,7 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
         }
         std::string registrationPos = targetName;
         if (mode == 1) {
-            registrationPos = TargetPosCode(targetName);
+            registrationPos = target_pos_code(targetName);
             if (registrationPos.empty() || code.starts_with(registrationPos))
                 registrationPos = code;
         }
@@ -402,149 +246,7 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
     });
 }
 
-namespace {
 
-// The user dictionaries the deletion candidates come from: the one the user
-// edits, and with selector 1 the optional ones beside it too.
-std::vector<std::filesystem::path> CandidateDictionaries(int selector) {
-    std::vector<std::filesystem::path> paths;
-    const std::optional<std::string> main = user_dic_file();
-    if (!main) return paths;
-    paths.emplace_back(*main);
-    std::string optional;
-    if (selector != 1 || custom_env_get("DICT_USER_OPTIONAL", optional) != 1) return paths;
-    for (const std::string& name : split_items(optional, '/')) {
-        // A name stays inside the folder of the user dictionaries.
-        if (name.empty() || name == "_Null_" || name == "." || name == ".." ||
-            name.find_first_of("/\\") != std::string::npos)
-            continue;
-        std::filesystem::path path = paths.front().parent_path() / (name + ".jud");
-        if (std::filesystem::exists(path) && paths.size() < kMaxUserDics)
-            paths.push_back(std::move(path));
-    }
-    return paths;
-}
-
-// The word's headwords that learning registered in the template
-// dictionaries, with their texts of the second kind.
-std::vector<LearnedRegistration> LearnedRegistrations(const std::string& word) {
-    constexpr std::size_t kMaxTexts = 32;
-    std::vector<LearnedRegistration> learned;
-    for (const auto& [key, code] : DictionaryHeadwords(word)) {
-        std::vector<std::string> texts = tem_list_registered(key.c_str(), code.c_str(), kMaxTexts);
-        if (!texts.empty()) learned.push_back({key, code, std::move(texts)});
-    }
-    return learned;
-}
-
-}  // namespace
-
-int jemt_dic_del_kouho(const char* word, void** out, int selector) {
-    if (out) *out = nullptr;
-    return run_export(-1, [&]() -> std::int32_t {
-        std::string entry;
-        if (normalize_entry_word(kHeadword, true, word, entry, kWordArgumentSize) != 0 ||
-            !entry_word_encode(entry)) {
-            error_unless_recorded(kErrorBadSourceWord);
-            return -1;
-        }
-        if (tem_refresh_changed() != 0) return -1;
-        const std::vector<std::filesystem::path> dictionaries = CandidateDictionaries(selector);
-        std::string text;
-        const int result = dictionaries.empty() ? -3
-                                                : del_kouho_list(dictionaries, entry,
-                                                                 LearnedRegistrations(entry), text);
-        if (result == -7) {
-            engine_error_set(kErrorLocked);
-            return -1;
-        }
-        if (result != 0 && result != -3) {
-            engine_error_set(kErrorBadSourceWord);
-            return -1;
-        }
-        if (text.empty()) return 0;
-        const CandidateRecord* records = nullptr;
-        if (ResultLists().candidate_list_to_records(output_string_code(text).c_str(), &records) !=
-            0) {
-            engine_error_set(ResultLists().LastError());
-            return -1;
-        }
-        ResultLists().attach_dictionary_labels(dic_label_list());
-        if (out) *out = const_cast<CandidateRecord*>(records);
-        return 0;
-    });
-}
-int jemt_prio_change(const char*, const char*, const char*) { return not_built(); }
-int jemt_maskdic(const char*, const char*, const char*, int) { return not_built(); }
-int jemt_dic_genkei(const char* word, jemt_text_list* out) {
-    if (out) *out = {};
-    return run_export(-1, [&]() -> std::int32_t {
-        // The candidates are English root forms: the word is checked as an
-        // English word, which the suffix rules can read.
-        std::string english;
-        if (normalize_entry_word(kTranslationWord, false, word, english, kWordArgumentSize) != 0) {
-            engine_error_set(kErrorBadArgument);
-            return -1;
-        }
-        constexpr std::size_t kMaxCandidates = 20;
-        static const char* const kRows[] = {
-            "\xCC\xBE\xBB\xEC",                                  // 名詞
-            "\xB8\xDE\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC",  // 五段活用動詞
-            "\xB7\xC1\xCD\xC6\xBB\xEC",                          // 形容詞
-            "\xC9\xFB\xBB\xEC",                                  // 副詞
-        };
-        std::vector<std::string> kept;
-        for (const char* row : kRows) {
-            std::string text;
-            if (genkei_list(english, row, text) != 0) return -1;
-            for (auto& candidate : split_items(text, '\x11')) {
-                if (candidate.empty() || kept.size() == kMaxCandidates) continue;
-                if (std::find(kept.begin(), kept.end(), candidate) == kept.end())
-                    kept.push_back(std::move(candidate));
-            }
-        }
-        if (kept.empty()) kept.push_back(english);
-        static EngineList list;
-        if (out) out->list = list.assign(std::move(kept));
-        return 0;
-    });
-}
-int jemt_dic_m_pos(const char*, jemt_text_list* out) { return not_built(out); }
-int jemt_dic_y_pos(const char*, const char*, jemt_text_list* out) { return not_built(out); }
-int jemt_dic_m_prop(const char*, char*** out) { return not_built(out); }
-int jemt_dic_y_prop(const char* targetWord, const char* properties, const char* targetPos,
-                    char*** out) {
-    if (out) *out = nullptr;
-    return run_export(-1, [&]() -> std::int32_t {
-        constexpr std::size_t kNameLimit = 64;
-        constexpr std::size_t kChoiceLimit = 1000;
-        auto fits = [](const char* text, std::size_t limit, bool mayBeEmpty) {
-            return text && (mayBeEmpty || *text) && std::strlen(text) < limit;
-        };
-        if (!fits(targetWord, kNameLimit, false) || !fits(targetPos, kNameLimit, false) ||
-            !fits(properties ? properties : "", kWordArgumentSize, true)) {
-            engine_error_set(kErrorBadArgument);
-            return -1;
-        }
-        // The one target property row: nouns offer their pronunciation.
-        static const std::string kNoun = "\xCC\xBE\xBB\xEC";           // 名詞
-        static const std::string kPronunciation = "\xC8\xAF\xB2\xBB";  // 発音
-        std::string text;
-        std::string list, chosen;
-        if (input_to_euc(targetPos) == kNoun &&
-            prop_value_choices(kPronunciation, input_to_euc(targetWord), kChoiceLimit, list,
-                               chosen) == 0)
-            text = kPronunciation + '\x12' + list + '\x13' + chosen;
-        if (text.empty()) return 0;
-        const PropertyRecord* records = nullptr;
-        if (ResultLists().format_prop_list(output_string_code(text).c_str(), &records) != 0) {
-            engine_error_set(ResultLists().LastError());
-            return 1;
-        }
-        if (out) *out = reinterpret_cast<char**>(const_cast<PropertyRecord*>(records));
-        return 0;
-    });
-}
 int jemt_new_dic(const char* name) {
     return run_export(kFailure,
                       [&] { return new_user_dic(input_to_euc(name ? name : "").c_str()); });
@@ -560,10 +262,6 @@ int jemt_reopen_tem_prio_dic() {
 
 // ---- Settings and customs ----
 
-int jemt_set_custom_name(const char* name) {
-    return run_export(kFailure, [&] { return custom_name_set(name); });
-}
-int jemt_change_custom_name(const char*) { return not_built(); }
 
 int jemt_new_custom(const char* name) {
     return run_export(kFailure,
@@ -585,17 +283,6 @@ int jemt_get_current_or_dflt_env(int selector, char*** out) {
         static EngineList list;
         if (out) *out = list.assign(split_items(current_env_list(selector), kListItemSeparator));
         return 0;
-    });
-}
-
-int jemt_set_new_env(char** settings) {
-    return run_export(kFailure, [&] {
-        std::string text;
-        for (char** item = settings; item && *item; ++item) {
-            if (!text.empty()) text += kListItemSeparator;
-            text += *item;
-        }
-        return env_set_body(input_to_euc(text));
     });
 }
 

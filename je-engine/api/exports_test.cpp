@@ -199,12 +199,12 @@ TEST_F(EngineLibrary, ErrorsBeforeAndAfterInitialisationInBothCodeModes) {
         EXPECT_EQ(Initialize(codeMode), 0);  // a second start does nothing
 
         EXPECT_EQ(Message(103), inCallerCode(notInitialised));
+        EXPECT_EQ(Message(100), inCallerCode(notImplemented));
         char** list = reinterpret_cast<char**>(&list);
-        EXPECT_EQ(call<int(const char*, char***)>("jemt_dic_m_prop", "x", &list), 1);
+        EXPECT_EQ(call<int(const char*, char***)>("jemt_dic_m_prop", "", &list), -1);
         EXPECT_EQ(list, nullptr);
-        EXPECT_EQ(last_error(), 100);
-        EXPECT_EQ(Message(last_error()), inCallerCode(notImplemented));
-        EXPECT_EQ(last_error(), 100);
+        EXPECT_EQ(last_error(), 400);
+        EXPECT_EQ(last_error(), 400);
         EXPECT_EQ(call<int()>("jemt_tm_add_to_tm2"), 0);
         EXPECT_EQ(last_error(), 0);  // the next export clears it
 

@@ -139,6 +139,18 @@ std::int32_t custom_name_set(const char* name) {
     return 0;
 }
 
+void custom_file_record() {
+    EngineState& state = engine_state();
+    // A missing custom file is no error here; its time 0 marks it absent.
+    engine_file_exists_kind(state.customFileName.c_str(), state.customFilePath, kCustomDir);
+    state.customFileTime = custom_file_time();
+}
+
+std::time_t custom_file_time() {
+    struct stat info;
+    return stat_path(engine_state().customFilePath, info) ? info.st_mtime : 0;
+}
+
 std::int32_t tem_prio_reopen() {
     if (std::int32_t code = tem_open_all(user_file_path(".tem"))) return code;
     return pri_dic_open(user_file_path(".pri"));
@@ -161,10 +173,7 @@ std::int32_t session_initialize() {
     if (std::int32_t code = check_directory_setting("JETMPDIR", 202)) return record(code);
 
     if (state.customFileName.empty()) state.customFileName = kDefaultCustomFile;
-    // A missing custom file is no error here; its time 0 marks it absent.
-    engine_file_exists_kind(state.customFileName.c_str(), state.customFilePath, kCustomDir);
-    struct stat info;
-    state.customFileTime = stat_path(state.customFilePath, info) ? info.st_mtime : 0;
+    custom_file_record();
 
     if (std::int32_t code = open_sequence()) return code;
     state.initialised = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "je-engine/api/jemt.h"
 
@@ -18,6 +19,10 @@ bool engine_initialised();
 // Selects the custom "<name>.ctl" for start-up: 0, 215 for a name of 20 bytes
 // or more, 700 for one that is not a plain file name.
 std::int32_t custom_name_set(const char* name);
+// The path of the current custom file and its modification time (0 when it
+// is missing), recorded in the engine state.
+void custom_file_record();
+std::time_t custom_file_time();
 // Closes the template and priority dictionaries and opens them again at the
 // paths of the current user dictionary: 0 or the first failure's code.
 std::int32_t tem_prio_reopen();
