@@ -79,6 +79,16 @@ std::vector<ShowWordRecord> WordRecords(const std::string& word) {
         record.hasEntry = source.entry_ref != 0;
         record.dictionaryTexts = TargetLines(source.tw_text);
         if (record.hasEntry) record.storedText = StoredReading(data.dictionaries, source.entry_ref);
+        // The lattice may reach one headword by two paths (an entry of two
+        // dictionaries, or two readings of its ending): what would show the
+        // same is shown once.
+        const auto same = [&](const ShowWordRecord& r) {
+            return r.keyText == record.keyText && r.storedKey == record.storedKey &&
+                   r.posCode == record.posCode && r.analysisCode == record.analysisCode &&
+                   r.storedText == record.storedText &&
+                   r.dictionaryTexts == record.dictionaryTexts;
+        };
+        if (std::any_of(records.begin(), records.end(), same)) continue;
         records.push_back(std::move(record));
     }
     return records;
