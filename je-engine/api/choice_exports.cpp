@@ -182,11 +182,13 @@ int jemt_dic_m_prop(const char* text, char*** out) {
 int jemt_dic_y_prop(const char* targetWord, const char* properties, const char* targetPos,
                     char*** out) {
     if (out) *out = nullptr;
-    return run_export(-1, [&] { return TargetPropertyList(targetWord, properties, targetPos, out); });
+    return run_export(-1,
+                      [&] { return TargetPropertyList(targetWord, properties, targetPos, out); });
 }
 
 int jemt_memtw_y_prop(const char* targetWord, const char* properties, const char* targetPos,
                       char*** out) {
     if (out) *out = nullptr;
-    return run_export(-1, [&] { return TargetPropertyList(targetWord, properties, targetPos, out); });
+    return run_export(-1,
+                      [&] { return TargetPropertyList(targetWord, properties, targetPos, out); });
 }

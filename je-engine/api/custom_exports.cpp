@@ -1,9 +1,9 @@
 // Choosing the custom, switching a running engine to another custom or to a
 // changed custom file, and applying changed settings: the data files whose
-// dictionary settings changed are reopened, kind by kind. A reopening that
-// fails puts the previous settings (or custom) back and reopens the files
-// they name, so that the engine goes on translating as before, and reports
-// the failure.
+// dictionary settings changed are reopened, kind by kind, the new files
+// opened before the old ones close. A reopening that fails puts the
+// previous settings (or custom) back, so that the engine goes on
+// translating with the files it had, and reports the failure.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/patterns/pattern_dic_access.h"
 #include "je-engine/tm/tm_set.h"
+#include "je-engine/tm/tm_status.h"
 
 using namespace je;
 
@@ -87,7 +88,11 @@ std::int32_t record(std::int32_t code, std::int32_t result) {
 
 // The translation dictionaries of the current settings, with the template
 // and priority dictionaries of the user dictionary's name.
-std::int32_t translation_dics_reopen() {
+std::int32_t translation_dics_reopen(bool& oldKept) {
+    // The new files must open before the old ones close.
+    oldKept = true;
+    if (std::int32_t code = translation_dics_try_open()) return code;
+    oldKept = false;
     // The sentence state reads the dictionaries: it goes first.
     sentence_session_free();
     CloseTranslationDics();
@@ -97,16 +102,33 @@ std::int32_t translation_dics_reopen() {
     return tem_prio_reopen();
 }
 
-std::int32_t reopen_by_kind(int kind) {
+// The memories of the current settings, opened beside the old ones, take
+// their place.
+std::int32_t memories_reopen(bool& oldKept) {
+    oldKept = true;
+    std::string user, system;
+    custom_env_get("DICT_TM", user);
+    custom_env_get("DICT_TM_SYS", system);
+    tm_status_set(0);
+    TmSet fresh;
+    if (tm_guarded([&] { fresh.Open(user, system); }) != 0)
+        return record(kErrorMemoriesReopen, kFailure);
+    tm_set() = std::move(fresh);
+    return 0;
+}
+
+// `oldKept` tells whether a failure left the previous files open.
+std::int32_t reopen_by_kind(int kind, bool& oldKept) {
+    oldKept = true;
     switch (kind) {
         case kTranslationDics:
-            return translation_dics_reopen();
+            return translation_dics_reopen(oldKept);
         case kMemories:
-            tm_set_close();
-            return tm_set_open() == 0 ? 0 : record(kErrorMemoriesReopen, kFailure);
+            return memories_reopen(oldKept);
         case kPatternDic:
             // Only a dictionary the engine holds is reopened.
             if (!pattern_dic_state().inUse) return 0;
+            oldKept = false;
             ptn_dic_close();
             return ptn_dic_open() == 0 ? 0 : record(kErrorPatternReopen, kFailure);
         default:
@@ -118,19 +140,21 @@ std::int32_t reopen_by_kind(int kind) {
 
 // Reopens the kinds whose settings differ from `before` (the memories also
 // when a conversion is pending). On a failure `putBack` restores the
-// previous settings and every kind reopened so far is opened again from
-// them; the failure's code is returned.
+// previous settings and every kind reopened so far (and the failed one, if
+// its files were closed) is opened again from them; the failure's code is
+// returned.
 template <class PutBack>
 std::int32_t reopen_changed(const DicSettings& before, bool memoriesPending, PutBack&& putBack) {
     const DicSettings after = DicSettings::Current();
     std::vector<int> reopened;
     for (int kind : kReopenOrder) {
         if (!after.KindDiffers(before, kind) && !(kind == kMemories && memoriesPending)) continue;
-        reopened.push_back(kind);
-        const std::int32_t code = reopen_by_kind(kind);
+        bool oldKept = true;
+        const std::int32_t code = reopen_by_kind(kind, oldKept);
+        if (code == 0 || !oldKept) reopened.push_back(kind);
         if (code == 0) continue;
         putBack();
-        for (int again : reopened) reopen_by_kind(again);
+        for (int again : reopened) reopen_by_kind(again, oldKept);
         return code;
     }
     return 0;

@@ -251,8 +251,7 @@ int jemt_maskdic(const char* sourceWord, const char* pos, const char* entryCode,
             error_unless_recorded(kErrorBadArgument);
             return -1;
         }
-        if (mask_dic_op(word.c_str(), posText.c_str(), code.c_str(), operation == 1 ? 2 : 3) !=
-            0) {
+        if (mask_dic_op(word.c_str(), posText.c_str(), code.c_str(), operation == 1 ? 2 : 3) != 0) {
             engine_error_set(kErrorMaskChange);
             return -1;
         }

@@ -1,36 +1,322 @@
 // The dictionary, choice-list, replacement and custom exports through the
 // loaded library, against the built dictionaries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "je-engine/api/engine_library_fixture.h"
 #include "je-engine/dictionary/delimited_lists.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
 using je::testing::EngineLibrary;
 
-TEST_F(EngineLibrary, Probe) {
-    ASSERT_EQ(call<int(const jemt_param_block*)>("jemt_initialize", nullptr), 1);
-    const jemt_param_block block{0, "Software\\Test", nullptr, 0, 0, 0};
-    ASSERT_EQ(call<int(const jemt_param_block*)>("jemt_initialize", &block), 0);
-    for (const char* w : {"\xBF\xA9\xA4\xD9\xA4\xEB", "\xB3\xD8\xB9\xBB", "\xC5\xEC\xB5\xFE",
-                          "\xA5\xB3\xA5\xF3\xA5\xD4\xA5\xE5\xA1\xBC\xA5\xBF",
-                          "\xA1\xC1\xA4\xCB\xA4\xC4\xA4\xA4\xA4\xC6", "\xA4\xCB\xA4\xC4\xA4\xA4\xA4\xC6"}) {
+std::string Euc(const std::u16string& text) {
+    return WideToMultiByte(51932, text, InvalidText::Strict);
+}
+
+std::vector<std::string> Items(char** list) {
+    std::vector<std::string> items;
+    for (char** item = list; item && *item; ++item) items.emplace_back(*item);
+    return items;
+}
+
+class DictionaryExports : public EngineLibrary {
+  protected:
+    struct Header {
+        std::string key, pos, code;
+        bool starred = false, hashed = false;
+        std::vector<std::string> words;
+    };
+    int Start() {
+        const jemt_param_block block{0, "Software\\Test", nullptr, 0, 0, 0};
+        return call<int(const jemt_param_block*)>("jemt_initialize", &block);
+    }
+    int Error() { return call<int()>("jemt_get_last_error"); }
+    std::vector<Header> Show(const std::string& word) {
+        std::vector<Header> headers;
         void* out = nullptr;
-        int r = call<int(const char*, void**)>("jemt_dic_show_ex", w, &out);
-        std::printf("== %s r=%d err=%d\n", w, r, call<int()>("jemt_get_last_error"));
-        for (auto* rec = static_cast<const je::ShowRecord*>(out); rec && rec->field1; ++rec) {
-            std::printf("  [%s][%s][%s] f6=%s f7=%s f8=%s *%d #%d\n", rec->field1, rec->field2,
-                        rec->field3 ? rec->field3 : "-", rec->field6, rec->field7, rec->field8,
-                        rec->starred, rec->hashMarked);
-            for (auto* p = rec->pairs; p && p->first && *p->first; ++p)
-                std::printf("     %s %s\n", p->first, p->second);
+        EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", word.c_str(), &out), 0);
+        for (auto* r = static_cast<const je::ShowRecord*>(out); r && r->field1; ++r) {
+            Header header{r->field1,       r->field2,          r->field3 ? r->field3 : "",
+                          r->starred != 0, r->hashMarked != 0, {}};
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+                header.words.emplace_back(p->first);
+            headers.push_back(std::move(header));
+        }
+        return headers;
+    }
+    int Add(const std::string& word, const std::string& pos, const char* english) {
+        return call<int(const char*, const char*, const char*, const char*, char**)>(
+            "jemt_dic_add", word.c_str(), pos.c_str(), english, pos.c_str(), nullptr);
+    }
+    int Del(const std::string& word, const std::string& pos, const char* english) {
+        return call<int(const char*, const char*, const char*)>("jemt_dic_del", word.c_str(),
+                                                                pos.c_str(), english);
+    }
+    int Priority(const std::string& word, const std::string& pos, const char* mark) {
+        return call<int(const char*, const char*, const char*)>("jemt_prio_change", word.c_str(),
+                                                                pos.c_str(), mark);
+    }
+    int Mask(const std::string& word, const std::string& pos, const char* code, int operation) {
+        return call<int(const char*, const char*, const char*, int)>("jemt_maskdic", word.c_str(),
+                                                                     pos.c_str(), code, operation);
+    }
+};
+
+TEST_F(DictionaryExports, LooksHeadwordsUpInTheBuiltDictionaries) {
+    ASSERT_EQ(Start(), 0);
+    struct Case {
+        std::string word;
+        std::u16string headword;
+        const char* gloss;
+    };
+    const Case cases[] = {
+        {Euc(u"食べる"), u"食べ", "to eat"},
+        {Euc(u"学校"), u"学校", "school"},
+        {Euc(u"東京"), u"東京", "Tokyo"},
+        {Euc(u"コンピュータ"), u"コンピュータ", "computer"},
+        // A phrase as dictionaries print it, after a wave dash (A1 C1).
+        {"\xA1\xC1" + Euc(u"について"), u"について", "concerning"},
+        {Euc(u"について"), u"について", "concerning"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Header> headers = Show(c.word);
+        ASSERT_FALSE(headers.empty()) << c.gloss;
+        EXPECT_EQ(headers.front().key, Euc(c.headword)) << c.gloss;
+        const auto& words = headers.front().words;
+        EXPECT_NE(std::find(words.begin(), words.end(), c.gloss), words.end()) << c.gloss;
+        // Each headword once, however many paths the analysis found to it.
+        for (std::size_t i = 1; i < headers.size(); ++i)
+            EXPECT_FALSE(headers[i].key == headers[0].key && headers[i].pos == headers[0].pos &&
+                         headers[i].words == headers[0].words)
+                << c.gloss;
+    }
+}
+
+TEST_F(DictionaryExports, AddedEntriesShowUntilDeleted) {
+    ASSERT_EQ(Start(), 0);
+    const std::string school = Euc(u"学校");
+    // The words of every header of the headword: the user dictionary's
+    // entry has a header of its own.
+    auto schoolWords = [&] {
+        std::vector<std::string> words;
+        for (const Header& header : Show(school))
+            if (header.key == school)
+                words.insert(words.end(), header.words.begin(), header.words.end());
+        return words;
+    };
+    ASSERT_EQ(Add(school, Euc(u"名詞"), "academy"), 0);
+    std::vector<std::string> words = schoolWords();
+    EXPECT_NE(std::find(words.begin(), words.end(), "academy"), words.end());
+
+    EXPECT_EQ(Del(school, Euc(u"名"), "academy"), 0);
+    words = schoolWords();
+    EXPECT_EQ(std::find(words.begin(), words.end(), "academy"), words.end());
+    EXPECT_NE(std::find(words.begin(), words.end(), "school"), words.end());
+}
+
+TEST_F(DictionaryExports, PriorityAndMaskMarksReadBack) {
+    const std::string school = Euc(u"学校");
+    const std::string noun = Euc(u"名");
+    // Before start-up these answer "not started", as the other exports do.
+    EXPECT_EQ(Priority(school, noun, "*"), -1);
+    EXPECT_EQ(Error(), 103);
+    EXPECT_EQ(Mask(school, noun, "", 1), -1);
+    EXPECT_EQ(Error(), 103);
+
+    ASSERT_EQ(Start(), 0);
+    auto marks = [&] {
+        const std::vector<Header> headers = Show(school);
+        EXPECT_FALSE(headers.empty());
+        return headers.empty() ? std::make_pair(false, false)
+                               : std::make_pair(headers[0].starred, headers[0].hashed);
+    };
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    ASSERT_EQ(Priority(school, noun, "*"), 0);
+    EXPECT_EQ(marks(), std::make_pair(true, false));
+    // The mark is kept in the priority dictionary's file.
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    ASSERT_EQ(Start(), 0);
+    EXPECT_EQ(marks(), std::make_pair(true, false));
+    // Any mark but "*" removes the pair, as a blank one does.
+    EXPECT_EQ(Priority(school, noun, "+"), 0);
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    EXPECT_EQ(Priority(school, noun, " "), 0);
+
+    const std::string code = Show(school).front().code;
+    ASSERT_EQ(Mask(school, noun, code.c_str(), 1), 0);
+    EXPECT_EQ(marks(), std::make_pair(false, true));
+    EXPECT_EQ(Mask(school, noun, code.c_str(), 0), 0);
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    EXPECT_EQ(Mask(school, noun, nullptr, 0), 0);  // nothing to remove is no failure
+
+    struct Refused {
+        std::string word, pos;
+        int error;
+    };
+    for (const Refused& r : {Refused{school, "", 400}, Refused{Euc(u"※"), noun, 404}}) {
+        EXPECT_EQ(Priority(r.word, r.pos, "*"), -1);
+        EXPECT_EQ(Error(), r.error);
+        EXPECT_EQ(Mask(r.word, r.pos, "", 1), -1);
+        EXPECT_EQ(Error(), r.error);
+    }
+}
+
+TEST_F(DictionaryExports, ChoiceLists) {
+    ASSERT_EQ(Start(), 0);
+    using PosList = int(const char*, jemt_text_list*);
+    jemt_text_list out{};
+    ASSERT_EQ(call<PosList>("jemt_dic_m_pos", Euc(u"食べる").c_str(), &out), 0);
+    EXPECT_EQ(Items(out.list), (std::vector<std::string>{Euc(u"名詞"), Euc(u"五段活用動詞"),
+                                                         Euc(u"一段活用動詞"), Euc(u"副詞")}));
+    ASSERT_NE(out.text, nullptr);
+    EXPECT_EQ(std::string(out.text), Euc(u"五段活用動詞"));
+    ASSERT_EQ(call<PosList>("jemt_dic_m_pos", "", &out), 0);
+    EXPECT_EQ(Items(out.list).size(), 8u);
+    EXPECT_EQ(out.text, nullptr);
+    EXPECT_EQ(call<PosList>("jemt_dic_m_pos", std::string(100, 'a').c_str(), &out), -1);
+    EXPECT_EQ(Error(), 400);
+    EXPECT_EQ(out.list, nullptr);
+
+    using TargetList = int(const char*, const char*, jemt_text_list*);
+    ASSERT_EQ(call<TargetList>("jemt_dic_y_pos", Euc(u"形容動詞").c_str(), "quiet", &out), 0);
+    EXPECT_EQ(Items(out.list), std::vector<std::string>{Euc(u"形容詞")});
+    EXPECT_EQ(std::string(out.text), Euc(u"形容詞"));
+    EXPECT_EQ(call<TargetList>("jemt_dic_y_pos", Euc(u"名詞").c_str(), "b\xA4\xA2", &out), -1);
+    EXPECT_EQ(Error(), 400);
+
+    using CodeList = int(const char*, const char*, const char*, jemt_text_list*);
+    ASSERT_EQ(call<CodeList>("jemt_yg_dic_y_pos", "", "adj", "", &out), 0);
+    EXPECT_EQ(Items(out.list), (std::vector<std::string>{Euc(u"形容詞"), Euc(u"動詞")}));
+    EXPECT_EQ(std::string(out.text), Euc(u"形容詞"));
+
+    char** properties = reinterpret_cast<char**>(1);
+    EXPECT_EQ(call<int(const char*, char***)>("jemt_dic_m_prop", "x", &properties), 0);
+    EXPECT_EQ(properties, nullptr);
+    // Both target-property exports offer a noun's pronunciation.
+    using Prop = int(const char*, const char*, const char*, char***);
+    for (const char* name : {"jemt_dic_y_prop", "jemt_memtw_y_prop"}) {
+        properties = nullptr;
+        ASSERT_EQ(call<Prop>(name, "apple", "", Euc(u"名詞").c_str(), &properties), 0) << name;
+        ASSERT_NE(properties, nullptr) << name;
+        const auto* record = reinterpret_cast<const je::PropertyRecord*>(properties);
+        EXPECT_EQ(std::string(record->name), Euc(u"発音")) << name;
+        EXPECT_EQ(std::string(record->trailing), Euc(u"母音")) << name;
+    }
+}
+
+class Replacements : public DictionaryExports {
+  protected:
+    std::vector<std::string> Offered(int mode, const char* word, const char* pos,
+                                     int expected = 0) {
+        char** out = reinterpret_cast<char**>(1);
+        EXPECT_EQ(call<int(int, const char*, const char*, const char*, char***)>(
+                      "jemt_kani_chikan", mode, word, pos, "", &out),
+                  expected)
+            << word;
+        if (expected != 0) {
+            EXPECT_EQ(out, nullptr);
+        }
+        return Items(out == reinterpret_cast<char**>(1) ? nullptr : out);
+    }
+};
+
+TEST_F(Replacements, ClosedClassesAndForms) {
+    ASSERT_EQ(Start(), 0);
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(Offered(0, "be", "adj"), (Words{"am", "are", "is", "was", "were", "been", "being"}));
+    EXPECT_EQ(Offered(0, "the", ""),
+              (Words{"a", "an", "my", "your", "his", "her", "its", "our", "their"}));
+    EXPECT_EQ(Offered(1, "in", "p*"),
+              (Words{"at", "for", "from", "into", "of", "on", "to", "with", "without"}));
+    EXPECT_EQ(Offered(0, "or", "cj"), (Words{"and", "but", "because"}));
+    // Case matters: "The" is no determiner of the table.
+    EXPECT_EQ(Offered(0, "The", "", 600), Words{});
+    EXPECT_EQ(Error(), 600);
+    // A class word whose class does not match is inflected like any other.
+    EXPECT_EQ(Offered(1, "for", "v"), (Words{"fors", "fored", "foring"}));
+    EXPECT_EQ(Offered(1, "go", "v"), (Words{"goes", "went", "gone", "going"}));
+    // Substitutes of an inflected form: its base and the base's other forms.
+    EXPECT_EQ(Offered(0, "watched", "v"), (Words{"watch", "watches", "watching"}));
+    EXPECT_EQ(Offered(0, "", "v", 401), Words{});
+    EXPECT_EQ(Error(), 401);
+    EXPECT_EQ(Offered(0, "caf\xC3\xA9", "n", 402), Words{});
+    EXPECT_EQ(Error(), 402);
+}
+
+// WordNet's exception lists against the inflection: the irregular verbs and
+// nouns the engine's irregular table holds offer a form the lists give for
+// them (the table keeps one past and one participle where the lists have
+// several, and the base where they give only a regular-looking form:
+// "bet" for "betted"), and these common ones every form they give.
+TEST_F(Replacements, IrregularFormsOfWordNet) {
+    ASSERT_EQ(Start(), 0);
+    std::set<std::string> tableVerbs, tableNouns;
+    std::ifstream table(je::testing::kBuiltData + "/irregular-forms.txt");
+    ASSERT_TRUE(table);
+    for (std::string line; std::getline(table, line);) {
+        const std::string key = line.substr(0, line.find('\t'));
+        if (key.empty() || key[0] == '#') continue;
+        if (key.ends_with("&"))
+            tableNouns.insert(key.substr(0, key.size() - 1));
+        else if (std::all_of(key.begin(), key.end(), [](char c) { return std::islower(c); }))
+            tableVerbs.insert(key);
+    }
+    auto exceptions = [](const char* file, bool verbs) {
+        std::map<std::string, std::set<std::string>> forms;
+        std::ifstream in(std::string("/usr/share/wordnet/") + file);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string form, base;
+            words >> form;
+            // -ing and third-person forms are the rules' own.
+            if (verbs && (form.ends_with("ing") || form.ends_with("s"))) continue;
+            while (words >> base) forms[base].insert(form);
+        }
+        return forms;
+    };
+    const auto verbs = exceptions("verb.exc", true);
+    const auto nouns = exceptions("noun.exc", false);
+    ASSERT_FALSE(verbs.empty());
+    ASSERT_FALSE(nouns.empty());
+    struct Kind {
+        const std::map<std::string, std::set<std::string>>& forms;
+        const std::set<std::string>& known;
+        const char* pos;
+        std::vector<std::string> common;
+    };
+    int checked = 0;
+    std::vector<std::string> missed;
+    for (const Kind& kind :
+         {Kind{verbs, tableVerbs, "v", {"go", "eat", "take", "see", "begin", "swim", "drive"}},
+          Kind{nouns, tableNouns, "n", {"child", "mouse", "foot", "man", "criterion", "ox"}}}) {
+        for (const auto& [base, forms] : kind.forms) {
+            if (!kind.known.count(base)) continue;
+            ++checked;
+            const std::vector<std::string> offered = Offered(1, base.c_str(), kind.pos);
+            const auto listed = [&](const std::string& form) { return forms.count(form) != 0; };
+            if (!std::any_of(offered.begin(), offered.end(), listed)) missed.push_back(base);
+            if (std::find(kind.common.begin(), kind.common.end(), base) == kind.common.end())
+                continue;
+            for (const std::string& form : forms) {
+                EXPECT_NE(std::find(offered.begin(), offered.end(), form), offered.end())
+                    << base << " " << form;
+            }
         }
     }
+    EXPECT_GT(checked, 300);
+    // The table's own choices of 2025: begird bet bid outbid quit rid shed thrive.
+    EXPECT_LE(missed.size(), 10u) << ::testing::PrintToString(missed);
 }
 
 }  // namespace

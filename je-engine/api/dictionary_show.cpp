@@ -85,8 +85,7 @@ std::vector<ShowWordRecord> WordRecords(const std::string& word) {
         const auto same = [&](const ShowWordRecord& r) {
             return r.keyText == record.keyText && r.storedKey == record.storedKey &&
                    r.posCode == record.posCode && r.analysisCode == record.analysisCode &&
-                   r.storedText == record.storedText &&
-                   r.dictionaryTexts == record.dictionaryTexts;
+                   r.storedText == record.storedText && r.dictionaryTexts == record.dictionaryTexts;
         };
         if (std::any_of(records.begin(), records.end(), same)) continue;
         records.push_back(std::move(record));

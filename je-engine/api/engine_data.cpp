@@ -83,27 +83,38 @@ std::int32_t OpenBunsetsuTables() {
 
 void CloseBunsetsuTables() { SessionData().tables.unload_bunsetsu_dic(); }
 
-std::int32_t translation_dics_open() {
+namespace {
+
+// The files of the translation dictionaries the current settings name, in
+// the system's form.
+struct TranslationDicFiles {
+    std::string user;
+    std::optional<std::string> functionWords, common, technical, userPath;
+};
+
+// 0, or 212 (recorded) when a file is missing or has no system path.
+std::int32_t FindTranslationDics(TranslationDicFiles& files) {
     const std::optional<std::string> user = NamedFile("DICT_USER", ".jud", kUserDir);
     const std::optional<std::string> technical = NamedFile("DICT_TECH", ".jtd", kTechDir);
-    std::string common;
-    if (!user || !technical || !engine_file_exists(kCommonFile, common)) return record(212);
-    if (user_dic_set_open(*user) != 0) return record(101);
-    // Another process's registration shows in this one's next lookup.
-    user_dic_set_reload([] { return SessionData().dictionaries.tdic_reload_user_dics(); });
-    const UserDicAccess access('R');
-    if (!access.Held()) return record(104);
+    std::string common, functionWords;
+    if (!user || !technical || !engine_file_exists(kCommonFile, common) ||
+        !engine_file_exists(kFunctionWordFile, functionWords))
+        return record(212);
+    files.user = *user;
+    files.functionWords = SystemPathOf(functionWords);
+    files.common = SystemPathOf(common);
+    files.technical = SystemPathOf(*technical);
+    files.userPath = SystemPathOf(*user);
+    if (!files.functionWords || !files.common || !files.technical || !files.userPath)
+        return record(212);
+    return 0;
+}
+
+std::int32_t OpenTranslationDics(TranslationDictionaries& dictionaries,
+                                 const TranslationDicFiles& files, std::int16_t* version) {
     try {
-        std::string functionWords;
-        if (!engine_file_exists(kFunctionWordFile, functionWords)) return record(212);
-        const auto fzkPath = SystemPathOf(functionWords);
-        const auto commonPath = SystemPathOf(common);
-        const auto technicalPath = SystemPathOf(*technical);
-        const auto userPath = SystemPathOf(*user);
-        if (!fzkPath || !commonPath || !technicalPath || !userPath) return record(212);
-        EngineData& data = SessionData();
-        if (data.dictionaries.open_translation_dics(fzkPath, commonPath, technicalPath, userPath,
-                                                    &data.lexiconVersion) != 0)
+        if (dictionaries.open_translation_dics(files.functionWords, files.common, files.technical,
+                                               files.userPath, version) != 0)
             return record(212);
     } catch (const std::bad_alloc&) {
         return record(kErrorOutOfMemory);
@@ -111,6 +122,28 @@ std::int32_t translation_dics_open() {
         return record(kErrorSystem);
     }
     return 0;
+}
+
+}  // namespace
+
+std::int32_t translation_dics_open() {
+    TranslationDicFiles files;
+    if (std::int32_t code = FindTranslationDics(files)) return code;
+    if (user_dic_set_open(files.user) != 0) return record(101);
+    // Another process's registration shows in this one's next lookup.
+    user_dic_set_reload([] { return SessionData().dictionaries.tdic_reload_user_dics(); });
+    const UserDicAccess access('R');
+    if (!access.Held()) return record(104);
+    EngineData& data = SessionData();
+    return OpenTranslationDics(data.dictionaries, files, &data.lexiconVersion);
+}
+
+std::int32_t translation_dics_try_open() {
+    TranslationDicFiles files;
+    if (std::int32_t code = FindTranslationDics(files)) return code;
+    TranslationDictionaries trial(SessionData().dictionaries.Options());
+    std::int16_t version = -1;
+    return OpenTranslationDics(trial, files, &version);
 }
 
 std::int32_t OpenFilterRules() {

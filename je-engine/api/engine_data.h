@@ -43,6 +43,10 @@ void CloseBunsetsuTables();
 // translation dictionary (212; 102 when the opening breaks down), releasing
 // the lock on every way out. The code is recorded.
 std::int32_t translation_dics_open();
+// Opens the files the current settings name into a set of its own and closes
+// them again, leaving the engine's set as it is: 0, or the code (recorded)
+// that translation_dics_open would give.
+std::int32_t translation_dics_try_open();
 void CloseTranslationDics();
 
 // Step 4: the filter rules "jfilrule.dic", the word-order rules "ichij.dic"

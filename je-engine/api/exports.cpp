@@ -14,8 +14,8 @@
 #include "je-engine/api/engine_lists.h"
 #include "je-engine/api/entry_words.h"
 #include "je-engine/api/export_arguments.h"
-#include "je-engine/api/pos_tables.h"
 #include "je-engine/api/jemt.h"
+#include "je-engine/api/pos_tables.h"
 #include "je-engine/api/sentence_loop.h"
 #include "je-engine/api/session.h"
 #include "je-engine/auxdic/keyed_set.h"
@@ -246,7 +246,6 @@ int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
     });
 }
 
-
 int jemt_new_dic(const char* name) {
     return run_export(kFailure,
                       [&] { return new_user_dic(input_to_euc(name ? name : "").c_str()); });
@@ -261,7 +260,6 @@ int jemt_reopen_tem_prio_dic() {
 }
 
 // ---- Settings and customs ----
-
 
 int jemt_new_custom(const char* name) {
     return run_export(kFailure,

@@ -5,15 +5,15 @@
 namespace je {
 namespace {
 
-const std::string kNoun = "\xCC\xBE\xBB\xEC";                                        // 名詞
-const std::string kGodan = "\xB8\xDE\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";       // 五段活用動詞
-const std::string kIchidan = "\xB0\xEC\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";     // 一段活用動詞
+const std::string kNoun = "\xCC\xBE\xBB\xEC";                                   // 名詞
+const std::string kGodan = "\xB8\xDE\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";  // 五段活用動詞
+const std::string kIchidan = "\xB0\xEC\xC3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";  // 一段活用動詞
 const std::string kSuru = "\xA4\xB5\xB9\xD4\xCA\xD1\xB3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";
 const std::string kKuru = "\xA4\xAB\xB9\xD4\xCA\xD1\xB3\xCA\xB3\xE8\xCD\xD1\xC6\xB0\xBB\xEC";
-const std::string kAdjective = "\xB7\xC1\xCD\xC6\xBB\xEC";                           // 形容詞
-const std::string kNaAdjective = "\xB7\xC1\xCD\xC6\xC6\xB0\xBB\xEC";                 // 形容動詞
-const std::string kAdverb = "\xC9\xFB\xBB\xEC";                                      // 副詞
-const std::string kVerb = "\xC6\xB0\xBB\xEC";                                        // 動詞
+const std::string kAdjective = "\xB7\xC1\xCD\xC6\xBB\xEC";            // 形容詞
+const std::string kNaAdjective = "\xB7\xC1\xCD\xC6\xC6\xB0\xBB\xEC";  // 形容動詞
+const std::string kAdverb = "\xC9\xFB\xBB\xEC";                       // 副詞
+const std::string kVerb = "\xC6\xB0\xBB\xEC";                         // 動詞
 
 TEST(PosTables, SourcePartsOfSpeechByEnding) {
     struct Case {

@@ -86,12 +86,16 @@ WordFormTable& word_forms() {
 // does (the word has no form code).
 std::optional<std::vector<std::string>> FormsOfBase(const std::string& word,
                                                     const std::string& pos) {
-    std::vector<std::string> bases = {word};
+    // A root whose forms hold the word comes before the word as its own
+    // base, the one with most of the ending taken off ("watch" before
+    // "watche") first; the suffix rules list those last.
+    std::vector<std::string> bases;
     std::string roots;
     for (const char* code : {"n", "v", "adj", "adv"})
         if (pos.starts_with(code) && genkei_list(word, code, roots) == 0) break;
     for (const std::string& root : split_items(roots, '\x11'))
-        if (!root.empty() && root != word) bases.push_back(root);
+        if (!root.empty() && root != word) bases.insert(bases.begin(), root);
+    bases.push_back(word);
     for (const std::string& base : bases) {
         std::vector<std::string> forms = word_forms().Paradigm(base, pos);
         if (forms.empty()) continue;
@@ -151,8 +155,7 @@ std::int32_t replacement_words(int mode, const char* word, const char* pos,
 
 // Mode 0 offers substitutes, any other mode the word's inflected forms; the
 // paradigm gives every form, so the number does not narrow it.
-int jemt_kani_chikan(int mode, const char* englishWord, const char* pos, const char*,
-                     char*** out) {
+int jemt_kani_chikan(int mode, const char* englishWord, const char* pos, const char*, char*** out) {
     if (out) *out = nullptr;
     return run_export(kFailure, [&]() -> std::int32_t {
         std::vector<std::string> offered;
