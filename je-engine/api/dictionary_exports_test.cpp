@@ -1,5 +1,6 @@
 // The dictionary, choice-list, replacement and custom exports through the
 // loaded library, against the built dictionaries.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "je-engine/api/engine_library_fixture.h"
+#include "je-engine/base/jecustom_format.h"
 #include "je-engine/dictionary/delimited_lists.h"
+#include "je-engine/tm/tm2_memory.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -317,6 +320,123 @@ TEST_F(Replacements, IrregularFormsOfWordNet) {
     EXPECT_GT(checked, 300);
     // The table's own choices of 2025: begird bet bid outbid quit rid shed thrive.
     EXPECT_LE(missed.size(), 10u) << ::testing::PrintToString(missed);
+}
+
+// Customs that differ in one dictionary setting: a switch reopens the files
+// of that kind only, and one whose files cannot be opened leaves the engine
+// with the files and settings it had.
+class CustomSwitch : public DictionaryExports {
+  protected:
+    void SetUp() override {
+        DictionaryExports::SetUp();
+        const std::string data = home_.Dir("data");
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"DICT_TM", "memo", 2, 0, false, {}},
+                             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
+        std::ofstream(data + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+        ASSERT_EQ(je::tm2_create_file(data + "/tm2_usr/memo.tmd"), 0);
+        std::ofstream(data + "/legal.ctl") << "DICT_TECH\tlaw\n";
+        std::ofstream(data + "/broken.ctl") << "DICT_TECH\tdamaged\n";
+        // It exists, so that the settings check keeps it, but does not open.
+        std::ofstream(data + "/damaged.jtd") << std::string(4096, 'x');
+    }
+    // The engine's files this process holds, by name, with their numbers.
+    static std::map<std::string, std::set<int>> Held() {
+        std::map<std::string, std::set<int>> held;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+            if (error) continue;
+            const std::string name = target.filename().string();
+            for (const char* suffix : {".dic", ".jtd", ".jud", ".tmd", ".tmx", ".tmi"})
+                if (name.ends_with(suffix))
+                    held[name].insert(std::stoi(entry.path().filename().string()));
+        }
+        return held;
+    }
+    static std::set<std::string> Names(const std::map<std::string, std::set<int>>& held) {
+        std::set<std::string> names;
+        for (const auto& [name, numbers] : held) names.insert(name);
+        return names;
+    }
+    std::string Setting(const char* name) {
+        char* value = nullptr;
+        EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", name, &value), 0);
+        return value ? value : "";
+    }
+    int Change(const char* name) { return call<int(const char*)>("jemt_change_custom_name", name); }
+    // The English of a sentence, to see that the engine still translates.
+    std::string Translate(const std::string& text) {
+        if (call<int(const char*)>("jemt_trans", text.c_str()) != 0) return "";
+        trans_result_record record{};
+        int count = 0;
+        if (call<int(int, trans_result_record*, int, int*)>("jemt_exc_trans_v2", 0, &record, 1,
+                                                            &count) != 0 ||
+            !record.targetText)
+            return "";
+        return record.targetText;
+    }
+};
+
+TEST_F(CustomSwitch, ReopensOnlyTheKindWhoseSettingChanged) {
+    EXPECT_EQ(Change("legal"), 103);
+    EXPECT_EQ(Error(), 103);
+    ASSERT_EQ(Start(), 0);
+    const auto before = Held();
+    ASSERT_TRUE(before.count("mirodel.jtd")) << ::testing::PrintToString(Names(before));
+    ASSERT_TRUE(before.count("memo.tmd")) << ::testing::PrintToString(Names(before));
+
+    // Nothing changed: nothing reopens.
+    EXPECT_EQ(Change(nullptr), 0);
+    EXPECT_EQ(Change("custom"), 0);
+    EXPECT_EQ(Held(), before);
+
+    ASSERT_EQ(Change("legal"), 0);
+    auto after = Held();
+    EXPECT_FALSE(after.count("mirodel.jtd"));
+    EXPECT_TRUE(after.count("law.jtd"));
+    // The memory is another kind: the same file under the same number.
+    EXPECT_EQ(after.at("memo.tmd"), before.at("memo.tmd"));
+    EXPECT_EQ(Setting("DICT_TECH"), "law");
+
+    ASSERT_EQ(Change("custom"), 0);
+    EXPECT_EQ(Names(Held()), Names(before));
+    EXPECT_EQ(Change(std::string(20, 'c').c_str()), 215);
+}
+
+TEST_F(CustomSwitch, AFailedReopeningKeepsThePreviousFilesAndSettings) {
+    ASSERT_EQ(Start(), 0);
+    const std::string school = Euc(u"学校");
+    ASSERT_NE(Translate(school).find("School"), std::string::npos);
+    const auto before = Held();
+
+    EXPECT_EQ(Change("broken"), 212);
+    EXPECT_EQ(Error(), 212);
+    // The very files it had, not reopened ones.
+    EXPECT_EQ(Held(), before);
+    EXPECT_EQ(Setting("DICT_TECH"), "<DO-NOT-USE>");  // the built-in one, as before
+    EXPECT_NE(Translate(school).find("School"), std::string::npos);
+
+    // The same through a setting change, which the custom file keeps or not.
+    std::string damaged =
+        "DICT_TECH\x12"
+        "damaged";
+    const char* settings[] = {damaged.c_str(), nullptr};
+    EXPECT_EQ(call<int(const char**)>("jemt_set_new_env", settings), 212);
+    EXPECT_EQ(Held(), before);
+    EXPECT_EQ(Setting("DICT_TECH"), "<DO-NOT-USE>");
+    EXPECT_NE(Translate(school).find("School"), std::string::npos);
+    std::ifstream saved(home_.Dir("data") + "/custom.ctl");
+    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_EQ(text.find("damaged"), std::string::npos) << text;
+
+    // A setting of another kind reopens nothing.
+    std::string capitals = "ENGM_SENT_CAP\x12none";
+    const char* other[] = {capitals.c_str(), nullptr};
+    EXPECT_EQ(call<int(const char**)>("jemt_set_new_env", other), 0);
+    EXPECT_EQ(Held(), before);
 }
 
 }  // namespace
