@@ -6,11 +6,10 @@
 //   ZT_JE_BENCH_LINES=devset.ja build/bench/zt_bench --benchmark_filter=JeSentenceCutter
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "bench/je_analysis_data.h"
+#include "bench/je_bench_lines.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/translation/sentence_cutter.h"
 #include "platform/win32/codepage.h"
@@ -33,13 +32,7 @@ std::string BenchText(std::size_t& lines) {
         text += '\r';
         ++lines;
     };
-    if (const char* file = std::getenv("ZT_JE_BENCH_LINES")) {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) add(line);
-    } else {
-        for (const char* line : kEverydayLines) add(line);
-    }
+    je_bench::ForEachBenchLine(kEverydayLines, add);
     return text;
 }
 

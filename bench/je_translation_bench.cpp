@@ -6,11 +6,10 @@
 //   ZT_JE_BENCH_LINES=devset.ja build/bench/zt_bench --benchmark_filter=JeTranslation
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/je_bench_lines.h"
 #include "je-engine/api/jemt.h"
 #include "platform/win32/codepage.h"
 #include "tools/je_private_engine_home.h"
@@ -29,13 +28,7 @@ std::vector<std::string> BenchLines() {
     const auto add = [&](const std::string& utf8) {
         lines.push_back(WideToMultiByte(20932, Utf8ToUtf16(utf8)));
     };
-    if (const char* file = std::getenv("ZT_JE_BENCH_LINES")) {
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) add(line);
-    } else {
-        for (const char* line : kEverydayLines) add(line);
-    }
+    je_bench::ForEachBenchLine(kEverydayLines, add);
     return lines;
 }
 
