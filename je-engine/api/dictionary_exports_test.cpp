@@ -403,7 +403,10 @@ TEST_F(CustomSwitch, ReopensOnlyTheKindWhoseSettingChanged) {
 
     ASSERT_EQ(Change("custom"), 0);
     EXPECT_EQ(Names(Held()), Names(before));
+    // The names that choosing a custom refuses, with the custom kept.
     EXPECT_EQ(Change(std::string(20, 'c').c_str()), 215);
+    EXPECT_EQ(Change("../legal"), 700);
+    EXPECT_EQ(Setting("DICT_TECH"), "<DO-NOT-USE>");
 }
 
 TEST_F(CustomSwitch, AFailedReopeningKeepsThePreviousFilesAndSettings) {
