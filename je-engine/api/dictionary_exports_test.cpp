@@ -40,8 +40,8 @@ class DictionaryExports : public EngineLibrary {
         bool starred = false, hashed = false;
         std::vector<std::string> words;
     };
-    int Start() {
-        const jemt_param_block block{0, "Software\\Test", nullptr, 0, 0, 0};
+    int Start(std::int16_t codeMode = 0) {
+        const jemt_param_block block{0, "Software\\Test", nullptr, codeMode, 0, 0};
         return call<int(const jemt_param_block*)>("jemt_initialize", &block);
     }
     int Error() { return call<int()>("jemt_get_last_error"); }
@@ -203,6 +203,18 @@ TEST_F(DictionaryExports, ChoiceLists) {
     EXPECT_EQ(Items(out.list), (std::vector<std::string>{Euc(u"形容詞"), Euc(u"動詞")}));
     EXPECT_EQ(std::string(out.text), Euc(u"形容詞"));
 
+    // A Shift-JIS caller gives and gets the same choices in its code.
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    ASSERT_EQ(Start(1), 0);
+    const auto sjis = [](const std::u16string& text) {
+        return WideToMultiByte(932, text, InvalidText::Strict);
+    };
+    ASSERT_EQ(call<PosList>("jemt_dic_m_pos", sjis(u"来る").c_str(), &out), 0);
+    ASSERT_NE(out.text, nullptr);
+    EXPECT_EQ(std::string(out.text), sjis(u"か行変格活用動詞"));
+    ASSERT_EQ(call<TargetList>("jemt_dic_y_pos", sjis(u"一段活用動詞").c_str(), "", &out), 0);
+    EXPECT_EQ(Items(out.list), std::vector<std::string>{sjis(u"動詞")});
+
     char** properties = reinterpret_cast<char**>(1);
     EXPECT_EQ(call<int(const char*, char***)>("jemt_dic_m_prop", "x", &properties), 0);
     EXPECT_EQ(properties, nullptr);
@@ -210,11 +222,11 @@ TEST_F(DictionaryExports, ChoiceLists) {
     using Prop = int(const char*, const char*, const char*, char***);
     for (const char* name : {"jemt_dic_y_prop", "jemt_memtw_y_prop"}) {
         properties = nullptr;
-        ASSERT_EQ(call<Prop>(name, "apple", "", Euc(u"名詞").c_str(), &properties), 0) << name;
+        ASSERT_EQ(call<Prop>(name, "apple", "", sjis(u"名詞").c_str(), &properties), 0) << name;
         ASSERT_NE(properties, nullptr) << name;
         const auto* record = reinterpret_cast<const je::PropertyRecord*>(properties);
-        EXPECT_EQ(std::string(record->name), Euc(u"発音")) << name;
-        EXPECT_EQ(std::string(record->trailing), Euc(u"母音")) << name;
+        EXPECT_EQ(std::string(record->name), sjis(u"発音")) << name;
+        EXPECT_EQ(std::string(record->trailing), sjis(u"母音")) << name;
     }
 }
 
