@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
+#include "framework/dictionary_browsing_interfaces.h"
 
 // The editor's vocabulary of one request, decoded to the codes of a menu key.
 struct EditorMenuKey {

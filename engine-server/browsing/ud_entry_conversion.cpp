@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/entry_access.h"
 #include "engine-server/frame/ud_entry_group.h"
+#include "framework/dictionary_browsing_interfaces.h"
 
 namespace {
 
