@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -337,11 +338,13 @@ std::vector<LONG> InvalidCharacterFields(const RecordingErrorLog& errors) {
     return fields;
 }
 
-// What an export could not write, or an import read back, is refused where the
-// entry is checked and stored, with the field it is in.
-TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
+// What an export could not write, or an import read back, or the engine
+// could not read but as "?", is refused where the entry is checked and stored,
+// with the field it is in.
+TEST_F(ManagerTest, CharactersTheDictionaryCannotKeepAreRefusedWithTheirField) {
     const std::u16string highAlone{u'a', char16_t(0xD800), u'b'};
     const std::u16string lowAlone{char16_t(0xDC00), u'b'};
+    const std::u16string emoji{u'\u8336', char16_t(0xD83D), char16_t(0xDE00)};
     struct Case {
         EntryFields fields;
         std::vector<LONG> fields_reported;
@@ -361,6 +364,11 @@ TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
           u"\u53D6\u308B",
           {std::u16string(u"\x02")}},
          {12}},
+        // Outside code page 932: a pair is one character, but not one the
+        // engine has.
+        {Noun(u"tea", u"teas", emoji), {10}},
+        {Noun(u"caf\u00E9", u"caf\u00E9s", u"\u30AB\u30D5\u30A7"), {8, 8}},
+        {Noun(u"ab", u"abs", u"\u30CA\u30A4\u30FC\u30D6\u00E9"), {10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.fields.translation));
@@ -375,9 +383,10 @@ TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
     ULONG count = 99;
     EXPECT_EQ(manager_->get_NumberOfEntries(BStr(u"Words.ZPUEJ").get(), &count), S_OK);
     EXPECT_EQ(count, 0u);
-    // A surrogate pair is one character, and tab and line ends are XML's own.
-    const std::u16string pair{u'\u8A33', char16_t(0xD83D), char16_t(0xDE00)};
-    EXPECT_EQ(manager_->ValidateEntry(MakeEntry(manager_.get(), Noun(u"ab", u"abs", pair)).get(),
+    // The wave dash is code page 932's: it reads back as the full-width tilde,
+    // the same character to a reader.
+    const std::u16string kept = u"\u8A33\u301C\uFF5E\u2460\uFF71";
+    EXPECT_EQ(manager_->ValidateEntry(MakeEntry(manager_.get(), Noun(u"ab", u"abs", kept)).get(),
                                       nullptr),
               S_OK);
 }
@@ -394,12 +403,37 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
             c = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
         return text;
     };
-    const std::u16string english = u"abcdeyz ABZ &<>\"'-.,\t\r\n0";
+    const std::u16string english = u"abcdeyz ABZ &<>\"'-.,\t\r\n0\u00E9";
     // With characters no entry may hold, which are refused, not stored.
     const std::u16string japanese =
-        u"\u3042\u3093\u30A2\u8A33\u6F22\uFF21\u3000 &<>\"'a\t\r\n\x01" +
+        u"\u3042\u3093\u30A2\u8A33\u6F22\uFF21\u3000 &<>\"'a\t\r\n\x01\u00E9\u4E02" +
         std::u16string(1, char16_t(0xD83D));
     const std::vector<std::u16string> postpositions{u"ga", u"wo", u"ni", u"to", u"de", u""};
+    // An entry as the dictionary keeps it: its first form with white space
+    // collapsed, and its translation trimmed.
+    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto Kept = [&](std::u16string_view pos, std::u16string_view form,
+                          std::u16string_view translation) {
+        std::u16string kept = std::u16string(pos) + u"|";
+        bool space = false;
+        for (char16_t c : form) {
+            if (isSpace(c)) {
+                space = kept.back() != u'|';
+                continue;
+            }
+            if (space) kept += u' ';
+            space = false;
+            kept += c;
+        }
+        while (!translation.empty() &&
+               (isSpace(translation.front()) || translation.front() == u'\u3000'))
+            translation.remove_prefix(1);
+        while (!translation.empty() &&
+               (isSpace(translation.back()) || translation.back() == u'\u3000'))
+            translation.remove_suffix(1);
+        return kept + u"|" + std::u16string(translation);
+    };
+    std::multiset<std::u16string> given;
     int stored = 0;
     for (int i = 0; i < 120; ++i) {
         EntryFields fields;
@@ -431,7 +465,11 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
                           pick(japanese, 1, 4) + u"\u306A",
                           {}};
         }
-        if (Add(MakeEntry(manager_.get(), fields).get()) == S_OK) ++stored;
+        if (Add(MakeEntry(manager_.get(), fields).get()) == S_OK) {
+            ++stored;
+            given.insert(
+                Kept(fields.partOfSpeech, fields.sourceForms[0].second, fields.translation));
+        }
     }
     ASSERT_GT(stored, 40);
 
@@ -480,6 +518,28 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
                         std::back_inserter(gained));
     for (const std::u16string& block : lost) ADD_FAILURE() << "lost: " << Utf16ToUtf8(block);
     for (const std::u16string& block : gained) ADD_FAILURE() << "gained: " << Utf16ToUtf8(block);
+
+    // What came back is what was given, not a "?" in place of a character.
+    ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+    other->Lookup(BStr(u"").get(), BStr(u"SourceText").get(), BStr(u"AllEntries").get(),
+                  BStr(u"AnyPOS").get(), callback.get());
+    ASSERT_TRUE(callback->WaitForEnd());
+    const std::map<std::u16string, std::u16string> firstForms{
+        {u"Noun", u"Singular"},
+        {u"Verb", u"Infinitive"},
+        {u"Adverb", u"Adverb Base Form"},
+        {u"Adjective", u"Adjective Base Form"}};
+    std::multiset<std::u16string> imported;
+    for (const ComPtr<IDispatch>& hit : callback->Hits()) {
+        const std::u16string pos = GetText(hit.get(), u"SourcePartOfSpeech");
+        imported.insert(
+            Kept(pos, GetText(hit.get(), u"SourceInflection", {Variant(firstForms.at(pos))}),
+                 GetText(hit.get(), u"TranslationInflection", {Variant(pos + u" Base Form")})));
+    }
+    std::vector<std::u16string> changed;
+    std::set_symmetric_difference(given.begin(), given.end(), imported.begin(), imported.end(),
+                                  std::back_inserter(changed));
+    for (const std::u16string& entry : changed) ADD_FAILURE() << "changed: " << Utf16ToUtf8(entry);
 }
 
 TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries) {

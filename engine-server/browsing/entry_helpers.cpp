@@ -18,6 +18,7 @@
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/japanese-forms/conjugation_guess.h"
+#include "engine-server/browsing/ud_entry_conversion.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/dictionary_set.h"
 #include "engine-server/frame/engine_data_folders.h"
@@ -319,6 +320,7 @@ std::optional<std::string> ListedFormOfText(const ListedForms& forms, const std:
 
 std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection) {
     if (word.empty()) return {};
+    if (!EngineCanReadText(word)) throw HResultError(E_INVALIDARG);
     const std::string narrow = ej::ToShiftJISOrAnsi(word);
     const int code = InflectionCodeOf(inflection);
     const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
@@ -331,6 +333,7 @@ std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view 
 }
 
 PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
+    if (!EngineCanReadText(word)) throw HResultError(E_INVALIDARG);
     const std::string narrow = ej::ToShiftJISOrAnsi(word);
     const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
     const ej::Dictionary_EX& dictionary = morphology->dictionary;

@@ -88,6 +88,20 @@ TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
     EXPECT_EQ(pos.View(), u"Noun");
 }
 
+// A word the engine reads only as "?" has no form it could make ("caf?s").
+TEST_F(EntryHelpersTest, WordsTheEngineCannotReadAreRefused) {
+    const std::u16string emoji{u't', u'e', u'a', char16_t(0xD83D), char16_t(0xDE00)};
+    for (const std::u16string& word : {std::u16string(u"caf\u00E9"), emoji}) {
+        SCOPED_TRACE(Utf16ToUtf8(word));
+        BStr result, pos, base;
+        EXPECT_EQ(manager_->CreateInflection(BStr(word).get(), BStr(u"Plural").get(), result.put()),
+                  E_INVALIDARG);
+        EXPECT_EQ(manager_->POSGuess(BStr(word).get(), pos.put(), base.put()), E_INVALIDARG);
+    }
+    // Full-width letters are code page 932's.
+    EXPECT_FALSE(Inflect(u"\uFF41pple", u"Plural").empty());
+}
+
 TEST_F(EntryHelpersTest, MenusDecodeOnlyWhatTheyRead) {
     Variant menu;
     ASSERT_EQ(manager_->GetKanaPostpositionMenuForPOS(BStr(u"Noun").get(), BStr(u"bogus").get(),

@@ -1,5 +1,6 @@
 #include "engine-server/browsing/ud_entry_conversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine-server/browsing/entry_access.h"
 #include "engine-server/frame/ud_entry_group.h"
 #include "framework/dictionary_browsing_interfaces.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -98,11 +100,29 @@ constexpr int kInvalidCharacters = 4;
 
 }  // namespace
 
-bool ReportCharactersXmlCannotCarry(const ej::UDEntryInOSS_EX& record, IUnknown* errorInterface,
-                                    IDispatch* entry) {
+bool EngineCanReadText(std::u16string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; }))
+        return true;
+    // As the dictionary converts: code page 932 first, then the ANSI code page
+    // with its best fit (the wave dash becomes the full-width tilde). A
+    // character neither has would come back as "?".
+    try {
+        WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
+        return true;
+    } catch (const TextConversionError&) {
+    }
+    BOOL usedDefault = FALSE;
+    const int size =
+        WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, text.data(),
+                            static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
+    return size > 0 && !usedDefault;
+}
+
+bool ReportCharactersTheDictionaryCannotKeep(const ej::UDEntryInOSS_EX& record,
+                                             IUnknown* errorInterface, IDispatch* entry) {
     bool found = false;
     const auto check = [&](std::u16string_view text, int field) {
-        if (XmlCanCarry(text)) return;
+        if (XmlCanCarry(text) && EngineCanReadText(text)) return;
         ReportUDEntryError(errorInterface, entry, field, kInvalidCharacters, {});
         found = true;
     };
@@ -182,7 +202,8 @@ ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
 HRESULT ValidateUDEntry(IDispatch* entry, IUnknown* errorInterface) {
     return Guarded([&] {
         const ej::UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface);
-        const bool uncarriable = ReportCharactersXmlCannotCarry(record, errorInterface, entry);
+        const bool uncarriable =
+            ReportCharactersTheDictionaryCannotKeep(record, errorInterface, entry);
         ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
         return group->Validate(errorInterface, entry) == S_OK && !uncarriable ? S_OK : S_FALSE;
     });
