@@ -53,6 +53,18 @@ TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
         {u"beautiful", u"Adjective Comparitive", u"more beautiful"},
         {u"Run", u"Present Participle", u"Running"},
         {u"give up", u"Past", u"gave up"},
+        // The form the dictionary lists before the one the rules would make.
+        {u"woman", u"Plural", u"women"},
+        {u"be", u"Past", u"was"},
+        {u"be", u"Past Participle", u"been"},
+        {u"bad", u"Adjective Comparitive", u"worse"},
+        {u"bad", u"Adjective Superlative", u"worst"},
+        {u"begin", u"Past", u"began"},
+        {u"begin", u"Past Participle", u"begun"},
+        {u"swim", u"Past Participle", u"swum"},
+        {u"win", u"Past", u"won"},
+        {u"set up", u"Past Participle", u"set up"},
+        {u"cut out", u"Past", u"cut out"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Inflect(c.word, c.inflection), c.expected) << Utf16ToUtf8(c.word);
