@@ -7,6 +7,7 @@
 #include <set>
 
 #include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/dictionary/ud_file.h"
 #include "engine-server/browsing/browsing_test_support.h"
 
 namespace {
@@ -540,6 +541,47 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
     std::set_symmetric_difference(given.begin(), given.end(), imported.begin(), imported.end(),
                                   std::back_inserter(changed));
     for (const std::u16string& entry : changed) ADD_FAILURE() << "changed: " << Utf16ToUtf8(entry);
+}
+
+// An entry an earlier version stored with a control character still exports
+// as XML a reader takes (the character as U+FFFD), so that the other entries
+// of the backup import.
+TEST_F(ManagerTest, EntriesStoredBeforeTheCheckStillExportReadably) {
+    {
+        ej::UDFile_EX_50 file((UserFolder() / "Words.ZPUEJ").string(), false);
+        for (const std::u16string& translation : {std::u16string(u"a\x01"
+                                                                 u"b"),
+                                                  std::u16string(u"\u8A33")}) {
+            ej::UDEntryInOSS_EX entry;
+            entry.SourcePOS = ej::UDEntryInOSS_EX::Noun;
+            entry.SourceInflection[0] = translation == u"\u8A33" ? u"good" : u"bad";
+            entry.SourceInflection[1] = entry.SourceInflection[0] + u"s";
+            entry.TranslationBaseForm = translation;
+            file.AddEntry(entry);
+        }
+    }
+    ComPtr<DictionaryBrowsingManager> fresh = MakeManager(style_.get());
+    ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+    fresh->Lookup(BStr(u"").get(), BStr(u"SourceText").get(), BStr(u"AllEntries").get(),
+                  BStr(u"AnyPOS").get(), callback.get());
+    ASSERT_TRUE(callback->WaitForEnd());
+    const std::vector<ComPtr<IDispatch>> hits = callback->Hits();
+    ASSERT_EQ(hits.size(), 2u);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 2);
+    for (LONG i = 0; i < 2; ++i)
+        SafeArrayPutElement(array, &i, hits[static_cast<std::size_t>(i)].get());
+    Variant entries;
+    entries.vt = VT_ARRAY | VT_DISPATCH;
+    entries.parray = array;
+    BStr text;
+    ASSERT_EQ(fresh->Export(entries, nullptr, text.put()), S_OK);
+    const fs::path file = environment_.Root() / "legacy.xml";
+    engine_testing::WriteFile(file, Utf16ToUtf8(text.View()));
+    EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
+              0);
+    ComPtr<DictionaryBrowsingManager> other = MakeManager(MakeStyle({u"Other.ZPUEJ"}).get());
+    EXPECT_EQ(other->Import(BStr(u"Other.ZPUEJ").get(), text.get(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(LookupExact(other.get(), u"good").size(), 1u);
 }
 
 TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries) {

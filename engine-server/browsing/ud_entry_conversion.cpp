@@ -9,6 +9,7 @@
 #include "engine-server/browsing/entry_access.h"
 #include "engine-server/frame/ud_entry_group.h"
 #include "framework/dictionary_browsing_interfaces.h"
+#include "framework/xml_text_writer.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -75,20 +76,6 @@ std::int32_t SubTypeCode(UD* entry, IUnknown* errorInterface, IUnknown* object,
     return found;
 }
 
-bool XmlCanCarry(std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
-        if (c == 0xFFFE || c == 0xFFFF) return false;
-        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // no high half before it
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-            ++i;
-        }
-    }
-    return true;
-}
-
 // The field numbers of the entry check: 8 source forms, 9 semantic slots, 10
 // translation, 11 pattern, 12 postpositions.
 constexpr int kSourceFormField = 8;
@@ -122,7 +109,7 @@ bool ReportCharactersTheDictionaryCannotKeep(const ej::UDEntryInOSS_EX& record,
                                              IUnknown* errorInterface, IDispatch* entry) {
     bool found = false;
     const auto check = [&](std::u16string_view text, int field) {
-        if (XmlCanCarry(text) && EngineCanReadText(text)) return;
+        if (exchange_xml::XmlCanCarry(text) && EngineCanReadText(text)) return;
         ReportUDEntryError(errorInterface, entry, field, kInvalidCharacters, {});
         found = true;
     };
