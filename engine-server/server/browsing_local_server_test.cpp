@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine-server/browsing/browsing_interfaces.h"
-#include "engine-server/browsing/browsing_remoting.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/server/engine_registration.h"
 #include "framework/alternate_words_info_interface.h"
+#include "framework/dictionary_browsing_interfaces.h"
+#include "framework/dictionary_browsing_remoting.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
@@ -332,6 +332,32 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
                  return part->get_SourceInflection(BStr(u"Singular").get(), singular.put());
              });
              return text(hr, singular, shown);
+         }},
+        // What a refused entry's report carries: which field is wrong, and why.
+        {"IUDValidationErrorDetails",
+         [&](std::string& shown) {
+             ComPtr<IDispatch> refused;
+             HRESULT hr = editing->NewEntry(refused.put());
+             if (FAILED(hr)) return hr;
+             auto entry = As<IDictionaryLookupResultEntry_UDEntry_EJ>(refused.get());
+             if (!entry) return E_NOINTERFACE;
+             entry->put_SourcePartOfSpeech(BStr(u"Noun").get());
+             entry->put_TranslationPartOfSpeech(BStr(u"Noun").get());
+             entry->put_SourceInflection(BStr(u"Singular").get(), BStr(u"pear").get());
+             entry->put_TranslationInflection(BStr(u"Noun Base Form").get(),
+                                              BStr(u"na\x01shi").get());
+             auto reports = make_com<RecordingErrorLog>();
+             if (editing->ValidateEntry(refused.get(), reports.get()) != S_FALSE) return E_FAIL;
+             for (const Report& report : reports->reports) {
+                 if (report.arg1.vt != VT_DISPATCH) continue;
+                 LONG field = 0;
+                 hr = With<IUDValidationErrorDetails>(report.arg1.pdispVal, [&](auto* details) {
+                     return details->get_FieldCode(&field);
+                 });
+                 shown = field == 10 ? "translation" : "";
+                 return hr;
+             }
+             return E_FAIL;
          }},
         // The engine's own object of alternatives crosses as well.
         {"IAlternateWordsInfo2",
