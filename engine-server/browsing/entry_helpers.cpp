@@ -207,11 +207,13 @@ class ListedForms {
                 const WordClass wordClass = ClassOf(base);
                 if (wordClass == WordClass::None) continue;
                 const std::string baseForm = base.GetEntry().GetText();
-                const bool irregular = compiled && compiled->File().IsGrammaticalFormWord(form);
-                const Listed listed{form, KindOf(reading, wordClass),
-                                    irregular                    ? 0
-                                    : form.starts_with(baseForm) ? 2
-                                                                 : 1};
+                const FormKind kind = KindOf(reading, wordClass);
+                const bool ending = form.starts_with(baseForm);
+                // A plural that only spells the s ending otherwise (busses) is
+                // no irregular one.
+                const bool irregular = compiled && compiled->File().IsGrammaticalFormWord(form) &&
+                                       !(kind == FormKind::Plural && ending && form.ends_with('s'));
+                const Listed listed{form, kind, irregular ? 0 : ending ? 2 : 1};
                 std::vector<Listed>& forms = forms_[{baseForm, wordClass}];
                 if (std::find(forms.begin(), forms.end(), listed) == forms.end())
                     forms.push_back(listed);

@@ -55,6 +55,7 @@ TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
         {u"give up", u"Past", u"gave up"},
         // The form the dictionary lists before the one the rules would make.
         {u"woman", u"Plural", u"women"},
+        {u"bus", u"Plural", u"buses"},
         {u"be", u"Past", u"was"},
         {u"be", u"Past Participle", u"been"},
         {u"bad", u"Adjective Comparitive", u"worse"},
