@@ -390,6 +390,14 @@ TEST_F(ManagerTest, CharactersTheDictionaryCannotKeepAreRefusedWithTheirField) {
     EXPECT_EQ(manager_->ValidateEntry(MakeEntry(manager_.get(), Noun(u"ab", u"abs", kept)).get(),
                                       nullptr),
               S_OK);
+    // With UTF-8 as the ANSI code page, the bytes of é would read back as
+    // two half-width katakana.
+    ::setenv("ZTPRO_ANSI_CODEPAGE", "65001", 1);
+    EXPECT_EQ(
+        manager_->ValidateEntry(
+            MakeEntry(manager_.get(), Noun(u"caf\u00E9", u"caf\u00E9s", u"\u8A33")).get(), nullptr),
+        S_FALSE);
+    ::unsetenv("ZTPRO_ANSI_CODEPAGE");
 }
 
 // Every entry the service stores is exported as XML another reader takes, and

@@ -90,18 +90,19 @@ constexpr int kInvalidCharacters = 4;
 bool EngineCanReadText(std::u16string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; }))
         return true;
-    // As the dictionary converts: code page 932 first, then the ANSI code page
-    // with its best fit (the wave dash becomes the full-width tilde). A
-    // character neither has would come back as "?".
     try {
         WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
         return true;
     } catch (const TextConversionError&) {
     }
+    // In the ANSI code page: read back as written, or by code page 932's best
+    // fit (the wave dash as the full-width tilde); not as "?".
+    if (ej::FromShiftJISOrAnsi(ej::ToShiftJISOrAnsi(text)) == text) return true;
+    if (GetACP() != kShiftJISCodePage) return false;
     BOOL usedDefault = FALSE;
     const int size =
-        WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, text.data(),
-                            static_cast<int>(text.size()), nullptr, 0, nullptr, &usedDefault);
+        WideCharToMultiByte(kShiftJISCodePage, 0, text.data(), static_cast<int>(text.size()),
+                            nullptr, 0, nullptr, &usedDefault);
     return size > 0 && !usedDefault;
 }
 

@@ -15,8 +15,9 @@
 ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* entry, IUnknown* errorInterface);
 
 // Whether the engine reads the text as written: it reads the texts of entries
-// in code page 932, or in the ANSI code page where 932 has no form for them,
-// and any other character becomes "?".
+// in code page 932, or in the ANSI code page where 932 has no form for them
+// (a character neither has becomes "?", and bytes of the ANSI code page may
+// read back as other characters of 932).
 bool EngineCanReadText(std::u16string_view text);
 
 // Reports every text of the record that holds a character XML 1.0 cannot
