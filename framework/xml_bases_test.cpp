@@ -17,6 +17,10 @@ TEST(XMLBases, WriterPieces) {
     EXPECT_EQ(MakeElementName(u"/"), u"/");
     EXPECT_EQ(Indent(3), u"\t\t\t");
     EXPECT_EQ(EscapeText(u"\"x\">"), u"&quot;x&quot;&gt;");
+    // What XML cannot carry becomes U+FFFD; a whole surrogate pair stays.
+    const std::u16string pair{char16_t(0xD83D), char16_t(0xDE00)};
+    EXPECT_EQ(EscapeText(u"a\x01" + pair + char16_t(0xD800) + u"\uFFFE\t"),
+              u"a\uFFFD" + pair + u"\uFFFD\uFFFD\t");
 }
 
 TEST(XMLBases, LocalNameEquals) {

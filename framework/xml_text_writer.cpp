@@ -42,10 +42,35 @@ std::u16string MakeElementName(std::u16string_view name) {
     return result;
 }
 
+bool XmlCanCarry(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
+        if (c == 0xFFFE || c == 0xFFFF) return false;
+        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // no high half before it
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 std::u16string EscapeText(std::u16string_view text) {
     std::u16string escaped;
     escaped.reserve(text.size());
-    for (char16_t c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const std::size_t units = c >= 0xD800 && c <= 0xDBFF ? 2 : 1;
+        if (!XmlCanCarry(text.substr(i, units))) {
+            escaped += u'\uFFFD';
+            continue;
+        }
+        if (units == 2) {
+            escaped += text.substr(i, 2);
+            ++i;
+            continue;
+        }
         switch (c) {
             case u'"':
                 escaped += u"&quot;";

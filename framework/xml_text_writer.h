@@ -13,8 +13,13 @@ inline constexpr std::u16string_view kLineEnd = u"\r\n";
 // A leading "/" stays; a first character that is no letter becomes "X";
 // every further character that is neither letter nor digit becomes "-".
 std::u16string MakeElementName(std::u16string_view name);
+// Whether XML 1.0 can carry every character of the text: no control
+// character but tab, line feed and carriage return, neither U+FFFE nor
+// U+FFFF, no half of a surrogate pair without its other half.
+bool XmlCanCarry(std::u16string_view text);
 // Escapes " & ' < > and carriage returns (which XML readers turn into line
-// feeds) and leaves every other character as it is.
+// feeds), puts U+FFFD for each character XML cannot carry, so that the
+// document stays readable, and leaves every other character as it is.
 std::u16string EscapeText(std::u16string_view text);
 std::u16string Indent(int depth);
 // <name attribute="value">

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/dictionary_browsing_manager.h"
 #include "engine-server/browsing/entry_vocabulary.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/frame/translation_preferences.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
 #include "platform/com/no_dispatch_object.h"

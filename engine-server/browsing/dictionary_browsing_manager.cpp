@@ -154,6 +154,9 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
             ej::UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface_.get());
             ClearNeedlessPattern(record, entry);
             CompletePostpositions(record, entry);
+            // Reported and skipped, as an entry that breaks the file's rules.
+            if (ReportCharactersTheDictionaryCannotKeep(record, errorInterface_.get(), entry))
+                return;
             ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
             if (group->Validate(errorInterface_.get(), entry) != S_OK) return;
             ThrowIfFailed(file_->AddEntry(static_cast<IUDEntryGroup*>(group.get()), nullptr));
@@ -353,7 +356,7 @@ HRESULT DictionaryBrowsingManager::UpdateEntry(BSTR udName, IDispatch* origUDEnt
         if (newUDEntry) {
             const ej::UDEntryInOSS_EX record = ConvertUDEntry(newUDEntry, udEntryErrorInterface);
             // Refused as the file refuses an entry that breaks its rules.
-            if (ReportCharactersXmlCannotCarry(record, udEntryErrorInterface, newUDEntry))
+            if (ReportCharactersTheDictionaryCannotKeep(record, udEntryErrorInterface, newUDEntry))
                 return E_INVALIDARG;
             newGroup = NewGroup(record);
         }

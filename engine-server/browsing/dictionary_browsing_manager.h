@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/dictionary_change_broadcast.h"
 #include "engine-server/frame/engine_module.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/dual_interface.h"
 
 class DictionaryBrowsingManager final

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
 #include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/dictionary/ud_file.h"
 #include "engine-server/browsing/browsing_test_support.h"
 
 namespace {
@@ -337,11 +339,13 @@ std::vector<LONG> InvalidCharacterFields(const RecordingErrorLog& errors) {
     return fields;
 }
 
-// What an export could not write, or an import read back, is refused where the
-// entry is checked and stored, with the field it is in.
-TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
+// What an export could not write, or an import read back, or the engine
+// could not read but as "?", is refused where the entry is checked and stored,
+// with the field it is in.
+TEST_F(ManagerTest, CharactersTheDictionaryCannotKeepAreRefusedWithTheirField) {
     const std::u16string highAlone{u'a', char16_t(0xD800), u'b'};
     const std::u16string lowAlone{char16_t(0xDC00), u'b'};
+    const std::u16string emoji{u'\u8336', char16_t(0xD83D), char16_t(0xDE00)};
     struct Case {
         EntryFields fields;
         std::vector<LONG> fields_reported;
@@ -361,6 +365,11 @@ TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
           u"\u53D6\u308B",
           {std::u16string(u"\x02")}},
          {12}},
+        // Outside code page 932: a pair is one character, but not one the
+        // engine has.
+        {Noun(u"tea", u"teas", emoji), {10}},
+        {Noun(u"caf\u00E9", u"caf\u00E9s", u"\u30AB\u30D5\u30A7"), {8, 8}},
+        {Noun(u"ab", u"abs", u"\u30CA\u30A4\u30FC\u30D6\u00E9"), {10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.fields.translation));
@@ -375,11 +384,20 @@ TEST_F(ManagerTest, CharactersXmlCannotCarryAreRefusedWithTheirField) {
     ULONG count = 99;
     EXPECT_EQ(manager_->get_NumberOfEntries(BStr(u"Words.ZPUEJ").get(), &count), S_OK);
     EXPECT_EQ(count, 0u);
-    // A surrogate pair is one character, and tab and line ends are XML's own.
-    const std::u16string pair{u'\u8A33', char16_t(0xD83D), char16_t(0xDE00)};
-    EXPECT_EQ(manager_->ValidateEntry(MakeEntry(manager_.get(), Noun(u"ab", u"abs", pair)).get(),
+    // The wave dash is code page 932's: it reads back as the full-width tilde,
+    // the same character to a reader.
+    const std::u16string kept = u"\u8A33\u301C\uFF5E\u2460\uFF71";
+    EXPECT_EQ(manager_->ValidateEntry(MakeEntry(manager_.get(), Noun(u"ab", u"abs", kept)).get(),
                                       nullptr),
               S_OK);
+    // With UTF-8 as the ANSI code page, the bytes of é would read back as
+    // two half-width katakana.
+    ::setenv("ZTPRO_ANSI_CODEPAGE", "65001", 1);
+    EXPECT_EQ(
+        manager_->ValidateEntry(
+            MakeEntry(manager_.get(), Noun(u"caf\u00E9", u"caf\u00E9s", u"\u8A33")).get(), nullptr),
+        S_FALSE);
+    ::unsetenv("ZTPRO_ANSI_CODEPAGE");
 }
 
 // Every entry the service stores is exported as XML another reader takes, and
@@ -394,12 +412,37 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
             c = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
         return text;
     };
-    const std::u16string english = u"abcdeyz ABZ &<>\"'-.,\t\r\n0";
+    const std::u16string english = u"abcdeyz ABZ &<>\"'-.,\t\r\n0\u00E9";
     // With characters no entry may hold, which are refused, not stored.
     const std::u16string japanese =
-        u"\u3042\u3093\u30A2\u8A33\u6F22\uFF21\u3000 &<>\"'a\t\r\n\x01" +
+        u"\u3042\u3093\u30A2\u8A33\u6F22\uFF21\u3000 &<>\"'a\t\r\n\x01\u00E9\u4E02" +
         std::u16string(1, char16_t(0xD83D));
     const std::vector<std::u16string> postpositions{u"ga", u"wo", u"ni", u"to", u"de", u""};
+    // An entry as the dictionary keeps it: its first form with white space
+    // collapsed, and its translation trimmed.
+    const auto isSpace = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto Kept = [&](std::u16string_view pos, std::u16string_view form,
+                          std::u16string_view translation) {
+        std::u16string kept = std::u16string(pos) + u"|";
+        bool space = false;
+        for (char16_t c : form) {
+            if (isSpace(c)) {
+                space = kept.back() != u'|';
+                continue;
+            }
+            if (space) kept += u' ';
+            space = false;
+            kept += c;
+        }
+        while (!translation.empty() &&
+               (isSpace(translation.front()) || translation.front() == u'\u3000'))
+            translation.remove_prefix(1);
+        while (!translation.empty() &&
+               (isSpace(translation.back()) || translation.back() == u'\u3000'))
+            translation.remove_suffix(1);
+        return kept + u"|" + std::u16string(translation);
+    };
+    std::multiset<std::u16string> given;
     int stored = 0;
     for (int i = 0; i < 120; ++i) {
         EntryFields fields;
@@ -431,7 +474,11 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
                           pick(japanese, 1, 4) + u"\u306A",
                           {}};
         }
-        if (Add(MakeEntry(manager_.get(), fields).get()) == S_OK) ++stored;
+        if (Add(MakeEntry(manager_.get(), fields).get()) == S_OK) {
+            ++stored;
+            given.insert(
+                Kept(fields.partOfSpeech, fields.sourceForms[0].second, fields.translation));
+        }
     }
     ASSERT_GT(stored, 40);
 
@@ -480,6 +527,69 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
                         std::back_inserter(gained));
     for (const std::u16string& block : lost) ADD_FAILURE() << "lost: " << Utf16ToUtf8(block);
     for (const std::u16string& block : gained) ADD_FAILURE() << "gained: " << Utf16ToUtf8(block);
+
+    // What came back is what was given, not a "?" in place of a character.
+    ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+    other->Lookup(BStr(u"").get(), BStr(u"SourceText").get(), BStr(u"AllEntries").get(),
+                  BStr(u"AnyPOS").get(), callback.get());
+    ASSERT_TRUE(callback->WaitForEnd());
+    const std::map<std::u16string, std::u16string> firstForms{
+        {u"Noun", u"Singular"},
+        {u"Verb", u"Infinitive"},
+        {u"Adverb", u"Adverb Base Form"},
+        {u"Adjective", u"Adjective Base Form"}};
+    std::multiset<std::u16string> imported;
+    for (const ComPtr<IDispatch>& hit : callback->Hits()) {
+        const std::u16string pos = GetText(hit.get(), u"SourcePartOfSpeech");
+        imported.insert(
+            Kept(pos, GetText(hit.get(), u"SourceInflection", {Variant(firstForms.at(pos))}),
+                 GetText(hit.get(), u"TranslationInflection", {Variant(pos + u" Base Form")})));
+    }
+    std::vector<std::u16string> changed;
+    std::set_symmetric_difference(given.begin(), given.end(), imported.begin(), imported.end(),
+                                  std::back_inserter(changed));
+    for (const std::u16string& entry : changed) ADD_FAILURE() << "changed: " << Utf16ToUtf8(entry);
+}
+
+// An entry an earlier version stored with a control character still exports
+// as XML a reader takes (the character as U+FFFD), so that the other entries
+// of the backup import.
+TEST_F(ManagerTest, EntriesStoredBeforeTheCheckStillExportReadably) {
+    {
+        ej::UDFile_EX_50 file((UserFolder() / "Words.ZPUEJ").string(), false);
+        for (const std::u16string& translation : {std::u16string(u"a\x01"
+                                                                 u"b"),
+                                                  std::u16string(u"\u8A33")}) {
+            ej::UDEntryInOSS_EX entry;
+            entry.SourcePOS = ej::UDEntryInOSS_EX::Noun;
+            entry.SourceInflection[0] = translation == u"\u8A33" ? u"good" : u"bad";
+            entry.SourceInflection[1] = entry.SourceInflection[0] + u"s";
+            entry.TranslationBaseForm = translation;
+            file.AddEntry(entry);
+        }
+    }
+    ComPtr<DictionaryBrowsingManager> fresh = MakeManager(style_.get());
+    ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+    fresh->Lookup(BStr(u"").get(), BStr(u"SourceText").get(), BStr(u"AllEntries").get(),
+                  BStr(u"AnyPOS").get(), callback.get());
+    ASSERT_TRUE(callback->WaitForEnd());
+    const std::vector<ComPtr<IDispatch>> hits = callback->Hits();
+    ASSERT_EQ(hits.size(), 2u);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 2);
+    for (LONG i = 0; i < 2; ++i)
+        SafeArrayPutElement(array, &i, hits[static_cast<std::size_t>(i)].get());
+    Variant entries;
+    entries.vt = VT_ARRAY | VT_DISPATCH;
+    entries.parray = array;
+    BStr text;
+    ASSERT_EQ(fresh->Export(entries, nullptr, text.put()), S_OK);
+    const fs::path file = environment_.Root() / "legacy.xml";
+    engine_testing::WriteFile(file, Utf16ToUtf8(text.View()));
+    EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
+              0);
+    ComPtr<DictionaryBrowsingManager> other = MakeManager(MakeStyle({u"Other.ZPUEJ"}).get());
+    EXPECT_EQ(other->Import(BStr(u"Other.ZPUEJ").get(), text.get(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(LookupExact(other.get(), u"good").size(), 1u);
 }
 
 TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries) {

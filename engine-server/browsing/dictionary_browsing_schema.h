@@ -3,8 +3,8 @@
 // Stateless: every answer is fixed or read from the name tables.
 #pragma once
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/frame/engine_module.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/dispatch_table.h"
 
 class DictionaryBrowsingSchema final

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine-server/browsing/browsing_interfaces.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/com/bstr.h"
 

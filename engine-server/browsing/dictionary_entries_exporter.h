@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/comptr.h"
 
 class DictionaryEntriesExporter {

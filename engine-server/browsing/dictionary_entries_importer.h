@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "framework/xml_reader_helper.h"
 #include "platform/com/comptr.h"
 

@@ -18,6 +18,7 @@
 #include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
 #include "ej-engine/japanese-forms/conjugation_guess.h"
+#include "engine-server/browsing/ud_entry_conversion.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/dictionary_set.h"
 #include "engine-server/frame/engine_data_folders.h"
@@ -158,22 +159,69 @@ std::vector<BaseReading> BaseReadingsOf(const ej::Dictionary_EX& dictionary,
     return readings;
 }
 
-// Those forms the other way round, for every form in the dictionary's list of
-// grammatical-form words: read once, on the first inflection asked for.
+// What a form's reading says it is: the first letter of its first feature
+// string names a verb's form (P present, S third person, C past and past
+// participle, a G third for the -ing form) and a noun's number (P plural).
+enum class FormKind { Other, Present, ThirdPerson, Past, Gerund, Plural };
+
+FormKind KindOf(const ej::FinePOS_EX& form, WordClass wordClass) {
+    ej::FeatureStrings features;
+    form.rep().GetFeatureStrings(features, form.key());
+    const std::string& first = features[0];
+    if (first.empty()) return FormKind::Other;
+    if (wordClass == WordClass::Noun) return first[0] == 'P' ? FormKind::Plural : FormKind::Other;
+    if (wordClass != WordClass::Verb) return FormKind::Other;
+    if (first.size() > 2 && first[2] == 'G') return FormKind::Gerund;
+    switch (first[0]) {
+        case 'P':
+            return FormKind::Present;
+        case 'S':
+            return FormKind::ThirdPerson;
+        case 'C':
+            return FormKind::Past;
+        default:
+            return FormKind::Other;
+    }
+}
+
+// Those forms the other way round, for every reading of the dictionary that
+// refers to its base word's (WordNet's irregular forms among them: women,
+// worse, went), with what each reading says it is: read once, on the first
+// inflection asked for. The dictionary also reads the forms the rules would
+// make of an irregular word (goed, taked, badest); the irregular one comes
+// first: a word of its list of grammatical-form words, else one that is not
+// the base word with an ending.
 class ListedForms {
   public:
     explicit ListedForms(const ej::Dictionary_EX& dictionary) {
+        if (dictionary.IsNull()) return;
         auto* compiled = dynamic_cast<ej::CompiledDictionaryRep*>(dictionary.rep());
-        if (!compiled) return;
-        ej::CompiledDictionaryFile& file = compiled->File();
-        for (std::uint32_t i = 0; i < file.GrammaticalFormWordCount(); ++i) {
-            const std::string form(file.GrammaticalFormWord(i));
-            for (const BaseReading& reading : BaseReadingsOf(dictionary, form)) {
-                std::vector<std::string>& forms = forms_[{reading.baseForm, reading.wordClass}];
-                if (std::find(forms.begin(), forms.end(), form) == forms.end())
-                    forms.push_back(form);
+        for (auto entries = dictionary.rep()->BeginEntries(); !entries.AtEnd(); entries.Next()) {
+            const ej::Entry_EX entry = entries.Current();
+            const std::string form = entry.GetText();
+            for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
+                const ej::FinePOS_EX reading = it.Current();
+                const ej::FinePOS_EX base = reading.rep().GetPrincipalFinePOS(reading.key());
+                // A past spelled as its base (set, cut) is a reading of its own.
+                if (ej::SameFinePOS(base, reading)) continue;
+                const WordClass wordClass = ClassOf(base);
+                if (wordClass == WordClass::None) continue;
+                const std::string baseForm = base.GetEntry().GetText();
+                const FormKind kind = KindOf(reading, wordClass);
+                const bool ending = form.starts_with(baseForm);
+                // A plural that only spells the s ending otherwise (busses) is
+                // no irregular one.
+                const bool irregular = compiled && compiled->File().IsGrammaticalFormWord(form) &&
+                                       !(kind == FormKind::Plural && ending && form.ends_with('s'));
+                const Listed listed{form, kind, irregular ? 0 : ending ? 2 : 1};
+                std::vector<Listed>& forms = forms_[{baseForm, wordClass}];
+                if (std::find(forms.begin(), forms.end(), listed) == forms.end())
+                    forms.push_back(listed);
             }
         }
+        for (auto& [base, forms] : forms_)
+            std::stable_sort(forms.begin(), forms.end(),
+                             [](const Listed& a, const Listed& b) { return a.rank < b.rank; });
     }
 
     // The listed form of a base word for an inflection code, or none.
@@ -184,45 +232,67 @@ class ListedForms {
         const auto first = [&](WordClass wordClass, auto take) -> std::optional<std::string> {
             auto found = forms_.find({base, wordClass});
             if (found == forms_.end()) return std::nullopt;
-            for (const std::string& form : found->second)
-                if (take(form)) return form;
+            for (const Listed& form : found->second)
+                if (take(form)) return form.text;
             return std::nullopt;
+        };
+        const auto of = [](FormKind kind) {
+            return [kind](const Listed& form) { return form.kind == kind; };
         };
         switch (code) {
             case ej::kPlural:
-                return first(WordClass::Noun, [](const std::string&) { return true; });
+                return first(WordClass::Noun, of(FormKind::Plural));
             case ej::kThirdPerson:
-                return first(WordClass::Verb, [&](const std::string& form) {
-                    return ending(form, "s") && !ending(form, "ss");
-                });
+                return first(WordClass::Verb, of(FormKind::ThirdPerson));
             case ej::kPresentParticiple:
-                return first(WordClass::Verb,
-                             [&](const std::string& form) { return ending(form, "ing"); });
+                return first(WordClass::Verb, of(FormKind::Gerund));
             case ej::kPast:
             case ej::kPastParticiple: {
-                // Of a past and a participle (went, gone) the participle is the
-                // one in n (gone, taken, seen, done); one form serves as both.
-                const auto past = [&](const std::string& form) {
-                    return !ending(form, "ing") && !(ending(form, "s") && !ending(form, "ss"));
+                // A reading serves as past and participle both; of two the
+                // participle ends in n but not in an (gone, taken, been, begun;
+                // began is a past), or has u where the past has a (swum, sung).
+                // Only the most irregular forms count (won, not winned).
+                int best = 3;
+                std::vector<std::string> pasts;
+                if (auto found = forms_.find({base, WordClass::Verb}); found != forms_.end())
+                    for (const Listed& form : found->second)
+                        if (form.kind == FormKind::Past && form.rank <= best) {
+                            if (form.rank < best) pasts.clear();
+                            best = form.rank;
+                            pasts.push_back(form.text);
+                        }
+                const auto ablaut = [&](const std::string& text) {
+                    return std::any_of(pasts.begin(), pasts.end(), [&](const std::string& other) {
+                        if (other.size() != text.size() || other == text) return false;
+                        for (std::size_t i = 0; i < text.size(); ++i)
+                            if (text[i] != other[i])
+                                return text[i] == 'u' && other[i] == 'a' &&
+                                       text.compare(i + 1, std::string::npos, other, i + 1) == 0;
+                        return false;
+                    });
                 };
-                const auto participle = [&](const std::string& form) {
-                    return past(form) && (ending(form, "n") || ending(form, "ne"));
+                const auto participle = [&](const Listed& form) {
+                    return form.kind == FormKind::Past && form.rank == best &&
+                           ((ending(form.text, "n") && !ending(form.text, "an")) ||
+                            ending(form.text, "ne") || ablaut(form.text));
                 };
-                const auto plain = [&](const std::string& form) {
-                    return past(form) && !participle(form);
+                const auto plain = [&](const Listed& form) {
+                    return form.kind == FormKind::Past && form.rank == best && !participle(form);
                 };
                 if (code == ej::kPast)
                     if (auto form = first(WordClass::Verb, plain)) return form;
                 if (code == ej::kPastParticiple)
                     if (auto form = first(WordClass::Verb, participle)) return form;
-                return first(WordClass::Verb, past);
+                return first(WordClass::Verb, of(FormKind::Past));
             }
+            // The superlatives end in st (best, worst, biggest), the
+            // comparatives not (better, worse, bigger).
             case kComparative:
                 return first(WordClass::Adjective,
-                             [&](const std::string& form) { return ending(form, "er"); });
+                             [&](const Listed& form) { return !ending(form.text, "st"); });
             case kSuperlative:
                 return first(WordClass::Adjective,
-                             [&](const std::string& form) { return ending(form, "est"); });
+                             [&](const Listed& form) { return ending(form.text, "st"); });
             default:
                 return std::nullopt;
         }
@@ -232,7 +302,13 @@ class ListedForms {
     static constexpr int kSuperlative = 24;
 
   private:
-    std::map<std::pair<std::string, WordClass>, std::vector<std::string>> forms_;
+    struct Listed {
+        std::string text;
+        FormKind kind;
+        int rank;  // the order of preference
+        bool operator==(const Listed&) const = default;
+    };
+    std::map<std::pair<std::string, WordClass>, std::vector<Listed>> forms_;
 };
 
 // The built-in system dictionary beside the program with the forms it lists,
@@ -319,18 +395,32 @@ std::optional<std::string> ListedFormOfText(const ListedForms& forms, const std:
 
 std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection) {
     if (word.empty()) return {};
+    if (!EngineCanReadText(word)) throw HResultError(E_INVALIDARG);
     const std::string narrow = ej::ToShiftJISOrAnsi(word);
     const int code = InflectionCodeOf(inflection);
     const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
+    const ej::Dictionary_EX& dictionary = morphology->dictionary;
     // The dictionary's own forms first, then the irregular ones it lists, then
     // the rules.
-    if (ej::ProposeInflectedForm(narrow, code, morphology->dictionary).empty())
+    if (ej::ProposeInflectedForm(narrow, code, dictionary).empty()) {
         if (std::optional<std::string> listed = ListedFormOfText(morphology->forms, narrow, code))
             return ej::FromShiftJISOrAnsi(*listed);
-    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(narrow, code, morphology->dictionary));
+        // A verb's phrase whose first word has a form of the dictionary's own
+        // (set up: set up, not setted up).
+        const std::size_t space = narrow.find(' ');
+        const bool firstWordOnly = code >= 4 && code <= 18;
+        if (firstWordOnly && space != std::string::npos && space > 0) {
+            const std::string head = narrow.substr(0, space);
+            if (!ej::ProposeInflectedForm(head, code, dictionary).empty())
+                return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(head, code, dictionary) +
+                                              narrow.substr(space));
+        }
+    }
+    return ej::FromShiftJISOrAnsi(ej::CreateInflectedForm(narrow, code, dictionary));
 }
 
 PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
+    if (!EngineCanReadText(word)) throw HResultError(E_INVALIDARG);
     const std::string narrow = ej::ToShiftJISOrAnsi(word);
     const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
     const ej::Dictionary_EX& dictionary = morphology->dictionary;

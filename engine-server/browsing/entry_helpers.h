@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
+#include "framework/dictionary_browsing_interfaces.h"
 
 // The editor's vocabulary of one request, decoded to the codes of a menu key.
 struct EditorMenuKey {
@@ -35,6 +35,8 @@ int InflectionCodeOf(std::u16string_view inflection);
 
 // The English form of a word for an inflection name, by the morphology over
 // the built-in system dictionary (or rules alone when it cannot be opened).
+// A word the engine cannot read (EngineCanReadText) throws
+// HResultError(E_INVALIDARG), as the guess below does.
 std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection);
 
 struct PartOfSpeechGuess {

@@ -53,6 +53,19 @@ TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
         {u"beautiful", u"Adjective Comparitive", u"more beautiful"},
         {u"Run", u"Present Participle", u"Running"},
         {u"give up", u"Past", u"gave up"},
+        // The form the dictionary lists before the one the rules would make.
+        {u"woman", u"Plural", u"women"},
+        {u"bus", u"Plural", u"buses"},
+        {u"be", u"Past", u"was"},
+        {u"be", u"Past Participle", u"been"},
+        {u"bad", u"Adjective Comparitive", u"worse"},
+        {u"bad", u"Adjective Superlative", u"worst"},
+        {u"begin", u"Past", u"began"},
+        {u"begin", u"Past Participle", u"begun"},
+        {u"swim", u"Past Participle", u"swum"},
+        {u"win", u"Past", u"won"},
+        {u"set up", u"Past Participle", u"set up"},
+        {u"cut out", u"Past", u"cut out"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Inflect(c.word, c.inflection), c.expected) << Utf16ToUtf8(c.word);
@@ -86,6 +99,20 @@ TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
     }
     ASSERT_EQ(manager_->POSGuess(BStr(u"xq").get(), pos.put(), base.put()), S_OK);
     EXPECT_EQ(pos.View(), u"Noun");
+}
+
+// A word the engine reads only as "?" has no form it could make ("caf?s").
+TEST_F(EntryHelpersTest, WordsTheEngineCannotReadAreRefused) {
+    const std::u16string emoji{u't', u'e', u'a', char16_t(0xD83D), char16_t(0xDE00)};
+    for (const std::u16string& word : {std::u16string(u"caf\u00E9"), emoji}) {
+        SCOPED_TRACE(Utf16ToUtf8(word));
+        BStr result, pos, base;
+        EXPECT_EQ(manager_->CreateInflection(BStr(word).get(), BStr(u"Plural").get(), result.put()),
+                  E_INVALIDARG);
+        EXPECT_EQ(manager_->POSGuess(BStr(word).get(), pos.put(), base.put()), E_INVALIDARG);
+    }
+    // Full-width letters are code page 932's.
+    EXPECT_FALSE(Inflect(u"\uFF41pple", u"Plural").empty());
 }
 
 TEST_F(EntryHelpersTest, MenusDecodeOnlyWhatTheyRead) {

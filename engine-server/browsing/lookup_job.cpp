@@ -9,10 +9,10 @@
 
 #include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/dictionary/ud_entry.h"
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/lookup_result_entry.h"
 #include "engine-server/browsing/ud_standalone_entry.h"
 #include "engine-server/frame/engine_module.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
 

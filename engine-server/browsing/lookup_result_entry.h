@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "ej-engine/dictionary/dictionary_model.h"
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_model_access.h"
 #include "engine-server/browsing/style_dictionaries.h"
+#include "framework/dictionary_browsing_interfaces.h"
 
 using SharedStyleDictionaries = std::shared_ptr<const StyleDictionaries>;
 

@@ -1,13 +1,16 @@
 #include "engine-server/browsing/ud_entry_conversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/entry_access.h"
 #include "engine-server/frame/ud_entry_group.h"
+#include "framework/dictionary_browsing_interfaces.h"
+#include "framework/xml_text_writer.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -73,20 +76,6 @@ std::int32_t SubTypeCode(UD* entry, IUnknown* errorInterface, IUnknown* object,
     return found;
 }
 
-bool XmlCanCarry(std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') return false;
-        if (c == 0xFFFE || c == 0xFFFF) return false;
-        if (c >= 0xDC00 && c <= 0xDFFF) return false;  // no high half before it
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-            ++i;
-        }
-    }
-    return true;
-}
-
 // The field numbers of the entry check: 8 source forms, 9 semantic slots, 10
 // translation, 11 pattern, 12 postpositions.
 constexpr int kSourceFormField = 8;
@@ -98,11 +87,30 @@ constexpr int kInvalidCharacters = 4;
 
 }  // namespace
 
-bool ReportCharactersXmlCannotCarry(const ej::UDEntryInOSS_EX& record, IUnknown* errorInterface,
-                                    IDispatch* entry) {
+bool EngineCanReadText(std::u16string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; }))
+        return true;
+    try {
+        WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
+        return true;
+    } catch (const TextConversionError&) {
+    }
+    // In the ANSI code page: read back as written, or by code page 932's best
+    // fit (the wave dash as the full-width tilde); not as "?".
+    if (ej::FromShiftJISOrAnsi(ej::ToShiftJISOrAnsi(text)) == text) return true;
+    if (GetACP() != kShiftJISCodePage) return false;
+    BOOL usedDefault = FALSE;
+    const int size =
+        WideCharToMultiByte(kShiftJISCodePage, 0, text.data(), static_cast<int>(text.size()),
+                            nullptr, 0, nullptr, &usedDefault);
+    return size > 0 && !usedDefault;
+}
+
+bool ReportCharactersTheDictionaryCannotKeep(const ej::UDEntryInOSS_EX& record,
+                                             IUnknown* errorInterface, IDispatch* entry) {
     bool found = false;
     const auto check = [&](std::u16string_view text, int field) {
-        if (XmlCanCarry(text)) return;
+        if (exchange_xml::XmlCanCarry(text) && EngineCanReadText(text)) return;
         ReportUDEntryError(errorInterface, entry, field, kInvalidCharacters, {});
         found = true;
     };
@@ -182,7 +190,8 @@ ej::UDEntryInOSS_EX ConvertUDEntry(IUnknown* object, IUnknown* errorInterface) {
 HRESULT ValidateUDEntry(IDispatch* entry, IUnknown* errorInterface) {
     return Guarded([&] {
         const ej::UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface);
-        const bool uncarriable = ReportCharactersXmlCannotCarry(record, errorInterface, entry);
+        const bool uncarriable =
+            ReportCharactersTheDictionaryCannotKeep(record, errorInterface, entry);
         ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
         return group->Validate(errorInterface, entry) == S_OK && !uncarriable ? S_OK : S_FALSE;
     });

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ej-engine/dictionary/ud_entry.h"
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
 #include "engine-server/frame/engine_module.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/dual_interface.h"
 
 class UDStandaloneEntry final

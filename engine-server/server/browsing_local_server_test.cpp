@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -14,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine-server/browsing/browsing_interfaces.h"
-#include "engine-server/browsing/browsing_remoting.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/server/engine_registration.h"
 #include "framework/alternate_words_info_interface.h"
+#include "framework/dictionary_browsing_interfaces.h"
+#include "framework/dictionary_browsing_remoting.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
@@ -333,6 +334,32 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
              });
              return text(hr, singular, shown);
          }},
+        // What a refused entry's report carries: which field is wrong, and why.
+        {"IUDValidationErrorDetails",
+         [&](std::string& shown) {
+             ComPtr<IDispatch> refused;
+             HRESULT hr = editing->NewEntry(refused.put());
+             if (FAILED(hr)) return hr;
+             auto entry = As<IDictionaryLookupResultEntry_UDEntry_EJ>(refused.get());
+             if (!entry) return E_NOINTERFACE;
+             entry->put_SourcePartOfSpeech(BStr(u"Noun").get());
+             entry->put_TranslationPartOfSpeech(BStr(u"Noun").get());
+             entry->put_SourceInflection(BStr(u"Singular").get(), BStr(u"pear").get());
+             entry->put_TranslationInflection(BStr(u"Noun Base Form").get(),
+                                              BStr(u"na\x01shi").get());
+             auto reports = make_com<RecordingErrorLog>();
+             if (editing->ValidateEntry(refused.get(), reports.get()) != S_FALSE) return E_FAIL;
+             for (const Report& report : reports->reports) {
+                 if (report.arg1.vt != VT_DISPATCH) continue;
+                 LONG field = 0;
+                 hr = With<IUDValidationErrorDetails>(report.arg1.pdispVal, [&](auto* details) {
+                     return details->get_FieldCode(&field);
+                 });
+                 shown = field == 10 ? "translation" : "";
+                 return hr;
+             }
+             return E_FAIL;
+         }},
         // The engine's own object of alternatives crosses as well.
         {"IAlternateWordsInfo2",
          [&](std::string& shown) {
@@ -362,6 +389,93 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
 }  // namespace
 
 namespace {
+
+// The other program of the next test: it adds an entry through an engine of
+// its own, in the environment and on the bus of the test that starts it.
+constexpr const char* kOtherClientVariable = "ZT_BROWSING_OTHER_CLIENT";
+
+TEST(BrowsingOtherClient, Run) {
+    const char* word = std::getenv(kOtherClientVariable);
+    if (!word) GTEST_SKIP();
+    RegisterDictionaryBrowsingRemoting();
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    {
+        CLSID clsid = CLSID_NULL;
+        ASSERT_EQ(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine", &clsid), S_OK);
+        ComPtr<ITranslationEngine3> engine;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                                   engine.put_void()),
+                  S_OK);
+        ComPtr<IDispatch> style;
+        ASSERT_EQ(engine->get_Preferences(style.put()), S_OK);
+        auto preferences = As<ITranslationPreferences2>(style.get());
+        ASSERT_TRUE(preferences);
+        ASSERT_EQ(
+            preferences->put_Preference(BStr(u"Dictionary_0").get(), BStr(u"Words.ZPUEJ").get()),
+            S_OK);
+        ComPtr<IDispatch> manager;
+        ASSERT_EQ(As<IDictionaryBrowsingFinder>(engine.get())
+                      ->GetDictionaryBrowsingInterface(style.get(), manager.put()),
+                  S_OK);
+        auto editing = As<IDictionaryBrowsing_UDEditing>(manager.get());
+        ASSERT_TRUE(editing);
+        ComPtr<IDispatch> entry;
+        ASSERT_EQ(editing->NewEntry(entry.put()), S_OK);
+        auto fields = As<IDictionaryLookupResultEntry_UDEntry_EJ>(entry.get());
+        ASSERT_TRUE(fields);
+        const std::u16string english = Utf8ToUtf16(word);
+        fields->put_SourcePartOfSpeech(BStr(u"Noun").get());
+        fields->put_TranslationPartOfSpeech(BStr(u"Noun").get());
+        fields->put_SourceInflection(BStr(u"Singular").get(), BStr(english).get());
+        fields->put_SourceInflection(BStr(u"Plural").get(), BStr(english + u"s").get());
+        fields->put_TranslationInflection(BStr(u"Noun Base Form").get(), BStr(u"nashi").get());
+        ASSERT_EQ(editing->UpdateEntry(BStr(u"Words.ZPUEJ").get(), nullptr, entry.get(), nullptr),
+                  S_OK);
+    }
+    CoUninitialize();
+}
+
+// Two programs, say the dictionary browser and the editor: what one adds, the
+// other's watcher hears, and its lookups find.
+TEST_F(BrowsingLocalServer, AWatcherHearsWhatAnotherProgramAdds) {
+    ComPtr<IDispatch> manager = Manager();
+    ASSERT_TRUE(manager);
+    const std::filesystem::path folder = environment_.UserDataFolder() / "EJTranslation/USER";
+    std::filesystem::create_directories(folder);
+    auto editing = As<IDictionaryBrowsing_UDEditing>(manager.get());
+    ASSERT_TRUE(editing);
+    ASSERT_EQ(editing->CreateNewUserDictionary(
+                  BStr(Utf8ToUtf16((folder / "Words.ZPUEJ").string())).get()),
+              S_OK);
+    auto watching = As<IDictionaryBrowsing_DictionaryWatcher>(manager.get());
+    ASSERT_TRUE(watching);
+    auto watcher = make_com<Watcher>();
+    ASSERT_EQ(watching->AddDictionaryWatcher(watcher.get()), S_OK);
+
+    ::setenv(kOtherClientVariable, "pear", 1);
+    const engine_testing::ProgramRun other =
+        engine_testing::RunProgram({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                    "--gtest_filter=BrowsingOtherClient.Run"});
+    ::unsetenv(kOtherClientVariable);
+    EXPECT_EQ(other.exitCode, 0) << other.output;
+    const std::vector<ComPtr<IDispatch>> heard = watcher->arrivals.WaitFor(1);
+    ASSERT_EQ(heard.size(), 1u);
+    ASSERT_TRUE(heard[0]);
+    BStr singular;
+    auto added = As<IDictionaryLookupResultEntry_UDEntry>(heard[0].get());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->get_SourceInflection(BStr(u"Singular").get(), singular.put()), S_OK);
+    EXPECT_EQ(Text(singular), "pear");
+
+    auto lookup = As<IDictionaryBrowsing_Lookup>(manager.get());
+    ASSERT_TRUE(lookup);
+    auto callback = make_com<Callback>();
+    ASSERT_EQ(lookup->Lookup(BStr(u"pear").get(), BStr(u"SourceText").get(),
+                             BStr(u"ExactMatch").get(), BStr(u"AnyPOS").get(), callback.get()),
+              S_OK);
+    EXPECT_EQ(callback->arrivals.WaitFor(2).size(), 2u);  // the hit and the end
+    EXPECT_EQ(watching->RemoveDictionaryWatcher(watcher.get()), S_OK);
+}
 
 TEST_F(BrowsingLocalServer, ATranslationWhoseCallerGaveUpStops) {
     auto style = As<ITranslationPreferences2>(style_.get());

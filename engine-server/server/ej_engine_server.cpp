@@ -1,9 +1,9 @@
 // The English-to-Japanese engine's server program: its class object, its help
 // text and the interfaces its dictionary browsing passes across processes.
-#include "engine-server/browsing/browsing_remoting.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/server/engine_server.h"
 #include "engine-server/server/translation_engine.h"
+#include "framework/dictionary_browsing_remoting.h"
 
 namespace {
 

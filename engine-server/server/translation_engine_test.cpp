@@ -6,12 +6,12 @@
 
 #include "ej-engine/dictionary/tbe_file.h"
 #include "ej-engine/dictionary/ud_file.h"
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/server/engine_registration.h"
 #include "engine-server/server/engine_server.h"
 #include "engine-server/server/translation_engine_specification.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"

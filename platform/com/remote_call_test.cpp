@@ -676,6 +676,17 @@ TEST_F(RemoteCallTest, OversizedValuesFailTheirCallAlone) {
             << c.what;
         EXPECT_EQ(echoed.vt, VT_BSTR);
     }
+    // An exception's description is cut to what fits; its code arrives.
+    EXCEPINFO exception{};
+    EXPECT_EQ(invoke(object.get(), RemoteTestDispId::Fail, DISPATCH_METHOD,
+                     {Variant(static_cast<std::int32_t>(tooLong))}, nullptr, &exception),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, E_ACCESSDENIED);
+    EXPECT_GT(SysStringLen(exception.bstrDescription), 0u);
+    EXPECT_LT(SysStringLen(exception.bstrDescription), tooLong);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
     // What fits crosses whole.
     const std::size_t fits = std::size_t(4) << 20;
     Variant result;

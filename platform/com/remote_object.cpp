@@ -1,5 +1,6 @@
 #include "platform/com/remote_object.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -989,13 +990,21 @@ std::function<void()> PrepareObjectCall(const IncomingCallPtr& call, const std::
             helpFile.attach(exception.bstrHelpFile);
             call->reply([&](sd_bus_message* r) {
                 CheckBus(sd_bus_message_append(r, "i", hr), "reply");
-                CheckPayload(WireSize(result) + ArgsSize(args->Views(), args->count(), true));
+                const std::size_t values =
+                    WireSize(result) + ArgsSize(args->Views(), args->count(), true);
+                CheckPayload(values);
                 WriteValue(r, result, call->Peer());
                 WriteOuts(r, args->Views(), args->count(), call->Peer());
                 CheckBus(sd_bus_message_open_container(r, 'r', "qiaqaqaqu"), "reply");
                 CheckBus(sd_bus_message_append(r, "qi", exception.wCode, exception.scode), "reply");
-                for (const BStr* text : {&source, &description, &helpFile})
-                    WriteText(r, text->get(), text->Length());
+                // The exception's texts are cut to the room the values left:
+                // its code still reaches the caller.
+                std::size_t room = (kLongestPayload - values) / sizeof(OLECHAR);
+                for (const BStr* text : {&source, &description, &helpFile}) {
+                    const std::size_t length = std::min<std::size_t>(text->Length(), room);
+                    WriteText(r, text->get(), length);
+                    room -= length;
+                }
                 CheckBus(sd_bus_message_append(r, "u", exception.dwHelpContext), "reply");
                 CheckBus(sd_bus_message_close_container(r), "reply");
                 CheckBus(sd_bus_message_append(r, "u", badArg), "reply");

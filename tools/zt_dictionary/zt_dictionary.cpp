@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
 #include "platform/com/no_dispatch_object.h"

@@ -26,7 +26,7 @@ inline constexpr DISPID MainThreadId = 5;  // the server's main thread
 inline constexpr DISPID ProcessId = 6;
 inline constexpr DISPID Keep = 7;  // holds an object ...
 inline constexpr DISPID Kept = 8;  // ... and hands it back
-inline constexpr DISPID Fail = 9;  // fails with a description
+inline constexpr DISPID Fail = 9;  // fails, with a description of the length given
 inline constexpr DISPID MakeChild = 10;
 // In the running object table under the class moniker of CLSID_RemoteTest
 // composed with the file moniker of the path.

@@ -16,6 +16,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/dispatch_table.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/moniker.h"
 #include "platform/com/remote_object.h"
 #include "platform/com/server_module.h"
@@ -136,8 +137,20 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
             {u"Fail",
              Fail,
              DISPATCH_METHOD,
-             {},
-             [](RemoteTestObject&, DispatchCall&) -> HRESULT { return E_ACCESSDENIED; }},
+             {{VT_I4, true}},
+             [](RemoteTestObject&, DispatchCall& call) -> HRESULT {
+                 if (call.args[0].vt != VT_I4) return E_ACCESSDENIED;
+                 ComPtr<ICreateErrorInfo> info;
+                 HRESULT hr = CreateErrorInfo(info.put());
+                 if (FAILED(hr)) return hr;
+                 const std::u16string description(static_cast<std::size_t>(call.args[0].lVal),
+                                                  u'd');
+                 info->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+                 ComPtr<IErrorInfo> error;
+                 info->QueryInterface(IID_IErrorInfo, error.put_void());
+                 SetErrorInfo(0, error.get());
+                 return E_ACCESSDENIED;
+             }},
             {u"RegisterRunning",
              RegisterRunning,
              DISPATCH_METHOD,

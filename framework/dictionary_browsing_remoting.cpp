@@ -1,8 +1,8 @@
-#include "engine-server/browsing/browsing_remoting.h"
+#include "framework/dictionary_browsing_remoting.h"
 
 #include <mutex>
 
-#include "engine-server/browsing/browsing_interfaces.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "framework/translation_engine_remoting.h"
 #include "platform/com/remote_interface.h"
 
