@@ -15,8 +15,10 @@
 #include "platform/win32/paths.h"
 #include "platform/win32/registry.h"
 
+// The installation keeps its technical dictionaries beside the rest of the engine's data, where
+// the engine finds them through JEPATH_TECH.
 extern const EngineFolderNames kJEEngineFolderNames{
-    kJEDataFolderVariable, "share/ztpro/je", u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\JtoE", "TECH"};
+    kJEDataFolderVariable, "share/ztpro/je", u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\JtoE", ""};
 
 namespace {
 
