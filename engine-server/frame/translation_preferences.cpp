@@ -82,7 +82,8 @@ HRESULT ReadBstrArray(const VARIANT& value, std::vector<std::u16string>& texts) 
 
 }  // namespace
 
-TranslationPreferences::TranslationPreferences() : objectId_(NewInternalObjectID()) {}
+TranslationPreferences::TranslationPreferences(const DictionarySuffixSet& suffixes)
+    : suffixes_(suffixes), objectId_(NewInternalObjectID()) {}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     std::lock_guard guard(lock_);
@@ -167,7 +168,7 @@ HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
     if (!copiedPreferenceObject) return E_INVALIDARG;
     *copiedPreferenceObject = nullptr;
     try {
-        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>();
+        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>(suffixes_);
         for (const auto& [name, value] : Snapshot()) {
             BStr nameText(name), valueText(value);
             HRESULT hr = copy->put_Preference(nameText.get(), valueText.get());
@@ -212,7 +213,7 @@ HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatc
 }
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* DictionarySuffixes) {
-    return MakeBstrArray(AnnouncedDictionarySuffixes(), DictionarySuffixes);
+    return MakeBstrArray(suffixes_.announced, DictionarySuffixes);
 }
 
 HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid) {
@@ -222,25 +223,25 @@ HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix
 }
 
 HRESULT TranslationPreferences::IsSystemDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kSystemDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.system, valid);
 }
 HRESULT TranslationPreferences::IsTechnicalDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kTechnicalDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.technical, valid);
 }
 HRESULT TranslationPreferences::IsUserDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kUserDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.user, valid);
 }
 HRESULT TranslationPreferences::IsTMADictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kTMADictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.tma, valid);
 }
 HRESULT TranslationPreferences::IsSEFDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kSEFDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.sef, valid);
 }
 HRESULT TranslationPreferences::IsPreEditDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kPreEditDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.preEdit, valid);
 }
 HRESULT TranslationPreferences::IsPostEditDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kPostEditDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.postEdit, valid);
 }
 
 HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine-server/frame/cached_preferences.h"
+#include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/frame/internal_object_identification.h"
 #include "engine-server/frame/translation_style_format.h"
@@ -25,7 +26,9 @@ class TranslationPreferences final
                             IPersistStorage, IPersistStream, IInternalObjectIdentification,
                             ICachedTarnicPrefs, IDictionaryNameInfo> {
   public:
-    TranslationPreferences();
+    // A style of the engine whose dictionaries have these suffixes (the English-to-Japanese
+    // engine's unless told).
+    explicit TranslationPreferences(const DictionarySuffixSet& suffixes = EJDictionarySuffixes());
 
     // IDispatch answers by name and DISPID (TranslationPreferencesDispId).
     static const DispatchTable<TranslationPreferences>& DispatchTableOf(REFIID) {
@@ -107,6 +110,7 @@ class TranslationPreferences final
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
+    const DictionarySuffixSet& suffixes_;
     std::recursive_mutex lock_;  // guards the fields below it
     PreferenceMap preferences_;
     bool dirty_ = false;

@@ -77,6 +77,48 @@ TEST_F(JETranslationEngineTest, DefaultPreferencesEndTheirDictionariesWithTheSys
     EXPECT_TRUE(made);
 }
 
+// The engine's styles, and their clones, tell dictionaries apart by this engine's suffixes.
+TEST_F(JETranslationEngineTest, StylesKnowTheDictionarySuffixesOfThisEngine) {
+    ComPtr<IDispatch> defaults, cloned;
+    ASSERT_EQ(engine_->GetDefaultPreferences(defaults.put()), S_OK);
+    auto style = defaults.As<ITranslationPreferences2>();
+    ASSERT_EQ(style->Clone(cloned.put()), S_OK);
+    using Question = HRESULT (ITranslationPreferences2::*)(BSTR, LONG*);
+    const struct {
+        Question question;
+        const char16_t* name;
+        LONG expected;
+    } cases[] = {
+        {&ITranslationPreferences2::IsUserDictionaryName, u"My Words.zpuje", 1},
+        {&ITranslationPreferences2::IsUserDictionaryName, u"My Words.ZPUEJ", 0},
+        {&ITranslationPreferences2::IsSystemDictionaryName, u"builtin://Zentrovia J to E.sdje", 1},
+        {&ITranslationPreferences2::IsSystemDictionaryName, u"Zentrovia E to J.SDEJ", 0},
+        {&ITranslationPreferences2::IsTechnicalDictionaryName, u"law.ZPTJE", 1},
+        {&ITranslationPreferences2::IsTMADictionaryName, u"memory.ZPMJE", 1},
+        {&ITranslationPreferences2::IsSEFDictionaryName, u".SEFJE", 1},
+        {&ITranslationPreferences2::IsPreEditDictionaryName, u"rules.PREJE", 1},
+        {&ITranslationPreferences2::IsPostEditDictionaryName, u"rules.PSTJE", 1},
+        {&ITranslationPreferences2::IsPostEditDictionaryName, u"rules.PSTEJ", 0},
+    };
+    for (ComPtr<ITranslationPreferences2> object : {style, cloned.As<ITranslationPreferences2>()}) {
+        for (const auto& c : cases) {
+            LONG valid = -1;
+            EXPECT_EQ((object.get()->*c.question)(BStr(c.name).get(), &valid), S_OK);
+            EXPECT_EQ(valid, c.expected) << Utf16ToUtf8(c.name);
+        }
+        Variant suffixes;
+        ASSERT_EQ(object->get_DictionarySuffixes(&suffixes), S_OK);
+        std::vector<std::u16string> names;
+        for (LONG i = 0; i < 7; ++i) {
+            BStr name;
+            ASSERT_EQ(SafeArrayGetElement(suffixes.parray, &i, name.put()), S_OK);
+            names.emplace_back(bstr_view(name.get()));
+        }
+        EXPECT_EQ(names, (std::vector<std::u16string>{u".SDJE", u".ZPTJE", u".ZPUJE", u".ZPMJE",
+                                                      u".SEFJE", u".PREJE", u".PSTJE"}));
+    }
+}
+
 TEST_F(JETranslationEngineTest, StartedTranslationsWriteTheAlignmentToAFancySink) {
     auto source = make_com<PieceSource>(std::vector<std::u16string>{u"猫が寝", u"る。犬が走る。"});
     auto sink = make_com<FancySink>();
