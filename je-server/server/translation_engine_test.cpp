@@ -241,6 +241,11 @@ TEST_F(JETranslationEngineTest, SentenceEndsCountTheClientsLineEnds) {
     // From a later start the search goes on after each sentence found.
     EXPECT_EQ(ends(u"猫。犬。鳥。", 2, 60000), (U{4, 6}));
     EXPECT_EQ(ends(u"猫。", 2, 60000), U{});
+    // A zero character ends nothing and hides nothing after it.
+    const std::u16string withZero(u"猫。\0犬。", 5);
+    EXPECT_EQ(end(withZero, 0), 2u);
+    EXPECT_EQ(end(withZero, 2), 5u);
+    EXPECT_EQ(ends(withZero, 0, 60000), (U{2, 5}));
     // HTML: a blank line ends nothing; markup counts where it stands.
     ComPtr<IDispatch> prefs;
     engine_->get_Preferences(prefs.put());
