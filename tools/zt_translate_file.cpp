@@ -203,7 +203,9 @@ class Output {
     std::string pending_;
 };
 
-// Text whose Japanese characters outnumber its Latin letters.
+// Text whose Japanese characters outweigh its Latin letters; a Japanese character counts as
+// eight letters, so that Japanese text with English names in it ("Changelog を取得") is Japanese
+// and English quoting a Japanese word is English.
 bool IsJapanese(std::u16string_view text) {
     std::size_t japanese = 0, latin = 0;
     for (char16_t c : text) {
@@ -212,7 +214,7 @@ bool IsJapanese(std::u16string_view text) {
             (c >= 0xFF66 && c <= 0xFF9F))
             ++japanese;
     }
-    return japanese > latin;
+    return japanese * 8 > latin;
 }
 
 [[noreturn]] void ThrowJapanese(const std::string& name, std::size_t line) {
