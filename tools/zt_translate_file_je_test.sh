@@ -86,6 +86,18 @@ done
 # Standard input, its direction told by its script line by line.
 "$client" <"$sample" >"$built/out.txt"
 diff "$built/expected.txt" "$built/out.txt" || { echo "standard input: not the English"; exit 1; }
+# Each line goes to the engine of its script: English to Japanese, Japanese (English names in it
+# too) to English.
+if [ -e "$(dirname "$engine")/ZPEJTranslationEngine" ]; then
+    "$(dirname "$engine")/ZPEJTranslationEngine" -RegServer
+    printf 'The cat sleeps.\n猫が寝る。\nChangelog を取得\n' >"$built/mixed.txt"
+    "$client" "$built/mixed.txt" </dev/null >"$built/out.txt"
+    sed -n 1p "$built/out.txt" | grep -q '猫' &&
+        [ "$(sed -n 2p "$built/out.txt")" = "$(head -1 "$built/expected.txt")" ] &&
+        ! sed -n 3p "$built/out.txt" | grep -q '[ぁ-んァ-ン]' ||
+        { echo "mixed lines not each to their engine:"; cat "$built/out.txt"; exit 1; }
+    rm "$built/mixed.txt"
+fi
 # Nothing of the engine's is left in the working folder.
 [ -z "$(ls -A "$built" | grep -v -x -e home -e data -e expected.txt -e out.txt)" ] ||
     { echo "files left in the working folder:"; ls -A "$built"; exit 1; }
