@@ -82,8 +82,9 @@ HRESULT ReadBstrArray(const VARIANT& value, std::vector<std::u16string>& texts) 
 
 }  // namespace
 
-TranslationPreferences::TranslationPreferences(const DictionarySuffixSet& suffixes)
-    : suffixes_(suffixes), objectId_(NewInternalObjectID()) {}
+TranslationPreferences::TranslationPreferences(const DictionarySuffixSet& suffixes,
+                                               const StyleChecks* checks)
+    : suffixes_(suffixes), checks_(checks), objectId_(NewInternalObjectID()) {}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     std::lock_guard guard(lock_);
@@ -168,7 +169,7 @@ HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
     if (!copiedPreferenceObject) return E_INVALIDARG;
     *copiedPreferenceObject = nullptr;
     try {
-        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>(suffixes_);
+        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>(suffixes_, checks_);
         for (const auto& [name, value] : Snapshot()) {
             BStr nameText(name), valueText(value);
             HRESULT hr = copy->put_Preference(nameText.get(), valueText.get());
@@ -205,10 +206,12 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
 }
 
 HRESULT TranslationPreferences::Validate(IDispatch* ErrorInterface) {
+    if (checks_) return checks_->validate(this, ErrorInterface);
     return ValidateTranslationStyle(static_cast<ITranslationPreferences2*>(this), ErrorInterface);
 }
 
 HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* ErrorInterface) {
+    if (checks_) return checks_->validateDictionary(bstr_view(dictionaryName), ErrorInterface);
     return ValidateDictionaryFile(bstr_view(dictionaryName), ErrorInterface);
 }
 
@@ -250,7 +253,7 @@ HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {
 
 HRESULT TranslationPreferences::GetClassID(CLSID* pClassID) {
     if (!pClassID) return E_POINTER;
-    *pClassID = CLSID_TranslationPreferences;
+    *pClassID = checks_ ? checks_->classID : CLSID_TranslationPreferences;
     return S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "je-server/chains/src_helper_string.h"
+#include "je-server/server/je_style_checks.h"
 #include "je-server/server/server_test_support.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
@@ -117,6 +118,54 @@ TEST_F(JETranslationEngineTest, StylesKnowTheDictionarySuffixesOfThisEngine) {
         EXPECT_EQ(names, (std::vector<std::u16string>{u".SDJE", u".ZPTJE", u".ZPUJE", u".ZPMJE",
                                                       u".SEFJE", u".PREJE", u".PSTJE"}));
     }
+}
+
+// A style checks its dictionaries as files of their kinds in this engine's folders.
+TEST_F(JETranslationEngineTest, StylesCheckTheirDictionariesInThisEnginesFolders) {
+    ComPtr<IDispatch> defaults;
+    ASSERT_EQ(engine_->GetDefaultPreferences(defaults.put()), S_OK);
+    auto style = defaults.As<ITranslationPreferences2>();
+    engine_testing::WriteFile(UserData() / "JETranslation/USER/Mine.jud", "");
+    engine_testing::WriteFile(UserData() / "JETranslation/USER/tm2_usr/Memory.tmd", "");
+    engine_testing::WriteFile(UserData() / "JETranslation/PRE/rules.PREJE", "");
+    std::filesystem::create_directories(UserData() / "JETranslation/USER/Folder.jud");
+    const struct {
+        const char16_t* name;
+        HRESULT expected;
+    } cases[] = {
+        {u"builtin://Zentrovia J to E Dictionary.sdje", S_OK},  // built in, no file
+        {u"Mine.ZPUJE", S_OK},
+        {u"Missing.ZPUJE", E_FAIL},
+        {u"Folder.ZPUJE", E_FAIL},
+        {u"Memory.zpmje", S_OK},
+        {u"rules.PREJE", S_OK},
+        {u"rules.PSTJE", E_FAIL},
+        {u"Mine.ZPUEJ", E_FAIL},  // the other engine's kind
+        {u"Mine", E_FAIL},
+    };
+    ComPtr<IDispatch> cloned;
+    ASSERT_EQ(style->Clone(cloned.put()), S_OK);
+    for (ComPtr<ITranslationPreferences2> object : {style, cloned.As<ITranslationPreferences2>()})
+        for (const auto& c : cases)
+            EXPECT_EQ(object->ValidateDictionary(BStr(c.name).get(), nullptr), c.expected)
+                << Utf16ToUtf8(c.name);
+
+    EXPECT_EQ(style->Validate(log_.get()), S_OK);
+    EXPECT_TRUE(log_->reports.empty());
+    // The first missing dictionary is reported by name; the e-mail switch gets its default.
+    TranslationPreferencesRef ref(defaults.get());
+    ref.SetDictionaryList({u"Mine.ZPUJE", u"Missing.ZPUJE", u"Other.ZPUJE"});
+    ref.SetPreference(u"HandleInputEMailPrefixes", u"");
+    EXPECT_EQ(style->Validate(log_.get()), E_FAIL);
+    ASSERT_EQ(log_->reports.size(), 1u);
+    EXPECT_EQ(log_->reports[0].severity, 3);
+    EXPECT_EQ(log_->reports[0].code, 2);
+    EXPECT_EQ(bstr_view(log_->reports[0].arg1.bstrVal), u"Missing.ZPUJE");
+    EXPECT_EQ(Preference(defaults.get(), u"HandleInputEMailPrefixes"), u"1");
+
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(defaults.As<IPersistStream>()->GetClassID(&clsid), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, je::CLSID_JETranslationPreferences));
 }
 
 TEST_F(JETranslationEngineTest, StartedTranslationsWriteTheAlignmentToAFancySink) {
