@@ -247,8 +247,8 @@ bool HasLatinLetters(std::u16string_view text) {
 }
 
 // The engines of a run, each started when first needed: the one --engine names; else the
-// English-to-Japanese engine for English and the Japanese-to-English one for Japanese (text of
-// neither script goes to the engine used last). Japanese that comes back unchanged is counted.
+// English-to-Japanese engine for English and the Japanese-to-English one for Japanese. Japanese
+// that comes back unchanged is counted.
 class Engines {
   public:
     explicit Engines(const Options& options) : options_(options) {}
@@ -281,8 +281,11 @@ class Engines {
             return *named_;
         }
         bool toEnglish = options_.direction == Direction::JapaneseToEnglish;
+        // Text of neither script stays with an engine already started, Japanese first when it
+        // was the last used or the only one.
         if (options_.direction == Direction::ByScript)
-            toEnglish = japanese || (!HasLatinLetters(text) && lastToEnglish_);
+            toEnglish =
+                japanese || (!HasLatinLetters(text) && japanese_ && (lastToEnglish_ || !english_));
         lastToEnglish_ = toEnglish;
         if (toEnglish) return Japanese(where);
         if (!english_) english_ = std::make_unique<EngineClient>();

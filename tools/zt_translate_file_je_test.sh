@@ -33,6 +33,11 @@ if "$client" --engine Nobody.Engine -e '猫' </dev/null 2>"$home/err.txt"; then
     echo "an unregistered engine translated"; exit 1
 fi
 grep -q "the engine 'Nobody.Engine' is not registered" "$home/err.txt"
+# A Japanese file whose first line has no letters needs no other engine than this one.
+printf '1.\n猫が寝る。\n' >"$home/numbered.txt"
+"$client" "$home/numbered.txt" </dev/null >"$home/out.txt"
+[ "$(sed -n 2p "$home/out.txt")" = 'The cat sleeps.' ] ||
+    { echo "numbered Japanese file:"; cat "$home/out.txt"; exit 1; }
 # Japanese the engine gives no English for (the stand-in without its words) is no success.
 if env -u ZT_FAKE_ENGINE_GLOSS "$client" --engine "$progID" -e '猫が寝る。' </dev/null >/dev/null \
     2>"$home/err.txt"; then
