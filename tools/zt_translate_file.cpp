@@ -297,10 +297,13 @@ class Engines {
         try {
             japanese_ = std::make_unique<EngineClient>(Utf8ToUtf16(kJapaneseToEnglishProgID));
         } catch (const std::exception& e) {
-            throw JapaneseInputError(where +
-                                     " is Japanese, and translation from Japanese to English is "
-                                     "not available yet: " +
-                                     e.what() + " (run ZPJETranslationEngine -RegServer)");
+            const std::string reason = e.what();
+            throw JapaneseInputError(
+                where + " is Japanese, and translation from Japanese to English is not available " +
+                "yet: " + reason +
+                (reason.find("not registered") != std::string::npos
+                     ? " (run ZPJETranslationEngine -RegServer)"
+                     : ""));
         }
         return *japanese_;
     }
