@@ -49,8 +49,10 @@ class PrivateEngineHome {
         std::filesystem::create_directories(data / "tm2_usr");
         std::filesystem::create_directories(path_ / "tmp");
         std::filesystem::create_directories(path_ / "run");
+        // The run's own setting dictionary is written below, not through a link to the built one.
         for (const auto& entry : std::filesystem::directory_iterator(built))
-            std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
+            if (entry.path().filename() != "jecustom.dic")
+                std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
         std::filesystem::copy_file(built / "jeuser.master", data / "user.jud");
         // The default technical dictionary, and every optional common one
         // the build made.

@@ -1,6 +1,7 @@
-// zt_translate_file: translates English text files (or standard input, or text given on the
-// command line) into Japanese through the engine object, as the suite's programs reach it, and
-// writes UTF-8 with one output line for each input line (or paragraph).
+// zt_translate_file: translates text files (or standard input, or text given on the command
+// line) between English and Japanese through the engine objects, as the suite's programs reach
+// them, and writes UTF-8 with one output line for each input line (or paragraph). Each line goes
+// to the engine of its script unless --from, --to or --engine say otherwise.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -36,8 +37,9 @@ constexpr std::size_t kOutputBlock = 1 << 16;
 
 constexpr const char* kUsage =
     "usage: zt_translate_file [OPTION...] [FILE...]\n"
-    "Translates English text into Japanese (or, with --engine, what that engine translates)\n"
-    "and writes it in UTF-8, one line for each line read.\n"
+    "Translates English text into Japanese and Japanese text into English (each line by its\n"
+    "script, or as --from, --to or --engine say) and writes it in UTF-8, one line for each\n"
+    "line read.\n"
     "Reads standard input when neither FILE nor -e is given (FILE \"-\" is standard input).\n"
     "\n"
     "  -e, --text TEXT      translate TEXT (may be given more than once)\n"
@@ -51,9 +53,12 @@ constexpr const char* kUsage =
     "                       .html or .htm, or by their first markup; standard input by\n"
     "                       its first line)\n"
     "      --plain          translate every input as plain text\n"
-    "      --engine PROGID  translate with the registered engine of that ProgID, for example\n"
-    "                       ZPJETranslationEngine.TranslationEngine (Japanese to English);\n"
-    "                       its server must be registered (-RegServer)\n"
+    "      --from LANGUAGE  the input's language, en or ja (default: each line's script)\n"
+    "      --to LANGUAGE    the language to translate into, ja or en\n"
+    "      --engine PROGID  translate everything with the registered engine of that ProgID,\n"
+    "                       for example ZPJETranslationEngine.TranslationEngine\n"
+    "Japanese goes to the Japanese-to-English engine, whose server must be registered\n"
+    "(ZPJETranslationEngine -RegServer).\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n";
 
@@ -61,10 +66,14 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// An input in Japanese, which this engine does not translate.
+// An input in Japanese that cannot be translated from Japanese.
 class JapaneseInputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+enum class Direction { ByScript, EnglishToJapanese, JapaneseToEnglish };
+
+constexpr const char* kJapaneseToEnglishProgID = "ZPJETranslationEngine.TranslationEngine";
 
 // One input: a file ("-" for standard input) or a text from the command line.
 struct Source {
@@ -80,14 +89,24 @@ struct Options {
     bool paragraphs = false;
     bool bilingual = false;
     TextEncoding encoding = TextEncoding::Detect;
+    Direction direction = Direction::ByScript;
     std::string output;  // empty: standard output
     std::string engine;  // ProgID; empty: the built-in English-to-Japanese engine
     std::vector<Source> sources;
 };
 
+// The direction a --from or --to value names: "from" ja, or "to" en, is Japanese to English.
+Direction DirectionOf(const std::string& option, const std::string& language) {
+    const bool from = option == "--from";
+    if (language == "ja") return from ? Direction::JapaneseToEnglish : Direction::EnglishToJapanese;
+    if (language == "en") return from ? Direction::EnglishToJapanese : Direction::JapaneseToEnglish;
+    throw UsageError("unknown language '" + language + "' for '" + option + "' (known: en, ja)");
+}
+
 Options ParseArguments(int argc, char** argv) {
     Options options;
     bool filesOnly = false;
+    std::optional<Direction> from, to;
     const auto value = [&](int& i, const std::string& option) -> std::string {
         if (i + 1 >= argc) throw UsageError("option '" + option + "' needs a value");
         return argv[++i];
@@ -115,6 +134,10 @@ Options ParseArguments(int argc, char** argv) {
         } else if (argument == "-o" || argument == "--output") {
             options.output = value(i, argument);
             if (options.output.empty()) throw UsageError("option '" + argument + "' needs a file");
+        } else if (argument == "--from") {
+            from = DirectionOf(argument, value(i, argument));
+        } else if (argument == "--to") {
+            to = DirectionOf(argument, value(i, argument));
         } else if (argument == "--engine") {
             options.engine = value(i, argument);
             if (options.engine.empty()) throw UsageError("option '--engine' needs a ProgID");
@@ -130,6 +153,11 @@ Options ParseArguments(int argc, char** argv) {
         }
     }
     if (options.html && options.plain) throw UsageError("--html and --plain exclude each other");
+    if (from && to && *from != *to)
+        throw UsageError("--from and --to must name different languages");
+    if ((from || to) && !options.engine.empty())
+        throw UsageError("--engine names the engine: no --from or --to");
+    if (from || to) options.direction = from ? *from : *to;
     if (options.html && (options.paragraphs || options.bilingual))
         throw UsageError("--html translates whole documents: no --paragraphs or --bilingual");
     if (options.sources.empty()) options.sources.push_back({"-", std::nullopt});
@@ -175,7 +203,9 @@ class Output {
     std::string pending_;
 };
 
-// Text whose Japanese characters outnumber its Latin letters.
+// Text whose Japanese characters outweigh its Latin letters; a Japanese character counts as
+// eight letters, so that Japanese text with English names in it ("Changelog を取得") is Japanese
+// and English quoting a Japanese word is English.
 bool IsJapanese(std::u16string_view text) {
     std::size_t japanese = 0, latin = 0;
     for (char16_t c : text) {
@@ -184,14 +214,105 @@ bool IsJapanese(std::u16string_view text) {
             (c >= 0xFF66 && c <= 0xFF9F))
             ++japanese;
     }
-    return japanese > latin;
+    return japanese * 8 > latin;
 }
 
 [[noreturn]] void ThrowJapanese(const std::string& name, std::size_t line) {
     throw JapaneseInputError(name + ": line " + std::to_string(line) +
-                             " is Japanese, and translation from Japanese to English is not "
-                             "available yet");
+                             " is Japanese, and --from en or --to ja translates English only");
 }
+
+// The text of markup outside its tags, for telling its language.
+std::u16string TextOutsideTags(std::u16string_view markup) {
+    std::u16string text;
+    bool inTag = false;
+    for (char16_t c : markup) {
+        if (c == u'<') inTag = true;
+        if (!inTag) text += c;
+        if (c == u'>') inTag = false;
+    }
+    return text;
+}
+
+std::u16string_view TrimmedOfSpaces(std::u16string_view text) {
+    const std::size_t start = text.find_first_not_of(u" \t\r\n\u3000");
+    if (start == std::u16string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(u" \t\r\n\u3000") - start + 1);
+}
+
+bool HasLatinLetters(std::u16string_view text) {
+    for (char16_t c : text)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
+    return false;
+}
+
+// The engines of a run, each started when first needed: the one --engine names; else the
+// English-to-Japanese engine for English and the Japanese-to-English one for Japanese. Japanese
+// that comes back unchanged is counted.
+class Engines {
+  public:
+    explicit Engines(const Options& options) : options_(options) {}
+
+    // Starts the engine for Japanese now, so that a run that cannot translate its Japanese
+    // files fails before it writes anything.
+    void PrepareForJapanese(const std::string& where) {
+        if (options_.engine.empty() && options_.direction != Direction::EnglishToJapanese)
+            Japanese(where);
+    }
+
+    std::u16string Translate(std::u16string_view text, const std::string& where, bool html) {
+        const bool japanese = IsJapanese(html ? TextOutsideTags(text) : std::u16string(text));
+        EngineClient& engine = For(text, japanese, where);
+        if (html) engine.SetHTML(true);
+        std::u16string translation = engine.Translate(text);
+        if (html) engine.SetHTML(false);
+        if (japanese && (translation == text || TrimmedOfSpaces(translation).empty()))
+            ++untranslated_;
+        return translation;
+    }
+
+    // How many Japanese texts came back as they went in, or empty.
+    std::size_t Untranslated() const { return untranslated_; }
+
+  private:
+    EngineClient& For(std::u16string_view text, bool japanese, const std::string& where) {
+        if (!options_.engine.empty()) {
+            if (!named_) named_ = std::make_unique<EngineClient>(Utf8ToUtf16(options_.engine));
+            return *named_;
+        }
+        bool toEnglish = options_.direction == Direction::JapaneseToEnglish;
+        // Text of neither script stays with an engine already started, Japanese first when it
+        // was the last used or the only one.
+        if (options_.direction == Direction::ByScript)
+            toEnglish =
+                japanese || (!HasLatinLetters(text) && japanese_ && (lastToEnglish_ || !english_));
+        lastToEnglish_ = toEnglish;
+        if (toEnglish) return Japanese(where);
+        if (!english_) english_ = std::make_unique<EngineClient>();
+        return *english_;
+    }
+
+    EngineClient& Japanese(const std::string& where) {
+        if (japanese_) return *japanese_;
+        try {
+            japanese_ = std::make_unique<EngineClient>(Utf8ToUtf16(kJapaneseToEnglishProgID));
+        } catch (const std::exception& e) {
+            const std::string reason = e.what();
+            throw JapaneseInputError(
+                where + " is Japanese, and translation from Japanese to English is not available " +
+                "yet: " + reason +
+                (reason.find("not registered") != std::string::npos
+                     ? " (run ZPJETranslationEngine -RegServer)"
+                     : ""));
+        }
+        return *japanese_;
+    }
+
+    const Options& options_;
+    std::unique_ptr<EngineClient> named_, english_, japanese_;
+    bool lastToEnglish_ = false;
+    std::size_t untranslated_ = 0;
+};
 
 // A source opened for reading; a text from the command line is UTF-8.
 class OpenSource {
@@ -218,13 +339,15 @@ std::string DisplayName(const Source& source) {
 
 // What is known of a source before the engine starts.
 struct SourcePlan {
-    std::size_t lines = 0;  // 0: unknown
+    std::size_t lines = 0;              // 0: unknown
+    std::size_t firstJapaneseLine = 0;  // 0: none (or unknown)
     bool html = false;
     bool htmlByFirstLine = false;  // not read before: HTML when its first line is
 };
 
-// Reads a file through once before anything is translated: its encoding is checked, Japanese
-// text refused, its lines counted and its kind told (HTML or plain text). Standard input and
+// Reads a file through once before anything is translated: its encoding is checked, its first
+// Japanese line found (refused when only English is to be translated), its lines counted and its
+// kind told (HTML or plain text). Standard input and
 // what is not a regular file may be read only once or never end: their lines are unknown and
 // checked as they come, and told to be HTML by their first line.
 SourcePlan Examine(const Source& source, const Options& options) {
@@ -243,8 +366,11 @@ SourcePlan Examine(const Source& source, const Options& options) {
         if (line.size() < kPieceCharacters) line += piece;
         if (open.Reader().LineGoesOn()) continue;
         ++plan.lines;
-        if (options.engine.empty() && IsJapanese(line))
-            ThrowJapanese(DisplayName(source), plan.lines);
+        if (IsJapanese(line) && plan.firstJapaneseLine == 0) {
+            plan.firstJapaneseLine = plan.lines;
+            if (options.engine.empty() && options.direction == Direction::EnglishToJapanese)
+                ThrowJapanese(DisplayName(source), plan.lines);
+        }
         line.clear();
     }
     if (!options.plain && !plan.html) plan.html = LooksLikeHTML(source.name, start);
@@ -253,8 +379,8 @@ SourcePlan Examine(const Source& source, const Options& options) {
 
 class FileTranslator {
   public:
-    FileTranslator(EngineClient& engine, Output& output, const Options& options)
-        : engine_(engine), output_(output), options_(options) {}
+    FileTranslator(Engines& engines, Output& output, const Options& options)
+        : engines_(engines), output_(output), options_(options) {}
 
     // One output line for each input line (or paragraph), written as it is translated, with the
     // source's own line end (CR LF stays CR LF); the engine's line ends inside a line are made
@@ -284,10 +410,10 @@ class FileTranslator {
             if (options_.paragraphs) {
                 if (lineEnds) AddParagraphLine(sourceLine, crlf, reader.LineEnded());
             } else if (options_.bilingual) {
-                japaneseLine += Japanese(piece);
+                japaneseLine += Translation(piece, done_ + (lineEnds ? 0 : 1));
                 if (lineEnds) WriteLine(sourceLine, japaneseLine, crlf, reader.LineEnded());
             } else {
-                std::u16string japanese = Japanese(piece);
+                std::u16string japanese = Translation(piece, done_ + (lineEnds ? 0 : 1));
                 if (lineEnds) TrimEnd(japanese);
                 std::string out = Utf16ToUtf8(japanese);
                 if (crlf) out += '\r';
@@ -319,27 +445,31 @@ class FileTranslator {
         }
         std::fprintf(stderr, "%s: %s: HTML, translated with its markup kept\n", kProgram,
                      DisplayName(source).c_str());
-        engine_.SetHTML(true);
-        const std::u16string japanese = engine_.Translate(DeclareUTF8Charset(text));
-        engine_.SetHTML(false);
-        output_.Write(Utf16ToUtf8(japanese));
+        const std::u16string translation =
+            engines_.Translate(DeclareUTF8Charset(text), DisplayName(source), true);
+        output_.Write(Utf16ToUtf8(translation));
     }
 
     static void TrimEnd(std::u16string& text) {
         while (!text.empty() && text.back() == u' ') text.pop_back();
     }
 
-    std::u16string Japanese(const std::u16string& text) {
-        std::u16string japanese = text.empty() ? text : engine_.Translate(text);
-        for (char16_t& c : japanese)
+    // The translation of a piece of the line numbered `line`, on one line.
+    std::u16string Translation(const std::u16string& text, std::size_t line) {
+        std::u16string translation =
+            text.empty()
+                ? text
+                : engines_.Translate(text, name_ + ": line " + std::to_string(line), false);
+        for (char16_t& c : translation)
             if (c == u'\n' || c == u'\r') c = u' ';
-        return japanese;
+        return translation;
     }
 
     // Counts a whole line: progress, and the refusal of Japanese input not checked before.
     void Count(const std::u16string& line) {
         ++done_;
-        if (totalLines_ == 0 && options_.engine.empty() && IsJapanese(line))
+        if (totalLines_ == 0 && options_.engine.empty() &&
+            options_.direction == Direction::EnglishToJapanese && IsJapanese(line))
             ThrowJapanese(name_, done_);
         if (done_ % 100 != 0) return;
         if (totalLines_ > kProgressLines)
@@ -386,11 +516,11 @@ class FileTranslator {
 
     void FlushParagraph() {
         if (paragraph_.empty()) return;
-        WriteLine(paragraph_, Japanese(paragraph_), paragraphCrlf_, paragraphLineFeed_);
+        WriteLine(paragraph_, Translation(paragraph_, done_), paragraphCrlf_, paragraphLineFeed_);
         paragraph_.clear();
     }
 
-    EngineClient& engine_;
+    Engines& engines_;
     Output& output_;
     const Options& options_;
     std::string name_;
@@ -418,11 +548,12 @@ int main(int argc, char** argv) {
         std::vector<SourcePlan> plans;
         for (const Source& source : options.sources) plans.push_back(Examine(source, options));
         Output output(options.output);
-        std::unique_ptr<EngineClient> client =
-            options.engine.empty() ? std::make_unique<EngineClient>()
-                                   : std::make_unique<EngineClient>(Utf8ToUtf16(options.engine));
-        EngineClient& engine = *client;
-        FileTranslator translator(engine, output, options);
+        Engines engines(options);
+        for (std::size_t i = 0; i < options.sources.size(); ++i)
+            if (plans[i].firstJapaneseLine != 0)
+                engines.PrepareForJapanese(DisplayName(options.sources[i]) + ": line " +
+                                           std::to_string(plans[i].firstJapaneseLine));
+        FileTranslator translator(engines, output, options);
         for (std::size_t i = 0; i < options.sources.size(); ++i) {
             if (plans[i].html)
                 translator.TranslateDocument(options.sources[i]);
@@ -430,6 +561,12 @@ int main(int argc, char** argv) {
                 translator.TranslateLines(options.sources[i], plans[i]);
         }
         output.Commit();
+        if (engines.Untranslated() != 0) {
+            std::fprintf(stderr,
+                         "%s: the engine gave no English for %zu Japanese line(s) or piece(s)\n",
+                         kProgram, engines.Untranslated());
+            return 1;
+        }
         return 0;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, e.what(),

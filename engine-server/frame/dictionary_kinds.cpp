@@ -12,7 +12,26 @@ constexpr std::array<std::u16string_view, 10> kAnnouncedSuffixes = {
     kTMADictionarySuffix,     kSEFDictionarySuffix,       kPreEditDictionarySuffix,
     kPostEditDictionarySuffix};
 
+constexpr std::array<std::u16string_view, 7> kJEAnnouncedSuffixes = {
+    u".SDJE", u".ZPTJE", u".ZPUJE", u".ZPMJE", u".SEFJE", u".PREJE", u".PSTJE"};
+
 }  // namespace
+
+const DictionarySuffixSet& EJDictionarySuffixes() {
+    static const DictionarySuffixSet set{kSystemDictionarySuffix,   kTechnicalDictionarySuffix,
+                                         kUserDictionarySuffix,     kTMADictionarySuffix,
+                                         kSEFDictionarySuffix,      kPreEditDictionarySuffix,
+                                         kPostEditDictionarySuffix, kAnnouncedSuffixes};
+    return set;
+}
+
+const DictionarySuffixSet& JEDictionarySuffixes() {
+    static const DictionarySuffixSet set{kJEAnnouncedSuffixes[0], kJEAnnouncedSuffixes[1],
+                                         kJEAnnouncedSuffixes[2], kJEAnnouncedSuffixes[3],
+                                         kJEAnnouncedSuffixes[4], kJEAnnouncedSuffixes[5],
+                                         kJEAnnouncedSuffixes[6], kJEAnnouncedSuffixes};
+    return set;
+}
 
 std::u16string_view DictionaryNameExtension(std::u16string_view name) {
     std::size_t dot = name.rfind(u'.');

@@ -42,6 +42,16 @@ bool HasDictionarySuffix(std::u16string_view name, std::u16string_view suffix);
 // The suffixes the engine announces to clients, in their announced order.
 std::span<const std::u16string_view> AnnouncedDictionarySuffixes();
 
+// The suffixes by which one engine's styles tell the kinds of its dictionaries apart, and the
+// list its styles announce to clients.
+struct DictionarySuffixSet {
+    std::u16string_view system, technical, user, tma, sef, preEdit, postEdit;
+    std::span<const std::u16string_view> announced;
+};
+// The English-to-Japanese engine's (the constants above) and the Japanese-to-English engine's.
+const DictionarySuffixSet& EJDictionarySuffixes();
+const DictionarySuffixSet& JEDictionarySuffixes();
+
 std::u16string MakeBuiltinDictionaryURL(std::u16string_view name);
 // Any system dictionary name becomes the built-in system dictionary; other
 // names are returned as they are.

@@ -61,14 +61,15 @@ struct ProgramRun {
     std::string output;
 };
 
-// Runs the program with the arguments and this process's environment.
-inline ProgramRun RunProgram(const std::vector<std::string>& argv) {
+// Runs the program with the arguments and this process's environment, reading the input file.
+inline ProgramRun RunProgram(const std::vector<std::string>& argv,
+                             const std::string& input = "/dev/null") {
     ProgramRun run;
     int fds[2];
     if (::pipe(fds) != 0) return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -82,7 +82,9 @@ HRESULT ReadBstrArray(const VARIANT& value, std::vector<std::u16string>& texts) 
 
 }  // namespace
 
-TranslationPreferences::TranslationPreferences() : objectId_(NewInternalObjectID()) {}
+TranslationPreferences::TranslationPreferences(const DictionarySuffixSet& suffixes,
+                                               const StyleChecks* checks)
+    : suffixes_(suffixes), checks_(checks), objectId_(NewInternalObjectID()) {}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     std::lock_guard guard(lock_);
@@ -167,7 +169,7 @@ HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
     if (!copiedPreferenceObject) return E_INVALIDARG;
     *copiedPreferenceObject = nullptr;
     try {
-        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>();
+        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>(suffixes_, checks_);
         for (const auto& [name, value] : Snapshot()) {
             BStr nameText(name), valueText(value);
             HRESULT hr = copy->put_Preference(nameText.get(), valueText.get());
@@ -204,15 +206,17 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
 }
 
 HRESULT TranslationPreferences::Validate(IDispatch* ErrorInterface) {
+    if (checks_) return checks_->validate(this, ErrorInterface);
     return ValidateTranslationStyle(static_cast<ITranslationPreferences2*>(this), ErrorInterface);
 }
 
 HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* ErrorInterface) {
+    if (checks_) return checks_->validateDictionary(bstr_view(dictionaryName), ErrorInterface);
     return ValidateDictionaryFile(bstr_view(dictionaryName), ErrorInterface);
 }
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* DictionarySuffixes) {
-    return MakeBstrArray(AnnouncedDictionarySuffixes(), DictionarySuffixes);
+    return MakeBstrArray(suffixes_.announced, DictionarySuffixes);
 }
 
 HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid) {
@@ -222,25 +226,25 @@ HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix
 }
 
 HRESULT TranslationPreferences::IsSystemDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kSystemDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.system, valid);
 }
 HRESULT TranslationPreferences::IsTechnicalDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kTechnicalDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.technical, valid);
 }
 HRESULT TranslationPreferences::IsUserDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kUserDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.user, valid);
 }
 HRESULT TranslationPreferences::IsTMADictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kTMADictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.tma, valid);
 }
 HRESULT TranslationPreferences::IsSEFDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kSEFDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.sef, valid);
 }
 HRESULT TranslationPreferences::IsPreEditDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kPreEditDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.preEdit, valid);
 }
 HRESULT TranslationPreferences::IsPostEditDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, kPostEditDictionarySuffix, valid);
+    return TestSuffix(name, suffixes_.postEdit, valid);
 }
 
 HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {
@@ -249,7 +253,7 @@ HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {
 
 HRESULT TranslationPreferences::GetClassID(CLSID* pClassID) {
     if (!pClassID) return E_POINTER;
-    *pClassID = CLSID_TranslationPreferences;
+    *pClassID = checks_ ? checks_->classID : CLSID_TranslationPreferences;
     return S_OK;
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine-server/frame/cached_preferences.h"
+#include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/frame/internal_object_identification.h"
 #include "engine-server/frame/translation_style_format.h"
@@ -20,12 +21,23 @@ inline constexpr CLSID CLSID_TranslationPreferences{
 inline constexpr const OLECHAR kTranslationStyleStreamName[] = u"CONTENTS";
 inline constexpr ULONG kTranslationStyleSizeMax = 10240;
 
+// What the style of another engine does its own way: its class, and the checks of the style and
+// of its dictionaries.
+struct StyleChecks {
+    CLSID classID;
+    HRESULT (*validate)(ITranslationPreferences2* style, IDispatch* errorInterface);
+    HRESULT (*validateDictionary)(std::u16string_view name, IDispatch* errorInterface);
+};
+
 class TranslationPreferences final
     : public DispatchObject<TranslationPreferences, ITranslationPreferences2, ISupportErrorInfo,
                             IPersistStorage, IPersistStream, IInternalObjectIdentification,
                             ICachedTarnicPrefs, IDictionaryNameInfo> {
   public:
-    TranslationPreferences();
+    // A style of the engine whose dictionaries have these suffixes, with its checks (the
+    // English-to-Japanese engine's unless told).
+    explicit TranslationPreferences(const DictionarySuffixSet& suffixes = EJDictionarySuffixes(),
+                                    const StyleChecks* checks = nullptr);
 
     // IDispatch answers by name and DISPID (TranslationPreferencesDispId).
     static const DispatchTable<TranslationPreferences>& DispatchTableOf(REFIID) {
@@ -107,6 +119,8 @@ class TranslationPreferences final
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
+    const DictionarySuffixSet& suffixes_;
+    const StyleChecks* checks_;
     std::recursive_mutex lock_;  // guards the fields below it
     PreferenceMap preferences_;
     bool dirty_ = false;

@@ -103,9 +103,11 @@ std::u16string ReadConvertedText(IUnknown* source) {
         BStr chunk;
         HRESULT hr = characters->ReadCharacters(chunk.put());
         if (FAILED(hr)) throw HResultError(hr);
-        std::u16string_view piece = bstr_view(chunk.get());
-        piece = piece.substr(0, piece.find(u'\0'));
+        // A zero character reads as a space, one for one: it ends nothing, hides nothing after
+        // it, and every offset keeps.
+        std::u16string piece(bstr_view(chunk.get()));
         if (piece.empty()) break;
+        std::replace(piece.begin(), piece.end(), u'\0', u' ');
         text += ConvertNativeNewlines(piece, nullptr, &pendingCR);
     }
     if (pendingCR) text += u'\n';

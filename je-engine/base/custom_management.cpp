@@ -230,7 +230,11 @@ int possible_env_values(const char* name, int& settingClass, std::vector<std::st
 std::int32_t custom_create(const char* name) {
     std::string base;
     if (new_user_file_base_name(name, base) != 0) return 700;
-    const std::string path = engine_path_join(engine_dir_first(kCustomDir), base + ".ctl");
+    // Without a custom folder (before start-up has read the settings) there is nowhere to make
+    // it: nothing is written, least of all into the working folder.
+    const std::string folder = engine_dir_first(kCustomDir);
+    if (folder.empty()) return 0;
+    const std::string path = engine_path_join(folder, base + ".ctl");
     if (engine_path_exists(path)) {
         engine_error_set(701);
         return 701;

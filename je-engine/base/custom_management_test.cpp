@@ -140,6 +140,21 @@ TEST_F(CustomManagement, ListsDictionaryFilesAndCustoms) {
     EXPECT_EQ(custom_list_names(), (std::vector<std::string>{"first", "second"}));
 }
 
+// Before start-up has read the settings there is no custom folder: the custom is not made, and
+// nothing lands in the working folder.
+TEST_F(CustomManagement, NoCustomIsMadeWithoutItsFolder) {
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(home_.Dir("run"));
+    {
+        ScopedEnv noData{"JEPATH", nullptr};
+        ScopedEnv noCustoms{"JEPATH_CTL", nullptr};
+        EXPECT_EQ(custom_create("early"), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(home_.Path() / "run/early.ctl"));
+    std::filesystem::current_path(working);
+    EXPECT_FALSE(std::filesystem::exists(home_.Path() / "ctl/early.ctl"));
+}
+
 TEST_F(CustomManagement, StartUpCheckCorrectsDictionarySettings) {
     engine_error_reset();
     EXPECT_EQ(engine_paths_setup(), 321);  // no tm2_usr folder

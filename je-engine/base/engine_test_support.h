@@ -70,7 +70,8 @@ inline void InstallBuiltEngineData(const std::filesystem::path& folder) {
     const std::filesystem::path built = std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/je";
     for (const auto& entry : std::filesystem::directory_iterator(built)) {
         const std::string name = entry.path().filename().string();
-        if (name.ends_with(".stamp")) continue;
+        // Each test writes a setting dictionary of its own, which must not go through a link.
+        if (name.ends_with(".stamp") || name == "jecustom.dic") continue;
         std::filesystem::create_symlink(entry.path(), folder / name);
     }
     std::filesystem::copy_file(built / "jeuser.master", folder / "user.jud",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine-server/frame/dictionary_kinds.h"
 #include "je-server/engine/engine_text.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "platform/win32/codepage.h"
@@ -77,7 +78,7 @@ int HalvornEngineWrapper::DictIDFromTag(const char* tag, const DictionaryTagEntr
     std::string_view text = tag;
     std::size_t open = text.find('('), close = text.find(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-        return FindDictionaryByFileName("", u".SDJE");
+        return FindDictionaryByFileName("", JEDictionarySuffixes().system);
     std::string_view name = text.substr(open + 1, close - open - 1);
     const char* fileName = nullptr;
     for (const DictionaryTagEntry* entry = table; Present(entry->tagName); ++entry)
@@ -88,11 +89,11 @@ int HalvornEngineWrapper::DictIDFromTag(const char* tag, const DictionaryTagEntr
     if (name.empty() || !Present(fileName)) return kNoDictionary;
     switch (name[0]) {
         case 'c':
-            return FindDictionaryByFileName("", u".SDJE");
+            return FindDictionaryByFileName("", JEDictionarySuffixes().system);
         case 't':
-            return FindDictionaryByFileName(fileName, u".ZPTJE");
+            return FindDictionaryByFileName(fileName, JEDictionarySuffixes().technical);
         case 'u':
-            return FindDictionaryByFileName(fileName, u".ZPUJE");
+            return FindDictionaryByFileName(fileName, JEDictionarySuffixes().user);
         default:
             return kNoDictionary;
     }
@@ -117,7 +118,7 @@ std::u16string HalvornEngineWrapper::ConvertResult(std::u16string_view preEdited
         jemt_tm_search_record found{};
         Check(entry_.mt_tm_find_str_ex(1, 0, threshold, spanText.c_str(), &found));
         std::string memory = found.score != 0 && found.memory ? found.memory : "";
-        return FindDictionaryByFileName(memory, u".ZPMJE");
+        return FindDictionaryByFileName(memory, JEDictionarySuffixes().tma);
     };
     auto wholeSentence = [&](std::u16string sentence, int sourcePOS, int threshold) {
         if (!entries) return sentence;

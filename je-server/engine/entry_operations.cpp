@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine-server/frame/dictionary_kinds.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/engine/engine_text.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
@@ -279,18 +280,18 @@ std::vector<DictionaryLookupResult> EngineAccess::LookupEntries(std::u16string_v
     TranslationPreferencesRef ref(preferences_.get());
     std::vector<std::u16string> dictionaries = ref.GetDictionaryList();
     if (std::any_of(dictionaries.begin(), dictionaries.end(), [](const std::u16string& name) {
-            return HasSuffixIgnoringAsciiCase(name, u".SDJE");
+            return HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().system);
         })) {
         std::vector<std::u16string> builtIn = LoadBuiltInDictionaryList();
         dictionaries.insert(dictionaries.end(), builtIn.begin(), builtIn.end());
     }
     std::vector<DictionaryLookupResult> entries, found;
     for (const std::u16string& name : dictionaries) {
-        if (HasSuffixIgnoringAsciiCase(name, u".SDJE"))
+        if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().system))
             found = Wrapper().LookupSystemDictionary(word, exact, name);
-        else if (HasSuffixIgnoringAsciiCase(name, u".ZPUJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().user))
             found = Wrapper().LookupUserDictionary(word, exact, name);
-        else if (HasSuffixIgnoringAsciiCase(name, u".ZPTJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().technical))
             found = Wrapper().LookupTechnicalDictionary(word, exact, name);
         else
             continue;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/standard_dictionary_lists.h"
 #include "framework/hresult_throw.h"
@@ -15,8 +16,10 @@
 #include "platform/win32/paths.h"
 #include "platform/win32/registry.h"
 
+// The installation keeps its technical dictionaries beside the rest of the engine's data, where
+// the engine finds them through JEPATH_TECH.
 extern const EngineFolderNames kJEEngineFolderNames{
-    kJEDataFolderVariable, "share/ztpro/je", u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\JtoE", "TECH"};
+    kJEDataFolderVariable, "share/ztpro/je", u"SOFTWARE\\Zentrovia\\ZTPro\\TechDict\\JtoE", ""};
 
 namespace {
 
@@ -300,11 +303,11 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
             LoadPreEdit(post, "JETranslation\\POST", postEditor_);
     }
     for (const std::u16string& name : dictionaryList_) {
-        if (HasSuffixIgnoringAsciiCase(name, u".ZPUJE"))
+        if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().user))
             user.push_back(ShiftJISBaseName(name));
-        else if (HasSuffixIgnoringAsciiCase(name, u".ZPTJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().technical))
             technical.push_back(ShiftJISBaseName(name));
-        else if (HasSuffixIgnoringAsciiCase(name, u".ZPMJE"))
+        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().tma))
             memories.push_back(ShiftJISBaseName(name));
     }
     if (technical.empty())
@@ -347,7 +350,7 @@ std::vector<std::u16string> HalvornEngineWrapper::GetPossibleLearningDictionaryN
 
 int HalvornEngineWrapper::FindDictionaryByFileName(const std::string& fileName,
                                                    std::u16string_view suffix) const {
-    bool anyName = HasSuffixIgnoringAsciiCase(suffix, u".SDJE");
+    bool anyName = HasSuffixIgnoringAsciiCase(suffix, JEDictionarySuffixes().system);
     for (std::size_t i = 0; i < dictionaryList_.size(); ++i)
         if (HasSuffixIgnoringAsciiCase(dictionaryList_[i], suffix) &&
             (anyName || EqualsIgnoringAsciiCase(ShiftJISBaseName(dictionaryList_[i]), fileName)))
@@ -446,7 +449,7 @@ SimilarMemoryPairs HalvornEngineWrapper::FindSimilarMemoryPairs(std::u16string_v
         Check(entry_.mt_tm_find_str_ex(1, i == 0 ? 0 : 1, minimumSimilarity, text.c_str(), &found));
         if (found.score == 0) break;
         pairs.dictionaryIndexes.push_back(
-            FindDictionaryByFileName(found.memory ? found.memory : "", u".ZPMJE"));
+            FindDictionaryByFileName(found.memory ? found.memory : "", JEDictionarySuffixes().tma));
         pairs.similarities.push_back(found.score);
         pairs.sources.push_back(FromShiftJIS(found.source));
         pairs.targets.push_back(FromShiftJIS(found.target));

@@ -1,55 +1,164 @@
-// Over the engine library this build makes, as the installed server meets it:
-// the library is found and bound, and what it answers comes back to the client
-// (the installation does not have all the data the engine needs yet).
+// Over the engine library and the data this build makes, as the registered server meets them:
+// through the engine object, in this process and from another one on the test's own session bus,
+// Japanese comes back as the English the engine core itself gives for it (the build's
+// zt_je_translate over the same data), sentence by sentence and with its alignment.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
+#include "engine-server/pipeline/chain_test_objects.h"
+#include "engine-server/server/engine_registration.h"
+#include "framework/translation_engine_remoting.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
+#include "je-server/server/je_engine_identity.h"
+#include "je-server/server/server_test_support.h"
 #include "je-server/server/translation_engine.h"
-#include "platform/com/apartment.h"
+#include "platform/com/activation.h"
 #include "platform/com/bstr.h"
+#include "platform/com/session_bus_test_support.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
-TEST(RealEngineLibrary, TheServerStartsTheEngineAndTranslatesThroughIt) {
-    engine_testing::EngineEnvironment environment;
-    ::unsetenv(kJELibraryFolderVariable);
-    ::unsetenv(kJEDataFolderVariable);
-    if (!std::filesystem::exists(JELibraryFolder() / kHalvornDLLName))
-        GTEST_SKIP() << "this build has no engine library";
-    // The engine keeps a settings file in the working folder while its own is not set up.
-    const std::filesystem::path workingFolder = std::filesystem::current_path();
-    std::filesystem::current_path(environment.Root());
-    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-    {
-        auto engine = make_com<je::TranslationEngine>();
-        auto log = make_com<RecordingErrorLog>();
-        engine->put_ErrorInterface(log.get());
-        // The library is found and bound: the engine itself answers, either with the text
-        // (which has no Japanese and passes it by) or with its own refusal to start while the
-        // installation lacks data it needs. A missing library would be code 22.
-        BStr result;
-        const HRESULT hr = engine->Translate(BStr(u"Hello.").get(), result.put());
-        if (SUCCEEDED(hr)) {
-            EXPECT_EQ(bstr_view(result.get()), u"Hello. ");
-            EXPECT_TRUE(log->reports.empty());
-            EXPECT_TRUE(HalvornEngineWrapper::Exists());
-        } else {
-            ASSERT_EQ(log->reports.size(), 1u);
-            EXPECT_EQ(log->reports[0].code, 23);
-            EXPECT_NE(log->reports[0].arg1.lVal, 0);
-        }
-        // A Japanese sentence comes back, or its failure is reported and returned.
-        log->reports.clear();
-        if (SUCCEEDED(engine->Translate(BStr(u"猫が寝る。").get(), result.put())))
-            EXPECT_TRUE(log->reports.empty());
-        else
-            EXPECT_FALSE(log->reports.empty());
+using server_testing::WaitingProgress;
+
+const std::vector<std::u16string> kSentences = {u"猫が寝る。",
+                                                u"犬が走る。",
+                                                u"今日は晴れ。",
+                                                u"明日は雨。",
+                                                u"私は毎日学校に行きます。",
+                                                u"東京は日本の首都です。"};
+
+std::u16string TrimmedEnd(std::u16string text) {
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\n')) text.pop_back();
+    return text;
+}
+
+bool HasJapanese(std::u16string_view text) {
+    for (char16_t c : text)
+        if (c >= 0x3000) return true;
+    return false;
+}
+
+class RealEngine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::unsetenv(kJELibraryFolderVariable);
+        ::unsetenv(kJEDataFolderVariable);
+        if (!std::filesystem::exists(JELibraryFolder() / kHalvornDLLName) ||
+            !std::filesystem::exists(JEProgramFolder() / "jecustom.dic"))
+            GTEST_SKIP() << "this build has no engine library or no engine data";
+        // Nothing of the engine's belongs in the working folder.
+        working_ = std::filesystem::current_path();
+        std::filesystem::create_directories(WorkingFolder());
+        std::filesystem::current_path(WorkingFolder());
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        initialised_ = true;
+        expected_ = CoreEnglish();
+        ASSERT_EQ(expected_.size(), kSentences.size());
     }
-    HalvornEngineWrapper::Shutdown();
-    CoUninitialize();
-    std::filesystem::current_path(workingFolder);
+    void TearDown() override {
+        HalvornEngineWrapper::Shutdown();
+        if (initialised_) CoUninitialize();
+        if (!working_.empty()) {
+            std::filesystem::current_path(working_);
+            EXPECT_TRUE(std::filesystem::is_empty(WorkingFolder()));
+        }
+    }
+
+    std::filesystem::path WorkingFolder() const { return environment_.Root() / "working"; }
+
+    // The core's English of each sentence, one line each.
+    std::vector<std::u16string> CoreEnglish() const {
+        const std::filesystem::path input = environment_.Root() / "input.txt";
+        std::ofstream out(input, std::ios::binary);
+        for (const std::u16string& sentence : kSentences) out << Utf16ToUtf8(sentence) << '\n';
+        out.close();
+        const engine_testing::ProgramRun run =
+            engine_testing::RunProgram({ZT_JE_TRANSLATE_PROGRAM}, input.string());
+        EXPECT_EQ(run.exitCode, 0);
+        std::vector<std::u16string> lines;
+        std::size_t start = 0;
+        for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos;
+             start = end + 1)
+            lines.push_back(Utf8ToUtf16(run.output.substr(start, end - start)));
+        return lines;
+    }
+    std::u16string ExpectedText() const {
+        std::u16string text;
+        for (const std::u16string& line : expected_) text += line + u" ";
+        return text;
+    }
+    // The engine library of this tree cannot reload its custom yet (code 100 from the refresh
+    // every translation starts with): the road stops there.
+    static bool RefreshMissing(const RecordingErrorLog& log) {
+        return log.reports.size() == 1 && log.reports[0].code == 23 &&
+               log.reports[0].arg1.lVal == 100;
+    }
+    // Every sentence's English reached the sink as a sentence of its own (the engine core hands
+    // back no word records yet, so its alignment is empty).
+    void ExpectSentences(const FancySink& sink) const {
+        ASSERT_EQ(sink.sentences.size(), kSentences.size());
+        for (std::size_t i = 0; i < kSentences.size(); ++i) {
+            EXPECT_EQ(TrimmedEnd(sink.sentences[i].output), expected_[i]) << i;
+            EXPECT_FALSE(HasJapanese(sink.sentences[i].output)) << i;
+            EXPECT_EQ(sink.sentences[i].source.size(), sink.sentences[i].target.size()) << i;
+        }
+    }
+    void TranslateAndStart(ITranslationEngine3* engine, const RecordingErrorLog& log) {
+        std::u16string text;
+        for (const std::u16string& sentence : kSentences) text += sentence;
+        BStr translated;
+        const HRESULT hr = engine->Translate(BStr(text).get(), translated.put());
+        if (FAILED(hr) && RefreshMissing(log))
+            GTEST_SKIP() << "the engine library does not reload its custom yet";
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(bstr_view(translated.get()), ExpectedText());
+        EXPECT_FALSE(HasJapanese(bstr_view(translated.get())));
+
+        auto source = make_com<PieceSource>(kSentences);
+        auto sink = make_com<FancySink>();
+        auto progress = make_com<WaitingProgress>();
+        ComPtr<IDispatch> job;
+        ASSERT_EQ(
+            engine->StartTranslation(source.get(), static_cast<IFancyTranslationSink*>(sink.get()),
+                                     progress.get(), nullptr, job.put()),
+            S_OK);
+        LONG success = 0;
+        ASSERT_TRUE(progress->WaitDone(&success));
+        EXPECT_EQ(success, 1);
+        ExpectSentences(*sink);
+        EXPECT_TRUE(log.reports.empty());
+    }
+
+    engine_testing::EngineEnvironment environment_;
+    std::filesystem::path working_;
+    bool initialised_ = false;
+    std::vector<std::u16string> expected_;
+};
+
+TEST_F(RealEngine, TheEngineObjectTranslatesJapaneseOverTheBuiltData) {
+    auto engine = make_com<je::TranslationEngine>();
+    auto log = make_com<RecordingErrorLog>();
+    engine->put_ErrorInterface(log.get());
+    TranslateAndStart(engine.get(), *log);
+}
+
+TEST_F(RealEngine, AnotherProcessTranslatesJapaneseThroughTheServerProgram) {
+    ASSERT_TRUE(com_testing::TestProgramBus().Running());
+    ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(ZT_JE_ENGINE_PROGRAM), kJEEngineIdentity), S_OK);
+    RegisterTranslationEngineRemoting();
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(CLSIDFromProgID(u"ZPJETranslationEngine.TranslationEngine", &clsid), S_OK);
+    ComPtr<ITranslationEngine3> engine;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                               engine.put_void()),
+              S_OK);
+    auto log = make_com<RecordingErrorLog>();
+    ASSERT_EQ(engine->put_ErrorInterface(log.get()), S_OK);
+    TranslateAndStart(engine.get(), *log);
 }
 
 }  // namespace

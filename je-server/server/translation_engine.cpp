@@ -30,6 +30,7 @@
 #include "je-server/server/halvorn_failure.h"
 #include "je-server/server/je_background_run.h"
 #include "je-server/server/je_engine_identity.h"
+#include "je-server/server/je_style_checks.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/remote_object.h"
@@ -232,7 +233,7 @@ ComPtr<IDispatch> TranslationEngine::ErrorCallback() const {
 HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** prefs) {
     if (!prefs) return E_INVALIDARG;
     try {
-        auto object = make_com<TranslationPreferences>();
+        auto object = make_com<TranslationPreferences>(JEDictionarySuffixes(), &JEStyleChecks());
         ComPtr<IDispatch> dispatch(static_cast<ITranslationPreferences2*>(object.get()));
         BuildJEDefaultPreferences(dispatch.get(), defaultDictionaries_);
         *prefs = dispatch.detach();

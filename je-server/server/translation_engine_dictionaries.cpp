@@ -4,6 +4,7 @@
 #include <array>
 
 #include "Tarnic/Utils/ascii_case.h"
+#include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_files.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_exceptions.h"
@@ -28,16 +29,16 @@ constexpr int kAlreadyReportedCode = 1;
 constexpr int kInvalidCharacters = 0x20000000;
 constexpr int kUnderscoreAtEnd = 0x20000001;
 
-constexpr std::u16string_view kMemorySuffix = u".ZPMJE";
-constexpr std::u16string_view kUserSuffix = u".ZPUJE";
-constexpr std::u16string_view kTechnicalSuffix = u".ZPTJE";
-constexpr std::u16string_view kSystemSuffix = u".SDJE";
+const std::u16string_view kMemorySuffix = JEDictionarySuffixes().tma;
+const std::u16string_view kUserSuffix = JEDictionarySuffixes().user;
+const std::u16string_view kTechnicalSuffix = JEDictionarySuffixes().technical;
+const std::u16string_view kSystemSuffix = JEDictionarySuffixes().system;
 
 // The condition files' kinds: plain files in the user's data folders.
-constexpr std::array<DataFileKind, 3> kConditionFileKinds = {{
-    {8, u"JETranslation\\SEF", u".SEFJE"},
-    {16, u"JETranslation\\PRE", u".PREJE"},
-    {32, u"JETranslation\\POST", u".PSTJE"},
+const std::array<DataFileKind, 3> kConditionFileKinds = {{
+    {8, u"JETranslation\\SEF", JEDictionarySuffixes().sef},
+    {16, u"JETranslation\\PRE", JEDictionarySuffixes().preEdit},
+    {32, u"JETranslation\\POST", JEDictionarySuffixes().postEdit},
 }};
 
 const DataFileKind* ConditionFileKind(LONG type) {
@@ -220,14 +221,16 @@ HRESULT TranslationEngine::Export(BSTR dictName, BSTR exportFile, int dumpFormat
 
 HRESULT TranslationEngine::AddEntry(BSTR dictName, BSTR srcText, BSTR trgText, int* errCode) {
     return EngineOperation(errCode, [&] {
-        EngineAccess access(CloneStyleWithDictionaries({Text(dictName) + u".ZPMJE"}).get());
+        EngineAccess access(
+            CloneStyleWithDictionaries({Text(dictName) + std::u16string(kMemorySuffix)}).get());
         access.Wrapper().AddTranslationMemoryPair(Text(srcText), Text(trgText));
     });
 }
 
 HRESULT TranslationEngine::DelEntry(BSTR dictName, BSTR srcText, BSTR trgText, int* errCode) {
     return EngineOperation(errCode, [&] {
-        EngineAccess access(CloneStyleWithDictionaries({Text(dictName) + u".ZPMJE"}).get());
+        EngineAccess access(
+            CloneStyleWithDictionaries({Text(dictName) + std::u16string(kMemorySuffix)}).get());
         access.Wrapper().DeleteTranslationMemoryPair(Text(srcText), Text(trgText));
     });
 }

@@ -8,6 +8,7 @@
 #include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "je-server/chains/src_helper_string.h"
+#include "je-server/server/je_style_checks.h"
 #include "je-server/server/server_test_support.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
@@ -75,6 +76,96 @@ TEST_F(JETranslationEngineTest, DefaultPreferencesEndTheirDictionariesWithTheSys
     ComPtr<IDispatch> made;
     ASSERT_EQ(engine_->get_Preferences(made.put()), S_OK);
     EXPECT_TRUE(made);
+}
+
+// The engine's styles, and their clones, tell dictionaries apart by this engine's suffixes.
+TEST_F(JETranslationEngineTest, StylesKnowTheDictionarySuffixesOfThisEngine) {
+    ComPtr<IDispatch> defaults, cloned;
+    ASSERT_EQ(engine_->GetDefaultPreferences(defaults.put()), S_OK);
+    auto style = defaults.As<ITranslationPreferences2>();
+    ASSERT_EQ(style->Clone(cloned.put()), S_OK);
+    using Question = HRESULT (ITranslationPreferences2::*)(BSTR, LONG*);
+    const struct {
+        Question question;
+        const char16_t* name;
+        LONG expected;
+    } cases[] = {
+        {&ITranslationPreferences2::IsUserDictionaryName, u"My Words.zpuje", 1},
+        {&ITranslationPreferences2::IsUserDictionaryName, u"My Words.ZPUEJ", 0},
+        {&ITranslationPreferences2::IsSystemDictionaryName, u"builtin://Zentrovia J to E.sdje", 1},
+        {&ITranslationPreferences2::IsSystemDictionaryName, u"Zentrovia E to J.SDEJ", 0},
+        {&ITranslationPreferences2::IsTechnicalDictionaryName, u"law.ZPTJE", 1},
+        {&ITranslationPreferences2::IsTMADictionaryName, u"memory.ZPMJE", 1},
+        {&ITranslationPreferences2::IsSEFDictionaryName, u".SEFJE", 1},
+        {&ITranslationPreferences2::IsPreEditDictionaryName, u"rules.PREJE", 1},
+        {&ITranslationPreferences2::IsPostEditDictionaryName, u"rules.PSTJE", 1},
+        {&ITranslationPreferences2::IsPostEditDictionaryName, u"rules.PSTEJ", 0},
+    };
+    for (ComPtr<ITranslationPreferences2> object : {style, cloned.As<ITranslationPreferences2>()}) {
+        for (const auto& c : cases) {
+            LONG valid = -1;
+            EXPECT_EQ((object.get()->*c.question)(BStr(c.name).get(), &valid), S_OK);
+            EXPECT_EQ(valid, c.expected) << Utf16ToUtf8(c.name);
+        }
+        Variant suffixes;
+        ASSERT_EQ(object->get_DictionarySuffixes(&suffixes), S_OK);
+        std::vector<std::u16string> names;
+        for (LONG i = 0; i < 7; ++i) {
+            BStr name;
+            ASSERT_EQ(SafeArrayGetElement(suffixes.parray, &i, name.put()), S_OK);
+            names.emplace_back(bstr_view(name.get()));
+        }
+        EXPECT_EQ(names, (std::vector<std::u16string>{u".SDJE", u".ZPTJE", u".ZPUJE", u".ZPMJE",
+                                                      u".SEFJE", u".PREJE", u".PSTJE"}));
+    }
+}
+
+// A style checks its dictionaries as files of their kinds in this engine's folders.
+TEST_F(JETranslationEngineTest, StylesCheckTheirDictionariesInThisEnginesFolders) {
+    ComPtr<IDispatch> defaults;
+    ASSERT_EQ(engine_->GetDefaultPreferences(defaults.put()), S_OK);
+    auto style = defaults.As<ITranslationPreferences2>();
+    engine_testing::WriteFile(UserData() / "JETranslation/USER/Mine.jud", "");
+    engine_testing::WriteFile(UserData() / "JETranslation/USER/tm2_usr/Memory.tmd", "");
+    engine_testing::WriteFile(UserData() / "JETranslation/PRE/rules.PREJE", "");
+    std::filesystem::create_directories(UserData() / "JETranslation/USER/Folder.jud");
+    const struct {
+        const char16_t* name;
+        HRESULT expected;
+    } cases[] = {
+        {u"builtin://Zentrovia J to E Dictionary.sdje", S_OK},  // built in, no file
+        {u"Mine.ZPUJE", S_OK},
+        {u"Missing.ZPUJE", E_FAIL},
+        {u"Folder.ZPUJE", E_FAIL},
+        {u"Memory.zpmje", S_OK},
+        {u"rules.PREJE", S_OK},
+        {u"rules.PSTJE", E_FAIL},
+        {u"Mine.ZPUEJ", E_FAIL},  // the other engine's kind
+        {u"Mine", E_FAIL},
+    };
+    ComPtr<IDispatch> cloned;
+    ASSERT_EQ(style->Clone(cloned.put()), S_OK);
+    for (ComPtr<ITranslationPreferences2> object : {style, cloned.As<ITranslationPreferences2>()})
+        for (const auto& c : cases)
+            EXPECT_EQ(object->ValidateDictionary(BStr(c.name).get(), nullptr), c.expected)
+                << Utf16ToUtf8(c.name);
+
+    EXPECT_EQ(style->Validate(log_.get()), S_OK);
+    EXPECT_TRUE(log_->reports.empty());
+    // The first missing dictionary is reported by name; the e-mail switch gets its default.
+    TranslationPreferencesRef ref(defaults.get());
+    ref.SetDictionaryList({u"Mine.ZPUJE", u"Missing.ZPUJE", u"Other.ZPUJE"});
+    ref.SetPreference(u"HandleInputEMailPrefixes", u"");
+    EXPECT_EQ(style->Validate(log_.get()), E_FAIL);
+    ASSERT_EQ(log_->reports.size(), 1u);
+    EXPECT_EQ(log_->reports[0].severity, 3);
+    EXPECT_EQ(log_->reports[0].code, 2);
+    EXPECT_EQ(bstr_view(log_->reports[0].arg1.bstrVal), u"Missing.ZPUJE");
+    EXPECT_EQ(Preference(defaults.get(), u"HandleInputEMailPrefixes"), u"1");
+
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(defaults.As<IPersistStream>()->GetClassID(&clsid), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(clsid, je::CLSID_JETranslationPreferences));
 }
 
 TEST_F(JETranslationEngineTest, StartedTranslationsWriteTheAlignmentToAFancySink) {
@@ -199,6 +290,11 @@ TEST_F(JETranslationEngineTest, SentenceEndsCountTheClientsLineEnds) {
     // From a later start the search goes on after each sentence found.
     EXPECT_EQ(ends(u"猫。犬。鳥。", 2, 60000), (U{4, 6}));
     EXPECT_EQ(ends(u"猫。", 2, 60000), U{});
+    // A zero character ends nothing and hides nothing after it.
+    const std::u16string withZero(u"猫。\0犬。", 5);
+    EXPECT_EQ(end(withZero, 0), 2u);
+    EXPECT_EQ(end(withZero, 2), 5u);
+    EXPECT_EQ(ends(withZero, 0, 60000), (U{2, 5}));
     // HTML: a blank line ends nothing; markup counts where it stands.
     ComPtr<IDispatch> prefs;
     engine_->get_Preferences(prefs.put());
