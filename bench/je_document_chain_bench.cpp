@@ -65,7 +65,7 @@ void BM_JEDocumentChainPage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(page.size()));
     state.counters["chars"] = static_cast<double>(page.size());
 }
-BENCHMARK(BM_JEDocumentChainPage)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JEDocumentChainPage)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

@@ -447,7 +447,8 @@ void SGMLTranslationChainHelper::Terminate() {
 }
 
 std::uint64_t SGMLTranslationChainHelper::CharactersRead() const {
-    return producer_.ClientOffset(producer_.GetCharactersProduced());
+    // What the sink has reported: read from another thread, unlike the producer's own counts.
+    return terminal_.GetCharactersReported();
 }
 
 std::unique_ptr<SGMLTranslationChain> SGMLTranslationChainHelper::BuildChain(

@@ -245,7 +245,7 @@ class SGMLTranslationChainHelper {
     void Run();
     // From another thread: the next read of the source throws UserCanceledException.
     void Terminate();
-    // The client's characters read so far.
+    // The client's characters written so far; from any thread.
     std::uint64_t CharactersRead() const;
 
   protected:

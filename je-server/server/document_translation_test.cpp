@@ -8,6 +8,7 @@
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "engine-server/server/engine_registration.h"
 #include "engine-server/server/translation_context.h"
+#include "framework/sgml_catalog_prefs.h"
 #include "framework/translation_engine_remoting.h"
 #include "je-server/chains/src_helper_string.h"
 #include "je-server/server/je_engine_identity.h"
@@ -119,6 +120,29 @@ TEST_F(JEDocumentTranslation, AlternativesEndAtWhatWasAskedOrWhatTheEngineHas) {
     EXPECT_TRUE(Alternates(u"<p></p>", 3).empty());
     EXPECT_TRUE(Alternates(u"", 3).empty());
     EXPECT_TRUE(log_->reports.empty());
+}
+
+TEST_F(JEDocumentTranslation, MarkupWarningsOfAlternativesGoToTheCallersErrorObjectOrTheEngines) {
+    SGMLCatalogPrefFile catalog;
+    catalog.WriteString("DocTypes0", "-//Test//DTD Gone//EN");
+    catalog.WriteString("FilePath0", (env_.Root() / "gone.scheme").string().c_str());
+    TranslationPreferencesRef style(prefs_.get());
+    style.SetPreference(u"HTML", u"0");
+    style.SetPreference(u"SGML", u"1");
+    style.SetPreference(u"SGMLPublicDocTypeID", u"-//Test//DTD Gone//EN");
+    auto callers = make_com<RecordingErrorLog>();
+    for (ITranslationError* errors : {static_cast<ITranslationError*>(callers.get()),
+                                      static_cast<ITranslationError*>(nullptr)}) {
+        auto source = make_com<SrcHelper_String>(u"<para>猫が寝る。</para>");
+        auto sink = make_com<FancySink>();
+        EXPECT_EQ(engine_->GenerateAlternates(static_cast<ITranslationSource*>(source.get()),
+                                              static_cast<IFancyTranslationSink*>(sink.get()),
+                                              nullptr, 2, 0, 0, errors),
+                  S_OK);
+        EXPECT_FALSE(sink->sentences.empty());
+    }
+    EXPECT_EQ(callers->reports.size(), 1u);
+    EXPECT_EQ(log_->reports.size(), 1u);
 }
 
 TEST_F(JEDocumentTranslation, TerminateAtAnyPointEndsAPageCleanly) {
