@@ -135,6 +135,7 @@ Token SGMLTranslationFilter::GetNextToken() {
         if (IsBlankText(sentence.text)) {
             // Nothing for the engine: blanks and no-translate regions keep their place.
             (*links_)[SerialOf(sentence.endToken)];
+            afterTranslation_ = false;
             queue_.insert(queue_.end(), sentence.tokens.begin(), sentence.tokens.end());
             queue_.push_back(sentence.endToken);
             break;
@@ -146,6 +147,12 @@ Token SGMLTranslationFilter::GetNextToken() {
             queue_.push_back(counter_->NewToken(kEOF));
             break;
         }
+        // Japanese sentences stand side by side; English ones of the same text need a blank
+        // between them (the one the engine's text ends with goes with the markup after it).
+        if (joinsSentences_ && afterTranslation_ && !translated.empty() &&
+            !IsBlank(translated.front()))
+            queue_.push_back(NewWord(u" "));
+        afterTranslation_ = true;
         Emit(sentence, translated, entries);
     }
     const Token token = queue_.front();
@@ -240,7 +247,10 @@ SGMLAltTranslationFilter::SGMLAltTranslationFilter(SGMLMarkupTags* tags, Sentenc
     : SGMLTranslationFilter(tags, links, preferences, errors),
       selStart_(selStart),
       selEnd_(selEnd),
-      maxAlternates_(maxAlternates) {}
+      maxAlternates_(maxAlternates) {
+    // Each alternative is a sentence of its own, not one after the other.
+    joinsSentences_ = false;
+}
 
 void SGMLAltTranslationFilter::CollectSentence(CollectedSentence& sentence) {
     if (!holding_) {
@@ -391,6 +401,7 @@ void SGMLTranslationChain::WireStages() {
     retriever_.SetSource(sentenceEnder_);
 
     translationFilter_->SetSource(&recorder_);
+    translationFilter_->SetContinuation(!objects_.initialState.empty());
     translationFilter_->SetTokenIdCounter(objects_.counter);
     translationFilter_->SetTokenTextStore(objects_.store);
     charSetFilter_.SetSource(translationFilter_);

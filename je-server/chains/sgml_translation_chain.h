@@ -77,6 +77,8 @@ class SGMLTranslationFilter : public Filter {
     Token GetNextToken() override;
     // The chain's tags, once it has them.
     void SetTags(SGMLMarkupTags* tags) { tags_ = tags; }
+    // A piece that goes on from an earlier one starts as if after a translated sentence.
+    void SetContinuation(bool on) { afterTranslation_ = on; }
 
   protected:
     virtual void BeforeTranslate(const CollectedSentence& /*sentence*/) {}
@@ -94,10 +96,12 @@ class SGMLTranslationFilter : public Filter {
     SentenceWordLinks* links_;
     ComPtr<IUnknown> preferences_;
     ComPtr<IUnknown> errors_;
+    bool joinsSentences_ = true;
 
   private:
     Token NewWord(std::u16string_view text);
     std::deque<Token> queue_;
+    bool afterTranslation_ = false;  // the last sentence handed on was translated
 };
 
 class HalvornTranslationFilter final : public SGMLTranslationFilter {

@@ -140,7 +140,9 @@ struct Document {
 
 TEST_F(DocumentChainTest, DocumentsComeOutEnglishWithTheirMarkupAndAlignment) {
     const Document documents[] = {
-        {false, u"<p>猫が寝る。犬が走る。</p>", u"<p>The cat sleeps.The dog runs.</p>"},
+        {false, u"<p>猫が寝る。犬が走る。</p>", u"<p>The cat sleeps. The dog runs.</p>"},
+        {false, u"<p>猫が<b>寝る。</b>犬が走る。\n私</p>",
+         u"<p>The cat<b> sleeps.</b> The dog runs.\nI</p>"},
         {false,
          u"<html><head><title>本</title></head><body><p>今日は<b>晴れ</b>。</p>\n"
          u"<p>私は本を読む。</p></body></html>\n",
