@@ -82,10 +82,27 @@ void HalvornSentenceEnder::Fill() {
     }
     const bool atEnd = !tokens.empty() && KindOf(tokens.back()) == kEOF;
     if (atEnd) tokens.pop_back();
+    auto hasText = [this](Token token) {
+        std::u16string_view text;
+        return store_->FindView(token, &text) && !text.empty();
+    };
+    if (!tokens.empty() && KindOf(tokens.back()) != kEndOfSentence && !atEnd) {
+        // The end the markup stages put after the sentence closes it, when only tokens
+        // without text stand between.
+        std::size_t i = 0;
+        while (i < pending_.size() && !hasText(pending_[i]) &&
+               KindOf(pending_[i]) != kEndOfSentence && KindOf(pending_[i]) != kEOF)
+            ++i;
+        if (i < pending_.size() && KindOf(pending_[i]) == kEndOfSentence) {
+            tokens.insert(tokens.end(), pending_.begin(), pending_.begin() + i + 1);
+            pending_.erase(pending_.begin(), pending_.begin() + i + 1);
+        }
+    }
     queue_.insert(queue_.end(), tokens.begin(), tokens.end());
     // What stands after the last sentence (closing tags, a line end) is a sentence of its own, so
     // that the sink writes it and counts its characters.
-    if (!tokens.empty() && KindOf(tokens.back()) != kEndOfSentence)
+    if (std::any_of(tokens.begin(), tokens.end(), hasText) &&
+        KindOf(tokens.back()) != kEndOfSentence)
         queue_.push_back(counter_->NewToken(kEndOfSentence));
     if (atEnd) queue_.push_back(counter_->NewToken(kEOF));
     if (queue_.empty()) queue_.push_back(counter_->NewToken(kEndOfSentence));

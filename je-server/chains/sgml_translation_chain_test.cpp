@@ -165,6 +165,8 @@ TEST_F(DocumentChainTest, DocumentsComeOutEnglishWithTheirMarkupAndAlignment) {
         std::int64_t consumed = 0;
         for (const WrittenSentence& s : sentences) {
             ExpectAlignedWords(s);
+            // Nothing is written that holds nothing.
+            EXPECT_FALSE(s.output.empty() && s.consumed == 0);
             consumed += s.consumed;
         }
         // Every character of the input is counted once, the markup after the last sentence too.
