@@ -1,6 +1,7 @@
 #include "je-server/chains/sgml_translation_chain.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine-server/markup/markup_scheme_reader.h"
 #include "engine-server/pipeline/token_classes.h"
@@ -18,6 +19,11 @@ namespace {
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
            c == u'\u3000';
+}
+
+bool IsEndMark(char16_t c) {
+    return c == u'.' || c == u'!' || c == u'?' || c == u'\u3002' || c == u'\uFF0E' ||
+           c == u'\uFF01' || c == u'\uFF1F';
 }
 
 bool IsBlankText(std::u16string_view text) {
@@ -167,7 +173,7 @@ Token SGMLTranslationFilter::GetNextToken() {
         // Japanese sentences stand side by side; English ones of the same text need a blank
         // between them (the one the engine's text ends with goes with the markup after it).
         if (joinsSentences_ && afterTranslation_ && !translated.empty() &&
-            !IsBlank(translated.front()))
+            !IsBlank(translated.front()) && !IsEndMark(translated.front()))
             queue_.push_back(NewWord(u" "));
         afterTranslation_ = true;
         Emit(sentence, translated, entries);
@@ -175,6 +181,22 @@ Token SGMLTranslationFilter::GetNextToken() {
     const Token token = queue_.front();
     queue_.pop_front();
     return token;
+}
+
+std::optional<Token> SGMLTranslationFilter::UnlinkedEndMark(
+    const CollectedSentence& sentence, const std::vector<AlignmentRecord>& links) const {
+    for (auto it = sentence.tokens.rbegin(); it != sentence.tokens.rend(); ++it) {
+        std::u16string_view text;
+        if (KindOf(*it) == kNoTranslate || !store_->FindView(*it, &text) || IsBlankText(text))
+            continue;
+        if (!std::all_of(text.begin(), text.end(), IsEndMark)) return std::nullopt;
+        for (const AlignmentRecord& link : links)
+            if (std::find(link.sourceTokens.begin(), link.sourceTokens.end(), *it) !=
+                link.sourceTokens.end())
+                return std::nullopt;
+        return *it;
+    }
+    return std::nullopt;
 }
 
 void SGMLTranslationFilter::Emit(const CollectedSentence& sentence,
@@ -240,8 +262,25 @@ void SGMLTranslationFilter::Emit(const CollectedSentence& sentence,
         queue_.push_back(piece.token);
         cursor = piece.start + piece.length;
     }
-    if (cursor < translated.size())
-        queue_.push_back(NewWord(std::u16string_view(translated).substr(cursor)));
+    if (cursor < translated.size()) {
+        // The English end mark no word took is linked to the Japanese one, so that it stands
+        // where that stood in the markup.
+        const std::u16string_view rest = std::u16string_view(translated).substr(cursor);
+        std::size_t markLength = rest.size();
+        while (markLength > 0 && IsBlank(rest[markLength - 1])) --markLength;
+        const std::optional<Token> mark = UnlinkedEndMark(sentence, recorded);
+        if (mark && markLength > 0 &&
+            std::all_of(rest.begin(), rest.begin() + markLength, IsEndMark)) {
+            AlignmentRecord link;
+            link.sourceTokens.push_back(*mark);
+            link.targetTokens.push_back(NewWord(rest.substr(0, markLength)));
+            queue_.push_back(link.targetTokens.back());
+            recorded.push_back(std::move(link));
+            if (markLength < rest.size()) queue_.push_back(NewWord(rest.substr(markLength)));
+        } else {
+            queue_.push_back(NewWord(rest));
+        }
+    }
     for (Token token : sentence.tokens)
         if (KindOf(token) == kNoTranslate) queue_.push_back(token);
     queue_.push_back(sentence.endToken);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class SGMLTranslationFilter : public Filter {
     // The English tokens of the translation, its links and the end token, queued.
     void Emit(const CollectedSentence& sentence, const std::u16string& translated,
               const SharedWordEntries& wordEntries);
+    // The sentence's last token with text when it is an end mark that no link took.
+    std::optional<Token> UnlinkedEndMark(const CollectedSentence& sentence,
+                                         const std::vector<AlignmentRecord>& links) const;
     // The first sentence from the source, as CollectSentence of this class collects it.
     void ReadSentence(CollectedSentence& sentence);
 

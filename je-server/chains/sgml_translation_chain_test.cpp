@@ -202,6 +202,21 @@ TEST_F(DocumentChainTest, ASchemeTheCatalogDoesNotListLoadsNothingAndTheRunGoesO
     EXPECT_EQ(Texts(TranslateFancy(u"猫が寝る<br>犬が走る")).size(), 2u);
 }
 
+TEST_F(DocumentChainTest, ASourceOfWholeSentencesIsNotCutAgain) {
+    auto source = make_com<SentenceSource>(std::vector<SentenceSource::Read>{
+        {u"<p>猫が寝る", {}, {}, {}}, {u"。</p>", {}, {}, {}}, {u"<p>犬が走る。</p>", {}, {}, {}}});
+    auto sink = make_com<FancySink>();
+    const int cuts = count_("mt_get_src_sent");
+    je::HalvornSGMLTranslationChainHelper helper(
+        static_cast<ITranslationSource*>(source.get()), Style(),
+        static_cast<IFancyTranslationSink*>(sink.get()), nullptr, {}, nullptr);
+    helper.Run();
+    EXPECT_EQ(count_("mt_get_src_sent"), cuts);
+    // Each read is one sentence: the first is cut before its end mark, which is one of its own.
+    EXPECT_EQ(Texts(sink->sentences), (std::vector<std::u16string>{u"<p>The cat sleeps", u".</p>",
+                                                                   u" <p>The dog runs.</p>"}));
+}
+
 TEST_F(DocumentChainTest, ProgressCountsTheClientsCharacters) {
     auto progress = make_com<Progress>(0.0f);
     const std::u16string page = u"<p>猫が寝る。</p>\r\n<p>犬が走る。</p>\r\n";
@@ -270,24 +285,31 @@ SharedWordEntry Entry(std::vector<WordRange> source, std::vector<WordRange> targ
 }
 
 TEST(SGMLTranslationFilter, EachCharacterOfTheTranslationIsWrittenOnce) {
-    const std::u16string english = u"abcdefghij";
     const struct {
+        std::u16string source, english;
         SharedWordEntries entries;
         std::size_t links;
     } cases[] = {
-        {{}, 0},
-        {{Entry({{0, 1}}, {{0, 5}}), Entry({{1, 1}}, {{3, 5}})}, 2},  // overlapping
-        {{Entry({{0, 2}}, {{2, 8}}), Entry({{2, 1}}, {{0, 4}}), Entry({{3, 1}}, {{4, 2}})}, 3},
-        {{Entry({{0, 1}}, {{8, 50}}), Entry({{-3, 2}}, {{-2, 3}})}, 1},  // out of range
-        {{Entry({}, {{1, 2}})}, 0},                                      // no source word
+        {u"猫が寝る", u"abcdefghij", {}, 0},
+        {u"猫が寝る", u"abcdefghij", {Entry({{0, 1}}, {{0, 5}}), Entry({{1, 1}}, {{3, 5}})}, 2},
+        {u"猫が寝る",
+         u"abcdefghij",
+         {Entry({{0, 2}}, {{2, 8}}), Entry({{2, 1}}, {{0, 4}}), Entry({{3, 1}}, {{4, 2}})},
+         3},
+        // Ranges outside the texts are cut to them.
+        {u"猫が寝る", u"abcdefghij", {Entry({{0, 1}}, {{8, 50}}), Entry({{-3, 2}}, {{-2, 3}})}, 1},
+        {u"猫が寝る", u"abcdefghij", {Entry({}, {{1, 2}})}, 0},
+        // The end mark no word took goes with the Japanese one.
+        {u"猫。", u"The cat. ", {Entry({{0, 1}}, {{0, 7}})}, 2},
+        {u"猫。", u"The cat. ", {Entry({{0, 2}}, {{0, 7}})}, 1},
     };
     for (const auto& c : cases) {
         TokenIdCounter counter;
         TokenTextStore store;
         SGMLMarkupTags tags;
         je::SentenceWordLinks links;
-        StringProducer source(u"猫が寝る", &counter, &store);
-        CannedTranslationFilter filter(&tags, &links, english, c.entries);
+        StringProducer source(c.source, &counter, &store);
+        CannedTranslationFilter filter(&tags, &links, c.english, c.entries);
         filter.SetSource(&source);
         filter.SetTokenIdCounter(&counter);
         filter.SetTokenTextStore(&store);
@@ -297,7 +319,7 @@ TEST(SGMLTranslationFilter, EachCharacterOfTheTranslationIsWrittenOnce) {
             std::u16string_view text;
             if (store.FindView(t, &text)) written += text;
         }
-        EXPECT_EQ(written, english);
+        EXPECT_EQ(written, c.english);
         ASSERT_EQ(links.size(), 1u);
         EXPECT_EQ(links.begin()->second.size(), c.links);
     }

@@ -93,7 +93,7 @@ TEST_F(JEDocumentTranslation, StartedPagesKeepTheirMarkup) {
         engine_.get(), u"<html><body><p>猫が寝る。</p><p title=\"犬\">私</p></body></html>");
     EXPECT_EQ(Joined(page),
               u"<html><body><p>The cat sleeps.</p><p title=\"The dog\">I</p></body></html>");
-    EXPECT_EQ(WordCount(page), 3u);
+    EXPECT_EQ(WordCount(page), 4u);  // the end mark too
     EXPECT_TRUE(log_->reports.empty());
 }
 
@@ -193,7 +193,7 @@ TEST_F(JEDocumentLocalServer, AnotherProcessTranslatesPagesAndManuals) {
         std::u16string input, output;
         std::size_t words;
     } pages[] = {
-        {u"<p>猫が寝る。</p>\n", u"<p>The cat sleeps.</p>\n", 2},
+        {u"<p>猫が寝る。</p>\n", u"<p>The cat sleeps.</p>\n", 3},
         {u"<html><head><title>本</title></head><body><ul><li>犬<li>私</ul></body></html>",
          u"<html><head><title>The book</title></head><body><ul><li>The dog<li>I</ul></body></html>",
          3},
