@@ -149,6 +149,11 @@ TEST_F(DocumentChainTest, DocumentsComeOutEnglishWithTheirMarkupAndAlignment) {
          u"<html><head><title>The book</title></head><body><p>Today<b> it is sunny</b>.</p>\n"
          u"<p>I the book reads.</p></body></html>\n"},
         {false, u"<ul><li>猫<li>犬</ul>", u"<ul><li>The cat<li>The dog</ul>"},
+        {false,
+         u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
+         u"</head><body><p>猫が寝る。</p></body></html>",
+         u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
+         u"</head><body><p>The cat sleeps.</p></body></html>"},
         {false, u"<p>明日は雨。<br>猫が寝る</p>\n\n",
          u"<p>Tomorrow it rains.<br>The cat sleeps</p>\n\n"},
         {true, u"<manual><para>猫が<em>寝る</em>。</para><para>犬が走る。</para></manual>",
