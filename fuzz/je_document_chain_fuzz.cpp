@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,12 @@
 namespace {
 
 ComPtr<TranslationPreferences>* style = nullptr;
+std::filesystem::path* root = nullptr;
+
+void RemoveRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(*root, ignored);
+}
 
 void Prepare(const char* name, const std::filesystem::path& path) {
     std::filesystem::create_directories(path);
@@ -31,13 +38,16 @@ void Prepare(const char* name, const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char pattern[] = "/tmp/zt-document-fuzz-XXXXXX";
-    const std::filesystem::path root = ::mkdtemp(pattern);
-    Prepare("ZTPRO_HOME", root / "home");
-    Prepare("XDG_CONFIG_HOME", root / "config");
-    Prepare("XDG_DATA_HOME", root / "data");
-    Prepare(kJEDataFolderVariable, root / "je");
-    Prepare(kJELibraryFolderVariable, root / "lib");
-    const std::filesystem::path library = root / "lib" / kHalvornDLLName;
+    if (!::mkdtemp(pattern)) __builtin_trap();
+    root = new std::filesystem::path(pattern);
+    // The library stays mapped after its file is gone.
+    std::atexit(RemoveRoot);
+    Prepare("ZTPRO_HOME", *root / "home");
+    Prepare("XDG_CONFIG_HOME", *root / "config");
+    Prepare("XDG_DATA_HOME", *root / "data");
+    Prepare(kJEDataFolderVariable, *root / "je");
+    Prepare(kJELibraryFolderVariable, *root / "lib");
+    const std::filesystem::path library = *root / "lib" / kHalvornDLLName;
     std::filesystem::copy_file(ZT_FUZZ_ENGINE_INTERFACE, library);
     // The wrapper unloads the library it loaded; its coverage counters must stay.
     void* fake = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
