@@ -1,5 +1,7 @@
 #include "engine-server/markup/markup_detector_chains.h"
 
+#include <memory>
+
 #include "engine-server/markup/markup_scheme_reader.h"
 #include "engine-server/pipeline/english_sentence_ender.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
@@ -35,43 +37,56 @@ std::u16string FindNextSentenceTextHTML(Producer* source, std::uint64_t start,
     return FindNextSentenceTextSGML(source, kHTMLMarkupSchemeLocation, start, options, errors);
 }
 
-SGMLStateChain::SGMLStateChain(Producer* source, const EJTranslationOptions& options,
-                               std::string schemeLocation, IUnknown* errors)
-    : BasicTranslator(source, &end_, options),
-      markup_(std::move(schemeLocation), errors, &counter_, &store_, false),
+SGMLStateChain::SGMLStateChain(Producer* source, std::string schemeLocation, IUnknown* errors)
+    : markup_(std::move(schemeLocation), errors, &counter_, &store_, false),
       state_(&markup_.Tags(), &store_, &counter_),
       recorder_(nullptr, &state_, &counter_, &store_) {
     source->SetTokenIdCounter(&counter_);
-    GetTranslator()->SetTokenDetection(true);
-    GetSentenceEndStage()->SetNewlineEndsSentence(false);
+    source->SetTokenTextStore(&store_);
+    recorder_.SetSource(markup_.Wrap(source));
+    end_.SetSource(&recorder_);
 }
 
 void SGMLStateChain::LoadContext(const std::vector<std::u16string>& texts) {
-    markup_.LoadScheme();
+    // The context's tags are read with the scheme's knowledge (empty elements, containers).
+    LoadMarkup();
     state_.LoadContext(texts);
 }
 
-Producer* SGMLStateChain::AfterSentenceRetriever(Producer* retriever) {
-    recorder_.SetSource(retriever);
-    passThrough_.SetSource(&recorder_);
-    return nullptr;  // the translator is never pulled
+void SGMLStateChain::Run() {
+    if (!prepared_) {
+        Prepare();
+        prepared_ = true;
+    }
+    LoadMarkup();
+    while (end_.ProcessNext()) {
+    }
 }
-
-Producer* SGMLStateChain::AfterTranslator(Producer*) { return &passThrough_; }
 
 bool SGMLStateChain::NullConsumer::ProcessNext() { return KindOf(source_->GetNextToken()) != kEOF; }
 
-std::vector<std::u16string> BuildSGMLContext(Producer* source, const std::string& schemeLocation,
-                                             const EJTranslationOptions& options, IUnknown* errors,
-                                             const std::vector<std::u16string>& initial) {
-    SGMLStateChain chain(source, options, schemeLocation, errors);
-    chain.LoadContext(initial);
-    chain.RunChain();
-    return chain.ContextTexts();
+std::vector<std::u16string> NextMarkupState(Producer* source, const std::string& schemeLocation,
+                                            IUnknown* errors,
+                                            const std::vector<std::u16string>& initial) {
+    auto chain = std::make_unique<SGMLStateChain>(source, schemeLocation, errors);
+    chain->LoadContext(initial);
+    chain->Run();
+    return chain->GetState();
 }
 
-std::vector<std::u16string> BuildHTMLContext(Producer* source, const EJTranslationOptions& options,
+std::vector<std::u16string> NextHTMLState(Producer* source, IUnknown* errors,
+                                          const std::vector<std::u16string>& initial) {
+    return NextMarkupState(source, kHTMLMarkupSchemeLocation, errors, initial);
+}
+
+std::vector<std::u16string> BuildSGMLContext(Producer* source, const std::string& schemeLocation,
+                                             const EJTranslationOptions&, IUnknown* errors,
+                                             const std::vector<std::u16string>& initial) {
+    return NextMarkupState(source, schemeLocation, errors, initial);
+}
+
+std::vector<std::u16string> BuildHTMLContext(Producer* source, const EJTranslationOptions&,
                                              IUnknown* errors,
                                              const std::vector<std::u16string>& initial) {
-    return BuildSGMLContext(source, kHTMLMarkupSchemeLocation, options, errors, initial);
+    return NextHTMLState(source, errors, initial);
 }

@@ -36,41 +36,45 @@ std::u16string FindNextSentenceTextSGML(Producer* source, const std::string& sch
                                         std::uint64_t start, const EJTranslationOptions& options,
                                         IUnknown* errors);
 
-// Runs a whole HTML or SGML text through the markup stages and records the markup that is open
-// at its end.
-class SGMLStateChain : public BasicTranslator {
+// Runs a whole HTML or SGML text through the tokenizer and the reference substituter and records
+// the markup that is open at its end; nothing is translated and no sentence end is sought.
+class SGMLStateChain {
   public:
-    SGMLStateChain(Producer* source, const EJTranslationOptions& options,
-                   std::string schemeLocation, IUnknown* errors);
-    void Reset() override { markup_.LoadScheme(); }
+    // schemeLocation: the markup scheme; empty for none (an empty tag table, nothing reported).
+    SGMLStateChain(Producer* source, std::string schemeLocation, IUnknown* errors);
+    virtual ~SGMLStateChain() = default;
+    SGMLStateChain(const SGMLStateChain&) = delete;
+    SGMLStateChain& operator=(const SGMLStateChain&) = delete;
+
+    virtual void LoadMarkup() { markup_.LoadScheme(); }
+    virtual void Prepare() {}
     // The open markup of an earlier request, before the run.
     void LoadContext(const std::vector<std::u16string>& texts);
-    std::vector<std::u16string> ContextTexts() { return state_.ContextTexts(); }
-
-  protected:
-    Producer* WrapSource(Producer* source) override { return markup_.Wrap(source); }
-    Producer* AfterTokenizer(Producer* splitter) override {
-        return markup_.AfterTokenizer(splitter, true);
-    }
-    Producer* AfterSentenceRetriever(Producer* retriever) override;
-    Producer* AfterTranslator(Producer* converter) override;
+    void Run();
+    std::vector<std::u16string> GetState() { return state_.ContextTexts(); }
 
   private:
-    class PassThroughTranslator : public Filter {
-      public:
-        Token GetNextToken() override { return source_->GetNextToken(); }
-    };
     class NullConsumer : public TerminalConsumer {
       public:
         bool ProcessNext() override;
     };
 
+    TokenIdCounter counter_;
+    TokenTextStore store_;
     MarkupInputStages markup_;
     SGMLChainState state_;
     HTMLStateRecorder recorder_;
-    PassThroughTranslator passThrough_;
     NullConsumer end_;
+    bool prepared_ = false;
 };
+
+// The markup open at the end of the source, given the markup open at its start; the HTML one
+// reads the built-in HTML scheme.
+std::vector<std::u16string> NextMarkupState(Producer* source, const std::string& schemeLocation,
+                                            IUnknown* errors,
+                                            const std::vector<std::u16string>& initial);
+std::vector<std::u16string> NextHTMLState(Producer* source, IUnknown* errors,
+                                          const std::vector<std::u16string>& initial);
 
 // The markup open at the end of the source, given the markup open at its start.
 std::vector<std::u16string> BuildHTMLContext(Producer* source, const EJTranslationOptions& options,

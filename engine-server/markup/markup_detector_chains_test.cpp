@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine-server/pipeline/string_producer.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -74,4 +78,28 @@ TEST(BuildHTMLContext, CarriesTheOpenMarkupFromRequestToRequest) {
     const std::vector<std::u16string> next = BuildHTMLContext(&second, options, nullptr, open);
     const std::vector<std::u16string> expectedNext = {u"<html>", u"<body>", u"<ul>", u"<li>", u""};
     EXPECT_EQ(next, expectedNext);
+}
+
+// The state after a page is the state after its second part started from the state after its
+// first, wherever the page is cut before a tag.
+TEST(NextHTMLState, APageCutBeforeATagGoesOnFromTheStateOfItsFirstPart) {
+    const std::filesystem::path pages =
+        std::filesystem::path(ZT_SOURCE_DIR) / "engine-server/markup/testdata";
+    for (const char* name : {"edict-compdic.html", "libffi-index.html", "mecab-index.html"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(pages / name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::u16string page = Utf8ToUtf16(bytes.str());
+        StringProducer whole(page);
+        const std::vector<std::u16string> expected = NextHTMLState(&whole, nullptr, {});
+        for (int part = 1; part < 5; ++part) {
+            const std::size_t cut = page.find(u'<', page.size() * part / 5);
+            if (cut == std::u16string::npos) continue;
+            StringProducer first(page.substr(0, cut));
+            const std::vector<std::u16string> open = NextHTMLState(&first, nullptr, {});
+            StringProducer second(page.substr(cut));
+            EXPECT_EQ(NextHTMLState(&second, nullptr, open), expected) << cut;
+        }
+    }
 }

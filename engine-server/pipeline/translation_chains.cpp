@@ -20,13 +20,14 @@ ZTEJBTranslator::ZTEJBTranslator(const ChainPreferences& preferences, IUnknown* 
                                  const EJTranslationOptions& options)
     : BasicTranslator(&sourceAdapter_, &sinkAdapter_, RequestOptions(options, source)),
       sourceAdapter_(source, &counter_),
-      sinkAdapter_(preferences, sink, &sourceAdapter_, progress, this, &preEditRecord_),
+      sinkPolicies_(preferences, this, &preEditRecord_),
+      sinkAdapter_(sink, &sourceAdapter_, progress, &sinkPolicies_),
       preEdit_(&sourceAdapter_, &counter_, &store_, &sentences_, &preEditRecord_, options_) {
     sinkAdapter_.SetAlignmentMap(&alignments_);
     sinkAdapter_.SetSentenceTokensDatabase(&sentences_);
-    sinkAdapter_.SetExampleMatchMap(&exampleMatches_);
-    sinkAdapter_.SetDictionaries(options_.dictionaries);
-    sinkAdapter_.SetArchives(options_.archives);
+    sinkPolicies_.SetExampleMatchMap(&exampleMatches_);
+    sinkPolicies_.SetDictionaries(options_.dictionaries);
+    sinkPolicies_.SetArchives(options_.archives);
     if (sourceAdapter_.AnswersPOSSettings()) {
         SetSentenceEndStage(&sentenceEnder_);
         sourceAdapter_.SetSentencePerRead(true);

@@ -24,6 +24,7 @@ class ZTEJBTranslator : public BasicTranslator {
     PreEditProducer& PreEdit() { return preEdit_; }
     EJProducerFromITranslationSource& SourceAdapter() { return sourceAdapter_; }
     TerminalConsumerFromITranslationSink& SinkAdapter() { return sinkAdapter_; }
+    EJSinkConsumerPolicies& SinkPolicies() { return sinkPolicies_; }
 
   protected:
     void BuildChain() override;
@@ -34,6 +35,7 @@ class ZTEJBTranslator : public BasicTranslator {
 
     EJProducerFromITranslationSource sourceAdapter_;
     PreEditRecord preEditRecord_;
+    EJSinkConsumerPolicies sinkPolicies_;
     TerminalConsumerFromITranslationSink sinkAdapter_;
     EnglishSentenceEnder sentenceEnder_;
     PreEditProducer preEdit_;

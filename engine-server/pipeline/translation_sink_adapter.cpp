@@ -55,11 +55,63 @@ class LineEndShift {
 
 }  // namespace
 
+// ---- EJSinkConsumerPolicies
+
+EJSinkConsumerPolicies::EJSinkConsumerPolicies(const ChainPreferences& preferences,
+                                               BasicTranslator* chain, const PreEditRecord* preEdit)
+    : chain_(chain), preEdit_(preEdit) {
+    if (!preferences.postEditFile.empty()) postEdit_.PPED_LoadEntries(preferences.postEditFile);
+}
+
+Token EJSinkConsumerPolicies::PullToken(const std::function<Token()>& pull) {
+    std::lock_guard guard(EngineLock());
+    if (chain_) chain_->Configure();
+    return pull();
+}
+
+bool EJSinkConsumerPolicies::PostEditSegment(const std::u16string& segment,
+                                             std::u16string* edited) const {
+    return postEdit_.ApplyEntriesToSource(segment, edited);
+}
+
+bool EJSinkConsumerPolicies::UneditedSource(Token end, std::u16string* unedited) const {
+    return preEdit_ && preEdit_->Get(end, unedited);
+}
+
+void EJSinkConsumerPolicies::SetArchives(const TBEArchiveList& archives) {
+    archiveNumbers_.clear();
+    for (const TBEArchiveHandle& archive : archives)
+        if (archive.rep()) archiveNumbers_.push_back(archive.rep()->Number());
+}
+
+void EJSinkConsumerPolicies::NumberWord(const AlignmentRecord& record, Token end,
+                                        std::int32_t* dictionaryId,
+                                        std::int32_t* sourcePartOfSpeech) const {
+    if (IsArchiveId(record.dictionaryId)) *sourcePartOfSpeech = ExampleMatchPartOfSpeech(end);
+    const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
+                                         record.dictionaryId) != archiveNumbers_.end();
+    if (!listedArchive)
+        *dictionaryId = MapAlignmentDictionaryId(dictionaries_, record.dictionaryId);
+}
+
+// What an example archive's word reports as its part of speech: the similarity band of a
+// relaxed or similar match, else that the example matched.
+std::int32_t EJSinkConsumerPolicies::ExampleMatchPartOfSpeech(Token end) const {
+    ExampleMatch match;
+    if (exampleMatches_) {
+        const auto m = exampleMatches_->find(SerialOf(end));
+        if (m != exampleMatches_->end()) match = m->second;
+    }
+    return match.kind == ej::TMASearch::kRelaxedOrSimilar ? SimilarityBand(match.similarity)
+                                                          : kExampleMatch;
+}
+
+// ---- TerminalConsumerFromITranslationSink
+
 TerminalConsumerFromITranslationSink::TerminalConsumerFromITranslationSink(
-    const ChainPreferences& preferences, IUnknown* sink,
-    ProducerFromITranslationSource* sourceAdapter, IUnknown* progress, BasicTranslator* chain,
-    const PreEditRecord* preEdit)
-    : sourceAdapter_(sourceAdapter), chain_(chain), preEdit_(preEdit) {
+    IUnknown* sink, ProducerFromITranslationSource* sourceAdapter, IUnknown* progress,
+    SinkConsumerPolicies* policies)
+    : sourceAdapter_(sourceAdapter), policies_(policies ? policies : &defaultPolicies_) {
     if (sink) {
         ComPtr<IUnknown> object(sink);
         sink_ = object.As<ITranslationSink>();
@@ -75,26 +127,16 @@ TerminalConsumerFromITranslationSink::TerminalConsumerFromITranslationSink(
             intervalMs_ =
                 static_cast<std::uint32_t>(std::min<double>(seconds * 1000.0, 0xFFFFFFFFu));
     }
-    if (!preferences.postEditFile.empty()) postEdit_.PPED_LoadEntries(preferences.postEditFile);
-}
-
-void TerminalConsumerFromITranslationSink::SetArchives(const TBEArchiveList& archives) {
-    archiveNumbers_.clear();
-    for (const TBEArchiveHandle& archive : archives)
-        if (archive.rep()) archiveNumbers_.push_back(archive.rep()->Number());
 }
 
 bool TerminalConsumerFromITranslationSink::ProcessNext() {
     std::vector<Token> tokens;
     tokens.reserve(100);
     while (!cancel_) {
-        Token t = kEOF;
-        {
-            std::lock_guard guard(EngineLock());
-            if (chain_) chain_->Configure();
+        const Token t = policies_->PullToken([this] {
             if (cancel_) throw UserCanceledException();
-            t = source_->GetNextToken();
-        }
+            return source_->GetNextToken();
+        });
         tokens.push_back(t);
         if (KindOf(t) == kEOF) {
             WriteTrailingText(tokens);
@@ -137,13 +179,13 @@ std::vector<Token> TerminalConsumerFromITranslationSink::ExpandNoTranslate(
 
 bool TerminalConsumerFromITranslationSink::ApplyPostEdit(const std::vector<Token>& output,
                                                          std::u16string* text) const {
-    if (postEdit_.Empty()) return false;
+    if (!policies_->HasPostEdit()) return false;
     std::u16string result;
     std::u16string segment;
     bool changed = false;
     auto flush = [&] {
         std::u16string edited;
-        if (!segment.empty() && postEdit_.ApplyEntriesToSource(segment, &edited)) {
+        if (!segment.empty() && policies_->PostEditSegment(segment, &edited)) {
             changed = true;
             result += edited;
         } else {
@@ -208,7 +250,7 @@ void TerminalConsumerFromITranslationSink::WriteSentenceTokens(const std::vector
             for (Token t : ExpandNoTranslate(parts)) source += TextOf(t);
         std::u16string unedited;
         ConsumeSource(
-            preEdit_ && preEdit_->Get(tokens.back(), &unedited) ? unedited.size() : source.size(),
+            policies_->UneditedSource(tokens.back(), &unedited) ? unedited.size() : source.size(),
             {});
         // Line breaks go back to the client as its text wrote them (CR LF, CR or LF).
         const std::u16string_view lineEnd =
@@ -256,7 +298,7 @@ void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<
     std::vector<Word> words = AlignedWords(end, source, output);
     const bool postEdited = ApplyPostEdit(out, &output.text);
     std::u16string unedited;
-    const bool preEdited = preEdit_ && preEdit_->Get(end, &unedited);
+    const bool preEdited = policies_->UneditedSource(end, &unedited);
 
     const std::u16string_view lineEnd = sourceAdapter_ ? sourceAdapter_->ClientLineEnd() : u"\n";
     const LineEndShift shift(output.text, lineEnd.size());
@@ -340,26 +382,10 @@ TerminalConsumerFromITranslationSink::AlignedWords(Token end, const LaidOutText&
                static_cast<std::int32_t>(r.dictionaryWordLength & 0xFFFF),
                static_cast<std::int32_t>(r.sourcePartOfSpeech),
                r.targetPartOfSpeech};
-        if (IsArchiveId(r.dictionaryId)) w.sourcePartOfSpeech = ExampleMatchPartOfSpeech(end);
-        const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
-                                             r.dictionaryId) != archiveNumbers_.end();
-        if (!listedArchive)
-            w.dictionaryId = MapAlignmentDictionaryId(dictionaries_, r.dictionaryId);
+        policies_->NumberWord(r, end, &w.dictionaryId, &w.sourcePartOfSpeech);
         words.push_back(w);
     }
     return words;
-}
-
-// What an example archive's word reports as its part of speech: the similarity band of a
-// relaxed or similar match, else that the example matched.
-std::int32_t TerminalConsumerFromITranslationSink::ExampleMatchPartOfSpeech(Token end) const {
-    ExampleMatch match;
-    if (exampleMatches_) {
-        const auto m = exampleMatches_->find(SerialOf(end));
-        if (m != exampleMatches_->end()) match = m->second;
-    }
-    return match.kind == ej::TMASearch::kRelaxedOrSimilar ? SimilarityBand(match.similarity)
-                                                          : kExampleMatch;
 }
 
 // The one entry of an edited sentence; an example that gave the whole sentence keeps its

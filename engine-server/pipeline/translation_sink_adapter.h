@@ -1,10 +1,12 @@
-// The end of a translation chain: pulls the translated stream under the engine lock, writes each
-// sentence to the client's sink (with its word alignment when the sink can take it) and reports
-// progress.
+// The end of a translation chain: pulls the translated stream, writes each sentence to the
+// client's sink (with its word alignment when the sink can take it) and reports progress. What
+// the two servers do differently around that (the engine lock, translation replacement rules,
+// the numbers of dictionaries) are its policies.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,14 +24,66 @@ class PreEditRecord;
 class ProducerFromITranslationSource;
 class SentenceTokensDatabase;
 
+// The chain end's policies; these defaults take no lock, rewrite nothing and keep the numbers
+// the alignment records carry.
+class SinkConsumerPolicies {
+  public:
+    virtual ~SinkConsumerPolicies() = default;
+    // Pulls one token through pull, holding what the chain's engine needs held.
+    virtual Token PullToken(const std::function<Token()>& pull) { return pull(); }
+    // Translation replacement rules over a stretch of output text without markup; true when
+    // they changed it into *edited.
+    virtual bool HasPostEdit() const { return false; }
+    virtual bool PostEditSegment(const std::u16string& /*segment*/,
+                                 std::u16string* /*edited*/) const {
+        return false;
+    }
+    // The sentence's source as the client wrote it, when rules changed it before translation.
+    virtual bool UneditedSource(Token /*end*/, std::u16string* /*unedited*/) const { return false; }
+    // The dictionary number and source part of speech the client is told of an aligned word.
+    virtual void NumberWord(const AlignmentRecord& /*record*/, Token /*end*/,
+                            std::int32_t* /*dictionaryId*/,
+                            std::int32_t* /*sourcePartOfSpeech*/) const {}
+};
+
+// The English-to-Japanese chain's: each token is pulled under the engine lock with the chain
+// configured, the style's post-edit rules apply, and dictionaries are numbered as the client
+// knows them.
+class EJSinkConsumerPolicies final : public SinkConsumerPolicies {
+  public:
+    EJSinkConsumerPolicies(const ChainPreferences& preferences, BasicTranslator* chain,
+                           const PreEditRecord* preEdit);
+
+    Token PullToken(const std::function<Token()>& pull) override;
+    bool HasPostEdit() const override { return !postEdit_.Empty(); }
+    bool PostEditSegment(const std::u16string& segment, std::u16string* edited) const override;
+    bool UneditedSource(Token end, std::u16string* unedited) const override;
+    void NumberWord(const AlignmentRecord& record, Token end, std::int32_t* dictionaryId,
+                    std::int32_t* sourcePartOfSpeech) const override;
+
+    void SetExampleMatchMap(const ExampleMatchMap* matches) { exampleMatches_ = matches; }
+    void SetDictionaries(const DictionaryList& dictionaries) { dictionaries_ = dictionaries; }
+    // The style's archives keep their numbers in the alignment the client gets.
+    void SetArchives(const TBEArchiveList& archives);
+
+  private:
+    std::int32_t ExampleMatchPartOfSpeech(Token end) const;
+
+    BasicTranslator* chain_;
+    const PreEditRecord* preEdit_;
+    const ExampleMatchMap* exampleMatches_ = nullptr;
+    DictionaryList dictionaries_;
+    std::vector<std::uint16_t> archiveNumbers_;
+    PrePostTranslateEditor postEdit_;
+};
+
 class TerminalConsumerFromITranslationSink : public TerminalConsumer {
   public:
     // The sink object answers ITranslationSink, IFancyTranslationSink or both; the progress
-    // object, when given, ISimpleTranslationProgress.
-    TerminalConsumerFromITranslationSink(const ChainPreferences& preferences, IUnknown* sink,
+    // object, when given, ISimpleTranslationProgress. Policies are borrowed; null: the defaults.
+    TerminalConsumerFromITranslationSink(IUnknown* sink,
                                          ProducerFromITranslationSource* sourceAdapter,
-                                         IUnknown* progress, BasicTranslator* chain,
-                                         const PreEditRecord* preEdit);
+                                         IUnknown* progress, SinkConsumerPolicies* policies);
 
     bool ProcessNext() override;
     void Cancel() { cancel_ = true; }
@@ -42,7 +96,6 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     void SetSentenceTokensDatabase(const SentenceTokensDatabase* sentences) {
         sentences_ = sentences;
     }
-    void SetExampleMatchMap(const ExampleMatchMap* matches) { exampleMatches_ = matches; }
     // "NoTranslate" tokens of this database are written as their parts.
     void SetNoTranslateDatabase(const CompoundTokenDatabase* compounds) {
         noTranslate_ = compounds;
@@ -52,9 +105,6 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     void SetCharacterReferenceDatabase(const CompoundTokenDatabase* compounds) {
         characterReferences_ = compounds;
     }
-    void SetDictionaries(const DictionaryList& dictionaries) { dictionaries_ = dictionaries; }
-    // The style's archives keep their numbers in the alignment the client gets.
-    void SetArchives(const TBEArchiveList& archives);
 
   private:
     struct Span {
@@ -77,7 +127,6 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     LaidOutText LayOutSource(Token end) const;
     std::vector<Word> AlignedWords(Token end, const LaidOutText& source,
                                    const LaidOutText& output) const;
-    std::int32_t ExampleMatchPartOfSpeech(Token end) const;
     static Word WholeSentenceWord(const std::vector<Word>& aligned, std::uint32_t sourceLength,
                                   std::uint32_t targetLength, bool preEdited, bool postEdited);
     void WriteWords(const std::vector<Word>& words, std::uint32_t consumed,
@@ -94,16 +143,12 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     ComPtr<IFancyTranslationSink> fancySink_;
     ComPtr<ISimpleTranslationProgress> progress_;
     ProducerFromITranslationSource* sourceAdapter_;
-    BasicTranslator* chain_;
-    const PreEditRecord* preEdit_;
+    SinkConsumerPolicies defaultPolicies_;
+    SinkConsumerPolicies* policies_;
     const AlignmentMap* alignments_ = nullptr;
     const SentenceTokensDatabase* sentences_ = nullptr;
-    const ExampleMatchMap* exampleMatches_ = nullptr;
     const CompoundTokenDatabase* noTranslate_ = nullptr;
     const CompoundTokenDatabase* characterReferences_ = nullptr;
-    DictionaryList dictionaries_;
-    std::vector<std::uint16_t> archiveNumbers_;
-    PrePostTranslateEditor postEdit_;
     std::uint32_t intervalMs_ = 0;
     std::uint32_t lastTick_ = 0;
     bool notifiedOnce_ = false;

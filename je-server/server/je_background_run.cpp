@@ -2,7 +2,9 @@
 
 #include <atomic>
 
+#include "engine-server/server/translation_context.h"
 #include "je-server/chains/document_input_settings.h"
+#include "je-server/chains/sgml_translation_chain.h"
 #include "je-server/chains/simple_piggy_translate_helper.h"
 #include "je-server/server/halvorn_failure.h"
 #include "platform/com/hresult_error.h"
@@ -23,12 +25,30 @@ class SentenceRunCancellation final : public CancellableTranslation {
     std::atomic<std::uint64_t> charactersDone_{0};
 };
 
+// A document run stops at the next read of the client's text.
+class DocumentRunCancellation final : public CancellableTranslation {
+  public:
+    explicit DocumentRunCancellation(je::SGMLTranslationChainHelper& helper) : helper_(helper) {}
+    void Terminate() override { helper_.Terminate(); }
+    std::uint64_t CharactersDone() const override { return helper_.CharactersRead(); }
+
+  private:
+    je::SGMLTranslationChainHelper& helper_;
+};
+
 class JEBackgroundRun final : public BackgroundTranslationRun {
   public:
     void Translate(Objects objects, BackgroundTranslationJob& job) override {
         const DocumentInputSettings settings = ReadDocumentInputSettings(objects[kPreferences]);
-        // HTML and SGML need the document chain, which this server does not have yet.
-        if (settings.IsDocument()) throw HResultError(E_NOTIMPL);
+        if (settings.IsDocument()) {
+            je::HalvornSGMLTranslationChainHelper helper(
+                objects[kSource], objects[kPreferences], objects[kSink], objects[kProgress],
+                ReadContextStrings(objects[kStartContext]), objects[kError]);
+            DocumentRunCancellation cancellation(helper);
+            BackgroundTranslationJob::Publication published(job, cancellation);
+            helper.Run();
+            return;
+        }
         SimplePiggyTranslateHelperWithProgressAndNormalSink helper(
             objects[kSource], objects[kSink], objects[kProgress], objects[kPreferences],
             objects[kError]);

@@ -1,5 +1,6 @@
 // The Japanese-to-English engine's background translation: plain text
-// sentence by sentence through the engine.
+// sentence by sentence through the engine, HTML and SGML through the document
+// chain.
 #pragma once
 
 #include <memory>

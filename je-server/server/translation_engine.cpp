@@ -1,13 +1,17 @@
 #include "je-server/server/translation_engine.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 #include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/standard_dictionary_lists.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/translation_preferences.h"
+#include "engine-server/markup/markup_detector_chains.h"
+#include "engine-server/pipeline/string_producer.h"
 #include "engine-server/pipeline/token_text_store.h"
 #include "engine-server/server/background_translation.h"
 #include "engine-server/server/memory_translation_objects.h"
@@ -16,13 +20,12 @@
 #include "engine-server/server/translation_context.h"
 #include "engine-server/server/translation_engine_specification.h"
 #include "framework/document-model/alignment_arrays.h"
-#include "framework/sgml_catalog_prefs.h"
-#include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/browsing/dictionary_browsing_manager.h"
 #include "je-server/chains/document_input_settings.h"
 #include "je-server/chains/eos_detector.h"
 #include "je-server/chains/eos_detector_sgml.h"
+#include "je-server/chains/sgml_translation_chain.h"
 #include "je-server/chains/simple_piggy_translate_helper.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
 #include "je-server/engine/high_level_pos_names.h"
@@ -325,8 +328,8 @@ HRESULT TranslationEngine::GenerateAlternateWords(BSTR origSrcSentence, UINT src
 // ---- IAlternateTranslation2
 
 HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispatch* translationSink,
-                                              IDispatch*, UINT maxAlternates, UINT, UINT,
-                                              IDispatch* ErrorInterface) {
+                                              IDispatch*, UINT maxAlternates, UINT selStart,
+                                              UINT selEnd, IDispatch* ErrorInterface) {
     if (maxAlternates <= 1) return E_INVALIDARG;
     try {
         ComPtr<IDispatch> prefs;
@@ -334,8 +337,17 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
             std::lock_guard lock(lock_);
             prefs = preferences_;
         }
-        // Marked-up text needs the document chain's alternatives, which this server lacks yet.
-        if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
+        if (ReadDocumentInputSettings(prefs.get()).IsDocument()) {
+            // Warnings of the markup go to the caller's error object, else to the engine's.
+            const ComPtr<IDispatch> errors =
+                ErrorInterface ? ComPtr<IDispatch>(ErrorInterface) : ErrorCallback();
+            HalvornSGMLAltTranslationChainHelper helper(
+                translationSrc, prefs.get(), translationSink, nullptr, {}, errors.get(),
+                static_cast<std::int32_t>(selStart), static_cast<std::int32_t>(selEnd),
+                static_cast<std::int32_t>(std::min<UINT>(maxAlternates, INT32_MAX)));
+            helper.Run();
+            return S_OK;
+        }
         MyXlator translator(translationSrc, translationSink, prefs.get(), ErrorInterface,
                             maxAlternates);
         translator.Step();
@@ -349,16 +361,6 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch* translationSrc, IDispat
 
 namespace {
 
-// The markup scheme of an SGML document type, as the user's catalog names its file; empty when
-// the catalog does not list it.
-std::string SGMLSchemeLocation(const std::u16string& publicDocTypeID) {
-    std::string path;
-    if (publicDocTypeID.empty() ||
-        !SGMLCatalogPrefFile().GetCatalogPathForDocType(publicDocTypeID, path))
-        return {};
-    return PathToFileURL(path);
-}
-
 // The detector of the document mode: plain text, HTML or SGML.
 SentenceTextFinder SentenceFinderFor(const DocumentInputSettings& settings, IUnknown* errors) {
     if (settings.html)
@@ -366,8 +368,8 @@ SentenceTextFinder SentenceFinderFor(const DocumentInputSettings& settings, IUnk
             return NextSentenceTextInHTML(characters, skip, errors);
         };
     if (settings.sgml)
-        return [errors, scheme = SGMLSchemeLocation(settings.sgmlPublicDocTypeID)](
-                   Producer* characters, std::uint64_t skip) {
+        return [errors, scheme = DocumentMarkupSchemeLocation(settings)](Producer* characters,
+                                                                         std::uint64_t skip) {
             return NextSentenceTextInSGML(characters, scheme, skip, errors);
         };
     return [](Producer* characters, std::uint64_t skip) {
@@ -451,10 +453,14 @@ HRESULT TranslationEngine::BuildContext(IDispatch* initialContext, IDispatch* tr
             std::lock_guard lock(lock_);
             prefs = preferences_;
         }
-        // The markup state of HTML and SGML text comes from the document chains' state chain.
-        if (ReadDocumentInputSettings(prefs.get()).IsDocument()) return E_NOTIMPL;
-        (void)initialContext;
-        auto context = make_com<TranslationContext>(std::vector<std::u16string>());
+        const DocumentInputSettings settings = ReadDocumentInputSettings(prefs.get());
+        std::vector<std::u16string> strings;
+        if (settings.IsDocument()) {
+            StringProducer characters(ReadConvertedText(translationSource));
+            strings = NextMarkupState(&characters, DocumentMarkupSchemeLocation(settings),
+                                      ErrorCallback().get(), ReadContextStrings(initialContext));
+        }
+        auto context = make_com<TranslationContext>(std::move(strings));
         *resultContext = static_cast<IStringArrayTranslationContext*>(context.detach());
         return S_OK;
     } catch (...) {
