@@ -833,18 +833,15 @@ def read_closed_classes(data):
     return readings
 
 
-# The particles that a verb's forms keep after them ("carried out", "logs in").
-VERB_PARTICLES = {"out", "up", "in", "down", "off", "on", "back", "over", "away", "around",
-                  "through", "along", "about", "forward", "apart", "aside", "together"}
 PARTICLE_VERB_KINDS = ("third", "past", "irregular past")
 
 
 def particle_verb_forms(forms, by_word, closed, authored):
-    """The third-person and past forms of an authored verb and its particle are
-    the verb's own forms with the particle after it ("carried out" 実行した, "logs
-    in"; so the passive reads too): a reading the lexicon also gives refers to
-    it as a one-word verb's forms do, one of the authored tables alone repeats
-    its translations. A verb the tables give a particle reading (VT03, "turn
+    """The third-person and past forms of an authored two-word verb are the
+    verb's own forms with the second word after it ("carried out" 実行した, "logs
+    in", "takes place", "made sure"; so the passive reads too): a reading the
+    lexicon also gives refers to it as a one-word verb's forms do, one of the
+    authored tables alone repeats its translations. A verb the tables give a particle reading (VT03, "turn
     off") inflects through that reading already; the -ing forms are left to the
     verb and the particle, whose progressive and gerund readings they keep.
     Returns (headword, category) -> kind of form for the authored-only ones."""
@@ -859,7 +856,7 @@ def particle_verb_forms(forms, by_word, closed, authored):
 
     def phrase_forms(phrase):
         words = phrase.split(" ")
-        if len(words) != 2 or words[1] not in VERB_PARTICLES or phrase in particle_readings:
+        if len(words) != 2 or phrase in particle_readings:
             return []
         return sorted((form + " " + words[1], kind) for form, kind in verb_forms[words[0]])
 

@@ -828,21 +828,31 @@ class ParticleVerbFormsTest(unittest.TestCase):
         self.forms = collections.defaultdict(list, {
             "carried": [("VT01", "carry", "past")], "carries": [("VT01", "carry", "third")],
             "carrying": [("VT01", "carry", "gerund")], "logged": [("VI01", "log", "past")],
-            "turns": [("VT01", "turn", "third")], "was": [("VI01", "be", "irregular past")]})
+            "turns": [("VT01", "turn", "third")], "was": [("VI01", "be", "irregular past")],
+            "takes": [("VT01", "take", "third")], "made": [("VT01", "make", "irregular past")]})
 
     def test_forms_refer_to_a_lexicon_reading_and_repeat_an_authored_one(self):
         by_word = {"carry out": {"VT01": [("実行する", "Vsu")]}, "be full": {"VI01": []}}
-        closed = {"log out": [("VI01", "Vsu", ["ログアウトする"], None, None)]}
+        closed = {"log out": [("VI01", "Vsu", ["ログアウトする"], None, None)],
+                  "take place": [("VI01", "VV", ["行われる"], None, None)],
+                  "make sure": [("VT01", "Vsu", ["確認する"], None, None)]}
         kinds = generator.particle_verb_forms(
-            self.forms, by_word, closed, {("carry out", "VT01"), ("log out", "VI01")})
+            self.forms, by_word, closed,
+            {("carry out", "VT01"), ("log out", "VI01"), ("take place", "VI01"),
+             ("make sure", "VT01")})
         self.assertEqual(self.forms["carried out"], [("VT01", "carry out", "past")])
         self.assertEqual(self.forms["carries out"], [("VT01", "carry out", "third")])
-        # The -ing form stays the verb's and the particle's; "full" is no particle;
-        # a lexicon phrase the tables do not give inflects as before.
+        # The -ing form stays the verb's and the particle's; a lexicon phrase the
+        # tables do not give ("be full") inflects as before.
         self.assertNotIn("carrying out", self.forms)
         self.assertNotIn("was full", self.forms)
         self.assertEqual(closed["logged out"], closed["log out"])
-        self.assertEqual(kinds, {("logged out", "VI01"): "past"})
+        # Any authored two-word verb, not only one with a particle.
+        self.assertEqual(closed["takes place"], closed["take place"])
+        self.assertEqual(closed["made sure"], closed["make sure"])
+        self.assertEqual(kinds, {("logged out", "VI01"): "past",
+                                 ("takes place", "VI01"): "third",
+                                 ("made sure", "VT01"): "irregular past"})
 
     def test_a_particle_reading_of_the_tables_is_left_alone(self):
         by_word = {"turn off": {"VT01": [("止める", "VV")]}}

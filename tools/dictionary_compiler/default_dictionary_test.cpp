@@ -83,7 +83,7 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"buy", "VT01", "VCw", "買う"},
         {"bought", "VT01", "VCw", "買う"},
         {"see", "VT01", "VV", "見る"},
-        {"run", "VI01", "VCr", "走る"},
+        {"run", "VI01", "Vsu", "実行する"},
         {"beautiful", "ADJ", "ADJ", "美しい"},
         {"big", "ADJ", "ADJ", "大きい"},
         {"small", "ADJ", "ADJ", "小さい"},

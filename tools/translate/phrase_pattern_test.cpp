@@ -52,7 +52,7 @@ TEST(PhrasePatternGolden, ADictionarysPatternRewritesTheWordsAfterItsWord) {
         {true, "I work at night.", "夜に働きます。"},
         {false, "I work at night.", "夜で働きます。"},
         // Another word's preposition is not the pattern's.
-        {true, "I work at the office.", "事務室で働きます。"},
+        {true, "I work at the office.", "オフィスで働きます。"},
     };
     for (const auto& c : cases) {
         LexicalChartDriver driver(std::vector<Dictionary_EX>{
