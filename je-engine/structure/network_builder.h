@@ -67,7 +67,6 @@ class NetBuilder {
     // The words the last full-parse walk consumed before it ended.
     int LargestPathCount() const { return largest_path_count_; }
     unsigned FlagWord() const { return ctx_.failed ? kWalkChildListFull : 0u; }
-    const std::vector<PathName>& PathNames() const { return path_names_; }
 
   private:
     struct PushEntry {
