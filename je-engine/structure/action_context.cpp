@@ -10,6 +10,10 @@ NodeReference ParseReference(std::string_view text) {
         ref.feature = std::string(text.substr(dot + 1));
         text = text.substr(0, dot);
     }
+    if (const std::size_t colon = text.find(':'); colon != std::string_view::npos) {
+        ref.bind = std::string(text.substr(colon + 1));
+        text = text.substr(0, colon);
+    }
     const std::size_t underscore = text.find('_');
     ref.name = RegisterName(text.substr(0, underscore));
     if (underscore == std::string_view::npos) return ref;

@@ -13,6 +13,15 @@
 
 namespace je {
 
+// A node an operand's path reached, kept under the short name the operand
+// gave it ("A_subj:S"), so that later operands may read it like a register.
+struct PathName {
+    std::string name;
+    int node = -1;
+};
+inline constexpr std::size_t kPathNameMax = 2;
+inline constexpr int kPathNames = 40;
+
 struct ActionContext {
     PropArea* area = nullptr;
     ParseTree* tree = nullptr;
@@ -26,6 +35,7 @@ struct ActionContext {
     std::string* result = nullptr;   // the builder's result text
     bool result_stop = false;        // set by j(): no further paths
     bool failed = false;             // a full child list marks the run
+    std::vector<PathName>* path_names = nullptr;
     // Network conditions on words (evaluation mode 3).
     const LocalVariables* variables = nullptr;
     const LvarScope* scope = nullptr;
@@ -35,11 +45,13 @@ struct ActionContext {
 };
 
 // A node reference: a register name, optionally a path of "_LABEL" segments
-// ("_>" first repeats the whole path while it matches), then "." FEATURE.
+// ("_>" first repeats the whole path while it matches) and ":NAME" to keep
+// the node reached as a path name, then "." FEATURE.
 struct NodeReference {
     std::string name;  // cut to 7 characters
     std::vector<std::string> path;
     bool repeat = false;
+    std::string bind;     // the path name, empty when none
     std::string feature;  // empty: none given
     bool has_feature = false;
 };

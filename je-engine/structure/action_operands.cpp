@@ -61,6 +61,26 @@ int StarWord(ActionContext& ctx, std::string_view operand, int base, int mode, s
     return WordFeature(ctx, word, feature, out);
 }
 
+const PathName* FindPathName(const ActionContext& ctx, std::string_view name) {
+    if (!ctx.path_names || name.empty()) return nullptr;
+    for (const PathName& p : *ctx.path_names)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+// A name longer than a path name binds nothing; a full list keeps the names
+// it has.
+void KeepPathName(ActionContext& ctx, std::string_view name, int node) {
+    if (!ctx.path_names || name.empty() || name.size() > kPathNameMax) return;
+    for (PathName& p : *ctx.path_names)
+        if (p.name == name) {
+            p.node = node;
+            return;
+        }
+    if (int(ctx.path_names->size()) < kPathNames)
+        ctx.path_names->push_back({std::string(name), node});
+}
+
 int RegisterOperand(ActionContext& ctx, std::string_view operand, std::string& out, int mode,
                     int arc1, int arc2) {
     bool invert = false;
@@ -86,7 +106,11 @@ int RegisterOperand(ActionContext& ctx, std::string_view operand, std::string& o
         at = ResolvePath(ctx, ref, ctx.current_node);
     } else {
         at = Resolve(ctx, ref, registers);
+        if (at.status == Resolved::kNoRegister && registers == ctx.registers)
+            if (const PathName* p = FindPathName(ctx, ref.name))
+                at = ResolvePath(ctx, ref, p->node);
     }
+    if (at.status == Resolved::kNode && !ref.path.empty()) KeepPathName(ctx, ref.bind, at.node);
     if (!ref.has_feature || ref.feature.empty()) {
         const bool exists = at.status == Resolved::kNode;
         return exists != invert ? 1 : 0;

@@ -41,14 +41,24 @@ int NetBuilder::mknet_walk(std::span<const std::uint16_t> path, const WalkReques
     registers_.Clear();
     stack_.clear();
     stack_.reserve(kBuilderPushDepth);
+    path_names_.clear();
     root_ = -1;
+    largest_path_count_ = 0;
     ctx_ = ActionContext{};
     ctx_.area = &area_;
     ctx_.tree = &tree_;
     ctx_.registers = &registers_;
     ctx_.words = words_;
     ctx_.result = &result;
+    ctx_.path_names = &path_names_;
+    int r = Walk(path, request);
+    if (r == kWalkAccepted && request.build == 1) r = LaterStages();
+    return FlagWord() != 0 ? 0 : r;
+}
+
+int NetBuilder::Walk(std::span<const std::uint16_t> path, const WalkRequest& request) {
     const auto& states = net_.States();
+    int consumed = 0;
     for (std::size_t i = 0; i < path.size() && path[i] != kPathEnd; ++i) {
         const std::uint16_t id = path[i];
         if (id >= states.size()) return 0;
@@ -60,7 +70,11 @@ int NetBuilder::mknet_walk(std::span<const std::uint16_t> path, const WalkReques
             case kNetPosTest:
             case kNetJump:
                 if (!mknet_cond(id, 1, request.skip_conditions) || !mknet_setpar(id)) return at;
-                if (s.type != kNetJump && s.consume == 't') ++ctx_.position;
+                if (s.type != kNetJump && s.consume == 't') {
+                    ++ctx_.position;
+                    if (!request.segment)
+                        largest_path_count_ = std::max(largest_path_count_, ++consumed);
+                }
                 break;
             case kNetPush:
                 if (!mknet_cond(id, 1, request.skip_conditions)) return at;
@@ -100,28 +114,31 @@ int NetBuilder::mknet_walk(std::span<const std::uint16_t> path, const WalkReques
     return 0;
 }
 
-int NetBuilder::mknet_loop_cut(int node) {
-    visited_.assign(std::size_t(kTreeNodes), false);
-    return CutLoops(node);
+int NetBuilder::LaterStages() {
+    if (!bank_) return -1;
+    network_output_from_tree(area_, tree_, *bank_);
+    mknet_build(area_, *bank_, stages_);
+    if (stages_.dependency_parse && stages_.dependency_parse() < 0) return -1;
+    if (stages_.keep_bank && !stages_.keep_bank()) return -1;
+    const int pretransfer = stages_.pretransfer ? stages_.pretransfer() : 1;
+    const int transfer = pretransfer > 0 ? (stages_.transfer ? stages_.transfer() : 1) : 0;
+    if (stages_.restore_bank) stages_.restore_bank();
+    return pretransfer > 0 && transfer > 0 ? kWalkAccepted : -1;
 }
 
-int NetBuilder::CutLoops(int node) {
-    if (visited_[std::size_t(node)]) return -1;
-    visited_[std::size_t(node)] = true;
-    auto& children = tree_.Node(node).children;
-    for (std::size_t c = 0; c < children.size();) {
-        const int child = children[c].node;
-        if (CutLoops(child) == -1) {
-            auto& parents = tree_.Node(child).parents;
-            parents.erase(std::remove_if(parents.begin(), parents.end(),
-                                         [&](const TreeArc& a) { return a.node == node; }),
-                          parents.end());
-            children.erase(children.begin() + std::ptrdiff_t(c));
-        } else {
-            ++c;
-        }
-    }
-    return 1;
+int NetBuilder::mknet_loop_cut(int node) {
+    std::vector<bool> visited(std::size_t(kTreeNodes), false);
+    auto children = [&](int n) { return int(tree_.Node(n).children.size()); };
+    auto child = [&](int n, int c) { return int(tree_.Node(n).children[std::size_t(c)].node); };
+    auto cut = [&](int n, int c) {
+        auto& children = tree_.Node(n).children;
+        auto& parents = tree_.Node(children[std::size_t(c)].node).parents;
+        parents.erase(std::remove_if(parents.begin(), parents.end(),
+                                     [&](const TreeArc& a) { return a.node == n; }),
+                      parents.end());
+        children.erase(children.begin() + std::ptrdiff_t(c));
+    };
+    return cut_loops_below(node, visited, children, child, cut);
 }
 
 }  // namespace je

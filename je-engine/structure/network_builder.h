@@ -13,11 +13,14 @@
 
 #include "je-engine/structure/action_context.h"
 #include "je-engine/structure/connection_networks.h"
+#include "je-engine/structure/network_build.h"
 
 namespace je {
 
 inline constexpr int kBuilderPushDepth = 100;
 inline constexpr int kWalkAccepted = -2;
+// Bit 0 of the walk's flag word: a command met a full child list.
+inline constexpr unsigned kWalkChildListFull = 0x01;
 
 struct WalkRequest {
     bool skip_conditions = false;  // every builder condition holds
@@ -34,11 +37,19 @@ class NetBuilder {
 
     // The words of the run as node records, the end record included.
     void SetWords(std::span<const NetNode> words) { words_ = words; }
+    // Where a walk with build 1 lays out its tree, and the stages it runs
+    // on that bank.
+    void SetStages(NetworkOutput* bank, NetBuildStages stages) {
+        bank_ = bank;
+        stages_ = std::move(stages);
+    }
 
     // The path ends with kPathEnd. kWalkAccepted (-2) when the path was
     // built; the path index of the state that failed; -1 at the 100th push;
-    // 0 at a state of an unknown kind. The later analysis stages (build 1)
-    // are not connected yet: build 1 builds the tree as build 0 does.
+    // 0 at a state of an unknown kind, and whenever the walk ends with a
+    // bit of its flag word set. With build 1 an accepted tree goes into the
+    // stages' bank and through the parse and transfer stages: -2 when both
+    // hold, -1 otherwise (and without a bank).
     int mknet_walk(std::span<const std::uint16_t> path, const WalkRequest& request,
                    std::string& result);
     // A state's builder condition (1 first, 2 second): alternatives joined by
@@ -53,6 +64,9 @@ class NetBuilder {
     int Root() const { return root_; }
     // A j() command of the last walk asked for no further paths.
     bool ResultStop() const { return ctx_.result_stop; }
+    // The words the last full-parse walk consumed before it ended.
+    int LargestPathCount() const { return largest_path_count_; }
+    unsigned FlagWord() const { return ctx_.failed ? kWalkChildListFull : 0u; }
 
   private:
     struct PushEntry {
@@ -60,7 +74,8 @@ class NetBuilder {
         Registers registers;
     };
     int HeadNode() const;
-    int CutLoops(int node);
+    int Walk(std::span<const std::uint16_t> path, const WalkRequest& request);
+    int LaterStages();
 
     const ConnectionNetwork& net_;
     PropArea& area_;
@@ -68,9 +83,12 @@ class NetBuilder {
     ParseTree tree_;
     Registers registers_;
     std::vector<PushEntry> stack_;
-    std::vector<bool> visited_;
+    std::vector<PathName> path_names_;
     ActionContext ctx_;
+    NetworkOutput* bank_ = nullptr;
+    NetBuildStages stages_;
     int root_ = -1;
+    int largest_path_count_ = 0;
 };
 
 }  // namespace je

@@ -7,40 +7,6 @@
 
 namespace je {
 
-void network_output_from_tree(PropArea& area, const ParseTree& tree, NetworkOutput& out) {
-    const int count = std::min(tree.Count(), kMetaLinks);
-    out.count = count;
-    out.labels.fill(std::string());
-    for (int l = 0; l < tree.LabelCount() && l < kMetaLabels; ++l)
-        out.labels[std::size_t(l)] = tree.LabelText(l);
-    for (int i = 0; i < count; ++i) {
-        const TreeNode& node = tree.Node(i);
-        Xnode& link = out.links[std::size_t(i)];
-        link = Xnode{};
-        link.arcs.fill(kNoLink), link.nodep.fill(kNoLink);
-        link.up.fill(kNoLink), link.parents.fill(kNoLink);
-        link.kind = node.root ? 1 : 0;
-        link.node = std::uint8_t(i);
-        int slot = 0;
-        for (const TreeArc& arc : node.children) {
-            if (slot >= kLinkChildren || arc.node >= count) continue;
-            link.nodep[std::size_t(slot)] = arc.node;
-            link.arcs[std::size_t(slot)] = arc.label;
-            ++slot;
-        }
-        if (!node.parents.empty() && node.parents[0].node < count) {
-            link.parents[0] = node.parents[0].node;
-            link.up[0] = node.parents[0].label;
-        }
-        WordItem& record = out.records[std::size_t(i)];
-        record = FreshWordItem();
-        record.node = node.data;
-        record.node.props = -1;
-        if (node.data.props != -1) prop_handle_copy(area, &record.node.props, &node.data.props);
-    }
-    out.links[std::size_t(count)].kind = kNoLink;
-}
-
 int NetworkRunner::operator()(const StructureRun& run, std::span<WordItem> words, int& furthest,
                               std::string& result, int& consumed) {
     std::vector<NetWord> net_words;

@@ -8,13 +8,11 @@
 #include <string>
 
 #include "je-engine/structure/connection_networks.h"
+#include "je-engine/structure/network_build.h"
 #include "je-engine/structure/parse_tree.h"
 #include "je-engine/structure/structure_driver.h"
 
 namespace je {
-
-// The tree as network output; kind 1 marks its root.
-void network_output_from_tree(PropArea& area, const ParseTree& tree, NetworkOutput& out);
 
 class NetworkRunner {
   public:

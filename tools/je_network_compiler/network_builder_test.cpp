@@ -28,6 +28,8 @@ class NetworkBuilderTest : public ::testing::Test {
     // Words in UTF-8, compared in EUC-JP.
     void LoadFile(std::vector<std::uint8_t> jcnet, const std::string& utf8_words) {
         net_ = ConnectionNetwork::Parse(std::move(jcnet));
+        net_words_.clear();
+        nodes_.clear();
         std::istringstream in(WideToMultiByte(20932, Utf8ToUtf16(utf8_words)));
         for (std::string w; in >> w;) {
             const auto slash = w.find('/');
@@ -188,6 +190,136 @@ TEST_F(NetworkBuilderTest, ConditionsOffHoldEveryCondition) {
     skip.skip_conditions = true;
     EXPECT_EQ(builder_->mknet_walk(PathOf({"w", "e"}), {}, result_), 0);
     EXPECT_EQ(builder_->mknet_walk(PathOf({"w", "e"}), skip, result_), kWalkAccepted);
+}
+
+TEST_F(NetworkBuilderTest, BuildOneRunsTheLaterStagesOnTheBank) {
+    Load(
+        "network s\n"
+        "  s_n pos n t {a(N;*)}\n"
+        "  s_v pos v t {a(V;*) e(V) b(N;V;\"subj\")}\n"
+        "  s_end pop\n",
+        "neko/n neru/v");
+    auto bank = std::make_unique<NetworkOutput>();
+    std::vector<std::string> calls;
+    int parse = 1, pretransfer = 1, transfer = 1;
+    bool keep = true;
+    NetBuildStages stages;
+    stages.reset_parse_tables = [&] { calls.push_back("reset"); };
+    stages.local_rules = [&] { return calls.push_back("local"), 1; };
+    stages.dependency_parse = [&] {
+        // The parse sees the tree laid out in the bank.
+        calls.push_back(bank->count == 2 && bank->links[1].kind == 1 ? "parse" : "parse?");
+        return parse;
+    };
+    stages.keep_bank = [&] { return calls.push_back("keep"), keep; };
+    stages.pretransfer = [&] { return calls.push_back("pre"), pretransfer; };
+    stages.transfer = [&] { return calls.push_back("transfer"), transfer; };
+    stages.restore_bank = [&] { calls.push_back("restore"); };
+    WalkRequest build;
+    build.build = 1;
+    const auto path = PathOf({"s_n", "s_v", "s_end"});
+    // Without a bank the stages cannot run: the path is not taken.
+    EXPECT_EQ(builder_->mknet_walk(path, build, result_), -1);
+
+    builder_->SetStages(bank.get(), stages);
+    const struct {
+        int parse, pretransfer, transfer;
+        bool keep;
+        int walk;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {1,
+         1,
+         1,
+         true,
+         kWalkAccepted,
+         {"reset", "local", "parse", "keep", "pre", "transfer", "restore"}},
+        {-1, 1, 1, true, -1, {"reset", "local", "parse"}},
+        {1, 1, 1, false, -1, {"reset", "local", "parse", "keep"}},
+        {1, 0, 1, true, -1, {"reset", "local", "parse", "keep", "pre", "restore"}},
+        {1, 1, -1, true, -1, {"reset", "local", "parse", "keep", "pre", "transfer", "restore"}},
+    };
+    for (const auto& c : cases) {
+        parse = c.parse, pretransfer = c.pretransfer, transfer = c.transfer, keep = c.keep;
+        calls.clear();
+        EXPECT_EQ(builder_->mknet_walk(path, build, result_), c.walk);
+        EXPECT_EQ(calls, c.calls);
+    }
+    // Build 0 leaves the stages alone.
+    calls.clear();
+    EXPECT_EQ(builder_->mknet_walk(path, {}, result_), kWalkAccepted);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(NetworkBuilderTest, AFullChildListEndsTheWalkWithZero) {
+    for (int children : {17, 18}) {
+        std::string connect;
+        for (int i = 0; i < children; ++i) connect += " a(C;\"c\") b(C;P;\"x\")";
+        Load(
+            "network t\n"
+            "  w1 pos n t {a(P;*) e(P)}\n"
+            "  w2 pos n t {" +
+                connect.substr(1) +
+                "}\n"
+                "  e pop\n",
+            "neko/n inu/n");
+        const int walk = builder_->mknet_walk(PathOf({"w1", "w2", "e"}), {}, result_);
+        if (children == 17) {
+            EXPECT_EQ(walk, kWalkAccepted);
+            EXPECT_EQ(builder_->FlagWord(), 0u);
+        } else {
+            // Not the failing state's index 1: the whole walk is given up.
+            EXPECT_EQ(walk, 0);
+            EXPECT_EQ(builder_->FlagWord(), kWalkChildListFull);
+        }
+    }
+}
+
+TEST_F(NetworkBuilderTest, LargestPathCountIsTheWordsAWalkConsumed) {
+    Load(
+        "network t\n"
+        "  a pos n t\n"
+        "  j jump\n"
+        "  b pos n t when[*.sw=\"inu\"]\n"
+        "  c pos n t\n"
+        "  e pop\n",
+        "neko/n inu/n saru/n");
+    EXPECT_EQ(builder_->mknet_walk(PathOf({"a", "j", "b", "c", "e"}), {}, result_), kWalkAccepted);
+    EXPECT_EQ(builder_->LargestPathCount(), 3);
+    // b fails at the third word: two words were consumed.
+    EXPECT_EQ(builder_->mknet_walk(PathOf({"a", "j", "c", "b", "e"}), {}, result_), 3);
+    EXPECT_EQ(builder_->LargestPathCount(), 2);
+    WalkRequest segment;
+    segment.segment = true;
+    EXPECT_EQ(builder_->mknet_walk(PathOf({"a", "j", "b", "c", "e"}), segment, result_),
+              kWalkAccepted);
+    EXPECT_EQ(builder_->LargestPathCount(), 0);
+}
+
+TEST_F(NetworkBuilderTest, APathNameReadsLikeARegister) {
+    const struct {
+        const char *bind, *use;
+        int accepted;
+    } cases[] = {
+        {"A_subj:S", "S.sw=\"b\"", 1},
+        {"A_subj:S", "S_obj.sw=\"c\"", 1},
+        {"A_subj_obj:XY", "XY.sw=\"c\"", 1},
+        {"A_subj:S", "T.sw=\"b\"", 0},      // never bound
+        {"A_subj:SSS", "SSS.sw=\"b\"", 0},  // longer than a path name
+        {"A:S", "S.sw=\"neko\"", 0},        // no path, no path name
+        {"A_subj:S", "S", 1},               // exists like a register
+        {"A_subj:S", "!S", 0},
+    };
+    for (const auto& c : cases) {
+        Load(std::string("network t\n"
+                         "  w pos n t {a(A;*) a(B;\"b\") a(C;\"c\") b(B;A;\"subj\") b(C;B;\"obj\") "
+                         "e(A)}\n"
+                         "  x pos v t when[") +
+                 c.bind + "]\n  y pos v t when[" + c.use + "]\n  e pop\n",
+             "neko/n neru/v da/v");
+        walks_.clear();
+        EXPECT_EQ(Run("t"), c.accepted) << c.bind << " then " << c.use;
+    }
 }
 
 TEST_F(NetworkBuilderTest, BuiltGrammarMakesAHeadFinalTree) {

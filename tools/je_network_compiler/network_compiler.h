@@ -18,7 +18,10 @@
 // (see CompileCondition). The rest is read when an accepted path is built:
 // when[TEXT] must hold when the builder reaches the state, after[TEXT] at a
 // push state once its sub-network has returned (TEXT: conditions of terms
-// joined by '&', alternatives by '|', a leading '%' for "none holds"), and
+// joined by '&', alternatives by '|', a leading '%' for "none holds"; an
+// operand whose path reaches a node may keep it under a name of one or two
+// characters, "A_subj:S", which later operands of the path read like a
+// register: "S.sw", "S_obj"), and
 // {COMMAND...} are the action commands, separated by blanks, that build the
 // tree (a(R;SRC), b(CHILD;PARENT;"label"), c/d/o modifications, e(R) ...;
 // see je-engine/structure/network_actions.h). A push state's commands run
