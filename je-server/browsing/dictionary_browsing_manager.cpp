@@ -7,6 +7,7 @@
 #include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/entry_access.h"
+#include "engine-server/frame/dictionary_kinds.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/browsing/dictionary_browsing_schema.h"
 #include "je-server/browsing/entries_exchange.h"
@@ -80,7 +81,7 @@ std::u16string EntryPOS(Entry* entry) {
 bool IsNewUserDictionaryPath(const std::filesystem::path& path,
                              const std::filesystem::path& folder) {
     const std::u16string extension = Utf8ToUtf16(path.extension().string());
-    if (!EqualIgnoringAsciiCase(extension, u".ZPUJE")) return false;
+    if (!EqualIgnoringAsciiCase(extension, JEDictionarySuffixes().user)) return false;
     if (path.stem().empty() || !path.is_absolute()) return false;
     for (const auto& part : path)
         if (part == "..") return false;
@@ -206,7 +207,8 @@ ComPtr<IDispatch> DictionaryBrowsingManager::PreferencesFor(std::u16string_view 
 HRESULT DictionaryBrowsingManager::CreateNewUserDictionary(BSTR fileName) {
     return EngineGuarded([&] {
         const std::filesystem::path path(Utf16ToUtf8(bstr_view(fileName)));
-        if (!EqualIgnoringAsciiCase(Utf8ToUtf16(path.extension().string()), u".ZPUJE"))
+        if (!EqualIgnoringAsciiCase(Utf8ToUtf16(path.extension().string()),
+                                    JEDictionarySuffixes().user))
             return E_INVALIDARG;
         ComPtr<IDispatch> clone = PreferencesFor(u"");
         EngineAccess access(clone.get());

@@ -2,8 +2,8 @@
 // build columns and filters without knowing the engine. Stateless.
 #pragma once
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/frame/engine_module.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/dispatch_table.h"
 
 namespace je {

@@ -4,7 +4,7 @@
 // entry objects (never offered to another process).
 #pragma once
 
-#include "engine-server/browsing/browsing_interfaces.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "je-server/engine/entry_records.h"
 
 inline constexpr IID IID_IDictionaryBrowsing_JEUDEditorHelper = EngineFamilyIID(0x39);

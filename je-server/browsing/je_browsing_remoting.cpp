@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine-server/browsing/browsing_remoting.h"
+#include "framework/dictionary_browsing_remoting.h"
 #include "je-server/browsing/je_browsing_interfaces.h"
 #include "platform/com/remote_interface.h"
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <thread>
 
-#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/pipeline/chain_test_objects.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "je-server/chains/src_helper_string.h"
 #include "je-server/server/je_style_checks.h"
 #include "je-server/server/server_test_support.h"
