@@ -251,7 +251,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     };
 
   private:
-    // The reading the score table now chooses; the previous text stays when it has no tree.
+    // The reading the score table now chooses; false when it has no tree.
     bool Regenerate() {
         return ej::RegenerateSentence(translated_, *session_, tables_->grammar, tables_->transfer,
                                       transferOptions_, output_);
