@@ -902,6 +902,17 @@ TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
         {u"Time flies like an arrow.", 5, 10, {u"ように跳びます", u"ハエ"}},
         {u"Open the file.", 9, 13, {u"ファイルを開きます。"}},
         {u"Delete old files and folders.", 7, 28, {}},  // how far "old" reaches
+        // How much of the coordination the phrase after it qualifies; the normal reading
+        // attaches it to the verb, outside the selection.
+        {u"Copy the files and folders in the list.",
+         9,
+         38,
+         {u"リストにファイルと", u"リストのファイルとフォルダー", u"ファイルとリストのフォルダー"}},
+        {u"He reads books and papers on the train.", 9, 38, {u"汽車の本と紙", u"本と汽車の紙"}},
+        {u"I met the manager and the assistant of the shop.",
+         10,
+         47,
+         {u"店のマネージャーと助手", u"マネージャーと店の助手"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf16ToUtf8(c.text));
@@ -927,6 +938,53 @@ TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
         for (const std::u16string& reading : readings)
             EXPECT_EQ(reading.find(u"@$"), std::u16string::npos);
     }
+    EXPECT_TRUE(log->reports.empty());
+}
+
+// Whatever is selected and however many are asked for, the call ends with what the sentence has.
+TEST_F(EngineRequestsTest, AlternativesEndCleanlyWhenThereAreFewOrNone) {
+    auto alternates = engine.As<IAlternateTranslation2>();
+    ASSERT_TRUE(alternates);
+    const auto readings = [&](const char16_t* text, unsigned maxAlternates, unsigned start,
+                              unsigned end) {
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{text});
+        auto sink = make_com<TextSink>();
+        EXPECT_EQ(alternates->GenerateAlternates(source.get(), sink.get(), nullptr, maxAlternates,
+                                                 start, end, log.get()),
+                  S_OK);
+        std::vector<std::string> written;
+        for (const std::u16string& w : sink->sentences) {
+            if (w.find_first_not_of(u" \r\n") != std::u16string::npos)
+                written.push_back(Utf16ToUtf8(w));
+        }
+        return written;
+    };
+    const struct {
+        const char16_t* text;
+        unsigned start, end;
+        std::size_t count;  // 0: more than one
+    } cases[] = {
+        {u"Yes.", 0, 3, 1},                               // one reading
+        {u"I saw the man with the telescope.", 0, 0, 1},  // an empty selection
+        {u"The cat sleeps.", 40, 50, 0},                  // beyond the end: the whole sentence
+        {u"zorp blick fnarg quux blorf wibble.", 0xFFFFFFFF, 0xFFFFFFFF, 1},  // not translated
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.text));
+        const std::vector<std::string> got = readings(c.text, 5, c.start, c.end);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.front(), Translate(c.text));
+        if (c.count != 0) {
+            EXPECT_EQ(got.size(), c.count);
+        } else {
+            EXPECT_GE(got.size(), 2u);
+        }
+    }
+    // The number asked for is not a limit: more or fewer than the sentence has give the same.
+    const auto some = readings(u"I saw the man with the telescope.", 5, 15, 33);
+    ASSERT_GE(some.size(), 2u);
+    for (unsigned asked : {0u, 1u, 1000u})
+        EXPECT_EQ(readings(u"I saw the man with the telescope.", asked, 15, 33), some) << asked;
     EXPECT_TRUE(log->reports.empty());
 }
 

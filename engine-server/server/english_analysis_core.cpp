@@ -171,6 +171,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
 
     int Parse() override {
         translated_ = ej::TranslatedSentence();
+        ForgetNormalTranslation();
         if (!HasWords()) return kParseNoParse;
         translated_ = ej::TranslateSentence(*session_, tables_->grammar, tables_->transfer,
                                             transferOptions_, output_);
@@ -181,10 +182,10 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     void GenerateJapanese(std::string* japanese, std::vector<GenerationRecord>* records) override {
         japanese->clear();
         records->clear();
-        if (!translated_.tree) return;
-        *japanese = translated_.japanese;
-        for (const ej::WordAlignmentRecord& a :
-             ej::BuildWordAlignment(*translated_.tree, *session_, output_)) {
+        const ej::JapaneseTreeNode* tree = ShownTree();
+        if (!tree) return;
+        *japanese = showNormal_ ? normal_.japanese : translated_.japanese;
+        for (const ej::WordAlignmentRecord& a : ej::BuildWordAlignment(*tree, *session_, output_)) {
             GenerationRecord r;
             r.targetStart = a.targetStart;
             r.targetLength = a.targetLength;
@@ -205,45 +206,75 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override;
 
     // The readings of a stretch of the parsed sentence, from the forest's score table.
+    // Alternative 0 is the sentence's normal translation: the pinned readings are those through
+    // the selected stretch, and the normal reading may not be one of them. Alternative n is then
+    // the pinned reading n - 1; one that repeats the normal text is dropped by the chain.
     class ForestAlternatives final : public AlternativesGenerator {
       public:
         explicit ForestAlternatives(EnglishAnalysisSession& owner) : owner_(owner) {}
 
         bool AskSpan(std::uint16_t start, std::uint16_t end, std::uint16_t* count) override {
             *count = 1;
+            readings_ = 0;
             ej::TranslatedSentence& translated = owner_.translated_;
             if (!translated.table || !translated.tree) return true;
             selector_.emplace(*owner_.session_, translated.parse->forest, *translated.table);
             const ej::SourceStretch request{owner_.ByteOffset(start), owner_.ByteOffset(end)};
             if (selector_->SelectStretch(request, false) == ej::AlternativesSelector::kNoStretch)
                 return true;
-            const std::size_t alternatives = selector_->GetBestTopScores();
-            if (alternatives < 2) return true;
-            *count = static_cast<std::uint16_t>(std::min<std::size_t>(alternatives, 0xFFFF));
+            selector_->GetBestTopScores();
+            // Entries no head reaches sort last and have no tree.
+            const std::vector<ej::KBestEntry>& sentence = translated.table->sentence;
+            readings_ = static_cast<std::size_t>(std::ranges::count_if(
+                sentence,
+                [](const ej::KBestEntry& e) { return !ej::KBestTable::IsEndMarker(e.score); }));
+            if (readings_ == 0) return true;
+            owner_.KeepNormalTranslation();
+            *count = static_cast<std::uint16_t>(std::min<std::size_t>(readings_ + 1, 0xFFFF));
             return false;
         }
         void SelectAlternative(std::uint16_t n) override {
-            if (!selector_ || n >= selector_->Alternatives()) return;
-            selector_->SelectAlternative(n);
-            owner_.Regenerate();
+            if (!selector_ || n > readings_) return;
+            if (n == 0) {
+                owner_.showNormal_ = true;
+                return;
+            }
+            selector_->SelectAlternative(n - 1);
+            // A reading without a tree shows the normal text again, which the chain drops.
+            owner_.showNormal_ = !owner_.Regenerate();
         }
 
       private:
         EnglishAnalysisSession& owner_;
         std::optional<ej::AlternativesSelector> selector_;
+        std::size_t readings_ = 0;
     };
 
   private:
-    // The reading the score table now chooses; the previous text stays when it has no tree.
-    void Regenerate() {
-        ej::RegenerateSentence(translated_, *session_, tables_->grammar, tables_->transfer,
-                               transferOptions_, output_);
+    // The reading the score table now chooses; false when it has no tree.
+    bool Regenerate() {
+        return ej::RegenerateSentence(translated_, *session_, tables_->grammar, tables_->transfer,
+                                      transferOptions_, output_);
+    }
+    // The normal translation, kept while the alternatives replace the sentence's tree.
+    void KeepNormalTranslation() {
+        normal_.tree = std::move(translated_.tree);
+        normal_.japanese = translated_.japanese;
+        showNormal_ = true;
+    }
+    void ForgetNormalTranslation() {
+        normal_ = {};
+        showNormal_ = false;
+    }
+    const ej::JapaneseTreeNode* ShownTree() const {
+        return showNormal_ ? normal_.tree.get() : translated_.tree.get();
     }
 
     // A fresh core session over the classified sentence, with the settings made so far, through
     // its lexical step.
     void StartSession() {
         translated_ = ej::TranslatedSentence();
+        ForgetNormalTranslation();
         notes_.clear();
         const ej::SessionStart start{coreSettings_, honourPriority1_, honourPriority2_, technical_,
                                      posSettings_};
@@ -292,6 +323,11 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     int lexicalResult_ = ej::kLexicalStepKnown;
     std::vector<std::pair<std::string, std::uint32_t>> notes_;
     ej::TranslatedSentence translated_;
+    struct {
+        ej::JapaneseNodePtr tree;
+        std::string japanese;
+    } normal_;
+    bool showNormal_ = false;  // the alternatives are showing the normal translation
 };
 
 std::unique_ptr<AlternativesGenerator> EnglishAnalysisSession::NewAlternativesGenerator() {
