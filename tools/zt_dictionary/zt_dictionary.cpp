@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Tarnic/Utils/code_pages.h"
 #include "engine-server/browsing/entry_vocabulary.h"
 #include "framework/dictionary_browsing_interfaces.h"
 #include "platform/com/bstr.h"
@@ -33,8 +34,10 @@ constexpr const char* kUsage =
     "Edits your own words for the English-to-Japanese translator (the user dictionary\n"
     "\"My Words\" in $XDG_DATA_HOME/ztpro/EJTranslation/USER); translations use them at once.\n"
     "\n"
-    "  add ENGLISH JAPANESE [--pos POS]  add a word (POS: noun, the default, adjective or\n"
-    "                                    adverb); a word already there gets another sense\n"
+    "  add ENGLISH JAPANESE [--pos POS]  add a word (POS: noun, the default, adjective,\n"
+    "                                    adverb, verb for a verb with an object, which を\n"
+    "                                    marks, or intransitive-verb); a word already there\n"
+    "                                    gets another sense\n"
     "  delete ENGLISH [JAPANESE]         delete your entries of the word (only the one\n"
     "                                    translated JAPANESE, when given)\n"
     "  list                              your entries: English, a tab, Japanese, a tab, the\n"
@@ -42,7 +45,8 @@ constexpr const char* kUsage =
     "  lookup WORD                       the word in every dictionary the translator uses,\n"
     "                                    with all its senses\n"
     "  export FILE                       write your entries as the dictionary service's XML\n"
-    "  import FILE                       add the entries of such a file\n"
+    "  import FILE                       add the entries of such a file (UTF-8, or UTF-16\n"
+    "                                    with its byte-order mark)\n"
     "  -h, --help                        show this help\n"
     "      --version                     show the version\n";
 
@@ -128,6 +132,23 @@ std::u16string VariantText(const Variant& value) {
     return joined;
 }
 
+// What --pos names, as the entry and the service's editor menus spell it. A verb with an object
+// marks it with を; the entry editor's menu offers the other particles.
+struct WordKind {
+    std::string_view option;
+    std::u16string_view partOfSpeech, subPartOfSpeech, postposition;
+    // The sub parts of speech in the editor menus' own names; empty for a word that does not
+    // inflect.
+    std::u16string_view menuSubType, menuAdjectiveType;
+};
+constexpr WordKind kWordKinds[] = {
+    {"noun", u"Noun", u"", u"", u"", u""},
+    {"adjective", u"Adjective", u"Plain", u"", u"AdvancedVerbSubtype_NotApplicable", u"Adj_plain"},
+    {"adverb", u"Adverb", u"", u"", u"", u""},
+    {"verb", u"Verb", u"Transitive", u"wo", u"VT", u"Adj_NotApplicable"},
+    {"intransitive-verb", u"Verb", u"Intransitive", u"", u"VI", u"Adj_NotApplicable"},
+};
+
 // One hit as the commands show it.
 struct Hit {
     ComPtr<IDispatch> entry;
@@ -162,13 +183,13 @@ class UserWords {
     UserWords() : service_(engine_.DictionaryBrowsing()) {}
 
     void Add(const std::string& english, const std::string& japanese, const std::string& pos) {
-        const std::u16string partOfSpeech = pos == "noun"        ? u"Noun"
-                                            : pos == "adjective" ? u"Adjective"
-                                            : pos == "adverb"    ? u"Adverb"
-                                                                 : u"";
-        if (partOfSpeech.empty())
+        const WordKind* kind = nullptr;
+        for (const WordKind& candidate : kWordKinds)
+            if (candidate.option == pos) kind = &candidate;
+        if (!kind)
             throw UsageError("unknown part of speech '" + pos +
-                             "' (known: noun, adjective, adverb)");
+                             "' (known: noun, adjective, adverb, verb, intransitive-verb)");
+        const std::u16string partOfSpeech(kind->partOfSpeech);
         if (english.empty() || japanese.empty())
             throw UsageError("the English word and its Japanese must not be empty");
         const std::u16string dictionary = EnsureDictionary();
@@ -192,10 +213,29 @@ class UserWords {
                 !bstr_view(form.get()).empty())
                 entry->put_SourceInflection(BStr(sourceForms[i]).get(), form.get());
         }
-        if (partOfSpeech == u"Adjective") entry->put_SourceSubPartOfSpeech(BStr(u"Plain").get());
+        if (!kind->subPartOfSpeech.empty())
+            entry->put_SourceSubPartOfSpeech(BStr(kind->subPartOfSpeech).get());
+        const std::u16string translation = Wide(japanese);
         entry->put_TranslationInflection(
-            BStr(TranslationInflectionNamesForPOS(partOfSpeech)[0]).get(),
-            BStr(Wide(japanese)).get());
+            BStr(TranslationInflectionNamesForPOS(partOfSpeech)[0]).get(), BStr(translation).get());
+        if (!kind->postposition.empty()) {
+            ComPtr<IDictionaryLookupResultEntry_UDEntry_EJ> japaneseSide;
+            Check(created->QueryInterface(IID_IDictionaryLookupResultEntry_UDEntry_EJ,
+                                          japaneseSide.put_void()),
+                  "cannot make an entry");
+            japaneseSide->put_Postposition(0, BStr(kind->postposition).get());
+        }
+        if (!kind->menuSubType.empty()) {
+            const std::u16string pattern = InflectionPattern(*kind, translation);
+            if (!pattern.empty()) entry->put_TranslationInflectionPattern(BStr(pattern).get());
+        }
+        // The file refuses an entry that breaks its rules without a word: the check says why.
+        ComPtr<EntryErrors> problems = make_com<EntryErrors>();
+        const HRESULT checked = editing->ValidateEntry(created.get(), problems.get());
+        if (checked != S_OK)
+            throw std::runtime_error(
+                "cannot add '" + english +
+                "': " + (problems->Text().empty() ? HResultText(checked) : problems->Text()));
         ComPtr<EntryErrors> errors = make_com<EntryErrors>();
         const HRESULT hr =
             editing->UpdateEntry(BStr(dictionary).get(), nullptr, created.get(), errors.get());
@@ -277,6 +317,20 @@ class UserWords {
     }
 
   private:
+    // How the translation inflects, named by its past form: the first the service offers when
+    // its ending allows several; empty when it allows one (the check then says what is wrong).
+    std::u16string InflectionPattern(const WordKind& kind, const std::u16string& translation) {
+        JPOSChoices choice{};
+        Variant choices;
+        const HRESULT hr = Part<IDictionaryBrowsing_EJUDEditorHelper>()->GetJPOSMenu(
+            BStr(kind.partOfSpeech).get(), BStr(kind.menuSubType).get(),
+            BStr(u"PrepositionType_NotApplicable").get(), BStr(kind.menuAdjectiveType).get(),
+            BStr(translation).get(), &choice, &choices);
+        if (FAILED(hr) || choice != eJPOSChoices_OK || !(choices.vt & VT_ARRAY)) return {};
+        const std::vector<std::u16string> forms = BstrSafeArrayToStrings(choices);
+        return forms.empty() ? std::u16string() : forms.front();
+    }
+
     template <class Interface>
     ComPtr<Interface> Part() {
         ComPtr<Interface> part;
@@ -319,6 +373,23 @@ std::string ReadFile(const std::string& name) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error(name + ": cannot read: " + std::strerror(errno));
     return text;
+}
+
+// An exchange file's text: UTF-8, or UTF-16 by its byte-order mark (the service reads the XML
+// from its characters, so the declared encoding does not matter).
+std::u16string DecodeExchangeFile(std::string_view bytes, const std::string& name) {
+    try {
+        if (bytes.starts_with("\xFF\xFE"))
+            return MultiByteToWide(kCodePageUtf16LE, bytes.substr(2), InvalidText::Strict);
+        if (bytes.starts_with("\xFE\xFF"))
+            return MultiByteToWide(kCodePageUtf16BE, bytes.substr(2), InvalidText::Strict);
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+        return Utf8ToUtf16(bytes, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        throw std::runtime_error(name +
+                                 ": cannot import: the file is neither UTF-8 nor UTF-16 with a "
+                                 "byte-order mark");
+    }
 }
 
 void Print(const std::string& text) {
@@ -384,7 +455,7 @@ int Run(const std::vector<std::string>& arguments) {
     } else if (command == "import") {
         expect(1, 1);
         const std::string bytes = ReadFile(values[0]);
-        UserWords().Import(Utf8ToUtf16(bytes), values[0]);
+        UserWords().Import(DecodeExchangeFile(bytes, values[0]), values[0]);
     } else {
         throw UsageError("unknown command '" + command + "'");
     }

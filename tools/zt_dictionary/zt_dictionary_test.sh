@@ -35,7 +35,7 @@ check 0 '^zt_dictionary [0-9]' '' "$dictionary" --version
 check 2 '' 'no command given' "$dictionary"
 check 2 '' "unknown command 'frobnicate'" "$dictionary" frobnicate
 check 2 '' "wrong number of arguments for 'add'" "$dictionary" add cat
-check 2 '' "unknown part of speech 'verb'" "$dictionary" add run 走る --pos verb
+check 2 '' "unknown part of speech 'gerund'" "$dictionary" add run 走る --pos gerund
 # Nothing of the user's yet: an empty list, and no user dictionary made by looking.
 check 0 '' '' "$dictionary" list
 check 1 '' "'cat' is not among your words" "$dictionary" delete cat
@@ -61,6 +61,24 @@ check 0 $'^Zentrovia\tゼントロビア\tNoun$' '' "$dictionary" list
 check 0 $'^cat\tニャンコ\tNoun\tMy Words.ZPUEJ$' '' "$dictionary" lookup cat
 grep -q $'^cat\t猫\tNoun\t' "$home/stdout" || { echo "lookup lost the system senses"; exit 1; }
 
+# A verb: its English forms made for it, the object marked を, and gone again when deleted.
+zorble() { "$translator" -e 'The dog zorbles the fish.' -e 'The dogs zorbled the fish.' </dev/null; }
+zorble | grep -q '食べ' && { echo "a verb translated before it was added:"; zorble; exit 1; }
+check 0 '' '' "$dictionary" add zorble 食べる --pos verb
+check 0 '' '' "$dictionary" add snoozle 眠る --pos intransitive-verb
+[ "$(zorble | grep -c '^犬は魚を食べ')" = 2 ] || { echo "the verb was not used:"; zorble; exit 1; }
+"$translator" -e 'The dog snoozles.' </dev/null | grep -q '^犬は眠' ||
+    { echo "the intransitive verb was not used"; exit 1; }
+check 0 $'^zorble	食べる	Verb	My Words.ZPUEJ$' '' "$dictionary" lookup zorbled
+check 0 $'^snoozle	眠る	Verb$' '' "$dictionary" list
+# Refusals say why, in the service's words, and add nothing.
+check 1 '' "cannot add 'blick': Bad ending for translation and POS" "$dictionary" add blick 猫 --pos verb
+check 1 '' "'blick' is not among your words" "$dictionary" delete blick
+check 0 '' '' "$dictionary" delete snoozle
+check 0 '' '' "$dictionary" delete zorble
+zorble | grep -q '食べ' && { echo "a deleted verb still used:"; zorble; exit 1; }
+check 0 '' '' "$dictionary" add zorble 食べる --pos verb
+
 # export, delete → translate, import → translate.
 check 0 '' '' "$dictionary" export "$home/words.xml"
 xmllint --noout "$home/words.xml"
@@ -68,17 +86,36 @@ grep -q 'ゼントロビア' "$home/words.xml" || { echo "export lacks a word"; 
 check 1 '' "'cat' is not among your words" "$dictionary" delete cat ネコ  # another sense only: nothing goes
 check 0 '' '' "$dictionary" delete cat
 check 0 '' '' "$dictionary" delete Zentrovia
+check 0 '' '' "$dictionary" delete zorble
 check 0 '' '' "$dictionary" list
 [ "$(translate)" = $'猫は寝ます。\nZentrovia は開いています。' ] ||
     { echo "deleted words still used:"; translate; exit 1; }
 check 0 '' '' "$dictionary" import "$home/words.xml"
 [ "$(translate)" = $'ニャンコは寝ます。\nゼントロビアは開いています。' ] ||
     { echo "imported words not used:"; translate; exit 1; }
+[ "$(zorble | grep -c '^犬は魚を食べ')" = 2 ] || { echo "imported verb not used:"; zorble; exit 1; }
+
+# UTF-16 with either byte-order mark reads as UTF-8 does.
+for order in LE BE; do
+    for word in cat Zentrovia zorble; do check 0 '' '' "$dictionary" delete "$word"; done
+    { [ $order = LE ] && printf '\xff\xfe' || printf '\xfe\xff'; } >"$home/words-$order.xml"
+    iconv -f UTF-8 -t UTF-16$order "$home/words.xml" >>"$home/words-$order.xml"
+    check 0 '' '' "$dictionary" import "$home/words-$order.xml"
+    [ "$(translate)" = $'ニャンコは寝ます。\nゼントロビアは開いています。' ] ||
+        { echo "UTF-16$order words not used:"; translate; exit 1; }
+    check 0 $'^zorble	食べる	Verb$' '' "$dictionary" list
+done
 
 # Bad files are refused with their name and lose nothing.
 check 1 '' 'missing.xml: cannot open: No such file or directory' \
     "$dictionary" import "$home/missing.xml"
 printf '<DictEntryExportData' >"$home/bad.xml"
 check 1 '' 'bad.xml: cannot import' "$dictionary" import "$home/bad.xml"
+printf '<DictEntryExportData>\xe9</DictEntryExportData>' >"$home/latin1.xml"
+check 1 '' 'latin1.xml: cannot import: the file is neither UTF-8 nor UTF-16' \
+    "$dictionary" import "$home/latin1.xml"
+printf '\xff\xfe<\x00D' >"$home/odd.xml"
+check 1 '' 'odd.xml: cannot import: the file is neither UTF-8 nor UTF-16' \
+    "$dictionary" import "$home/odd.xml"
 check 0 $'^Zentrovia\tゼントロビア' '' "$dictionary" list
 check 1 '' 'no-folder/words.xml.*No such file or directory' "$dictionary" export "$home/no-folder/words.xml"
