@@ -152,16 +152,15 @@ void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionaryS
     }
 }
 
-constexpr std::string_view kVerbalNoun = "\xCE\xBE\xCC\xBE";  // 両名
-
 // The lines a converted word puts first: its preferred target word, and for
-// a verbal noun its preferred verb after the noun's first line; empty when
-// the table has neither.
+// a noun that takes suru its preferred verb after the noun's first line;
+// empty when the table has neither.
 std::string PreferredLines(const EdictWord& converted, const PreferredTargets& preferred) {
     const TranslationDictionaryWord& word = converted.word;
     const std::optional<std::string> own = preferred.For(converted.headword, word.label);
+    // A verb row of a noun's headword says the pairs use it before suru.
     const std::optional<std::string> verb =
-        word.sourcePos == kVerbalNoun ? preferred.For(converted.headword, "v") : std::nullopt;
+        word.label == "n" ? preferred.For(converted.headword, "v") : std::nullopt;
     if (!own && !verb) return {};
     std::string lines;
     if (own)

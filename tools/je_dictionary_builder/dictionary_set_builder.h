@@ -29,9 +29,9 @@ struct DictionarySetReport {
     std::map<std::string, std::size_t> leftOut;  // base name -> entries no file took
 };
 
-// A word with a preferred target word (`preferred`) lists it first; a verbal
-// noun's verb reading goes in as a line of class v after its noun lines'
-// first.
+// A word with a preferred target word (`preferred`) lists it first; the
+// verb reading of a noun that takes suru goes in as a line of class v after
+// its noun lines' first.
 // Throws DictionaryBuildError or win32::FileSystemError.
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
                                        const std::optional<std::filesystem::path>& enamdict,
