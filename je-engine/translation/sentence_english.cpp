@@ -305,13 +305,19 @@ class Composer {
                 if (arg.preposition != "to" || arg.head == nullptr ||
                     (arg.head->kind != Kind::VerbalNoun && arg.head->kind != Kind::Noun))
                     continue;
-                // The noun the phrase ends in becomes the verb.
+                // The noun the phrase is about becomes the verb, what it is of
+                // its object.
                 Phrase rest = arg.words;
-                if (!rest.empty()) rest.pop_back();
+                const auto head = std::find_if(rest.begin(), rest.end(), [&](const EnglishWord& w) {
+                    return w.sourceIndex == arg.head->sourceIndex && w.text == arg.head->english;
+                });
+                if (head != rest.end()) rest.erase(head);
+                if (!rest.empty() && rest.front().text == "of") rest.erase(rest.begin());
                 arg.words = {
                     {arg.head->verbEnglish.empty() ? arg.head->english : arg.head->verbEnglish,
                      arg.head->sourceIndex}};
-                if (!rest.empty() && arg.definite) arg.words.push_back({"the", -1});
+                if (!rest.empty() && arg.definite && rest.front().text != "the")
+                    arg.words.push_back({"the", -1});
                 Append(arg.words, rest);
                 arg.definite = false;
             }
@@ -458,6 +464,10 @@ class Composer {
         Phrase trailing;     // clauses after the main one
         std::string joiner;  // the word that joins the next noun to `noun`
         bool joining = false;
+        // In a sentence A の B reads "B of A"; a heading keeps the compound.
+        bool ofJoin = false;
+        const bool withClause =
+            std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
         bool definite = false;
         const auto closeNoun = [&](std::string preposition, bool subject) {
@@ -475,10 +485,17 @@ class Composer {
             const Kind kind = chunk.Head().kind;
             // A verbal noun closing a heading after its case arguments reads
             // as a command (オブジェクトを整列: "Align objects").
-            const bool command = last && chunk.ending.empty() && !joining &&
-                                 (kind == Kind::VerbalNoun || !chunk.Head().verbEnglish.empty()) &&
-                                 std::any_of(pending.begin(), pending.end(),
-                                             [](const Argument& arg) { return !arg.subject; });
+            // A noun after an object (を) is such a verbal noun too.
+            const bool object =
+                std::any_of(pending.begin(), pending.end(), [](const Argument& arg) {
+                    return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+                });
+            const bool command =
+                last && chunk.ending.empty() && !joining && kind != Kind::Literal &&
+                (((kind == Kind::VerbalNoun || !chunk.Head().verbEnglish.empty()) &&
+                  std::any_of(pending.begin(), pending.end(),
+                              [](const Argument& arg) { return !arg.subject; })) ||
+                 object);
             if (chunk.verbal || command) {
                 Ending ending = ReadEnding(chunk.ending, last && questionMark);
                 if (!noun.empty()) closeNoun("", false);
@@ -563,13 +580,25 @@ class Composer {
                 definite = TakesArticle(*chunk.content.front(), words.front().text);
             }
             nounHead = &chunk.Head();
-            Append(noun, words);
+            if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !words.empty()) {
+                Phrase joined = words;
+                joined.push_back({"of", -1});
+                if (TakesArticle(*chunk.content.front(), noun.front().text))
+                    joined.push_back({"the", -1});
+                Append(joined, noun);
+                noun = std::move(joined);
+                definite = TakesArticle(*chunk.content.front(), words.front().text);
+            } else {
+                Append(noun, words);
+            }
+            ofJoin = false;
             const std::string_view particles = chunk.ending;
             if (particles.empty()) {
                 joining = true;
                 joiner.clear();
                 continue;
             }
+            if (particles == "の") ofJoin = true;
             if (const std::optional<std::string_view> join = JoinWord(particles);
                 join && !(particles == "と" && nextVerbal)) {
                 joining = true;

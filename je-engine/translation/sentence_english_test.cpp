@@ -80,7 +80,11 @@ TEST(SentenceEnglish, MessageFormsByTheEnding) {
          "failed to install the package"},
     };
     const SentenceEnglish english(Forms);
-    for (const Case& c : cases) EXPECT_EQ(Text(english.Compose(c.words)), c.english);
+    for (Case c : cases) {
+        for (std::size_t i = 0; i < c.words.size(); ++i)
+            c.words[i].sourceIndex = static_cast<int>(i + 1);
+        EXPECT_EQ(Text(english.Compose(c.words)), c.english);
+    }
 }
 
 TEST(SentenceEnglish, NounPhrasesKeepTheirOrderAndMarks) {
