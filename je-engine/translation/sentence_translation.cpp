@@ -56,16 +56,22 @@ bool IsBeing(std::string_view surface) {
 PathWord::Kind KindOf(const SourceWord& word) {
     using Kind = PathWord::Kind;
     const std::string_view pos = word.pos;
-    if (pos == kFunctionWord || pos == "\xB6\xA6\xB5\xA1" || pos == "\xB6\xA6\xC0\xDC" ||
-        IsAuxiliary(word.surface))
-        return Kind::Function;                                       // 機能, 共機, 共接
-    if (pos == "\xCE\xBE\xCC\xBE") return Kind::VerbalNoun;          // 両名
-    if (pos == "\xCD\xC6") return Kind::AdjectivalNoun;              // 容
-    if (pos == "\xB7\xC1") return Kind::Adjective;                   // 形
-    if (pos == "\xC9\xFB") return Kind::Adverb;                      // 副
-    if (pos == "\xCF\xA2") return Kind::Adnominal;                   // 連
-    if (pos.starts_with("\xB8\xDE") || pos == "\xBE\xE5\xB0\xEC" ||  // 五*, 上一
-        pos == "\xB2\xBC\xB0\xEC" || pos == "\xA4\xB5\xA4\xB5")      // 下一, ささ
+    const bool functionPos =
+        pos == kFunctionWord || pos == "\xB6\xA6\xB5\xA1" || pos == "\xB6\xA6\xC0\xDC";
+    // An expression of the function words' dictionary written in kanji or
+    // katakana (進む, 禁煙) is a word of its own.
+    const auto first = static_cast<std::uint8_t>(word.surface[0]);
+    if (functionPos && (first >= 0xB0 || first == 0xA5))
+        return word.conj[0] != '\0' && std::string_view(word.conj) != "nil" ? Kind::Verb
+                                                                            : Kind::Noun;
+    if (functionPos || IsAuxiliary(word.surface)) return Kind::Function;  // 機能, 共機, 共接
+    if (pos == "\xCE\xBE\xCC\xBE") return Kind::VerbalNoun;               // 両名
+    if (pos == "\xCD\xC6") return Kind::AdjectivalNoun;                   // 容
+    if (pos == "\xB7\xC1") return Kind::Adjective;                        // 形
+    if (pos == "\xC9\xFB") return Kind::Adverb;                           // 副
+    if (pos == "\xCF\xA2") return Kind::Adnominal;                        // 連
+    if (pos.starts_with("\xB8\xDE") || pos == "\xBE\xE5\xB0\xEC" ||       // 五*, 上一
+        pos == "\xB2\xBC\xB0\xEC" || pos == "\xA4\xB5\xA4\xB5")           // 下一, ささ
         return Kind::Verb;
     if (IsLightVerb(word.surface) || IsBeing(word.surface)) return Kind::Verb;
     return Kind::Noun;
