@@ -27,11 +27,11 @@ import sys
 
 # A word must occur in this many pairs; its translation must be found in this
 # share of them and in this many more than chance gives.
-MIN_PAIRS = 5
-MIN_SHARE = 0.25
-MIN_EXCESS = 3.0
+MIN_PAIRS = 3
+MIN_SHARE = 0.2
+MIN_EXCESS = 2.0
 # The dictionary's own first translation gives way only to a clearly better one.
-MARGIN = 1.5
+MARGIN = 1.2
 # A translation of more words than this is not looked for.
 MAX_WORDS = 3
 # Translations that say nothing of their own in an English text.

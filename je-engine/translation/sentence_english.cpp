@@ -68,6 +68,9 @@ std::string_view ConjugationEnding(std::string_view conj) {
     if (conj == "masu") return "ます";
     if (conj == "ba") return "ば";
     if (conj == "pot") return "でき";
+    if (conj == "ni") return "に";
+    if (conj == "na") return "な";
+    if (conj == "da") return "だ";
     return {};
 }
 
@@ -83,6 +86,7 @@ struct Chunk {
     std::string ending;
     bool verbal = false;  // a verb, an adjective or a verbal noun with suru
     bool copula = false;  // a noun before です or だ
+    bool makes = false;   // a noun or adjective before にする: "make it so"
     const PathWord& Head() const { return *content.back(); }
 };
 
@@ -200,6 +204,14 @@ class Composer {
                 chunks.back().ending += surface;
                 continue;
             }
+            // ではありません: the copula of the noun before.
+            if (word.kind == Kind::Verb && word.english == "be" && !chunks.empty() &&
+                !chunks.back().content.empty() &&
+                (EndsWith(chunks.back().ending, "では") || EndsWith(chunks.back().ending, "で") ||
+                 EndsWith(chunks.back().ending, "でも"))) {
+                chunks.back().ending += surface;
+                continue;
+            }
             // てもよろしい, てください: the ending of the verb before.
             if (!chunks.empty() && !chunks.back().content.empty() &&
                 (EndsWith(chunks.back().ending, "て") || EndsWith(chunks.back().ending, "ても") ||
@@ -213,6 +225,9 @@ class Composer {
             if (word.kind == Kind::Verb && !chunks.empty() && !chunks.back().content.empty() &&
                 IsLightVerb(surface) &&
                 (chunks.back().ending.empty() || EndsWith(chunks.back().ending, "て") ||
+                 (EndsWith(chunks.back().ending, "に") &&
+                  (surface.starts_with("す") || surface.starts_with("し") ||
+                   surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
                  EndsWith(chunks.back().ending, "ことが"))) {
                 Chunk& chunk = chunks.back();
@@ -226,15 +241,18 @@ class Composer {
             if (chunks.empty() || previousClosed) chunks.emplace_back();
             Chunk& chunk = chunks.back();
             chunk.content.push_back(&word);
-            if (word.kind == Kind::Verb || word.kind == Kind::Adjective) {
-                chunk.verbal = true;
-                chunk.ending += ConjugationEnding(word.conj);
-            }
+            if (word.kind == Kind::Verb || word.kind == Kind::Adjective) chunk.verbal = true;
+            chunk.ending += ConjugationEnding(word.conj);
         }
         // A verbal noun before suru acts as a verb.
         for (Chunk& chunk : chunks) {
             if (chunk.content.empty()) continue;
             const std::string_view e = chunk.ending;
+            if (NounLike(chunk.Head().kind) && (e.starts_with("にす") || e.starts_with("にし") ||
+                                                e.starts_with("にさ") || e.starts_with("にでき"))) {
+                chunk.verbal = chunk.makes = true;
+                continue;
+            }
             if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun) &&
                 (e.starts_with("し") || e.starts_with("す") || e.starts_with("さ") ||
                  e.starts_with("でき") || e.starts_with("中")))
@@ -274,8 +292,20 @@ class Composer {
     }
 
     // The English of the verb a chunk ends in.
-    static std::string VerbOf(const Chunk& chunk) {
+    std::string VerbOf(const Chunk& chunk) const {
         const PathWord& head = chunk.Head();
+        if (chunk.makes) {
+            // 有効にする: "enable"; other states are made ("make ... visible").
+            static constexpr std::pair<std::string_view, std::string_view> kStates[] = {
+                {"有効", "enable"},
+                {"無効", "disable"},
+                {"可能", "enable"},
+                {"最大", "maximize"},
+                {"最小", "minimize"}};
+            for (const auto& [state, verb] : kStates)
+                if (Surface(&head).starts_with(state)) return std::string(verb);
+            return "make";
+        }
         if (!head.verbEnglish.empty()) return head.verbEnglish;
         return head.english;
     }
@@ -295,6 +325,7 @@ class Composer {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
         const std::string verb = VerbOf(chunk);
+        const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
         Phrase subjects;
         Phrase objects;
         Phrase others;
@@ -344,7 +375,7 @@ class Composer {
             for (const std::string_view word : list) out.push_back({std::string(word), -1});
         };
         const bool adjective = head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
-        if (adjective || chunk.copula) {
+        if ((adjective && !chunk.makes) || chunk.copula) {
             // A noun or an adjective: "X is Y".
             Append(out, subjects);
             if (!subjects.empty()) words({ending.past ? "was" : "is"});
@@ -358,9 +389,11 @@ class Composer {
         Phrase before = Before(chunk);
         before.insert(before.end(), objects.begin(), objects.end());
         objects = std::move(before);
+        if (chunk.makes && verb == "make" && !head.english.empty())
+            objects.push_back({head.english, index});
         Append(objects, others);
         const auto verbAt = [&](int form) {
-            if (!verb.empty()) out.push_back({VerbForm(verb, form), index});
+            if (!verb.empty()) out.push_back({VerbForm(verb, form), verbIndex});
         };
         const auto subjectsAsObjects = [&] {
             Phrase all = subjects;
@@ -433,6 +466,16 @@ class Composer {
         return out;
     }
 
+    // The adverb of an adjective (horizontal: horizontally).
+    static std::string Adverb(const std::string& adjective) {
+        if (adjective.ends_with("ly")) return adjective;
+        if (adjective.ends_with("ic")) return adjective + "ally";
+        if (adjective.ends_with("le")) return adjective.substr(0, adjective.size() - 1) + "y";
+        if (adjective.ends_with("y") && adjective.size() > 2)
+            return adjective.substr(0, adjective.size() - 1) + "ily";
+        return adjective + "ly";
+    }
+
     // Whether a noun phrase before の makes the noun after it plural (すべての,
     // 複数の, 3 個の).
     static bool Plural(const Phrase& modifier) {
@@ -444,6 +487,16 @@ class Composer {
         return !word.empty() &&
                std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                word != "1";
+    }
+
+    // Whether a noun phrase before の reads as an attribute before the noun
+    // (次の行: "the next line", not "the line of the next").
+    static bool Attributive(const Phrase& modifier) {
+        static constexpr std::string_view kAttributes[] = {
+            "next",  "previous", "last", "first",  "current", "following", "new",   "old",
+            "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
+        return modifier.size() == 1 && std::find(std::begin(kAttributes), std::end(kAttributes),
+                                                 modifier.front().text) != std::end(kAttributes);
     }
 
     // A clause ending in a conjunctive particle before a mark.
@@ -570,6 +623,13 @@ class Composer {
                 pending.push_back({"", std::move(words), false});
                 continue;
             }
+            // 水平に: "horizontally", said of the verb.
+            if (kind == Kind::AdjectivalNoun && chunk.ending == "に" && !words.empty() &&
+                words.back().text.find(' ') == std::string::npos) {
+                words.back().text = Adverb(words.back().text);
+                pending.push_back({"", std::move(words), false});
+                continue;
+            }
             if (joining && !noun.empty()) {
                 if (!joiner.empty()) noun.push_back({joiner, -1});
                 if (joiner.empty() && !words.empty() && Plural(noun)) {
@@ -580,7 +640,8 @@ class Composer {
                 definite = TakesArticle(*chunk.content.front(), words.front().text);
             }
             nounHead = &chunk.Head();
-            if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !words.empty()) {
+            if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !Attributive(noun) &&
+                !words.empty()) {
                 Phrase joined = words;
                 joined.push_back({"of", -1});
                 if (TakesArticle(*chunk.content.front(), noun.front().text))
@@ -592,7 +653,8 @@ class Composer {
                 Append(noun, words);
             }
             ofJoin = false;
-            const std::string_view particles = chunk.ending;
+            // 有効な: an attribute, as if no particle followed.
+            const std::string_view particles = chunk.ending == "な" ? "" : chunk.ending;
             if (particles.empty()) {
                 joining = true;
                 joiner.clear();

@@ -211,7 +211,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 continue;
             }
             const bool mark = std::all_of(ascii.begin(), ascii.end(), [](char c) {
-                return std::string_view(".,;:!?()[]{}\"'/-").find(c) != std::string_view::npos;
+                return std::string_view(" .,;:!?()[]{}\"'/-").find(c) != std::string_view::npos;
             });
             if (joins && !mark) {
                 words.back().english += ascii;
