@@ -138,6 +138,12 @@ class Composer {
         std::size_t from = 0;
         for (std::size_t i = 0; i <= end; ++i) {
             if (i < end && words_[i].kind != Kind::Mark) continue;
+            // A comma after a topic or subject stays inside its clause.
+            if (i < end && i > from && words_[i].english == "," &&
+                words_[i - 1].kind == Kind::Function &&
+                (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
+                 surfaces_[i - 1] == "も"))
+                continue;
             Append(out, Segment(from, i, i == end && question, i == end));
             if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
             from = i + 1;
@@ -191,6 +197,7 @@ class Composer {
         for (std::size_t i = from; i < to; ++i) {
             const PathWord& word = words_[i];
             const std::string& surface = surfaces_[i];
+            if (word.kind == Kind::Mark) continue;  // a comma the clause reads across
             if (word.kind == Kind::Function) {
                 if (chunks.empty()) chunks.emplace_back();
                 chunks.back().ending += surface;
@@ -253,6 +260,10 @@ class Composer {
                 chunk.verbal = chunk.makes = true;
                 continue;
             }
+            // A verb's continuative read as a noun still takes ます (返します).
+            if (chunk.Head().kind == Kind::Noun &&
+                (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
+                chunk.verbal = true;
             if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun) &&
                 (e.starts_with("し") || e.starts_with("す") || e.starts_with("さ") ||
                  e.starts_with("でき") || e.starts_with("中")))
@@ -495,8 +506,13 @@ class Composer {
         static constexpr std::string_view kAttributes[] = {
             "next",  "previous", "last", "first",  "current", "following", "new",   "old",
             "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
-        return modifier.size() == 1 && std::find(std::begin(kAttributes), std::end(kAttributes),
-                                                 modifier.front().text) != std::end(kAttributes);
+        if (modifier.size() != 1) return false;
+        const std::string& word = modifier.front().text;
+        // Participles describe the noun too (既存の: "existing").
+        if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
+            return true;
+        return std::find(std::begin(kAttributes), std::end(kAttributes), word) !=
+               std::end(kAttributes);
     }
 
     // A clause ending in a conjunctive particle before a mark.
@@ -564,11 +580,11 @@ class Composer {
                     const bool adjective =
                         head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
                     const std::string verb = VerbOf(chunk);
+                    // Done to the noun: the participle; to be done: the infinitive.
                     std::string form = adjective                       ? verb
                                        : ending.past || ending.passive ? VerbForm(verb, 3)
-                                                                       : VerbForm(verb, 4);
-                    if (ending.negative && !adjective) form = "not " + form;
-                    if (adjective && ending.negative) form = "not " + form;
+                                                                       : "to " + verb;
+                    if (ending.negative) form = "not " + form;
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});

@@ -203,8 +203,9 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                                                        : fullwidth_to_ascii_text(surface);
         if (!surface.empty() && surface.size() == 2 * ascii.size()) {
             // A space parts words; pieces of one Latin word join again.
+            // So do marks inside a run of them (A10:B12, =ROWS(A1)).
             const bool joins = lastLatinEnd == word.start && !words.empty() &&
-                               words.back().kind == PathWord::Kind::Literal;
+                               words.back().kind == PathWord::Kind::Literal && ascii[0] != ' ';
             lastLatinEnd = word.End();
             if (ascii.find_first_not_of(' ') == std::string::npos) {
                 lastLatinEnd = -1;
@@ -213,7 +214,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             const bool mark = std::all_of(ascii.begin(), ascii.end(), [](char c) {
                 return std::string_view(" .,;:!?()[]{}\"'/-").find(c) != std::string_view::npos;
             });
-            if (joins && !mark) {
+            if (joins) {
                 words.back().english += ascii;
                 words.back().surface += ascii;
             } else {
@@ -221,10 +222,12 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 out.kind = mark ? PathWord::Kind::Mark : PathWord::Kind::Literal;
                 out.surface = ascii;
                 out.english = ascii;
+                // A mark keeps no blanks of the source; the layout spaces words.
+                if (mark) std::erase(out.english, ' ');
                 out.sourceIndex = path[at];
                 words.push_back(std::move(out));
             }
-            if (mark) lastLatinEnd = -1;
+            if (mark && !joins) lastLatinEnd = -1;
             continue;
         }
         lastLatinEnd = -1;
@@ -252,6 +255,27 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             }
         }
         words.push_back(std::move(out));
+    }
+    // The marks that close a run of Latin text are marks of the sentence.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        PathWord& word = words[i];
+        if (word.kind != PathWord::Kind::Literal) continue;
+        while (!word.english.empty() && word.english.back() == ' ') word.english.pop_back();
+        std::size_t keep = word.english.size();
+        while (keep > 1 &&
+               std::string_view(".,:;!?").find(word.english[keep - 1]) != std::string_view::npos)
+            --keep;
+        if (keep > 1 && word.english[keep - 1] == ')' &&
+            word.english.find('(') == std::string::npos)
+            --keep;
+        if (keep == word.english.size()) continue;
+        PathWord mark;
+        mark.kind = PathWord::Kind::Mark;
+        mark.english = mark.surface = word.english.substr(keep);
+        mark.sourceIndex = word.sourceIndex;
+        word.english.resize(keep);
+        word.surface = word.english;
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(mark));
     }
     return words;
 }
