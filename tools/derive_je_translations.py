@@ -9,7 +9,10 @@ English sides of those pairs, in its inflected forms (files, opened,
 saving), and so is each English word of those sides that shares its stem
 with one of them (save of saving, delete of deletion): the one found in more
 pairs than chance would put there wins, and a line is written when it is not
-the translation the dictionary lists first anyway. The authored table
+the translation the dictionary lists first anyway. A verbal noun's verb row
+(v) is always written, from the verbs alone (not execution but execute), at
+half the share, since the dictionary has no verb line of its own for it. The
+authored table
 (data/je/target-words/authored.txt) overrides what this table says.
 
 Usage: derive_je_translations.py EDICT OUTPUT PAIRS.jsonl...
@@ -211,15 +214,19 @@ def main():
         first = own[0]
         candidates = list(dict.fromkeys(g.lower() if not g.isupper() else g for g in own))
         candidates = [c for c in candidates if c.lower() not in FUNCTION_WORDS]
+        # Before suru a noun of action is no verb: its verb is looked for instead.
+        verb_of_noun = label == "v" and wanted == "n"
         seen = collections.Counter(t for i in indexes for t in token_sets[i])
         related = {w for w in seen if seen[w] >= MIN_PAIRS and
                    any(same_stem(w, c.lower()) for c in candidates)}
+        if verb_of_noun:
+            candidates = [c for c in candidates if not c.endswith(DERIVED_ENDINGS)]
         candidates += sorted(related - set(candidates))
         scored = []
         for candidate in candidates:
             found = found_in(candidate.lower())
             hits = sum(1 for i in indexes if i in found)
-            if hits < MIN_SHARE * len(indexes):
+            if hits < (MIN_SHARE / 2 if verb_of_noun else MIN_SHARE) * len(indexes):
                 continue
             excess = hits - len(indexes) * len(found) / len(pairs)
             if excess > MIN_EXCESS:
@@ -228,7 +235,9 @@ def main():
             continue
         best_excess, _, best = max(scored)
         first_excess = next((e for e, _, c in scored if c.lower() == first.lower()), 0.0)
-        if best.lower() != first.lower() and best_excess > MARGIN * first_excess:
+        # A noun's verb row is written whatever its gloss: the dictionary has
+        # no verb line of its own.
+        if verb_of_noun or best.lower() != first.lower() and best_excess > MARGIN * first_excess:
             rows.append((word, label, best))
 
     with open(output, "w", encoding="utf-8") as out:
