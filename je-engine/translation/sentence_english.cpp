@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +15,42 @@ using Kind = PathWord::Kind;
 using Phrase = std::vector<EnglishWord>;
 
 constexpr unsigned kEucJp = 20932;
+
+// EUC-JP text in UTF-8, the two-byte characters by a table made once: the
+// composition reads every word's surface, too often for a converter call each.
+std::string EucToUtf8(std::string_view euc) {
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> rows(94 * 94);
+        for (int row = 0; row < 94; ++row)
+            for (int cell = 0; cell < 94; ++cell) {
+                const char pair[2] = {static_cast<char>(0xA1 + row),
+                                      static_cast<char>(0xA1 + cell)};
+                rows[static_cast<std::size_t>(row * 94 + cell)] =
+                    Utf16ToUtf8(MultiByteToWide(kEucJp, std::string_view(pair, 2)));
+            }
+        return rows;
+    }();
+    std::string utf8;
+    utf8.reserve(euc.size() * 3 / 2);
+    for (std::size_t i = 0; i < euc.size(); ++i) {
+        const auto lead = static_cast<std::uint8_t>(euc[i]);
+        if (lead < 0x80) {
+            utf8 += euc[i];
+            continue;
+        }
+        const auto trail = i + 1 < euc.size() ? static_cast<std::uint8_t>(euc[i + 1]) : 0;
+        if (lead >= 0xA1 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE) {
+            utf8 += table[static_cast<std::size_t>((lead - 0xA1) * 94 + (trail - 0xA1))];
+            ++i;
+            continue;
+        }
+        // Half-width kana and the supplementary set: the converter, rarely.
+        const std::size_t length = lead == 0x8F ? 3 : 2;
+        utf8 += Utf16ToUtf8(MultiByteToWide(kEucJp, euc.substr(i, length)));
+        i += length - 1;
+    }
+    return utf8;
+}
 
 bool Has(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -724,7 +761,7 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& w
     for (const PathWord& word : words)
         surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
                                ? word.surface
-                               : Utf16ToUtf8(MultiByteToWide(kEucJp, word.surface)));
+                               : EucToUtf8(word.surface));
     Phrase out = Composer(wordForms_, std::move(surfaces), words).Compose();
     std::erase_if(out, [](const EnglishWord& word) { return word.text.empty(); });
     return out;
