@@ -157,6 +157,72 @@ Ending ReadEnding(std::string_view e, bool questionMark) {
     return ending;
 }
 
+// The number a text of digits (ASCII or full-width) and then `unit` says;
+// -1 for another text.
+int NumberBefore(std::string_view text, std::string_view unit) {
+    if (!text.ends_with(unit) || text.size() == unit.size()) return -1;
+    text.remove_suffix(unit.size());
+    int number = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        int digit;
+        if (text[i] >= '0' && text[i] <= '9') {
+            digit = text[i] - '0';
+            i += 1;
+        } else if (text.substr(i, 3) >= "０" && text.substr(i, 3) <= "９" && i + 3 <= text.size()) {
+            digit = static_cast<unsigned char>(text[i + 2]) - 0x90;
+            i += 3;
+        } else {
+            return -1;
+        }
+        if (number > 100000) return -1;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+// Dates and clock times in English order: 2026年12月17日 "December 17, 2026",
+// 午後5時 "5 p.m."; each becomes one literal word in place of its pieces.
+void JoinDatesAndTimes(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+    const auto joined = [&](std::size_t at, std::size_t count, std::string english,
+                            const char* kind) {
+        words[at].kind = Kind::Literal;
+        words[at].conj = kind;
+        words[at].english = english;
+        words[at].surface = surfaces[at] = std::move(english);
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                    words.begin() + static_cast<std::ptrdiff_t>(at + count));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                       surfaces.begin() + static_cast<std::ptrdiff_t>(at + count));
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        // The year, its 年 a word of its own or not, the month, the day.
+        std::size_t at = i;
+        int year = NumberBefore(surfaces[at], "年");
+        if (year < 0 && at + 1 < words.size() && surfaces[at + 1] == "年")
+            year = NumberBefore(surfaces[at] + "年", "年"), ++at;
+        if (year >= 0 && at + 2 < words.size()) {
+            const int month = NumberBefore(surfaces[at + 1], "月");
+            const int day = NumberBefore(surfaces[at + 2], "日");
+            if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+                joined(i, at + 3 - i,
+                       std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
+                           std::to_string(year),
+                       "date");
+                continue;
+            }
+        }
+        if ((surfaces[i] == "午前" || surfaces[i] == "午後") && i + 1 < words.size()) {
+            const int hour = NumberBefore(surfaces[i + 1], "時");
+            if (hour >= 0 && hour <= 12)
+                joined(i, 2, std::to_string(hour) + (surfaces[i] == "午前" ? " a.m." : " p.m."),
+                       "time");
+        }
+    }
+}
+
 class Composer {
   public:
     Composer(const SentenceEnglish::WordForms& verbForms, std::vector<std::string> surfaces,
@@ -734,6 +800,11 @@ class Composer {
                     preposition = std::string(particle.english);
                     break;
                 }
+            // On a day, at a time.
+            if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
+                preposition = "on";
+            if (preposition == "to" && nounHead != nullptr && nounHead->conj == "time")
+                preposition = "at";
             closeNoun(preposition, false);
         }
         // What no verb took stays in its order.
@@ -755,13 +826,15 @@ class Composer {
 
 }  // namespace
 
-std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& words) const {
+std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    std::vector<PathWord> words = given;
     std::vector<std::string> surfaces;
     surfaces.reserve(words.size());
     for (const PathWord& word : words)
         surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
                                ? word.surface
                                : EucToUtf8(word.surface));
+    JoinDatesAndTimes(words, surfaces);
     Phrase out = Composer(wordForms_, std::move(surfaces), words).Compose();
     std::erase_if(out, [](const EnglishWord& word) { return word.text.empty(); });
     return out;
