@@ -124,13 +124,21 @@ DERIVED_ENDINGS = ("ation", "ition", "ion", "ing", "ment", "al", "ance", "ence")
 def same_stem(word, gloss):
     """An English word of the pairs that is the verb of a one-word noun gloss
     (save of saving, delete of deletion, install of installation)."""
-    if " " in gloss or word == gloss or word in FUNCTION_WORDS or len(word) >= len(gloss):
+    gloss = gloss.split(" ")[0]  # searching of "searching for"
+    if word == gloss or word in FUNCTION_WORDS or len(word) >= len(gloss):
         return False
     for ending in DERIVED_ENDINGS:
         if gloss.endswith(ending):
             stem = gloss[:-len(ending)]
-            return len(stem) >= 3 and word in (stem, stem + "e", stem[:-1]) and \
-                word != stem[:-1] + "" or word == stem[:-1] and stem[-1] == stem[-2]
+            if len(stem) < 3:
+                return False
+            # rotation: rotate, conversion: convert, extension: extend.
+            verbs = {stem, stem + "e", stem + "ate"}
+            if stem[-1] == stem[-2]:
+                verbs.add(stem[:-1])
+            if stem.endswith("s"):
+                verbs |= {stem[:-1] + "t", stem[:-1] + "d"}
+            return word in verbs
     return False
 
 

@@ -236,8 +236,10 @@ class Composer {
         std::size_t end = words_.size();
         while (end > 0 && words_[end - 1].kind == Kind::Mark) --end;
         bool question = false;
-        for (std::size_t i = end; i < words_.size(); ++i)
+        for (std::size_t i = end; i < words_.size(); ++i) {
             question = question || words_[i].english == "?";
+            fullStop_ = fullStop_ || words_[i].english == ".";
+        }
         std::size_t from = 0;
         for (std::size_t i = 0; i <= end; ++i) {
             if (i < end && words_[i].kind != Kind::Mark) continue;
@@ -546,7 +548,7 @@ class Composer {
             verbAt(3);
             Append(out, objects);
         } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
-            words({"There", "is", "no"});
+            words({"No"});
             for (const Argument& arg : args) Append(out, arg.words);
         } else if (ending.negative) {
             words({ending.past ? "Could" : "Cannot"});
@@ -574,7 +576,16 @@ class Composer {
             Append(out, objects);
         } else {
             Append(out, subjects);
-            verbAt(subjects.empty() ? 0 : 1);
+            // A polite sentence with its full stop describes (Returns the
+            // value.); without it the text is a command (Return the value).
+            // Instructions stay commands (Click the button.).
+            static constexpr std::string_view kInstructions[] = {
+                "click", "double-click", "right-click", "select", "choose", "enter", "type",
+                "press", "drag",         "drop",        "tap",    "see",    "note"};
+            const bool describes = fullStop_ && Has(chunk.ending, "ます") &&
+                                   std::find(std::begin(kInstructions), std::end(kInstructions),
+                                             verb) == std::end(kInstructions);
+            verbAt(subjects.empty() && !describes ? 0 : 1);
             Append(out, objects);
         }
         return out;
@@ -820,6 +831,7 @@ class Composer {
     }
 
     const SentenceEnglish::WordForms& verbForms_;
+    bool fullStop_ = false;  // the sentence ends in a full stop
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
