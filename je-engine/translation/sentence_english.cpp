@@ -550,6 +550,12 @@ class Composer {
         } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
             words({"No"});
             for (const Argument& arg : args) Append(out, arg.words);
+        } else if (ending.negative && !ending.potential && !ending.past &&
+                   !Has(chunk.ending, "ませ")) {
+            // A plain negative: an option not to act (変換しない).
+            words({"Do", "not"});
+            verbAt(0);
+            subjectsAsObjects();
         } else if (ending.negative) {
             words({ending.past ? "Could" : "Cannot"});
             if (ending.past) words({"not"});
@@ -784,7 +790,13 @@ class Composer {
             }
             ofJoin = false;
             // 有効な: an attribute, as if no particle followed.
-            const std::string_view particles = chunk.ending == "な" ? "" : chunk.ending;
+            std::string_view particles = chunk.ending == "な" ? "" : chunk.ending;
+            // のみ, だけ: "only" after the noun.
+            for (const std::string_view only : {"のみ", "だけ"})
+                if (particles.starts_with(only)) {
+                    noun.push_back({"only", -1});
+                    particles.remove_prefix(only.size());
+                }
             if (particles.empty()) {
                 joining = true;
                 joiner.clear();

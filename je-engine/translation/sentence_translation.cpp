@@ -18,13 +18,16 @@ constexpr std::string_view kComma = "\xA1\xA2";
 // them.
 bool IsAuxiliary(std::string_view surface) {
     static constexpr std::string_view kEndings[] = {
-        "\xA4\xDE\xA4\xB7",  // まし
-        "\xA4\xDE\xA4\xBB",  // ませ
-        "\xA4\xDE\xA4\xB9",  // ます
-        "\xA4\xB5\xA4\xEC",  // され
-        "\xA4\xEC",          // れ
-        "\xA4\xE9\xA4\xEC",  // られ
-        "\xA4\xC7\xA4\xB9",  // です
+        "\xA4\xDE\xA4\xB7",          // まし
+        "\xA4\xDE\xA4\xBB",          // ませ
+        "\xA4\xDE\xA4\xB9",          // ます
+        "\xA4\xB5\xA4\xEC",          // され
+        "\xA4\xEC",                  // れ
+        "\xA4\xE9\xA4\xEC",          // られ
+        "\xA4\xC7\xA4\xB9",          // です
+        "\xA4\xCA\xA4\xA4",          // ない
+        "\xA4\xCA\xA4\xAF",          // なく
+        "\xA4\xCA\xA4\xAB\xA4\xC3",  // なかっ
     };
     for (const std::string_view ending : kEndings)
         if (surface == ending) return true;
@@ -204,8 +207,12 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         if (!surface.empty() && surface.size() == 2 * ascii.size()) {
             // A space parts words; pieces of one Latin word join again.
             // So do marks inside a run of them (A10:B12, =ROWS(A1)).
+            // A quotation mark before them is theirs too ('y').
+            const bool quoteBefore = !words.empty() && words.back().kind == PathWord::Kind::Mark &&
+                                     (words.back().english == "'" || words.back().english == "\"");
             const bool joins = lastLatinEnd == word.start && !words.empty() &&
-                               words.back().kind == PathWord::Kind::Literal && ascii[0] != ' ';
+                               (words.back().kind == PathWord::Kind::Literal || quoteBefore) &&
+                               ascii[0] != ' ';
             lastLatinEnd = word.End();
             if (ascii.find_first_not_of(' ') == std::string::npos) {
                 lastLatinEnd = -1;
@@ -215,6 +222,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 return std::string_view(" .,;:!?()[]{}\"'/-").find(c) != std::string_view::npos;
             });
             if (joins) {
+                words.back().kind = PathWord::Kind::Literal;
                 words.back().english += ascii;
                 words.back().surface += ascii;
             } else {
@@ -227,7 +235,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 out.sourceIndex = path[at];
                 words.push_back(std::move(out));
             }
-            if (mark && !joins) lastLatinEnd = -1;
+            if (mark && !joins && ascii != "'" && ascii != "\"") lastLatinEnd = -1;
             continue;
         }
         lastLatinEnd = -1;
