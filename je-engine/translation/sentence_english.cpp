@@ -341,7 +341,8 @@ class Composer {
                   (surface.starts_with("す") || surface.starts_with("し") ||
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
-                 EndsWith(chunks.back().ending, "ことが"))) {
+                 EndsWith(chunks.back().ending, "ことが") ||
+                 EndsWith(chunks.back().ending, "ことも"))) {
                 Chunk& chunk = chunks.back();
                 chunk.ending += surface;
                 chunk.ending += ConjugationEnding(word.conj);
@@ -517,29 +518,31 @@ class Composer {
             Append(out, all);
         };
         if (!last) {
+            // A command before it makes the sentence's last verb one too.
+            if (subjects.empty()) ++earlierClauses_;
             Append(out, subjects);
             verbAt(subjects.empty() ? 0 : (ending.past ? 2 : 1));
             Append(out, objects);
             return out;
         }
         if (ending.sure) {
-            words({"Are", "you", "sure", "you", "want", "to"});
+            words({"are", "you", "sure", "you", "want", "to"});
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.question && !ending.negative) {
-            words({"Do", "you", "want", "to"});
+            words({"do", "you", "want", "to"});
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.request && ending.negative) {
-            words({"Do", "not"});
+            words({"do", "not"});
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.request) {
-            words({"Please"});
+            words({"please"});
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.must) {
-            words({"You", "must"});
+            words({"you", "must"});
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.negative && ending.passive) {
@@ -548,16 +551,16 @@ class Composer {
             verbAt(3);
             Append(out, objects);
         } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
-            words({"No"});
+            words({"no"});
             for (const Argument& arg : args) Append(out, arg.words);
         } else if (ending.negative && !ending.potential && !ending.past &&
                    !Has(chunk.ending, "ませ")) {
             // A plain negative: an option not to act (変換しない).
-            words({"Do", "not"});
+            words({"do", "not"});
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.negative) {
-            words({ending.past ? "Could" : "Cannot"});
+            words({ending.past ? "could" : "cannot"});
             if (ending.past) words({"not"});
             verbAt(0);
             subjectsAsObjects();
@@ -576,7 +579,7 @@ class Composer {
             verbAt(2);
             Append(out, objects);
         } else if (ending.potential) {
-            Append(out, subjects.empty() ? Phrase{{"You", -1}} : subjects);
+            Append(out, subjects.empty() ? Phrase{{"you", -1}} : subjects);
             words({"can"});
             verbAt(0);
             Append(out, objects);
@@ -588,7 +591,7 @@ class Composer {
             static constexpr std::string_view kInstructions[] = {
                 "click", "double-click", "right-click", "select", "choose", "enter", "type",
                 "press", "drag",         "drop",        "tap",    "see",    "note"};
-            const bool describes = fullStop_ && Has(chunk.ending, "ます") &&
+            const bool describes = fullStop_ && earlierClauses_ == 0 && Has(chunk.ending, "ます") &&
                                    std::find(std::begin(kInstructions), std::end(kInstructions),
                                              verb) == std::end(kInstructions);
             verbAt(subjects.empty() && !describes ? 0 : 1);
@@ -695,6 +698,24 @@ class Composer {
                      EndsWith(chunk.ending, "い") || EndsWith(chunk.ending, "な") ||
                      EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "する") ||
                      EndsWith(chunk.ending, "される") || EndsWith(chunk.ending, "できる"));
+                // Xした場合, Xするとき: a condition or a time, not a noun.
+                const bool when = adnominal && chunks[c + 1].content.size() == 1 &&
+                                  (Surface(&chunks[c + 1].Head()) == "場合" ||
+                                   Surface(&chunks[c + 1].Head()) == "とき" ||
+                                   Surface(&chunks[c + 1].Head()) == "時" ||
+                                   Surface(&chunks[c + 1].Head()) == "際");
+                if (when) {
+                    const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
+                    Phrase clause = Clause(chunk, ending, std::move(pending), false);
+                    pending.clear();
+                    if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
+                        clause.insert(clause.begin(), {"you", -1});
+                    clause.insert(clause.begin(), {condition ? "if" : "when", -1});
+                    Append(out, clause);
+                    out.push_back({",", -1});
+                    ++c;
+                    continue;
+                }
                 if (adnominal) {
                     const PathWord& head = chunk.Head();
                     const bool adjective =
@@ -843,7 +864,8 @@ class Composer {
     }
 
     const SentenceEnglish::WordForms& verbForms_;
-    bool fullStop_ = false;  // the sentence ends in a full stop
+    bool fullStop_ = false;           // the sentence ends in a full stop
+    mutable int earlierClauses_ = 0;  // commands composed before the last verb
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
@@ -860,6 +882,16 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
                                : EucToUtf8(word.surface));
     JoinDatesAndTimes(words, surfaces);
     Phrase out = Composer(wordForms_, std::move(surfaces), words).Compose();
+    // A clause's "and" follows the comma after it (Select it, and drag ...).
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
+            std::swap(out[i], out[i + 1]);
+    // No comma of ours doubles one of the sentence, nor ends it.
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i].text == "," && out[i].sourceIndex < 0 &&
+            (i + 1 == out.size() ||
+             std::string_view(",.:;?!").find(out[i + 1].text) != std::string_view::npos))
+            out[i].text.clear();
     std::erase_if(out, [](const EnglishWord& word) { return word.text.empty(); });
     return out;
 }

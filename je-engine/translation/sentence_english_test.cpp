@@ -55,11 +55,11 @@ TEST(SentenceEnglish, MessageFormsByTheEnding) {
     const Case cases[] = {
         // ファイルを開けませんでした
         {{N("ファイル", "file"), F("を"), V("開け", "open"), F("ませんでした")},
-         "Could not open the file"},
+         "could not open the file"},
         // 変更を保存しますか ?
         {{N("変更", "change"), F("を"), N("保存", "saving", "save"), F("し"), F("ます"), F("か"),
           Word(Kind::Mark, "?", "?")},
-         "Do you want to save the change ?"},
+         "do you want to save the change ?"},
         // 変更を適用しています
         {{N("変更", "change"), F("を"), N("適用", "apply"), F("し"), F("て"), F("い"), F("ます")},
          "applying the change"},
@@ -73,7 +73,7 @@ TEST(SentenceEnglish, MessageFormsByTheEnding) {
         // すべてのファイルを削除しないでください
         {{N("すべて", "all"), F("の"), N("ファイル", "file"), F("を"),
           N("削除", "deletion", "delete"), F("し"), F("ない"), F("で"), F("ください")},
-         "Do not delete all files"},
+         "do not delete all files"},
         // パッケージのインストールに失敗しました
         {{N("パッケージ", "package"), F("の"), N("インストール", "install"), F("に"),
           N("失敗", "failure", "fail"), F("し"), F("まし"), F("た")},
