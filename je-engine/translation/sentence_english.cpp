@@ -370,7 +370,8 @@ class Composer {
             if (chunk.Head().kind == Kind::Noun &&
                 (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
                 chunk.verbal = true;
-            if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun) &&
+            if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun ||
+                 chunk.Head().kind == Kind::AdjectivalNoun) &&
                 (e.starts_with("し") || e.starts_with("す") || e.starts_with("さ") ||
                  e.starts_with("でき") || e.starts_with("中")))
                 chunk.verbal = true;
@@ -441,7 +442,8 @@ class Composer {
                   bool last) const {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
-        const std::string verb = VerbOf(chunk);
+        // できません alone: the ending says it all.
+        const std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
         const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
         Phrase subjects;
         Phrase objects;
@@ -797,6 +799,17 @@ class Composer {
                 definite = TakesArticle(*chunk.content.front(), words.front().text);
             }
             nounHead = &chunk.Head();
+            // A heading that ends in an action on what is before の reads as
+            // a command (ノードの追加: "Add node").
+            if (ofJoin && !withClause && atEnd && chunk.ending.empty() &&
+                chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() && !noun.empty() &&
+                pending.empty() && !Plural(noun) && !Attributive(noun)) {
+                Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
+                Append(command, noun);
+                noun = std::move(command);
+                ofJoin = false;
+                continue;
+            }
             if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !Attributive(noun) &&
                 !words.empty()) {
                 Phrase joined = words;
