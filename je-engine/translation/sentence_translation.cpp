@@ -269,6 +269,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         PathWord& word = words[i];
         if (word.kind != PathWord::Kind::Literal) continue;
         while (!word.english.empty() && word.english.back() == ' ') word.english.pop_back();
+        word.english.erase(0, std::min(word.english.find_first_not_of(' '), word.english.size()));
         std::size_t keep = word.english.size();
         while (keep > 1 &&
                std::string_view(".,:;!?").find(word.english[keep - 1]) != std::string_view::npos)
