@@ -782,9 +782,12 @@ class Composer {
                 pending.push_back({"", std::move(words), false});
                 continue;
             }
-            // 水平に: "horizontally", said of the verb.
-            if (kind == Kind::AdjectivalNoun && chunk.ending == "に" && !words.empty() &&
-                words.back().text.find(' ') == std::string::npos) {
+            // 水平に: "horizontally", 自動で: "automatically", said of the verb.
+            const bool manner =
+                (kind == Kind::AdjectivalNoun && chunk.ending == "に") ||
+                (chunk.ending == "で" && chunk.content.size() == 1 && !words.empty() &&
+                 (words.back().text.ends_with("ic") || words.back().text == "manual"));
+            if (manner && !words.empty() && words.back().text.find(' ') == std::string::npos) {
                 words.back().text = Adverb(words.back().text);
                 pending.push_back({"", std::move(words), false});
                 continue;
