@@ -889,15 +889,22 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
-    std::vector<PathWord> words = given;
     std::vector<std::string> surfaces;
-    surfaces.reserve(words.size());
-    for (const PathWord& word : words)
+    surfaces.reserve(given.size());
+    bool dateOrTime = false;
+    for (const PathWord& word : given) {
         surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
                                ? word.surface
                                : EucToUtf8(word.surface));
-    JoinDatesAndTimes(words, surfaces);
-    Phrase out = Composer(wordForms_, std::move(surfaces), words).Compose();
+        dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午");
+    }
+    // The words are copied only to join a date or a time.
+    std::vector<PathWord> joined;
+    if (dateOrTime) {
+        joined = given;
+        JoinDatesAndTimes(joined, surfaces);
+    }
+    Phrase out = Composer(wordForms_, std::move(surfaces), dateOrTime ? joined : given).Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
