@@ -687,8 +687,8 @@ class Composer {
             const bool command =
                 last && chunk.ending.empty() && !joining && kind != Kind::Literal &&
                 (((kind == Kind::VerbalNoun || !chunk.Head().verbEnglish.empty()) &&
-                  std::any_of(pending.begin(), pending.end(),
-                              [](const Argument& arg) { return !arg.subject; })) ||
+                  (saveAs_ || std::any_of(pending.begin(), pending.end(),
+                                          [](const Argument& arg) { return !arg.subject; }))) ||
                  object);
             if (chunk.verbal || command) {
                 Ending ending = ReadEnding(chunk.ending, last && questionMark);
@@ -744,9 +744,23 @@ class Composer {
                     pending.clear();
                     continue;
                 }
+                // 名前を付けて保存: "save ... as", the naming no clause of its own.
+                const bool naming =
+                    Surface(&chunk.Head()).starts_with("名前を付け") ||
+                    (Surface(&chunk.Head()).starts_with("付け") && pending.size() == 1 &&
+                     pending.front().head != nullptr && Surface(pending.front().head) == "名前");
+                if (!last && naming && EndsWith(chunk.ending, "て")) {
+                    pending.clear();
+                    saveAs_ = true;
+                    continue;
+                }
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
                 Phrase clause = Clause(chunk, ending, std::move(pending), last || during);
+                if (last && saveAs_) {
+                    clause.push_back({"as", -1});
+                    saveAs_ = false;
+                }
                 pending.clear();
                 if (!last) {
                     const std::string_view e = chunk.ending;
@@ -882,6 +896,7 @@ class Composer {
     const SentenceEnglish::WordForms& verbForms_;
     bool fullStop_ = false;           // the sentence ends in a full stop
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
+    mutable bool saveAs_ = false;     // 名前を付けて before the last verb
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
