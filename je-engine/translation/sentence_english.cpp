@@ -485,7 +485,12 @@ class Composer {
             } else if (arg.preposition.empty()) {
                 Append(objects, Determined(arg));
             } else {
-                others.push_back({arg.preposition, -1});
+                // に of a place where something is shown or made: "in".
+                static constexpr std::string_view kIn[] = {"show",  "display", "draw",   "print",
+                                                           "write", "search",  "appear", "find"};
+                const bool in = arg.preposition == "to" &&
+                                std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn);
+                others.push_back({in ? "in" : arg.preposition, -1});
                 Append(others, Determined(arg));
             }
         }
