@@ -52,8 +52,9 @@ JE_LOOKUP = JE_TRANSFER_RULES + JE_BASE + ["je-engine/lookup/"]
 # dictionaries' transliteration.
 JE_MORPHOLOGY = JE_LOOKUP + JE_AUXDIC + ["je-engine/morphology/"]
 # Sentence cutting, the sentence reader and the surface changes drive the
-# morphology.
-JE_TRANSLATION = JE_MORPHOLOGY + ["je-engine/translation/"]
+# morphology; the English of a sentence's words takes its verb forms from the
+# English word forms.
+JE_TRANSLATION = JE_MORPHOLOGY + JE_GENERATION + ["je-engine/translation/"]
 # The layout conversion asks the morphology whether text across a break forms
 # words, and uses the sentence cutting's character services.
 JE_LAYOUT = JE_TRANSLATION + ["je-engine/layout/"]

@@ -4,7 +4,8 @@
 // the place-name database jpdb.dic from ENAMDICT's places, with its keys by
 // first character in jpdb.jpk.
 //   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
-//       --sources FOLDER --ipadic FOLDER [--scramble-key HEX]
+//       --sources FOLDER --ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX]
+// --target-words names the folder of the preferred target-word tables.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         !options.count("ipadic")) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT-FOLDER --edict FILE [--enamdict FILE] --sources FOLDER "
-                     "--ipadic FOLDER [--scramble-key HEX]\n",
+                     "--ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX]\n",
                      argv[0]);
         return 2;
     }
@@ -61,8 +62,11 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(*output);
         std::optional<std::filesystem::path> names;
         if (options.count("enamdict")) names = options["enamdict"];
-        const auto report =
-            je::BuildDictionarySet(options["edict"], names, options["ipadic"], *output, scramble);
+        const je::PreferredTargets preferred =
+            options.count("target-words") ? je::PreferredTargets::Load(options["target-words"])
+                                          : je::PreferredTargets{};
+        const auto report = je::BuildDictionarySet(options["edict"], names, options["ipadic"],
+                                                   *output, scramble, preferred);
         for (const auto& [file, counts] : report.files) {
             std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
                         counts.entries);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
+#include <vector>
 
 namespace je {
 namespace {
@@ -162,17 +162,25 @@ std::string english_sentence_text(const SentenceCharBuffer& target) {
 }
 
 void buffers_cross_check(SentenceCharBuffer& source, SentenceCharBuffer& target) {
+    // The group numbers of a buffer, marked in a table by number: every
+    // sentence passes here.
     const auto groupsOf = [](const SentenceCharBuffer& buffer) {
-        std::set<std::int16_t> groups;
-        for (const std::int16_t value : buffer.alignment)
-            if (value >= 0) groups.insert(value);
+        std::vector<bool> groups;
+        for (const std::int16_t value : buffer.alignment) {
+            if (value < 0) continue;
+            if (static_cast<std::size_t>(value) >= groups.size())
+                groups.resize(static_cast<std::size_t>(value) + 1);
+            groups[static_cast<std::size_t>(value)] = true;
+        }
         return groups;
     };
-    const std::set<std::int16_t> inSource = groupsOf(source);
-    const std::set<std::int16_t> inTarget = groupsOf(target);
-    const auto negateMissing = [](SentenceCharBuffer& buffer, const std::set<std::int16_t>& other) {
+    const std::vector<bool> inSource = groupsOf(source);
+    const std::vector<bool> inTarget = groupsOf(target);
+    const auto negateMissing = [](SentenceCharBuffer& buffer, const std::vector<bool>& other) {
         for (std::int16_t& value : buffer.alignment)
-            if (value >= 0 && !other.contains(value)) value = static_cast<std::int16_t>(-value);
+            if (value >= 0 && (static_cast<std::size_t>(value) >= other.size() ||
+                               !other[static_cast<std::size_t>(value)]))
+                value = static_cast<std::int16_t>(-value);
     };
     negateMissing(source, inTarget);
     negateMissing(target, inSource);

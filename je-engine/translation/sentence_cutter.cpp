@@ -123,7 +123,8 @@ std::int16_t SentenceCutter::bcon_next_sentence(std::uint8_t flags, std::uint8_t
         pending_ = 0;
         surface_.pysurface_reset();
         state_.requestedCut = 0;
-        prop_area_reset(analyzer_.Properties());
+        // The reader clears the property cells itself when it analyses a
+        // sentence; with none left they keep the last one's.
         const std::int16_t read = reader_.morph_driver(readerFlags, argument);
         if (read == -2) return -1;
         if (read > 0) return 1;

@@ -2,41 +2,135 @@
 
 #include <algorithm>
 
+#include "je-engine/base/data_files.h"
+#include "je-engine/generation/english_word_form.h"
+#include "je-engine/rules/property_area.h"
+
 namespace je {
 namespace {
 
 // EUC-JP: the part of speech of particles and endings, and the object mark.
 constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
-constexpr std::string_view kObjectMark = "\xA4\xF2";
 constexpr std::string_view kFullStop = "\xA1\xA3";
 constexpr std::string_view kComma = "\xA1\xA2";
 
-// Endings that carry politeness or tense, which the plain gloss leaves out.
+// Endings that carry politeness or tense, whatever the dictionary made of
+// them.
 bool IsAuxiliary(std::string_view surface) {
     static constexpr std::string_view kEndings[] = {
-        "\xA4\xDE\xA4\xB7",  // まし
-        "\xA4\xDE\xA4\xBB",  // ませ
-        "\xA4\xDE\xA4\xB9",  // ます
-        "\xA4\xB5\xA4\xEC",  // され
-        "\xA4\xA4",          // い
-        "\xA4\xB9\xA4\xEB",  // する
-        "\xA4\xB7",          // し
-        "\xA4\xB5",          // さ
-        "\xA4\xEC",          // れ
-        "\xA4\xE9\xA4\xEC",  // られ
-        "\xA4\xA2\xA4\xEB",  // ある
-        "\xA4\xA2\xA4\xEA",  // あり
-        "\xA4\xC7\xA4\xB9",  // です
+        "\xA4\xDE\xA4\xB7",          // まし
+        "\xA4\xDE\xA4\xBB",          // ませ
+        "\xA4\xDE\xA4\xB9",          // ます
+        "\xA4\xB5\xA4\xEC",          // され
+        "\xA4\xEC",                  // れ
+        "\xA4\xE9\xA4\xEC",          // られ
+        "\xA4\xC7\xA4\xB9",          // です
+        "\xA4\xCA\xA4\xA4",          // ない
+        "\xA4\xCA\xA4\xAF",          // なく
+        "\xA4\xCA\xA4\xAB\xA4\xC3",  // なかっ
     };
     for (const std::string_view ending : kEndings)
         if (surface == ending) return true;
     return false;
 }
 
+// Verbs that carry only the ending of the word before them, whatever their
+// part of speech in the dictionary.
+bool IsLightVerb(std::string_view surface) {
+    static constexpr std::string_view kVerbs[] = {
+        "\xA4\xA4",          // い
+        "\xA4\xB9\xA4\xEB",  // する
+        "\xA4\xB7",          // し
+        "\xA4\xB5",          // さ
+        "\xA4\xB9",          // す
+    };
+    for (const std::string_view verb : kVerbs)
+        if (surface == verb) return true;
+    return false;
+}
+
+// ある and its forms, whatever the dictionary made of them.
+bool IsBeing(std::string_view surface) {
+    return surface == "\xA4\xA2\xA4\xEB" || surface == "\xA4\xA2\xA4\xEA" ||
+           surface == "\xA4\xA2\xA4\xC3";  // ある, あり, あっ
+}
+
+// The composition's kind of a word by its part of speech (EUC-JP).
+PathWord::Kind KindOf(const SourceWord& word) {
+    using Kind = PathWord::Kind;
+    const std::string_view pos = word.pos;
+    const bool functionPos =
+        pos == kFunctionWord || pos == "\xB6\xA6\xB5\xA1" || pos == "\xB6\xA6\xC0\xDC";
+    // An expression of the function words' dictionary written in kanji or
+    // katakana (進む, 禁煙) is a word of its own.
+    const auto first = static_cast<std::uint8_t>(word.surface[0]);
+    if (functionPos && (first >= 0xB0 || first == 0xA5))
+        return word.conj[0] != '\0' && std::string_view(word.conj) != "nil" ? Kind::Verb
+                                                                            : Kind::Noun;
+    if (functionPos || IsAuxiliary(word.surface)) return Kind::Function;  // 機能, 共機, 共接
+    if (pos == "\xCE\xBE\xCC\xBE") return Kind::VerbalNoun;               // 両名
+    if (pos == "\xCD\xC6") return Kind::AdjectivalNoun;                   // 容
+    if (pos == "\xB7\xC1") return Kind::Adjective;                        // 形
+    if (pos == "\xC9\xFB") return Kind::Adverb;                           // 副
+    if (pos == "\xCF\xA2") return Kind::Adnominal;                        // 連
+    if (pos.starts_with("\xB8\xDE") || pos == "\xBE\xE5\xB0\xEC" ||       // 五*, 上一
+        pos == "\xB2\xBC\xB0\xEC" || pos == "\xA4\xB5\xA4\xB5")           // 下一, ささ
+        return Kind::Verb;
+    if (IsLightVerb(word.surface) || IsBeing(word.surface)) return Kind::Verb;
+    return Kind::Noun;
+}
+
+// Whether a regular verb doubles its last consonant before -ed and -ing:
+// one syllable ending in a vowel and a consonant (stop, plan), or a stressed
+// ending (occur, prefer, submit, control).
+bool DoublesLastConsonant(const std::string& verb) {
+    const auto vowel = [](char c) {
+        return std::string_view("aeiou").find(c) != std::string_view::npos;
+    };
+    const std::size_t n = verb.size();
+    if (n < 3 || vowel(verb[n - 1]) ||
+        std::string_view("wxy").find(verb[n - 1]) != std::string_view::npos ||
+        !vowel(verb[n - 2]) || vowel(verb[n - 3]))
+        return false;
+    for (const std::string_view end : {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet"})
+        if (verb.ends_with(end) && !verb.ends_with("ffer")) return true;
+    int groups = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (vowel(verb[i]) && (i == 0 || !vowel(verb[i - 1]))) ++groups;
+    return groups == 1;
+}
+
+// The forms of English verbs and nouns, over the irregular forms of the engine's data
+// ("irregular-forms.txt"; regular forms only without it).
+std::vector<std::string> WordForms(PropArea& area, const std::string& word, bool noun) {
+    static const IrregularForms irregular = [] {
+        std::string found;
+        EngineFile file = engine_file_open("irregular-forms.txt", found);
+        if (!file) return IrregularForms{};
+        std::string text;
+        char block[8192];
+        for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;)
+            text.append(block, got);
+        try {
+            return IrregularForms::Parse(text, found);
+        } catch (const IrregularFormsError&) {
+            return IrregularForms{};
+        }
+    }();
+    const EnglishWordForms forms(area, irregular, {});
+    std::vector<std::string> out;
+    if (noun)
+        forms.english_paradigm(word, "n", "", out);
+    else
+        forms.english_paradigm(word, "v", DoublesLastConsonant(word) ? "OP" : "", out);
+    return out;
+}
+
 // A target word without the infinitive's "to" and the notes in brackets;
 // explanations of grammatical words and the bare auxiliaries give nothing.
 std::string GlossOf(std::string_view word) {
-    for (const std::string_view note : {"indicates ", "particle ", "honorific", "used ", "..."})
+    for (const std::string_view note :
+         {"indicates ", "particle ", "honorific", "used ", "...", "counter for"})
         if (word.find(note) != std::string_view::npos) return {};
     if (word.starts_with("to ")) word.remove_prefix(3);
     const std::size_t note = word.find(" (");
@@ -98,10 +192,9 @@ std::optional<std::vector<EnglishWord>> SentenceTranslator::translate_pos_sequen
     return DictionaryEnglish(path);
 }
 
-std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector<int>& path) const {
+std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path) const {
     const SourceWordLattice& lattice = analyzer_.Lattice();
-    std::vector<EnglishWord> before;  // the words before the last object mark
-    std::vector<EnglishWord> words;
+    std::vector<PathWord> words;
     int lastLatinEnd = -1;
     for (std::size_t at = 0; at < path.size(); ++at) {
         const SourceWord& word = lattice[path[at]];
@@ -113,46 +206,94 @@ std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector
                                                        : fullwidth_to_ascii_text(surface);
         if (!surface.empty() && surface.size() == 2 * ascii.size()) {
             // A space parts words; pieces of one Latin word join again.
-            const bool joins = lastLatinEnd == word.start && !words.empty();
+            // So do marks inside a run of them (A10:B12, =ROWS(A1)).
+            // A quotation mark before them is theirs too ('y').
+            const bool quoteBefore = !words.empty() && words.back().kind == PathWord::Kind::Mark &&
+                                     (words.back().english == "'" || words.back().english == "\"");
+            const bool joins = lastLatinEnd == word.start && !words.empty() &&
+                               (words.back().kind == PathWord::Kind::Literal || quoteBefore) &&
+                               ascii[0] != ' ';
             lastLatinEnd = word.End();
             if (ascii.find_first_not_of(' ') == std::string::npos) {
                 lastLatinEnd = -1;
                 continue;
             }
-            if (joins)
-                words.back().text += ascii;
-            else
-                words.push_back({ascii, path[at]});
+            const bool mark = std::all_of(ascii.begin(), ascii.end(), [](char c) {
+                return std::string_view(" .,;:!?()[]{}\"'/-").find(c) != std::string_view::npos;
+            });
+            if (joins) {
+                words.back().kind = PathWord::Kind::Literal;
+                words.back().english += ascii;
+                words.back().surface += ascii;
+            } else {
+                PathWord out;
+                out.kind = mark ? PathWord::Kind::Mark : PathWord::Kind::Literal;
+                out.surface = ascii;
+                out.english = ascii;
+                // A mark keeps no blanks of the source; the layout spaces words.
+                if (mark) std::erase(out.english, ' ');
+                out.sourceIndex = path[at];
+                words.push_back(std::move(out));
+            }
+            if (mark && !joins && ascii != "'" && ascii != "\"") lastLatinEnd = -1;
             continue;
         }
         lastLatinEnd = -1;
-        if (FieldIs(word.pos, kFunctionWord)) {
-            // The object mark: the verb that follows it leads in English.
-            if (surface == kObjectMark && !words.empty()) {
-                before.insert(before.end(), words.begin(), words.end());
-                words.clear();
+        PathWord out;
+        out.kind = KindOf(word);
+        out.surface = std::string(surface);
+        out.conj = word.conj;
+        out.sourceIndex = path[at];
+        if (IsBeing(surface)) {
+            out.english = "be";
+        } else if (out.kind != PathWord::Kind::Function) {
+            const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+            if (!lines.empty()) {
+                if (std::optional<std::string> taught =
+                        TaughtTarget(word, lines.front().word, lines.front().code))
+                    out.english = std::move(*taught);
+                else
+                    out.english = GlossOf(lines.front().word);
+                if (out.kind == PathWord::Kind::VerbalNoun || out.kind == PathWord::Kind::Noun)
+                    for (const TargetLine& line : lines)
+                        if (line.code.starts_with("v")) {
+                            out.verbEnglish = GlossOf(line.word);
+                            break;
+                        }
             }
-            continue;
         }
-        if (IsAuxiliary(surface)) continue;
-        const std::vector<TargetLine> lines = TargetLines(word.tw_text);
-        if (lines.empty()) continue;
-        std::string text;
-        if (std::optional<std::string> taught =
-                TaughtTarget(word, lines.front().word, lines.front().code))
-            text = std::move(*taught);
-        else
-            text = GlossOf(lines.front().word);
-        if (text.empty()) continue;
-        words.push_back({std::move(text), path[at]});
+        words.push_back(std::move(out));
     }
-    // The marks that end the sentence stay at its end when the objects follow.
-    std::size_t ending = words.size();
-    while (ending > 0 && !before.empty() &&
-           words[ending - 1].text.find_first_not_of(".?!:;") == std::string::npos)
-        --ending;
-    words.insert(words.begin() + static_cast<std::ptrdiff_t>(ending), before.begin(), before.end());
+    // The marks that close a run of Latin text are marks of the sentence.
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        PathWord& word = words[i];
+        if (word.kind != PathWord::Kind::Literal) continue;
+        while (!word.english.empty() && word.english.back() == ' ') word.english.pop_back();
+        word.english.erase(0, std::min(word.english.find_first_not_of(' '), word.english.size()));
+        std::size_t keep = word.english.size();
+        while (keep > 1 &&
+               std::string_view(".,:;!?").find(word.english[keep - 1]) != std::string_view::npos)
+            --keep;
+        if (keep > 1 && word.english[keep - 1] == ')' &&
+            word.english.find('(') == std::string::npos)
+            --keep;
+        if (keep == word.english.size()) continue;
+        PathWord mark;
+        mark.kind = PathWord::Kind::Mark;
+        mark.english = mark.surface = word.english.substr(keep);
+        mark.sourceIndex = word.sourceIndex;
+        word.english.resize(keep);
+        word.surface = word.english;
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(mark));
+    }
     return words;
+}
+
+std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector<int>& path) const {
+    PropArea& area = analyzer_.Properties();
+    const SentenceEnglish english(
+        [&area](const std::string& word, bool noun) { return WordForms(area, word, noun); });
+    return english.Compose(PathWords(path));
 }
 
 int SentenceTranslator::SourceWordCount() const {

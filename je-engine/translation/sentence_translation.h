@@ -13,16 +13,10 @@
 
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/translation/sentence_buffers.h"
+#include "je-engine/translation/sentence_english.h"
 #include "je-engine/translation/word_by_word.h"
 
 namespace je {
-
-// One English word of a translation and the lattice word it translates
-// (-1 for none).
-struct EnglishWord {
-    std::string text;
-    int sourceIndex = -1;
-};
 
 struct SentenceResult {
     bool fromMemory = false;
@@ -74,6 +68,8 @@ class SentenceTranslator {
     std::optional<std::vector<EnglishWord>> translate_pos_sequence(const std::vector<int>& path,
                                                                    bool forced);
     std::vector<EnglishWord> DictionaryEnglish(const std::vector<int>& path) const;
+    // The path's words as the English composition reads them.
+    std::vector<PathWord> PathWords(const std::vector<int>& path) const;
     std::string AnalysedText() const;
 
     MorphAnalyzer& analyzer_;

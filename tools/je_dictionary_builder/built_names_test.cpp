@@ -1,8 +1,9 @@
-// The names dictionary as built from ENAMDICT and mecab-ipadic, seen through
-// the morphological analysis: a name's usual spelling is its first
-// translation, in plain English letters.
+// The dictionaries as built: a name's usual spelling (ENAMDICT and
+// mecab-ipadic) is its first translation, in plain English letters, and so is
+// a word's preferred target word.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "je-engine/lookup/dictionary_test_support.h"
@@ -14,35 +15,52 @@ namespace {
 using testing::Euc;
 using testing::Utf8;
 
-TEST(BuiltNames, UsualSpellingOfEachName) {
-    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
-    BunsetsuTables tables;
-    ASSERT_EQ(tables.load_bunsetsu_dic(folder), 0);
-    DictionaryOptions options;
-    options.setting = [](std::string_view name) -> std::optional<std::string> {
-        if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
-        return std::nullopt;
-    };
-    TranslationDictionaries dictionaries(options);
-    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
-                                                 std::nullopt, std::nullopt, nullptr),
-              0);
-    std::ostringstream messages;
-    MorphAnalyzer analyzer(tables, dictionaries, true, messages);
+// The default dictionaries as the build made them, seen through the
+// morphological analysis.
+class BuiltDictionaries : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        ASSERT_EQ(tables_.load_bunsetsu_dic(folder), 0);
+        DictionaryOptions options;
+        options.setting = [](std::string_view name) -> std::optional<std::string> {
+            if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
+            return std::nullopt;
+        };
+        dictionaries_.emplace(options);
+        ASSERT_EQ(dictionaries_->open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                       std::nullopt, std::nullopt, nullptr),
+                  0);
+        analyzer_.emplace(tables_, *dictionaries_, true, messages_);
+    }
 
-    // The first translation of the lattice word of that surface and category.
-    auto translation = [&](std::string_view sentence, std::string_view surface,
-                           std::string_view category) -> std::string {
-        EXPECT_TRUE(analyzer.SetSentence(Euc(sentence)));
-        EXPECT_EQ(analyzer.morph_analyze(0, 0x1F7F), 0);
-        const auto& lattice = analyzer.Lattice();
+    // The target-word lines of the lattice word of that surface and category.
+    std::string Targets(std::string_view sentence, std::string_view surface,
+                        std::string_view category) {
+        EXPECT_TRUE(analyzer_->SetSentence(Euc(sentence)));
+        EXPECT_EQ(analyzer_->morph_analyze(0, 0x1F7F), 0);
+        const auto& lattice = analyzer_->Lattice();
         for (int w = 1; w < lattice.count(); ++w) {
             if (lattice[w].Live() && Utf8(lattice[w].surface) == surface &&
                 Utf8(lattice[w].category) == category)
-                return std::string(lattice[w].tw_text.substr(0, lattice[w].tw_text.find('\t')));
+                return Utf8(lattice[w].tw_text);
         }
         return "none";
-    };
+    }
+    // Its first translation.
+    std::string translation(std::string_view sentence, std::string_view surface,
+                            std::string_view category) {
+        const std::string lines = Targets(sentence, surface, category);
+        return lines.substr(0, lines.find('\t'));
+    }
+
+    BunsetsuTables tables_;
+    std::optional<TranslationDictionaries> dictionaries_;
+    std::ostringstream messages_;
+    std::optional<MorphAnalyzer> analyzer_;
+};
+
+TEST_F(BuiltDictionaries, UsualSpellingOfEachName) {
     struct Case {
         const char* sentence;
         const char* surface;
@@ -59,6 +77,15 @@ TEST(BuiltNames, UsualSpellingOfEachName) {
     for (const auto& c : cases) {
         EXPECT_EQ(translation(c.sentence, c.surface, c.category), c.translation) << c.surface;
     }
+}
+
+// The preferred target words of data/je/target-words come first; a verbal
+// noun's verb reading is a line of class v.
+TEST_F(BuiltDictionaries, PreferredTargetWordsFirst) {
+    EXPECT_EQ(translation("設定を保存", "設定", "両名"), "settings");
+    EXPECT_EQ(translation("右端に揃える", "右端", "名"), "right edge");
+    EXPECT_NE(Targets("設定を保存", "保存", "両名").find("\nsave\tv\n"), std::string::npos)
+        << Targets("設定を保存", "保存", "両名");
 }
 
 }  // namespace

@@ -152,13 +152,33 @@ void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionaryS
     }
 }
 
+// The lines a converted word puts first: its preferred target word, and for
+// a noun that takes suru its preferred verb after the noun's first line;
+// empty when the table has neither.
+std::string PreferredLines(const EdictWord& converted, const PreferredTargets& preferred) {
+    const TranslationDictionaryWord& word = converted.word;
+    const std::optional<std::string> own = preferred.For(converted.headword, word.label);
+    // A verb row of a noun's headword says the pairs use it before suru.
+    const std::optional<std::string> verb =
+        word.label == "n" ? preferred.For(converted.headword, "v") : std::nullopt;
+    if (!own && !verb) return {};
+    std::string lines;
+    if (own)
+        lines = *own + "\t" + word.label + "\n";
+    else
+        lines = word.targetWords.substr(0, word.targetWords.find('\n') + 1);
+    if (verb) lines += *verb + "\tv\n";
+    return lines;
+}
+
 }  // namespace
 
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
                                        const std::optional<std::filesystem::path>& enamdict,
                                        const std::optional<std::filesystem::path>& ipadic,
                                        const std::filesystem::path& folder,
-                                       const ScrambleKey& scramble) {
+                                       const ScrambleKey& scramble,
+                                       const PreferredTargets& preferred) {
     std::ifstream in(edict, std::ios::binary);
     if (!in) throw DictionaryBuildError("cannot read " + edict.string());
     const PersonNameLists personNames = ipadic ? ReadIpadicPersonNames(*ipadic) : PersonNameLists{};
@@ -171,8 +191,14 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         for (auto& converted : words) {
             if (personNames.suffixes.contains(converted.word.key))
                 converted.word.properties.emplace_back("subcats", "jmbi");
+            const std::string first = PreferredLines(converted, preferred);
+            TranslationDictionaryWord preferredWord = converted.word;
+            preferredWord.targetWords = first;
             for (auto target : converted.targets) {
                 collections[target].Add(converted.word, converted.priority ? 0 : 1);
+                // Moved to the front of what other lines of the key gave.
+                if (!first.empty())
+                    collections[target].Add(preferredWord, converted.priority ? 0 : 1, true);
             }
         }
     }

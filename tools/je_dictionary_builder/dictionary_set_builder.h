@@ -16,6 +16,7 @@
 #include <string>
 
 #include "je-engine/dictionary/scramble.h"
+#include "tools/je_dictionary_builder/preferred_targets.h"
 
 namespace je {
 
@@ -28,11 +29,15 @@ struct DictionarySetReport {
     std::map<std::string, std::size_t> leftOut;  // base name -> entries no file took
 };
 
+// A word with a preferred target word (`preferred`) lists it first; the
+// verb reading of a noun that takes suru goes in as a line of class v after
+// its noun lines' first.
 // Throws DictionaryBuildError or win32::FileSystemError.
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
                                        const std::optional<std::filesystem::path>& enamdict,
                                        const std::optional<std::filesystem::path>& ipadic,
                                        const std::filesystem::path& folder,
-                                       const ScrambleKey& scramble);
+                                       const ScrambleKey& scramble,
+                                       const PreferredTargets& preferred = {});
 
 }  // namespace je

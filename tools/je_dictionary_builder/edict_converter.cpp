@@ -238,6 +238,7 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
             if (rule->stripBytes >= stem.size()) continue;
             stem.resize(stem.size() - rule->stripBytes);
             EdictWord out;
+            out.headword = std::string(key);
             out.word.key = stem;
             out.word.sourcePos = std::string(sourcePos);
             out.word.label = std::string(rule->label);

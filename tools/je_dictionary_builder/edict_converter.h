@@ -20,6 +20,7 @@ enum class EdictTarget { FunctionWords, Common, Computing, Medicine, Law };
 
 struct EdictWord {
     TranslationDictionaryWord word;
+    std::string headword;  // the EDICT key in its dictionary form
     std::vector<EdictTarget> targets;
     bool priority = false;
 };

@@ -1,0 +1,942 @@
+#include "je-engine/translation/sentence_english.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/win32/codepage.h"
+
+namespace je {
+namespace {
+
+using Kind = PathWord::Kind;
+using Phrase = std::vector<EnglishWord>;
+
+constexpr unsigned kEucJp = 20932;
+
+// EUC-JP text in UTF-8, the two-byte characters by a table made once: the
+// composition reads every word's surface, too often for a converter call each.
+std::string EucToUtf8(std::string_view euc) {
+    static const std::vector<std::string> table = [] {
+        std::vector<std::string> rows(94 * 94);
+        for (int row = 0; row < 94; ++row)
+            for (int cell = 0; cell < 94; ++cell) {
+                const char pair[2] = {static_cast<char>(0xA1 + row),
+                                      static_cast<char>(0xA1 + cell)};
+                rows[static_cast<std::size_t>(row * 94 + cell)] =
+                    Utf16ToUtf8(MultiByteToWide(kEucJp, std::string_view(pair, 2)));
+            }
+        return rows;
+    }();
+    std::string utf8;
+    utf8.reserve(euc.size() * 3 / 2);
+    for (std::size_t i = 0; i < euc.size(); ++i) {
+        const auto lead = static_cast<std::uint8_t>(euc[i]);
+        if (lead < 0x80) {
+            utf8 += euc[i];
+            continue;
+        }
+        const auto trail = i + 1 < euc.size() ? static_cast<std::uint8_t>(euc[i + 1]) : 0;
+        if (lead >= 0xA1 && lead <= 0xFE && trail >= 0xA1 && trail <= 0xFE) {
+            utf8 += table[static_cast<std::size_t>((lead - 0xA1) * 94 + (trail - 0xA1))];
+            ++i;
+            continue;
+        }
+        // Half-width kana and the supplementary set: the converter, rarely.
+        const std::size_t length = lead == 0x8F ? 3 : 2;
+        utf8 += Utf16ToUtf8(MultiByteToWide(kEucJp, euc.substr(i, length)));
+        i += length - 1;
+    }
+    return utf8;
+}
+
+bool Has(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+bool EndsWith(std::string_view text, std::string_view end) { return text.ends_with(end); }
+
+// A case particle's preposition in English; none for the object mark and
+// the subject marks, which the clause places itself.
+struct CaseParticle {
+    std::string_view japanese;
+    std::string_view english;
+};
+constexpr CaseParticle kCaseParticles[] = {
+    {"について", "about"}, {"に対して", "for"}, {"によって", "by"}, {"により", "by"},
+    {"として", "as"},      {"における", "in"},  {"には", "to"},     {"では", "in"},
+    {"にて", "in"},        {"から", "from"},    {"まで", "to"},     {"より", "from"},
+    {"ため", "for"},       {"に", "to"},        {"へ", "to"},       {"で", "in"},
+    {"と", "with"},
+};
+
+bool IsSubjectMark(std::string_view particles) {
+    return particles == "は" || particles == "が" || particles == "も" || particles == "とは";
+}
+
+// Particles that join two nouns into one phrase, and the word between them.
+std::optional<std::string_view> JoinWord(std::string_view particles) {
+    if (particles == "の") return "";
+    if (particles == "と" || particles == "や" || particles == "および" || particles == "及び" ||
+        particles == "、および")
+        return "and";
+    if (particles == "か" || particles == "または" || particles == "又は" ||
+        particles == "もしくは")
+        return "or";
+    return std::nullopt;
+}
+
+// Verbs that only carry the ending of the word before them: suru after a
+// verbal noun, the potential, the progressive's いる, しまう, おく.
+bool IsLightVerb(std::string_view surface) {
+    static constexpr std::string_view kLight[] = {
+        "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
+        "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
+        "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい"};
+    return std::find(std::begin(kLight), std::end(kLight), surface) != std::end(kLight);
+}
+
+// What the conjugation code of an inflected word adds to its ending.
+std::string_view ConjugationEnding(std::string_view conj) {
+    if (conj == "ta") return "た";
+    if (conj == "te") return "て";
+    if (conj == "nai") return "ない";
+    if (conj == "masu") return "ます";
+    if (conj == "ba") return "ば";
+    if (conj == "pot") return "でき";
+    if (conj == "ni") return "に";
+    if (conj == "na") return "な";
+    if (conj == "da") return "だ";
+    return {};
+}
+
+bool NounLike(Kind kind) {
+    return kind == Kind::Noun || kind == Kind::VerbalNoun || kind == Kind::AdjectivalNoun ||
+           kind == Kind::Literal || kind == Kind::Adnominal;
+}
+
+// One phrase of the sentence: its content words and the function words
+// after them (UTF-8, as one text).
+struct Chunk {
+    std::vector<const PathWord*> content;
+    std::string ending;
+    bool verbal = false;  // a verb, an adjective or a verbal noun with suru
+    bool copula = false;  // a noun before です or だ
+    bool makes = false;   // a noun or adjective before にする: "make it so"
+    const PathWord& Head() const { return *content.back(); }
+};
+
+// The ending's grammar, as the message forms need it.
+struct Ending {
+    bool negative = false;
+    bool past = false;
+    bool passive = false;
+    bool potential = false;
+    bool progressive = false;
+    bool request = false;
+    bool sure = false;
+    bool question = false;
+    bool must = false;
+};
+
+Ending ReadEnding(std::string_view e, bool questionMark) {
+    Ending ending;
+    ending.negative = Has(e, "ない") || Has(e, "ませ") || Has(e, "なかっ") || Has(e, "なく") ||
+                      Has(e, "ず") || EndsWith(e, "ん");
+    ending.past = EndsWith(e, "た") || (EndsWith(e, "だ") && Has(e, "ん")) || Has(e, "でした") ||
+                  Has(e, "ました") || Has(e, "かった");
+    ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ"));
+    ending.passive = Has(e, "され") || (!ending.potential && Has(e, "られ")) ||
+                     (!ending.potential && e.starts_with("れ"));
+    ending.progressive = Has(e, "てい") || Has(e, "でい") || Has(e, "てお") || e.starts_with("中");
+    ending.request = Has(e, "ください") || Has(e, "下さい") || Has(e, "なさい");
+    ending.sure = (Has(e, "よろしい") || Has(e, "いいですか")) && (Has(e, "か") || questionMark);
+    ending.question = EndsWith(e, "か") || Has(e, "ますか") || questionMark;
+    ending.must = Has(e, "なければ") || Has(e, "なくては") || Has(e, "ねば");
+    return ending;
+}
+
+// The number a text of digits (ASCII or full-width) and then `unit` says;
+// -1 for another text.
+int NumberBefore(std::string_view text, std::string_view unit) {
+    if (!text.ends_with(unit) || text.size() == unit.size()) return -1;
+    text.remove_suffix(unit.size());
+    int number = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        int digit;
+        if (text[i] >= '0' && text[i] <= '9') {
+            digit = text[i] - '0';
+            i += 1;
+        } else if (text.substr(i, 3) >= "０" && text.substr(i, 3) <= "９" && i + 3 <= text.size()) {
+            digit = static_cast<unsigned char>(text[i + 2]) - 0x90;
+            i += 3;
+        } else {
+            return -1;
+        }
+        if (number > 100000) return -1;
+        number = number * 10 + digit;
+    }
+    return number;
+}
+
+// Dates and clock times in English order: 2026年12月17日 "December 17, 2026",
+// 午後5時 "5 p.m."; each becomes one literal word in place of its pieces.
+void JoinDatesAndTimes(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+    const auto joined = [&](std::size_t at, std::size_t count, std::string english,
+                            const char* kind) {
+        words[at].kind = Kind::Literal;
+        words[at].conj = kind;
+        words[at].english = english;
+        words[at].surface = surfaces[at] = std::move(english);
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                    words.begin() + static_cast<std::ptrdiff_t>(at + count));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                       surfaces.begin() + static_cast<std::ptrdiff_t>(at + count));
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        // The year, its 年 a word of its own or not, the month, the day.
+        std::size_t at = i;
+        int year = NumberBefore(surfaces[at], "年");
+        if (year < 0 && at + 1 < words.size() && surfaces[at + 1] == "年")
+            year = NumberBefore(surfaces[at] + "年", "年"), ++at;
+        if (year >= 0 && at + 2 < words.size()) {
+            const int month = NumberBefore(surfaces[at + 1], "月");
+            const int day = NumberBefore(surfaces[at + 2], "日");
+            if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+                joined(i, at + 3 - i,
+                       std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
+                           std::to_string(year),
+                       "date");
+                continue;
+            }
+        }
+        if ((surfaces[i] == "午前" || surfaces[i] == "午後") && i + 1 < words.size()) {
+            const int hour = NumberBefore(surfaces[i + 1], "時");
+            if (hour >= 0 && hour <= 12)
+                joined(i, 2, std::to_string(hour) + (surfaces[i] == "午前" ? " a.m." : " p.m."),
+                       "time");
+        }
+    }
+}
+
+class Composer {
+  public:
+    Composer(const SentenceEnglish::WordForms& verbForms, std::vector<std::string> surfaces,
+             const std::vector<PathWord>& words)
+        : verbForms_(verbForms), surfaces_(std::move(surfaces)), words_(words) {}
+
+    Phrase Compose() {
+        Phrase out;
+        // Internal marks part the sentence into pieces composed one by one;
+        // the closing marks follow the last.
+        std::size_t end = words_.size();
+        while (end > 0 && words_[end - 1].kind == Kind::Mark) --end;
+        bool question = false;
+        for (std::size_t i = end; i < words_.size(); ++i) {
+            question = question || words_[i].english == "?";
+            fullStop_ = fullStop_ || words_[i].english == ".";
+        }
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= end; ++i) {
+            if (i < end && words_[i].kind != Kind::Mark) continue;
+            // A comma after a topic or subject stays inside its clause.
+            if (i < end && i > from && words_[i].english == "," &&
+                words_[i - 1].kind == Kind::Function &&
+                (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
+                 surfaces_[i - 1] == "も"))
+                continue;
+            Append(out, Segment(from, i, i == end && question, i == end));
+            if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
+            from = i + 1;
+        }
+        for (std::size_t i = end; i < words_.size(); ++i)
+            out.push_back({words_[i].english, words_[i].sourceIndex});
+        return out;
+    }
+
+  private:
+    struct Argument {
+        std::string preposition;
+        Phrase words;
+        bool subject = false;
+        const PathWord* head = nullptr;  // the noun the phrase ends in
+        bool definite = false;           // a common noun's phrase, which takes "the"
+    };
+
+    // The phrase with its article.
+    static Phrase Determined(const Argument& arg) {
+        Phrase phrase;
+        if (arg.definite) phrase.push_back({"the", -1});
+        Append(phrase, arg.words);
+        return phrase;
+    }
+
+    // Whether a noun phrase starting with this word takes "the".
+    static bool TakesArticle(const PathWord& first, const std::string& english) {
+        static constexpr std::string_view kDeterminers[] = {
+            "all",  "every", "each",    "this", "that", "these", "those", "any",     "some",
+            "no",   "my",    "your",    "its",  "our",  "their", "the",   "a",       "an",
+            "both", "other", "another", "such", "more", "most",  "many",  "several", "multiple"};
+        if (first.kind != Kind::Noun && first.kind != Kind::VerbalNoun &&
+            first.kind != Kind::AdjectivalNoun && first.kind != Kind::Adjective)
+            return false;
+        if (english.empty() || (english[0] >= 'A' && english[0] <= 'Z')) return false;
+        const std::string word = english.substr(0, english.find(' '));
+        return std::find(std::begin(kDeterminers), std::end(kDeterminers), word) ==
+               std::end(kDeterminers);
+    }
+
+    static void Append(Phrase& to, const Phrase& more) {
+        to.insert(to.end(), more.begin(), more.end());
+    }
+    const std::string& Surface(const PathWord* word) const {
+        return surfaces_[static_cast<std::size_t>(word - words_.data())];
+    }
+
+    std::vector<Chunk> Chunks(std::size_t from, std::size_t to) const {
+        std::vector<Chunk> chunks;
+        for (std::size_t i = from; i < to; ++i) {
+            const PathWord& word = words_[i];
+            const std::string& surface = surfaces_[i];
+            if (word.kind == Kind::Mark) continue;  // a comma the clause reads across
+            if (word.kind == Kind::Function) {
+                if (chunks.empty()) chunks.emplace_back();
+                chunks.back().ending += surface;
+                continue;
+            }
+            // 保存中: the noun's action going on.
+            if (surface == "中" && !chunks.empty() && chunks.back().ending.empty() &&
+                !chunks.back().content.empty() && !chunks.back().verbal &&
+                (chunks.back().Head().kind == Kind::VerbalNoun ||
+                 !chunks.back().Head().verbEnglish.empty())) {
+                chunks.back().ending += surface;
+                continue;
+            }
+            // ではありません: the copula of the noun before.
+            if (word.kind == Kind::Verb && word.english == "be" && !chunks.empty() &&
+                !chunks.back().content.empty() &&
+                (EndsWith(chunks.back().ending, "では") || EndsWith(chunks.back().ending, "で") ||
+                 EndsWith(chunks.back().ending, "でも"))) {
+                chunks.back().ending += surface;
+                continue;
+            }
+            // てもよろしい, てください: the ending of the verb before.
+            if (!chunks.empty() && !chunks.back().content.empty() &&
+                (EndsWith(chunks.back().ending, "て") || EndsWith(chunks.back().ending, "ても") ||
+                 EndsWith(chunks.back().ending, "でも") || EndsWith(chunks.back().ending, "で")) &&
+                (surface == "よろしい" || surface == "いい" || surface == "良い" ||
+                 surface.starts_with("くださ") || surface.starts_with("下さ"))) {
+                chunks.back().ending += surface;
+                chunks.back().ending += ConjugationEnding(word.conj);
+                continue;
+            }
+            if (word.kind == Kind::Verb && !chunks.empty() && !chunks.back().content.empty() &&
+                IsLightVerb(surface) &&
+                (chunks.back().ending.empty() || EndsWith(chunks.back().ending, "て") ||
+                 (EndsWith(chunks.back().ending, "に") &&
+                  (surface.starts_with("す") || surface.starts_with("し") ||
+                   surface.starts_with("さ") || surface.starts_with("でき"))) ||
+                 EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
+                 EndsWith(chunks.back().ending, "ことが") ||
+                 EndsWith(chunks.back().ending, "ことも"))) {
+                Chunk& chunk = chunks.back();
+                chunk.ending += surface;
+                chunk.ending += ConjugationEnding(word.conj);
+                if (chunk.Head().kind != Kind::Noun || Has(surface, "でき")) chunk.verbal = true;
+                continue;
+            }
+            const bool previousClosed =
+                !chunks.empty() && (!chunks.back().ending.empty() || chunks.back().verbal);
+            if (chunks.empty() || previousClosed) chunks.emplace_back();
+            Chunk& chunk = chunks.back();
+            chunk.content.push_back(&word);
+            if (word.kind == Kind::Verb || word.kind == Kind::Adjective) chunk.verbal = true;
+            chunk.ending += ConjugationEnding(word.conj);
+        }
+        // A verbal noun before suru acts as a verb.
+        for (Chunk& chunk : chunks) {
+            if (chunk.content.empty()) continue;
+            const std::string_view e = chunk.ending;
+            if (NounLike(chunk.Head().kind) && (e.starts_with("にす") || e.starts_with("にし") ||
+                                                e.starts_with("にさ") || e.starts_with("にでき"))) {
+                chunk.verbal = chunk.makes = true;
+                continue;
+            }
+            // A verb's continuative read as a noun still takes ます (返します).
+            if (chunk.Head().kind == Kind::Noun &&
+                (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
+                chunk.verbal = true;
+            if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun ||
+                 chunk.Head().kind == Kind::AdjectivalNoun) &&
+                (e.starts_with("し") || e.starts_with("す") || e.starts_with("さ") ||
+                 e.starts_with("でき") || e.starts_with("中")))
+                chunk.verbal = true;
+            if (!chunk.verbal && NounLike(chunk.Head().kind) &&
+                (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
+                 e.starts_with("ではあり") || e.starts_with("でし")))
+                chunk.verbal = chunk.copula = true;
+        }
+        std::erase_if(chunks, [](const Chunk& c) { return c.content.empty(); });
+        return chunks;
+    }
+
+    // The English of the content words of a chunk, in their order.
+    static Phrase Words(const Chunk& chunk) {
+        Phrase phrase;
+        for (const PathWord* word : chunk.content)
+            if (!word->english.empty()) phrase.push_back({word->english, word->sourceIndex});
+        return phrase;
+    }
+
+    // A verb in one of its forms: 0 base, 1 third person, 2 past, 3
+    // participle, 4 -ing.
+    std::string VerbForm(const std::string& verb, int form) const {
+        if (form == 0 || verb.empty()) return verb;
+        const std::size_t space = verb.find(' ');
+        const std::string first = verb.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : verb.substr(space);
+        if (first == "be") {
+            static constexpr std::array<std::string_view, 5> kBe = {"be", "is", "was", "been",
+                                                                    "being"};
+            return std::string(kBe[static_cast<std::size_t>(form)]) + rest;
+        }
+        const std::vector<std::string> forms = verbForms_(first, false);
+        if (forms.size() < 4 || forms[static_cast<std::size_t>(form - 1)].empty()) return verb;
+        return forms[static_cast<std::size_t>(form - 1)] + rest;
+    }
+
+    // The English of the verb a chunk ends in.
+    std::string VerbOf(const Chunk& chunk) const {
+        const PathWord& head = chunk.Head();
+        if (chunk.makes) {
+            // 有効にする: "enable"; other states are made ("make ... visible").
+            static constexpr std::pair<std::string_view, std::string_view> kStates[] = {
+                {"有効", "enable"},
+                {"無効", "disable"},
+                {"可能", "enable"},
+                {"最大", "maximize"},
+                {"最小", "minimize"}};
+            for (const auto& [state, verb] : kStates)
+                if (Surface(&head).starts_with(state)) return std::string(verb);
+            return "make";
+        }
+        if (!head.verbEnglish.empty()) return head.verbEnglish;
+        return head.english;
+    }
+
+    // The words of the chunk before its verb (a noun before the verbal noun).
+    static Phrase Before(const Chunk& chunk) {
+        Phrase phrase;
+        for (std::size_t i = 0; i + 1 < chunk.content.size(); ++i)
+            if (!chunk.content[i]->english.empty())
+                phrase.push_back({chunk.content[i]->english, chunk.content[i]->sourceIndex});
+        return phrase;
+    }
+
+    // A clause: its verb in the ending's form with its arguments.
+    Phrase Clause(const Chunk& chunk, const Ending& ending, std::vector<Argument> args,
+                  bool last) const {
+        const PathWord& head = chunk.Head();
+        const int index = head.sourceIndex;
+        // できません alone: the ending says it all.
+        const std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
+        const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
+        Phrase subjects;
+        Phrase objects;
+        Phrase others;
+        // "Failed to install the package": the verbal noun of the goal is the
+        // verb after "to".
+        if (verb == "fail" && ending.past) {
+            for (Argument& arg : args) {
+                if (arg.preposition != "to" || arg.head == nullptr ||
+                    (arg.head->kind != Kind::VerbalNoun && arg.head->kind != Kind::Noun))
+                    continue;
+                // The noun the phrase is about becomes the verb, what it is of
+                // its object.
+                Phrase rest = arg.words;
+                const auto head = std::find_if(rest.begin(), rest.end(), [&](const EnglishWord& w) {
+                    return w.sourceIndex == arg.head->sourceIndex && w.text == arg.head->english;
+                });
+                if (head != rest.end()) rest.erase(head);
+                if (!rest.empty() && rest.front().text == "of") rest.erase(rest.begin());
+                arg.words = {
+                    {arg.head->verbEnglish.empty() ? arg.head->english : arg.head->verbEnglish,
+                     arg.head->sourceIndex}};
+                if (!rest.empty() && arg.definite && rest.front().text != "the")
+                    arg.words.push_back({"the", -1});
+                Append(arg.words, rest);
+                arg.definite = false;
+            }
+        }
+        for (Argument& arg : args) {
+            if (arg.subject && verb == "occur" && arg.definite && !arg.words.empty()) {
+                // What occurs is new to the reader: "An error occurred".
+                const char first = arg.words.front().text.front();
+                subjects.push_back(
+                    {std::string_view("aeiou").find(first) != std::string_view::npos ? "an" : "a",
+                     -1});
+                Append(subjects, arg.words);
+            } else if (arg.subject) {
+                Append(subjects, Determined(arg));
+            } else if (arg.preposition.empty()) {
+                Append(objects, Determined(arg));
+            } else {
+                // に of a place where something is shown or made: "in".
+                static constexpr std::string_view kIn[] = {"show",  "display", "draw",   "print",
+                                                           "write", "search",  "appear", "find"};
+                const bool in = arg.preposition == "to" &&
+                                std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn);
+                others.push_back({in ? "in" : arg.preposition, -1});
+                Append(others, Determined(arg));
+            }
+        }
+        Phrase out;
+        const auto words = [&out](std::initializer_list<std::string_view> list) {
+            for (const std::string_view word : list) out.push_back({std::string(word), -1});
+        };
+        const bool adjective = head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
+        if ((adjective && !chunk.makes) || chunk.copula) {
+            // A noun or an adjective: "X is Y".
+            Append(out, subjects);
+            if (!subjects.empty()) words({ending.past ? "was" : "is"});
+            if (ending.negative) words({"not"});
+            Append(out, Words(chunk));
+            Append(out, objects);
+            Append(out, others);
+            return out;
+        }
+        // A noun before the verbal noun is its object (ファイル保存).
+        Phrase before = Before(chunk);
+        before.insert(before.end(), objects.begin(), objects.end());
+        objects = std::move(before);
+        if (chunk.makes && verb == "make" && !head.english.empty())
+            objects.push_back({head.english, index});
+        Append(objects, others);
+        const auto verbAt = [&](int form) {
+            if (!verb.empty()) out.push_back({VerbForm(verb, form), verbIndex});
+        };
+        const auto subjectsAsObjects = [&] {
+            Phrase all = subjects;
+            Append(all, objects);
+            Append(out, all);
+        };
+        if (!last) {
+            // A command before it makes the sentence's last verb one too.
+            if (subjects.empty()) ++earlierClauses_;
+            Append(out, subjects);
+            verbAt(subjects.empty() ? 0 : (ending.past ? 2 : 1));
+            Append(out, objects);
+            return out;
+        }
+        if (ending.sure) {
+            words({"are", "you", "sure", "you", "want", "to"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.question && !ending.negative) {
+            words({"do", "you", "want", "to"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.request && ending.negative) {
+            words({"do", "not"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.request) {
+            words({"please"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.must) {
+            words({"you", "must"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.negative && ending.passive) {
+            Append(out, subjects);
+            words({ending.past ? "was" : "is", "not"});
+            verbAt(3);
+            Append(out, objects);
+        } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
+            words({"no"});
+            for (const Argument& arg : args) Append(out, arg.words);
+        } else if (ending.negative && !ending.potential && !ending.past &&
+                   !Has(chunk.ending, "ませ")) {
+            // A plain negative: an option not to act (変換しない).
+            words({"do", "not"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.negative) {
+            words({ending.past ? "could" : "cannot"});
+            if (ending.past) words({"not"});
+            verbAt(0);
+            subjectsAsObjects();
+        } else if (ending.progressive) {
+            Append(out, subjects);
+            if (!subjects.empty()) words({"is"});
+            verbAt(4);
+            Append(out, objects);
+        } else if (ending.passive) {
+            Append(out, subjects);
+            if (!subjects.empty()) words({ending.past ? "was" : "is"});
+            verbAt(3);
+            Append(out, objects);
+        } else if (ending.past) {
+            Append(out, subjects);
+            verbAt(2);
+            Append(out, objects);
+        } else if (ending.potential) {
+            Append(out, subjects.empty() ? Phrase{{"you", -1}} : subjects);
+            words({"can"});
+            verbAt(0);
+            Append(out, objects);
+        } else {
+            Append(out, subjects);
+            // A polite sentence with its full stop describes (Returns the
+            // value.); without it the text is a command (Return the value).
+            // Instructions stay commands (Click the button.).
+            static constexpr std::string_view kInstructions[] = {
+                "click", "double-click", "right-click", "select", "choose", "enter", "type",
+                "press", "drag",         "drop",        "tap",    "see",    "note"};
+            const bool describes = fullStop_ && earlierClauses_ == 0 && Has(chunk.ending, "ます") &&
+                                   std::find(std::begin(kInstructions), std::end(kInstructions),
+                                             verb) == std::end(kInstructions);
+            verbAt(subjects.empty() && !describes ? 0 : 1);
+            Append(out, objects);
+        }
+        return out;
+    }
+
+    // The adverb of an adjective (horizontal: horizontally).
+    static std::string Adverb(const std::string& adjective) {
+        if (adjective.ends_with("ly")) return adjective;
+        if (adjective.ends_with("ic")) return adjective + "ally";
+        if (adjective.ends_with("le")) return adjective.substr(0, adjective.size() - 1) + "y";
+        if (adjective.ends_with("y") && adjective.size() > 2)
+            return adjective.substr(0, adjective.size() - 1) + "ily";
+        return adjective + "ly";
+    }
+
+    // Whether a noun phrase before の makes the noun after it plural (すべての,
+    // 複数の, 3 個の).
+    static bool Plural(const Phrase& modifier) {
+        if (modifier.size() != 1) return false;
+        const std::string& word = modifier.front().text;
+        if (word == "all" || word == "multiple" || word == "several" || word == "many" ||
+            word == "various")
+            return true;
+        return !word.empty() &&
+               std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+               word != "1";
+    }
+
+    // Whether a noun phrase before の reads as an attribute before the noun
+    // (次の行: "the next line", not "the line of the next").
+    static bool Attributive(const Phrase& modifier) {
+        static constexpr std::string_view kAttributes[] = {
+            "next",  "previous", "last", "first",  "current", "following", "new",   "old",
+            "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
+        if (modifier.size() != 1) return false;
+        const std::string& word = modifier.front().text;
+        // Participles describe the noun too (既存の: "existing").
+        if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
+            return true;
+        return std::find(std::begin(kAttributes), std::end(kAttributes), word) !=
+               std::end(kAttributes);
+    }
+
+    // A clause ending in a conjunctive particle before a mark.
+    static bool Conjunctive(std::string_view e) {
+        for (const std::string_view end : {"ば", "たら", "と", "場合", "ので", "から", "ながら",
+                                           "ために", "ため", "て", "で", "が", "けど", "し"})
+            if (EndsWith(e, end)) return true;
+        return false;
+    }
+
+    Phrase Segment(std::size_t from, std::size_t to, bool questionMark, bool final) const {
+        const std::vector<Chunk> chunks = Chunks(from, to);
+        Phrase out;
+        std::vector<Argument> pending;
+        Phrase noun;         // the noun phrase being built
+        Phrase before;       // modifiers of the next noun
+        Phrase after;        // clauses after the next noun
+        Phrase trailing;     // clauses after the main one
+        std::string joiner;  // the word that joins the next noun to `noun`
+        bool joining = false;
+        // In a sentence A の B reads "B of A"; a heading keeps the compound.
+        bool ofJoin = false;
+        const bool withClause =
+            std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
+        const PathWord* nounHead = nullptr;
+        bool definite = false;
+        const auto closeNoun = [&](std::string preposition, bool subject) {
+            if (!noun.empty())
+                pending.push_back(
+                    {std::move(preposition), std::move(noun), subject, nounHead, definite});
+            noun.clear();
+            joining = false;
+        };
+        for (std::size_t c = 0; c < chunks.size(); ++c) {
+            const Chunk& chunk = chunks[c];
+            const bool atEnd = c + 1 == chunks.size();
+            const bool last = atEnd && (final || !chunk.verbal || !Conjunctive(chunk.ending));
+            const bool nextVerbal = !atEnd && chunks[c + 1].verbal;
+            const Kind kind = chunk.Head().kind;
+            // A verbal noun closing a heading after its case arguments reads
+            // as a command (オブジェクトを整列: "Align objects").
+            // A noun after an object (を) is such a verbal noun too.
+            const bool object =
+                std::any_of(pending.begin(), pending.end(), [](const Argument& arg) {
+                    return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+                });
+            const bool command =
+                last && chunk.ending.empty() && !joining && kind != Kind::Literal &&
+                (((kind == Kind::VerbalNoun || !chunk.Head().verbEnglish.empty()) &&
+                  (saveAs_ || std::any_of(pending.begin(), pending.end(),
+                                          [](const Argument& arg) { return !arg.subject; }))) ||
+                 object);
+            if (chunk.verbal || command) {
+                Ending ending = ReadEnding(chunk.ending, last && questionMark);
+                if (!noun.empty()) closeNoun("", false);
+                const bool adnominal =
+                    !atEnd && NounLike(chunks[c + 1].Head().kind) &&
+                    (chunk.ending.empty() || EndsWith(chunk.ending, "た") ||
+                     EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "ない") ||
+                     EndsWith(chunk.ending, "い") || EndsWith(chunk.ending, "な") ||
+                     EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "する") ||
+                     EndsWith(chunk.ending, "される") || EndsWith(chunk.ending, "できる"));
+                // Xした場合, Xするとき: a condition or a time, not a noun.
+                const bool when = adnominal && chunks[c + 1].content.size() == 1 &&
+                                  (Surface(&chunks[c + 1].Head()) == "場合" ||
+                                   Surface(&chunks[c + 1].Head()) == "とき" ||
+                                   Surface(&chunks[c + 1].Head()) == "時" ||
+                                   Surface(&chunks[c + 1].Head()) == "際");
+                if (when) {
+                    const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
+                    Phrase clause = Clause(chunk, ending, std::move(pending), false);
+                    pending.clear();
+                    if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
+                        clause.insert(clause.begin(), {"you", -1});
+                    clause.insert(clause.begin(), {condition ? "if" : "when", -1});
+                    Append(out, clause);
+                    out.push_back({",", -1});
+                    ++c;
+                    continue;
+                }
+                if (adnominal) {
+                    const PathWord& head = chunk.Head();
+                    const bool adjective =
+                        head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
+                    const std::string verb = VerbOf(chunk);
+                    // Done to the noun: the participle; to be done: the infinitive.
+                    std::string form = adjective                       ? verb
+                                       : ending.past || ending.passive ? VerbForm(verb, 3)
+                                                                       : "to " + verb;
+                    if (ending.negative) form = "not " + form;
+                    Phrase args;
+                    for (Argument& arg : pending) {
+                        if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
+                        Append(args, arg.words);
+                    }
+                    if (args.empty() && (adjective || ending.past || ending.passive)) {
+                        Append(before, Before(chunk));
+                        if (!form.empty()) before.push_back({form, head.sourceIndex});
+                    } else {
+                        if (!form.empty()) after.push_back({form, head.sourceIndex});
+                        Append(after, Before(chunk));
+                        Append(after, args);
+                    }
+                    pending.clear();
+                    continue;
+                }
+                // 名前を付けて保存: "save ... as", the naming no clause of its own.
+                const bool naming =
+                    Surface(&chunk.Head()).starts_with("名前を付け") ||
+                    (Surface(&chunk.Head()).starts_with("付け") && pending.size() == 1 &&
+                     pending.front().head != nullptr && Surface(pending.front().head) == "名前");
+                if (!last && naming && EndsWith(chunk.ending, "て")) {
+                    pending.clear();
+                    saveAs_ = true;
+                    continue;
+                }
+                // 保存中に: "while saving".
+                const bool during = !last && std::string_view(chunk.ending).starts_with("中");
+                Phrase clause = Clause(chunk, ending, std::move(pending), last || during);
+                if (last && saveAs_) {
+                    clause.push_back({"as", -1});
+                    saveAs_ = false;
+                }
+                pending.clear();
+                if (!last) {
+                    const std::string_view e = chunk.ending;
+                    if (EndsWith(e, "ば") || EndsWith(e, "たら") || EndsWith(e, "と") ||
+                        EndsWith(e, "場合")) {
+                        // Without its subject a condition is the reader's.
+                        if (clause.empty() ||
+                            clause.front().sourceIndex == chunk.Head().sourceIndex)
+                            clause.insert(clause.begin(), {"you", -1});
+                        clause.insert(clause.begin(), {"if", -1});
+                    } else if (EndsWith(e, "ので") || EndsWith(e, "から"))
+                        clause.insert(clause.begin(), {"because", -1});
+                    else if (e.starts_with("中") || EndsWith(e, "ながら")) {
+                        // What goes on meanwhile follows the main clause.
+                        trailing.push_back({"while", -1});
+                        Append(trailing, clause);
+                        continue;
+                    } else if (EndsWith(e, "ために") || EndsWith(e, "ため"))
+                        clause.insert(clause.begin(), {"to", -1});
+                    else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
+                        clause.push_back({"and", -1});
+                }
+                Append(out, clause);
+                continue;
+            }
+            // A noun, an adverb or a literal.
+            Phrase words = before;
+            before.clear();
+            Append(words, Words(chunk));
+            Append(words, after);
+            after.clear();
+            if (kind == Kind::Adverb) {
+                pending.push_back({"", std::move(words), false});
+                continue;
+            }
+            // 水平に: "horizontally", 自動で: "automatically", said of the verb.
+            const bool manner =
+                (kind == Kind::AdjectivalNoun && chunk.ending == "に") ||
+                (chunk.ending == "で" && chunk.content.size() == 1 && !words.empty() &&
+                 (words.back().text.ends_with("ic") || words.back().text == "manual"));
+            if (manner && !words.empty() && words.back().text.find(' ') == std::string::npos) {
+                words.back().text = Adverb(words.back().text);
+                pending.push_back({"", std::move(words), false});
+                continue;
+            }
+            if (joining && !noun.empty()) {
+                if (!joiner.empty()) noun.push_back({joiner, -1});
+                if (joiner.empty() && !words.empty() && Plural(noun)) {
+                    const std::vector<std::string> plural = verbForms_(words.back().text, true);
+                    if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
+                }
+            } else if (!words.empty()) {
+                definite = TakesArticle(*chunk.content.front(), words.front().text);
+            }
+            nounHead = &chunk.Head();
+            // A heading that ends in an action on what is before の reads as
+            // a command (ノードの追加: "Add node").
+            if (ofJoin && !withClause && atEnd && chunk.ending.empty() &&
+                chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() && !noun.empty() &&
+                pending.empty() && !Plural(noun) && !Attributive(noun)) {
+                Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
+                Append(command, noun);
+                noun = std::move(command);
+                ofJoin = false;
+                continue;
+            }
+            if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !Attributive(noun) &&
+                !words.empty()) {
+                Phrase joined = words;
+                joined.push_back({"of", -1});
+                if (TakesArticle(*chunk.content.front(), noun.front().text))
+                    joined.push_back({"the", -1});
+                Append(joined, noun);
+                noun = std::move(joined);
+                definite = TakesArticle(*chunk.content.front(), words.front().text);
+            } else {
+                Append(noun, words);
+            }
+            ofJoin = false;
+            // 有効な: an attribute, as if no particle followed.
+            std::string_view particles = chunk.ending == "な" ? "" : chunk.ending;
+            // のみ, だけ: "only" after the noun.
+            for (const std::string_view only : {"のみ", "だけ"})
+                if (particles.starts_with(only)) {
+                    noun.push_back({"only", -1});
+                    particles.remove_prefix(only.size());
+                }
+            if (particles.empty()) {
+                joining = true;
+                joiner.clear();
+                continue;
+            }
+            if (particles == "の") ofJoin = true;
+            if (const std::optional<std::string_view> join = JoinWord(particles);
+                join && !(particles == "と" && nextVerbal)) {
+                joining = true;
+                joiner = std::string(*join);
+                continue;
+            }
+            if (IsSubjectMark(particles)) {
+                closeNoun("", true);
+                continue;
+            }
+            if (particles == "を") {
+                closeNoun("", false);
+                continue;
+            }
+            std::string preposition;
+            for (const CaseParticle& particle : kCaseParticles)
+                if (particles.starts_with(particle.japanese)) {
+                    preposition = std::string(particle.english);
+                    break;
+                }
+            // On a day, at a time.
+            if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
+                preposition = "on";
+            if (preposition == "to" && nounHead != nullptr && nounHead->conj == "time")
+                preposition = "at";
+            closeNoun(preposition, false);
+        }
+        // What no verb took stays in its order.
+        for (Argument& arg : pending) {
+            if (!arg.preposition.empty()) out.push_back({arg.preposition, -1});
+            Append(out, arg.words);
+        }
+        Append(out, before);
+        Append(out, noun);
+        Append(out, after);
+        Append(out, trailing);
+        return out;
+    }
+
+    const SentenceEnglish::WordForms& verbForms_;
+    bool fullStop_ = false;           // the sentence ends in a full stop
+    mutable int earlierClauses_ = 0;  // commands composed before the last verb
+    mutable bool saveAs_ = false;     // 名前を付けて before the last verb
+    std::vector<std::string> surfaces_;
+    const std::vector<PathWord>& words_;
+};
+
+}  // namespace
+
+std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    std::vector<std::string> surfaces;
+    surfaces.reserve(given.size());
+    bool dateOrTime = false;
+    for (const PathWord& word : given) {
+        surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
+                               ? word.surface
+                               : EucToUtf8(word.surface));
+        dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午");
+    }
+    // The words are copied only to join a date or a time.
+    std::vector<PathWord> joined;
+    if (dateOrTime) {
+        joined = given;
+        JoinDatesAndTimes(joined, surfaces);
+    }
+    Phrase out = Composer(wordForms_, std::move(surfaces), dateOrTime ? joined : given).Compose();
+    // A clause's "and" follows the comma after it (Select it, and drag ...).
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
+            std::swap(out[i], out[i + 1]);
+    // No comma of ours doubles one of the sentence, nor ends it.
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (out[i].text == "," && out[i].sourceIndex < 0 &&
+            (i + 1 == out.size() ||
+             std::string_view(",.:;?!").find(out[i + 1].text) != std::string_view::npos))
+            out[i].text.clear();
+    std::erase_if(out, [](const EnglishWord& word) { return word.text.empty(); });
+    return out;
+}
+
+}  // namespace je

@@ -1,0 +1,264 @@
+#!/usr/bin/python3
+"""Derives the table of preferred English target words of Japanese words from
+aligned Japanese-English pairs.
+
+The Japanese sides are cut into words by mecab (IPAdic); a verbal noun
+followed by する or できる counts as a verb. For each word that occurs in
+enough pairs, every English translation EDICT gives it is looked for in the
+English sides of those pairs, in its inflected forms (files, opened,
+saving), and so is each English word of those sides that shares its stem
+with one of them (save of saving, delete of deletion): the one found in more
+pairs than chance would put there wins, and a line is written when it is not
+the translation the dictionary lists first anyway. A verbal noun's verb row
+(v) is always written, from the verbs alone (not execution but execute), at
+half the share, since the dictionary has no verb line of its own for it. The
+authored table
+(data/je/target-words/authored.txt) overrides what this table says.
+
+Usage: derive_je_translations.py EDICT OUTPUT PAIRS.jsonl...
+       (PAIRS.jsonl: one {"en": ..., "ja": ...} object a line)
+The committed table comes from:
+  tools/derive_je_translations.py /usr/share/edict/edict \\
+      data/je/target-words/derived.txt /work/wt/devset/msgs.jsonl \\
+      /work/wt/devset/docs.jsonl
+"""
+import collections
+import json
+import re
+import subprocess
+import sys
+
+# A word must occur in this many pairs; its translation must be found in this
+# share of them and in this many more than chance gives.
+MIN_PAIRS = 3
+MIN_SHARE = 0.2
+MIN_EXCESS = 2.0
+# The dictionary's own first translation gives way only to a clearly better one.
+MARGIN = 1.2
+# A translation of more words than this is not looked for.
+MAX_WORDS = 3
+# Translations that say nothing of their own in an English text.
+FUNCTION_WORDS = set("""a an the of to in on at by for with from as and or not no be is are
+was were been it this that these those there here do does did done have has had can
+could will would shall should may might must which what who whom whose when where why
+how all any some one each every other such own so than too very just also only then""".split())
+WORD = re.compile(r"[a-z][a-z'-]*")
+KANA_ONLY = re.compile(r"^[ぁ-ゟ]+$")
+# Word classes of the table: EDICT's tags by the label the engine's
+# dictionaries give their lines.
+LABELS = (("v", ("v5", "v1", "vk", "vz", "vs-")), ("adj", ("adj-i", "adj-na", "adj-pn")),
+          ("adv", ("adv",)), ("n", ("n", "vs", "adj-no", "ctr", "pn", "int")))
+
+
+def label_of(tags):
+    for label, prefixes in LABELS:
+        if any(tag.startswith(prefix) for tag in tags for prefix in prefixes):
+            return label
+    return None
+
+
+def clean_gloss(gloss):
+    """A gloss as the engine shows it: without notes in brackets and the
+    infinitive's "to"."""
+    gloss = re.sub(r"\([^)]*\)", "", gloss).strip()
+    if gloss.startswith("to "):
+        gloss = gloss[3:]
+    return gloss.strip()
+
+
+def read_edict(path):
+    """Headword -> [(label, gloss)] in the file's order, every sense; a kana
+    word is also found by its reading."""
+    entries = collections.defaultdict(list)
+    with open(path, encoding="euc-jp", errors="replace") as edict:
+        for line in edict:
+            head, _, body = line.partition(" /")
+            if not body:
+                continue
+            words = head.split(" [")
+            keys = [words[0]] + ([words[1].rstrip("]")] if len(words) > 1 else [])
+            tags = []
+            for part in body.split("/"):
+                part = part.strip()
+                if not part or part == "(P)":
+                    continue
+                found = re.match(r"^((?:\([^)]*\)\s*)+)", part)
+                if found:
+                    new = re.findall(r"[\w-]+", found.group(1))
+                    if label_of(new):
+                        tags = new
+                    part = part[found.end():]
+                gloss = clean_gloss(part)
+                label = label_of(tags) or "n"
+                if not gloss or len(gloss.split()) > MAX_WORDS or "..." in gloss:
+                    continue
+                for key in keys[:1] + [k for k in keys[1:] if "uk" in tags]:
+                    entries[key].append((label, gloss))
+    return entries
+
+
+def forms(english):
+    """The inflected forms of a translation, its last word (a noun's plural)
+    and its first (a verb's forms) inflected."""
+    words = english.lower().split()
+    out = {" ".join(words)}
+    for at in {0, len(words) - 1}:
+        word = words[at]
+        endings = [word + "s", word + "es", word + "ed", word + "d", word + "ing"]
+        if word.endswith("e"):
+            endings.append(word[:-1] + "ing")
+        if word.endswith("y"):
+            endings += [word[:-1] + "ies", word[:-1] + "ied"]
+        if len(word) > 2 and word[-1] not in "aeiouwxy" and word[-2] in "aeiou":
+            endings += [word + word[-1] + "ed", word + word[-1] + "ing"]
+        for ending in endings:
+            out.add(" ".join(words[:at] + [ending] + words[at + 1:]))
+    return out
+
+
+# Endings of English nouns made from verbs, which the verb drops (saving:
+# save, deletion: delete, installation: install).
+DERIVED_ENDINGS = ("ation", "ition", "ion", "ing", "ment", "al", "ance", "ence")
+
+
+def same_stem(word, gloss):
+    """An English word of the pairs that is the verb of a one-word noun gloss
+    (save of saving, delete of deletion, install of installation)."""
+    gloss = gloss.split(" ")[0]  # searching of "searching for"
+    if word == gloss or word in FUNCTION_WORDS or len(word) >= len(gloss):
+        return False
+    for ending in DERIVED_ENDINGS:
+        if gloss.endswith(ending):
+            stem = gloss[:-len(ending)]
+            if len(stem) < 3:
+                return False
+            # rotation: rotate, conversion: convert, extension: extend.
+            verbs = {stem, stem + "e", stem + "ate"}
+            if stem[-1] == stem[-2]:
+                verbs.add(stem[:-1])
+            if stem.endswith("s"):
+                verbs |= {stem[:-1] + "t", stem[:-1] + "d"}
+            return word in verbs
+    return False
+
+
+def segment(sentences):
+    """Each sentence's words as (headword, label) pairs, by mecab."""
+    text = "".join(s.replace("\n", " ") + "\n" for s in sentences)
+    output = subprocess.run(["mecab", "-d", "/var/lib/mecab/dic/ipadic-utf8"], input=text,
+                            capture_output=True, text=True, check=True).stdout
+    result, words = [], []
+    tokens = []
+    for line in output.split("\n"):
+        if line == "EOS":
+            for i, (surface, features) in enumerate(tokens):
+                pos, sub = features[0], features[1]
+                base = features[6] if len(features) > 6 and features[6] != "*" else surface
+                after = tokens[i + 1][1] if i + 1 < len(tokens) else None
+                if pos == "名詞" and sub in ("一般", "サ変接続", "固有名詞", "形容動詞語幹"):
+                    verb = sub == "サ変接続" and after is not None and after[0] == "動詞" and \
+                        len(after) > 6 and after[6] in ("する", "できる", "される")
+                    label = "v" if verb else ("adj" if sub == "形容動詞語幹" else "n")
+                    words.append((base, label))
+                elif pos == "動詞" and sub == "自立" and base not in ("する", "できる", "ある",
+                                                                      "いる", "なる"):
+                    words.append((base, "v"))
+                elif pos == "形容詞" and sub == "自立":
+                    words.append((base, "adj"))
+                elif pos == "副詞":
+                    words.append((base, "adv"))
+            result.append(words)
+            words, tokens = [], []
+        elif "\t" in line:
+            surface, features = line.split("\t", 1)
+            tokens.append((surface, features.split(",")))
+    return result
+
+
+def main():
+    edict_path, output, *pair_paths = sys.argv[1:]
+    pairs = []
+    for path in pair_paths:
+        with open(path, encoding="utf-8") as lines:
+            pairs += [json.loads(line) for line in lines if line.strip()]
+    english = [" ".join(WORD.findall(p["en"].lower())) for p in pairs]
+    token_sets = [set(e.split()) for e in english]
+    words_of = segment([p["ja"] for p in pairs])
+    edict = read_edict(edict_path)
+    pairs_of = collections.defaultdict(list)
+    for index, words in enumerate(words_of):
+        for word in set(words):
+            pairs_of[word].append(index)
+
+    with_token = collections.defaultdict(set)
+    for index, tokens in enumerate(token_sets):
+        for token in tokens:
+            with_token[token].add(index)
+    found_cache = {}
+
+    def found_in(candidate):
+        """The pairs whose English side holds a form of the candidate."""
+        if candidate not in found_cache:
+            found = set()
+            for form in forms(candidate):
+                parts = form.split()
+                holding = set.intersection(*(with_token.get(p, set()) for p in parts))
+                if len(parts) > 1:
+                    holding = {i for i in holding if " " + form + " " in " " + english[i] + " "}
+                found |= holding
+            found_cache[candidate] = found
+        return found_cache[candidate]
+
+    rows = []
+    for (word, label), indexes in sorted(pairs_of.items()):
+        if len(indexes) < MIN_PAIRS or KANA_ONLY.match(word) and len(word) < 3:
+            continue
+        glosses = edict.get(word)
+        if not glosses:
+            continue
+        # The dictionary lists a verbal noun's lines as a noun's.
+        wanted = "n" if label == "v" and not any(l == "v" for l, _ in glosses) else label
+        own = [g for l, g in glosses if l == wanted] or [g for _, g in glosses]
+        first = own[0]
+        candidates = list(dict.fromkeys(g.lower() if not g.isupper() else g for g in own))
+        candidates = [c for c in candidates if c.lower() not in FUNCTION_WORDS]
+        # Before suru a noun of action is no verb: its verb is looked for instead.
+        verb_of_noun = label == "v" and wanted == "n"
+        seen = collections.Counter(t for i in indexes for t in token_sets[i])
+        related = {w for w in seen if seen[w] >= MIN_PAIRS and
+                   any(same_stem(w, c.lower()) for c in candidates)}
+        if verb_of_noun:
+            candidates = [c for c in candidates if not c.endswith(DERIVED_ENDINGS)]
+        candidates += sorted(related - set(candidates))
+        scored = []
+        for candidate in candidates:
+            found = found_in(candidate.lower())
+            hits = sum(1 for i in indexes if i in found)
+            if hits < (MIN_SHARE / 2 if verb_of_noun else MIN_SHARE) * len(indexes):
+                continue
+            excess = hits - len(indexes) * len(found) / len(pairs)
+            if excess > MIN_EXCESS:
+                scored.append((excess, -candidates.index(candidate), candidate))
+        if not scored:
+            continue
+        best_excess, _, best = max(scored)
+        first_excess = next((e for e, _, c in scored if c.lower() == first.lower()), 0.0)
+        # A noun's verb row is written whatever its gloss: the dictionary has
+        # no verb line of its own.
+        if verb_of_noun or best.lower() != first.lower() and best_excess > MARGIN * first_excess:
+            rows.append((word, label, best))
+
+    with open(output, "w", encoding="utf-8") as out:
+        out.write("# Preferred English target words derived by tools/derive_je_translations.py\n"
+                  "# from the aligned pairs of the development set: for each frequent Japanese\n"
+                  "# word (v: a verb, or a verbal noun before suru), the EDICT translation, or\n"
+                  "# the English word of the pairs sharing its stem, that the English sides use\n"
+                  "# most beyond chance, where the dictionary would list another first.\n"
+                  "# Columns: Japanese headword, word class (n, v, adj, adv), English;\n"
+                  "# authored.txt beside it overrides this table.\n")
+        for row in rows:
+            out.write("\t".join(row) + "\n")
+
+
+if __name__ == "__main__":
+    main()
