@@ -338,8 +338,8 @@ TEST_F(TransferTest, NumberWordsGetJapaneseUnits) {
         const JapaneseNodePtr lexicon = Tree(std::string("(NP (DECINUM \"2.5\" {2.5}) (") +
                                              scaleWord + " \"百万\" {million}))");
         ConvertNumberWords(*lexicon, TestTables());
-        EXPECT_EQ(FormatJapaneseTree(*lexicon), std::string("(NP (DECINUM \"２５０万\") (") +
-                                                    scaleWord + " \"\"))")
+        EXPECT_EQ(FormatJapaneseTree(*lexicon),
+                  std::string("(NP (DECINUM \"２５０万\") (") + scaleWord + " \"\"))")
             << scaleWord;
     }
 }
