@@ -5,7 +5,8 @@
 // line per alignment record with the words its ranges cover. With --lines,
 // each line of standard input is translated on its own and only its Japanese
 // is printed, one line for each, so a test set can be scored line by line;
-// the count of lines the parse covered only with fragments goes to stderr.
+// the count of lines the parse covered only with fragments goes to stderr. A
+// sentence of mostly unknown words is printed as written, as the engine leaves it.
 // Usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE]
 //                     [--names english|japanese|both]
 //                     [--show-arts] [--width 0|1|2] [--tree] [--lines] [TEXT...]
