@@ -5,7 +5,8 @@
 // line per alignment record with the words its ranges cover. With --lines,
 // each line of standard input is translated on its own and only its Japanese
 // is printed, one line for each, so a test set can be scored line by line;
-// the count of lines the parse covered only with fragments goes to stderr.
+// the count of lines the parse covered only with fragments goes to stderr. A
+// sentence of mostly unknown words is printed as written, as the engine leaves it.
 // Usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE]
 //                     [--names english|japanese|both]
 //                     [--show-arts] [--width 0|1|2] [--tree] [--lines] [TEXT...]
@@ -21,6 +22,7 @@
 #include "ej-engine/generation/sentence_translator.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/lexical/lexical_chart.h"
+#include "ej-engine/lexical/sentence_lexical_step.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -105,6 +107,13 @@ SentenceResult TranslateText(LexicalChartDriver& driver, const std::string& text
     for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(text))) {
         report << "sentence (lexical step " << result.lexicalResult << ")\n";
         if (result.session->chart.TokenCount() == 0) continue;
+        // Mostly unknown words make no sentence worth translating: it stays as written, as the
+        // engine leaves it.
+        if (result.lexicalResult == ej::kLexicalStepMostlyUnknown) {
+            report << "  too many unknown words: kept as written\n";
+            joined.japanese += AnsiToUtf8(ej::SentenceAsWritten(*result.session));
+            continue;
+        }
         const SentenceResult sentence =
             ReportSentence(*result.session, grammar, transfer, options, report);
         joined.japanese += sentence.japanese;

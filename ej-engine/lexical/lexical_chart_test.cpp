@@ -73,17 +73,21 @@ TEST(LexicalStep, UnknownWordsDecideTheResult) {
     struct Case {
         std::vector<std::string> words;
         int result;
+        int reported = 5;  // words without a reading, symbols too
     };
-    for (const Case& c : {Case{{"qwx", "zzq", "vvk", "ppq", "kkz", "1999", "2000", "7", "8"}, 57},
-                          Case{{"qwx", "zzq", "vvk", "ppq", "kkz", "1", "2", "3", "4", "5"}, 56},
-                          Case{{"1999", "42"}, 0}}) {
+    for (const Case& c :
+         {Case{{"qwx", "zzq", "vvk", "ppq", "kkz", "1999", "2000", "7", "8"}, 57},
+          Case{{"qwx", "zzq", "vvk", "ppq", "kkz", "1", "2", "3", "4", "5"}, 56},
+          Case{{"1999", "42"}, 0, 0},
+          // Symbols are reported but not counted: five unknown words in eleven tokens.
+          Case{{"*", "*", "*", "qwx", "zzq", "vvk", "ppq", "kkz", "*", "*", "*"}, 56, 11}}) {
         EJAnalysisSession session(EJTranslationSettings{});
         session.SetSentence(Words(c.words), {}, {}, false);
         int unknown = 0;
         EXPECT_EQ(
             session.RunLexicalStep([&](std::string_view, std::uint32_t) { ++unknown; }, 0, empty),
             c.result);
-        EXPECT_EQ(unknown, c.result == 0 ? 0 : 5);
+        EXPECT_EQ(unknown, c.reported);
     }
 }
 

@@ -26,6 +26,16 @@ class ReasonForFurtherLookupsHelper final : public MaybeAnyLongerCallback {
 
 bool IsClassWord(const std::string& text) { return text.size() >= 3 && IsClassText(text); }
 
+// A run of ASCII symbols ("*", "***", "=>") does not count toward the sentence's unknown words, or
+// a line of known words between asterisks would go untranslated.
+bool IsSymbolRun(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x80 && !IsAsciiUpper(byte) && !IsAsciiLower(byte) &&
+               !(byte >= '0' && byte <= '9');
+    });
+}
+
 // The joined text of words s..e. A text longer than the dictionaries can match
 // makes the caller stop extending the span.
 struct JoinedText {
@@ -209,7 +219,7 @@ std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& temp
         if (IsVowellessWord(word.text))
             std::erase_if(guesses,
                           [](const FinePOS_EX& r) { return CategoryCode(r) != kNounCategory; });
-        ++count;
+        if (!IsSymbolRun(word.text)) ++count;
         for (const FinePOS_EX& reading : guesses) AddLexicalItem(reading, i, 0, false);
     }
     return count;

@@ -35,4 +35,10 @@ SentenceLexicalStep RunSentenceLexicalStep(const ClassifiedSentence& sentence,
     return step;
 }
 
+std::string SentenceAsWritten(const EJAnalysisSession& session) {
+    if (session.tokenRecords.empty()) return {};
+    const std::string braced = session.SpanSourceText(0, session.tokenRecords.size() - 1);
+    return braced.substr(1, braced.size() - 2);
+}
+
 }  // namespace ej

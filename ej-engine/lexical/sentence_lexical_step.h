@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ej-engine/dictionary/dictionary_model.h"
@@ -52,5 +53,8 @@ SentenceLexicalStep RunSentenceLexicalStep(const ClassifiedSentence& sentence,
                                            const Dictionary_EX& dictionary,
                                            const SessionStart& start,
                                            UnknownWordCallback unknownWords);
+
+// The sentence's source text (Shift-JIS), for a sentence left untranslated.
+std::string SentenceAsWritten(const EJAnalysisSession& session);
 
 }  // namespace ej

@@ -21,11 +21,15 @@ bool IsDigitOrPoint(std::string_view character) {
                                 character[1] >= '\x4F' && character[1] <= '\x58');
 }
 
-// The default lexicon tags the scale words as number words ("NUMBER"); their headword names the
-// scale category the table is keyed by.
+// The default lexicon tags the scale words as number words ("NUMBER", or "NUMBER0_9" once a
+// counter rule has taken the noun after them); their headword names the scale category the table
+// is keyed by.
 std::string_view ScaleCategoryOfNumberWord(const JapaneseTreeNode& node) {
     static const auto numberWord = FindCategory("NUMBER");
-    if (!numberWord || node.category != *numberWord) return {};
+    static const auto countedNumberWord = FindCategory("NUMBER0_9");
+    const bool isNumberWord = (numberWord && node.category == *numberWord) ||
+                              (countedNumberWord && node.category == *countedNumberWord);
+    if (!isNumberWord) return {};
     static constexpr std::pair<std::string_view, std::string_view> kScales[] = {
         {"thousand", "NUMBER1000"},
         {"million", "NUMBER_MILLION"},

@@ -332,6 +332,16 @@ TEST_F(TransferTest, NumberWordsGetJapaneseUnits) {
         Tree("(NP (DECINUMBER \"3\" {3}) (GONE) (NUMBER_MILLION \"x\" {s}))");
     ConvertNumberWords(*skipped, TestTables());
     EXPECT_EQ(TreeTextToUtf8(*skipped->firstChild->jtext), "３００万");
+    // The default lexicon's number words name their scale by their headword, also after a rule
+    // that counted the noun after them has made them "NUMBER0_9" ("2.5 million people").
+    for (const char* scaleWord : {"NUMBER", "NUMBER0_9"}) {
+        const JapaneseNodePtr lexicon = Tree(std::string("(NP (DECINUM \"2.5\" {2.5}) (") +
+                                             scaleWord + " \"百万\" {million}))");
+        ConvertNumberWords(*lexicon, TestTables());
+        EXPECT_EQ(FormatJapaneseTree(*lexicon),
+                  std::string("(NP (DECINUM \"２５０万\") (") + scaleWord + " \"\"))")
+            << scaleWord;
+    }
 }
 
 TEST_F(TransferTest, ConversionCodesReorderAndPutTermsBackAfterADiagnostic) {

@@ -3,6 +3,7 @@
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/generation/sentence_translator.h"
 #include "ej-engine/generation/word_alignment.h"
+#include "ej-engine/lexical/sentence_lexical_step.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "platform/win32/codepage.h"
 
@@ -43,6 +44,11 @@ LineTranslation TranslateLine(LexicalChartDriver& driver, const std::string& eng
     for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(english))) {
         EJAnalysisSession& session = *result.session;
         if (session.chart.TokenCount() == 0) continue;
+        // Mostly unknown words: the engine leaves the sentence as written.
+        if (result.lexicalResult == kLexicalStepMostlyUnknown) {
+            out.japanese += AnsiToUtf8(SentenceAsWritten(session));
+            continue;
+        }
         // The parse reads it; the lexical step does not.
         session.settings.theyTranslation = they;
         const TranslatedSentence sentence =
