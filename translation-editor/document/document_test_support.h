@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,26 @@ class ScriptedUserInterface : public DocumentUserInterface {
     }
     void RestoreViewKinds(const std::vector<std::string>& kinds) override { views = kinds; }
     void RefreshViews() override {}
+    SentenceSelection CurrentSelection() override { return selection; }
+    void ShowSentence(std::size_t index) override {
+        log.push_back("show " + std::to_string(index));
+    }
+    void InvalidateActiveView() override { ++repaints; }
+    void ClearErrorLog() override { errorLines.clear(); }
+    bool AskBeforeWithPostEdited(int templateId, const char*) override {
+        questions.push_back(templateId);
+        if (askAnswers.empty()) return true;
+        const bool answer = askAnswers.front();
+        askAnswers.pop_front();
+        return answer;
+    }
+    DWORD LastTypingTickCount() override { return lastTyping; }
 
+    SentenceSelection selection;
+    int repaints = 0;
+    std::vector<int> questions;
+    std::deque<bool> askAnswers;
+    DWORD lastTyping = 0;
     int language = 0;
     Answer answer = kNo;
     bool okCancelAnswer = false;
@@ -154,8 +174,9 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 
 // Ends found by a rule over the text the engine read; the rule may also fail the call. Files
 // are SGML of the document type docType when it is set.
-class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3,
-                                                   IZentroviaFileAnalyzer, IAgileObject> {
+class FinderEngine final
+    : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
+                              IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -168,19 +189,18 @@ class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenc
     using Rule = std::function<std::vector<std::uint32_t>(std::u16string_view)>;
     explicit FinderEngine(Rule rule) : rule_(std::move(rule)) {}
 
-    HRESULT FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) override { return E_NOTIMPL; }
-    HRESULT FindNextEndsTimed(IDispatch* source, UINT, IDispatch*, UINT, VARIANT* ends) override {
-        ComPtr<ITranslationSource> reader;
-        if (FAILED(source->QueryInterface(IID_ITranslationSource, reader.put_void())))
-            return E_FAIL;
+    // The first end the rule finds in what the source gives.
+    HRESULT FindNextEnd(IDispatch* source, UINT, IDispatch*, UINT* end) override {
         std::u16string text;
-        for (;;) {
-            BStr piece;
-            if (FAILED(reader->ReadCharacters(piece.put()))) return E_FAIL;
-            if (piece.empty()) break;
-            text += piece.View();
-        }
-        reads.push_back(text);
+        if (FAILED(ReadAll(source, text))) return E_FAIL;
+        if (failing) return E_FAIL;
+        const std::vector<std::uint32_t> found = rule_(text);
+        *end = found.empty() ? 0 : found.front();
+        return S_OK;
+    }
+    HRESULT FindNextEndsTimed(IDispatch* source, UINT, IDispatch*, UINT, VARIANT* ends) override {
+        std::u16string text;
+        if (FAILED(ReadAll(source, text))) return E_FAIL;
         if (reads.size() > 1000) return E_FAIL;  // a pass that never ends
         if (failing) return E_FAIL;
         std::vector<std::uint32_t> found = rule_(text);
@@ -197,15 +217,81 @@ class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenc
     HRESULT GetDefaultPreferences(IDispatch**) override { return E_NOTIMPL; }
     HRESULT Translate(BSTR, BSTR*) override { return E_NOTIMPL; }
     HRESULT TranslateOneSentence(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*, IDispatch**) override {
-        return E_NOTIMPL;
+    // Runs on the document's worker thread: reads the sentence, waits for the gate, writes
+    // what translate makes of it and reports the end.
+    HRESULT StartTranslation(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch*,
+                             IDispatch** request) override {
+        *request = nullptr;
+        if (!translate) return E_NOTIMPL;
+        ComPtr<IPOSSettingTranslationSource> reader;
+        ComPtr<IFancyTranslationSink> writer;
+        ComPtr<ISimpleTranslationProgress> done;
+        if (FAILED(source->QueryInterface(IID_IPOSSettingTranslationSource, reader.put_void())) ||
+            FAILED(sink->QueryInterface(IID_IFancyTranslationSink, writer.put_void())) ||
+            FAILED(progress->QueryInterface(IID_ISimpleTranslationProgress, done.put_void())))
+            return E_NOINTERFACE;
+        BStr text;
+        Variant starts, lengths, names;
+        if (FAILED(reader->ReadSentence(text.put(), &starts, &lengths, &names))) return E_FAIL;
+        {
+            std::lock_guard lock(mutex_);
+            translated_.push_back(text.Str());
+        }
+        WaitForSingleObject(gate_, 20000);
+        const Translation result = translate(text.Str());
+        if (result.fail) return E_FAIL;
+        AlignmentArrays arrays;
+        SharedWordEntriesToSafeArrays(result.entries, &arrays);
+        BStr out(result.text);
+        writer->WriteSentence(arrays.entryDictIDs, arrays.entryDictWordLens, arrays.sourceStarts,
+                              arrays.sourceLengths, arrays.sourcePartsOfSpeech,
+                              arrays.sourceEntries, arrays.targetStarts, arrays.targetLengths,
+                              arrays.targetPartsOfSpeech, arrays.targetEntries, 0, out.get());
+        done->Done(result.normal ? 1 : 0);
+        return S_OK;
+    }
+
+    struct Translation {
+        std::u16string text;
+        SharedWordEntries entries;
+        bool normal = true;
+        bool fail = false;
+    };
+    std::function<Translation(const std::u16string& crlfSource)> translate;
+    // Translations wait while the gate is closed.
+    void CloseGate() { ResetEvent(gate_); }
+    void OpenGate() { SetEvent(gate_); }
+    std::vector<std::u16string> Translated() {
+        std::lock_guard lock(mutex_);
+        return translated_;
+    }
+    ~FinderEngine() override {
+        OpenGate();
+        CloseHandle(gate_);
     }
 
     std::vector<std::u16string> reads;
     bool failing = false;
 
   private:
+    HRESULT ReadAll(IDispatch* source, std::u16string& text) {
+        ComPtr<ITranslationSource> reader;
+        if (FAILED(source->QueryInterface(IID_ITranslationSource, reader.put_void())))
+            return E_FAIL;
+        for (;;) {
+            BStr piece;
+            if (FAILED(reader->ReadCharacters(piece.put()))) return E_FAIL;
+            if (piece.empty()) break;
+            text += piece.View();
+        }
+        reads.push_back(text);
+        return S_OK;
+    }
+
     Rule rule_;
+    std::mutex mutex_;
+    std::vector<std::u16string> translated_;
+    HANDLE gate_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
 };
 
 // Ends after each ". " and, when asked, at the end of the text.
@@ -230,7 +316,13 @@ class TestDocument : public TranslatorAssistantDoc {
             return ComPtr<ITranslationEngine3>(static_cast<ITranslationEngine3*>(finder.get()));
         return TranslatorAssistantDoc::GetTranslationEngine();
     }
+    // The engine's dictionary list while a finder stands in for the engine.
+    std::vector<std::u16string> EngineDictionaryList() override {
+        if (finder) return dictionaries;
+        return TranslatorAssistantDoc::EngineDictionaryList();
+    }
     ComPtr<FinderEngine> finder;
+    std::vector<std::u16string> dictionaries;
 };
 
 class DocumentTest : public desktop_test::EngineSuiteTest {

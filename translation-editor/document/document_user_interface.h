@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "translation-editor/document/background_work_host.h"
+#include "platform/win32/types.h"
 #include "translation-editor/exchange/tmx_import.h"
+#include "translation-editor/sentences/sentence_database.h"
 #include "translation-editor/sentences/document_failure_messages.h"
 
 // The small progress window of a pass on the user-interface thread (caption, label, bar and a
@@ -81,4 +83,19 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void RefreshViews() = 0;
     // Tells the framework's recently used files.
     virtual void AddToRecentFiles(const std::string&) {}
+
+    // The document commands' window side. Without an active view the selection is empty and
+    // the view calls do nothing.
+    virtual SentenceSelection CurrentSelection() { return SentenceSelection{}; }
+    virtual void ShowSentence(std::size_t) {}
+    // The active view repaints as a whole.
+    virtual void InvalidateActiveView() {}
+    // Empties the engine error log window.
+    virtual void ClearErrorLog() {}
+    // An ask-before question by template; yes without asking while the preference is off.
+    virtual bool AskBeforeWithPostEdited(int /*templateId*/, const char* /*preference*/) {
+        return true;
+    }
+    // The tick count of the last character typed into a view; 0 before any.
+    virtual DWORD LastTypingTickCount() { return 0; }
 };

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/idle_owner.h"
@@ -24,7 +27,9 @@
 #include "translation-editor/sentences/sentence_database.h"
 
 class AltSentenceChooserClient;
+class BackgroundContextBuilder;
 class BackgroundScanner;
+class BackgroundTranslator;
 class FuzzyEditorClient;
 
 inline constexpr char kWorkspaceExtension[] = ".tad";
@@ -219,8 +224,116 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Set by the older-workspace import: the next SetPathName of this document does nothing.
     void SkipNextSetPathName() { skipNextSetPathName_ = true; }
 
-    // SentenceDatabaseWatcher.
+    // SentenceDatabaseWatcher: edits stop the work on what they change; splits and joins stop
+    // the work on the sentences they cut and renumber the work behind them.
+    void AboutToChangeSentence(std::size_t index) override;
     void SentenceChanged(std::size_t index) override;
+    void AboutToInsertSentence(std::size_t index) override;
+    void SentenceInserted(std::size_t index) override;
+    void AboutToRemoveSentenceEnd(std::size_t index) override;
+    void SentenceEndRemoved(std::size_t index) override;
+
+    // Commands refuse to run while the document's engine has failed.
+    class EngineInErrorStateException : public std::runtime_error {
+      public:
+        EngineInErrorStateException()
+            : std::runtime_error("the document's translation engine is in an error state") {}
+    };
+
+    // The translate run: the sentences [first, last] marked NeedsMachineTranslation are
+    // translated one after the other; last kToEnd runs to the end of the document.
+    static constexpr std::uint32_t kToEnd = 0x7FFFFFFF;
+    struct TranslateRun {
+        bool running = false;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+    };
+    const TranslateRun& GetTranslateRun() const { return translateRun_; }
+
+    // Translation commands (5005, 5006, 5007) and their enabling.
+    void OnTranslateSelection();
+    void OnTranslateAllRemaining();
+    void OnStopTranslation();
+    bool CanTranslateSelection();
+    bool CanTranslateAllRemaining() const;
+    bool CanStopTranslation() const;
+    // Starts the background translation of a sentence, unless the sentence-end scan has not
+    // passed it yet or its context is still being built.
+    void TranslateSentence(std::size_t index);
+    bool EnsureTranslationContext(std::size_t index);
+    ComPtr<IDispatch> GetTranslationContext() const { return translationContext_; }
+    // Builds the context at once, serving the apartment meanwhile.
+    ComPtr<IDispatch> WaitForTranslationContext(std::size_t index);
+    void StopContextBuilder();
+
+    // The idle steps that drive the background work, in the order the idle hook runs them.
+    void PollSentenceEndScanner();
+    void StartSentenceEndScan();
+    void MergeBackgroundTranslation();
+    // Scans a sentence too long for the background scanner while the user waits; false when
+    // a scanner runs or there is no such sentence.
+    bool ScanLongSentence(std::size_t index);
+    void SetBackgroundScanning(bool on) { automaticScanning_ = on; }
+
+    // Word entries inside the texts, their engine dictionary ids made the document's.
+    SharedWordEntries ImportEngineWordEntries(const SharedWordEntries& entries,
+                                              std::uint32_t sourceLength,
+                                              std::uint32_t translationLength);
+    SharedWordEntry ImportEngineWordEntry(const SharedWordEntry& entry);
+    // The engine's dictionary list (its index is the engine's dictionary id); empty when the
+    // preferences cannot be read.
+    virtual std::vector<std::u16string> EngineDictionaryList();
+
+    // Deletes every background worker; true when one existed (the idle step is kicked then).
+    bool StopBackgroundWork();
+    void StopSentenceEndScanner();
+    void ResetAfterBackgroundFailure();
+    // False, or throws EngineInErrorStateException.
+    bool CheckEngineNotInError() const;
+    // "Idle", "Translating", "Scanning", "Error" or "Not Started" in the interface language.
+    std::u16string GetTranslationStatusText();
+    bool HasBackgroundTranslator() const { return backgroundTranslator_ != nullptr; }
+    // The sentence being translated; -1 when none is.
+    int TranslatingSentence() const;
+    bool HasContextBuilder() const { return contextBuilder_ != nullptr; }
+    // Set when background work changed what the selection-dependent windows show.
+    bool TakeIdleUpdate() { return std::exchange(idleUpdate_, false); }
+
+    // Sentence state commands.
+    void OnLock();
+    void OnUnlock();
+    void OnAddBookmark();
+    void OnRemoveBookmark();
+    void OnRemoveAllBookmarks();
+    void OnPreviousBookmark();
+    void OnNextBookmark();
+    // k counts bookmarked sentences from 0 in document order.
+    void OnGoToBookmark(std::size_t k);
+    void OnRevert();
+    void OnRecheckEndOfSentence();
+    void OnSetEndOfSentence();
+    void OnRemoveEndOfSentence();
+    void OnShowPOSSettings();
+    bool CanLock();
+    bool CanUnlock();
+    bool CanAddBookmark();
+    bool CanRemoveBookmark();
+    bool CanRemoveAllBookmarks() const;
+    bool CanGoToNeighbourBookmark();
+    bool CanRevert() const;
+    bool CanRecheckEndOfSentence() const;
+    bool CanSetEndOfSentence();
+    bool CanRemoveEndOfSentence();
+    bool CanShowPOSSettings();
+    bool GetShowPOSSettings() const { return showPOSSettings_; }
+    // Whether the engine offers the feature; false when it cannot be asked.
+    virtual bool EngineSupportsPOSSetting();
+
+    // The document commands by id: false for an id the document does not serve; the enabled
+    // and checked state of one it serves.
+    bool OnDocumentCommand(int id);
+    std::optional<bool> IsDocumentCommandEnabled(int id);
+    std::optional<bool> IsDocumentCommandChecked(int id) const;
 
   protected:
     // The idle step's acts on a watcher flag; the editor's shell extends them.
@@ -236,6 +349,19 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     void ShowInformation(const std::u16string& english, const std::u16string& japanese,
                          const std::u16string& arg1 = {});
     bool AnyWorkerRunning() const;
+    // Shared by the translation-run steps.
+    void ContinueTranslateRun();
+    void MergeFinishedTranslation(BackgroundTranslator& translator);
+    // Sentence-end commands' pieces.
+    bool UnlockToChangeEnd(std::size_t index);
+    bool JoinSelectedSentences(const SentenceSelection& selection);
+    void SetSourceLength(std::size_t index, std::size_t length);
+    std::size_t SourceLength(std::size_t index) const;
+    // The selected sentences, clipped to the document; empty without a selection.
+    std::pair<std::size_t, std::size_t> SelectedRange(const SentenceSelection& selection) const;
+    void MarkStateChanged();
+    // A structural change from outside the running scan makes its results stale.
+    void NoteStructureChanged(std::size_t first, std::size_t last, int shift);
 
     DocumentUserInterface& ui_;
     IdleOwner* idleOwner_;
@@ -246,6 +372,20 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     NameToIDTable dictionaryNames_;
     bool viewsDirty_ = true;
     std::unique_ptr<BackgroundScanner> sentenceEndScanner_;
+    bool scannerStale_ = false;
+    std::unique_ptr<BackgroundTranslator> backgroundTranslator_;
+    std::unique_ptr<BackgroundContextBuilder> contextBuilder_;
+    std::unique_ptr<BackgroundContextBuilder> retiredBuilder_;
+    bool waitingOnBuilder_ = false;
+    ComPtr<IDispatch> translationContext_;
+    std::int64_t contextPreparedFor_ = -1;
+    TranslateRun translateRun_;
+    // Set while the document stores a result: its own change must not stop its workers.
+    bool storingResult_ = false;
+    // The pair of sentences a join in progress makes one.
+    std::size_t joiningFirst_ = 0;
+    bool idleUpdate_ = false;
+    bool showPOSSettings_ = false;
     bool automaticScanning_ = true;
     SharedEngineOptionsRegistryKeyWatcher engineOptionsWatcher_;
     std::string currentEngineName_;
