@@ -115,7 +115,8 @@ void TranslatorAssistantDoc::StartSentenceEndScan() {
                 ScanLongSentence(e);
                 return;
             }
-            if (sentence.Has(SentenceInfo::ManualEndOfSentence)) {
+            // An empty sentence has no end to find (a new document starts no engine for it).
+            if (sentence.Has(SentenceInfo::ManualEndOfSentence) || source.empty()) {
                 sentence.SetStateBit0(false);
                 continue;
             }

@@ -337,5 +337,230 @@ TEST_F(BackgroundMerge, APartialTranslationKeepsItsMarkAndTheRunGoesOn) {
     ASSERT_EQ(ui_.errorLines.size(), 1u);
 }
 
+class ScanSteps : public TranslationRunTest {
+  protected:
+    // Runs idle passes until no sentence waits for its end.
+    bool ScansEnd() {
+        return Drive([this] {
+            return !Doc().HasSentenceEndScanner() &&
+                   Db().FindFirstUnlockedFlaggedSentence() == Db().GetSentenceCount();
+        });
+    }
+};
+
+TEST_F(ScanSteps, FlaggedSentencesAreCutOneAtATime) {
+    FillDatabase(Db(), {{u"A. B. ", u""}, {u"C", u""}, {u"D. ", u""}, {u"E. ", u""}});
+    Db().GetSentence(3).SetStateBit0(false);
+    ASSERT_TRUE(ScansEnd());
+    EXPECT_EQ(SourceTexts(Db()),
+              (std::vector<std::u16string>{u"A. ", u"B. ", u"CD. ", u"E. "}));
+    // "C" has no end of its own: the next sentence's text is appended to the scan.
+    EXPECT_NE(std::find(Engine().reads.begin(), Engine().reads.end(), u"CD. "),
+              Engine().reads.end());
+    EXPECT_TRUE(Db().GetSentence(1).Has(SentenceInfo::NeedsMachineTranslation))
+        << "the piece behind a split needs a translation";
+}
+
+TEST_F(ScanSteps, FinalEndsStopTheScan) {
+    FillDatabase(Db(), {{u"manual", u""}, {u"open", u""}, {u"locked", u""}, {u" ", u""},
+                        {u"last", u""}});
+    Db().GetSentence(0).SetManualEndOfSentence(true);
+    Db().GetSentence(2).SetLocked(true);
+    Db().GetSentence(2).SetStateBit0(false);
+    ASSERT_TRUE(ScansEnd());
+    // The manual end is never handed to the engine; the open sentence stops at the locked one;
+    // the blank sentence joins the next.
+    EXPECT_EQ(SourceTexts(Db()),
+              (std::vector<std::u16string>{u"manual", u"open", u"locked", u" last"}));
+    for (const std::u16string& read : Engine().reads) EXPECT_EQ(read.find(u"manual"), read.npos);
+    EXPECT_NE(std::find(Engine().reads.begin(), Engine().reads.end(), u"open"),
+              Engine().reads.end());
+}
+
+TEST_F(ScanSteps, TypingHoldsTheScanBack) {
+    FillDatabase(Db(), {{u"A. B. ", u""}});
+    ui_.lastTyping = GetTickCount();
+    Doc().RunIdle();
+    EXPECT_FALSE(Doc().HasSentenceEndScanner());
+    ui_.lastTyping = GetTickCount() - 600;
+    Doc().RunIdle();
+    EXPECT_TRUE(Doc().HasSentenceEndScanner());
+}
+
+TEST_F(ScanSteps, AnEditDuringTheScanDropsItsResults) {
+    FillDatabase(Db(), {{u"A. B. ", u""}, {u"C. ", u""}});
+    Db().GetSentence(1).SetStateBit0(false);
+    Doc().RunIdle();
+    ASSERT_TRUE(Doc().HasSentenceEndScanner());
+    Db().SourceStore().Replace(0, 0, u"Z");
+    ASSERT_TRUE(ScansEnd());
+    EXPECT_EQ(SourceTexts(Db()), (std::vector<std::u16string>{u"ZA. ", u"B. ", u"C. "}));
+}
+
+TEST_F(ScanSteps, AFailedScanPutsTheDocumentInError) {
+    FillDatabase(Db(), {{u"A. B. ", u""}});
+    Engine().failing = true;
+    ASSERT_TRUE(Drive([this] { return Doc().EngineInError(); }));
+    EXPECT_FALSE(Doc().HasSentenceEndScanner());
+    EXPECT_EQ(ui_.errorLines.back(), u"Unknown Scanning Error");
+}
+
+TEST_F(ScanSteps, LongSentencesAreScannedWhileTheUserWaits) {
+    struct Case {
+        std::size_t length;
+        bool progress;
+    };
+    for (const Case& c : {Case{16001, true}, Case{16000, false}}) {
+        SCOPED_TRACE(c.length);
+        Doc().ClearToOneEmptySentence();
+        ui_.log.clear();
+        // Ends every 4000 characters.
+        std::u16string text;
+        while (text.size() < c.length) text += std::u16string(3998, u'a') + u". ";
+        text.resize(c.length);
+        FillDatabase(Db(), {{text, u""}});
+        ASSERT_TRUE(ScansEnd());
+        EXPECT_EQ(Db().GetSentenceCount(), c.length / 4000 + (c.length % 4000 ? 1 : 0));
+        EXPECT_EQ(std::count(ui_.log.begin(), ui_.log.end(), "progress shown"), c.progress);
+        EXPECT_TRUE(ui_.mainWindowEnabled);
+    }
+}
+
+TEST_F(ScanSteps, ALongSentenceWhoseEndFallsOutsideIsGivenUpAlone) {
+    Doc().finder = make_com<FinderEngine>(
+        [](std::u16string_view) { return std::vector<std::uint32_t>{100000}; });
+    FillDatabase(Db(), {{std::u16string(16001, u'a'), u""}, {u"b", u""}});
+    Db().GetSentence(1).SetStateBit0(false);
+    EXPECT_TRUE(Doc().ScanLongSentence(0));
+    EXPECT_EQ(Db().GetSentenceCount(), 2u);
+    EXPECT_FALSE(Db().GetSentence(0).Has(SentenceInfo::NeedsScanning));
+    EXPECT_EQ(ui_.errorLines, (std::vector<std::u16string>{
+                                  u"Ignoring a sentence end outside the sentence."}));
+}
+
+class SentenceStates : public TranslationRunTest {
+  protected:
+    void SetUp() override {
+        TranslationRunTest::SetUp();
+        Doc().SetBackgroundScanning(false);
+    }
+    std::vector<int> Bookmarked() {
+        std::vector<int> found;
+        for (std::size_t i = 0; i < Db().GetSentenceCount(); ++i)
+            if (Db().GetSentence(i).Has(SentenceInfo::BookMarked)) found.push_back(int(i));
+        return found;
+    }
+};
+
+TEST_F(SentenceStates, LockOverAMixedSelection) {
+    Fill(4);
+    Db().GetSentence(1).SetLocked(true);
+    ui_.selection = Sentences(0, 3);
+    EXPECT_TRUE(Doc().CanLock());
+    EXPECT_TRUE(Doc().CanUnlock());
+    Doc().OnLock();
+    EXPECT_FALSE(Doc().CanLock());
+    EXPECT_TRUE(Doc().CanUnlock());
+    EXPECT_FALSE(Db().GetSentence(3).Has(SentenceInfo::Locked));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(ui_.repaints, 1);
+    ui_.selection = SentenceSelection{};
+    EXPECT_FALSE(Doc().CanLock());
+    EXPECT_FALSE(Doc().CanUnlock());
+}
+
+TEST_F(SentenceStates, BookmarkNavigationWraps) {
+    Fill(6);
+    struct Case {
+        std::vector<int> marks;
+        int cursor;
+        bool next;
+        const char* shown;  // empty: nothing
+        bool enabled;
+    };
+    const Case cases[] = {
+        {{1, 4}, 4, true, "show 1", true},
+        {{1, 4}, 1, false, "show 4", true},
+        {{3, 5}, 0, false, "show 5", true},
+        {{2}, 2, true, "", false},  // the one bookmark is in the selection
+        {{2}, 0, true, "show 2", true},
+        {{}, 0, true, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cursor);
+        for (std::size_t i = 0; i < 6; ++i) Db().GetSentence(i).SetBookmarked(false);
+        for (int m : c.marks) Db().GetSentence(std::size_t(m)).SetBookmarked(true);
+        ui_.selection = Sentences(c.cursor, 1);
+        ui_.log.clear();
+        EXPECT_EQ(Doc().IsDocumentCommandEnabled(c.next ? document_command::kNextBookmark
+                                                        : document_command::kPreviousBookmark),
+                  c.enabled);
+        if (c.next)
+            Doc().OnNextBookmark();
+        else
+            Doc().OnPreviousBookmark();
+        EXPECT_EQ(ui_.log, std::string(c.shown).empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{c.shown});
+    }
+    Doc().OnDocumentCommand(document_command::kRemoveAllBookmarks);
+    EXPECT_TRUE(Bookmarked().empty());
+}
+
+TEST_F(SentenceStates, SetEndOfSentenceJoinsThenCuts) {
+    FillDatabase(Db(), {{u"One two. ", u""}, {u"Three. ", u""}, {u"Four five. ", u""}});
+    for (std::size_t i = 0; i < 3; ++i) Db().GetSentence(i).SetStateBit0(false);
+    // A cursor inside the first sentence cuts it there.
+    ui_.selection = {0, 0, 4, 4, 1};
+    ASSERT_TRUE(Doc().CanSetEndOfSentence());
+    Doc().OnSetEndOfSentence();
+    EXPECT_EQ(SourceTexts(Db()),
+              (std::vector<std::u16string>{u"One ", u"two. ", u"Three. ", u"Four five. "}));
+    EXPECT_TRUE(Db().GetSentence(0).Has(SentenceInfo::ManualEndOfSentence));
+    EXPECT_TRUE(Db().GetSentence(0).Has(SentenceInfo::NeedsMachineTranslation));
+    // Over three sentences: joined, then cut at the selection's end ("Four " of the third),
+    // which the views report relative to the joined sentence.
+    ui_.selection = {0, 1, 0, 17, 3};
+    ASSERT_TRUE(Doc().CanSetEndOfSentence());
+    Doc().OnSetEndOfSentence();
+    EXPECT_EQ(SourceTexts(Db()),
+              (std::vector<std::u16string>{u"One ", u"two. Three. Four ", u"five. "}));
+}
+
+TEST_F(SentenceStates, RemoveEndOfSentenceAsksToUnlockEachSentence) {
+    FillDatabase(Db(), {{u"A. ", u""}, {u"B. ", u""}, {u"C. ", u""}});
+    for (std::size_t i = 0; i < 3; ++i) Db().GetSentence(i).SetStateBit0(false);
+    Db().GetSentence(0).SetLocked(true);
+    Db().GetSentence(1).SetLocked(true);
+    ui_.selection = {0, 0, 3, 3, 1};
+    ASSERT_TRUE(Doc().CanRemoveEndOfSentence());
+    // Yes for the first, no for the second: the boundary stays.
+    ui_.askAnswers = {true, false};
+    Doc().OnRemoveEndOfSentence();
+    EXPECT_EQ(ui_.questions, (std::vector<int>{121, 121}));
+    EXPECT_FALSE(Db().GetSentence(0).Has(SentenceInfo::Locked));
+    EXPECT_EQ(Db().GetSentenceCount(), 3u);
+    Doc().OnRemoveEndOfSentence();
+    EXPECT_EQ(SourceTexts(Db()), (std::vector<std::u16string>{u"A. B. ", u"C. "}));
+    // At the end of the last sentence there is no end to remove.
+    ui_.selection = {0, 1, 3, 3, 1};
+    EXPECT_FALSE(Doc().CanRemoveEndOfSentence());
+}
+
+TEST_F(SentenceStates, ShowPOSSettingsCanAlwaysBeSwitchedOff) {
+    Fill(2);
+    ui_.selection = SentenceSelection{};
+    EXPECT_FALSE(Doc().CanShowPOSSettings()) << "the engine has no POS settings";
+    EXPECT_EQ(Doc().IsDocumentCommandChecked(document_command::kShowPOSSettings), false);
+}
+
+TEST_F(SentenceStates, RevertNeedsASavedWorkspace) {
+    Fill(1);
+    Doc().MarkModified();
+    EXPECT_FALSE(Doc().CanRevert());
+    ui_.okCancelAnswer = true;
+    Doc().OnRevert();
+    EXPECT_TRUE(ui_.alerts.empty()) << "no question without a file";
+}
+
 }  // namespace
 }  // namespace document_test
