@@ -39,7 +39,8 @@ void DropWordEntriesOutOfRange(std::size_t sourceLength, std::size_t translation
 }
 
 bool BadForConversion(const WordRange& range, std::uint32_t length) {
-    return range.start < 0 || range.length < 0 || static_cast<std::uint32_t>(range.start) >= length ||
+    return range.start < 0 || range.length < 0 ||
+           static_cast<std::uint32_t>(range.start) >= length ||
            static_cast<std::uint64_t>(range.start) + static_cast<std::uint64_t>(range.length) >
                length;
 }
@@ -162,22 +163,23 @@ void TranslatorAssistantDoc::MergeFinishedTranslation(BackgroundTranslator& tran
         // The engine saw only part of the sentence: it stays marked, and the run moves past it
         // so that it does not ask for the same part again.
         sentence.SetStateBit6(true);
-        if (translateRun_.first <= index) translateRun_.first = static_cast<std::uint32_t>(index + 1);
-        ui_.AddErrorLine(u"The translation engine translated only part of a sentence; the "
-                         u"sentence still needs machine translation.",
-                         u"翻訳エンジンは文の一部だけを翻訳しました。この文はまだ機械翻訳が必要です。");
+        if (translateRun_.first <= index)
+            translateRun_.first = static_cast<std::uint32_t>(index + 1);
+        ui_.AddErrorLine(
+            u"The translation engine translated only part of a sentence; the "
+            u"sentence still needs machine translation.",
+            u"翻訳エンジンは文の一部だけを翻訳しました。この文はまだ機械翻訳が必要です。");
     }
     const SharedWordEntries stored = sentence.GetSharedWordEntries();
     if (stored.size() != 1) return;
     const SharedWordEntry& only = stored.front();
     const std::int32_t targetPOS = only.GetTargetPOS();
-    const bool bookmark =
-        (only.GetSourcePOS() > kExactMemoryMatch &&
-         PreferenceOn("AutomaticlyBookmarkFuzzyTranslations")) ||
-        (targetPOS > kEditMarks && (targetPOS & 1) &&
-         PreferenceOn("AutomaticlyBookmarkPreEditTranslations")) ||
-        (targetPOS > kEditMarks && (targetPOS & 2) &&
-         PreferenceOn("AutomaticlyBookmarkPostEditTranslations"));
+    const bool bookmark = (only.GetSourcePOS() > kExactMemoryMatch &&
+                           PreferenceOn("AutomaticlyBookmarkFuzzyTranslations")) ||
+                          (targetPOS > kEditMarks && (targetPOS & 1) &&
+                           PreferenceOn("AutomaticlyBookmarkPreEditTranslations")) ||
+                          (targetPOS > kEditMarks && (targetPOS & 2) &&
+                           PreferenceOn("AutomaticlyBookmarkPostEditTranslations"));
     if (bookmark) {
         sentence.SetBookmarked(true);
         ui_.InvalidateActiveView();

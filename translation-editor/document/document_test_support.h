@@ -174,9 +174,8 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 
 // Ends found by a rule over the text the engine read; the rule may also fail the call. Files
 // are SGML of the document type docType when it is set.
-class FinderEngine final
-    : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
-                              IAgileObject> {
+class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3,
+                                                   IZentroviaFileAnalyzer, IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;

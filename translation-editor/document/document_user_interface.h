@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "translation-editor/document/background_work_host.h"
 #include "platform/win32/types.h"
+#include "translation-editor/document/background_work_host.h"
 #include "translation-editor/exchange/tmx_import.h"
-#include "translation-editor/sentences/sentence_database.h"
 #include "translation-editor/sentences/document_failure_messages.h"
+#include "translation-editor/sentences/sentence_database.h"
 
 // The small progress window of a pass on the user-interface thread (caption, label, bar and a
 // "position / total" line); the caller drives it between steps.

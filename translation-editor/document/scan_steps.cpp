@@ -153,10 +153,10 @@ bool TranslatorAssistantDoc::ScanLongSentence(std::size_t index) {
     if (waiting) {
         ui_.BeginWaitCursor();
         ui_.EnableMainWindow(false);
-        progress = ui_.CreateProgressWindow(english ? u"Sentence End Finder" : u"文末判定",
-                                            english ? u"Scan..." : u"文末判定中．．．",
-                                            english ? u"%ld / %ld characters" : u"%ld / %ld 文字",
-                                            true);
+        progress =
+            ui_.CreateProgressWindow(english ? u"Sentence End Finder" : u"文末判定",
+                                     english ? u"Scan..." : u"文末判定中．．．",
+                                     english ? u"%ld / %ld characters" : u"%ld / %ld 文字", true);
         if (progress) {
             progress->SetRange(static_cast<long>(text.size()));
             progress->Update(0);
@@ -172,8 +172,8 @@ bool TranslatorAssistantDoc::ScanLongSentence(std::size_t index) {
         const ComPtr<IDispatch> alerter = host ? host->MakeErrorAlerter() : nullptr;
         const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
         ComPtr<ISentenceEndFinder3> finder;
-        if (!engine ||
-            FAILED(engine->QueryInterface(IID_ISentenceEndFinder3, finder.put_void())) || !finder)
+        if (!engine || FAILED(engine->QueryInterface(IID_ISentenceEndFinder3, finder.put_void())) ||
+            !finder)
             throw HResultError(E_NOINTERFACE);
         std::size_t consumed = 0;
         while (consumed < text.size() && index < database_.GetSentenceCount()) {

@@ -33,18 +33,18 @@ bool AnySelectedDiffers(SentenceDatabase& database, std::pair<std::size_t, std::
 
 }  // namespace
 
-#define ZT_STATE_COMMAND(Name, Bit, Value)                                       \
-    void TranslatorAssistantDoc::On##Name() {                                    \
-        const auto [first, last] = SelectedRange(ui_.CurrentSelection());        \
-        for (std::size_t i = first; i <= last; ++i) {                            \
-            database_.GetSentence(i).Set(SentenceInfo::Bit, Value);              \
-            MarkStateChanged();                                                  \
-        }                                                                        \
-        ui_.InvalidateActiveView();                                              \
-    }                                                                            \
-    bool TranslatorAssistantDoc::Can##Name() {                                   \
+#define ZT_STATE_COMMAND(Name, Bit, Value)                                          \
+    void TranslatorAssistantDoc::On##Name() {                                       \
+        const auto [first, last] = SelectedRange(ui_.CurrentSelection());           \
+        for (std::size_t i = first; i <= last; ++i) {                               \
+            database_.GetSentence(i).Set(SentenceInfo::Bit, Value);                 \
+            MarkStateChanged();                                                     \
+        }                                                                           \
+        ui_.InvalidateActiveView();                                                 \
+    }                                                                               \
+    bool TranslatorAssistantDoc::Can##Name() {                                      \
         return AnySelectedDiffers(database_, SelectedRange(ui_.CurrentSelection()), \
-                                  SentenceInfo::Bit, Value);                     \
+                                  SentenceInfo::Bit, Value);                        \
     }
 ZT_STATE_COMMAND(Lock, Locked, true)
 ZT_STATE_COMMAND(Unlock, Locked, false)
@@ -263,22 +263,53 @@ bool TranslatorAssistantDoc::OnDocumentCommand(int id) {
     if (!enabled) return false;
     if (!*enabled) return true;
     switch (id) {
-        case kRevert: OnRevert(); break;
-        case kTranslateSelection: OnTranslateSelection(); break;
-        case kTranslateAllRemaining: OnTranslateAllRemaining(); break;
-        case kStopTranslation: OnStopTranslation(); break;
-        case kLock: OnLock(); break;
-        case kUnlock: OnUnlock(); break;
-        case kShowPOSSettings: OnShowPOSSettings(); break;
-        case kRecheckEndOfSentence: OnRecheckEndOfSentence(); break;
-        case kSetEndOfSentence: OnSetEndOfSentence(); break;
-        case kRemoveEndOfSentence: OnRemoveEndOfSentence(); break;
-        case kAddBookmark: OnAddBookmark(); break;
-        case kRemoveBookmark: OnRemoveBookmark(); break;
-        case kRemoveAllBookmarks: OnRemoveAllBookmarks(); break;
-        case kPreviousBookmark: OnPreviousBookmark(); break;
-        case kNextBookmark: OnNextBookmark(); break;
-        default: return false;
+        case kRevert:
+            OnRevert();
+            break;
+        case kTranslateSelection:
+            OnTranslateSelection();
+            break;
+        case kTranslateAllRemaining:
+            OnTranslateAllRemaining();
+            break;
+        case kStopTranslation:
+            OnStopTranslation();
+            break;
+        case kLock:
+            OnLock();
+            break;
+        case kUnlock:
+            OnUnlock();
+            break;
+        case kShowPOSSettings:
+            OnShowPOSSettings();
+            break;
+        case kRecheckEndOfSentence:
+            OnRecheckEndOfSentence();
+            break;
+        case kSetEndOfSentence:
+            OnSetEndOfSentence();
+            break;
+        case kRemoveEndOfSentence:
+            OnRemoveEndOfSentence();
+            break;
+        case kAddBookmark:
+            OnAddBookmark();
+            break;
+        case kRemoveBookmark:
+            OnRemoveBookmark();
+            break;
+        case kRemoveAllBookmarks:
+            OnRemoveAllBookmarks();
+            break;
+        case kPreviousBookmark:
+            OnPreviousBookmark();
+            break;
+        case kNextBookmark:
+            OnNextBookmark();
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -287,22 +318,37 @@ std::optional<bool> TranslatorAssistantDoc::IsDocumentCommandEnabled(int id) {
     using namespace document_command;
     if (id >= kGoToBookmark && id <= kGoToBookmarkLast) return true;
     switch (id) {
-        case kRevert: return CanRevert();
-        case kTranslateSelection: return CanTranslateSelection();
-        case kTranslateAllRemaining: return CanTranslateAllRemaining();
-        case kStopTranslation: return CanStopTranslation();
-        case kLock: return CanLock();
-        case kUnlock: return CanUnlock();
-        case kShowPOSSettings: return CanShowPOSSettings();
-        case kRecheckEndOfSentence: return CanRecheckEndOfSentence();
-        case kSetEndOfSentence: return CanSetEndOfSentence();
-        case kRemoveEndOfSentence: return CanRemoveEndOfSentence();
-        case kAddBookmark: return CanAddBookmark();
-        case kRemoveBookmark: return CanRemoveBookmark();
-        case kRemoveAllBookmarks: return CanRemoveAllBookmarks();
+        case kRevert:
+            return CanRevert();
+        case kTranslateSelection:
+            return CanTranslateSelection();
+        case kTranslateAllRemaining:
+            return CanTranslateAllRemaining();
+        case kStopTranslation:
+            return CanStopTranslation();
+        case kLock:
+            return CanLock();
+        case kUnlock:
+            return CanUnlock();
+        case kShowPOSSettings:
+            return CanShowPOSSettings();
+        case kRecheckEndOfSentence:
+            return CanRecheckEndOfSentence();
+        case kSetEndOfSentence:
+            return CanSetEndOfSentence();
+        case kRemoveEndOfSentence:
+            return CanRemoveEndOfSentence();
+        case kAddBookmark:
+            return CanAddBookmark();
+        case kRemoveBookmark:
+            return CanRemoveBookmark();
+        case kRemoveAllBookmarks:
+            return CanRemoveAllBookmarks();
         case kPreviousBookmark:
-        case kNextBookmark: return CanGoToNeighbourBookmark();
-        default: return std::nullopt;
+        case kNextBookmark:
+            return CanGoToNeighbourBookmark();
+        default:
+            return std::nullopt;
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(TranslateCommands, TranslateSelectionMarksWhatItTranslates) {
     Db().GetSentence(1).SetStateBit6(true);  // already marked: never asked
     Db().GetSentence(2).SetPostEdited(true);
     Db().GetSentence(4).SetPostEdited(true);
-    ui_.askAnswers = {false, true};  // keep sentence 2, overwrite sentence 4
+    ui_.askAnswers = {false, true};    // keep sentence 2, overwrite sentence 4
     ui_.selection = Sentences(1, 10);  // reaches past the end
     ASSERT_TRUE(Doc().CanTranslateSelection());
     Doc().OnTranslateSelection();
@@ -320,7 +320,8 @@ TEST_F(BackgroundMerge, AFailedWorkerPutsTheDocumentInError) {
     EXPECT_EQ(Engine().Translated().size(), 1u);
     EXPECT_THROW(Doc().CheckEngineNotInError(),
                  TranslatorAssistantDoc::EngineInErrorStateException);
-    EXPECT_EQ(Doc().GetTranslationStatusText(), Doc().GetSuite().HasEngine() ? u"Error" : u"Not Started");
+    EXPECT_EQ(Doc().GetTranslationStatusText(),
+              Doc().GetSuite().HasEngine() ? u"Error" : u"Not Started");
 }
 
 TEST_F(BackgroundMerge, APartialTranslationKeepsItsMarkAndTheRunGoesOn) {
@@ -352,8 +353,7 @@ TEST_F(ScanSteps, FlaggedSentencesAreCutOneAtATime) {
     FillDatabase(Db(), {{u"A. B. ", u""}, {u"C", u""}, {u"D. ", u""}, {u"E. ", u""}});
     Db().GetSentence(3).SetStateBit0(false);
     ASSERT_TRUE(ScansEnd());
-    EXPECT_EQ(SourceTexts(Db()),
-              (std::vector<std::u16string>{u"A. ", u"B. ", u"CD. ", u"E. "}));
+    EXPECT_EQ(SourceTexts(Db()), (std::vector<std::u16string>{u"A. ", u"B. ", u"CD. ", u"E. "}));
     // "C" has no end of its own: the next sentence's text is appended to the scan.
     EXPECT_NE(std::find(Engine().reads.begin(), Engine().reads.end(), u"CD. "),
               Engine().reads.end());
@@ -362,8 +362,8 @@ TEST_F(ScanSteps, FlaggedSentencesAreCutOneAtATime) {
 }
 
 TEST_F(ScanSteps, FinalEndsStopTheScan) {
-    FillDatabase(Db(), {{u"manual", u""}, {u"open", u""}, {u"locked", u""}, {u" ", u""},
-                        {u"last", u""}});
+    FillDatabase(Db(),
+                 {{u"manual", u""}, {u"open", u""}, {u"locked", u""}, {u" ", u""}, {u"last", u""}});
     Db().GetSentence(0).SetManualEndOfSentence(true);
     Db().GetSentence(2).SetLocked(true);
     Db().GetSentence(2).SetStateBit0(false);
@@ -434,8 +434,8 @@ TEST_F(ScanSteps, ALongSentenceWhoseEndFallsOutsideIsGivenUpAlone) {
     EXPECT_TRUE(Doc().ScanLongSentence(0));
     EXPECT_EQ(Db().GetSentenceCount(), 2u);
     EXPECT_FALSE(Db().GetSentence(0).Has(SentenceInfo::NeedsScanning));
-    EXPECT_EQ(ui_.errorLines, (std::vector<std::u16string>{
-                                  u"Ignoring a sentence end outside the sentence."}));
+    EXPECT_EQ(ui_.errorLines,
+              (std::vector<std::u16string>{u"Ignoring a sentence end outside the sentence."}));
 }
 
 class SentenceStates : public TranslationRunTest {
