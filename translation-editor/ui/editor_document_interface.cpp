@@ -10,7 +10,9 @@
 #include "platform/win32/message_queue.h"
 #include "platform/win32/sync.h"
 #include "translation-editor/ui/any_progress_dialog.h"
+#include "translation-editor/ui/ask_before_dialogs.h"
 #include "translation-editor/ui/open_document_property_dialog.h"
+#include "translation-editor/ui/styled_word_wrapped_interactor.h"
 #include "translation-editor/ui/tmx_import_dialogs.h"
 
 namespace {
@@ -129,4 +131,28 @@ void EditorDocumentInterface::RestoreViewKinds(const std::vector<std::string>& k
 
 void EditorDocumentInterface::RefreshViews() {
     if (refreshViews) refreshViews();
+}
+
+SentenceSelection EditorDocumentInterface::CurrentSelection() {
+    return currentSelection ? currentSelection() : SentenceSelection{};
+}
+
+void EditorDocumentInterface::ShowSentence(std::size_t index) {
+    if (showSentence) showSentence(index);
+}
+
+void EditorDocumentInterface::InvalidateActiveView() {
+    if (invalidateView) invalidateView();
+}
+
+void EditorDocumentInterface::ClearErrorLog() {
+    if (clearErrorLog) clearErrorLog();
+}
+
+bool EditorDocumentInterface::AskBeforeWithPostEdited(int templateId, const char* preference) {
+    return AskBeforeWithPostEditedDialog(templateId, kAskBeforeCheckBox, preference, true);
+}
+
+DWORD EditorDocumentInterface::LastTypingTickCount() {
+    return TAStyledWordWrappedInteractor::LastTypingTickCount();
 }

@@ -45,8 +45,18 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void SwitchViews(const std::string& kind) override;
     void RestoreViewKinds(const std::vector<std::string>& kinds) override;
     void RefreshViews() override;
+    SentenceSelection CurrentSelection() override;
+    void ShowSentence(std::size_t index) override;
+    void InvalidateActiveView() override;
+    void ClearErrorLog() override;
+    bool AskBeforeWithPostEdited(int templateId, const char* preference) override;
+    DWORD LastTypingTickCount() override;
 
     // The shell's parts.
+    std::function<SentenceSelection()> currentSelection;
+    std::function<void(std::size_t)> showSentence;
+    std::function<void()> invalidateView;
+    std::function<void()> clearErrorLog;
     std::function<void(const std::u16string&)> errorLog;
     std::function<std::vector<std::string>()> viewKinds;
     std::function<void(const std::vector<std::string>&)> restoreViews;

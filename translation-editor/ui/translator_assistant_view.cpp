@@ -129,6 +129,11 @@ SentenceSelection TranslatorAssistantView::CurrentSelection() const {
     return currentView_ ? currentView_->GetSelection() : EmptySentenceSelection();
 }
 
+void TranslatorAssistantView::ShowSentence(std::size_t index) {
+    if (currentView_ && index < document_.Sentences().GetSentenceCount())
+        currentView_->SelectSentence(index);
+}
+
 void TranslatorAssistantView::FitDocViewToClient() {
     if (!currentView_) return;
     if (QWidget* window = currentView_->GetWnd()) {

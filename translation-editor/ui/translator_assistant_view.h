@@ -63,11 +63,15 @@ class TranslatorAssistantView : public QWidget, public TADocViewController {
 
     bool showPOSSettings = true;
 
+    // The selection of the presentation; the empty record without one.
+    SentenceSelection CurrentSelection() const;
+    // Brings a sentence into view, selecting it.
+    void ShowSentence(std::size_t index);
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    SentenceSelection CurrentSelection() const;
     void FitDocViewToClient();
 
     TranslatorAssistantDoc& document_;
