@@ -9,6 +9,9 @@ inline constexpr int kStopTranslation = 5007;
 inline constexpr int kLock = 6005;
 inline constexpr int kUnlock = 6006;
 inline constexpr int kShowPOSSettings = 30004;
+// "Automatic", then one item per settable part of speech in the engine's order.
+inline constexpr int kPOSSettingAutomatic = 30101;
+inline constexpr int kPOSSettingLast = 30199;
 inline constexpr int kRecheckEndOfSentence = 30502;
 inline constexpr int kSetEndOfSentence = 30504;
 inline constexpr int kRemoveEndOfSentence = 30505;

@@ -18,6 +18,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/no_dispatch_object.h"
 #include "translation-editor/document/background_test_support.h"
+#include "translation-editor/document/pos_setting_registry.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
 namespace document_test {
@@ -174,8 +175,9 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 
 // Ends found by a rule over the text the engine read; the rule may also fail the call. Files
 // are SGML of the document type docType when it is set.
-class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3,
-                                                   IZentroviaFileAnalyzer, IAgileObject> {
+class FinderEngine final
+    : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
+                              IPOSSettingRegistry, IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -249,6 +251,31 @@ class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenc
         done->Done(result.normal ? 1 : 0);
         return S_OK;
     }
+
+    // The registry: the names, and an adjustment that keeps the settings (or the test's).
+    HRESULT GetSettablePOSNames(VARIANT* names) override {
+        MakeBstrSafeArrayVariant(posNames, names);
+        return S_OK;
+    }
+    HRESULT AdjustPOSes(BSTR, VARIANT* starts, VARIANT* lengths, VARIANT* parts) override {
+        ++adjustCalls;
+        if (!adjust) return S_OK;
+        std::vector<std::uint32_t> s, l;
+        std::vector<std::u16string> p;
+        adjust(s, l, p);
+        VariantClear(starts);
+        VariantClear(lengths);
+        VariantClear(parts);
+        MakeUIntSafeArrayVariant(s.data(), s.size(), starts);
+        MakeUIntSafeArrayVariant(l.data(), l.size(), lengths);
+        MakeBstrSafeArrayVariant(p, parts);
+        return S_OK;
+    }
+    std::vector<std::u16string> posNames{u"Noun", u"Verb"};
+    std::function<void(std::vector<std::uint32_t>&, std::vector<std::uint32_t>&,
+                       std::vector<std::u16string>&)>
+        adjust;
+    int adjustCalls = 0;
 
     struct Translation {
         std::u16string text;

@@ -258,6 +258,10 @@ bool TranslatorAssistantDoc::OnDocumentCommand(int id) {
         OnGoToBookmark(static_cast<std::size_t>(id - kGoToBookmark));
         return true;
     }
+    if (id >= kPOSSettingAutomatic && id <= kPOSSettingLast) {
+        if (CanApplyPOSSetting()) ApplyPOSSetting(id);
+        return true;
+    }
     // Menus and accelerators ask the enabled state at each use; a disabled one does nothing.
     const std::optional<bool> enabled = IsDocumentCommandEnabled(id);
     if (!enabled) return false;
@@ -317,6 +321,7 @@ bool TranslatorAssistantDoc::OnDocumentCommand(int id) {
 std::optional<bool> TranslatorAssistantDoc::IsDocumentCommandEnabled(int id) {
     using namespace document_command;
     if (id >= kGoToBookmark && id <= kGoToBookmarkLast) return true;
+    if (id >= kPOSSettingAutomatic && id <= kPOSSettingLast) return CanApplyPOSSetting();
     switch (id) {
         case kRevert:
             return CanRevert();

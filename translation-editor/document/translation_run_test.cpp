@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/translator_assistant_prefs.h"
+#include "platform/com/hresult_error.h"
 #include "translation-editor/document/document_command_ids.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
@@ -560,6 +561,91 @@ TEST_F(SentenceStates, RevertNeedsASavedWorkspace) {
     ui_.okCancelAnswer = true;
     Doc().OnRevert();
     EXPECT_TRUE(ui_.alerts.empty()) << "no question without a file";
+}
+
+class POSSettingCommand : public TranslationRunTest {
+  protected:
+    void SetUp() override {
+        TranslationRunTest::SetUp();
+        Doc().SetBackgroundScanning(false);
+        FillDatabase(Db(), {{u"Time flies fast. ", u""}, {u"Second one. ", u""}});
+        for (std::size_t i = 0; i < 2; ++i) Db().GetSentence(i).SetStateBit0(false);
+    }
+    std::vector<POSSettingEntry> Settings(std::size_t i) {
+        return Db().GetSentence(i).GetPOSSettings();
+    }
+    static constexpr int kAutomatic = document_command::kPOSSettingAutomatic;
+    static constexpr int kNoun = kAutomatic + 1, kVerb = kAutomatic + 2;
+};
+
+TEST_F(POSSettingCommand, ANameSetsAndTogglesOffItsStretch) {
+    ui_.selection = {0, 0, 5, 10, 1};  // "flies"
+    Doc().ApplyPOSSetting(kVerb);
+    EXPECT_EQ(Settings(0), (std::vector<POSSettingEntry>{{5, 5, u"Verb"}}));
+    EXPECT_EQ(Engine().adjustCalls, 1);
+    EXPECT_TRUE(Doc().GetShowPOSSettings());
+    Doc().ApplyPOSSetting(kVerb);
+    EXPECT_TRUE(Settings(0).empty());
+    EXPECT_EQ(Engine().adjustCalls, 1) << "the toggle does not ask the engine";
+}
+
+TEST_F(POSSettingCommand, NothingHappensWithoutAStretchOrAName) {
+    const SentenceSelection selections[] = {
+        {0, 0, 5, 5, 1},  // a caret
+        {0, 0, 5, 3, 2},  // two sentences
+        {1, 0, 0, 4, 1},  // the translation side
+    };
+    for (const SentenceSelection& selection : selections) {
+        ui_.selection = selection;
+        Doc().ApplyPOSSetting(kNoun);
+    }
+    ui_.selection = {0, 0, 0, 4, 1};
+    Doc().ApplyPOSSetting(kAutomatic + 3);  // beyond the engine's two names
+    EXPECT_TRUE(Settings(0).empty());
+    EXPECT_EQ(Engine().adjustCalls, 0);
+}
+
+TEST_F(POSSettingCommand, AutomaticClearsWhatTouchesTheRangeOrEverySelectedSentence) {
+    Db().SetSentencePOSSettings(0, {{0, 4, u"Noun"}, {5, 5, u"Verb"}, {11, 4, u"Noun"}});
+    Db().SetSentencePOSSettings(1, {{0, 6, u"Noun"}});
+    ui_.selection = {0, 0, 4, 5, 1};  // touches "Time" at its end and "flies" at its start
+    Doc().ApplyPOSSetting(kAutomatic);
+    EXPECT_EQ(Settings(0), (std::vector<POSSettingEntry>{{11, 4, u"Noun"}}));
+    struct Watcher : SentenceDatabaseWatcher {
+        void SentenceChanged(std::size_t i) override { changed.push_back(i); }
+        std::vector<std::size_t> changed;
+    } watcher;
+    Db().Watchers().push_back(&watcher);
+    ui_.selection = {0, 0, -1, -1, 2};
+    Doc().ApplyPOSSetting(kAutomatic);
+    Db().Watchers().pop_back();
+    EXPECT_TRUE(Settings(0).empty());
+    EXPECT_TRUE(Settings(1).empty());
+    EXPECT_EQ(watcher.changed, (std::vector<std::size_t>{0, 1})) << "watchers hear of it";
+}
+
+TEST_F(POSSettingCommand, TheEnginesAnswerIsStoredWithoutEmptySettings) {
+    Engine().adjust = [](auto& starts, auto& lengths, auto& names) {
+        starts = {0, 5};
+        lengths = {4, 0};
+        names = {u"Noun", u"Verb"};
+    };
+    ui_.selection = {0, 0, 0, 10, 1};
+    Doc().ApplyPOSSetting(kNoun);
+    EXPECT_EQ(Settings(0), (std::vector<POSSettingEntry>{{0, 4, u"Noun"}}));
+    EXPECT_EQ(
+        ui_.errorLines,
+        (std::vector<std::u16string>{
+            u"Invalid empty POS specification returned from the engine. It will be ignored."}));
+    // Arrays of different lengths change nothing.
+    Engine().adjust = [](auto& starts, auto& lengths, auto& names) {
+        starts = {0};
+        lengths = {4, 2};
+        names = {u"Noun"};
+    };
+    ui_.selection = {0, 0, 11, 15, 1};
+    EXPECT_THROW(Doc().ApplyPOSSetting(kVerb), HResultError);
+    EXPECT_EQ(Settings(0), (std::vector<POSSettingEntry>{{0, 4, u"Noun"}}));
 }
 
 }  // namespace

@@ -329,6 +329,13 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Whether the engine offers the feature; false when it cannot be asked.
     virtual bool EngineSupportsPOSSetting();
 
+    // Part-of-speech settings on the selection (30101 "Automatic" clears, 30102 + i sets or
+    // toggles off name i of the engine's list).
+    void ApplyPOSSetting(int id);
+    bool CanApplyPOSSetting();
+    // Reloaded from the engine; empty when it offers none.
+    std::vector<std::u16string> GetSettablePOSNames();
+
     // The document commands by id: false for an id the document does not serve; the enabled
     // and checked state of one it serves.
     bool OnDocumentCommand(int id);
@@ -386,6 +393,7 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     std::size_t joiningFirst_ = 0;
     bool idleUpdate_ = false;
     bool showPOSSettings_ = false;
+    std::vector<std::u16string> settablePOSNames_;
     bool automaticScanning_ = true;
     SharedEngineOptionsRegistryKeyWatcher engineOptionsWatcher_;
     std::string currentEngineName_;
