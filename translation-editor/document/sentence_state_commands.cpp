@@ -249,7 +249,8 @@ void TranslatorAssistantDoc::OnShowPOSSettings() {
 bool TranslatorAssistantDoc::CanShowPOSSettings() {
     if (!EngineSupportsPOSSetting()) return false;
     const SentenceSelection selection = ui_.CurrentSelection();
-    return !showPOSSettings_ || (selection.side != 3 && selection.sentenceCount == 1);
+    // Shown settings can always be hidden; showing them needs one sentence.
+    return showPOSSettings_ || (selection.side != 3 && selection.sentenceCount == 1);
 }
 
 bool TranslatorAssistantDoc::OnDocumentCommand(int id) {

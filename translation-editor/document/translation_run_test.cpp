@@ -549,9 +549,18 @@ TEST_F(SentenceStates, RemoveEndOfSentenceAsksToUnlockEachSentence) {
 
 TEST_F(SentenceStates, ShowPOSSettingsCanAlwaysBeSwitchedOff) {
     Fill(2);
+    ASSERT_TRUE(Doc().EngineSupportsPOSSetting());
+    ui_.selection = Sentences(0, 1);
+    Doc().OnDocumentCommand(document_command::kShowPOSSettings);
     ui_.selection = SentenceSelection{};
-    EXPECT_FALSE(Doc().CanShowPOSSettings()) << "the engine has no POS settings";
-    EXPECT_EQ(Doc().IsDocumentCommandChecked(document_command::kShowPOSSettings), false);
+    ASSERT_EQ(Doc().IsDocumentCommandChecked(document_command::kShowPOSSettings), true);
+    EXPECT_TRUE(Doc().CanShowPOSSettings()) << "switching off needs no selection";
+    Doc().OnShowPOSSettings();
+    EXPECT_FALSE(Doc().CanShowPOSSettings()) << "showing needs one sentence";
+    ui_.selection = Sentences(0, 2);
+    EXPECT_FALSE(Doc().CanShowPOSSettings());
+    ui_.selection = Sentences(1, 1);
+    EXPECT_TRUE(Doc().CanShowPOSSettings());
 }
 
 TEST_F(SentenceStates, RevertNeedsASavedWorkspace) {
