@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,9 @@ class ScriptedUserInterface : public DocumentUserInterface {
         return answer;
     }
     DWORD LastTypingTickCount() override { return lastTyping; }
+    std::optional<std::string> AskTextSavePath(const std::u16string&) override {
+        return textSavePath;
+    }
 
     SentenceSelection selection;
     int repaints = 0;
@@ -145,7 +149,7 @@ class ScriptedUserInterface : public DocumentUserInterface {
     int language = 0;
     Answer answer = kNo;
     bool okCancelAnswer = false;
-    std::optional<std::string> savePath;
+    std::optional<std::string> savePath, textSavePath;
     bool acceptProperties = true;
     long cancelAt = -1;
     int waits = 0;
@@ -177,7 +181,7 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 // are SGML of the document type docType when it is set.
 class FinderEngine final
     : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
-                              IPOSSettingRegistry, IAgileObject> {
+                              IPOSSettingRegistry, IScanForUndefinedWords, IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -272,6 +276,31 @@ class FinderEngine final
         return S_OK;
     }
     std::vector<std::u16string> posNames{u"Noun", u"Verb"};
+
+    // Undefined words: those that begin with 'q' or 'Q', found by the rule over what it reads.
+    HRESULT GetNextUndefinedWord(IUnknown* source, UINT* offset, UINT* length, IUnknown*) override {
+        ComPtr<IDispatch> reader;
+        if (FAILED(source->QueryInterface(IID_IDispatch, reader.put_void()))) return E_FAIL;
+        std::u16string text;
+        if (FAILED(ReadAll(reader.get(), text))) return E_FAIL;
+        *offset = *length = 0;
+        if (undefinedAnswer) return undefinedAnswer(text, offset, length);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool starts = (text[i] == u'q' || text[i] == u'Q') &&
+                                (i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1])));
+            if (!starts) continue;
+            std::size_t end = i;
+            while (end < text.size() && text[end] < 128 &&
+                   std::isalpha(static_cast<unsigned char>(text[end])))
+                ++end;
+            *offset = static_cast<UINT>(i);
+            *length = static_cast<UINT>(end - i);
+            return S_OK;
+        }
+        return S_OK;
+    }
+    HRESULT GuessPossibleMisspellings(BSTR, VARIANT*) override { return E_NOTIMPL; }
+    std::function<HRESULT(const std::u16string&, UINT*, UINT*)> undefinedAnswer;
     std::function<void(std::vector<std::uint32_t>&, std::vector<std::uint32_t>&,
                        std::vector<std::u16string>&)>
         adjust;

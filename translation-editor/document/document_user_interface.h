@@ -96,6 +96,10 @@ class DocumentUserInterface : public FailureAlerts {
     virtual bool AskBeforeWithPostEdited(int /*templateId*/, const char* /*preference*/) {
         return true;
     }
+    // The save dialog of a text file from a proposed name; empty for Cancel.
+    virtual std::optional<std::string> AskTextSavePath(const std::u16string& /*proposed*/) {
+        return std::nullopt;
+    }
     // The tick count of the last character typed into a view; 0 before any.
     virtual DWORD LastTypingTickCount() { return 0; }
 };

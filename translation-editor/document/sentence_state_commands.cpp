@@ -280,6 +280,9 @@ bool TranslatorAssistantDoc::OnDocumentCommand(int id) {
         case kStopTranslation:
             OnStopTranslation();
             break;
+        case kExportAllUndefinedWords:
+            OnExportAllUndefinedWords();
+            break;
         case kLock:
             OnLock();
             break;
@@ -332,6 +335,8 @@ std::optional<bool> TranslatorAssistantDoc::IsDocumentCommandEnabled(int id) {
             return CanTranslateAllRemaining();
         case kStopTranslation:
             return CanStopTranslation();
+        case kExportAllUndefinedWords:
+            return CanExportAllUndefinedWords();
         case kLock:
             return CanLock();
         case kUnlock:

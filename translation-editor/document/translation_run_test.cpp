@@ -4,6 +4,7 @@
 #include "platform/com/hresult_error.h"
 #include "translation-editor/document/document_command_ids.h"
 #include "translation-editor/document/document_test_support.h"
+#include "translation-editor/document/undefined_words_export.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
@@ -655,6 +656,58 @@ TEST_F(POSSettingCommand, TheEnginesAnswerIsStoredWithoutEmptySettings) {
     ui_.selection = {0, 0, 11, 15, 1};
     EXPECT_THROW(Doc().ApplyPOSSetting(kVerb), HResultError);
     EXPECT_EQ(Settings(0), (std::vector<POSSettingEntry>{{0, 4, u"Noun"}}));
+}
+
+TEST(UndefinedWordScanText, EngineOffsetsMapBackToTheSentence) {
+    UndefinedWordScanText text(std::u16string(u"ab\ncd\0ef\n", 9));
+    // The engine reads "ab\r\ncdef\r\n": zero characters are never handed out.
+    EXPECT_EQ(text.NextPiece(), u"ab\r\ncdef\r\n");
+    EXPECT_EQ(text.NextPiece(), u"");
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{0, 0}, {2, 2}, {3, 2},  {4, 3},
+                                                             {6, 6}, {8, 8}, {10, 9}, {99, 9}};
+    for (const auto& [engine, lf] : cases) EXPECT_EQ(text.MapEngineOffset(engine), lf) << engine;
+}
+
+class ExportUndefinedWords : public TranslationRunTest {
+  protected:
+    std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ExportUndefinedWords, EachWordOnceWithItsCase) {
+    FillDatabase(Db(), {{u"a qux b quux", u""}, {u"qux\nQux", u""}, {u"none", u""}});
+    ui_.textSavePath = WriteFile("words.txt", "old");
+    ASSERT_TRUE(Doc().CanExportAllUndefinedWords());
+    Doc().OnDocumentCommand(document_command::kExportAllUndefinedWords);
+    EXPECT_EQ(Read(*ui_.textSavePath), "qux\r\nquux\r\nQux\r\n");
+    EXPECT_TRUE(ui_.alerts.empty());
+    EXPECT_TRUE(ui_.mainWindowEnabled);
+}
+
+TEST_F(ExportUndefinedWords, AnAnswerOutsideTheTextFailsAfterTheWordsFound) {
+    FillDatabase(Db(), {{u"qux", u""}, {u"two", u""}});
+    Engine().undefinedAnswer = [](const std::u16string& text, UINT* offset, UINT* length) {
+        *offset = text == u"qux" ? 0 : 2;
+        *length = text == u"qux" ? 3 : 5;
+        return S_OK;
+    };
+    ui_.textSavePath = WriteFile("words.txt", "");
+    EXPECT_THROW(Doc().OnExportAllUndefinedWords(), HResultError);
+    EXPECT_EQ(Read(*ui_.textSavePath), "qux\r\n");
+}
+
+TEST_F(ExportUndefinedWords, AFileThatCannotBeWrittenIsReported) {
+    FillDatabase(Db(), {{u"qux", u""}});
+    ui_.textSavePath = (folder_ / "missing" / "words.txt").string();
+    Doc().OnExportAllUndefinedWords();
+    ASSERT_EQ(ui_.alerts.size(), 1u);
+    EXPECT_NE(ui_.alerts.front().find(u"cannot be written"), std::u16string::npos);
+    ui_.textSavePath.reset();
+    ui_.alerts.clear();
+    Doc().OnExportAllUndefinedWords();  // cancelled: nothing
+    EXPECT_TRUE(ui_.alerts.empty());
 }
 
 }  // namespace

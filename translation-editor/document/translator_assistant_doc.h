@@ -336,6 +336,13 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Reloaded from the engine; empty when it offers none.
     std::vector<std::u16string> GetSettablePOSNames();
 
+    // 30003: every undefined word of the source, once each, into a text file the user names.
+    void OnExportAllUndefinedWords();
+    bool CanExportAllUndefinedWords();
+    // The words, one a line (CR LF) in the ANSI code page; stops early when the user stops.
+    // Throws HResultError(E_FAIL) when the engine fails, after the words found before.
+    void ExportUndefinedWords(std::string& out);
+
     // The document commands by id: false for an id the document does not serve; the enabled
     // and checked state of one it serves.
     bool OnDocumentCommand(int id);

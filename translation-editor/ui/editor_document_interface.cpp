@@ -156,3 +156,26 @@ bool EditorDocumentInterface::AskBeforeWithPostEdited(int templateId, const char
 DWORD EditorDocumentInterface::LastTypingTickCount() {
     return TAStyledWordWrappedInteractor::LastTypingTickCount();
 }
+
+std::unique_ptr<QFileDialog> MakeTextSaveDialog(QWidget* parent, const std::u16string& proposed,
+                                                int language) {
+    const bool english = language == 0;
+    auto dialog = std::make_unique<QFileDialog>(
+        parent, english ? QStringLiteral("Save As") : QStringLiteral("名前を付けて保存"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(english ? QStringLiteral("Text File (*.txt)")
+                                  : QStringLiteral("テキストファイル (*.txt)"));
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->selectFile(ToQString(proposed));
+    return dialog;
+}
+
+std::optional<std::string> EditorDocumentInterface::AskTextSavePath(
+    const std::u16string& proposed) {
+    const std::unique_ptr<QFileDialog> dialog =
+        MakeTextSaveDialog(mainWindow_, proposed, UILanguage());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().front().toStdString();
+}

@@ -10,6 +10,12 @@
 #include "translation-editor/document/document_user_interface.h"
 #include "translation-editor/ui/application_failure_alerts.h"
 
+class QFileDialog;
+
+// The save dialog of a text file: "*.txt", the suffix added, a question before overwriting.
+std::unique_ptr<QFileDialog> MakeTextSaveDialog(QWidget* parent, const std::u16string& proposed,
+                                                int language);
+
 class EditorDocumentInterface : public DocumentUserInterface {
   public:
     explicit EditorDocumentInterface(std::shared_ptr<BackgroundWorkHost> workHost,
@@ -51,6 +57,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void ClearErrorLog() override;
     bool AskBeforeWithPostEdited(int templateId, const char* preference) override;
     DWORD LastTypingTickCount() override;
+    std::optional<std::string> AskTextSavePath(const std::u16string& proposed) override;
 
     // The shell's parts.
     std::function<SentenceSelection()> currentSelection;
