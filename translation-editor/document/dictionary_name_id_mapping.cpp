@@ -36,7 +36,11 @@ std::uint32_t DictionaryNameIDMappingWithPrefsObj::MapLocalID(std::uint32_t docu
     if (documentID == kNoDictID) return kNoDictID;
     const std::optional<std::string> name = table_.LookupName(documentID);
     if (!name) throw BadLocalID();
-    const auto at = std::find(names_.begin(), names_.end(), *name);
+    auto at = std::find(names_.begin(), names_.end(), *name);
+    // Built-in dictionaries are one whatever their names: the first of the list stands in.
+    const auto builtIn = [](const std::string& n) { return n.rfind("builtin://", 0) == 0; };
+    if (at == names_.end() && builtIn(*name))
+        at = std::find_if(names_.begin(), names_.end(), builtIn);
     if (at == names_.end()) throw BadLocalID();
     return static_cast<std::uint32_t>(at - names_.begin());
 }

@@ -31,7 +31,8 @@ class DictionaryNameIDMappingWithPrefsObj {
     // The document id of an engine id; a name the table lacks is added with the smallest free
     // id not below the table's size. kNoDictID stays itself.
     std::uint32_t MapRemoteID(std::uint32_t engineID);
-    // The engine id of a document id; kNoDictID stays itself.
+    // The engine id of a document id; kNoDictID stays itself. A built-in dictionary
+    // ("builtin://...") the list names otherwise is the list's first built-in one.
     std::uint32_t MapLocalID(std::uint32_t documentID) const;
     SharedWordEntry MapEntry(const SharedWordEntry& entry);
 

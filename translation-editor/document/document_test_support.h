@@ -128,6 +128,10 @@ class ScriptedUserInterface : public DocumentUserInterface {
         log.push_back("show " + std::to_string(index));
     }
     void InvalidateActiveView() override { ++repaints; }
+    void SelectTranslationRange(std::size_t sentence, std::size_t start, std::size_t end) override {
+        log.push_back("select translation " + std::to_string(sentence) + " " +
+                      std::to_string(start) + " " + std::to_string(end));
+    }
     void ClearErrorLog() override { errorLines.clear(); }
     bool AskBeforeWithPostEdited(int templateId, const char*) override {
         questions.push_back(templateId);
@@ -181,7 +185,8 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 // are SGML of the document type docType when it is set.
 class FinderEngine final
     : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
-                              IPOSSettingRegistry, IScanForUndefinedWords, IAgileObject> {
+                              IPOSSettingRegistry, IScanForUndefinedWords, IAlternateWord3,
+                              IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -301,6 +306,22 @@ class FinderEngine final
     }
     HRESULT GuessPossibleMisspellings(BSTR, VARIANT*) override { return E_NOTIMPL; }
     std::function<HRESULT(const std::u16string&, UINT*, UINT*)> undefinedAnswer;
+
+    // Alternatives: the test's list object; what the engine was asked about.
+    HRESULT GenerateAlternateWords(BSTR, UINT start, UINT end, UINT, BSTR target, UINT, UINT,
+                                   IDispatch** list) override {
+        *list = nullptr;
+        if (!alternatives) return E_NOTIMPL;
+        askedWord = {start, end, std::u16string(bstr_view(target))};
+        *list = alternatives.get();
+        (*list)->AddRef();
+        return S_OK;
+    }
+    struct AskedWord {
+        UINT start = 0, end = 0;
+        std::u16string target;
+    } askedWord;
+    ComPtr<IDispatch> alternatives;
     std::function<void(std::vector<std::uint32_t>&, std::vector<std::uint32_t>&,
                        std::vector<std::u16string>&)>
         adjust;

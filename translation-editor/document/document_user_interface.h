@@ -88,6 +88,9 @@ class DocumentUserInterface : public FailureAlerts {
     // the view calls do nothing.
     virtual SentenceSelection CurrentSelection() { return SentenceSelection{}; }
     virtual void ShowSentence(std::size_t) {}
+    // Selects a range of a sentence's translation in the active view, scrolled into view.
+    virtual void SelectTranslationRange(std::size_t /*sentence*/, std::size_t /*start*/,
+                                        std::size_t /*end*/) {}
     // The active view repaints as a whole.
     virtual void InvalidateActiveView() {}
     // Empties the engine error log window.

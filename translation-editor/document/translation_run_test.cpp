@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/alternate_words_info_interface.h"
 #include "framework/translator_assistant_prefs.h"
 #include "platform/com/hresult_error.h"
 #include "translation-editor/document/document_command_ids.h"
@@ -708,6 +709,158 @@ TEST_F(ExportUndefinedWords, AFileThatCannotBeWrittenIsReported) {
     ui_.alerts.clear();
     Doc().OnExportAllUndefinedWords();  // cancelled: nothing
     EXPECT_TRUE(ui_.alerts.empty());
+}
+
+// One alternative list: choosing k writes "alt<k>" in place of the word's translation and
+// names engine dictionary 1 for the chosen word.
+class TestAlternatives final : public NoDispatchObject<IAlternateWordsInfo2, IAgileObject> {
+  public:
+    HRESULT get_count(UINT* count) override {
+        *count = 2;
+        return S_OK;
+    }
+    HRESULT GetSrcText(int, BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetTrgText(int, BSTR*) override { return E_NOTIMPL; }
+    HRESULT GetSrcPOS(int, UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTrgPOS(int, UINT*) override { return E_NOTIMPL; }
+    HRESULT GetDictID(int, UINT*) override { return E_NOTIMPL; }
+    HRESULT GetDictWordLen(int, UINT*) override { return E_NOTIMPL; }
+    HRESULT GetEnabled(int, LONG*) override { return E_NOTIMPL; }
+    HRESULT SimpleGenerateChosenInflection(BSTR, UINT, BSTR, UINT, UINT, int, BSTR*, UINT*, UINT*,
+                                           UINT*, UINT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT FancyGenerateChosenInflection(BSTR, int start, int, VARIANT* ids, VARIANT* lens,
+                                          VARIANT* sourceStarts, VARIANT* sourceLengths,
+                                          VARIANT* sourcePOS, VARIANT* sourceEntries, int index,
+                                          BSTR* translation, VARIANT* targetStarts,
+                                          VARIANT* targetLengths, VARIANT* targetPOS,
+                                          VARIANT* targetEntries) override {
+        VARIANT* places[] = {ids,       lens,          sourceStarts, sourceLengths,
+                             sourcePOS, sourceEntries, targetStarts, targetLengths,
+                             targetPOS, targetEntries};
+        AlignmentArrays in{Variant(*ids),          Variant(*lens),
+                           Variant(*sourceStarts), Variant(*sourceLengths),
+                           Variant(*sourcePOS),    Variant(*sourceEntries),
+                           Variant(*targetStarts), Variant(*targetLengths),
+                           Variant(*targetPOS),    Variant(*targetEntries)};
+        SharedWordEntries entries = SharedWordEntriesFromSafeArrays(in);
+        std::u16string text(bstr_view(*translation));
+        const std::u16string word = u"alt" + std::u16string(1, char16_t(u'0' + index));
+        for (SharedWordEntry& entry : entries) {
+            if (entry.sourceRanges.front().start != start) continue;
+            WordRange& target = entry.targetRanges.front();
+            const int change = int(word.size()) - target.length;
+            text.replace(std::size_t(target.start), std::size_t(target.length), word);
+            for (SharedWordEntry& other : entries)
+                for (WordRange& range : other.targetRanges)
+                    if (range.start > target.start) range.start += change;
+            target.length = int(word.size());
+            entry.SetDictID(1);
+        }
+        AlignmentArrays out;
+        SharedWordEntriesToSafeArrays(entries, &out);
+        const VARIANT* outs[] = {
+            &out.entryDictIDs,        &out.entryDictWordLens, &out.sourceStarts, &out.sourceLengths,
+            &out.sourcePartsOfSpeech, &out.sourceEntries,     &out.targetStarts, &out.targetLengths,
+            &out.targetPartsOfSpeech, &out.targetEntries};
+        for (std::size_t i = 0; i < 10; ++i) {
+            VariantClear(places[i]);
+            VariantCopy(places[i], outs[i]);
+        }
+        SysFreeString(*translation);
+        *translation = BStr(text).detach();
+        return S_OK;
+    }
+    HRESULT CheckWordMatches(BSTR, UINT, BSTR, UINT, UINT, LONG, LONG, LONG*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT LearnChoice(int index) override {
+        learnt = index;
+        return S_OK;
+    }
+    HRESULT EnableAlternate(int, LONG) override { return E_NOTIMPL; }
+    int learnt = -1;
+};
+
+class AlternativeCommands : public TranslationRunTest {
+  protected:
+    void SetUp() override {
+        TranslationRunTest::SetUp();
+        Doc().SetBackgroundScanning(false);
+        // "red car" -> "akai kuruma", word by word; the document calls the engine's first
+        // dictionary 7.
+        FillDatabase(Db(), {{u"red car", u"akai kuruma"}});
+        Db().GetSentence(0).SetStateBit0(false);
+        Db().GetSentence(0).SetSharedWordEntries({Word(0, 3, 0, 4, 7), Word(4, 3, 5, 6, 7)});
+        Doc().dictionaries = {u"main", u"user"};
+        Doc().DictionaryNames().Append("main", 7);
+        list_ = make_com<TestAlternatives>();
+        Engine().alternatives = list_.As<IDispatch>();
+    }
+    static SharedWordEntry Word(int s, int sl, int t, int tl, int id) {
+        SharedWordEntry entry;
+        entry.sourceRanges = {{s, sl}};
+        entry.targetRanges = {{t, tl}};
+        entry.SetDictID(id);
+        return entry;
+    }
+    ComPtr<TestAlternatives> list_;
+};
+
+TEST_F(AlternativeCommands, TheWordUnderTheSelectionGetsItsAlternative) {
+    struct Case {
+        const char* name;
+        SentenceSelection selection;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"caret just after the word", {0, 0, 3, 3, 1}, true},
+        {"on the translation", {1, 0, 6, 6, 1}, true},
+        {"between words", {0, 0, 3, 3, 2}, false},
+        {"no range", {0, 0, -1, -1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        ui_.selection = c.selection;
+        EXPECT_EQ(Doc().CanShowAlternateWords(), c.enabled) << c.name;
+    }
+    ui_.selection = {1, 0, 7, 7, 1};  // in "kuruma"
+    Doc().RecordAlternateWordsSelection(ui_.selection);
+    Doc().ChooseAlternateWord(1);
+    EXPECT_EQ(Engine().askedWord.start, 4u);
+    EXPECT_EQ(Engine().askedWord.target, u"kuruma");
+    EXPECT_EQ(list_->learnt, 1);
+    const SentenceInfo& sentence = Db().GetSentence(0);
+    EXPECT_EQ(sentence.GetTranslationText(), u"akai alt1");
+    const SharedWordEntries entries = sentence.GetSharedWordEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].GetDictID(), 7) << "the other word keeps the document's id";
+    std::uint32_t user = 0;
+    ASSERT_TRUE(Doc().DictionaryNames().Lookup("user", user));
+    EXPECT_EQ(entries[1].GetDictID(), static_cast<std::int32_t>(user));
+    EXPECT_EQ(ui_.log.back(), "select translation 0 5 9");
+}
+
+TEST_F(AlternativeCommands, AChoiceAfterTheSelectionMovedDoesNothing) {
+    ui_.selection = {0, 0, 0, 3, 1};
+    Doc().RecordAlternateWordsSelection(ui_.selection);
+    ui_.selection = {0, 0, 4, 7, 1};
+    Doc().ChooseAlternateWord(0);
+    EXPECT_EQ(Db().GetSentence(0).GetTranslationText(), u"akai kuruma");
+    // A sentence of one whole-sentence entry has no alternate words.
+    SharedWordEntry whole = Word(0, 7, 0, 11, 7);
+    whole.SetSourcePOS(65002);
+    Db().GetSentence(0).SetSharedWordEntries({whole});
+    EXPECT_FALSE(Doc().CanShowAlternateWords());
+}
+
+TEST_F(AlternativeCommands, DocumentIdsBecomeTheEnginesByName) {
+    Doc().DictionaryNames().Append("builtin://other", 8);
+    Doc().DictionaryNames().Append("gone", 9);
+    Doc().dictionaries = {u"user", u"builtin://system", u"main"};
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {7, 2}, {8, 1}, {9, 99999}, {42, 99999}, {99999, 99999}};
+    for (const auto& [document, engine] : cases) EXPECT_EQ(Doc().MapToEngineID(document), engine);
 }
 
 }  // namespace

@@ -343,6 +343,19 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Throws HResultError(E_FAIL) when the engine fails, after the words found before.
     void ExportUndefinedWords(std::string& out);
 
+    // Alternate words (33101, 33102 + k): the word under a selection in one sentence gets
+    // another translation from the engine.
+    bool CanShowAlternateWords();
+    // The selection whose alternatives the menu or dialog lists.
+    void RecordAlternateWordsSelection(const SentenceSelection& selection) {
+        alternateWordsSelection_ = selection;
+    }
+    // Alternative index of the recorded selection's word, while the selection is still it.
+    void ChooseAlternateWord(int index);
+    void ReplaceWithAlternateWord(int alternateIndex, const SentenceSelection& selection);
+    // A document dictionary id in the engine's numbering; kNoDictID when it has none.
+    std::uint32_t MapToEngineID(std::uint32_t documentID);
+
     // The document commands by id: false for an id the document does not serve; the enabled
     // and checked state of one it serves.
     bool OnDocumentCommand(int id);
@@ -401,6 +414,7 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     bool idleUpdate_ = false;
     bool showPOSSettings_ = false;
     std::vector<std::u16string> settablePOSNames_;
+    SentenceSelection alternateWordsSelection_;
     bool automaticScanning_ = true;
     SharedEngineOptionsRegistryKeyWatcher engineOptionsWatcher_;
     std::string currentEngineName_;
