@@ -166,7 +166,12 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
             for (QWidget* child : guarded->findChildren<QWidget*>()) child->update();
             guarded->update();
         };
-        entry->ui->refreshViews = entry->ui->invalidateView;
+        // The presentations re-place their highlights and settings marks, then repaint.
+        entry->ui->refreshViews = [guarded] {
+            if (!guarded) return;
+            guarded->SelectionChanged(guarded->CurrentSelection());
+            for (QWidget* child : guarded->findChildren<QWidget*>()) child->update();
+        };
     }
     entry->ui->clearErrorLog = [] { ErrorLoggingWindow::Get().Clear(); };
     auto* frame = new ChildFrame(document, view);

@@ -192,6 +192,8 @@ std::u16string TranslatorAssistantView::GetTranslationLanguage() {
     return to == std::string::npos ? u"English" : Utf8ToUtf16(pair.substr(to + 4));
 }
 
+bool TranslatorAssistantView::GetShowPOSSettings() { return document_.GetShowPOSSettings(); }
+
 TextRange TranslatorAssistantView::GetCorrespondingWordRange(bool source) {
     return CorrespondingWordRange(document_.Sentences(), CurrentSelection(), source);
 }

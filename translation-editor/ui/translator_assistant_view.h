@@ -57,11 +57,9 @@ class TranslatorAssistantView : public QWidget, public TADocViewController {
     LOGFONTA GetTranslationFont() override;
     std::u16string GetSourceLanguage() override;
     std::u16string GetTranslationLanguage() override;
-    bool GetShowPOSSettings() override { return showPOSSettings; }
+    bool GetShowPOSSettings() override;
     TextRange GetCorrespondingWordRange(bool source) override;
     TextRange GetSelectedSentencesRange(bool source) override;
-
-    bool showPOSSettings = true;
 
     // The selection of the presentation; the empty record without one.
     SentenceSelection CurrentSelection() const;
