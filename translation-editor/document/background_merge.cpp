@@ -6,6 +6,7 @@
 #include "translation-editor/document/background_context_builder.h"
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
+#include "translation-editor/document/background_undefined_words_scanner.h"
 #include "translation-editor/document/dictionary_name_id_mapping.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
@@ -211,8 +212,17 @@ bool TranslatorAssistantDoc::StopBackgroundWork() {
         backgroundTranslator_.reset();
         any = true;
     }
+    if (undefinedWordScanner_) {
+        undefinedWordScanner_.reset();
+        any = true;
+    }
     if (any) ui_.KickIdle();
     return any;
+}
+
+void TranslatorAssistantDoc::StopUndefinedWordScanner() {
+    undefinedWordScanner_.reset();
+    ui_.KickIdle();
 }
 
 void TranslatorAssistantDoc::StopSentenceEndScanner() {
@@ -246,6 +256,7 @@ std::u16string TranslatorAssistantDoc::GetTranslationStatusText() {
     if (!GetSuite().HasEngine()) return pick(u"Not Started", u"未翻訳");
     if (engineError_) return pick(u"Error", u"エラー");
     if (sentenceEndScanner_) return pick(u"Scanning", u"スキャン中");
+    if (undefinedWordScanner_) return pick(u"Scanning", u"未知語検索中");
     if (backgroundTranslator_ || translateRun_.running) return pick(u"Translating", u"翻訳中");
     return pick(u"Idle", u"待機中");
 }
@@ -255,6 +266,7 @@ std::u16string TranslatorAssistantDoc::GetTranslationStatusText() {
 void TranslatorAssistantDoc::AboutToChangeSentence(std::size_t index) {
     if (storingResult_) return;
     if (sentenceEndScanner_) scannerStale_ = true;
+    if (undefinedWordScanner_) StopUndefinedWordScanner();
     if (contextBuilder_ && contextBuilder_->SentenceIndex > static_cast<int>(index))
         StopContextBuilder();
     if (contextPreparedFor_ > static_cast<std::int64_t>(index)) contextPreparedFor_ = -1;
@@ -271,6 +283,8 @@ void TranslatorAssistantDoc::SentenceChanged(std::size_t) {
 void TranslatorAssistantDoc::NoteStructureChanged(std::size_t first, std::size_t last, int shift) {
     if (storingResult_) return;
     if (sentenceEndScanner_) scannerStale_ = true;
+    // Its results are by sentence index: the marks stay, and the next pass starts it again.
+    if (undefinedWordScanner_) StopUndefinedWordScanner();
     if (contextBuilder_ && contextBuilder_->SentenceIndex >= static_cast<int>(first))
         StopContextBuilder();
     if (contextPreparedFor_ >= static_cast<std::int64_t>(first)) contextPreparedFor_ = -1;

@@ -141,6 +141,14 @@ class ScriptedUserInterface : public DocumentUserInterface {
         return answer;
     }
     DWORD LastTypingTickCount() override { return lastTyping; }
+    bool IsAllUndefinedWordsDialogVisible() override { return allUndefinedWordsShown; }
+    void StartScanProgress(std::size_t total) override {
+        log.push_back("scan progress " + std::to_string(total));
+    }
+    void NoteScanningSentence(std::size_t index) override {
+        log.push_back("scanning " + std::to_string(index));
+    }
+    bool allUndefinedWordsShown = false;
     std::optional<std::string> AskTextSavePath(const std::u16string&) override {
         return textSavePath;
     }

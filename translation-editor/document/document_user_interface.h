@@ -99,6 +99,11 @@ class DocumentUserInterface : public FailureAlerts {
     virtual bool AskBeforeWithPostEdited(int /*templateId*/, const char* /*preference*/) {
         return true;
     }
+    // The All Undefined Words window: shown for this document's active view; told how many
+    // sentences its scan covers and which one is being scanned.
+    virtual bool IsAllUndefinedWordsDialogVisible() { return false; }
+    virtual void StartScanProgress(std::size_t /*total*/) {}
+    virtual void NoteScanningSentence(std::size_t /*index*/) {}
     // The save dialog of a text file from a proposed name; empty for Cancel.
     virtual std::optional<std::string> AskTextSavePath(const std::u16string& /*proposed*/) {
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/com/hresult_error.h"
 #include "platform/win32/sync.h"
 #include "translation-editor/document/background_scanner.h"
+#include "translation-editor/document/background_undefined_words_scanner.h"
 #include "translation-editor/document/my_memory_translation_source.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
@@ -215,4 +216,95 @@ bool TranslatorAssistantDoc::ScanLongSentence(std::size_t index) {
         ui_.EndWaitCursor();
     }
     return true;
+}
+
+void TranslatorAssistantDoc::PollUndefinedWordScanner() {
+    if (engineError_ || !undefinedWordScanner_) return;
+    const std::size_t n = database_.GetSentenceCount();
+    if (!ui_.IsAllUndefinedWordsDialogVisible()) {
+        // Nobody shows the words: the scan and every pending mark are dropped.
+        StopUndefinedWordScanner();
+        for (std::size_t i = 0; i < n; ++i) database_.GetSentence(i).SetExtraStateBit1(false);
+        undefinedWordsChanged_ = true;
+        return;
+    }
+    try {
+        BackgroundUndefWordsScanner& scanner = *undefinedWordScanner_;
+        const auto store = [this, &scanner] {
+            // Setting the sentence again hands over what the worker found.
+            scanner.SetSentence(scanner.GetSentenceIndex(), {});
+            for (const auto& [index, words] : scanner.GetResults()) {
+                if (index < 0 || static_cast<std::size_t>(index) >= database_.GetSentenceCount())
+                    continue;
+                SentenceInfo& sentence = database_.GetSentence(static_cast<std::size_t>(index));
+                sentence.SetUndefinedWords(words);
+                sentence.SetExtraStateBit1(false);
+            }
+            scanner.ClearResults();
+        };
+        switch (scanner.GetState()) {
+            case BackgroundUndefWordsScanner::FinishedLast:
+                store();
+                StopUndefinedWordScanner();
+                undefinedWordsChanged_ = true;
+                return;
+            case BackgroundUndefWordsScanner::FinishedSentence: {
+                const int current = scanner.GetSentenceIndex();
+                store();
+                const std::size_t next =
+                    database_.FindNextNeedingUndefWordScan(static_cast<std::size_t>(current));
+                if (next < n) {
+                    scanner.SetSentence(static_cast<int>(next),
+                                        database_.GetSentence(next).GetSourceText());
+                    ui_.NoteScanningSentence(next);
+                } else {
+                    scanner.SetSentence(-1, {});
+                }
+                scanner.Start();
+                return;
+            }
+            case BackgroundUndefWordsScanner::Failed:
+                ui_.AddErrorLine(u"Unknown Scanning Undefined Words Error",
+                                 u"Unknown Scanning Undefined Words Error");
+                throw SilentErrorException();
+            default:
+                return;
+        }
+    } catch (...) {
+        ResetAfterBackgroundFailure();
+        engineError_ = true;
+        throw;
+    }
+}
+
+void TranslatorAssistantDoc::StartUndefinedWordScan() {
+    if (engineError_ || sentenceEndScanner_ || undefinedWordScanner_ || backgroundTranslator_)
+        return;
+    if (!ui_.IsAllUndefinedWordsDialogVisible()) return;
+    const std::size_t total = database_.CountNeedingUndefWordScan();
+    if (total == 0) return;
+    const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
+    ComPtr<IScanForUndefinedWords> scanner;
+    if (!engine || FAILED(engine->QueryInterface(IID_IScanForUndefinedWords, scanner.put_void())))
+        return;
+    if (StillTyping(ui_.LastTypingTickCount())) {
+        ui_.KickIdle();
+        return;
+    }
+    try {
+        std::size_t first = 0;
+        while (first < database_.GetSentenceCount() &&
+               !database_.GetSentence(first).Has(SentenceInfo::NeedsUndefWordScan))
+            ++first;
+        if (first >= database_.GetSentenceCount()) return;
+        auto created = std::make_unique<BackgroundUndefWordsScanner>(engine.get(), ui_.WorkHost());
+        created->SetSentence(static_cast<int>(first), database_.GetSentence(first).GetSourceText());
+        ui_.StartScanProgress(total);
+        created->Start();
+        undefinedWordScanner_ = std::move(created);
+    } catch (...) {
+        ResetAfterBackgroundFailure();
+        engineError_ = true;
+        throw;
+    }
 }

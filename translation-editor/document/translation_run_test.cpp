@@ -863,5 +863,55 @@ TEST_F(AlternativeCommands, DocumentIdsBecomeTheEnginesByName) {
     for (const auto& [document, engine] : cases) EXPECT_EQ(Doc().MapToEngineID(document), engine);
 }
 
+class UndefinedWordScan : public TranslationRunTest {
+  protected:
+    void SetUp() override {
+        TranslationRunTest::SetUp();
+        FillDatabase(Db(), {{u"a qux and quux", u""}, {u"none", u""}, {u"Qa", u""}});
+        for (std::size_t i = 0; i < 3; ++i) {
+            Db().GetSentence(i).SetStateBit0(false);
+            Db().GetSentence(i).SetExtraStateBit1(i != 1);
+        }
+        ui_.allUndefinedWordsShown = true;
+    }
+    bool ScanEnds() {
+        return Drive([this] { return Doc().TakeUndefinedWordsChanged(); });
+    }
+    std::vector<WordRange> Words(std::size_t i) { return Db().GetSentence(i).GetUndefinedWords(); }
+};
+
+TEST_F(UndefinedWordScan, MarkedSentencesGetTheirWords) {
+    ASSERT_TRUE(ScanEnds());
+    EXPECT_EQ(Words(0), (std::vector<WordRange>{{2, 3}, {10, 4}}));
+    EXPECT_TRUE(Words(1).empty()) << "not marked, not scanned";
+    EXPECT_EQ(Words(2), (std::vector<WordRange>{{0, 2}}));
+    EXPECT_EQ(Db().CountNeedingUndefWordScan(), 0u);
+    EXPECT_FALSE(Doc().HasUndefinedWordScanner());
+    EXPECT_EQ(ui_.log, (std::vector<std::string>{"scan progress 2", "scanning 2"}));
+}
+
+TEST_F(UndefinedWordScan, AnEngineFailureKeepsTheWordsFoundBefore) {
+    int calls = 0;
+    Engine().undefinedAnswer = [&calls](const std::u16string&, UINT* offset, UINT* length) {
+        if (++calls % 2 == 0) return E_FAIL;
+        *offset = 0;
+        *length = 1;
+        return S_OK;
+    };
+    ASSERT_TRUE(ScanEnds());
+    EXPECT_EQ(Words(0), (std::vector<WordRange>{{0, 1}}));
+    EXPECT_FALSE(Doc().EngineInError()) << "the sentence counts as scanned";
+}
+
+TEST_F(UndefinedWordScan, HidingTheWindowStopsTheScanAndDropsTheMarks) {
+    Doc().RunIdle();
+    ASSERT_TRUE(Doc().HasUndefinedWordScanner());
+    ui_.allUndefinedWordsShown = false;
+    Doc().RunIdle();
+    EXPECT_FALSE(Doc().HasUndefinedWordScanner());
+    EXPECT_EQ(Db().CountNeedingUndefWordScan(), 0u);
+    EXPECT_TRUE(Doc().TakeUndefinedWordsChanged());
+}
+
 }  // namespace
 }  // namespace document_test

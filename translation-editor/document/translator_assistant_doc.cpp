@@ -14,6 +14,7 @@
 #include "translation-editor/document/background_context_builder.h"
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
+#include "translation-editor/document/background_undefined_words_scanner.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TranslatorAssistantDoc::~TranslatorAssistantDoc() {
     sentenceEndScanner_.reset();
     backgroundTranslator_.reset();
     contextBuilder_.reset();
+    undefinedWordScanner_.reset();
     engineSourceLanguage_.clear();
     engineTargetLanguage_.clear();
     // An applet may keep its notifier past this document: its later calls store nothing.
@@ -315,7 +317,7 @@ void TranslatorAssistantDoc::SetFonts(const LOGFONTA& source, const LOGFONTA& tr
 }
 
 bool TranslatorAssistantDoc::AnyWorkerRunning() const {
-    return sentenceEndScanner_ || backgroundTranslator_ || contextBuilder_;
+    return sentenceEndScanner_ || backgroundTranslator_ || contextBuilder_ || undefinedWordScanner_;
 }
 
 bool TranslatorAssistantDoc::RunIdle() {
@@ -324,6 +326,8 @@ bool TranslatorAssistantDoc::RunIdle() {
         // the document into the error state and logged what failed).
         PollSentenceEndScanner();
         StartSentenceEndScan();
+        PollUndefinedWordScanner();
+        StartUndefinedWordScan();
         MergeBackgroundTranslation();
     } catch (...) {
         return false;

@@ -30,6 +30,7 @@ class AltSentenceChooserClient;
 class BackgroundContextBuilder;
 class BackgroundScanner;
 class BackgroundTranslator;
+class BackgroundUndefWordsScanner;
 class FuzzyEditorClient;
 
 inline constexpr char kWorkspaceExtension[] = ".tad";
@@ -269,6 +270,8 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // The idle steps that drive the background work, in the order the idle hook runs them.
     void PollSentenceEndScanner();
     void StartSentenceEndScan();
+    void PollUndefinedWordScanner();
+    void StartUndefinedWordScan();
     void MergeBackgroundTranslation();
     // Scans a sentence too long for the background scanner while the user waits; false when
     // a scanner runs or there is no such sentence.
@@ -287,7 +290,11 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Deletes every background worker; true when one existed (the idle step is kicked then).
     bool StopBackgroundWork();
     void StopSentenceEndScanner();
+    void StopUndefinedWordScanner();
     void ResetAfterBackgroundFailure();
+    bool HasUndefinedWordScanner() const { return undefinedWordScanner_ != nullptr; }
+    // Set when the undefined-word scan ended or was given up; read and cleared.
+    bool TakeUndefinedWordsChanged() { return std::exchange(undefinedWordsChanged_, false); }
     // False, or throws EngineInErrorStateException.
     bool CheckEngineNotInError() const;
     // "Idle", "Translating", "Scanning", "Error" or "Not Started" in the interface language.
@@ -401,6 +408,8 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     std::unique_ptr<BackgroundScanner> sentenceEndScanner_;
     bool scannerStale_ = false;
     std::unique_ptr<BackgroundTranslator> backgroundTranslator_;
+    std::unique_ptr<BackgroundUndefWordsScanner> undefinedWordScanner_;
+    bool undefinedWordsChanged_ = false;
     std::unique_ptr<BackgroundContextBuilder> contextBuilder_;
     std::unique_ptr<BackgroundContextBuilder> retiredBuilder_;
     bool waitingOnBuilder_ = false;
