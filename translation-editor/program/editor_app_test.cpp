@@ -309,9 +309,18 @@ TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
 // file read again has a Japanese translation for every sentence. The real engine serves
 // from its own process on a bus of the test's own. ZT_EDITOR_PICTURE takes a picture of the
 // window after the run.
+// The session bus address this process started with: the bus connection is one per process.
+const std::string kStartingBus = [] {
+    const char* address = ::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return std::string(address ? address : "");
+}();
+
 class EditorWithRealEngine : public ::testing::Test {
   protected:
     void SetUp() override {
+        const char* address = ::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (std::string(address ? address : "") != kStartingBus)
+            GTEST_SKIP() << "an earlier test used a bus of its own; ctest runs this one alone";
         ui::test::EnsureApplication();
         ::setenv("ZTPRO_HOME", home_.Path().c_str(), 1);
         UILanguageState::SetLanguage(kUILanguageEnglish);
@@ -320,6 +329,9 @@ class EditorWithRealEngine : public ::testing::Test {
         std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        // An application run before in this process may have ended with its class objects
+        // suspended.
+        CoResumeClassObjects();
     }
     void TearDown() override { CoUninitialize(); }
     QProcessEnvironment Environment() const {

@@ -115,7 +115,10 @@ struct MyDocTemplate::Entry {
 
 MyDocTemplate::MyDocTemplate(MainFrame& frame, IdleOwner* idleOwner,
                              std::shared_ptr<EditorWorkHost> host)
-    : frame_(frame), idleOwner_(idleOwner), host_(std::move(host)) {}
+    : frame_(frame),
+      idleOwner_(idleOwner),
+      host_(std::move(host)),
+      lifetime_(std::make_unique<QObject>()) {}
 
 MyDocTemplate::~MyDocTemplate() {
     for (auto& entry : documents_)
@@ -226,7 +229,8 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     entry->frame = frame;
     QObject::connect(frame, &QObject::destroyed, [this, document] {
         // After the window's own teardown, so no view is left on the document's text.
-        QTimer::singleShot(0, [this, document] { Close(document); });
+        // A template gone by then (the program ended) closes nothing.
+        QTimer::singleShot(0, lifetime_.get(), [this, document] { Close(document); });
     });
     documents_.push_back(std::move(entry));
     frame_.AddChild(frame);
