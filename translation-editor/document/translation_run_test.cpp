@@ -687,6 +687,16 @@ TEST_F(ExportUndefinedWords, EachWordOnceWithItsCase) {
     EXPECT_TRUE(ui_.mainWindowEnabled);
 }
 
+TEST_F(ExportUndefinedWords, TheNextWordStartsAtOrAfterTheOffset) {
+    FillDatabase(Db(), {{u"a qux b", u""}, {u"quux c", u""}});
+    using Range = std::optional<std::pair<std::size_t, std::size_t>>;
+    const std::pair<std::size_t, Range> cases[] = {
+        {0, Range({2, 5})}, {2, Range({2, 5})}, {3, Range({8, 12})}, {9, std::nullopt}};
+    for (const auto& [start, found] : cases)
+        EXPECT_EQ(Doc().FindNextUndefinedWordFrom(start), found) << start;
+    EXPECT_EQ(ui_.waits, 0) << "the wait cursor is back";
+}
+
 TEST_F(ExportUndefinedWords, AnAnswerOutsideTheTextFailsAfterTheWordsFound) {
     FillDatabase(Db(), {{u"qux", u""}, {u"two", u""}});
     Engine().undefinedAnswer = [](const std::u16string& text, UINT* offset, UINT* length) {

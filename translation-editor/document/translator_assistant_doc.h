@@ -349,6 +349,10 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // The words, one a line (CR LF) in the ANSI code page; stops early when the user stops.
     // Throws HResultError(E_FAIL) when the engine fails, after the words found before.
     void ExportUndefinedWords(std::string& out);
+    // The first undefined word that starts at or after an offset of the source text, as a
+    // range of it; none up to the end. E_NOINTERFACE for an engine that finds none.
+    std::optional<std::pair<std::size_t, std::size_t>> FindNextUndefinedWordFrom(
+        std::size_t startOffset);
 
     // Alternate words (33101, 33102 + k): the word under a selection in one sentence gets
     // another translation from the engine.
@@ -383,6 +387,14 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     void ShowInformation(const std::u16string& english, const std::u16string& japanese,
                          const std::u16string& arg1 = {});
     bool AnyWorkerRunning() const;
+    // One engine call for the first undefined word of a text, on a worker thread while the
+    // windows are served; stopped when the progress window is cancelled.
+    struct UndefinedWordAnswer {
+        bool stopped = false;
+        std::uint32_t start = 0, end = 0;  // in the text; start == end: no word
+    };
+    UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
+                                             ProgressWindow* progress);
     // Shared by the translation-run steps.
     void ContinueTranslateRun();
     void MergeFinishedTranslation(BackgroundTranslator& translator);

@@ -88,13 +88,47 @@ namespace {
 // How long one wait on the worker serves the windows before looking again.
 constexpr DWORD kWorkerWaitMilliseconds = 50;
 
-// The first undefined word of text by one engine call; nullopt when the user stopped.
-struct ScanAnswer {
-    bool stopped = false;
-    std::uint32_t start = 0, end = 0;  // in the LF text; start == end: no word
-};
-
 }  // namespace
+
+TranslatorAssistantDoc::UndefinedWordAnswer TranslatorAssistantDoc::ScanForUndefinedWord(
+    IUnknown* engine, const std::u16string& text, ProgressWindow* progress) {
+    const std::shared_ptr<BackgroundWorkHost> host = ui_.WorkHost();
+    const ComPtr<ScanForUndefinedWordsThread> worker = make_com<ScanForUndefinedWordsThread>(text);
+    ComPtr<IStream> engineStream = MarshalForThread(engine);
+    auto taken = std::make_shared<ComPtr<IDispatch>>();
+    const HRESULT hr = StartWorkerThread(
+        host, COINIT_APARTMENTTHREADED,
+        [&engineStream, taken] { return UnmarshalFromStream(engineStream, taken.get()); },
+        [worker, taken](HRESULT result) {
+            ComPtr<IDispatch> theEngine = std::move(*taken);
+            if (FAILED(result))
+                worker->Fail();
+            else
+                worker->Scan(theEngine.get());
+        });
+    check_hr(hr);
+    UndefinedWordAnswer answer;
+    HANDLE finished = worker->FinishedEvent();
+    while (!worker->IsFinished()) {
+        DWORD index = 0;
+        CoWaitForMultipleHandles(0, kWorkerWaitMilliseconds, 1, &finished, &index);
+        ui_.PumpMessages();
+        // A stopped export does not wait for an engine that does not answer; the worker
+        // keeps its own reference until it ends.
+        if (progress && progress->Cancelled()) {
+            answer.stopped = true;
+            return answer;
+        }
+    }
+    if (!worker->Succeeded()) throw HResultError(E_FAIL);
+    if (worker->WordLength() != 0) {
+        answer.start = worker->Text().MapEngineOffset(worker->WordOffset());
+        answer.end = worker->Text().MapEngineOffset(worker->WordOffset() + worker->WordLength());
+    } else {
+        answer.start = answer.end = static_cast<std::uint32_t>(text.size());
+    }
+    return answer;
+}
 
 bool TranslatorAssistantDoc::CanExportAllUndefinedWords() {
     try {
@@ -154,43 +188,7 @@ void TranslatorAssistantDoc::ExportUndefinedWords(std::string& out) {
     } off(ui_);
 
     const auto scan = [&](const std::u16string& text) {
-        const ComPtr<ScanForUndefinedWordsThread> worker =
-            make_com<ScanForUndefinedWordsThread>(text);
-        ComPtr<IStream> engineStream = MarshalForThread(engine.get());
-        auto taken = std::make_shared<ComPtr<IDispatch>>();
-        const HRESULT hr = StartWorkerThread(
-            host, COINIT_APARTMENTTHREADED,
-            [&engineStream, taken] { return UnmarshalFromStream(engineStream, taken.get()); },
-            [worker, taken](HRESULT result) {
-                ComPtr<IDispatch> theEngine = std::move(*taken);
-                if (FAILED(result))
-                    worker->Fail();
-                else
-                    worker->Scan(theEngine.get());
-            });
-        check_hr(hr);
-        ScanAnswer answer;
-        HANDLE finished = worker->FinishedEvent();
-        while (!worker->IsFinished()) {
-            DWORD index = 0;
-            CoWaitForMultipleHandles(0, kWorkerWaitMilliseconds, 1, &finished, &index);
-            ui_.PumpMessages();
-            // A stopped export does not wait for an engine that does not answer; the worker
-            // keeps its own reference until it ends.
-            if (progress && progress->Cancelled()) {
-                answer.stopped = true;
-                return answer;
-            }
-        }
-        if (!worker->Succeeded()) throw HResultError(E_FAIL);
-        if (worker->WordLength() != 0) {
-            answer.start = worker->Text().MapEngineOffset(worker->WordOffset());
-            answer.end =
-                worker->Text().MapEngineOffset(worker->WordOffset() + worker->WordLength());
-        } else {
-            answer.start = answer.end = static_cast<std::uint32_t>(text.size());
-        }
-        return answer;
+        return ScanForUndefinedWord(engine.get(), text, progress.get());
     };
 
     std::set<std::u16string> written;
@@ -201,7 +199,7 @@ void TranslatorAssistantDoc::ExportUndefinedWords(std::string& out) {
         }
         std::u16string buffer = database_.GetSentence(i).GetSourceText();
         while (!buffer.empty()) {
-            const ScanAnswer answer = scan(buffer);
+            const UndefinedWordAnswer answer = scan(buffer);
             if (answer.stopped) return;
             if (answer.start == answer.end && answer.end >= buffer.size()) break;
             if (answer.start < answer.end && answer.end <= buffer.size()) {
@@ -216,4 +214,30 @@ void TranslatorAssistantDoc::ExportUndefinedWords(std::string& out) {
             buffer.erase(0, std::max<std::size_t>(answer.end, answer.start + 1));
         }
     }
+}
+
+std::optional<std::pair<std::size_t, std::size_t>>
+TranslatorAssistantDoc::FindNextUndefinedWordFrom(std::size_t startOffset) {
+    if (!CanExportAllUndefinedWords()) throw HResultError(E_NOINTERFACE);
+    const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
+    ui_.BeginWaitCursor();
+    struct WaitCursor {
+        DocumentUserInterface& ui;
+        ~WaitCursor() { ui.EndWaitCursor(); }
+    } cursor{ui_};
+    for (std::size_t i = database_.FindSentenceBySourceOffset(startOffset);
+         i < database_.GetSentenceCount(); ++i) {
+        std::size_t base = database_.GetSentence(i).GetSourceStart();
+        std::u16string text = database_.GetSentence(i).GetSourceText();
+        while (!text.empty()) {
+            const UndefinedWordAnswer answer = ScanForUndefinedWord(engine.get(), text, nullptr);
+            if (answer.start >= answer.end) break;
+            if (base + answer.start >= startOffset)
+                return std::make_pair(base + answer.start, base + answer.end);
+            // A word before the start: the search goes on after it.
+            text.erase(0, answer.end);
+            base += answer.end;
+        }
+    }
+    return std::nullopt;
 }
