@@ -8,6 +8,7 @@ inline constexpr int kTranslateAllRemaining = 5006;
 inline constexpr int kStopTranslation = 5007;
 inline constexpr int kLock = 6005;
 inline constexpr int kUnlock = 6006;
+inline constexpr int kFindNextUndefinedWord = 30001;
 inline constexpr int kExportAllUndefinedWords = 30003;
 inline constexpr int kShowPOSSettings = 30004;
 // "Automatic", then one item per settable part of speech in the engine's order.

@@ -128,6 +128,11 @@ class ScriptedUserInterface : public DocumentUserInterface {
         log.push_back("show " + std::to_string(index));
     }
     void InvalidateActiveView() override { ++repaints; }
+    void SelectSourceRange(std::size_t sentence, std::size_t start, std::size_t end) override {
+        log.push_back("select source " + std::to_string(sentence) + " " + std::to_string(start) +
+                      " " + std::to_string(end));
+    }
+    void ShowUndefinedWordNotFound() override { log.push_back("no more undefined words"); }
     void SelectTranslationRange(std::size_t sentence, std::size_t start, std::size_t end) override {
         log.push_back("select translation " + std::to_string(sentence) + " " +
                       std::to_string(start) + " " + std::to_string(end));

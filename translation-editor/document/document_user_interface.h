@@ -88,6 +88,11 @@ class DocumentUserInterface : public FailureAlerts {
     // the view calls do nothing.
     virtual SentenceSelection CurrentSelection() { return SentenceSelection{}; }
     virtual void ShowSentence(std::size_t) {}
+    // Selects a range of a sentence's source in the active view, scrolled into view.
+    virtual void SelectSourceRange(std::size_t /*sentence*/, std::size_t /*start*/,
+                                   std::size_t /*end*/) {}
+    // The notice that no further undefined word was found (or a beep, as the user chose).
+    virtual void ShowUndefinedWordNotFound() {}
     // Selects a range of a sentence's translation in the active view, scrolled into view.
     virtual void SelectTranslationRange(std::size_t /*sentence*/, std::size_t /*start*/,
                                         std::size_t /*end*/) {}

@@ -283,6 +283,9 @@ bool TranslatorAssistantDoc::OnDocumentCommand(int id) {
         case kExportAllUndefinedWords:
             OnExportAllUndefinedWords();
             break;
+        case kFindNextUndefinedWord:
+            OnFindNextUndefinedWord();
+            break;
         case kLock:
             OnLock();
             break;
@@ -337,6 +340,8 @@ std::optional<bool> TranslatorAssistantDoc::IsDocumentCommandEnabled(int id) {
             return CanStopTranslation();
         case kExportAllUndefinedWords:
             return CanExportAllUndefinedWords();
+        case kFindNextUndefinedWord:
+            return CanFindNextUndefinedWord();
         case kLock:
             return CanLock();
         case kUnlock:

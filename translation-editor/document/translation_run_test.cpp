@@ -697,6 +697,30 @@ TEST_F(ExportUndefinedWords, TheNextWordStartsAtOrAfterTheOffset) {
     EXPECT_EQ(ui_.waits, 0) << "the wait cursor is back";
 }
 
+TEST_F(ExportUndefinedWords, FindNextSelectsTheWordAndWrapsOnce) {
+    FillDatabase(Db(), {{u"a qux b", u""}, {u"quux c", u""}});
+    struct Case {
+        SentenceSelection selection;
+        bool wrap;
+        const char* seen;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1, 1}, true, "select source 0 2 5"},
+        {{0, 0, 3, 3, 1}, true, "select source 1 0 4"},
+        {{0, 1, 2, 2, 1}, true, "select source 0 2 5"},  // wrapped
+        {{0, 1, 2, 2, 1}, false, "no more undefined words"},
+    };
+    for (const Case& c : cases) {
+        TranslatorAssistantPrefFile().WriteDWORD("UndefinedWordsWrapAtEnd", c.wrap);
+        ui_.selection = c.selection;
+        ui_.log.clear();
+        Doc().OnDocumentCommand(document_command::kFindNextUndefinedWord);
+        EXPECT_EQ(ui_.log, std::vector<std::string>{c.seen});
+    }
+    ui_.allUndefinedWordsShown = true;
+    EXPECT_EQ(Doc().IsDocumentCommandEnabled(document_command::kFindNextUndefinedWord), false);
+}
+
 TEST_F(ExportUndefinedWords, AnAnswerOutsideTheTextFailsAfterTheWordsFound) {
     FillDatabase(Db(), {{u"qux", u""}, {u"two", u""}});
     Engine().undefinedAnswer = [](const std::u16string& text, UINT* offset, UINT* length) {

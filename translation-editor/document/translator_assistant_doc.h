@@ -349,6 +349,10 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // The words, one a line (CR LF) in the ANSI code page; stops early when the user stops.
     // Throws HResultError(E_FAIL) when the engine fails, after the words found before.
     void ExportUndefinedWords(std::string& out);
+    // 30001: the next undefined word after the selection is selected; the search wraps to the
+    // start once when "UndefinedWordsWrapAtEnd" is on, then tells that there is none.
+    void OnFindNextUndefinedWord();
+    bool CanFindNextUndefinedWord();
     // The first undefined word that starts at or after an offset of the source text, as a
     // range of it; none up to the end. E_NOINTERFACE for an engine that finds none.
     std::optional<std::pair<std::size_t, std::size_t>> FindNextUndefinedWordFrom(

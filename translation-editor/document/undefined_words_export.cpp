@@ -7,6 +7,7 @@
 
 #include "framework/ansi_text.h"
 #include "framework/document-model/native_newlines.h"
+#include "framework/translator_assistant_prefs.h"
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
@@ -240,4 +241,37 @@ TranslatorAssistantDoc::FindNextUndefinedWordFrom(std::size_t startOffset) {
         }
     }
     return std::nullopt;
+}
+
+bool TranslatorAssistantDoc::CanFindNextUndefinedWord() {
+    return !ui_.IsAllUndefinedWordsDialogVisible() && CanExportAllUndefinedWords();
+}
+
+void TranslatorAssistantDoc::OnFindNextUndefinedWord() {
+    const SentenceSelection selection = ui_.CurrentSelection();
+    std::size_t from = 0;
+    if (selection.side != 3 && selection.firstSentence >= 0 &&
+        static_cast<std::size_t>(selection.firstSentence) < database_.GetSentenceCount()) {
+        // From the end of the selection on the source side.
+        const auto [first, last] = SelectedRange(selection);
+        const SentenceInfo& sentence = database_.GetSentence(last);
+        from = selection.side == 0 && selection.endOffset >= 0 && first == last
+                   ? sentence.GetSourceStart() + static_cast<std::size_t>(selection.endOffset)
+                   : sentence.GetSourceStart();
+    }
+    auto found = FindNextUndefinedWordFrom(from);
+    if (!found && from > 0) {
+        bool wrap = true;
+        TranslatorAssistantPrefFile preferences;
+        if (!preferences.ReadBool("UndefinedWordsWrapAtEnd", wrap))
+            preferences.WriteDWORD("UndefinedWordsWrapAtEnd", 1);
+        if (wrap) found = FindNextUndefinedWordFrom(0);
+    }
+    if (!found) {
+        ui_.ShowUndefinedWordNotFound();
+        return;
+    }
+    const std::size_t index = database_.FindSentenceBySourceOffset(found->first);
+    const std::size_t start = database_.GetSentence(index).GetSourceStart();
+    ui_.SelectSourceRange(index, found->first - start, found->second - start);
 }

@@ -164,6 +164,10 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
         entry->ui->showSentence = [guarded](std::size_t index) {
             if (guarded) guarded->ShowSentence(index);
         };
+        entry->ui->selectRange = [guarded](std::size_t sentence, std::size_t start, std::size_t end,
+                                           bool sourceSide) {
+            if (guarded) guarded->SelectRange(sentence, start, end, sourceSide);
+        };
         entry->ui->invalidateView = [guarded] {
             if (!guarded) return;
             for (QWidget* child : guarded->findChildren<QWidget*>()) child->update();

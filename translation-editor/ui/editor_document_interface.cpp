@@ -179,3 +179,21 @@ std::optional<std::string> EditorDocumentInterface::AskTextSavePath(
         return std::nullopt;
     return dialog->selectedFiles().front().toStdString();
 }
+
+void EditorDocumentInterface::SelectSourceRange(std::size_t sentence, std::size_t start,
+                                                std::size_t end) {
+    if (selectRange) selectRange(sentence, start, end, true);
+}
+
+void EditorDocumentInterface::SelectTranslationRange(std::size_t sentence, std::size_t start,
+                                                     std::size_t end) {
+    if (selectRange) selectRange(sentence, start, end, false);
+}
+
+void EditorDocumentInterface::ShowUndefinedWordNotFound() {
+    ShowSuppressibleNotification(
+        kNoticeUndefinedWordNotFound, kAskBeforeCheckBox,
+        "FindNextUndefinedWordNotFoundAlertNotification", true,
+        Ansi(UILanguage() == 0 ? u"Cannot find any more undefined words."
+                               : u"未知語がこれ以上見つかりませんでした。"));
+}

@@ -54,6 +54,9 @@ class EditorDocumentInterface : public DocumentUserInterface {
     SentenceSelection CurrentSelection() override;
     void ShowSentence(std::size_t index) override;
     void InvalidateActiveView() override;
+    void SelectSourceRange(std::size_t sentence, std::size_t start, std::size_t end) override;
+    void SelectTranslationRange(std::size_t sentence, std::size_t start, std::size_t end) override;
+    void ShowUndefinedWordNotFound() override;
     void ClearErrorLog() override;
     bool AskBeforeWithPostEdited(int templateId, const char* preference) override;
     DWORD LastTypingTickCount() override;
@@ -63,6 +66,8 @@ class EditorDocumentInterface : public DocumentUserInterface {
     std::function<SentenceSelection()> currentSelection;
     std::function<void(std::size_t)> showSentence;
     std::function<void()> invalidateView;
+    // (sentence, start, end, source side)
+    std::function<void(std::size_t, std::size_t, std::size_t, bool)> selectRange;
     std::function<void()> clearErrorLog;
     std::function<void(const std::u16string&)> errorLog;
     std::function<std::vector<std::string>()> viewKinds;

@@ -134,6 +134,15 @@ void TranslatorAssistantView::ShowSentence(std::size_t index) {
         currentView_->SelectSentence(index);
 }
 
+void TranslatorAssistantView::SelectRange(std::size_t index, std::size_t start, std::size_t end,
+                                          bool sourceSide) {
+    if (!currentView_ || index >= document_.Sentences().GetSentenceCount()) return;
+    if (sourceSide)
+        currentView_->SelectSourceRange(index, start, end, true);
+    else
+        currentView_->SelectTranslationRange(index, start, end, true);
+}
+
 void TranslatorAssistantView::FitDocViewToClient() {
     if (!currentView_) return;
     if (QWidget* window = currentView_->GetWnd()) {

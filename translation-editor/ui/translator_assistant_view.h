@@ -65,6 +65,8 @@ class TranslatorAssistantView : public QWidget, public TADocViewController {
     SentenceSelection CurrentSelection() const;
     // Brings a sentence into view, selecting it.
     void ShowSentence(std::size_t index);
+    // Selects a range of a sentence on a side (offsets in the sentence), scrolled into view.
+    void SelectRange(std::size_t index, std::size_t start, std::size_t end, bool sourceSide);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
