@@ -253,7 +253,7 @@ std::u16string TranslatorAssistantDoc::GetTranslationStatusText() {
     const auto pick = [english](const char16_t* en, const char16_t* ja) {
         return std::u16string(english ? en : ja);
     };
-    if (!GetSuite().HasEngine()) return pick(u"Not Started", u"未翻訳");
+    if (!HasEngineObject()) return pick(u"Not Started", u"未翻訳");
     if (engineError_) return pick(u"Error", u"エラー");
     if (sentenceEndScanner_) return pick(u"Scanning", u"スキャン中");
     if (undefinedWordScanner_) return pick(u"Scanning", u"未知語検索中");

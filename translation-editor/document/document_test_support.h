@@ -405,6 +405,7 @@ class TestDocument : public TranslatorAssistantDoc {
             return ComPtr<ITranslationEngine3>(static_cast<ITranslationEngine3*>(finder.get()));
         return TranslatorAssistantDoc::GetTranslationEngine();
     }
+    bool HasEngineObject() override { return finder || TranslatorAssistantDoc::HasEngineObject(); }
     // The engine's dictionary list while a finder stands in for the engine.
     std::vector<std::u16string> EngineDictionaryList() override {
         if (finder) return dictionaries;

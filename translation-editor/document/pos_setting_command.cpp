@@ -16,7 +16,7 @@ std::vector<std::u16string> TranslatorAssistantDoc::GetSettablePOSNames() {
 }
 
 bool TranslatorAssistantDoc::CanApplyPOSSetting() {
-    if (ui_.CurrentSelection().side != 0 || !GetSuite().HasEngine()) return false;
+    if (ui_.CurrentSelection().side != 0 || !HasEngineObject()) return false;
     try {
         POSSettingRegistryRef registry(GetTranslationEngine().get());
         return true;

@@ -233,6 +233,7 @@ bool TranslatorAssistantDoc::CanRemoveEndOfSentence() {
 }
 
 bool TranslatorAssistantDoc::EngineSupportsPOSSetting() {
+    if (!HasEngineObject()) return false;
     try {
         return IFeaturesSupportedHelper(GetTranslationEngine().get())
             .IsFeatureSupportedA("SupportPOSSetting");

@@ -133,12 +133,14 @@ TEST_F(TranslateCommands, EnablingFollowsTheRun) {
     EXPECT_TRUE(Doc().CanTranslateAllRemaining());
     Engine().CloseGate();
     Doc().OnTranslateAllRemaining();
+    EXPECT_EQ(Doc().GetTranslationStatusText(), u"Translating");
     EXPECT_FALSE(Doc().CanTranslateAllRemaining()) << "a run to the end is active";
     EXPECT_TRUE(Doc().CanStopTranslation());
     EXPECT_EQ(Doc().IsDocumentCommandEnabled(document_command::kStopTranslation), true);
     EXPECT_EQ(Doc().IsDocumentCommandEnabled(12345), std::nullopt);
     Engine().OpenGate();
     ASSERT_TRUE(RunEnds());
+    EXPECT_EQ(Doc().GetTranslationStatusText(), u"Idle");
     EXPECT_FALSE(Doc().CanTranslateAllRemaining()) << "nothing is marked any more";
 }
 
@@ -323,8 +325,7 @@ TEST_F(BackgroundMerge, AFailedWorkerPutsTheDocumentInError) {
     EXPECT_EQ(Engine().Translated().size(), 1u);
     EXPECT_THROW(Doc().CheckEngineNotInError(),
                  TranslatorAssistantDoc::EngineInErrorStateException);
-    EXPECT_EQ(Doc().GetTranslationStatusText(),
-              Doc().GetSuite().HasEngine() ? u"Error" : u"Not Started");
+    EXPECT_EQ(Doc().GetTranslationStatusText(), u"Error");
 }
 
 TEST_F(BackgroundMerge, APartialTranslationKeepsItsMarkAndTheRunGoesOn) {

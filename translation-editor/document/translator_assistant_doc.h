@@ -333,8 +333,11 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     bool CanRemoveEndOfSentence();
     bool CanShowPOSSettings();
     bool GetShowPOSSettings() const { return showPOSSettings_; }
-    // Whether the engine offers the feature; false when it cannot be asked.
+    // Whether the engine offers the feature; false when it cannot be asked or has not started
+    // (a menu never starts the engine).
     virtual bool EngineSupportsPOSSetting();
+    // Whether the document's engine object exists.
+    virtual bool HasEngineObject() { return GetSuite().HasEngine(); }
 
     // Part-of-speech settings on the selection (30101 "Automatic" clears, 30102 + i sets or
     // toggles off name i of the engine's list).

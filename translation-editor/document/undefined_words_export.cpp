@@ -132,6 +132,7 @@ TranslatorAssistantDoc::UndefinedWordAnswer TranslatorAssistantDoc::ScanForUndef
 }
 
 bool TranslatorAssistantDoc::CanExportAllUndefinedWords() {
+    if (!HasEngineObject()) return false;
     try {
         const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
         ComPtr<IScanForUndefinedWords> scanner;
