@@ -8,6 +8,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
+#include "translation-editor/document/pos_setting_registry.h"
 #include "translation-editor/document/translation_client_proxies.h"
 #include "translation-editor/document/worker_thread.h"
 
@@ -15,22 +16,6 @@ namespace {
 
 void ThrowIfFailed(HRESULT hr) {
     if (FAILED(hr)) throw HResultError(hr);
-}
-
-void MakeBstrSafeArrayVariant(const std::vector<std::u16string>& strings, VARIANT* out) {
-    VariantInit(out);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(strings.size()));
-    if (!array) throw HResultError(E_OUTOFMEMORY);
-    for (LONG i = 0; i < static_cast<LONG>(strings.size()); ++i) {
-        BStr text(strings[static_cast<std::size_t>(i)]);
-        HRESULT hr = SafeArrayPutElement(array, &i, text.get());
-        if (FAILED(hr)) {
-            SafeArrayDestroy(array);
-            throw HResultError(hr);
-        }
-    }
-    out->vt = VT_ARRAY | VT_BSTR;
-    out->parray = array;
 }
 
 // The first `max` characters, or one fewer when the cut would split a surrogate pair.

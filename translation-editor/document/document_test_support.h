@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/com/marshal.h"
 #include "platform/com/no_dispatch_object.h"
 #include "translation-editor/document/background_test_support.h"
+#include "translation-editor/document/pos_setting_registry.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
 namespace document_test {
@@ -120,11 +123,50 @@ class ScriptedUserInterface : public DocumentUserInterface {
     }
     void RestoreViewKinds(const std::vector<std::string>& kinds) override { views = kinds; }
     void RefreshViews() override {}
+    SentenceSelection CurrentSelection() override { return selection; }
+    void ShowSentence(std::size_t index) override {
+        log.push_back("show " + std::to_string(index));
+    }
+    void InvalidateActiveView() override { ++repaints; }
+    void SelectSourceRange(std::size_t sentence, std::size_t start, std::size_t end) override {
+        log.push_back("select source " + std::to_string(sentence) + " " + std::to_string(start) +
+                      " " + std::to_string(end));
+    }
+    void ShowUndefinedWordNotFound() override { log.push_back("no more undefined words"); }
+    void SelectTranslationRange(std::size_t sentence, std::size_t start, std::size_t end) override {
+        log.push_back("select translation " + std::to_string(sentence) + " " +
+                      std::to_string(start) + " " + std::to_string(end));
+    }
+    void ClearErrorLog() override { errorLines.clear(); }
+    bool AskBeforeWithPostEdited(int templateId, const char*) override {
+        questions.push_back(templateId);
+        if (askAnswers.empty()) return true;
+        const bool answer = askAnswers.front();
+        askAnswers.pop_front();
+        return answer;
+    }
+    DWORD LastTypingTickCount() override { return lastTyping; }
+    bool IsAllUndefinedWordsDialogVisible() override { return allUndefinedWordsShown; }
+    void StartScanProgress(std::size_t total) override {
+        log.push_back("scan progress " + std::to_string(total));
+    }
+    void NoteScanningSentence(std::size_t index) override {
+        log.push_back("scanning " + std::to_string(index));
+    }
+    bool allUndefinedWordsShown = false;
+    std::optional<std::string> AskTextSavePath(const std::u16string&) override {
+        return textSavePath;
+    }
 
+    SentenceSelection selection;
+    int repaints = 0;
+    std::vector<int> questions;
+    std::deque<bool> askAnswers;
+    DWORD lastTyping = 0;
     int language = 0;
     Answer answer = kNo;
     bool okCancelAnswer = false;
-    std::optional<std::string> savePath;
+    std::optional<std::string> savePath, textSavePath;
     bool acceptProperties = true;
     long cancelAt = -1;
     int waits = 0;
@@ -154,8 +196,10 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 
 // Ends found by a rule over the text the engine read; the rule may also fail the call. Files
 // are SGML of the document type docType when it is set.
-class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3,
-                                                   IZentroviaFileAnalyzer, IAgileObject> {
+class FinderEngine final
+    : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
+                              IPOSSettingRegistry, IScanForUndefinedWords, IAlternateWord3,
+                              IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -168,19 +212,18 @@ class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenc
     using Rule = std::function<std::vector<std::uint32_t>(std::u16string_view)>;
     explicit FinderEngine(Rule rule) : rule_(std::move(rule)) {}
 
-    HRESULT FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) override { return E_NOTIMPL; }
-    HRESULT FindNextEndsTimed(IDispatch* source, UINT, IDispatch*, UINT, VARIANT* ends) override {
-        ComPtr<ITranslationSource> reader;
-        if (FAILED(source->QueryInterface(IID_ITranslationSource, reader.put_void())))
-            return E_FAIL;
+    // The first end the rule finds in what the source gives.
+    HRESULT FindNextEnd(IDispatch* source, UINT, IDispatch*, UINT* end) override {
         std::u16string text;
-        for (;;) {
-            BStr piece;
-            if (FAILED(reader->ReadCharacters(piece.put()))) return E_FAIL;
-            if (piece.empty()) break;
-            text += piece.View();
-        }
-        reads.push_back(text);
+        if (FAILED(ReadAll(source, text))) return E_FAIL;
+        if (failing) return E_FAIL;
+        const std::vector<std::uint32_t> found = rule_(text);
+        *end = found.empty() ? 0 : found.front();
+        return S_OK;
+    }
+    HRESULT FindNextEndsTimed(IDispatch* source, UINT, IDispatch*, UINT, VARIANT* ends) override {
+        std::u16string text;
+        if (FAILED(ReadAll(source, text))) return E_FAIL;
         if (reads.size() > 1000) return E_FAIL;  // a pass that never ends
         if (failing) return E_FAIL;
         std::vector<std::uint32_t> found = rule_(text);
@@ -197,15 +240,147 @@ class FinderEngine final : public NoDispatchObject<ITranslationEngine3, ISentenc
     HRESULT GetDefaultPreferences(IDispatch**) override { return E_NOTIMPL; }
     HRESULT Translate(BSTR, BSTR*) override { return E_NOTIMPL; }
     HRESULT TranslateOneSentence(BSTR, BSTR*) override { return E_NOTIMPL; }
-    HRESULT StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*, IDispatch**) override {
-        return E_NOTIMPL;
+    // Runs on the document's worker thread: reads the sentence, waits for the gate, writes
+    // what translate makes of it and reports the end.
+    HRESULT StartTranslation(IDispatch* source, IDispatch* sink, IDispatch* progress, IDispatch*,
+                             IDispatch** request) override {
+        *request = nullptr;
+        if (!translate) return E_NOTIMPL;
+        ComPtr<IPOSSettingTranslationSource> reader;
+        ComPtr<IFancyTranslationSink> writer;
+        ComPtr<ISimpleTranslationProgress> done;
+        if (FAILED(source->QueryInterface(IID_IPOSSettingTranslationSource, reader.put_void())) ||
+            FAILED(sink->QueryInterface(IID_IFancyTranslationSink, writer.put_void())) ||
+            FAILED(progress->QueryInterface(IID_ISimpleTranslationProgress, done.put_void())))
+            return E_NOINTERFACE;
+        BStr text;
+        Variant starts, lengths, names;
+        if (FAILED(reader->ReadSentence(text.put(), &starts, &lengths, &names))) return E_FAIL;
+        {
+            std::lock_guard lock(mutex_);
+            translated_.push_back(text.Str());
+        }
+        WaitForSingleObject(gate_, 20000);
+        const Translation result = translate(text.Str());
+        if (result.fail) return E_FAIL;
+        AlignmentArrays arrays;
+        SharedWordEntriesToSafeArrays(result.entries, &arrays);
+        BStr out(result.text);
+        writer->WriteSentence(arrays.entryDictIDs, arrays.entryDictWordLens, arrays.sourceStarts,
+                              arrays.sourceLengths, arrays.sourcePartsOfSpeech,
+                              arrays.sourceEntries, arrays.targetStarts, arrays.targetLengths,
+                              arrays.targetPartsOfSpeech, arrays.targetEntries, 0, out.get());
+        done->Done(result.normal ? 1 : 0);
+        return S_OK;
+    }
+
+    // The registry: the names, and an adjustment that keeps the settings (or the test's).
+    HRESULT GetSettablePOSNames(VARIANT* names) override {
+        MakeBstrSafeArrayVariant(posNames, names);
+        return S_OK;
+    }
+    HRESULT AdjustPOSes(BSTR, VARIANT* starts, VARIANT* lengths, VARIANT* parts) override {
+        ++adjustCalls;
+        if (!adjust) return S_OK;
+        std::vector<std::uint32_t> s, l;
+        std::vector<std::u16string> p;
+        adjust(s, l, p);
+        VariantClear(starts);
+        VariantClear(lengths);
+        VariantClear(parts);
+        MakeUIntSafeArrayVariant(s.data(), s.size(), starts);
+        MakeUIntSafeArrayVariant(l.data(), l.size(), lengths);
+        MakeBstrSafeArrayVariant(p, parts);
+        return S_OK;
+    }
+    std::vector<std::u16string> posNames{u"Noun", u"Verb"};
+
+    // Undefined words: those that begin with 'q' or 'Q', found by the rule over what it reads.
+    HRESULT GetNextUndefinedWord(IUnknown* source, UINT* offset, UINT* length, IUnknown*) override {
+        ComPtr<IDispatch> reader;
+        if (FAILED(source->QueryInterface(IID_IDispatch, reader.put_void()))) return E_FAIL;
+        std::u16string text;
+        if (FAILED(ReadAll(reader.get(), text))) return E_FAIL;
+        *offset = *length = 0;
+        if (undefinedAnswer) return undefinedAnswer(text, offset, length);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool starts = (text[i] == u'q' || text[i] == u'Q') &&
+                                (i == 0 || !std::isalpha(static_cast<unsigned char>(text[i - 1])));
+            if (!starts) continue;
+            std::size_t end = i;
+            while (end < text.size() && text[end] < 128 &&
+                   std::isalpha(static_cast<unsigned char>(text[end])))
+                ++end;
+            *offset = static_cast<UINT>(i);
+            *length = static_cast<UINT>(end - i);
+            return S_OK;
+        }
+        return S_OK;
+    }
+    HRESULT GuessPossibleMisspellings(BSTR, VARIANT*) override { return E_NOTIMPL; }
+    std::function<HRESULT(const std::u16string&, UINT*, UINT*)> undefinedAnswer;
+
+    // Alternatives: the test's list object; what the engine was asked about.
+    HRESULT GenerateAlternateWords(BSTR, UINT start, UINT end, UINT, BSTR target, UINT, UINT,
+                                   IDispatch** list) override {
+        *list = nullptr;
+        if (!alternatives) return E_NOTIMPL;
+        askedWord = {start, end, std::u16string(bstr_view(target))};
+        *list = alternatives.get();
+        (*list)->AddRef();
+        return S_OK;
+    }
+    struct AskedWord {
+        UINT start = 0, end = 0;
+        std::u16string target;
+    } askedWord;
+    ComPtr<IDispatch> alternatives;
+    std::function<void(std::vector<std::uint32_t>&, std::vector<std::uint32_t>&,
+                       std::vector<std::u16string>&)>
+        adjust;
+    int adjustCalls = 0;
+
+    struct Translation {
+        std::u16string text;
+        SharedWordEntries entries;
+        bool normal = true;
+        bool fail = false;
+    };
+    std::function<Translation(const std::u16string& crlfSource)> translate;
+    // Translations wait while the gate is closed.
+    void CloseGate() { ResetEvent(gate_); }
+    void OpenGate() { SetEvent(gate_); }
+    std::vector<std::u16string> Translated() {
+        std::lock_guard lock(mutex_);
+        return translated_;
+    }
+    ~FinderEngine() override {
+        OpenGate();
+        CloseHandle(gate_);
     }
 
     std::vector<std::u16string> reads;
     bool failing = false;
 
   private:
+    HRESULT ReadAll(IDispatch* source, std::u16string& text) {
+        ComPtr<ITranslationSource> reader;
+        if (FAILED(source->QueryInterface(IID_ITranslationSource, reader.put_void())))
+            return E_FAIL;
+        for (;;) {
+            BStr piece;
+            if (FAILED(reader->ReadCharacters(piece.put()))) return E_FAIL;
+            if (piece.empty()) break;
+            text += piece.View();
+        }
+        reads.push_back(text);
+        return S_OK;
+    }
+
     Rule rule_;
+    std::mutex mutex_;
+    std::vector<std::u16string> translated_;
+    HANDLE gate_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
 };
 
 // Ends after each ". " and, when asked, at the end of the text.
@@ -230,7 +405,14 @@ class TestDocument : public TranslatorAssistantDoc {
             return ComPtr<ITranslationEngine3>(static_cast<ITranslationEngine3*>(finder.get()));
         return TranslatorAssistantDoc::GetTranslationEngine();
     }
+    bool HasEngineObject() override { return finder || TranslatorAssistantDoc::HasEngineObject(); }
+    // The engine's dictionary list while a finder stands in for the engine.
+    std::vector<std::u16string> EngineDictionaryList() override {
+        if (finder) return dictionaries;
+        return TranslatorAssistantDoc::EngineDictionaryList();
+    }
     ComPtr<FinderEngine> finder;
+    std::vector<std::u16string> dictionaries;
 };
 
 class DocumentTest : public desktop_test::EngineSuiteTest {

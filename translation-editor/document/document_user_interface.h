@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/types.h"
 #include "translation-editor/document/background_work_host.h"
 #include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/sentences/document_failure_messages.h"
+#include "translation-editor/sentences/sentence_database.h"
 
 // The small progress window of a pass on the user-interface thread (caption, label, bar and a
 // "position / total" line); the caller drives it between steps.
@@ -81,4 +83,36 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void RefreshViews() = 0;
     // Tells the framework's recently used files.
     virtual void AddToRecentFiles(const std::string&) {}
+
+    // The document commands' window side. Without an active view the selection is empty and
+    // the view calls do nothing.
+    virtual SentenceSelection CurrentSelection() { return SentenceSelection{}; }
+    virtual void ShowSentence(std::size_t) {}
+    // Selects a range of a sentence's source in the active view, scrolled into view.
+    virtual void SelectSourceRange(std::size_t /*sentence*/, std::size_t /*start*/,
+                                   std::size_t /*end*/) {}
+    // The notice that no further undefined word was found (or a beep, as the user chose).
+    virtual void ShowUndefinedWordNotFound() {}
+    // Selects a range of a sentence's translation in the active view, scrolled into view.
+    virtual void SelectTranslationRange(std::size_t /*sentence*/, std::size_t /*start*/,
+                                        std::size_t /*end*/) {}
+    // The active view repaints as a whole.
+    virtual void InvalidateActiveView() {}
+    // Empties the engine error log window.
+    virtual void ClearErrorLog() {}
+    // An ask-before question by template; yes without asking while the preference is off.
+    virtual bool AskBeforeWithPostEdited(int /*templateId*/, const char* /*preference*/) {
+        return true;
+    }
+    // The All Undefined Words window: shown for this document's active view; told how many
+    // sentences its scan covers and which one is being scanned.
+    virtual bool IsAllUndefinedWordsDialogVisible() { return false; }
+    virtual void StartScanProgress(std::size_t /*total*/) {}
+    virtual void NoteScanningSentence(std::size_t /*index*/) {}
+    // The save dialog of a text file from a proposed name; empty for Cancel.
+    virtual std::optional<std::string> AskTextSavePath(const std::u16string& /*proposed*/) {
+        return std::nullopt;
+    }
+    // The tick count of the last character typed into a view; 0 before any.
+    virtual DWORD LastTypingTickCount() { return 0; }
 };

@@ -11,7 +11,10 @@
 #include "platform/com/hresult_error.h"
 #include "platform/com/variant.h"
 #include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/background_context_builder.h"
 #include "translation-editor/document/background_scanner.h"
+#include "translation-editor/document/background_translator.h"
+#include "translation-editor/document/background_undefined_words_scanner.h"
 
 namespace {
 
@@ -88,6 +91,9 @@ TranslatorAssistantDoc::~TranslatorAssistantDoc() {
     auto& documents = DocumentList();
     documents.erase(std::remove(documents.begin(), documents.end(), this), documents.end());
     sentenceEndScanner_.reset();
+    backgroundTranslator_.reset();
+    contextBuilder_.reset();
+    undefinedWordScanner_.reset();
     engineSourceLanguage_.clear();
     engineTargetLanguage_.clear();
     // An applet may keep its notifier past this document: its later calls store nothing.
@@ -108,6 +114,8 @@ ComPtr<ITranslationEngine3> TranslatorAssistantDoc::GetTranslationEngine() {
         ComPtr<ITranslationEngine3> engine = TAEngineSuiteOwner::GetTranslationEngine();
         EngineChanged();
         database_.SetTranslationEngine(engine.get());
+        // Settings are shown where the engine takes them.
+        showPOSSettings_ = EngineSupportsPOSSetting();
         return engine;
     }
     return TAEngineSuiteOwner::GetTranslationEngine();
@@ -308,9 +316,22 @@ void TranslatorAssistantDoc::SetFonts(const LOGFONTA& source, const LOGFONTA& tr
     translationFont_ = translation;
 }
 
-bool TranslatorAssistantDoc::AnyWorkerRunning() const { return sentenceEndScanner_ != nullptr; }
+bool TranslatorAssistantDoc::AnyWorkerRunning() const {
+    return sentenceEndScanner_ || backgroundTranslator_ || contextBuilder_ || undefinedWordScanner_;
+}
 
 bool TranslatorAssistantDoc::RunIdle() {
+    try {
+        // The background steps in their fixed order; a failed step ends the pass (it has put
+        // the document into the error state and logged what failed).
+        PollSentenceEndScanner();
+        StartSentenceEndScan();
+        PollUndefinedWordScanner();
+        StartUndefinedWordScan();
+        MergeBackgroundTranslation();
+    } catch (...) {
+        return false;
+    }
     try {
         if (AnyWorkerRunning()) return false;
         if (engineOptionsWatcher_.TakeChanged()) {
@@ -445,11 +466,6 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
                                          GetCurrentEngineSpec().GetFuzzyMatchEditorProgID());
     } catch (...) {
     }
-}
-
-void TranslatorAssistantDoc::SentenceChanged(std::size_t) {
-    modified_ = true;
-    viewsDirty_ = true;
 }
 
 void TranslatorAssistantDoc::ShowError(const std::u16string& english,

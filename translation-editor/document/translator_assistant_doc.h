@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/idle_owner.h"
@@ -24,7 +27,10 @@
 #include "translation-editor/sentences/sentence_database.h"
 
 class AltSentenceChooserClient;
+class BackgroundContextBuilder;
 class BackgroundScanner;
+class BackgroundTranslator;
+class BackgroundUndefWordsScanner;
 class FuzzyEditorClient;
 
 inline constexpr char kWorkspaceExtension[] = ".tad";
@@ -219,8 +225,160 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // Set by the older-workspace import: the next SetPathName of this document does nothing.
     void SkipNextSetPathName() { skipNextSetPathName_ = true; }
 
-    // SentenceDatabaseWatcher.
+    // SentenceDatabaseWatcher: edits stop the work on what they change; splits and joins stop
+    // the work on the sentences they cut and renumber the work behind them.
+    void AboutToChangeSentence(std::size_t index) override;
     void SentenceChanged(std::size_t index) override;
+    void AboutToInsertSentence(std::size_t index) override;
+    void SentenceInserted(std::size_t index) override;
+    void AboutToRemoveSentenceEnd(std::size_t index) override;
+    void SentenceEndRemoved(std::size_t index) override;
+
+    // Commands refuse to run while the document's engine has failed.
+    class EngineInErrorStateException : public std::runtime_error {
+      public:
+        EngineInErrorStateException()
+            : std::runtime_error("the document's translation engine is in an error state") {}
+    };
+
+    // The translate run: the sentences [first, last] marked NeedsMachineTranslation are
+    // translated one after the other; last kToEnd runs to the end of the document.
+    static constexpr std::uint32_t kToEnd = 0x7FFFFFFF;
+    struct TranslateRun {
+        bool running = false;
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+    };
+    const TranslateRun& GetTranslateRun() const { return translateRun_; }
+
+    // Translation commands (5005, 5006, 5007) and their enabling.
+    void OnTranslateSelection();
+    void OnTranslateAllRemaining();
+    void OnStopTranslation();
+    bool CanTranslateSelection();
+    bool CanTranslateAllRemaining() const;
+    bool CanStopTranslation() const;
+    // Starts the background translation of a sentence, unless the sentence-end scan has not
+    // passed it yet or its context is still being built.
+    void TranslateSentence(std::size_t index);
+    bool EnsureTranslationContext(std::size_t index);
+    ComPtr<IDispatch> GetTranslationContext() const { return translationContext_; }
+    // Builds the context at once, serving the apartment meanwhile.
+    ComPtr<IDispatch> WaitForTranslationContext(std::size_t index);
+    void StopContextBuilder();
+
+    // The idle steps that drive the background work, in the order the idle hook runs them.
+    void PollSentenceEndScanner();
+    void StartSentenceEndScan();
+    void PollUndefinedWordScanner();
+    void StartUndefinedWordScan();
+    void MergeBackgroundTranslation();
+    // Scans a sentence too long for the background scanner while the user waits; false when
+    // a scanner runs or there is no such sentence.
+    bool ScanLongSentence(std::size_t index);
+    void SetBackgroundScanning(bool on) { automaticScanning_ = on; }
+
+    // Word entries inside the texts, their engine dictionary ids made the document's.
+    SharedWordEntries ImportEngineWordEntries(const SharedWordEntries& entries,
+                                              std::uint32_t sourceLength,
+                                              std::uint32_t translationLength);
+    SharedWordEntry ImportEngineWordEntry(const SharedWordEntry& entry);
+    // The engine's dictionary list (its index is the engine's dictionary id); empty when the
+    // preferences cannot be read.
+    virtual std::vector<std::u16string> EngineDictionaryList();
+
+    // Deletes every background worker; true when one existed (the idle step is kicked then).
+    bool StopBackgroundWork();
+    void StopSentenceEndScanner();
+    void StopUndefinedWordScanner();
+    void ResetAfterBackgroundFailure();
+    bool HasUndefinedWordScanner() const { return undefinedWordScanner_ != nullptr; }
+    // Set when the undefined-word scan ended or was given up; read and cleared.
+    bool TakeUndefinedWordsChanged() { return std::exchange(undefinedWordsChanged_, false); }
+    // False, or throws EngineInErrorStateException.
+    bool CheckEngineNotInError() const;
+    // "Idle", "Translating", "Scanning", "Error" or "Not Started" in the interface language.
+    std::u16string GetTranslationStatusText();
+    bool HasBackgroundTranslator() const { return backgroundTranslator_ != nullptr; }
+    // The sentence being translated; -1 when none is.
+    int TranslatingSentence() const;
+    bool HasContextBuilder() const { return contextBuilder_ != nullptr; }
+    // Set when background work changed what the selection-dependent windows show.
+    bool TakeIdleUpdate() { return std::exchange(idleUpdate_, false); }
+
+    // Sentence state commands.
+    void OnLock();
+    void OnUnlock();
+    void OnAddBookmark();
+    void OnRemoveBookmark();
+    void OnRemoveAllBookmarks();
+    void OnPreviousBookmark();
+    void OnNextBookmark();
+    // k counts bookmarked sentences from 0 in document order.
+    void OnGoToBookmark(std::size_t k);
+    void OnRevert();
+    void OnRecheckEndOfSentence();
+    void OnSetEndOfSentence();
+    void OnRemoveEndOfSentence();
+    void OnShowPOSSettings();
+    bool CanLock();
+    bool CanUnlock();
+    bool CanAddBookmark();
+    bool CanRemoveBookmark();
+    bool CanRemoveAllBookmarks() const;
+    bool CanGoToNeighbourBookmark();
+    bool CanRevert() const;
+    bool CanRecheckEndOfSentence() const;
+    bool CanSetEndOfSentence();
+    bool CanRemoveEndOfSentence();
+    bool CanShowPOSSettings();
+    bool GetShowPOSSettings() const { return showPOSSettings_; }
+    // Whether the engine offers the feature; false when it cannot be asked or has not started
+    // (a menu never starts the engine).
+    virtual bool EngineSupportsPOSSetting();
+    // Whether the document's engine object exists.
+    virtual bool HasEngineObject() { return GetSuite().HasEngine(); }
+
+    // Part-of-speech settings on the selection (30101 "Automatic" clears, 30102 + i sets or
+    // toggles off name i of the engine's list).
+    void ApplyPOSSetting(int id);
+    bool CanApplyPOSSetting();
+    // Reloaded from the engine; empty when it offers none.
+    std::vector<std::u16string> GetSettablePOSNames();
+
+    // 30003: every undefined word of the source, once each, into a text file the user names.
+    void OnExportAllUndefinedWords();
+    bool CanExportAllUndefinedWords();
+    // The words, one a line (CR LF) in the ANSI code page; stops early when the user stops.
+    // Throws HResultError(E_FAIL) when the engine fails, after the words found before.
+    void ExportUndefinedWords(std::string& out);
+    // 30001: the next undefined word after the selection is selected; the search wraps to the
+    // start once when "UndefinedWordsWrapAtEnd" is on, then tells that there is none.
+    void OnFindNextUndefinedWord();
+    bool CanFindNextUndefinedWord();
+    // The first undefined word that starts at or after an offset of the source text, as a
+    // range of it; none up to the end. E_NOINTERFACE for an engine that finds none.
+    std::optional<std::pair<std::size_t, std::size_t>> FindNextUndefinedWordFrom(
+        std::size_t startOffset);
+
+    // Alternate words (33101, 33102 + k): the word under a selection in one sentence gets
+    // another translation from the engine.
+    bool CanShowAlternateWords();
+    // The selection whose alternatives the menu or dialog lists.
+    void RecordAlternateWordsSelection(const SentenceSelection& selection) {
+        alternateWordsSelection_ = selection;
+    }
+    // Alternative index of the recorded selection's word, while the selection is still it.
+    void ChooseAlternateWord(int index);
+    void ReplaceWithAlternateWord(int alternateIndex, const SentenceSelection& selection);
+    // A document dictionary id in the engine's numbering; kNoDictID when it has none.
+    std::uint32_t MapToEngineID(std::uint32_t documentID);
+
+    // The document commands by id: false for an id the document does not serve; the enabled
+    // and checked state of one it serves.
+    bool OnDocumentCommand(int id);
+    std::optional<bool> IsDocumentCommandEnabled(int id);
+    std::optional<bool> IsDocumentCommandChecked(int id) const;
 
   protected:
     // The idle step's acts on a watcher flag; the editor's shell extends them.
@@ -236,6 +394,27 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     void ShowInformation(const std::u16string& english, const std::u16string& japanese,
                          const std::u16string& arg1 = {});
     bool AnyWorkerRunning() const;
+    // One engine call for the first undefined word of a text, on a worker thread while the
+    // windows are served; stopped when the progress window is cancelled.
+    struct UndefinedWordAnswer {
+        bool stopped = false;
+        std::uint32_t start = 0, end = 0;  // in the text; start == end: no word
+    };
+    UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
+                                             ProgressWindow* progress);
+    // Shared by the translation-run steps.
+    void ContinueTranslateRun();
+    void MergeFinishedTranslation(BackgroundTranslator& translator);
+    // Sentence-end commands' pieces.
+    bool UnlockToChangeEnd(std::size_t index);
+    bool JoinSelectedSentences(const SentenceSelection& selection);
+    void SetSourceLength(std::size_t index, std::size_t length);
+    std::size_t SourceLength(std::size_t index) const;
+    // The selected sentences, clipped to the document; empty without a selection.
+    std::pair<std::size_t, std::size_t> SelectedRange(const SentenceSelection& selection) const;
+    void MarkStateChanged();
+    // A structural change from outside the running scan makes its results stale.
+    void NoteStructureChanged(std::size_t first, std::size_t last, int shift);
 
     DocumentUserInterface& ui_;
     IdleOwner* idleOwner_;
@@ -246,6 +425,24 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     NameToIDTable dictionaryNames_;
     bool viewsDirty_ = true;
     std::unique_ptr<BackgroundScanner> sentenceEndScanner_;
+    bool scannerStale_ = false;
+    std::unique_ptr<BackgroundTranslator> backgroundTranslator_;
+    std::unique_ptr<BackgroundUndefWordsScanner> undefinedWordScanner_;
+    bool undefinedWordsChanged_ = false;
+    std::unique_ptr<BackgroundContextBuilder> contextBuilder_;
+    std::unique_ptr<BackgroundContextBuilder> retiredBuilder_;
+    bool waitingOnBuilder_ = false;
+    ComPtr<IDispatch> translationContext_;
+    std::int64_t contextPreparedFor_ = -1;
+    TranslateRun translateRun_;
+    // Set while the document stores a result: its own change must not stop its workers.
+    bool storingResult_ = false;
+    // The pair of sentences a join in progress makes one.
+    std::size_t joiningFirst_ = 0;
+    bool idleUpdate_ = false;
+    bool showPOSSettings_ = false;
+    std::vector<std::u16string> settablePOSNames_;
+    SentenceSelection alternateWordsSelection_;
     bool automaticScanning_ = true;
     SharedEngineOptionsRegistryKeyWatcher engineOptionsWatcher_;
     std::string currentEngineName_;

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -15,10 +16,15 @@
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/session_bus_test_support.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/font_cache_leaks.h"
+#include "platform/ui/test_application.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/sync.h"
+#include "platform/win32/unique_handle.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/program/translator_assistant_app.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/ui/child_frame.h"
@@ -297,4 +303,132 @@ TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
     QWidget* window = app.Frame();
     EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// What a user does: the sample text opened, Translate All Remaining, the document saved; the
+// file read again has a Japanese translation for every sentence. The real engine serves
+// from its own process on a bus of the test's own. ZT_EDITOR_PICTURE takes a picture of the
+// window after the run.
+// The session bus address this process started with: the bus connection is one per process.
+const std::string kStartingBus = [] {
+    const char* address = ::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return std::string(address ? address : "");
+}();
+
+class EditorWithRealEngine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* address = ::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (std::string(address ? address : "") != kStartingBus)
+            GTEST_SKIP() << "an earlier test used a bus of its own; ctest runs this one alone";
+        ui::test::EnsureApplication();
+        ::setenv("ZTPRO_HOME", home_.Path().c_str(), 1);
+        UILanguageState::SetLanguage(kUILanguageEnglish);
+        runtime_ = home_ / "runtime";
+        std::filesystem::create_directory(runtime_);
+        std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        // The engine's files of the user (learning, dictionaries) are the test's own.
+        ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        // An application run before in this process may have ended with its class objects
+        // suspended.
+        CoResumeClassObjects();
+    }
+    void TearDown() override { CoUninitialize(); }
+    QProcessEnvironment Environment() const {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        return environment;
+    }
+
+    win32::testing::TempDir home_;
+    TAAppInfo info_;
+    std::filesystem::path runtime_;
+};
+
+// Run by hand (--gtest_also_run_disabled_tests): started beside other programs' tests it has
+// once waited without end for the engine's server to answer.
+TEST_F(EditorWithRealEngine, DISABLED_TranslateAllOfTheSample) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    QProcess registration;
+    registration.setProcessEnvironment(Environment());
+    registration.start(QStringLiteral(ZT_BINARY_DIR "/bin/ZPEJTranslationEngine"),
+                       {QStringLiteral("-RegServer")});
+    ASSERT_TRUE(registration.waitForFinished(20000));
+    ASSERT_EQ(registration.exitCode(), 0);
+    const std::string exported = (home_ / "sample.tmx").string();
+    const auto japanese = [](const std::u16string& text) {
+        return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3040; });
+    };
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        // The open-properties dialog is answered as it comes.
+        ui::test::AnswerNextModal([](QWidget* modal) {
+            for (auto* button : modal->findChildren<QAbstractButton*>())
+                if (ui::ControlId(button) == IDOK) return button->click();
+        });
+        TranslatorAssistantDoc* document =
+            app.OpenDocumentFile(ZT_SOURCE_DIR "/data/samples/sample-en.txt");
+        ASSERT_NE(document, nullptr);
+        ASSERT_GT(document->Sentences().GetSentenceCount(), 1u);
+        app.Frame()->resize(1000, 600);
+        app.Frame()->show();
+        app.Frame()->OnCommand(5006);
+        ASSERT_TRUE(document->GetTranslateRun().running);
+        // The loop's parts: the apartment's calls from the workers, the windows, idle steps.
+        const win32::UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        const auto serve = [&] {
+            HANDLE handle = never.get();
+            DWORD index = 0;
+            CoWaitForMultipleHandles(0, 10, 1, &handle, &index);
+            QCoreApplication::processEvents();
+            app.OnIdle(1);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while ((document->GetTranslateRun().running || document->HasBackgroundTranslator()) &&
+               std::chrono::steady_clock::now() < deadline)
+            serve();
+        EXPECT_FALSE(document->EngineInError());
+        ASSERT_FALSE(document->GetTranslateRun().running);
+        for (int i = 0; i < 20; ++i) serve();
+        if (const char* picture = ::getenv("ZT_EDITOR_PICTURE")) {
+            QWidget* window = app.Frame();
+            EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+        }
+        // The workspace keeps the engine's preferences, which stay in the engine's process:
+        // the exchange file carries the sentences.
+        ASSERT_TRUE(document->OnSaveDocument(exported));
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    class PairOfTheFile : public TMXImportQuestions {
+      public:
+        bool EngineExists(std::u16string_view, std::u16string_view) override { return true; }
+        std::vector<std::u16string> TargetLanguagesForSource(std::u16string_view) override {
+            return {};
+        }
+        std::optional<std::size_t> AskTargetLanguage(const std::vector<std::u16string>&) override {
+            return 0;
+        }
+        std::optional<std::size_t> AskAnyTargetLanguage(
+            const std::vector<std::u16string>&) override {
+            return std::nullopt;
+        }
+        bool ConfirmExtraLanguages(std::u16string_view, std::u16string_view,
+                                   const std::vector<std::u16string>&) override {
+            return true;
+        }
+    } questions;
+    SentenceDatabase sentences;
+    ImportTMX(exported, sentences, questions);
+    ASSERT_GT(sentences.GetSentenceCount(), 1u);
+    for (std::size_t i = 0; i < sentences.GetSentenceCount(); ++i) {
+        const SentenceInfo& sentence = sentences.GetSentence(i);
+        if (sentence.IsBlank()) continue;
+        EXPECT_TRUE(japanese(sentence.GetTranslationText()))
+            << i << ": " << QString::fromStdU16String(sentence.GetSourceText()).toStdString();
+    }
 }

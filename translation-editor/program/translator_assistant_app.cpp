@@ -9,6 +9,7 @@
 #include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
 #include "framework/published_engine_locator.h"
+#include "framework/translation_engine_remoting.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/app_prefs_dlg.h"
 #include "framework/ui/doc_prefs_dlg.h"
@@ -112,7 +113,7 @@ class TranslatorAssistantApp::StatusIdler : public IdleOwner::Idler {
             return false;
         }
         StatusPaneTexts texts;
-        texts.activity = Japanese() ? QStringLiteral("待機中") : QStringLiteral("Idle");
+        texts.activity = QString::fromStdU16String(document->GetTranslationStatusText());
         SentenceDatabase& db = document->Sentences();
         texts.sentenceCount = static_cast<int>(db.GetSentenceCount());
         // Where the selection of the focused text view (else the first) lies.
@@ -143,6 +144,9 @@ TranslatorAssistantApp::~TranslatorAssistantApp() = default;
 
 bool TranslatorAssistantApp::StartProgram() {
     SetMainWindowThread(GetCurrentThreadId());
+    // The engine runs in its own server process: its interfaces and the client objects of a
+    // translation cross to it.
+    RegisterTranslationEngineRemoting();
     const AppTemplateCommandLine commandLine(Arguments());
     RegisterFileAssociation("ZPRivezurorudIdoredoza.Document",
                             "Zentrovia PRO Rivezurorud Idoredoza Document", ".tad", 129,

@@ -115,7 +115,10 @@ struct MyDocTemplate::Entry {
 
 MyDocTemplate::MyDocTemplate(MainFrame& frame, IdleOwner* idleOwner,
                              std::shared_ptr<EditorWorkHost> host)
-    : frame_(frame), idleOwner_(idleOwner), host_(std::move(host)) {}
+    : frame_(frame),
+      idleOwner_(idleOwner),
+      host_(std::move(host)),
+      lifetime_(std::make_unique<QObject>()) {}
 
 MyDocTemplate::~MyDocTemplate() {
     for (auto& entry : documents_)
@@ -154,16 +157,61 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
         entry->ui->restoreViews = [docView](const std::vector<std::string>& kinds) {
             if (!kinds.empty()) docView->SetViewKindByName(kinds.front());
         };
+        QPointer<TranslatorAssistantView> guarded(docView);
+        entry->ui->currentSelection = [guarded] {
+            return guarded ? guarded->CurrentSelection() : SentenceSelection{};
+        };
+        entry->ui->showSentence = [guarded](std::size_t index) {
+            if (guarded) guarded->ShowSentence(index);
+        };
+        entry->ui->selectRange = [guarded](std::size_t sentence, std::size_t start, std::size_t end,
+                                           bool sourceSide) {
+            if (guarded) guarded->SelectRange(sentence, start, end, sourceSide);
+        };
+        entry->ui->invalidateView = [guarded] {
+            if (!guarded) return;
+            for (QWidget* child : guarded->findChildren<QWidget*>()) child->update();
+            guarded->update();
+        };
+        // The presentations re-place their highlights and settings marks, then repaint.
+        entry->ui->refreshViews = [guarded] {
+            if (!guarded) return;
+            guarded->SelectionChanged(guarded->CurrentSelection());
+            for (QWidget* child : guarded->findChildren<QWidget*>()) child->update();
+        };
     }
+    entry->ui->clearErrorLog = [] { ErrorLoggingWindow::Get().Clear(); };
     auto* frame = new ChildFrame(document, view);
     frame->setWindowTitle(QString::fromStdString(document->GetTitle()));
     frame->canClose = [document] { return document->SaveModified(); };
-    frame->viewCommand = [view, docView](int id) {
+    EditorDocumentInterface* documentUI = entry->ui.get();
+    frame->viewCommand = [view, docView, document, documentUI](int id) {
+        try {
+            if (document->OnDocumentCommand(id)) return true;
+        } catch (const TranslatorAssistantDoc::EngineInErrorStateException&) {
+            documentUI->ShowAlert(
+                DocumentUserInterface::kError,
+                documentUI->UILanguage() == 0
+                    ? u"Some error has occurred with the translation engine associated with this "
+                      u"document which must be addressed first. Try changing the translation "
+                      u"engine, or editing its options."
+                    : u"この文書で使用している翻訳エンジンにエラーが発生しました。翻訳エンジンを"
+                      u"変更するか、翻訳スタイルを編集してください。",
+                u"");
+            return true;
+        }
         if (docView != nullptr && docView->OnCommand(id)) return true;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         return target != nullptr && target->OnCommand(id);
     };
-    frame->viewCommandEnabled = [view, docView](int id) -> std::optional<bool> {
+    frame->viewCommandEnabled = [view, docView, document](int id) -> std::optional<bool> {
+        try {
+            if (const std::optional<bool> enabled = document->IsDocumentCommandEnabled(id))
+                return enabled;
+        } catch (...) {
+            // A state that cannot be read leaves the command off.
+            return false;
+        }
         if (docView != nullptr && !PresentationName(id).empty()) return true;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         if (target == nullptr) return std::nullopt;
@@ -185,7 +233,8 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     entry->frame = frame;
     QObject::connect(frame, &QObject::destroyed, [this, document] {
         // After the window's own teardown, so no view is left on the document's text.
-        QTimer::singleShot(0, [this, document] { Close(document); });
+        // A template gone by then (the program ended) closes nothing.
+        QTimer::singleShot(0, lifetime_.get(), [this, document] { Close(document); });
     });
     documents_.push_back(std::move(entry));
     frame_.AddChild(frame);

@@ -15,6 +15,7 @@ class EditorDocumentInterface;
 class EditorWorkHost;
 class IdleOwner;
 class MainFrame;
+class QObject;
 class QWidget;
 class TranslatorAssistantDoc;
 
@@ -58,6 +59,8 @@ class MyDocTemplate {
     std::shared_ptr<EditorWorkHost> host_;
     ViewFactory viewFactory_;
     std::vector<std::unique_ptr<Entry>> documents_;
+    // The context of the template's queued calls: they die with it.
+    std::unique_ptr<QObject> lifetime_;
 };
 
 class ZTTADocManager {

@@ -10,7 +10,9 @@
 #include "platform/win32/message_queue.h"
 #include "platform/win32/sync.h"
 #include "translation-editor/ui/any_progress_dialog.h"
+#include "translation-editor/ui/ask_before_dialogs.h"
 #include "translation-editor/ui/open_document_property_dialog.h"
+#include "translation-editor/ui/styled_word_wrapped_interactor.h"
 #include "translation-editor/ui/tmx_import_dialogs.h"
 
 namespace {
@@ -129,4 +131,69 @@ void EditorDocumentInterface::RestoreViewKinds(const std::vector<std::string>& k
 
 void EditorDocumentInterface::RefreshViews() {
     if (refreshViews) refreshViews();
+}
+
+SentenceSelection EditorDocumentInterface::CurrentSelection() {
+    return currentSelection ? currentSelection() : SentenceSelection{};
+}
+
+void EditorDocumentInterface::ShowSentence(std::size_t index) {
+    if (showSentence) showSentence(index);
+}
+
+void EditorDocumentInterface::InvalidateActiveView() {
+    if (invalidateView) invalidateView();
+}
+
+void EditorDocumentInterface::ClearErrorLog() {
+    if (clearErrorLog) clearErrorLog();
+}
+
+bool EditorDocumentInterface::AskBeforeWithPostEdited(int templateId, const char* preference) {
+    return AskBeforeWithPostEditedDialog(templateId, kAskBeforeCheckBox, preference, true);
+}
+
+DWORD EditorDocumentInterface::LastTypingTickCount() {
+    return TAStyledWordWrappedInteractor::LastTypingTickCount();
+}
+
+std::unique_ptr<QFileDialog> MakeTextSaveDialog(QWidget* parent, const std::u16string& proposed,
+                                                int language) {
+    const bool english = language == 0;
+    auto dialog = std::make_unique<QFileDialog>(
+        parent, english ? QStringLiteral("Save As") : QStringLiteral("名前を付けて保存"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setNameFilter(english ? QStringLiteral("Text File (*.txt)")
+                                  : QStringLiteral("テキストファイル (*.txt)"));
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->selectFile(ToQString(proposed));
+    return dialog;
+}
+
+std::optional<std::string> EditorDocumentInterface::AskTextSavePath(
+    const std::u16string& proposed) {
+    const std::unique_ptr<QFileDialog> dialog =
+        MakeTextSaveDialog(mainWindow_, proposed, UILanguage());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().front().toStdString();
+}
+
+void EditorDocumentInterface::SelectSourceRange(std::size_t sentence, std::size_t start,
+                                                std::size_t end) {
+    if (selectRange) selectRange(sentence, start, end, true);
+}
+
+void EditorDocumentInterface::SelectTranslationRange(std::size_t sentence, std::size_t start,
+                                                     std::size_t end) {
+    if (selectRange) selectRange(sentence, start, end, false);
+}
+
+void EditorDocumentInterface::ShowUndefinedWordNotFound() {
+    ShowSuppressibleNotification(
+        kNoticeUndefinedWordNotFound, kAskBeforeCheckBox,
+        "FindNextUndefinedWordNotFoundAlertNotification", true,
+        Ansi(UILanguage() == 0 ? u"Cannot find any more undefined words."
+                               : u"未知語がこれ以上見つかりませんでした。"));
 }

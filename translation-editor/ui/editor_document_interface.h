@@ -10,6 +10,12 @@
 #include "translation-editor/document/document_user_interface.h"
 #include "translation-editor/ui/application_failure_alerts.h"
 
+class QFileDialog;
+
+// The save dialog of a text file: "*.txt", the suffix added, a question before overwriting.
+std::unique_ptr<QFileDialog> MakeTextSaveDialog(QWidget* parent, const std::u16string& proposed,
+                                                int language);
+
 class EditorDocumentInterface : public DocumentUserInterface {
   public:
     explicit EditorDocumentInterface(std::shared_ptr<BackgroundWorkHost> workHost,
@@ -45,8 +51,24 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void SwitchViews(const std::string& kind) override;
     void RestoreViewKinds(const std::vector<std::string>& kinds) override;
     void RefreshViews() override;
+    SentenceSelection CurrentSelection() override;
+    void ShowSentence(std::size_t index) override;
+    void InvalidateActiveView() override;
+    void SelectSourceRange(std::size_t sentence, std::size_t start, std::size_t end) override;
+    void SelectTranslationRange(std::size_t sentence, std::size_t start, std::size_t end) override;
+    void ShowUndefinedWordNotFound() override;
+    void ClearErrorLog() override;
+    bool AskBeforeWithPostEdited(int templateId, const char* preference) override;
+    DWORD LastTypingTickCount() override;
+    std::optional<std::string> AskTextSavePath(const std::u16string& proposed) override;
 
     // The shell's parts.
+    std::function<SentenceSelection()> currentSelection;
+    std::function<void(std::size_t)> showSentence;
+    std::function<void()> invalidateView;
+    // (sentence, start, end, source side)
+    std::function<void(std::size_t, std::size_t, std::size_t, bool)> selectRange;
+    std::function<void()> clearErrorLog;
     std::function<void(const std::u16string&)> errorLog;
     std::function<std::vector<std::string>()> viewKinds;
     std::function<void(const std::vector<std::string>&)> restoreViews;

@@ -129,6 +129,20 @@ SentenceSelection TranslatorAssistantView::CurrentSelection() const {
     return currentView_ ? currentView_->GetSelection() : EmptySentenceSelection();
 }
 
+void TranslatorAssistantView::ShowSentence(std::size_t index) {
+    if (currentView_ && index < document_.Sentences().GetSentenceCount())
+        currentView_->SelectSentence(index);
+}
+
+void TranslatorAssistantView::SelectRange(std::size_t index, std::size_t start, std::size_t end,
+                                          bool sourceSide) {
+    if (!currentView_ || index >= document_.Sentences().GetSentenceCount()) return;
+    if (sourceSide)
+        currentView_->SelectSourceRange(index, start, end, true);
+    else
+        currentView_->SelectTranslationRange(index, start, end, true);
+}
+
 void TranslatorAssistantView::FitDocViewToClient() {
     if (!currentView_) return;
     if (QWidget* window = currentView_->GetWnd()) {
@@ -186,6 +200,8 @@ std::u16string TranslatorAssistantView::GetTranslationLanguage() {
     const std::size_t to = pair.find(" to ");
     return to == std::string::npos ? u"English" : Utf8ToUtf16(pair.substr(to + 4));
 }
+
+bool TranslatorAssistantView::GetShowPOSSettings() { return document_.GetShowPOSSettings(); }
 
 TextRange TranslatorAssistantView::GetCorrespondingWordRange(bool source) {
     return CorrespondingWordRange(document_.Sentences(), CurrentSelection(), source);

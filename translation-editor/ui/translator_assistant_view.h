@@ -57,17 +57,21 @@ class TranslatorAssistantView : public QWidget, public TADocViewController {
     LOGFONTA GetTranslationFont() override;
     std::u16string GetSourceLanguage() override;
     std::u16string GetTranslationLanguage() override;
-    bool GetShowPOSSettings() override { return showPOSSettings; }
+    bool GetShowPOSSettings() override;
     TextRange GetCorrespondingWordRange(bool source) override;
     TextRange GetSelectedSentencesRange(bool source) override;
 
-    bool showPOSSettings = true;
+    // The selection of the presentation; the empty record without one.
+    SentenceSelection CurrentSelection() const;
+    // Brings a sentence into view, selecting it.
+    void ShowSentence(std::size_t index);
+    // Selects a range of a sentence on a side (offsets in the sentence), scrolled into view.
+    void SelectRange(std::size_t index, std::size_t start, std::size_t end, bool sourceSide);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    SentenceSelection CurrentSelection() const;
     void FitDocViewToClient();
 
     TranslatorAssistantDoc& document_;
