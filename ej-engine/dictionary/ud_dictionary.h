@@ -166,6 +166,15 @@ class EntryRep_EX_50UserDict final : public ReadOnlyEntryRep_EX, public Recycled
     // The general category row named by the entry's user-dictionary category.
     bool ReadCategoryRow(std::int32_t* posCode, FeatureStrings* features, std::int16_t* pValue);
     const UDCategory* Category() const;
+    // The translation as the dictionaries store one: verbs and adjectives in
+    // code, closed as their conjugation class wants, with the class as an index
+    // of the Japanese symbol list; other words, and words that do not conjugate
+    // as their category's class does, as the user wrote them, with class 0.
+    struct StoredTranslation {
+        std::string text;  // Shift-JIS
+        int japaneseClass = 0;
+    };
+    StoredTranslation Translation() const;
 
     DictionaryRep_EX_50UserDict* dictionary_;
     std::shared_ptr<UDFileObject> file_;

@@ -2,10 +2,13 @@
 // few fields of the group and from the category tables.
 #include <cstring>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/dictionary/ud_dictionary.h"
+#include "ej-engine/japanese-forms/conjugation_guess.h"
+#include "platform/win32/codepage.h"
 
 namespace ej {
 
@@ -178,14 +181,30 @@ std::string EntryRep_EX_50UserDict::GetInflectedParaphraseText(P) {
     return ToShiftJISOrAnsi(group_->TranslationBaseForm);
 }
 
-// Building the conjugated form from the pattern name belongs to the
-// generation; until it is there the translation is reported as stored, as
-// when the builder fails.
-std::string EntryRep_EX_50UserDict::GetParaphraseText(P) {
-    return ToShiftJISOrAnsi(group_->TranslationBaseForm);
+EntryRep_EX_50UserDict::StoredTranslation EntryRep_EX_50UserDict::Translation() const {
+    StoredTranslation asWritten{ToShiftJISOrAnsi(group_->TranslationBaseForm), 0};
+    const UDCategory* category = Category();
+    if (category == nullptr || (group_->SourcePOS != UDEntryInOSS_EX::Verb &&
+                                group_->SourcePOS != UDEntryInOSS_EX::Adjective)) {
+        return asWritten;
+    }
+    CodeForm form;
+    try {
+        form = DictionaryCodeFormOfGuess(category->wordClass, group_->TranslationBaseForm,
+                                         ToShiftJISOrAnsi(group_->TranslationInflectionPattern));
+    } catch (const TextConversionError&) {
+        return asWritten;
+    }
+    if (form.result != 0) return asWritten;
+    const int japaneseClass = FindJapaneseSymbol(ConjugationFormName(form.conjugationClass));
+    if (japaneseClass < 0) return asWritten;
+    return {std::move(form.code), japaneseClass};
 }
 
-int EntryRep_EX_50UserDict::GetJapaneseConjugationClass(P) { return 0; }
+// The generation conjugates the stem by its class, as it does a system dictionary's word.
+std::string EntryRep_EX_50UserDict::GetParaphraseText(P) { return Translation().text; }
+
+int EntryRep_EX_50UserDict::GetJapaneseConjugationClass(P) { return Translation().japaneseClass; }
 
 void EntryRep_EX_50UserDict::GetCaseSlots(CaseSlots& out, P) {
     CaseSlots slots{};

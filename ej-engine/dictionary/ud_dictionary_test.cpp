@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/dictionary_test_support.h"
 #include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/japanese-forms/dictionary_code.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/file_fault_for_tests.h"
@@ -335,6 +337,65 @@ TEST_F(UDDictionaryTest, EntriesOfAGroup) {
     oxen.rep()->GetCaseSlots(slots, 0);
     EXPECT_EQ(slots, DefaultProperNounCaseFrame().slots);
     EXPECT_EQ(oxen.rep()->GetParaphraseText(0), ToShiftJISOrAnsi(u"\u8A33"));
+}
+
+// A user's verb or adjective is stored as the system dictionary's builder stores the same word,
+// so that the generation conjugates it as it does the system's words; other words as written.
+TEST_F(UDDictionaryTest, ConjugatingTranslationsAreStoredAsTheSystemDictionaryStoresThem) {
+    struct Case {
+        int kind;
+        const char16_t* translation;
+        const char16_t* pattern;
+        const char16_t* systemWord;  // the word as the system dictionary's source writes it
+        const char* className;
+    };
+    const Case cases[] = {
+        {Group::Verb, u"食べる", u"食べた", u"食べる", "VV"},
+        {Group::Verb, u"着る", u"", u"着る", "VV"},
+        {Group::Verb, u"書く", u"書いた", u"書く", "VCk"},
+        {Group::Verb, u"書く", u"書った", u"書く", "VCik"},
+        {Group::Verb, u"走る", u"", u"走る", "VCr"},
+        {Group::Verb, u"保存する", u"保存した", u"保存する", "Vsu"},
+        {Group::Verb, u"問う", u"問うた", u"問う", "VCww"},
+        {Group::Verb, u"つくる", u"つくった", u"つくる", "VCr"},
+        {Group::Adjective, u"高い", u"", u"高い", "ADJ"},
+        {Group::Adjective, u"静かな", u"", u"静か", "NAna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToShiftJISOrAnsi(c.translation) + " " + ToShiftJISOrAnsi(c.pattern));
+        Group g = c.kind == Group::Verb
+                      ? Verb(1, {u"zorble", u"zorbles", u"zorbled", u"zorbled", u"zorbling"})
+                      : Group{};
+        if (c.kind == Group::Adjective) {
+            g.SourcePOS = Group::Adjective;
+            g.AdjSubtype = 1;
+            g.SourceInflection[0] = u"zorble";
+        }
+        g.TranslationBaseForm = c.translation;
+        g.TranslationInflectionPattern = c.pattern;
+        ASSERT_NO_THROW(file_->AddEntry(g));
+        const Dictionary_EX d = CreateUserDictionary(file_, false);
+        // The past forms have categories of their own.
+        std::vector<Entry_EX> forms = Entries(d.LookupString("zorble"));
+        ASSERT_EQ(forms.size(), 1u);
+        for (const Entry_EX& past : Entries(d.LookupString("zorbled"))) forms.push_back(past);
+        for (const Entry_EX& form : forms) {
+            EXPECT_EQ(form.rep()->GetParaphraseText(0),
+                      DictionaryFormToCode(c.systemWord, c.className));
+            EXPECT_EQ(form.rep()->GetJapaneseConjugationClass(0), FindJapaneseSymbol(c.className));
+            EXPECT_EQ(form.rep()->GetInflectedParaphraseText(0), ToShiftJISOrAnsi(c.translation));
+        }
+        file_->DeleteEntry(g);
+    }
+    // Nouns and adverbs stay as the user wrote them, without a class.
+    const Dictionary_EX d = Open({Noun(u"zorble", {}, u"たべもの"), Adverb(u"zorbly")});
+    const std::pair<const char*, const char16_t*> asWritten[] = {{"zorble", u"たべもの"},
+                                                                 {"zorbly", u"\u901F\u304F"}};
+    for (const auto& [word, translation] : asWritten) {
+        const Entry_EX entry = Entries(d.LookupString(word)).at(0);
+        EXPECT_EQ(entry.rep()->GetParaphraseText(0), ToShiftJISOrAnsi(translation));
+        EXPECT_EQ(entry.rep()->GetJapaneseConjugationClass(0), 0);
+    }
 }
 
 TEST_F(UDDictionaryTest, SemanticSlotsAndLongHeadwords) {

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "ej-engine/base/sjis_text.h"
+#include "ej-engine/japanese-forms/dictionary_code.h"
 #include "ej-engine/japanese-forms/internal_code.h"
 #include "ej-engine/japanese-forms/japanese_code.h"
+#include "platform/win32/codepage.h"
 
 namespace ej {
 
@@ -71,6 +73,18 @@ std::string CandidateText(std::string_view word, const ConjugationForm& candidat
     return text;
 }
 
+// The chosen candidate of a guess that found its row; the first when none is chosen.
+const ConjugationForm& ChosenCandidate(const ConjugationGuess& guess, std::string_view chosenText) {
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; guess.reportedValue != 0 && i < guess.candidateTexts.size(); ++i) {
+        if (guess.candidateTexts[i] == chosenText) {
+            chosen = i;
+            break;
+        }
+    }
+    return guess.row->forms[chosen];
+}
+
 }  // namespace
 
 ConjugationGuess GuessConjugation(int group, std::string_view word) {
@@ -107,16 +121,32 @@ CodeForm CodeFormOfGuess(int group, std::string_view word, std::string_view chos
     CodeForm form;
     form.result = guess.result;
     if (guess.result != 0) return form;
-    std::size_t chosen = 0;
-    for (std::size_t i = 0; guess.reportedValue != 0 && i < guess.candidateTexts.size(); ++i) {
-        if (guess.candidateTexts[i] == chosenText) {
-            chosen = i;
-            break;
-        }
-    }
-    const ConjugationForm& candidate = guess.row->forms[chosen];
+    const ConjugationForm& candidate = ChosenCandidate(guess, chosenText);
     const std::size_t stemEnd = word.size() - RequiredSuffix(candidate).size();
     form.code = "{" + std::string(word.substr(0, stemEnd)) + "}" + candidate.marker;
+    form.conjugationClass = candidate.formNumber;
+    return form;
+}
+
+CodeForm DictionaryCodeFormOfGuess(int group, std::u16string_view word,
+                                   std::string_view chosenText) {
+    const ConjugationGuess guess =
+        GuessConjugation(group, WideToMultiByte(kShiftJISCodePage, word, InvalidText::Strict));
+    CodeForm form;
+    form.result = guess.result;
+    if (guess.result != 0) return form;
+    const ConjugationForm& candidate = ChosenCandidate(guess, chosenText);
+    const std::u16string ending =
+        MultiByteToWide(kShiftJISCodePage, RequiredSuffix(candidate), InvalidText::Strict);
+    if (!word.ends_with(ending)) {
+        form.result = kNoConjugationGuess;
+        return form;
+    }
+    form.code = DictionaryTextToCode(word.substr(0, word.size() - ending.size()));
+    // The marker's letters close the stem; its stem mark is not stored.
+    for (const char c : candidate.marker) {
+        if (c != '-') form.code += c;
+    }
     form.conjugationClass = candidate.formNumber;
     return form;
 }

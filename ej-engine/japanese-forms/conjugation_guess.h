@@ -41,5 +41,11 @@ struct CodeForm {
 // The chosen candidate (the first when none is chosen or the text is no
 // candidate) as code, with its class.
 CodeForm CodeFormOfGuess(int group, std::string_view word, std::string_view chosenText);
+// The same candidate as the dictionaries store a word of its class: the word
+// without the form's ending in their code, closed by the letters of the
+// form's marker (書く: "書k", 食べる: "食be", 静かな: "静ka"). Throws
+// TextConversionError for a character that Shift-JIS cannot hold.
+CodeForm DictionaryCodeFormOfGuess(int group, std::u16string_view word,
+                                   std::string_view chosenText);
 
 }  // namespace ej

@@ -72,6 +72,37 @@ TEST(ConjugationGuess, BadInputFindsNoRow) {
     EXPECT_EQ(CodeFormOfGuess(0, "\x82", "").result, kNoConjugationGuess);
 }
 
+// The stem in the dictionaries' code: hiragana romanised, kanji and katakana in Shift-JIS, ASCII
+// braced; the marker's letters close it, without the stem mark.
+TEST(ConjugationGuess, TheChosenCandidateAsTheDictionariesStoreIt) {
+    struct Case {
+        int group;
+        const char16_t* word;
+        const char* chosenText;
+        const char* code;
+        const char* className;
+    };
+    const Case cases[] = {
+        {3, u"食べる", "食べた", "食be", "VV"},
+        {3, u"書く", "書った", "書k", "VCik"},
+        {3, u"ログインする", "ログインした", "ログインsu", "Vsu"},
+        {3, u"OKする", "OKした", "{OK}su", "Vsu"},
+        {3, u"くる", "きた", "ku", "Vku"},
+        {0, u"勉強している", "勉強す", "勉強s", "ADJTAtecs"},
+        {0, u"読むべき", "", "読mubeki", "NAbeki"},
+        {0, u"静かな", "", "静ka", "NAna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const CodeForm form = DictionaryCodeFormOfGuess(c.group, c.word, Sjis(c.chosenText));
+        ASSERT_EQ(form.result, 0);
+        EXPECT_EQ(form.code, Sjis(c.code));
+        EXPECT_EQ(ConjugationFormName(form.conjugationClass), c.className);
+    }
+    EXPECT_EQ(DictionaryCodeFormOfGuess(7, u"本", "").result, kNoConjugationGuess);
+    EXPECT_THROW(DictionaryCodeFormOfGuess(3, u"\U0001F600する", ""), TextConversionError);
+}
+
 // The cache keeps one guess: another word or group must not get its row.
 TEST(ConjugationGuess, TheCachedGuessServesOnlyItsOwnWordAndGroup) {
     for (int round = 0; round < 2; ++round) {

@@ -66,7 +66,9 @@ zorble() { "$translator" -e 'The dog zorbles the fish.' -e 'The dogs zorbled the
 zorble | grep -q '食べ' && { echo "a verb translated before it was added:"; zorble; exit 1; }
 check 0 '' '' "$dictionary" add zorble 食べる --pos verb
 check 0 '' '' "$dictionary" add snoozle 眠る --pos intransitive-verb
-[ "$(zorble | grep -c '^犬は魚を食べ')" = 2 ] || { echo "the verb was not used:"; zorble; exit 1; }
+# It conjugates as the system's own verbs do.
+[ "$(zorble)" = $'犬は魚を食べます。\n犬は魚を食べました。' ] ||
+    { echo "the verb was not used:"; zorble; exit 1; }
 "$translator" -e 'The dog snoozles.' </dev/null | grep -q '^犬は眠' ||
     { echo "the intransitive verb was not used"; exit 1; }
 check 0 $'^zorble	食べる	Verb	My Words.ZPUEJ$' '' "$dictionary" lookup zorbled
@@ -93,7 +95,8 @@ check 0 '' '' "$dictionary" list
 check 0 '' '' "$dictionary" import "$home/words.xml"
 [ "$(translate)" = $'ニャンコは寝ます。\nゼントロビアは開いています。' ] ||
     { echo "imported words not used:"; translate; exit 1; }
-[ "$(zorble | grep -c '^犬は魚を食べ')" = 2 ] || { echo "imported verb not used:"; zorble; exit 1; }
+[ "$(zorble)" = $'犬は魚を食べます。\n犬は魚を食べました。' ] ||
+    { echo "imported verb not used:"; zorble; exit 1; }
 
 # UTF-16 with either byte-order mark reads as UTF-8 does.
 for order in LE BE; do
