@@ -85,15 +85,8 @@ TEST(JEEngineServerProgram, RegistersExactlyItsEntriesAndUnregistersThem) {
 using JEEngineLocalServer = ServerTest;
 
 TEST_F(JEEngineLocalServer, AnotherProcessTranslatesJapaneseWithTheClientsObjects) {
-    ASSERT_TRUE(com_testing::TestProgramBus().Running());
-    ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(kProgram), kJEEngineIdentity), S_OK);
-    RegisterTranslationEngineRemoting();
-    CLSID clsid = CLSID_NULL;
-    ASSERT_EQ(CLSIDFromProgID(u"ZPJETranslationEngine.TranslationEngine", &clsid), S_OK);
     ComPtr<ITranslationEngine3> engine;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
-                               engine.put_void()),
-              S_OK);
+    ASSERT_NO_FATAL_FAILURE(server_testing::CreateEngineInServerProgram(kProgram, nullptr, engine));
     ComPtr<com::IRemoteProxy> remote;
     EXPECT_EQ(engine->QueryInterface(com::IID_IRemoteProxy, remote.put_void()), S_OK);
     auto log = make_com<RecordingErrorLog>();

@@ -147,17 +147,10 @@ TEST_F(RealEngine, TheEngineObjectTranslatesJapaneseOverTheBuiltData) {
 }
 
 TEST_F(RealEngine, AnotherProcessTranslatesJapaneseThroughTheServerProgram) {
-    ASSERT_TRUE(com_testing::TestProgramBus().Running());
-    ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(ZT_JE_ENGINE_PROGRAM), kJEEngineIdentity), S_OK);
-    RegisterTranslationEngineRemoting();
-    CLSID clsid = CLSID_NULL;
-    ASSERT_EQ(CLSIDFromProgID(u"ZPJETranslationEngine.TranslationEngine", &clsid), S_OK);
-    ComPtr<ITranslationEngine3> engine;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
-                               engine.put_void()),
-              S_OK);
     auto log = make_com<RecordingErrorLog>();
-    ASSERT_EQ(engine->put_ErrorInterface(log.get()), S_OK);
+    ComPtr<ITranslationEngine3> engine;
+    ASSERT_NO_FATAL_FAILURE(
+        server_testing::CreateEngineInServerProgram(ZT_JE_ENGINE_PROGRAM, log.get(), engine));
     TranslateAndStart(engine.get(), *log);
 }
 

@@ -2,12 +2,21 @@
 // process and in servers this test starts, a COM apartment, and an engine.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 
 #include "engine-server/frame/error_log_test_support.h"
+#include "engine-server/server/engine_registration.h"
+#include "framework/translation_engine_remoting.h"
 #include "je-server/engine/wrapper_test_support.h"
+#include "je-server/server/je_engine_identity.h"
+#include "platform/com/activation.h"
 #include "platform/com/apartment.h"
+#include "platform/com/session_bus_test_support.h"
+#include "platform/win32/codepage.h"
 
 namespace server_testing {
 
@@ -25,6 +34,23 @@ class ServerTest : public wrapper_testing::WrapperTest {
 
     HRESULT apartment_ = E_FAIL;
 };
+
+// Registers the server program on the test's own bus and makes its engine by ProgID from this
+// process, as a client of the suite does; the engine's error object is the log given.
+inline void CreateEngineInServerProgram(std::string_view program, IDispatch* log,
+                                        ComPtr<ITranslationEngine3>& engine) {
+    ASSERT_TRUE(com_testing::TestProgramBus().Running());
+    ASSERT_EQ(RegisterEngineServer(Utf8ToUtf16(program), kJEEngineIdentity), S_OK);
+    RegisterTranslationEngineRemoting();
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(CLSIDFromProgID(u"ZPJETranslationEngine.TranslationEngine", &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                               engine.put_void()),
+              S_OK);
+    if (log) {
+        ASSERT_EQ(engine->put_ErrorInterface(log), S_OK);
+    }
+}
 
 // Waits for Done; a stuck translation fails the test instead of hanging it.
 class WaitingProgress : public NoDispatchObject<ISimpleTranslationProgress> {
