@@ -846,7 +846,8 @@ class Composer {
             }
             ofJoin = false;
             // 有効な: an attribute, as if no particle followed.
-            std::string_view particles = chunk.ending == "な" ? "" : chunk.ending;
+            std::string_view particles =
+                chunk.ending == "な" ? std::string_view() : std::string_view(chunk.ending);
             // のみ, だけ: "only" after the noun.
             for (const std::string_view only : {"のみ", "だけ"})
                 if (particles.starts_with(only)) {
