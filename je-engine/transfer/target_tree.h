@@ -35,6 +35,9 @@ inline constexpr std::size_t kNumberMax = 1;
 inline constexpr std::size_t kGenderMax = 2;
 inline constexpr std::size_t kArcLabelTextMax = 9;
 
+// A namespace of its own: the sentence structure has a node of this name too, and programs link
+// both (two definitions of one inline constructor would leave the linker to pick either).
+namespace target {
 struct Xnode {
     std::uint8_t top = kNoNode;  // 1 top node, 0 other, 255 end mark
     std::uint8_t feature = 0;
@@ -44,6 +47,8 @@ struct Xnode {
     std::array<std::uint8_t, kTreeParentSlots> rnodep;
     Xnode() { arcf.fill(kNoNode), nodep.fill(kNoNode), rarcf.fill(kNoNode), rnodep.fill(kNoNode); }
 };
+}  // namespace target
+using target::Xnode;
 
 enum RulePointer { srrule, cp, kkrpr, ltrpr, trpr, transp, kkrprsp, trans2p, kRulePointers };
 
