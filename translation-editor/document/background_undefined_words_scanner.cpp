@@ -73,11 +73,11 @@ void Worker::Scan(IUnknown* engine) {
                     static_cast<ITranslationSource*>(this), &offset, &length, nullptr);
                 if (FAILED(hr)) {
                     // The words found so far stay; the sentence counts as scanned.
+                    const std::string name = HResultToName(hr);
+                    const std::u16string wide(name.begin(), name.end());
                     host_->AddErrorLine(
-                        u"The undefined-word scan of a sentence failed: HRESULT=" +
-                            std::u16string(HResultToName(hr).begin(), HResultToName(hr).end()),
-                        u"文の未知語検索に失敗しました: HRESULT=" +
-                            std::u16string(HResultToName(hr).begin(), HResultToName(hr).end()));
+                        u"The undefined-word scan of a sentence failed: HRESULT=" + wide,
+                        u"文の未知語検索に失敗しました: HRESULT=" + wide);
                     break;
                 }
                 if (offset == 0 && length == 0) break;
