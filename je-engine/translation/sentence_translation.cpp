@@ -192,6 +192,26 @@ std::optional<std::vector<EnglishWord>> SentenceTranslator::translate_pos_sequen
     return DictionaryEnglish(path);
 }
 
+namespace {
+
+// EUC-JP rows 4 and 5 are the kana, rows 16 on the kanji; the rows before them are marks.
+bool HasKanaOrKanji(std::string_view euc) {
+    for (std::size_t i = 0; i + 1 < euc.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(euc[i]);
+        if (lead == 0x8E) {
+            ++i;  // a half-width katakana
+            return true;
+        }
+        if (lead >= 0xA1) {
+            if (lead == 0xA4 || lead == 0xA5 || lead >= 0xB0) return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path) const {
     const SourceWordLattice& lattice = analyzer_.Lattice();
     std::vector<PathWord> words;
@@ -260,6 +280,10 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                             out.verbEnglish = GlossOf(line.word);
                             break;
                         }
+            } else if (HasKanaOrKanji(surface)) {
+                // A word no dictionary knows stays as written, so the reader loses nothing.
+                out.kind = PathWord::Kind::Literal;
+                out.english = out.surface;
             }
         }
         words.push_back(std::move(out));
