@@ -44,6 +44,25 @@ class ManagerTest : public BrowsingTest {
         return callback->Hits();
     }
 
+    // The hits as the array Export takes.
+    static Variant HitArray(const std::vector<ComPtr<IDispatch>>& hits) {
+        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(hits.size()));
+        for (LONG i = 0; i < static_cast<LONG>(hits.size()); ++i)
+            SafeArrayPutElement(array, &i, hits[static_cast<std::size_t>(i)].get());
+        Variant entries;
+        entries.vt = VT_ARRAY | VT_DISPATCH;
+        entries.parray = array;
+        return entries;
+    }
+
+    // Whether another XML reader takes the exported text as well-formed.
+    void ExpectWellFormedXml(std::u16string_view text, const char* fileName) {
+        const fs::path file = environment_.Root() / fileName;
+        engine_testing::WriteFile(file, Utf16ToUtf8(text));
+        EXPECT_EQ(
+            engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode, 0);
+    }
+
     ComPtr<IDispatch> style_;
     ComPtr<DictionaryBrowsingManager> manager_;
 };
@@ -286,20 +305,12 @@ TEST_F(ManagerTest, ExportThenImportGivesTheSameEntries) {
     ASSERT_TRUE(callback->WaitForEnd());
     std::vector<ComPtr<IDispatch>> hits = callback->Hits();
     ASSERT_EQ(hits.size(), 2u);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 2);
-    for (LONG i = 0; i < 2; ++i)
-        SafeArrayPutElement(array, &i, hits[static_cast<std::size_t>(i)].get());
-    Variant entries;
-    entries.vt = VT_ARRAY | VT_DISPATCH;
-    entries.parray = array;
+    const Variant entries = HitArray(hits);
     BStr text;
     ASSERT_EQ(manager_->Export(entries, nullptr, text.put()), S_OK);
 
     // Well-formed XML, as another XML reader sees it.
-    const fs::path file = environment_.Root() / "export.xml";
-    engine_testing::WriteFile(file, Utf16ToUtf8(text.View()));
-    EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
-              0);
+    ExpectWellFormedXml(text.View(), "export.xml");
     EXPECT_NE(text.View().find(u"<Xrd-Person>relies &lt;&amp;&gt; on</Xrd-Person>"),
               std::u16string_view::npos);
 
@@ -509,10 +520,7 @@ TEST_F(ManagerTest, ExportAndImportRoundTripEveryStoredEntry) {
     const auto before = exportAll(manager_.get(), &document);
     EXPECT_EQ(before.size(), static_cast<std::size_t>(stored));
 
-    const fs::path file = environment_.Root() / "export.xml";
-    engine_testing::WriteFile(file, Utf16ToUtf8(document));
-    EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
-              0);
+    ExpectWellFormedXml(document, "export.xml");
     ComPtr<DictionaryBrowsingManager> other = MakeManager(MakeStyle({u"Other.ZPUEJ"}).get());
     ComPtr<RecordingErrorLog> errors = make_com<RecordingErrorLog>();
     ASSERT_EQ(
@@ -575,18 +583,10 @@ TEST_F(ManagerTest, EntriesStoredBeforeTheCheckStillExportReadably) {
     ASSERT_TRUE(callback->WaitForEnd());
     const std::vector<ComPtr<IDispatch>> hits = callback->Hits();
     ASSERT_EQ(hits.size(), 2u);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 2);
-    for (LONG i = 0; i < 2; ++i)
-        SafeArrayPutElement(array, &i, hits[static_cast<std::size_t>(i)].get());
-    Variant entries;
-    entries.vt = VT_ARRAY | VT_DISPATCH;
-    entries.parray = array;
+    const Variant entries = HitArray(hits);
     BStr text;
     ASSERT_EQ(fresh->Export(entries, nullptr, text.put()), S_OK);
-    const fs::path file = environment_.Root() / "legacy.xml";
-    engine_testing::WriteFile(file, Utf16ToUtf8(text.View()));
-    EXPECT_EQ(engine_testing::RunProgram({"/usr/bin/xmllint", "--noout", file.string()}).exitCode,
-              0);
+    ExpectWellFormedXml(text.View(), "legacy.xml");
     ComPtr<DictionaryBrowsingManager> other = MakeManager(MakeStyle({u"Other.ZPUEJ"}).get());
     EXPECT_EQ(other->Import(BStr(u"Other.ZPUEJ").get(), text.get(), nullptr, nullptr), S_OK);
     EXPECT_EQ(LookupExact(other.get(), u"good").size(), 1u);

@@ -130,6 +130,14 @@ class BrowsingLocalServer : public ::testing::Test {
         CoUninitialize();
     }
 
+    // The style's user dictionary, made new through the service in the user's folder.
+    void CreateTheStylesUserDictionary(IDictionaryBrowsing_UDEditing* editing) {
+        const std::filesystem::path folder = environment_.UserDataFolder() / "EJTranslation/USER";
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(editing->CreateNewUserDictionary(
+                      BStr(Utf8ToUtf16((folder / "Words.ZPUEJ").string())).get()),
+                  S_OK);
+    }
     ComPtr<IDispatch> Manager() {
         auto finder = As<IDictionaryBrowsingFinder>(engine_.get());
         ComPtr<IDispatch> manager;
@@ -151,13 +159,9 @@ TEST_F(BrowsingLocalServer, EveryInterfaceOfTheServiceAnswersWithItsCallbacks) {
     ComPtr<com::IRemoteProxy> remote;
     EXPECT_EQ(manager->QueryInterface(com::IID_IRemoteProxy, remote.put_void()), S_OK);
 
-    const std::filesystem::path folder = environment_.UserDataFolder() / "EJTranslation/USER";
-    std::filesystem::create_directories(folder);
     auto editing = As<IDictionaryBrowsing_UDEditing>(manager.get());
     ASSERT_TRUE(editing);
-    ASSERT_EQ(editing->CreateNewUserDictionary(
-                  BStr(Utf8ToUtf16((folder / "Words.ZPUEJ").string())).get()),
-              S_OK);
+    ASSERT_NO_FATAL_FAILURE(CreateTheStylesUserDictionary(editing.get()));
 
     auto watching = As<IDictionaryBrowsing_DictionaryWatcher>(manager.get());
     ASSERT_TRUE(watching);
@@ -440,13 +444,9 @@ TEST(BrowsingOtherClient, Run) {
 TEST_F(BrowsingLocalServer, AWatcherHearsWhatAnotherProgramAdds) {
     ComPtr<IDispatch> manager = Manager();
     ASSERT_TRUE(manager);
-    const std::filesystem::path folder = environment_.UserDataFolder() / "EJTranslation/USER";
-    std::filesystem::create_directories(folder);
     auto editing = As<IDictionaryBrowsing_UDEditing>(manager.get());
     ASSERT_TRUE(editing);
-    ASSERT_EQ(editing->CreateNewUserDictionary(
-                  BStr(Utf8ToUtf16((folder / "Words.ZPUEJ").string())).get()),
-              S_OK);
+    ASSERT_NO_FATAL_FAILURE(CreateTheStylesUserDictionary(editing.get()));
     auto watching = As<IDictionaryBrowsing_DictionaryWatcher>(manager.get());
     ASSERT_TRUE(watching);
     auto watcher = make_com<Watcher>();
