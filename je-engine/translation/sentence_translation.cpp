@@ -4,6 +4,7 @@
 
 #include "je-engine/base/data_files.h"
 #include "je-engine/generation/english_word_form.h"
+#include "je-engine/lookup/euc_char_classes.h"
 #include "je-engine/rules/property_area.h"
 
 namespace je {
@@ -194,18 +195,15 @@ std::optional<std::vector<EnglishWord>> SentenceTranslator::translate_pos_sequen
 
 namespace {
 
-// EUC-JP rows 4 and 5 are the kana, rows 16 on the kanji; the rows before them are marks.
+// Whether a word is written in kana or kanji at all: marks alone (・, →) are no word to keep.
 bool HasKanaOrKanji(std::string_view euc) {
     for (std::size_t i = 0; i + 1 < euc.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(euc[i]);
-        if (lead == 0x8E) {
-            ++i;  // a half-width katakana
+        const auto lead = static_cast<std::uint8_t>(euc[i]);
+        if (lead == 0x8E) return true;  // a half-width katakana
+        if (lead < 0xA1) continue;
+        const auto trail = static_cast<std::uint8_t>(euc[++i]);
+        if (euc_is_hiragana(lead, trail) || euc_is_katakana_lead(lead) || euc_is_kanji(lead, trail))
             return true;
-        }
-        if (lead >= 0xA1) {
-            if (lead == 0xA4 || lead == 0xA5 || lead >= 0xB0) return true;
-            ++i;
-        }
     }
     return false;
 }
