@@ -22,6 +22,18 @@ std::u16string Wide(const char* text) {
 }
 std::string Narrow(std::u16string_view text) { return WideToMultiByte(kShiftJIS, text); }
 
+// Whether a translation comes from a dictionary of one of the kinds. The engine marks a
+// translation with its dictionaries' letters in brackets, "(u)" or "(t2)(c)", or with the bare
+// letter; a translation without marks is the system dictionary's.
+bool OfKind(const char* marks, std::string_view kinds) {
+    const std::string_view text = marks ? marks : "";
+    if (text.empty()) return kinds.find('c') != std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((i == 0 || text[i - 1] == '(') && kinds.find(text[i]) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<DictionaryLookupResult> HalvornEngineWrapper::ShowEntries(std::u16string_view word,
@@ -41,9 +53,10 @@ std::vector<DictionaryLookupResult> HalvornEngineWrapper::ShowEntries(std::u16st
         base.headword = Wide(record->headword);
         base.partOfSpeech = Wide(record->posName);
         std::vector<TranslationInfo> kept;
-        for (const DictionaryTranslationPair* pair = record->translations; pair->text; ++pair)
-            if (pair->kind && *pair->kind && kinds.find(pair->kind) != std::string_view::npos)
-                kept.push_back({Wide(pair->text), {}});
+        // The engine ends the list with an empty text.
+        for (const DictionaryTranslationPair* pair = record->translations;
+             pair->text && *pair->text; ++pair)
+            if (OfKind(pair->kind, kinds)) kept.push_back({Wide(pair->text), {}});
         if (kept.empty()) continue;
         if (kinds == "u") {
             base.translations = std::move(kept);
