@@ -10,13 +10,11 @@
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_lists.h"
 #include "je-engine/api/jemt.h"
-#include "je-engine/base/data_files.h"
 #include "je-engine/base/wildcard.h"
 #include "je-engine/entries/entry_operations.h"
 #include "je-engine/generation/english_word_form.h"
-#include "je-engine/generation/irregular_forms.h"
 #include "je-engine/rules/property_area.h"
-#include "platform/win32/paths.h"
+#include "je-engine/translation/engine_irregular_forms.h"
 
 using namespace je;
 
@@ -26,7 +24,6 @@ constexpr std::int32_t kFailure = 1;
 constexpr std::int32_t kErrorEmptyWord = 401;
 constexpr std::int32_t kErrorNotAscii = 402;
 constexpr std::int32_t kErrorNoFormCode = 600;
-constexpr const char* kIrregularFormsFile = "irregular-forms.txt";
 
 struct WordClass {
     const char* code;
@@ -62,13 +59,7 @@ class WordFormTable {
     void Load() {
         if (loaded_) return;
         loaded_ = true;
-        std::string found;
-        if (!engine_file_exists(kIrregularFormsFile, found)) return;
-        try {
-            irregular_ = IrregularForms::Load(win32::SystemPath(found));
-        } catch (const std::exception&) {
-            irregular_ = {};  // a damaged table: the rules alone
-        }
+        irregular_ = LoadEngineIrregularForms();
     }
 
     bool loaded_ = false;

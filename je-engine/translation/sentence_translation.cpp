@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "je-engine/base/data_files.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/lookup/euc_char_classes.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/translation/engine_irregular_forms.h"
 
 namespace je {
 namespace {
@@ -102,26 +102,16 @@ bool DoublesLastConsonant(const std::string& verb) {
 }
 
 // The forms of English verbs and nouns, over the irregular forms of the engine's data
-// ("irregular-forms.txt"; regular forms only without it).
+// (regular forms only without them).
 std::vector<std::string> WordForms(PropArea& area, const std::string& word, bool noun) {
-    static const IrregularForms irregular = [] {
-        std::string found;
-        EngineFile file = engine_file_open("irregular-forms.txt", found);
-        if (!file) return IrregularForms{};
-        std::string text;
-        char block[8192];
-        for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;)
-            text.append(block, got);
-        try {
-            return IrregularForms::Parse(text, found);
-        } catch (const IrregularFormsError&) {
-            return IrregularForms{};
-        }
-    }();
+    static const IrregularForms irregular = LoadEngineIrregularForms();
     const EnglishWordForms forms(area, irregular, {});
     std::vector<std::string> out;
+    // The marker "1" sends the forms to the word's row of the table.
     if (noun)
-        forms.english_paradigm(word, "n", "", out);
+        forms.english_paradigm(word, "n", irregular.Find(word + '&') ? "1" : "", out);
+    else if (irregular.Find(word))
+        forms.english_paradigm(word, "v", "1", out);
     else
         forms.english_paradigm(word, "v", DoublesLastConsonant(word) ? "OP" : "", out);
     return out;

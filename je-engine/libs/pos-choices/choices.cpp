@@ -240,6 +240,19 @@ std::string ending_code(Kind kind, std::string_view word, bool sourceSide) {
     return found->second.second;
 }
 
+std::string irregular_form(Kind kind, std::string_view word, const IrregularForms& irregular) {
+    // Plural rows are keyed by the word and "&"; a verb's and an adjective's by the word alone.
+    const IrregularRow* row = nullptr;
+    if (kind == kPlural) {
+        row = irregular.Find(std::string(word) + '&');
+    } else if (kind == kPast || kind == kComparison) {
+        row = irregular.Find(word);
+        if (row && row->second.empty()) row = nullptr;
+    }
+    if (!row) return {};
+    return row->second.empty() ? row->first : row->first + '/' + row->second;
+}
+
 int source_pos(int pair, std::string_view word, std::string& result) {
     result.clear();
     std::vector<std::string> listed;
@@ -322,7 +335,7 @@ int target_pos(int pair, std::string_view sourcePos, std::string_view word, std:
 }
 
 int source_properties(int pair, std::string_view word, int wordNumber, std::string_view pos,
-                      std::string& result) {
+                      const IrregularForms& irregular, std::string& result) {
     result.clear();
     if (pair != 0) return 0;
     if (pos.empty() || pos.size() > kPropertyLimit || word.size() > kPropertyLimit)
@@ -331,10 +344,13 @@ int source_properties(int pair, std::string_view word, int wordNumber, std::stri
     const std::string one = WordNumbered(word, wordNumber < 1 ? 1 : wordNumber);
     std::vector<std::string> groups;
     for (Kind kind : KindsOf(englishPos, false)) {
-        std::string preferred = ending_code(kind, one, true);
-        if (kind == kPast || kind == kIng) preferred = "_NO_SPECIFY_";
-        if (kind == kComparison) preferred = "more";
-        if (kind == kThird && one == "have") preferred = "_IREGULAR_";
+        std::string preferred = irregular_form(kind, one, irregular);
+        if (preferred.empty()) {
+            preferred = ending_code(kind, one, true);
+            if (kind == kPast || kind == kIng) preferred = "_NO_SPECIFY_";
+            if (kind == kComparison) preferred = "more";
+            if (kind == kThird && one == "have") preferred = "_IREGULAR_";
+        }
         groups.push_back(Group(ChoicesOf(kind).label, ChoicesOf(kind).source, preferred));
     }
     result = Join(groups, kGroupEnd);
@@ -342,7 +358,7 @@ int source_properties(int pair, std::string_view word, int wordNumber, std::stri
 }
 
 int target_properties(int pair, std::string_view sourceWord, std::string_view word, int wordNumber,
-                      std::string_view pos, std::string& result) {
+                      std::string_view pos, const IrregularForms& irregular, std::string& result) {
     result.clear();
     if (pair != 1) return 0;
     if (sourceWord.size() > kPropertyLimit || pos.size() > kPropertyLimit ||
@@ -351,9 +367,11 @@ int target_properties(int pair, std::string_view sourceWord, std::string_view wo
     const std::string one = WordNumbered(word, wordNumber < 1 ? 1 : wordNumber);
     std::vector<std::string> groups;
     groups.push_back(Group("発音", {"V", "C"}, std::string(1, article_choice(one))));
-    for (Kind kind : KindsOf(pos, true))
-        groups.push_back(
-            Group(ChoicesOf(kind).label, ChoicesOf(kind).target, ending_code(kind, one, false)));
+    for (Kind kind : KindsOf(pos, true)) {
+        const std::string form = irregular_form(kind, one, irregular);
+        groups.push_back(Group(ChoicesOf(kind).label, ChoicesOf(kind).target,
+                               form.empty() ? ending_code(kind, one, false) : '/' + form));
+    }
     result = Join(groups, kGroupEnd);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "je-engine/generation/irregular_forms.h"
+
 namespace je::choices {
 
 constexpr int kErrorWord = 400;
@@ -25,12 +27,18 @@ enum Kind { kPlural = 0, kPossessive = 1, kThird = 2, kPast = 3, kIng = 4, kComp
 // source side short forms: "es", "s").
 std::string ending_code(Kind kind, std::string_view word, bool sourceSide);
 
-// The results; 0 or kErrorWord.
+// The word's irregular form of a kind from the table ("children"; the past with its participle
+// and the comparative with its superlative joined by a slash, "went/gone"), empty when the word
+// has none.
+std::string irregular_form(Kind kind, std::string_view word, const IrregularForms& irregular);
+
+// The results; 0 or kErrorWord. The preferred property is the word's irregular form when the
+// table has one, else the one its ending suggests.
 int source_pos(int pair, std::string_view word, std::string& result);
 int target_pos(int pair, std::string_view sourcePos, std::string_view word, std::string& result);
 int source_properties(int pair, std::string_view word, int wordNumber, std::string_view pos,
-                      std::string& result);
+                      const IrregularForms& irregular, std::string& result);
 int target_properties(int pair, std::string_view sourceWord, std::string_view word, int wordNumber,
-                      std::string_view pos, std::string& result);
+                      std::string_view pos, const IrregularForms& irregular, std::string& result);
 
 }  // namespace je::choices

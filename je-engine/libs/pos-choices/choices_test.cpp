@@ -71,7 +71,8 @@ TEST(PosChoices, ArticleAndEndingRules) {
     EXPECT_EQ(ending_code(kPlural, "city", true), "es");
 
     std::string result;
-    ASSERT_EQ(target_properties(1, U("箱"), "box", 1, "noun", result), 0);
+    const IrregularForms none;
+    ASSERT_EQ(target_properties(1, U("箱"), "box", 1, "noun", none, result), 0);
     EXPECT_EQ(result, U("発音") +
                           "\x12V\x12"
                           "C\x13"
@@ -81,12 +82,46 @@ TEST(PosChoices, ArticleAndEndingRules) {
                           "ES\x12IES\x12VES\x12U\x12_IREGULAR_\x12O\x12P\x13"
                           "ES\x14" +
                           U("所有格") + "\x12's\x12'\x12_NO_SPECIFY_");
-    ASSERT_EQ(source_properties(0, "pick up", 1, "vpt", result), 0);
+    ASSERT_EQ(source_properties(0, "pick up", 1, "vpt", none, result), 0);
     EXPECT_EQ(result.substr(0, U("三単現").size()), U("三単現"));
     EXPECT_NE(result.find("\x13s"), std::string::npos);
-    source_properties(1, "x", 1, "n", result);
+    source_properties(1, "x", 1, "n", none, result);
     EXPECT_TRUE(result.empty());
-    EXPECT_EQ(target_properties(1, U("箱"), "", 1, "noun", result), kErrorWord);
+    EXPECT_EQ(target_properties(1, U("箱"), "", 1, "noun", none, result), kErrorWord);
+}
+
+// What the table holds is preferred over what the ending suggests, on both sides.
+TEST(PosChoices, IrregularFormsArePreferred) {
+    const IrregularForms table = IrregularForms::Parse(
+        "child&\tchildren\ngo\twent\tgone\ngood\tbetter\tbest\nI$\tmy\tme\n", "test");
+    std::string result;
+    // The preferred choice of each group: what follows its 0x13.
+    auto preferred = [&](std::string_view group) {
+        const std::size_t at = result.find(group);
+        if (at == std::string::npos) return std::string("<no group>");
+        const std::size_t mark = result.find('\x13', at);
+        const std::size_t end = result.find('\x14', at);
+        if (mark == std::string::npos || mark > end) return std::string("<none>");
+        return result.substr(mark + 1, end == std::string::npos ? end : end - mark - 1);
+    };
+    ASSERT_EQ(source_properties(0, "child", 1, "n", table, result), 0);
+    EXPECT_EQ(preferred(U("複数形")), "children");
+    ASSERT_EQ(target_properties(1, U("子供"), "child", 1, "noun", table, result), 0);
+    EXPECT_EQ(preferred(U("複数形")), "/children");
+    ASSERT_EQ(source_properties(0, "go", 1, "v", table, result), 0);
+    EXPECT_EQ(preferred(U("過過分")), "went/gone");
+    EXPECT_EQ(preferred(U("現在分")), "_NO_SPECIFY_");
+    ASSERT_EQ(target_properties(1, U("行く"), "go", 1, "verb", table, result), 0);
+    EXPECT_EQ(preferred(U("過過分")), "/went/gone");
+    ASSERT_EQ(target_properties(1, U("良い"), "good", 1, "adjective", table, result), 0);
+    EXPECT_EQ(preferred(U("比較")), "/better/best");
+    // A plural row is no past, a row of other forms no plural, and other words keep the rules.
+    ASSERT_EQ(source_properties(0, "child", 1, "v", table, result), 0);
+    EXPECT_EQ(preferred(U("過過分")), "_NO_SPECIFY_");
+    ASSERT_EQ(target_properties(1, U("私"), "I", 1, "noun", table, result), 0);
+    EXPECT_EQ(preferred(U("複数形")), "S");
+    ASSERT_EQ(target_properties(1, U("市"), "city", 1, "noun", table, result), 0);
+    EXPECT_EQ(preferred(U("複数形")), "IES");
 }
 
 TEST(PosChoices, LibraryStartsAndHandsOutLists) {

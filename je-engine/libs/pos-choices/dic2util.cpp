@@ -12,6 +12,7 @@
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/libs/pos-choices/choices.h"
+#include "je-engine/translation/engine_irregular_forms.h"
 
 using namespace je;
 
@@ -25,6 +26,7 @@ struct State {
     std::string text;
     std::vector<std::string> items;
     std::vector<char*> pointers;
+    IrregularForms irregular;
 };
 
 State& state() {
@@ -105,6 +107,7 @@ int cmndll_dic2_util_initialize(const jemt_param_block* block) {
         // stand on the word's ending without it.
         std::string found;
         if (engine_file_exists("twdbm.dic", found) && twdbm_open() != 0) return Fail(291);
+        state().irregular = LoadEngineIrregularForms();
         state().text.reserve(300);
         state().started = true;
         return 0;
@@ -145,8 +148,8 @@ int cmndll_dic2_util_m_prop(int pair, const char* word, int wordNumber, const ch
                             char*** out) {
     return Guarded([&] {
         std::string result;
-        const int code =
-            choices::source_properties(pair, Input(word), wordNumber, Input(pos), result);
+        const int code = choices::source_properties(pair, Input(word), wordNumber, Input(pos),
+                                                    state().irregular, result);
         return PropResult(code, std::move(result), out);
     });
 }
@@ -155,8 +158,9 @@ int cmndll_dic2_util_y_prop(int pair, const char* sourceWord, const char* word, 
                             const char* pos, char*** out) {
     return Guarded([&] {
         std::string result;
-        const int code = choices::target_properties(pair, Input(sourceWord), Input(word),
-                                                    wordNumber, Input(pos), result);
+        const int code =
+            choices::target_properties(pair, Input(sourceWord), Input(word), wordNumber, Input(pos),
+                                       state().irregular, result);
         return PropResult(code, std::move(result), out);
     });
 }
