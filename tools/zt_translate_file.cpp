@@ -3,7 +3,9 @@
 // them, and writes UTF-8 with one output line for each input line (or paragraph). Each line goes
 // to the engine of its script unless --from, --to or --engine say otherwise.
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/atomic_file.h"
@@ -19,6 +22,7 @@
 #include "tools/translate_file/engine_client.h"
 #include "tools/translate_file/html_document.h"
 #include "tools/translate_file/text_lines.h"
+#include "tools/translate_file/worker_processes.h"
 
 namespace {
 
@@ -34,6 +38,9 @@ constexpr std::size_t kLongestDocument = 1 << 24;
 constexpr std::size_t kMarkupSniffCharacters = 4096;
 // Output is written in blocks of about this size.
 constexpr std::size_t kOutputBlock = 1 << 16;
+// Fewest lines worth a worker process of their own: starting one costs about as much as
+// translating this many.
+constexpr std::size_t kLinesPerWorker = 200;
 
 constexpr const char* kUsage =
     "usage: zt_translate_file [OPTION...] [FILE...]\n"
@@ -57,6 +64,8 @@ constexpr const char* kUsage =
     "      --to LANGUAGE    the language to translate into, ja or en\n"
     "      --engine PROGID  translate everything with the registered engine of that ProgID,\n"
     "                       for example ZPJETranslationEngine.TranslationEngine\n"
+    "  -j, --jobs N         translate a long plain-text file in N processes side by side\n"
+    "                       (default: one for each processor; the output is the same)\n"
     "Japanese goes to the Japanese-to-English engine, whose server must be registered\n"
     "(ZPJETranslationEngine -RegServer).\n"
     "  -h, --help           show this help\n"
@@ -93,7 +102,26 @@ struct Options {
     std::string output;  // empty: standard output
     std::string engine;  // ProgID; empty: the built-in English-to-Japanese engine
     std::vector<Source> sources;
+    std::size_t jobs = 0;  // 0: one for each processor
+    // A worker's part of its one file: the lines from `firstLine` on, `lineCount` of them.
+    std::size_t firstLine = 0;  // 0: the whole of every input
+    std::size_t lineCount = 0;
+    // The options a worker is given to translate as this run does.
+    std::vector<std::string> workerArguments;
 };
+
+std::size_t PositiveNumber(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    unsigned long value = 0;
+    try {
+        value = std::stoul(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value == 0 || text[0] == '-' || text[0] == '+')
+        throw UsageError("option '" + option + "' needs a positive number, not '" + text + "'");
+    return value;
+}
 
 // The direction a --from or --to value names: "from" ja, or "to" en, is Japanese to English.
 Direction DirectionOf(const std::string& option, const std::string& language) {
@@ -127,8 +155,20 @@ Options ParseArguments(int argc, char** argv) {
             options.plain = true;
         } else if (argument == "--paragraphs") {
             options.paragraphs = true;
+            options.workerArguments.push_back(argument);
         } else if (argument == "--bilingual") {
             options.bilingual = true;
+            options.workerArguments.push_back(argument);
+        } else if (argument == "-j" || argument == "--jobs") {
+            options.jobs = PositiveNumber(argument, value(i, argument));
+        } else if (argument == "--worker-lines") {
+            // Given by a run to the workers it starts: FIRST:COUNT.
+            const std::string range = value(i, argument);
+            const std::size_t colon = range.find(':');
+            if (colon == std::string::npos)
+                throw UsageError("option '--worker-lines' needs FIRST:COUNT");
+            options.firstLine = PositiveNumber(argument, range.substr(0, colon));
+            options.lineCount = PositiveNumber(argument, range.substr(colon + 1));
         } else if (argument == "-e" || argument == "--text") {
             options.sources.push_back({"command line", value(i, argument)});
         } else if (argument == "-o" || argument == "--output") {
@@ -136,13 +176,17 @@ Options ParseArguments(int argc, char** argv) {
             if (options.output.empty()) throw UsageError("option '" + argument + "' needs a file");
         } else if (argument == "--from") {
             from = DirectionOf(argument, value(i, argument));
+            options.workerArguments.insert(options.workerArguments.end(), {argument, argv[i]});
         } else if (argument == "--to") {
             to = DirectionOf(argument, value(i, argument));
+            options.workerArguments.insert(options.workerArguments.end(), {argument, argv[i]});
         } else if (argument == "--engine") {
             options.engine = value(i, argument);
             if (options.engine.empty()) throw UsageError("option '--engine' needs a ProgID");
+            options.workerArguments.insert(options.workerArguments.end(), {argument, argv[i]});
         } else if (argument == "--encoding") {
             const std::string name = value(i, argument);
+            options.workerArguments.insert(options.workerArguments.end(), {argument, name});
             const std::optional<TextEncoding> encoding = TextEncodingFromName(name);
             if (!encoding)
                 throw UsageError("unknown encoding '" + name + "' (known: " + kTextEncodingNames +
@@ -161,6 +205,9 @@ Options ParseArguments(int argc, char** argv) {
     if (options.html && (options.paragraphs || options.bilingual))
         throw UsageError("--html translates whole documents: no --paragraphs or --bilingual");
     if (options.sources.empty()) options.sources.push_back({"-", std::nullopt});
+    if (options.firstLine != 0 && (options.sources.size() != 1 || options.sources[0].text))
+        throw UsageError("--worker-lines takes one file");
+    if (options.jobs == 0) options.jobs = std::max(1u, std::thread::hardware_concurrency());
     return options;
 }
 
@@ -343,6 +390,8 @@ struct SourcePlan {
     std::size_t firstJapaneseLine = 0;  // 0: none (or unknown)
     bool html = false;
     bool htmlByFirstLine = false;  // not read before: HTML when its first line is
+    // The lines a paragraph starts on (with --paragraphs): the first, and each after a blank one.
+    std::vector<std::size_t> paragraphStarts;
 };
 
 // Reads a file through once before anything is translated: its encoding is checked, its first
@@ -361,11 +410,14 @@ SourcePlan Examine(const Source& source, const Options& options) {
     }
     OpenSource open(source, options.encoding);
     std::u16string line, start;
+    bool blank = true;
     for (std::u16string piece; open.Reader().Next(piece);) {
         if (start.size() < kMarkupSniffCharacters) start += piece + u'\n';
         if (line.size() < kPieceCharacters) line += piece;
         if (open.Reader().LineGoesOn()) continue;
         ++plan.lines;
+        if (options.paragraphs && blank) plan.paragraphStarts.push_back(plan.lines);
+        blank = line.find_first_not_of(u" \t\r") == std::u16string::npos;
         if (IsJapanese(line) && plan.firstJapaneseLine == 0) {
             plan.firstJapaneseLine = plan.lines;
             if (options.engine.empty() && options.direction == Direction::EnglishToJapanese)
@@ -391,11 +443,18 @@ class FileTranslator {
         OpenSource open(source, options_.encoding);
         TextLineReader& reader = open.Reader();
         name_ = DisplayName(source);
-        done_ = 0;
+        // A worker's lines: those before its first are read past, and it stops after its last.
+        const std::size_t firstLine = options_.firstLine == 0 ? 1 : options_.firstLine;
+        const std::size_t endLine =
+            options_.firstLine == 0 ? static_cast<std::size_t>(-1) : firstLine + options_.lineCount;
+        done_ = firstLine - 1;
         totalLines_ = plan.lines;
         std::u16string sourceLine, japaneseLine;
         bool first = plan.htmlByFirstLine;
-        for (std::u16string piece; reader.Next(piece);) {
+        for (std::size_t line = 1; line < firstLine && reader.Next(sourceLine);)
+            if (!reader.LineGoesOn()) ++line;
+        sourceLine.clear();
+        for (std::u16string piece; done_ + 1 < endLine && reader.Next(piece);) {
             if (first && LooksLikeHTML(source.name, piece)) {
                 if (reader.LineEnded()) piece += u'\n';
                 TranslateDocumentFrom(source, reader, std::move(piece));
@@ -471,7 +530,7 @@ class FileTranslator {
         if (totalLines_ == 0 && options_.engine.empty() &&
             options_.direction == Direction::EnglishToJapanese && IsJapanese(line))
             ThrowJapanese(name_, done_);
-        if (done_ % 100 != 0) return;
+        if (done_ % 100 != 0 || options_.firstLine != 0) return;
         if (totalLines_ > kProgressLines)
             std::fprintf(stderr, "%s: %zu of %zu lines\n", kProgram, done_, totalLines_);
         else if (totalLines_ == 0 && done_ > kProgressLines)
@@ -531,6 +590,86 @@ class FileTranslator {
     bool paragraphLineFeed_ = false;
 };
 
+// Exit codes of a worker beside those of the program: its part is written whole, but some
+// Japanese came back untranslated.
+constexpr int kWorkerUntranslated = 4;
+
+// A worker that failed; the run ends with `code`.
+class WorkerFailure : public std::runtime_error {
+  public:
+    WorkerFailure(const std::string& what, int code) : std::runtime_error(what), code(code) {}
+    int code;
+};
+
+// How many workers share a file: one for each kLinesPerWorker lines, at most --jobs. A file is
+// shared only when the parts give the output the whole gives: its lines are counted and plain,
+// and each goes to an engine chosen without the lines before it (a line of neither script goes
+// to the engine the line before it used, so a file in both scripts stays whole).
+std::size_t WorkersFor(const SourcePlan& plan, const Options& options) {
+    if (options.jobs < 2 || options.firstLine != 0 || plan.html || plan.htmlByFirstLine ||
+        plan.lines < 2 * kLinesPerWorker)
+        return 1;
+    if (options.engine.empty() && options.direction == Direction::ByScript &&
+        plan.firstJapaneseLine != 0)
+        return 1;
+    return std::min(options.jobs, plan.lines / kLinesPerWorker);
+}
+
+// The workers' parts, as (first line, line count): about equal, each starting a paragraph with
+// --paragraphs.
+std::vector<std::pair<std::size_t, std::size_t>> Parts(const SourcePlan& plan, std::size_t workers,
+                                                       bool paragraphs) {
+    std::vector<std::size_t> starts;
+    for (std::size_t k = 0; k < workers; ++k) {
+        std::size_t start = 1 + k * plan.lines / workers;
+        if (paragraphs) {
+            const auto next =
+                std::lower_bound(plan.paragraphStarts.begin(), plan.paragraphStarts.end(), start);
+            if (next == plan.paragraphStarts.end()) break;
+            start = *next;
+        }
+        if (starts.empty() || start > starts.back()) starts.push_back(start);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : plan.lines + 1;
+        parts.emplace_back(starts[k], end - starts[k]);
+    }
+    return parts;
+}
+
+// Translates a file in parts, each by a process of this program, written in order. True when
+// some Japanese came back untranslated (each worker has said how much).
+bool TranslateInWorkers(const Source& source, const SourcePlan& plan, const Options& options,
+                        std::size_t workers, Output& output) {
+    std::vector<std::vector<std::string>> commands;
+    for (const auto& [first, count] : Parts(plan, workers, options.paragraphs)) {
+        std::vector<std::string> command = {"/proc/self/exe"};
+        command.insert(command.end(), options.workerArguments.begin(),
+                       options.workerArguments.end());
+        command.insert(command.end(),
+                       {"--plain", "--jobs", "1", "--worker-lines",
+                        std::to_string(first) + ":" + std::to_string(count), "--", source.name});
+        commands.push_back(std::move(command));
+    }
+    if (plan.lines > kProgressLines)
+        std::fprintf(stderr, "%s: %s: %zu lines, in %zu processes\n", kProgram,
+                     DisplayName(source).c_str(), plan.lines, commands.size());
+    WorkerProcesses processes(commands);
+    const std::vector<int> codes =
+        processes.Run([&](std::string_view text) { output.Write(text); });
+    bool untranslated = false;
+    for (int code : codes) {
+        if (code == 3) throw WorkerFailure(DisplayName(source) + ": not translated", 3);
+        if (code != 0 && code != kWorkerUntranslated)
+            throw WorkerFailure(
+                DisplayName(source) + ": a part failed (exit code " + std::to_string(code) + ")",
+                1);
+        untranslated = untranslated || code == kWorkerUntranslated;
+    }
+    return untranslated;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -554,8 +693,12 @@ int main(int argc, char** argv) {
                 engines.PrepareForJapanese(DisplayName(options.sources[i]) + ": line " +
                                            std::to_string(plans[i].firstJapaneseLine));
         FileTranslator translator(engines, output, options);
+        bool untranslatedInWorkers = false;
         for (std::size_t i = 0; i < options.sources.size(); ++i) {
-            if (plans[i].html)
+            if (const std::size_t workers = WorkersFor(plans[i], options); workers > 1)
+                untranslatedInWorkers |=
+                    TranslateInWorkers(options.sources[i], plans[i], options, workers, output);
+            else if (plans[i].html)
                 translator.TranslateDocument(options.sources[i]);
             else
                 translator.TranslateLines(options.sources[i], plans[i]);
@@ -565,9 +708,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "%s: the engine gave no English for %zu Japanese line(s) or piece(s)\n",
                          kProgram, engines.Untranslated());
-            return 1;
+            return options.firstLine != 0 ? kWorkerUntranslated : 1;
         }
-        return 0;
+        return untranslatedInWorkers ? 1 : 0;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, e.what(),
                      kProgram);
@@ -575,6 +718,10 @@ int main(int argc, char** argv) {
     } catch (const JapaneseInputError& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 3;
+    } catch (const WorkerFailure& e) {
+        // The worker has said why.
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return e.code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
         return 1;

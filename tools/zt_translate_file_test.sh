@@ -90,6 +90,20 @@ check 1 '' 'missing.txt' "$client" -o "$home/target.txt" "$home/in.txt" "$home/m
 check 0 '' '' "$client" -o "$home/target.txt" "$home/in.txt"
 grep -q '猫' "$home/target.txt" || { echo "-o wrote no translation"; exit 1; }
 
+# A long file translated by several processes gives what one process gives, in every mode.
+for i in $(seq 150); do
+    printf 'The cat sleeps.\nThe file\r\nwas saved on day %d.\n\nOpen the folder.\n' "$i"
+done >"$home/many.txt"
+for mode in --plain --paragraphs --bilingual; do
+    "$client" -j 1 "$mode" "$home/many.txt" </dev/null >"$home/one.txt" 2>/dev/null
+    "$client" -j 3 "$mode" -o "$home/three.txt" "$home/many.txt" </dev/null 2>"$home/three-err.txt"
+    cmp -s "$home/one.txt" "$home/three.txt" || { echo "-j 3 $mode differs:"; diff "$home/one.txt" "$home/three.txt" | head; exit 1; }
+    grep -q 'many.txt: 750 lines, in 3 processes' "$home/three-err.txt" ||
+        { echo "-j 3 $mode did not share the file:"; cat "$home/three-err.txt"; exit 1; }
+done
+check 2 '' "'-j' needs a positive number, not '0'" "$client" -j 0 "$home/in.txt"
+check 2 '' "'--jobs' needs a positive number, not 'x'" "$client" --jobs x "$home/in.txt"
+
 # The engine server: options it does not know end it at once.
 check 0 '^usage: ZPEJTranslationEngine' '' "$engine" --help
 check 2 '' "unknown option '--frobnicate'" "$engine" --frobnicate
