@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <sstream>
 
 #include "framework/translator_assistant_prefs.h"
@@ -320,6 +321,40 @@ TEST_F(RawViews, HighlightsFollowThePreferencesAndStayInsideTheText) {
     EXPECT_EQ(view.SentenceMarker().GetEnd(), controller.db.TranslationStore().GetLength());
     view.HilightSentences(-1, -1);
     EXPECT_EQ(view.SentenceMarker().GetLength(), 0u);
+}
+
+TEST_F(RawViews, TheHighlightsAreDrawnRedOverTheirWordOnly) {
+    TADocView_Raw_Trans view;
+    view.SetController(&controller, nullptr);
+    TAStyledWordWrappedInteractor& text = *view.TextView();
+    text.resize(400, 200);
+    auto redPixels = [&](const QRect& area) {
+        QImage image(text.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        text.viewport()->render(&image);
+        int count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++count;
+            }
+        return count;
+    };
+    const QRect all = text.viewport()->rect();
+    EXPECT_EQ(redPixels(all), 0);
+    // "Eins." of the second sentence.
+    const auto start =
+        static_cast<std::int64_t>(controller.db.GetSentence(1).GetTranslationStart());
+    controller.translationWord = {start, 4};
+    view.PrefsChanged();
+    const QRect word =
+        text.RangeRect(static_cast<std::size_t>(start), static_cast<std::size_t>(start) + 4);
+    EXPECT_GT(redPixels(word), 10);
+    EXPECT_EQ(redPixels(all), redPixels(word.adjusted(-1, -1, 1, 1)));
+    TranslatorAssistantPrefFile().WriteDWORD("ShowCoorespondingWords", 0);
+    view.PrefsChanged();
+    EXPECT_EQ(redPixels(all), 0);
 }
 
 }  // namespace

@@ -367,7 +367,8 @@ void TAStyledWordWrappedInteractor::paintEvent(QPaintEvent*) {
     const ui::WordWrappedImager imager(DisplayText(), font(), viewport()->width() - 2 * kMargin,
                                        true, 1 << 30);
     const QPoint origin(kMargin, kMargin - verticalScrollBar()->value());
-    imager.Draw(painter, origin, static_cast<int>(selStart_), static_cast<int>(selEnd_));
+    imager.Draw(painter, origin, static_cast<int>(selStart_), static_cast<int>(selEnd_),
+                highlightFormats ? highlightFormats() : QList<QTextLayout::FormatRange>{});
     if (hasFocus() && selStart_ == selEnd_)
         painter.fillRect(imager.CaretRect(static_cast<int>(selEnd_)).translated(origin),
                          palette().color(QPalette::Text));

@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTextLayout>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,8 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
     bool IsBuffering() const { return buffering_; }
     std::size_t BufferedCount() const { return buffer_.size(); }
 
+    // Formats drawn over the text, in store offsets (the views' highlights); none: none.
+    std::function<QList<QTextLayout::FormatRange>()> highlightFormats;
     // Print and find commands reach the view's owner through these (none: ignored).
     std::function<void(int command)> printCommand;
     std::function<void(int command)> findCommand;

@@ -1,5 +1,6 @@
 #include "translation-editor/ui/translator_assistant_view.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <cstring>
@@ -115,9 +116,22 @@ void TranslatorAssistantView::SetViewKind(int viewKind) {
 }
 
 bool TranslatorAssistantView::OnCommand(int id) {
-    if (PresentationName(id).empty()) return false;
+    if (PresentationName(id).empty()) return currentView_ && currentView_->OnCommand(id);
     SetViewKind(id);
     return true;
+}
+
+std::optional<bool> TranslatorAssistantView::IsCommandEnabled(int id) const {
+    if (!PresentationName(id).empty()) return true;
+    return currentView_ ? currentView_->IsCommandEnabled(id) : std::nullopt;
+}
+
+void TranslatorAssistantView::FindNextUndefinedWord() {
+    if (currentView_) document_.OnFindNextUndefinedWord();
+}
+
+void TranslatorAssistantView::contextMenuEvent(QContextMenuEvent* event) {
+    if (showContextMenu) showContextMenu(event->globalPos());
 }
 
 std::optional<bool> TranslatorAssistantView::IsCommandChecked(int id) const {
