@@ -357,4 +357,34 @@ TEST_F(RawViews, TheHighlightsAreDrawnRedOverTheirWordOnly) {
     EXPECT_EQ(redPixels(all), 0);
 }
 
+TEST_F(RawViews, WithoutTheFocusTheSelectionIsFramedNotFilled) {
+    TADocView_Raw_Src view;
+    view.SetController(&controller, nullptr);
+    TAStyledWordWrappedInteractor& text = *view.TextView();
+    text.resize(120, 300);
+    ASSERT_FALSE(text.hasFocus());
+    const QColor frame = text.palette().color(QPalette::Highlight);
+    auto count = [&](const QRect& area) {
+        QImage image(text.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        text.viewport()->render(&image);
+        int n = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (image.pixelColor(x, y) == frame) ++n;
+        return n;
+    };
+    const QRect all = text.viewport()->rect();
+    EXPECT_EQ(count(all), 0);
+    // One row, then several: the frame runs round the selected text, its inside stays clear.
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{1, 4}, {2, 30}}) {
+        text.SetSelection(from, to);
+        const QRect box = text.RangeRect(from, to);
+        EXPECT_GT(count(box.adjusted(-1, -1, 1, 1)), 2 * box.height()) << from << "-" << to;
+        EXPECT_LT(count(box.adjusted(2, 2, -2, -2)), box.width()) << from << "-" << to;
+        EXPECT_EQ(count(all), count(box.adjusted(-2, -2, 2, 2))) << from << "-" << to;
+    }
+}
+
 }  // namespace

@@ -371,6 +371,10 @@ TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
     entry.sourceRanges = {{0, 2}};
     entry.targetRanges = {{2, 3}};
     db.GetSentence(2).SetSharedWordEntries({entry});
+    // 赤い花 a noun phrase holding the noun 花, 咲いています a verb phrase.
+    db.GetSentence(2).SetPOSSettings(
+        {{0, 3, u"Noun Phrase"}, {2, 1, u"Noun"}, {4, 6, u"Verb Phrase"}});
+    if (!Doc().GetShowPOSSettings()) Doc().OnShowPOSSettings();
     view->resize(820, 420);
     view->show();
     side->SourcePane()->setFocus();

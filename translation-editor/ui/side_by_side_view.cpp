@@ -252,16 +252,18 @@ void TADocView_SideBySide::TEView::paintEvent(QPaintEvent*) {
         highlights.push_back({wordMarker_.GetStart(), wordMarker_.GetEnd(), wordMarker_.Format()});
     const QRect area = viewport()->rect().translated(0, scrollY);
     const SideBySideLayout& layout = owner_.Layout();
-    layout.Draw(painter, source_, area, SelectionStart(), SelectionEnd(), highlights, palette());
+    // Without the focus the selection is not filled but framed (below).
+    layout.Draw(painter, source_, area, SelectionStart(),
+                hasFocus() ? SelectionEnd() : SelectionStart(), highlights, palette());
     if (hasFocus() && SelectionStart() == SelectionEnd())
         painter.fillRect(layout.CaretRect(source_, SelectionEnd()),
                          palette().color(QPalette::Text));
     else if (!hasFocus() && SelectionStart() != SelectionEnd()) {
-        // Without the focus the selection keeps a thin frame.
-        painter.setPen(palette().color(QPalette::Highlight));
-        const QRect first = layout.CaretRect(source_, SelectionStart());
-        const QRect last = layout.CaretRect(source_, SelectionEnd());
-        painter.drawRect(first.united(last).adjusted(0, 0, -1, -1));
+        FrameSelection(
+            painter,
+            SelectionRegion(layout.CaretRect(source_, SelectionStart()),
+                            layout.CaretRect(source_, SelectionEnd()), viewport()->width()),
+            palette().color(QPalette::Highlight));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/win32/sync.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/ui/editor_failure_report.h"
+#include "translation-editor/ui/highlight_markers.h"
 
 namespace {
 
@@ -367,11 +368,20 @@ void TAStyledWordWrappedInteractor::paintEvent(QPaintEvent*) {
     const ui::WordWrappedImager imager(DisplayText(), font(), viewport()->width() - 2 * kMargin,
                                        true, 1 << 30);
     const QPoint origin(kMargin, kMargin - verticalScrollBar()->value());
-    imager.Draw(painter, origin, static_cast<int>(selStart_), static_cast<int>(selEnd_),
+    // Without the focus the selection is not filled but framed (below).
+    const int shownEnd = static_cast<int>(hasFocus() ? selEnd_ : selStart_);
+    imager.Draw(painter, origin, static_cast<int>(selStart_), shownEnd,
                 highlightFormats ? highlightFormats() : QList<QTextLayout::FormatRange>{});
     if (hasFocus() && selStart_ == selEnd_)
         painter.fillRect(imager.CaretRect(static_cast<int>(selEnd_)).translated(origin),
                          palette().color(QPalette::Text));
+    else if (!hasFocus() && selStart_ != selEnd_)
+        FrameSelection(painter,
+                       SelectionRegion(imager.CaretRect(static_cast<int>(selStart_)),
+                                       imager.CaretRect(static_cast<int>(selEnd_)),
+                                       viewport()->width() - 2 * kMargin)
+                           .translated(origin),
+                       palette().color(QPalette::Highlight));
 }
 
 void TAStyledWordWrappedInteractor::resizeEvent(QResizeEvent* event) {
