@@ -314,6 +314,28 @@ TEST_F(SideBySideView, LeadingWhiteSpaceIsHiddenAndTheCaretNeverRestsInIt) {
     EXPECT_EQ(source.SelectionEnd(), sEnd(0));
 }
 
+TEST_F(SideBySideView, PageDownAndUpMoveTheTextAPageAndTheCaretWithIt) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs(60, {u"Line.", u"Zeile."});
+    Show(pairs);
+    view->show();
+    QApplication::processEvents();
+    TADocView_SideBySide::TEView& pane = *side->SourcePane();
+    const SentenceDatabase& db = Doc().Sentences();
+    pane.MoveCaretTo(db.GetSentence(1).GetSourceStart(), false);
+    Press(pane, Qt::Key_PageDown);
+    EXPECT_GT(side->ScrollY(), 0);
+    const std::size_t down = db.FindSentenceBySourceOffset(pane.SelectionEnd());
+    EXPECT_GT(down, 5u);
+    // The caret is shown where it was in the window.
+    const int band = side->Layout().SentenceTop(2) - side->Layout().SentenceTop(1);
+    EXPECT_NEAR(side->Layout().SentenceTop(down) - side->ScrollY(), side->Layout().SentenceTop(1),
+                band);
+    Press(pane, Qt::Key_PageUp);
+    EXPECT_EQ(side->ScrollY(), 0);
+    // Back near where it started (the page is not a whole number of sentences).
+    EXPECT_LE(db.FindSentenceBySourceOffset(pane.SelectionEnd()), 2u);
+}
+
 TEST_F(SideBySideView, SelectMatchingWordAndTogglePaneCarryTheSelectionAcross) {
     Show({{u"赤い花。", u"A red flower."}, {u"Two.", u"Zwei."}, {u"Three.", u"Drei."}});
     SentenceDatabase& db = Doc().Sentences();
@@ -374,13 +396,17 @@ TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
     // 赤い花 a noun phrase holding the noun 花, 咲いています a verb phrase.
     db.GetSentence(2).SetPOSSettings(
         {{0, 3, u"Noun Phrase"}, {2, 1, u"Noun"}, {4, 6, u"Verb Phrase"}});
-    if (!Doc().GetShowPOSSettings()) Doc().OnShowPOSSettings();
     view->resize(820, 420);
     view->show();
     side->SourcePane()->setFocus();
     const std::size_t at = db.GetSentence(2).GetSourceStart() + 1;
     side->SourcePane()->SetSelection(at, at);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // After the engine's features have arrived, which may turn the settings off.
+    if (!Doc().GetShowPOSSettings()) Doc().OnShowPOSSettings();
+    side->PrefsChanged();
+    ASSERT_TRUE(side->Layout().GetPOSMarks());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     ASSERT_TRUE(view->grab().save(QString::fromUtf8(picture)));
 }
 

@@ -182,6 +182,18 @@ void TADocView_SideBySide::TEView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Down:
             MoveCaretTo(RowAway(event->key() == Qt::Key_Down), shift);
             return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            // The text moves a page; the caret keeps its place in the window.
+            const QPoint inWindow =
+                layout.CaretRect(source_, caret).center() - QPoint(0, owner_.ScrollY());
+            QScrollBar& bar = *owner_.bar_;
+            bar.setValue(bar.value() +
+                         (event->key() == Qt::Key_PageDown ? bar.pageStep() : -bar.pageStep()));
+            MoveCaretTo(OffsetAtPoint(inWindow), shift);
+            owner_.update(0, 0, kGutterWidth, owner_.height());
+            return;
+        }
         default:
             TAStyledWordWrappedInteractor::keyPressEvent(event);
     }
@@ -420,7 +432,8 @@ void TADocView_SideBySide::SentenceChanged(std::size_t sentence) { MarkChanged(s
 
 void TADocView_SideBySide::UpdateScrollBar() {
     if (!bar_ || !layout_ || !source_) return;
-    const int page = source_->viewport()->height();
+    // The pane has no frame: its window is its text area, sized even while hidden.
+    const int page = source_->height();
     bar_->setRange(0, std::max(0, layout_->TotalHeight() - page));
     bar_->setPageStep(std::max(page, 1));
     bar_->setSingleStep(QFontMetrics(source_->font()).height());
@@ -494,7 +507,7 @@ void TADocView_SideBySide::Activate(TEView& pane) {
 
 void TADocView_SideBySide::ScrollSelectionIntoView(TEView& pane) {
     const QRect caret = Layout().CaretRect(pane.IsSource(), pane.SelectionEnd());
-    const int page = pane.viewport()->height();
+    const int page = pane.height();
     if (caret.top() < bar_->value())
         bar_->setValue(caret.top());
     else if (caret.bottom() > bar_->value() + page)
@@ -601,9 +614,14 @@ void TADocView_SideBySide::RebuildPOSMarkers() {
         std::optional<std::pair<std::size_t, std::size_t>> wordRange;
         if (word.GetLength() > 0 && word.GetStart() >= start)
             wordRange = std::make_pair(word.GetStart() - start, word.GetEnd() - start);
-        std::vector<POSSegment> segments = BuildPOSSegments(
-            info.GetPOSSettings(), info.GetSourceEnd() - start, wordRange,
-            [](const std::u16string& name) { return GetPOSSettingAbbreviation(name); });
+        std::vector<POSSegment> segments =
+            BuildPOSSegments(info.GetPOSSettings(), info.GetSourceEnd() - start, wordRange,
+                             [](const std::u16string& name) {
+                                 // A name the table does not know is shown as it is, in
+                                 // parentheses.
+                                 const std::string label = GetPOSSettingAbbreviation(name);
+                                 return label.starts_with('(') ? label : "(" + label + ")";
+                             });
         if (!segments.empty()) marks = SideBySideLayout::POSMarks{sentence, std::move(segments)};
     }
     ApplyChanges();
