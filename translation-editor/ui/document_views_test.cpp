@@ -382,9 +382,31 @@ TEST_F(RawViews, WithoutTheFocusTheSelectionIsFramedNotFilled) {
         text.SetSelection(from, to);
         const QRect box = text.RangeRect(from, to);
         EXPECT_GT(count(box.adjusted(-1, -1, 1, 1)), 2 * box.height()) << from << "-" << to;
-        EXPECT_LT(count(box.adjusted(2, 2, -2, -2)), box.width()) << from << "-" << to;
+        const QRect inside = box.adjusted(2, 2, -2, -2);
+        EXPECT_LT(count(inside), inside.width() * inside.height() / 4) << from << "-" << to;
         EXPECT_EQ(count(all), count(box.adjusted(-2, -2, 2, 2))) << from << "-" << to;
     }
+}
+
+TEST_F(RawViews, SentenceSeparatorsShowTheirSignInARoomOfTheirOwn) {
+    TADocView_Raw_Src view;
+    view.SetController(&controller, nullptr);
+    TAStyledWordWrappedInteractor& text = *view.TextView();
+    text.resize(400, 200);
+    const std::size_t separator = controller.db.GetSentence(0).GetSourceEnd();
+    const QRect at = text.RangeRect(separator, separator);
+    const QRect next = text.RangeRect(separator + 1, separator + 1);
+    ASSERT_EQ(at.top(), next.top());
+    EXPECT_GE(next.left() - at.left(), 6);
+    QImage image(text.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    text.viewport()->render(&image);
+    int dark = 0;
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left() + 2; x <= next.left() - 2; ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GE(dark, 10);
+    EXPECT_LE(dark, 2 * at.height());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void TADocView_RawImpl::Attach(const SentenceSelection* initial) {
     connect(text_, &TAStyledWordWrappedInteractor::SelectionChanged, this,
             &TADocView_RawImpl::TextChanged);
     text_->printCommand = [this](int command) { Print(command); };
+    text_->showSeparatorSigns = true;
     connect(text_, &TAStyledWordWrappedInteractor::ContextMenuRequested, this,
             [this](QPoint at) { PostContextMenu(fController, at); });
     text_->highlightFormats = [this] {

@@ -17,6 +17,7 @@
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 #include "translation-editor/ui/raw_text_printing.h"
+#include "translation-editor/ui/raw_views.h"
 #include "translation-editor/ui/sentence_pair_printing.h"
 #include "translation-editor/ui/side_by_side_layout.h"
 #include "translation-editor/ui/side_by_side_view.h"
@@ -408,6 +409,12 @@ TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
     ASSERT_TRUE(side->Layout().GetPOSMarks());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     ASSERT_TRUE(view->grab().save(QString::fromUtf8(picture)));
+    // The same document as running source text, with its separator signs and highlights.
+    if (const char* raw = std::getenv("ZT_VIEWS_RAW_PICTURE")) {
+        view->SetViewKind(31001);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        ASSERT_TRUE(view->grab().save(QString::fromUtf8(raw)));
+    }
 }
 
 class ViewController : public document_test::DocumentTest {
@@ -456,6 +463,30 @@ TEST_F(ViewController, SwitchingKeepsTheSelectionAndMarksTheDocumentModified) {
     }
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().Sentences().Watchers().size(), watchers + 1);
+}
+
+TEST_F(ViewController, ThePresentationSwitchedToHighlightsTheRestoredSelectionsWord) {
+    FillDatabase(Doc().Sentences(), {{u"Zero.", u"Null."}, {u"赤い花。", u"A red flower."}});
+    SharedWordEntry entry;
+    entry.sourceRanges = {{0, 2}};
+    entry.targetRanges = {{2, 3}};
+    Doc().Sentences().GetSentence(1).SetSharedWordEntries({entry});
+    const std::size_t red = Doc().Sentences().GetSentence(1).GetTranslationStart() + 2;
+    const std::size_t source = Doc().Sentences().GetSentence(1).GetSourceStart();
+    view.emplace(Doc(), 31001);
+    view->resize(500, 300);
+    ASSERT_TRUE(view->CreateDocView(nullptr));
+    view->CurrentView()->SelectSourceRange(1, 1, 1, true);
+    view->SetViewKind(31003);
+    auto* side = dynamic_cast<TADocView_SideBySide*>(view->CurrentView());
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->TranslationPane()->WordMarker().GetStart(), red);
+    EXPECT_EQ(side->TranslationPane()->WordMarker().GetEnd(), red + 3);
+    view->SetViewKind(31001);
+    auto* raw = dynamic_cast<TADocView_RawImpl*>(view->CurrentView());
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->WordMarker().GetStart(), source);
+    EXPECT_EQ(raw->WordMarker().GetEnd(), source + 2);
 }
 
 TEST_F(ViewController, APresentationThatFailsToBuildIsReportedNotLeftEmpty) {

@@ -26,6 +26,10 @@
 #include "platform/ui/led/undo.h"
 
 class QMimeData;
+class QPainter;
+namespace ui {
+class WordWrappedImager;
+}
 
 // Command ids of the views' Edit commands.
 namespace edit_command {
@@ -110,6 +114,9 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
     bool allowDragAndDropOfText = true;
     bool smartCutAndPaste = true;
     bool readOnly = false;
+    // Sentence separators drawn as a sign with room of its own (the raw views) rather than
+    // taking no room.
+    bool showSeparatorSigns = false;
     // Set while the pointer is captured (a selection being dragged out).
     bool mouseCaptured = false;
     bool IsBuffering() const { return buffering_; }
@@ -148,6 +155,8 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
   private:
     void TypeWithRetry(const std::u16string& text);
     QString DisplayText() const;
+    void DrawSeparatorSigns(QPainter& painter, const ui::WordWrappedImager& imager,
+                            QPoint origin) const;
     void UpdateScrollRange();
     void MoveCaret(std::size_t to, bool extend);
     void Changed();

@@ -102,6 +102,8 @@ bool TranslatorAssistantView::CreateDocView(const SentenceSelection* selection) 
         return false;
     }
     FitDocViewToClient();
+    // The restored selection was made before the view was current: its highlights now.
+    currentView_->PrefsChanged();
     if (QWidget* window = currentView_->GetWnd()) window->setFocus();
     return true;
 }
