@@ -415,6 +415,11 @@ TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
         for (int i = 0; i < 20; ++i) QApplication::processEvents();
         ASSERT_TRUE(view->grab().save(QString::fromUtf8(raw)));
     }
+    if (const char* interlinear = std::getenv("ZT_VIEWS_INTERLINEAR_PICTURE")) {
+        view->SetViewKind(31004);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        ASSERT_TRUE(view->grab().save(QString::fromUtf8(interlinear)));
+    }
 }
 
 class ViewController : public document_test::DocumentTest {
