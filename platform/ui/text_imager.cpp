@@ -47,8 +47,9 @@ WordWrappedImager::WordWrappedImager(const QString& text, const QFont& font, int
     height_ = std::max(lineHeight_, static_cast<int>(std::ceil(y)));
 }
 
-void WordWrappedImager::Draw(QPainter& painter, QPoint topLeft, int selStart, int selEnd) const {
-    QList<QTextLayout::FormatRange> selections;
+void WordWrappedImager::Draw(QPainter& painter, QPoint topLeft, int selStart, int selEnd,
+                             const QList<QTextLayout::FormatRange>& extra) const {
+    QList<QTextLayout::FormatRange> selections = extra;
     if (selEnd > selStart) {
         QTextLayout::FormatRange range;
         range.start = selStart;

@@ -25,8 +25,10 @@ class WordWrappedImager {
     int Height() const { return height_; }
     int LineHeight() const { return lineHeight_; }
 
-    // With [selStart, selEnd) shown selected when it is not empty.
-    void Draw(QPainter& painter, QPoint topLeft, int selStart = 0, int selEnd = 0) const;
+    // With [selStart, selEnd) shown selected when it is not empty, over the formats of
+    // `extra` (highlights).
+    void Draw(QPainter& painter, QPoint topLeft, int selStart = 0, int selEnd = 0,
+              const QList<QTextLayout::FormatRange>& extra = {}) const;
     // The caret's rectangle for a text offset, relative to the top left.
     QRect CaretRect(int offset) const;
     // The text offset nearest to a point relative to the top left.

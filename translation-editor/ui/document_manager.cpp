@@ -157,6 +157,7 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
         entry->ui->restoreViews = [docView](const std::vector<std::string>& kinds) {
             if (!kinds.empty()) docView->SetViewKindByName(kinds.front());
         };
+        docView->showContextMenu = [this](QPoint at) { frame_.ShowViewContextMenu(at); };
         QPointer<TranslatorAssistantView> guarded(docView);
         entry->ui->currentSelection = [guarded] {
             return guarded ? guarded->CurrentSelection() : SentenceSelection{};
@@ -212,7 +213,8 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
             // A state that cannot be read leaves the command off.
             return false;
         }
-        if (docView != nullptr && !PresentationName(id).empty()) return true;
+        if (docView != nullptr)
+            if (const std::optional<bool> enabled = docView->IsCommandEnabled(id)) return enabled;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         if (target == nullptr) return std::nullopt;
         if (id >= edit_command::kFind && id <= edit_command::kReplace)

@@ -1,5 +1,8 @@
 #include "translation-editor/ui/document_view.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QWidget>
 #include <array>
 #include <utility>
 
@@ -31,6 +34,15 @@ std::string_view PresentationName(int command) {
     for (const auto& [id, presentation] : kPresentations)
         if (id == command) return presentation;
     return {};
+}
+
+void PostContextMenu(TADocViewController* controller, QPoint globalPosition) {
+    if (controller == nullptr) return;
+    QWidget* window = controller->GetControllerView();
+    if (window == nullptr) return;
+    QCoreApplication::postEvent(
+        window, new QContextMenuEvent(QContextMenuEvent::Mouse,
+                                      window->mapFromGlobal(globalPosition), globalPosition));
 }
 
 std::ostream& operator<<(std::ostream& out, const SentenceSelection& s) {

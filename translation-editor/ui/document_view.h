@@ -10,8 +10,10 @@
 //   failing; selections out of a sentence are clipped to its end.
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ inline constexpr int kRawTranslation = 31002;
 inline constexpr int kSideBySide = 31003;
 inline constexpr int kInterlinear = 31004;
 inline constexpr int kFindNextUndefinedWord = 30001;
+inline constexpr int kSelectMatchingWord = 33301;
+inline constexpr int kTogglePane = 24119;
 }  // namespace view_command
 
 // "RawSource", "RawTranslation", "SideBySide", "Interlinear" and their commands; 0 and an
@@ -95,10 +99,16 @@ class TADocView {
     // side 0 source, 1 translation.
     virtual std::u16string GetSelectedText(int side, bool wordIfEmpty) = 0;
     virtual void FontsChanged() = 0;
+    // The presentation's own commands; false and nullopt for the others.
+    virtual bool OnCommand(int) { return false; }
+    virtual std::optional<bool> IsCommandEnabled(int) const { return std::nullopt; }
 
   protected:
     TADocViewController* fController = nullptr;
 };
+
+// A text view's context menu goes to the controller's window, which shows the document's.
+void PostContextMenu(TADocViewController* controller, QPoint globalPosition);
 
 // A sentence's text for the line-per-sentence exports: line feeds at its end dropped, the
 // others (and with tabsToo the tabs) made blanks.

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QImage>
 #include <sstream>
 
 #include "framework/translator_assistant_prefs.h"
@@ -320,6 +321,92 @@ TEST_F(RawViews, HighlightsFollowThePreferencesAndStayInsideTheText) {
     EXPECT_EQ(view.SentenceMarker().GetEnd(), controller.db.TranslationStore().GetLength());
     view.HilightSentences(-1, -1);
     EXPECT_EQ(view.SentenceMarker().GetLength(), 0u);
+}
+
+TEST_F(RawViews, TheHighlightsAreDrawnRedOverTheirWordOnly) {
+    TADocView_Raw_Trans view;
+    view.SetController(&controller, nullptr);
+    TAStyledWordWrappedInteractor& text = *view.TextView();
+    text.resize(400, 200);
+    auto redPixels = [&](const QRect& area) {
+        QImage image(text.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        text.viewport()->render(&image);
+        int count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++count;
+            }
+        return count;
+    };
+    const QRect all = text.viewport()->rect();
+    EXPECT_EQ(redPixels(all), 0);
+    // "Eins." of the second sentence.
+    const auto start =
+        static_cast<std::int64_t>(controller.db.GetSentence(1).GetTranslationStart());
+    controller.translationWord = {start, 4};
+    view.PrefsChanged();
+    const QRect word =
+        text.RangeRect(static_cast<std::size_t>(start), static_cast<std::size_t>(start) + 4);
+    EXPECT_GT(redPixels(word), 10);
+    EXPECT_EQ(redPixels(all), redPixels(word.adjusted(-1, -1, 1, 1)));
+    TranslatorAssistantPrefFile().WriteDWORD("ShowCoorespondingWords", 0);
+    view.PrefsChanged();
+    EXPECT_EQ(redPixels(all), 0);
+}
+
+TEST_F(RawViews, WithoutTheFocusTheSelectionIsFramedNotFilled) {
+    TADocView_Raw_Src view;
+    view.SetController(&controller, nullptr);
+    TAStyledWordWrappedInteractor& text = *view.TextView();
+    text.resize(120, 300);
+    ASSERT_FALSE(text.hasFocus());
+    const QColor frame = text.palette().color(QPalette::Highlight);
+    auto count = [&](const QRect& area) {
+        QImage image(text.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        text.viewport()->render(&image);
+        int n = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (image.pixelColor(x, y) == frame) ++n;
+        return n;
+    };
+    const QRect all = text.viewport()->rect();
+    EXPECT_EQ(count(all), 0);
+    // One row, then several: the frame runs round the selected text, its inside stays clear.
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{1, 4}, {2, 30}}) {
+        text.SetSelection(from, to);
+        const QRect box = text.RangeRect(from, to);
+        EXPECT_GT(count(box.adjusted(-1, -1, 1, 1)), 2 * box.height()) << from << "-" << to;
+        const QRect inside = box.adjusted(2, 2, -2, -2);
+        EXPECT_LT(count(inside), inside.width() * inside.height() / 4) << from << "-" << to;
+        EXPECT_EQ(count(all), count(box.adjusted(-2, -2, 2, 2))) << from << "-" << to;
+    }
+}
+
+TEST_F(RawViews, SentenceSeparatorsShowTheirSignInARoomOfTheirOwn) {
+    TADocView_Raw_Src view;
+    view.SetController(&controller, nullptr);
+    TAStyledWordWrappedInteractor& text = *view.TextView();
+    text.resize(400, 200);
+    const std::size_t separator = controller.db.GetSentence(0).GetSourceEnd();
+    const QRect at = text.RangeRect(separator, separator);
+    const QRect next = text.RangeRect(separator + 1, separator + 1);
+    ASSERT_EQ(at.top(), next.top());
+    EXPECT_GE(next.left() - at.left(), 6);
+    QImage image(text.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    text.viewport()->render(&image);
+    int dark = 0;
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left() + 2; x <= next.left() - 2; ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GE(dark, 10);
+    EXPECT_LE(dark, 2 * at.height());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // selection on the other side. An empty highlight covers (0, 0).
 #pragma once
 
+#include <QRegion>
 #include <QTextCharFormat>
 
 #include "platform/ui/led/text_store.h"
@@ -45,3 +46,13 @@ bool PlaceWordHighlight(Led::ChunkedArrayTextStore& store, Led::Marker& marker, 
 // The sentence range is clipped to the text: (-1, -1) clears it.
 bool PlaceSentenceHighlight(Led::ChunkedArrayTextStore& store, Led::Marker& marker,
                             std::int64_t start, std::int64_t length);
+
+class QPainter;
+class QColor;
+
+// The area of a selection from the caret rectangle of its start to that of its end in text
+// `width` pixels wide: the rest of the first row, the rows between, the last row up to the end.
+QRegion SelectionRegion(const QRect& first, const QRect& last, int width);
+// A view without the focus hides its selection: a one-pixel line around it still shows where
+// it is.
+void FrameSelection(QPainter& painter, const QRegion& region, const QColor& color);

@@ -45,6 +45,8 @@ TADocView_Interlinear::EmbeddedEditView::EmbeddedEditView(TADocView_Interlinear&
     text_->setFont(QFontFromLogFont(font, Utf16ToUtf8(language), owner.logicalDpiY()));
     text_->installEventFilter(&owner);
     text_->printCommand = [&owner](int command) { owner.Print(command); };
+    QObject::connect(text_.get(), &TAStyledWordWrappedInteractor::ContextMenuRequested, &owner,
+                     [&owner](QPoint at) { PostContextMenu(owner.fController, at); });
 }
 
 TADocView_Interlinear::EmbeddedEditView::~EmbeddedEditView() = default;

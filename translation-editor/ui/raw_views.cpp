@@ -51,6 +51,20 @@ void TADocView_RawImpl::Attach(const SentenceSelection* initial) {
     connect(text_, &TAStyledWordWrappedInteractor::SelectionChanged, this,
             &TADocView_RawImpl::TextChanged);
     text_->printCommand = [this](int command) { Print(command); };
+    text_->showSeparatorSigns = true;
+    connect(text_, &TAStyledWordWrappedInteractor::ContextMenuRequested, this,
+            [this](QPoint at) { PostContextMenu(fController, at); });
+    text_->highlightFormats = [this] {
+        // The sentences first: the word's format (which has theirs too) wins where they meet.
+        QList<QTextLayout::FormatRange> formats;
+        for (const TAHilightStyleMarker* marker :
+             {static_cast<const TAHilightStyleMarker*>(&sentenceMarker_),
+              static_cast<const TAHilightStyleMarker*>(&wordMarker_)})
+            if (marker->GetLength() > 0)
+                formats.append({static_cast<int>(marker->GetStart()),
+                                static_cast<int>(marker->GetLength()), marker->Format()});
+        return formats;
+    };
     FontsChanged();
     show();
 

@@ -3,15 +3,19 @@
 // separator space in both panes, so a pair's first rows share their y.
 //
 // Heights are summed over the whole sentence, however tall; each element keeps its layout
-// until its sentence changes.
+// until its sentence changes. A sentence's leading white space stays in the store but takes
+// no room. The part-of-speech marks of one source sentence put their labels in the text
+// before their words and their brackets under them, in rows made taller for them.
 #pragma once
 
 #include <QFont>
 #include <QRect>
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "translation-editor/ui/pos_style_markers.h"
 #include "translation-editor/ui/sentence_partition.h"
 
 class QPainter;
@@ -29,6 +33,20 @@ class SideBySideLayout {
     void Rebuild();
     // One sentence again, on both sides, after its text changed.
     void InvalidateSentence(std::size_t sentence);
+
+    // Each record adds this many pixels below the rows its segment is on.
+    static constexpr int kBracketSpace = 5;
+
+    struct POSMarks {
+        std::size_t sentence = 0;
+        // Relative to the sentence's source start.
+        std::vector<POSSegment> segments;
+    };
+    // The source side's marks (none: no marks); true when they changed.
+    bool SetPOSMarks(std::optional<POSMarks> marks);
+    const std::optional<POSMarks>& GetPOSMarks() const { return marks_; }
+    // The labels' font for a pane font: three quarters of its size, at least one point less.
+    static QFont LabelFont(const QFont& base);
 
     std::size_t SentenceCount() const { return sentences_.size(); }
     // Top of the sentence's first row, the same in both panes.
@@ -55,11 +73,24 @@ class SideBySideLayout {
     std::size_t OffsetAt(bool source, QPoint point) const;
 
   private:
+    // Text the layout shows before a store offset (a label) that the store does not hold.
+    struct Insert {
+        std::size_t at = 0;
+        int length = 0;
+    };
     struct Element {
         std::size_t start = 0;
         std::size_t end = 0;
         std::unique_ptr<QTextLayout> layout;
         int height = 0;
+        std::vector<Insert> inserts;
+        // Absolute store offsets.
+        std::vector<POSSegment> segments;
+        // Per line, the room under it for brackets.
+        std::vector<int> lineExtra;
+        // The layout position of a store offset: after a label inserted there, or before it.
+        int ToLayout(std::size_t offset, bool afterInsert = true) const;
+        std::size_t FromLayout(int index) const;
     };
     struct Side {
         std::unique_ptr<SCBParitition> partition;
@@ -81,9 +112,11 @@ class SideBySideLayout {
     int BandHeight(std::size_t sentence) const;
     // The element holding the offset, and the y of its top.
     const Element* ElementAt(bool source, std::size_t offset, int* top) const;
+    void DrawBrackets(QPainter& painter, const Element& element, int top) const;
 
     const SentenceDatabase& database_;
     Side source_;
     Side translation_;
     std::vector<SentenceRows> sentences_;
+    std::optional<POSMarks> marks_;
 };

@@ -1,17 +1,23 @@
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 #include "translation-editor/ui/raw_text_printing.h"
+#include "translation-editor/ui/raw_views.h"
 #include "translation-editor/ui/sentence_pair_printing.h"
 #include "translation-editor/ui/side_by_side_layout.h"
 #include "translation-editor/ui/side_by_side_view.h"
@@ -144,6 +150,230 @@ TEST_F(SideBySideView, MergesAndSplitsRebuildTheRows) {
     ExpectAligned();
 }
 
+// Pixels of a pane's text as drawn now.
+QImage Picture(TADocView_SideBySide::TEView& pane) {
+    QImage image(pane.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    pane.viewport()->render(&image);
+    return image;
+}
+
+int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& is) {
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (is(image.pixelColor(x, y))) ++count;
+    return count;
+}
+
+bool IsBracketBlue(QColor c) { return c.red() == 0 && c.green() == 0 && c.blue() == 255; }
+bool IsBluish(QColor c) { return c.blue() > 150 && c.red() < 110 && c.green() < 110; }
+
+std::pair<std::size_t, std::size_t> Range(std::size_t from, std::size_t to) { return {from, to}; }
+
+void Press(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Click(TADocView_SideBySide::TEView& pane, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, pane.viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pane.viewport()->mapToGlobal(at),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &release);
+}
+
+TEST_F(SideBySideView, POSSettingsOfTheCaretSentenceAreDrawnAsBracketsWithLabels) {
+    Show({{u"One two three four.", u"Eins zwei drei vier."}, {u"Five six.", u"Fuenf sechs."}});
+    SentenceDatabase& db = Doc().Sentences();
+    // "One two" a noun phrase, "two" inside it a noun.
+    db.GetSentence(0).SetPOSSettings({{0, 7, u"Noun Phrase"}, {4, 3, u"Noun"}});
+    if (!Doc().GetShowPOSSettings()) Doc().OnShowPOSSettings();
+    TADocView_SideBySide::TEView& pane = *side->SourcePane();
+    const SideBySideLayout& layout = side->Layout();
+    const int plain = layout.OwnHeight(true, 0);
+    const QRect wordBefore = layout.CaretRect(true, 0);
+    const std::size_t second = db.GetSentence(1).GetSourceStart();
+
+    pane.SetSelection(second + 1, second + 1);
+    ASSERT_FALSE(layout.GetPOSMarks());
+    EXPECT_EQ(CountPixels(Picture(pane), pane.viewport()->rect(), IsBluish), 0);
+
+    pane.SetSelection(9, 9);
+    ASSERT_TRUE(layout.GetPOSMarks());
+    EXPECT_EQ(layout.GetPOSMarks()->segments.size(), 2u);
+    // The row grows by the two bracket levels; the pair stays aligned.
+    EXPECT_EQ(layout.OwnHeight(true, 0), plain + 2 * SideBySideLayout::kBracketSpace);
+    ExpectAligned();
+    // "(np)" stands before "One", "(n)" before "two": the words move right.
+    const QRect one = layout.CaretRect(true, 0);
+    EXPECT_GT(one.left(), wordBefore.left() + 8);
+    EXPECT_EQ(one.top(), wordBefore.top());
+    // A click on a label is a click before its word.
+    EXPECT_EQ(layout.OffsetAt(true, QPoint(1, one.center().y())), 0u);
+    EXPECT_EQ(layout.OffsetAt(true, layout.CaretRect(true, 4).center() - QPoint(3, 0)), 4u);
+
+    const QImage picture = Picture(pane);
+    const int rowBottom = one.bottom() + 2 * SideBySideLayout::kBracketSpace;
+    const int twoLeft = layout.CaretRect(true, 4).left();
+    const int twoRight = layout.CaretRect(true, 7).left();
+    const int threeLeft = layout.CaretRect(true, 8).left();
+    // Labels in blue type left of their words, on the text's row.
+    EXPECT_GT(CountPixels(picture, QRect(0, one.top(), one.left() - 1, one.height()), IsBluish),
+              10);
+    // Under "two" two bracket lines (the noun phrase's and the noun's); under "three" none.
+    const QRect underTwo(twoLeft + 1, one.bottom() + 1, twoRight - twoLeft - 2,
+                         rowBottom - one.bottom());
+    int lines = 0;
+    for (int y = underTwo.top(); y <= underTwo.bottom(); ++y)
+        if (CountPixels(picture, QRect(underTwo.left(), y, underTwo.width(), 1), IsBracketBlue) ==
+            underTwo.width())
+            ++lines;
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(CountPixels(picture, QRect(threeLeft + 2, one.bottom() + 1, 20, 10), IsBracketBlue),
+              0);
+    // The noun phrase's bracket closes after "two" with a tick down from the baseline.
+    EXPECT_GT(CountPixels(picture, QRect(twoRight, one.top() + one.height() / 2, 3, one.height()),
+                          IsBracketBlue),
+              4);
+
+    // Over two sentences, or with the settings hidden, no marks.
+    pane.SetSelection(2, second + 2);
+    EXPECT_FALSE(layout.GetPOSMarks());
+    EXPECT_EQ(layout.OwnHeight(true, 0), plain);
+    pane.SetSelection(9, 9);
+    EXPECT_TRUE(layout.GetPOSMarks());
+    Doc().OnShowPOSSettings();
+    side->PrefsChanged();
+    EXPECT_FALSE(layout.GetPOSMarks());
+    EXPECT_EQ(CountPixels(Picture(pane), pane.viewport()->rect(), IsBluish), 0);
+}
+
+TEST_F(SideBySideView, LeadingWhiteSpaceIsHiddenAndTheCaretNeverRestsInIt) {
+    Show({{u"One.", u"Eins."}, {u"\n\n  Two.", u"Zwei."}, {u"Three.", u"  Drei."}});
+    const SentenceDatabase& db = Doc().Sentences();
+    auto s = [&](std::size_t i) { return db.GetSentence(i).GetSourceStart(); };
+    auto sEnd = [&](std::size_t i) { return db.GetSentence(i).GetSourceEnd(); };
+    auto t = [&](std::size_t i) { return db.GetSentence(i).GetTranslationStart(); };
+    auto tEnd = [&](std::size_t i) { return db.GetSentence(i).GetTranslationEnd(); };
+    const SideBySideLayout& layout = side->Layout();
+    // The first visible character is at the top left of its sentence.
+    for (const auto& [source, at, sentence] :
+         {std::tuple{true, s(1) + 4, 1u}, {false, t(2) + 2, 2u}, {true, s(2), 2u}}) {
+        const QRect caret = layout.CaretRect(source, at);
+        EXPECT_EQ(caret.left(), 0) << at;
+        EXPECT_EQ(caret.top(), layout.SentenceTop(sentence)) << at;
+    }
+    ExpectAligned();
+
+    TADocView_SideBySide::TEView& source = *side->SourcePane();
+    TADocView_SideBySide::TEView& translation = *side->TranslationPane();
+    const struct {
+        TADocView_SideBySide::TEView* pane;
+        std::size_t from;
+        int key;
+        std::size_t expected;
+    } moves[] = {
+        {&source, sEnd(0), Qt::Key_Right, s(1) + 4},
+        {&source, s(1) + 4, Qt::Key_Left, sEnd(0)},
+        {&source, s(1) + 5, Qt::Key_Left, s(1) + 4},
+        {&source, sEnd(2), Qt::Key_Right, sEnd(2)},
+        {&source, sEnd(1), Qt::Key_Right, s(2)},
+        {&source, s(2), Qt::Key_Left, sEnd(1)},
+        {&source, s(1) + 6, Qt::Key_Home, s(1) + 4},
+        {&source, s(0) + 1, Qt::Key_End, sEnd(0)},
+        // Only the translation of the last pair has hidden blanks.
+        {&translation, tEnd(1), Qt::Key_Right, t(2) + 2},
+        {&translation, t(2) + 2, Qt::Key_Left, tEnd(1)},
+        {&translation, t(1), Qt::Key_Left, tEnd(0)},
+    };
+    for (const auto& m : moves) {
+        m.pane->MoveCaretTo(m.from, false);
+        Press(*m.pane, m.key);
+        EXPECT_EQ(m.pane->SelectionStart(), m.expected) << m.from << " key " << m.key;
+        EXPECT_EQ(m.pane->SelectionEnd(), m.expected) << m.from << " key " << m.key;
+    }
+    // Shift extends from where the caret was.
+    source.MoveCaretTo(sEnd(0), false);
+    Press(source, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(source.SelectionStart(), sEnd(0));
+    EXPECT_EQ(source.SelectionEnd(), s(1) + 4);
+    // Down from the first sentence reaches the second's visible text.
+    source.MoveCaretTo(s(0), false);
+    Press(source, Qt::Key_Down);
+    EXPECT_EQ(source.SelectionEnd(), s(1) + 4);
+
+    // A click into the hidden blanks lands on the first visible character; one right of a
+    // sentence's end stays in that sentence.
+    const int scroll = side->ScrollY();
+    Click(source, layout.CaretRect(true, s(1) + 4).topLeft() + QPoint(0, 2 - scroll));
+    EXPECT_EQ(source.SelectionEnd(), s(1) + 4);
+    Click(source, layout.CaretRect(true, sEnd(0)).center() + QPoint(200, -scroll));
+    EXPECT_EQ(source.SelectionEnd(), sEnd(0));
+}
+
+TEST_F(SideBySideView, PageDownAndUpMoveTheTextAPageAndTheCaretWithIt) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs(60, {u"Line.", u"Zeile."});
+    Show(pairs);
+    view->show();
+    QApplication::processEvents();
+    TADocView_SideBySide::TEView& pane = *side->SourcePane();
+    const SentenceDatabase& db = Doc().Sentences();
+    pane.MoveCaretTo(db.GetSentence(1).GetSourceStart(), false);
+    Press(pane, Qt::Key_PageDown);
+    EXPECT_GT(side->ScrollY(), 0);
+    const std::size_t down = db.FindSentenceBySourceOffset(pane.SelectionEnd());
+    EXPECT_GT(down, 5u);
+    // The caret is shown where it was in the window.
+    const int band = side->Layout().SentenceTop(2) - side->Layout().SentenceTop(1);
+    EXPECT_NEAR(side->Layout().SentenceTop(down) - side->ScrollY(), side->Layout().SentenceTop(1),
+                band);
+    Press(pane, Qt::Key_PageUp);
+    EXPECT_EQ(side->ScrollY(), 0);
+    // Back near where it started (the page is not a whole number of sentences).
+    EXPECT_LE(db.FindSentenceBySourceOffset(pane.SelectionEnd()), 2u);
+}
+
+TEST_F(SideBySideView, SelectMatchingWordAndTogglePaneCarryTheSelectionAcross) {
+    Show({{u"赤い花。", u"A red flower."}, {u"Two.", u"Zwei."}, {u"Three.", u"Drei."}});
+    SentenceDatabase& db = Doc().Sentences();
+    SharedWordEntry entry;
+    entry.sourceRanges = {{0, 2}};
+    entry.targetRanges = {{2, 3}};
+    db.GetSentence(0).SetSharedWordEntries({entry});
+    TADocView_SideBySide::TEView& source = *side->SourcePane();
+    TADocView_SideBySide::TEView& translation = *side->TranslationPane();
+    source.setFocus();
+    source.SetSelection(3, 3);
+    EXPECT_EQ(view->IsCommandEnabled(view_command::kSelectMatchingWord), false);
+    EXPECT_TRUE(view->OnCommand(view_command::kSelectMatchingWord));
+    EXPECT_EQ(translation.SelectionEnd(), 0u);
+
+    source.SetSelection(1, 1);
+    EXPECT_EQ(view->IsCommandEnabled(view_command::kSelectMatchingWord), true);
+    EXPECT_TRUE(view->OnCommand(view_command::kSelectMatchingWord));
+    EXPECT_EQ(std::pair(source.SelectionStart(), source.SelectionEnd()), Range(0, 2));
+    EXPECT_EQ(std::pair(translation.SelectionStart(), translation.SelectionEnd()), Range(2, 5));
+    EXPECT_EQ(side->ActivePane(), &translation);
+
+    // Both panes in sentence 0: toggling moves no caret.
+    EXPECT_EQ(view->IsCommandEnabled(view_command::kTogglePane), true);
+    EXPECT_TRUE(view->OnCommand(view_command::kTogglePane));
+    EXPECT_EQ(side->ActivePane(), &source);
+    EXPECT_EQ(std::pair(source.SelectionStart(), source.SelectionEnd()), Range(0, 2));
+    // From sentence 2 of the source: the translation's caret goes to that sentence's start.
+    const std::size_t third = db.GetSentence(2).GetSourceStart();
+    source.SetSelection(third + 3, third + 3);
+    EXPECT_TRUE(view->OnCommand(view_command::kTogglePane));
+    EXPECT_EQ(side->ActivePane(), &translation);
+    EXPECT_EQ(translation.SelectionStart(), db.GetSentence(2).GetTranslationStart());
+    EXPECT_EQ(translation.SelectionEnd(), db.GetSentence(2).GetTranslationStart());
+    EXPECT_EQ(source.SelectionEnd(), third + 3);
+}
+
 // Run by scripts/screenshot_views.sh under a virtual X server.
 TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
     const char* picture = std::getenv("ZT_VIEWS_PICTURE");
@@ -164,13 +394,32 @@ TEST_F(SideBySideView, DISABLED_PictureOfAJapaneseEnglishDocument) {
     entry.sourceRanges = {{0, 2}};
     entry.targetRanges = {{2, 3}};
     db.GetSentence(2).SetSharedWordEntries({entry});
+    // 赤い花 a noun phrase holding the noun 花, 咲いています a verb phrase.
+    db.GetSentence(2).SetPOSSettings(
+        {{0, 3, u"Noun Phrase"}, {2, 1, u"Noun"}, {4, 6, u"Verb Phrase"}});
     view->resize(820, 420);
     view->show();
     side->SourcePane()->setFocus();
     const std::size_t at = db.GetSentence(2).GetSourceStart() + 1;
     side->SourcePane()->SetSelection(at, at);
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // After the engine's features have arrived, which may turn the settings off.
+    if (!Doc().GetShowPOSSettings()) Doc().OnShowPOSSettings();
+    side->PrefsChanged();
+    ASSERT_TRUE(side->Layout().GetPOSMarks());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     ASSERT_TRUE(view->grab().save(QString::fromUtf8(picture)));
+    // The same document as running source text, with its separator signs and highlights.
+    if (const char* raw = std::getenv("ZT_VIEWS_RAW_PICTURE")) {
+        view->SetViewKind(31001);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        ASSERT_TRUE(view->grab().save(QString::fromUtf8(raw)));
+    }
+    if (const char* interlinear = std::getenv("ZT_VIEWS_INTERLINEAR_PICTURE")) {
+        view->SetViewKind(31004);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        ASSERT_TRUE(view->grab().save(QString::fromUtf8(interlinear)));
+    }
 }
 
 class ViewController : public document_test::DocumentTest {
@@ -221,6 +470,30 @@ TEST_F(ViewController, SwitchingKeepsTheSelectionAndMarksTheDocumentModified) {
     EXPECT_EQ(Doc().Sentences().Watchers().size(), watchers + 1);
 }
 
+TEST_F(ViewController, ThePresentationSwitchedToHighlightsTheRestoredSelectionsWord) {
+    FillDatabase(Doc().Sentences(), {{u"Zero.", u"Null."}, {u"赤い花。", u"A red flower."}});
+    SharedWordEntry entry;
+    entry.sourceRanges = {{0, 2}};
+    entry.targetRanges = {{2, 3}};
+    Doc().Sentences().GetSentence(1).SetSharedWordEntries({entry});
+    const std::size_t red = Doc().Sentences().GetSentence(1).GetTranslationStart() + 2;
+    const std::size_t source = Doc().Sentences().GetSentence(1).GetSourceStart();
+    view.emplace(Doc(), 31001);
+    view->resize(500, 300);
+    ASSERT_TRUE(view->CreateDocView(nullptr));
+    view->CurrentView()->SelectSourceRange(1, 1, 1, true);
+    view->SetViewKind(31003);
+    auto* side = dynamic_cast<TADocView_SideBySide*>(view->CurrentView());
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->TranslationPane()->WordMarker().GetStart(), red);
+    EXPECT_EQ(side->TranslationPane()->WordMarker().GetEnd(), red + 3);
+    view->SetViewKind(31001);
+    auto* raw = dynamic_cast<TADocView_RawImpl*>(view->CurrentView());
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->WordMarker().GetStart(), source);
+    EXPECT_EQ(raw->WordMarker().GetEnd(), source + 2);
+}
+
 TEST_F(ViewController, APresentationThatFailsToBuildIsReportedNotLeftEmpty) {
     FillDatabase(Doc().Sentences(), {{u"Zero.", u"Null."}});
     const std::size_t watchers = Doc().Sentences().Watchers().size();
@@ -234,6 +507,24 @@ TEST_F(ViewController, APresentationThatFailsToBuildIsReportedNotLeftEmpty) {
     EXPECT_EQ(reported, std::vector<std::string>{"no room for the panes"});
     EXPECT_EQ(view->CurrentView(), nullptr);
     EXPECT_EQ(Doc().Sentences().Watchers().size(), watchers);
+}
+
+TEST_F(ViewController, TheTextViewsContextMenuIsTheDocumentsAtThePoint) {
+    FillDatabase(Doc().Sentences(), {{u"Zero.", u"Null."}, {u"One.", u"Eins."}});
+    for (const int kind : {31001, 31002, 31003, 31004}) {
+        view.emplace(Doc(), kind);
+        view->resize(500, 300);
+        ASSERT_TRUE(view->CreateDocView(nullptr));
+        std::vector<QPoint> asked;
+        view->showContextMenu = [&](QPoint at) { asked.push_back(at); };
+        auto* text = view->findChild<TAStyledWordWrappedInteractor*>();
+        ASSERT_NE(text, nullptr) << kind;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(105, 205));
+        QApplication::sendEvent(text->viewport(), &event);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, std::vector<QPoint>{QPoint(105, 205)}) << kind;
+        view.reset();
+    }
 }
 
 TEST_F(ViewController, CorrespondingWordAndSentenceRanges) {

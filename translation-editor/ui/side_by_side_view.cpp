@@ -1,7 +1,9 @@
 #include "translation-editor/ui/side_by_side_view.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +15,7 @@
 #include "framework/ui/drawing_helpers.h"
 #include "framework/ui/log_font_qfont.h"
 #include "platform/win32/codepage.h"
+#include "translation-editor/ui/editor_helpers.h"
 #include "translation-editor/ui/sentence_pair_printing.h"
 
 namespace {
@@ -78,7 +81,10 @@ bool ReadPref(const char* name) {
 TADocView_SideBySide::TEView::TEView(TADocView_SideBySide& owner, bool source,
                                      Led::ChunkedArrayTextStore& store,
                                      Led::MultiLevelUndoCommandHandler& undo)
-    : TAStyledWordWrappedInteractor(store, undo, &owner), owner_(owner), source_(source) {
+    : TAStyledWordWrappedInteractor(store, undo, &owner),
+      owner_(owner),
+      source_(source),
+      rules_(owner.Database(), source) {
     setObjectName(source ? "sourceView" : "translationView");
     setProperty("controlId", source ? kViewId : kTranslationPaneId);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -95,8 +101,113 @@ TADocView_SideBySide::TEView::~TEView() {
 }
 
 std::size_t TADocView_SideBySide::TEView::OffsetAtPoint(QPoint point) const {
-    const std::size_t at = owner_.Layout().OffsetAt(source_, point + QPoint(0, owner_.ScrollY()));
-    return std::min(at, TextStore().GetLength());
+    const SideBySideLayout& layout = owner_.Layout();
+    const QPoint inText = point + QPoint(0, owner_.ScrollY());
+    const std::size_t at = std::min(layout.OffsetAt(source_, inText), TextStore().GetLength());
+    // Right of a sentence's last character the layout finds the place after its separator,
+    // which belongs to the next sentence: the point is still on this one's row.
+    if (at > 0) {
+        char16_t before = 1;
+        TextStore().CopyOut(at - 1, 1, &before);
+        if (before == 0 && inText.y() <= layout.CaretRect(source_, at).top()) return at - 1;
+    }
+    return at;
+}
+
+std::size_t TADocView_SideBySide::TEView::Caret() const {
+    if (anchor_ == SelectionEnd() && anchor_ != SelectionStart()) return SelectionStart();
+    return SelectionEnd();
+}
+
+void TADocView_SideBySide::TEView::MoveCaretTo(std::size_t p, bool extend) {
+    const std::size_t from = Caret();
+    if (!extend) {
+        p = rules_.AdjustCaret(p);
+        anchor_ = p;
+    } else if (anchor_ != SelectionStart() && anchor_ != SelectionEnd()) {
+        anchor_ = from == SelectionEnd() ? SelectionStart() : SelectionEnd();
+    }
+    CommandHandler().BreakInGroupedCommands(u"");
+    SetSelection(std::min(anchor_, p), std::max(anchor_, p));
+}
+
+std::size_t TADocView_SideBySide::TEView::RowAway(bool down) const {
+    const SideBySideLayout& layout = owner_.Layout();
+    const std::size_t caret = Caret();
+    const QRect row = layout.CaretRect(source_, caret);
+    const int step = std::max(2, row.height() / 2);
+    // Over the space between sentences until a row of text is met.
+    for (int y = down ? row.bottom() + 1 : row.top() - 1; y >= 0 && y < layout.TotalHeight();
+         y += down ? step : -step) {
+        const std::size_t at = OffsetAtPoint(QPoint(row.left(), y - owner_.ScrollY()));
+        if (layout.CaretRect(source_, at).top() != row.top()) return at;
+    }
+    return caret;
+}
+
+void TADocView_SideBySide::TEView::keyPressEvent(QKeyEvent* event) {
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (event->modifiers() & Qt::ControlModifier) {
+        TAStyledWordWrappedInteractor::keyPressEvent(event);
+        return;
+    }
+    const std::size_t caret = Caret();
+    const SideBySideLayout& layout = owner_.Layout();
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            const bool forward = event->key() == Qt::Key_Right;
+            // Without Shift an arrow first collapses a selection to its side.
+            if (!shift && SelectionStart() != SelectionEnd())
+                MoveCaretTo(forward ? SelectionEnd() : SelectionStart(), false);
+            else
+                MoveCaretTo(rules_.MoveOneCharacter(caret, forward), shift);
+            return;
+        }
+        case Qt::Key_Home: {
+            const QRect row = layout.CaretRect(source_, caret);
+            const std::size_t start =
+                layout.OffsetAt(source_, QPoint(0, row.top() + row.height() / 2));
+            MoveCaretTo(rules_.ForwardVisible(start), shift);
+            return;
+        }
+        case Qt::Key_End: {
+            const QRect row = layout.CaretRect(source_, caret);
+            MoveCaretTo(rules_.BackwardVisible(OffsetAtPoint(
+                            QPoint(1 << 20, row.top() + row.height() / 2 - owner_.ScrollY()))),
+                        shift);
+            return;
+        }
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            MoveCaretTo(RowAway(event->key() == Qt::Key_Down), shift);
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            // The text moves a page; the caret keeps its place in the window.
+            const QPoint inWindow =
+                layout.CaretRect(source_, caret).center() - QPoint(0, owner_.ScrollY());
+            QScrollBar& bar = *owner_.bar_;
+            bar.setValue(bar.value() +
+                         (event->key() == Qt::Key_PageDown ? bar.pageStep() : -bar.pageStep()));
+            MoveCaretTo(OffsetAtPoint(inWindow), shift);
+            owner_.update(0, 0, kGutterWidth, owner_.height());
+            return;
+        }
+        default:
+            TAStyledWordWrappedInteractor::keyPressEvent(event);
+    }
+}
+
+void TADocView_SideBySide::TEView::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // From the keyboard: under the left of the caret's character.
+        owner_.ScrollSelectionIntoView(*this);
+        const QRect caret = owner_.Layout().CaretRect(source_, SelectionEnd());
+        at = viewport()->mapToGlobal(caret.bottomLeft() - QPoint(0, owner_.ScrollY()));
+    }
+    PostContextMenu(owner_.fController, at);
 }
 
 SentenceSelection TADocView_SideBySide::TEView::GetSelection() const {
@@ -153,16 +264,18 @@ void TADocView_SideBySide::TEView::paintEvent(QPaintEvent*) {
         highlights.push_back({wordMarker_.GetStart(), wordMarker_.GetEnd(), wordMarker_.Format()});
     const QRect area = viewport()->rect().translated(0, scrollY);
     const SideBySideLayout& layout = owner_.Layout();
-    layout.Draw(painter, source_, area, SelectionStart(), SelectionEnd(), highlights, palette());
+    // Without the focus the selection is not filled but framed (below).
+    layout.Draw(painter, source_, area, SelectionStart(),
+                hasFocus() ? SelectionEnd() : SelectionStart(), highlights, palette());
     if (hasFocus() && SelectionStart() == SelectionEnd())
         painter.fillRect(layout.CaretRect(source_, SelectionEnd()),
                          palette().color(QPalette::Text));
     else if (!hasFocus() && SelectionStart() != SelectionEnd()) {
-        // Without the focus the selection keeps a thin frame.
-        painter.setPen(palette().color(QPalette::Highlight));
-        const QRect first = layout.CaretRect(source_, SelectionStart());
-        const QRect last = layout.CaretRect(source_, SelectionEnd());
-        painter.drawRect(first.united(last).adjusted(0, 0, -1, -1));
+        FrameSelection(
+            painter,
+            SelectionRegion(layout.CaretRect(source_, SelectionStart()),
+                            layout.CaretRect(source_, SelectionEnd()), viewport()->width()),
+            palette().color(QPalette::Highlight));
     }
 }
 
@@ -176,8 +289,8 @@ void TADocView_SideBySide::TEView::mousePressEvent(QMouseEvent* event) {
     if (event->modifiers() & Qt::ShiftModifier) {
         SetSelection(std::min(anchor_, at), std::max(anchor_, at));
     } else {
-        anchor_ = at;
-        SetSelection(at, at);
+        anchor_ = rules_.AdjustCaret(at);
+        SetSelection(anchor_, anchor_);
     }
     selecting_ = true;
 }
@@ -319,7 +432,8 @@ void TADocView_SideBySide::SentenceChanged(std::size_t sentence) { MarkChanged(s
 
 void TADocView_SideBySide::UpdateScrollBar() {
     if (!bar_ || !layout_ || !source_) return;
-    const int page = source_->viewport()->height();
+    // The pane has no frame: its window is its text area, sized even while hidden.
+    const int page = source_->height();
     bar_->setRange(0, std::max(0, layout_->TotalHeight() - page));
     bar_->setPageStep(std::max(page, 1));
     bar_->setSingleStep(QFontMetrics(source_->font()).height());
@@ -393,7 +507,7 @@ void TADocView_SideBySide::Activate(TEView& pane) {
 
 void TADocView_SideBySide::ScrollSelectionIntoView(TEView& pane) {
     const QRect caret = Layout().CaretRect(pane.IsSource(), pane.SelectionEnd());
-    const int page = pane.viewport()->height();
+    const int page = pane.height();
     if (caret.top() < bar_->value())
         bar_->setValue(caret.top());
     else if (caret.bottom() > bar_->value() + page)
@@ -482,6 +596,93 @@ void TADocView_SideBySide::PrefsChanged() {
         if (PlaceWordHighlight(pane->TextStore(), pane->WordMarker(), range.start, range.length))
             pane->viewport()->update();
     }
+    RebuildPOSMarkers();
+}
+
+void TADocView_SideBySide::RebuildPOSMarkers() {
+    if (fController == nullptr || !source_) return;
+    std::optional<SideBySideLayout::POSMarks> marks;
+    const SentenceDatabase& db = Database();
+    const SentenceSelection selection = source_->GetSelection();
+    if (fController->GetShowPOSSettings() && selection.sentenceCount == 1 &&
+        selection.startOffset != -1 && (selection.side == 0 || selection.side == 1) &&
+        static_cast<std::size_t>(selection.firstSentence) < db.GetSentenceCount()) {
+        const auto sentence = static_cast<std::size_t>(selection.firstSentence);
+        const SentenceInfo& info = db.GetSentence(sentence);
+        const std::size_t start = info.GetSourceStart();
+        const WordHilightStyleMarker& word = source_->WordMarker();
+        std::optional<std::pair<std::size_t, std::size_t>> wordRange;
+        if (word.GetLength() > 0 && word.GetStart() >= start)
+            wordRange = std::make_pair(word.GetStart() - start, word.GetEnd() - start);
+        std::vector<POSSegment> segments =
+            BuildPOSSegments(info.GetPOSSettings(), info.GetSourceEnd() - start, wordRange,
+                             [](const std::u16string& name) {
+                                 // A name the table does not know is shown as it is, in
+                                 // parentheses.
+                                 const std::string label = GetPOSSettingAbbreviation(name);
+                                 return label.starts_with('(') ? label : "(" + label + ")";
+                             });
+        if (!segments.empty()) marks = SideBySideLayout::POSMarks{sentence, std::move(segments)};
+    }
+    ApplyChanges();
+    if (!layout_->SetPOSMarks(std::move(marks))) return;
+    UpdateScrollBar();
+    source_->viewport()->update();
+    translation_->viewport()->update();
+    update(0, 0, kGutterWidth, height());
+}
+
+bool TADocView_SideBySide::OnCommand(int id) {
+    if (id == view_command::kSelectMatchingWord) {
+        SelectMatchingWord();
+        return true;
+    }
+    if (id == view_command::kTogglePane) {
+        TogglePane();
+        return true;
+    }
+    return false;
+}
+
+std::optional<bool> TADocView_SideBySide::IsCommandEnabled(int id) const {
+    if (id == view_command::kTogglePane) return active_ != nullptr;
+    if (id != view_command::kSelectMatchingWord) return std::nullopt;
+    if (active_ == nullptr || fController == nullptr) return false;
+    return fController->GetCorrespondingWordRange(active_->IsSource()).length > 0;
+}
+
+void TADocView_SideBySide::SelectMatchingWord() {
+    if (active_ == nullptr || fController == nullptr) return;
+    TEView& here = *active_;
+    TEView& there = &here == source_ ? *translation_ : *source_;
+    const TextRange mine = fController->GetCorrespondingWordRange(here.IsSource());
+    const TextRange other = fController->GetCorrespondingWordRange(there.IsSource());
+    if (mine.start == -1 || other.start == -1 || mine.length <= 0 || other.length <= 0) return;
+    here.SetSelection(static_cast<std::size_t>(mine.start),
+                      static_cast<std::size_t>(mine.start + mine.length));
+    there.SetSelection(static_cast<std::size_t>(other.start),
+                       static_cast<std::size_t>(other.start + other.length));
+    there.setFocus(Qt::OtherFocusReason);
+    Activate(there);
+    ScrollSelectionIntoView(there);
+}
+
+void TADocView_SideBySide::TogglePane() {
+    if (active_ == nullptr) return;
+    TEView& here = *active_;
+    TEView& there = &here == source_ ? *translation_ : *source_;
+    const SentenceSelection mine = here.GetSelection();
+    const SentenceSelection other = there.GetSelection();
+    if (mine.firstSentence != other.firstSentence && mine.firstSentence >= 0 &&
+        static_cast<std::size_t>(mine.firstSentence) < Database().GetSentenceCount()) {
+        const SentenceInfo& info =
+            Database().GetSentence(static_cast<std::size_t>(mine.firstSentence));
+        there.MoveCaretTo(there.IsSource() ? info.GetSourceStart() : info.GetTranslationStart(),
+                          false);
+    }
+    there.setFocus(Qt::TabFocusReason);
+    Activate(there);
+    ScrollSelectionIntoView(there);
 }
 
 std::u16string TADocView_SideBySide::GetSelectedText(int side, bool wordIfEmpty) {
@@ -506,4 +707,5 @@ void TADocView_SideBySide::FontsChanged() {
         pane->viewport()->update();
     }
     UpdateScrollBar();
+    RebuildPOSMarkers();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/led/text_store.h"
 #include "translation-editor/ui/document_view.h"
 #include "translation-editor/ui/highlight_markers.h"
+#include "translation-editor/ui/side_by_side_caret.h"
 #include "translation-editor/ui/side_by_side_layout.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
 
@@ -31,8 +32,15 @@ class TADocView_SideBySide : public QWidget, public TADocView, public SentenceDa
         const WordHilightStyleMarker& WordMarker() const { return wordMarker_; }
         WordHilightStyleMarker& WordMarker() { return wordMarker_; }
         Led::ChunkedArrayTextStore* PeekAtTextStore() const override { return &TextStore(); }
+        // The caret at p, or the selection from the anchor to p; the caret never rests in
+        // hidden white space.
+        void MoveCaretTo(std::size_t p, bool extend);
+        // The offset at a point of the pane: a click right of a sentence's end is its end.
+        std::size_t OffsetAtPoint(QPoint viewportPoint) const;
 
       protected:
+        void keyPressEvent(QKeyEvent* event) override;
+        void contextMenuEvent(QContextMenuEvent* event) override;
         void paintEvent(QPaintEvent* event) override;
         void mousePressEvent(QMouseEvent* event) override;
         void mouseMoveEvent(QMouseEvent* event) override;
@@ -41,9 +49,12 @@ class TADocView_SideBySide : public QWidget, public TADocView, public SentenceDa
         void focusInEvent(QFocusEvent* event) override;
 
       private:
-        std::size_t OffsetAtPoint(QPoint viewportPoint) const;
+        std::size_t Caret() const;
+        // The offset a row up or down from the caret.
+        std::size_t RowAway(bool down) const;
         TADocView_SideBySide& owner_;
         const bool source_;
+        PaneCaretRules rules_;
         WordHilightStyleMarker wordMarker_;
         std::size_t anchor_ = 0;
         bool selecting_ = false;
@@ -68,6 +79,11 @@ class TADocView_SideBySide : public QWidget, public TADocView, public SentenceDa
     void PrefsChanged() override;
     std::u16string GetSelectedText(int side, bool wordIfEmpty) override;
     void FontsChanged() override;
+    // Select Matching Word and Toggle Pane.
+    bool OnCommand(int id) override;
+    std::optional<bool> IsCommandEnabled(int id) const override;
+    void SelectMatchingWord();
+    void TogglePane();
 
     void SentenceEndRemoved(std::size_t sentence) override;
     void SentenceInserted(std::size_t sentence) override;
@@ -98,6 +114,8 @@ class TADocView_SideBySide : public QWidget, public TADocView, public SentenceDa
     void SelectIn(TEView& pane, std::size_t sentence, std::size_t from, std::size_t to,
                   bool scroll);
     void PaneSelectionChanged(TEView& pane);
+    // The source pane's marks for the part-of-speech settings of its sentence.
+    void RebuildPOSMarkers();
 
     TEView* source_ = nullptr;
     TEView* translation_ = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/win32/sync.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/ui/editor_failure_report.h"
+#include "translation-editor/ui/highlight_markers.h"
 
 namespace {
 
@@ -306,8 +307,8 @@ bool TAStyledWordWrappedInteractor::OnCommand(int id) {
 
 QString TAStyledWordWrappedInteractor::DisplayText() const {
     QString text = QString::fromStdU16String(store_.GetText());
-    // Sentence separators take no room.
-    text.replace(QChar(u'\0'), QChar(u'\u200B'));
+    // Sentence separators take no room, or an en space's for their sign.
+    text.replace(QChar(u'\0'), QChar(showSeparatorSigns ? u'\u2002' : u'\u200B'));
     return text;
 }
 
@@ -367,10 +368,42 @@ void TAStyledWordWrappedInteractor::paintEvent(QPaintEvent*) {
     const ui::WordWrappedImager imager(DisplayText(), font(), viewport()->width() - 2 * kMargin,
                                        true, 1 << 30);
     const QPoint origin(kMargin, kMargin - verticalScrollBar()->value());
-    imager.Draw(painter, origin, static_cast<int>(selStart_), static_cast<int>(selEnd_));
+    if (showSeparatorSigns) DrawSeparatorSigns(painter, imager, origin);
+    // Without the focus the selection is not filled but framed (below).
+    const int shownEnd = static_cast<int>(hasFocus() ? selEnd_ : selStart_);
+    imager.Draw(painter, origin, static_cast<int>(selStart_), shownEnd,
+                highlightFormats ? highlightFormats() : QList<QTextLayout::FormatRange>{});
     if (hasFocus() && selStart_ == selEnd_)
         painter.fillRect(imager.CaretRect(static_cast<int>(selEnd_)).translated(origin),
                          palette().color(QPalette::Text));
+    else if (!hasFocus() && selStart_ != selEnd_)
+        FrameSelection(painter,
+                       SelectionRegion(imager.CaretRect(static_cast<int>(selStart_)),
+                                       imager.CaretRect(static_cast<int>(selEnd_)),
+                                       viewport()->width() - 2 * kMargin)
+                           .translated(origin),
+                       palette().color(QPalette::Highlight));
+}
+
+void TAStyledWordWrappedInteractor::DrawSeparatorSigns(QPainter& painter,
+                                                       const ui::WordWrappedImager& imager,
+                                                       QPoint origin) const {
+    // A bar eleven pixels high standing on the baseline, in the middle of the separator's room.
+    const std::u16string text = store_.GetText();
+    const int ascent = QFontMetrics(font()).ascent();
+    const QRect shown = viewport()->rect();
+    painter.save();
+    painter.setPen(QPen(palette().color(QPalette::Text), 1));
+    for (std::size_t p = text.find(u'\0'); p != std::u16string::npos; p = text.find(u'\0', p + 1)) {
+        const QRect at = imager.CaretRect(static_cast<int>(p)).translated(origin);
+        if (at.bottom() < shown.top()) continue;
+        if (at.top() > shown.bottom()) break;
+        const QRect next = imager.CaretRect(static_cast<int>(p) + 1).translated(origin);
+        const int x = next.top() == at.top() ? (at.left() + next.left()) / 2 : at.left() + 4;
+        const int baseline = at.top() + ascent;
+        painter.drawLine(x, baseline - 11, x, baseline - 1);
+    }
+    painter.restore();
 }
 
 void TAStyledWordWrappedInteractor::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTextLayout>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,10 @@
 #include "platform/ui/led/undo.h"
 
 class QMimeData;
+class QPainter;
+namespace ui {
+class WordWrappedImager;
+}
 
 // Command ids of the views' Edit commands.
 namespace edit_command {
@@ -109,11 +114,16 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
     bool allowDragAndDropOfText = true;
     bool smartCutAndPaste = true;
     bool readOnly = false;
+    // Sentence separators drawn as a sign with room of its own (the raw views) rather than
+    // taking no room.
+    bool showSeparatorSigns = false;
     // Set while the pointer is captured (a selection being dragged out).
     bool mouseCaptured = false;
     bool IsBuffering() const { return buffering_; }
     std::size_t BufferedCount() const { return buffer_.size(); }
 
+    // Formats drawn over the text, in store offsets (the views' highlights); none: none.
+    std::function<QList<QTextLayout::FormatRange>()> highlightFormats;
     // Print and find commands reach the view's owner through these (none: ignored).
     std::function<void(int command)> printCommand;
     std::function<void(int command)> findCommand;
@@ -145,6 +155,8 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
   private:
     void TypeWithRetry(const std::u16string& text);
     QString DisplayText() const;
+    void DrawSeparatorSigns(QPainter& painter, const ui::WordWrappedImager& imager,
+                            QPoint origin) const;
     void UpdateScrollRange();
     void MoveCaret(std::size_t to, bool extend);
     void Changed();

@@ -1,5 +1,6 @@
 #include "translation-editor/ui/translator_assistant_view.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <cstring>
@@ -101,6 +102,8 @@ bool TranslatorAssistantView::CreateDocView(const SentenceSelection* selection) 
         return false;
     }
     FitDocViewToClient();
+    // The restored selection was made before the view was current: its highlights now.
+    currentView_->PrefsChanged();
     if (QWidget* window = currentView_->GetWnd()) window->setFocus();
     return true;
 }
@@ -115,9 +118,22 @@ void TranslatorAssistantView::SetViewKind(int viewKind) {
 }
 
 bool TranslatorAssistantView::OnCommand(int id) {
-    if (PresentationName(id).empty()) return false;
+    if (PresentationName(id).empty()) return currentView_ && currentView_->OnCommand(id);
     SetViewKind(id);
     return true;
+}
+
+std::optional<bool> TranslatorAssistantView::IsCommandEnabled(int id) const {
+    if (!PresentationName(id).empty()) return true;
+    return currentView_ ? currentView_->IsCommandEnabled(id) : std::nullopt;
+}
+
+void TranslatorAssistantView::FindNextUndefinedWord() {
+    if (currentView_) document_.OnFindNextUndefinedWord();
+}
+
+void TranslatorAssistantView::contextMenuEvent(QContextMenuEvent* event) {
+    if (showContextMenu) showContextMenu(event->globalPos());
 }
 
 std::optional<bool> TranslatorAssistantView::IsCommandChecked(int id) const {

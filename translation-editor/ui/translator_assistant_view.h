@@ -41,9 +41,16 @@ class TranslatorAssistantView : public QWidget, public TADocViewController {
     // Swaps the presentation, keeping the selection; the kind is saved with the document.
     void SetViewKind(int viewKind);
     void SetViewKindByName(std::string_view name) { SetViewKind(ViewKindFromName(name)); }
-    // The presentation commands and their check marks; false for other ids.
+    // The presentation commands and the presentation's own, their states and check marks;
+    // false and nullopt for other ids.
     bool OnCommand(int id);
+    std::optional<bool> IsCommandEnabled(int id) const;
     std::optional<bool> IsCommandChecked(int id) const;
+    // The presentation's command that finds the next undefined word; nothing without one.
+    void FindNextUndefinedWord();
+
+    // Shows the document's context menu at a global position (the main window's).
+    std::function<void(QPoint)> showContextMenu;
 
     // Reports a presentation that could not be made (the editor's failure alerts).
     std::function<void(const std::exception&)> reportFailure;
@@ -70,6 +77,7 @@ class TranslatorAssistantView : public QWidget, public TADocViewController {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void FitDocViewToClient();
