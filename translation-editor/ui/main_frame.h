@@ -67,8 +67,18 @@ class MainFrame : public QMainWindow {
     // Menu and bar commands: the frame's own, then the application's, then the active view's.
     void OnCommand(int id);
     bool IsCommandEnabled(int id) const;
+    // The item's check mark; none for a command that shows none.
+    std::optional<bool> IsCommandChecked(int id) const;
     std::function<bool(int id)> applicationCommand;
     std::function<std::optional<bool>(int id)> applicationCommandEnabled;
+    std::function<std::optional<bool>(int id)> applicationCommandChecked;
+    // The active document's menu filler: before a popup shows, it fills the document submenus
+    // of the popup (an item whose command is a submenu's first id stands for its entries).
+    std::function<void(QMenu& popup)> documentMenuFiller;
+    // The current document window changed: the one left (false), then the new one (true).
+    std::function<void(ChildFrame* child, bool active)> childActivated;
+    // The window lost activation while not minimised.
+    std::function<void()> deactivated;
     // Whether any document is open (refuses a session end).
     std::function<bool()> anyDocumentOpen;
     // Asked before the window closes (the documents' save questions); false keeps it open.
@@ -91,15 +101,27 @@ class MainFrame : public QMainWindow {
     void BringToFront();
     // The document views' context menu, without the commands that cannot run.
     void ShowViewContextMenu(QPoint globalPosition);
+    // The menu of a tool bar's drop-down button, below the button.
+    void ShowToolbarDropDown(int command, const QRect& buttonRect);
+    // The status-bar line and the tool tip (at most 80 characters) of a command.
+    static QString GetCommandStatusText(int id);
+    static QString GetCommandToolTipText(int id);
     // The menu of the current state (with or without documents), rebuilt.
     void RebuildMenus();
+    // The tool bars' buttons enabled and checked as their commands are (at idle time).
+    void UpdateBarButtons();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Fly-by status texts of the tool bars' buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenus(int menuId);
     void UpdateMenu(QMenu* menu) const;
+    void FillDocumentMenus(QMenu& menu) const;
+    void CurrentChildChanged();
     void SetPaneText(int pane, const QString& text);
 
     QMdiArea* mdi_ = nullptr;
@@ -109,6 +131,7 @@ class MainFrame : public QMainWindow {
     std::array<QString, 4> paneTexts_;
     std::array<QLabel*, 4> paneLabels_{};
     int currentMenu_ = 0;
+    QPointer<ChildFrame> currentChild_;
 };
 
 // The texts of panes 2 and 3 for a selection.

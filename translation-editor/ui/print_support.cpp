@@ -16,6 +16,7 @@
 #include "framework/common_prefs.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/app_base.h"
+#include "translation-editor/ui/editor_message_box.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ QWidget* MainWindow() {
 }
 
 void CouldNotStart(QWidget* parent) {
-    QMessageBox::warning(parent, QApplication::applicationDisplayName(),
-                         QStringLiteral("Could not start print job."));
+    DoMessageBox(parent, QMessageBox::Warning, QStringLiteral("Could not start print job."),
+                 QMessageBox::Ok);
 }
 
 // Enables the main window again whatever ends the job.
