@@ -9,7 +9,8 @@ namespace {
 // Gives the display name back whatever ends the box.
 class DisplayNameSwap {
   public:
-    explicit DisplayNameSwap(const QString& name) : old_(QGuiApplication::applicationDisplayName()) {
+    explicit DisplayNameSwap(const QString& name)
+        : old_(QGuiApplication::applicationDisplayName()) {
         QGuiApplication::setApplicationDisplayName(name);
     }
     ~DisplayNameSwap() { QGuiApplication::setApplicationDisplayName(old_); }

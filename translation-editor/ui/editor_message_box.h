@@ -14,5 +14,4 @@ QString EditorApplicationName();
 // A modal box whose caption is the program title: the application's display name is the title
 // while it shows and is given back afterwards, also when showing fails.
 QMessageBox::StandardButton DoMessageBox(QWidget* parent, QMessageBox::Icon icon,
-                                         const QString& text,
-                                         QMessageBox::StandardButtons buttons);
+                                         const QString& text, QMessageBox::StandardButtons buttons);

@@ -296,8 +296,8 @@ void MainFrame::changeEvent(QEvent* event) {
 bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::ChildAdded:
-            if (auto* button = qobject_cast<QToolButton*>(
-                    static_cast<QChildEvent*>(event)->child()))
+            if (auto* button =
+                    qobject_cast<QToolButton*>(static_cast<QChildEvent*>(event)->child()))
                 button->installEventFilter(this);
             break;
         case QEvent::Enter:
