@@ -2,6 +2,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <chrono>
 #include <filesystem>
@@ -316,6 +317,42 @@ TEST_F(EditorApp, OptionsAndAppletCommands) {
                   "damaged. Please re-install the translation software.")
             << id;
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, TheAboutBoxNamesTheProductAndTheVersion) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    UILanguageState::SetLanguage(kUILanguageEnglish);  // the start reads the user's language
+    const auto shown = [&app] {
+        QStringList texts;
+        ui::test::AnswerNextModal([&texts](QWidget* modal) {
+            texts << modal->windowTitle();
+            for (int id : {1002, 1003})
+                for (QWidget* control : modal->findChildren<QWidget*>())
+                    if (ui::ControlId(control) == id) texts << ui::WindowText(control);
+            for (auto* button : modal->findChildren<QAbstractButton*>())
+                if (ui::ControlId(button) == IDOK) button->click();
+        });
+        app.Frame()->OnCommand(57664);
+        return texts;
+    };
+    const QRegularExpression version(R"( \(\d+\.\d+\.\d+\)$)");
+    QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "About Rivezurorud Idoredoza");
+    EXPECT_EQ(texts[1], "Zentrovia Ultra VaZ");
+    EXPECT_TRUE(texts[2].startsWith("Rivezurorud Idoredoza (")) << texts[2].toStdString();
+    EXPECT_TRUE(version.match(texts[2]).hasMatch());
+    // The installation's product name, and the Japanese template.
+    engine_locator_testing::TestEngineRegistration::SetText(
+        HKEY_CLASSES_ROOT, u"Software\\Zentrovia\\ZTPro\\ZPInformation\\100001", u"Name",
+        u"Zentrovia Ultra Pro");
+    UILanguageState::SetLanguage(kUILanguageJapanese);
+    texts = shown();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], "Zentrovia Ultra Pro");
+    EXPECT_TRUE(texts[2].startsWith("対訳翻訳 (")) << texts[2].toStdString();
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

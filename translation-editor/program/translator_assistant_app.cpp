@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "platform/win32/message_queue.h"
 #include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/ui/about_dialog.h"
 #include "translation-editor/ui/application_failure_alerts.h"
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/document_manager.h"
@@ -444,14 +444,11 @@ bool TranslatorAssistantApp::OnCommand(int id) {
     ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
     TranslatorAssistantDoc* document = active ? active->Document() : nullptr;
     switch (id) {
-        case command::kAbout:
-            QMessageBox::about(frame_.get(),
-                               Japanese() ? QStringLiteral("Zentrovia 対訳翻訳")
-                                          : QStringLiteral("Zentrovia Rivezurorud Idoredoza"),
-                               Japanese()
-                                   ? QStringLiteral("Zentrovia Ultra [英×日]\n対訳翻訳")
-                                   : QStringLiteral("Zentrovia Ultra VaZ\nRivezurorud Idoredoza"));
+        case command::kAbout: {
+            CAboutDlg about(QStringLiteral(ZT_VERSION), frame_.get());
+            about.DoModal();
             return true;
+        }
         case command::kAppOptions: {
             AppPrefsDlg dialog(AppPrefsDlgCaption(), frame_.get());
             if (dialog.DoModal() == IDOK)
