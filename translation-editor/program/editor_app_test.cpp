@@ -1,9 +1,12 @@
 #include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -478,6 +481,39 @@ TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
     }
     QWidget* window = app.Frame();
     EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+    // The same with the window menu open, and with the About box over it: the screen's area of
+    // the main window holds both.
+    const QString base = QString::fromLocal8Bit(picture).chopped(4);
+    const auto grabArea = [window](const QString& path) {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const QRect area = window->frameGeometry();
+        return window->screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(path, "PNG");
+    };
+    QMenuBar* bar = app.Frame()->menuBar();
+    QAction* windows = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text().startsWith(QString::fromUtf8("ウィンドウ"))) windows = action;
+    ASSERT_NE(windows, nullptr);
+    bool menuSaved = false;
+    QTimer::singleShot(300, [&] {
+        menuSaved = grabArea(base + "-menu.png");
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    windows->menu()->exec(bar->mapToGlobal(bar->actionGeometry(windows).bottomLeft()));
+    EXPECT_TRUE(menuSaved);
+    bool aboutSaved = false;
+    ui::test::AnswerNextModal([&](QWidget* modal) {
+        aboutSaved = grabArea(base + "-about.png");
+        for (auto* button : modal->findChildren<QAbstractButton*>())
+            if (ui::ControlId(button) == IDOK) button->click();
+    });
+    app.Frame()->OnCommand(57664);
+    EXPECT_TRUE(aboutSaved);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

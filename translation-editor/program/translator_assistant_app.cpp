@@ -156,6 +156,7 @@ class TranslatorAssistantApp::StatusIdler : public IdleOwner::Idler {
                 ReportEditorFailure(std::current_exception());
             }
         }
+        frame->UpdateBarButtons();
         if (document == nullptr) {
             frame->UpdateStatusPanes(std::nullopt);
             return false;
