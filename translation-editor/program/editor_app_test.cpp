@@ -369,6 +369,8 @@ TEST_F(EditorApp, TheAlternateSentenceWindowTogglesAndIsLetGoWhenHidden) {
         TranslatorAssistantApp app;
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.IsCommandChecked(24121), false);
+        // The test engines name no fuzzy-match editor: its window cannot open.
+        EXPECT_EQ(app.IsCommandEnabled(24122), false);
         EXPECT_TRUE(app.OnCommand(24121));
         EXPECT_EQ(app.IsCommandChecked(24121), true);
         EXPECT_TRUE(app.IsCommandEnabled(24121).value_or(false));  // checked: it can close

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -130,6 +131,34 @@ TEST_F(MainFrame, BarsAndTheStatusBarShowTheirCheckMarks) {
     // A button of a command that cannot run is off.
     frame.UpdateBarButtons();
     EXPECT_FALSE(frame.GeneralBar()->ButtonFor(57603)->isEnabled());
+}
+
+TEST_F(MainFrame, DocumentWindowsAndTheFramesOwnActivationAreTold) {
+    ::MainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame());
+    frame.show();
+    std::vector<std::pair<ChildFrame*, bool>> told;
+    frame.childActivated = [&told](ChildFrame* child, bool active) {
+        told.emplace_back(child, active);
+    };
+    auto* first = new ChildFrame(nullptr, new QWidget);
+    auto* second = new ChildFrame(nullptr, new QWidget);
+    frame.AddChild(first);
+    frame.AddChild(second);
+    frame.MdiArea()->setActiveSubWindow(first);
+    using Told = std::vector<std::pair<ChildFrame*, bool>>;
+    EXPECT_EQ(
+        told,
+        (Told{{first, true}, {first, false}, {second, true}, {second, false}, {first, true}}));
+    // Leaving the program (not by minimising it) lets the hidden companions go.
+    int left = 0;
+    frame.deactivated = [&left] { ++left; };
+    QEvent change(QEvent::ActivationChange);
+    QApplication::sendEvent(&frame, &change);
+    EXPECT_EQ(left, 1);
+    frame.showMinimized();
+    QApplication::sendEvent(&frame, &change);
+    EXPECT_EQ(left, 1);
 }
 
 TEST_F(MainFrame, MessageBoxesCarryTheProgramTitle) {
