@@ -157,6 +157,13 @@ class TranslatorAssistantApp::StatusIdler : public IdleOwner::Idler {
             }
         }
         frame->UpdateBarButtons();
+        // The sentence-properties window's buttons follow the active document.
+        try {
+            if (HaveSentencePropertiesWindow() && GetSentencePropertiesWindow().Window())
+                GetSentencePropertiesWindow().UpdateControlStates();
+        } catch (...) {
+            // Tried again at the next idle pass.
+        }
         if (document == nullptr) {
             frame->UpdateStatusPanes(std::nullopt);
             return false;
@@ -471,10 +478,14 @@ bool TranslatorAssistantApp::OnCommand(int id) {
             StartBrinuApplet("ZPTranslationStyleManager.Application");
             return true;
         case command::kSentenceProperties:
-            if (IsCommandChecked(id).value_or(false))
+            if (IsCommandChecked(id).value_or(false)) {
                 HideSentencePropertiesWindow();
-            else
+            } else {
+                SentencePropertiesWindow& window = GetSentencePropertiesWindow();
+                if (!window.hasActiveDocument)
+                    window.hasActiveDocument = [this] { return ActiveDocument() != nullptr; };
                 ShowSentencePropertiesWindow();
+            }
             return true;
         case command::kWordProperties:
             if (IsCommandChecked(id).value_or(false))
