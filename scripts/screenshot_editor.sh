@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes pictures of the translation editor's main window in Japanese with a workspace open,
 # its two tool bars and its status panes, under a virtual X server, to check by eye: the window
-# (picture.png), with its Window menu open (picture-menu.png) and with the About box over it
+# (picture.png), with its View menu open (picture-menu.png) and with the About box over it
 # (picture-about.png). Not part of CI. Usage: scripts/screenshot_editor.sh [picture.png]
 # (build first: cmake --build build --target zt_editor_program_tests).
 set -euo pipefail

@@ -483,8 +483,8 @@ TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
     }
     QWidget* window = app.Frame();
     EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
-    // The same with the window menu open, and with the About box over it: the screen's area of
-    // the main window holds both.
+    // The same with the View menu open (its check marks), and with the About box over it: the
+    // screen's area of the main window holds both.
     const QString base = QString::fromLocal8Bit(picture).chopped(4);
     const auto grabArea = [window](const QString& path) {
         for (int i = 0; i < 10; ++i) {
@@ -499,7 +499,7 @@ TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
     QMenuBar* bar = app.Frame()->menuBar();
     QAction* windows = nullptr;
     for (QAction* action : bar->actions())
-        if (action->text().startsWith(QString::fromUtf8("ウィンドウ"))) windows = action;
+        if (action->text().startsWith(QString::fromUtf8("表示"))) windows = action;
     ASSERT_NE(windows, nullptr);
     bool menuSaved = false;
     QTimer::singleShot(300, [&] {
