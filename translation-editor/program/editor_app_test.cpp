@@ -323,6 +323,43 @@ TEST_F(EditorApp, OptionsAndAppletCommands) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST_F(EditorApp, TheFileMenuListsTheRecentFiles) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());  // in the user's language, Japanese when never chosen
+    const auto fileMenu = [&app] {
+        QMenu* file = app.Frame()->menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        QStringList texts;
+        for (QAction* action : file->actions())
+            if (action->data().toInt() >= frame_command::kRecentFile &&
+                action->data().toInt() <= frame_command::kRecentFileLast)
+                texts << (action->isEnabled() ? "" : "-") + action->text();
+        return std::make_pair(file, texts);
+    };
+    EXPECT_EQ(fileMenu().second, QStringList{"-最近使ったファイル"});
+    const std::string saved = (home_ / "saved.tad").string();
+    TranslatorAssistantDoc* document = app.Frame()->ActiveChild()->Document();
+    ASSERT_TRUE(document->OnSaveDocument(saved));
+    document->SetPathName(saved);
+    const std::string missing = (home_ / "gone.tad").string();
+    app.AddToRecentFileList(missing);
+    EXPECT_EQ(fileMenu().second, (QStringList{"&1 " + QString::fromStdString(missing),
+                                              "&2 " + QString::fromStdString(saved)}));
+    // Choosing an entry opens its file (here the open one: its window is activated).
+    app.OpenDocumentFile("");
+    ASSERT_NE(app.Frame()->ActiveChild()->Document(), document);
+    for (QAction* action : fileMenu().first->actions())
+        if (action->data().toInt() == frame_command::kRecentFile + 1) action->trigger();
+    EXPECT_EQ(app.Frame()->ActiveChild()->Document(), document);
+    // A file that cannot be opened leaves the list.
+    desktop_test::SeenAlert seen;
+    desktop_test::AnswerAlert(seen, IDOK);
+    app.Frame()->OnCommand(frame_command::kRecentFile);
+    EXPECT_FALSE(seen.texts.isEmpty());
+    EXPECT_EQ(fileMenu().second, QStringList{"&1 " + QString::fromStdString(saved)});
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(EditorApp, TheAboutBoxNamesTheProductAndTheVersion) {
     TranslatorAssistantApp app;
     ASSERT_TRUE(app.InitInstance());

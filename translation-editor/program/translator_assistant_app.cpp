@@ -264,6 +264,12 @@ bool TranslatorAssistantApp::StartProgram() {
     frame_->applicationCommandEnabled = [this](int id) { return IsCommandEnabled(id); };
     frame_->applicationCommandChecked = [this](int id) { return IsCommandChecked(id); };
     frame_->deactivated = [this] { ReleaseHiddenCompanions(); };
+    frame_->recentFiles = [this] {
+        std::vector<std::string> files;
+        if (const ui::RecentFileList* list = GetRecentFileList())
+            for (const std::filesystem::path& file : list->Files()) files.push_back(file.string());
+        return files;
+    };
     frame_->childActivated = [this](ChildFrame* child, bool active) {
         ActivateDocument(child->Document(), active);
     };
@@ -342,6 +348,21 @@ TranslatorAssistantDoc* TranslatorAssistantApp::OpenDocumentFile(const std::stri
     return docManager_->OpenDocumentFile(path);
 }
 
+void TranslatorAssistantApp::OpenRecentFile(std::size_t index) {
+    ui::RecentFileList* list = GetRecentFileList();
+    if (list == nullptr || index >= list->Files().size()) return;
+    const std::string path = list->Files()[index].string();
+    // A file that cannot be opened any more leaves the list.
+    bool opened = false;
+    try {
+        opened = OpenDocumentFile(path) != nullptr;
+    } catch (...) {
+        list->Remove(index);
+        throw;
+    }
+    if (!opened) list->Remove(index);
+}
+
 bool TranslatorAssistantApp::AnyDocumentOpen() const {
     return docManager_ && docManager_->Template().DocumentCount() > 0;
 }
@@ -351,9 +372,14 @@ TranslatorAssistantDoc* TranslatorAssistantApp::ActiveDocument() const {
     return active ? active->Document() : nullptr;
 }
 
-std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) const {
+std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) {
     ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
     TranslatorAssistantDoc* document = ActiveDocument();
+    if (id >= frame_command::kRecentFile && id <= frame_command::kRecentFileLast) {
+        const ui::RecentFileList* list = GetRecentFileList();
+        return list != nullptr &&
+               static_cast<std::size_t>(id - frame_command::kRecentFile) < list->Files().size();
+    }
     switch (id) {
         case command::kAbout:
         case command::kAppOptions:
@@ -451,6 +477,10 @@ void TranslatorAssistantApp::ToggleFuzzyWindow() {
 bool TranslatorAssistantApp::OnCommand(int id) {
     ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
     TranslatorAssistantDoc* document = active ? active->Document() : nullptr;
+    if (id >= frame_command::kRecentFile && id <= frame_command::kRecentFileLast) {
+        OpenRecentFile(static_cast<std::size_t>(id - frame_command::kRecentFile));
+        return true;
+    }
     switch (id) {
         case command::kAbout: {
             CAboutDlg about(QStringLiteral(ZT_VERSION), frame_.get());

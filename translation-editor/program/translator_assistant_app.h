@@ -79,7 +79,7 @@ class TranslatorAssistantApp : public AppBase {
     TranslatorAssistantDoc* OpenDocumentFile(const std::string& path);
     // The application's commands (About, options, windows ...); false for others.
     bool OnCommand(int id);
-    std::optional<bool> IsCommandEnabled(int id) const;
+    std::optional<bool> IsCommandEnabled(int id);
     // The check mark of the commands that show a window or a setting; none for others.
     std::optional<bool> IsCommandChecked(int id) const;
     // The companion windows of the process: pointed at the active document.
@@ -105,6 +105,7 @@ class TranslatorAssistantApp : public AppBase {
     void ActivateDocument(TranslatorAssistantDoc* document, bool active);
     void ToggleAltSentenceWindow();
     void ToggleFuzzyWindow();
+    void OpenRecentFile(std::size_t index);
     // No other program serves the engine locator yet: the editor serves it while it runs.
     std::unique_ptr<EngineLocatorRegistration> locator_;
     std::unique_ptr<MainFrame> frame_;

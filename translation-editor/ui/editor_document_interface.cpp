@@ -7,6 +7,7 @@
 
 #include "framework/ansi_text.h"
 #include "framework/ui/alert_dialogs.h"
+#include "framework/ui/app_base.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/sync.h"
 #include "translation-editor/ui/any_progress_dialog.h"
@@ -72,6 +73,10 @@ std::optional<std::string> EditorDocumentInterface::AskSavePath(const std::strin
                                      QStringLiteral("Workspace (*.tad);;TMX (*.tmx)"));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
+}
+
+void EditorDocumentInterface::AddToRecentFiles(const std::string& path) {
+    if (AppBase* app = AppBase::Instance()) app->AddToRecentFileList(path);
 }
 
 void EditorDocumentInterface::PostSaveAs() {

@@ -220,7 +220,10 @@ void MainFrame::BuildMenus(int menuId) {
     TagActions(bar->actions(), items);
     GiveStatusTips(bar->actions());
     for (QMenu* menu : bar->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            FillRecentFiles(*menu);
+            UpdateMenu(menu);
+        });
     // Accelerators work while the menus are closed, so the enabled state is asked at each use.
     for (QAction* action : bar->findChildren<QAction*>()) action->setEnabled(true);
 }
@@ -242,6 +245,46 @@ void MainFrame::UpdateMenu(QMenu* menu) const {
         if (checked) action->setChecked(*checked);
     }
     FillDocumentMenus(*menu);
+}
+
+void MainFrame::FillRecentFiles(QMenu& menu) {
+    using namespace frame_command;
+    QAction* place = nullptr;
+    QString emptyText;
+    for (QAction* action : menu.actions()) {
+        const int id = CommandOf(action);
+        if (id < kRecentFile || id > kRecentFileLast) continue;
+        if (place == nullptr) {
+            place = action;
+            emptyText = action->property("emptyText").toString();
+            if (emptyText.isEmpty()) emptyText = action->text();
+        } else {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    if (place == nullptr) return;
+    const std::vector<std::string> files = recentFiles ? recentFiles() : std::vector<std::string>{};
+    const std::size_t count =
+        std::min<std::size_t>(files.size(), kRecentFileLast - kRecentFile + 1);
+    // The place stays as the first entry (or as the disabled "Recent File" of an empty list).
+    place->setProperty("emptyText", emptyText);
+    place->setText(count == 0 ? emptyText
+                              : QStringLiteral("&1 %1").arg(QString::fromStdString(files[0])));
+    QAction* before = nullptr;
+    const QList<QAction*> actions = menu.actions();
+    const qsizetype at = actions.indexOf(place);
+    if (at + 1 < actions.size()) before = actions[at + 1];
+    for (std::size_t k = 1; k < count; ++k) {
+        auto* entry = new QAction(QStringLiteral("&%1 %2")
+                                      .arg(k + 1 < 10 ? QString::number(k + 1) : QString("1&0"))
+                                      .arg(QString::fromStdString(files[k])),
+                                  &menu);
+        const int id = kRecentFile + static_cast<int>(k);
+        entry->setData(id);
+        connect(entry, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu.insertAction(before, entry);
+    }
 }
 
 void MainFrame::FillDocumentMenus(QMenu& menu) const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/controls/translation_toolbars.h"
@@ -34,6 +35,9 @@ inline constexpr int kShowTranslationBar = 6103;
 inline constexpr int kCustomizeTranslationBar = 6104;
 inline constexpr int kStatusBar = 59393;
 inline constexpr int kExit = 57665;
+// The recent files: entry k is kRecentFile + k.
+inline constexpr int kRecentFile = 57616;
+inline constexpr int kRecentFileLast = 57631;
 }  // namespace frame_command
 
 // What the status panes show of the active document.
@@ -79,6 +83,8 @@ class MainFrame : public QMainWindow {
     std::function<void(ChildFrame* child, bool active)> childActivated;
     // The window lost activation while not minimised.
     std::function<void()> deactivated;
+    // The files the File menu lists after its "Recent File" place, newest first.
+    std::function<std::vector<std::string>()> recentFiles;
     // Whether any document is open (refuses a session end).
     std::function<bool()> anyDocumentOpen;
     // Asked before the window closes (the documents' save questions); false keeps it open.
@@ -121,6 +127,7 @@ class MainFrame : public QMainWindow {
     void BuildMenus(int menuId);
     void UpdateMenu(QMenu* menu) const;
     void FillDocumentMenus(QMenu& menu) const;
+    void FillRecentFiles(QMenu& menu);
     void CurrentChildChanged();
     void SetPaneText(int pane, const QString& text);
 
