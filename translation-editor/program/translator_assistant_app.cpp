@@ -34,6 +34,7 @@
 #include "translation-editor/ui/editor_work_host.h"
 #include "translation-editor/ui/error_logging_window.h"
 #include "translation-editor/ui/main_frame.h"
+#include "translation-editor/ui/print_support.h"
 #include "translation-editor/ui/sentence_properties_window.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
 #include "translation-editor/ui/word_properties_window.h"
@@ -60,6 +61,7 @@ constexpr int kClose = 57602;
 constexpr int kSave = 57603;
 constexpr int kSaveAs = 57604;
 constexpr int kNothing = 25111;
+constexpr int kPrintSetup = 57606;
 }  // namespace command
 
 constexpr char kVadoVidedStatusBarPreference[] = "ShowStatusBarInVadoVidedWindow";
@@ -390,6 +392,7 @@ std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) {
         case command::kErrorLog:
         case command::kNew:
         case command::kOpen:
+        case command::kPrintSetup:
         case command::kNothing:
             return true;
         case command::kClose:
@@ -564,6 +567,9 @@ bool TranslatorAssistantApp::OnCommand(int id) {
                     active->setWindowTitle(QString::fromStdString(document->GetTitle()));
                 }
             }
+            return true;
+        case command::kPrintSetup:
+            PrintSetup(frame_.get());
             return true;
         case command::kNothing:
             return true;
