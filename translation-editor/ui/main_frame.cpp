@@ -282,6 +282,7 @@ void MainFrame::FillRecentFiles(QMenu& menu) {
                                   &menu);
         const int id = kRecentFile + static_cast<int>(k);
         entry->setData(id);
+        entry->setStatusTip(GetCommandStatusText(id));
         connect(entry, &QAction::triggered, this, [this, id] { OnCommand(id); });
         menu.insertAction(before, entry);
     }
