@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Takes a picture of the translation editor's main window in Japanese with a workspace open,
-# its two tool bars and its status panes, under a virtual X server, to check by eye. Not part
-# of CI. Usage: scripts/screenshot_editor.sh [picture.png]
+# Takes pictures of the translation editor's main window in Japanese with a workspace open,
+# its two tool bars and its status panes, under a virtual X server, to check by eye: the window
+# (picture.png), with its View menu open (picture-menu.png) and with the About box over it
+# (picture-about.png). Not part of CI. Usage: scripts/screenshot_editor.sh [picture.png]
 # (build first: cmake --build build --target zt_editor_program_tests).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,4 +20,4 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; do
 
 DISPLAY=":$display" QT_QPA_PLATFORM=xcb ZT_EDITOR_PICTURE="$picture" "$program" \
   --gtest_also_run_disabled_tests --gtest_filter='EditorApp.DISABLED_PictureOfTheMainWindowInJapanese'
-echo "picture: $picture"
+echo "pictures: $picture ${picture%.png}-menu.png ${picture%.png}-about.png"

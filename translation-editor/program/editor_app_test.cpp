@@ -1,8 +1,12 @@
 #include <QAbstractButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -10,6 +14,7 @@
 #include "Tarnic/Utils/code_pages.h"
 #include "framework/desktop_exceptions.h"
 #include "framework/file_helpers.h"
+#include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/engine_suite_test_support.h"
 #include "platform/com/activation.h"
@@ -23,6 +28,8 @@
 #include "platform/win32/registry.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/unique_handle.h"
+#include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/applet_test_support.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/program/translator_assistant_app.h"
@@ -30,6 +37,8 @@
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/editor_failure_report.h"
 #include "translation-editor/ui/main_frame.h"
+#include "translation-editor/ui/sentence_properties_window.h"
+#include "translation-editor/ui/word_properties_window.h"
 
 namespace {
 
@@ -98,6 +107,12 @@ TEST_F(EditorApp, EveryFailureRowInEnglishJapaneseAndSpanish) {
     const std::string findingEngine =
         "An error occurred finding or starting the translation engine";
     const Row rows[] = {
+        {Failure<TranslatorAssistantDoc::EngineInErrorStateException>(),
+         "Some error has occurred with the translation engine associated with this document "
+         "which must be addressed first. Try changing the translation engine, or editing its "
+         "options.",
+         "翻訳エンジンにエラーが発生しました。別の翻訳エンジンをロードするか、あるいは翻訳スタイル"
+         "を変更してください。"},
         {Failure<CannotChangeCuzSentenceLocked>(),
          "Cannot update this sentence because it is locked.",
          "この文は更新できません。ロックされています。"},
@@ -151,6 +166,40 @@ TEST_F(EditorApp, EveryFailureRowInEnglishJapaneseAndSpanish) {
                 << language << " " << english.toStdString();
         }
     }
+}
+
+TEST_F(EditorApp, FailuresEscapingAnEventHandler) {
+    const auto shown = [](std::exception_ptr failure) {
+        desktop_test::SeenAlert seen;
+        desktop_test::AnswerAlert(seen, IDOK);
+        TranslatorAssistantApp::ProcessWndProcException(failure);
+        return seen.texts.isEmpty() ? QString() : seen.texts.front();
+    };
+    // The editor's own kinds read as in the failure table.
+    EXPECT_EQ(shown(Failure<CannotChangeCuzSentenceLocked>()),
+              "Cannot update this sentence because it is locked.");
+    EXPECT_EQ(shown(Failure<std::filesystem::filesystem_error>(
+                  "open", std::make_error_code(std::errc::text_file_busy))),
+              "Sharing violation exception.");
+    EXPECT_EQ(shown(Failure<std::filesystem::filesystem_error>(
+                  "open", std::make_error_code(std::errc::io_error))),
+              "Miscellaneous file exception.");
+    UILanguageState::SetLanguage(kUILanguageJapanese);
+    EXPECT_EQ(shown(Failure<std::logic_error>("x")),
+              "例外が発生しコマンドが実行できませんでした。");
+    UILanguageState::SetLanguage(kUILanguageSpanish);
+    // A failure while the alert shows (a paint beneath it) opens no second alert.
+    int nested = 0;
+    desktop_test::SeenAlert seen;
+    ui::test::AnswerNextModal([&](QWidget* modal) {
+        seen.title = modal->windowTitle();
+        TranslatorAssistantApp::ProcessWndProcException(Failure<std::logic_error>("again"));
+        ++nested;
+        for (auto* button : modal->findChildren<QAbstractButton*>())
+            if (ui::ControlId(button) == IDOK) button->click();
+    });
+    TranslatorAssistantApp::ProcessWndProcException(Failure<std::logic_error>("paint"));
+    EXPECT_EQ(nested, 1);
 }
 
 TEST_F(EditorApp, ASilentFailureShowsNothing) {
@@ -209,6 +258,175 @@ TEST_F(EditorApp, NextAndPreviousWindowGoTheRightWay) {
     EXPECT_EQ(frame->ActiveChild(), windows[1]);
     EXPECT_TRUE(frame->ActiveChild()->isMaximized());
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, ToolWindowAndSettingCommandsToggleWithTheirCheckMarks) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    MainFrame* frame = app.Frame();
+    for (int id : {30501, 33303, 24112}) {
+        EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
+        EXPECT_EQ(frame->IsCommandChecked(id), false) << id;
+        frame->OnCommand(id);
+        EXPECT_EQ(frame->IsCommandChecked(id), true) << id;
+        frame->OnCommand(id);
+        EXPECT_EQ(frame->IsCommandChecked(id), false) << id;
+    }
+    EXPECT_TRUE(HaveSentencePropertiesWindow());
+    // The back-translation window's status bar is a setting, on when never set.
+    EXPECT_EQ(frame->IsCommandChecked(34004), true);
+    frame->OnCommand(34004);
+    EXPECT_EQ(frame->IsCommandChecked(34004), false);
+    DWORD stored = 1;
+    EXPECT_TRUE(TranslatorAssistantPrefFile().ReadDWORD("ShowStatusBarInVadoVidedWindow", stored));
+    EXPECT_EQ(stored, 0u);
+    // The properties windows need a document.
+    frame->OnCommand(frame_command::kCloseAll);
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(frame->IsCommandEnabled(30501));
+    EXPECT_FALSE(frame->IsCommandEnabled(33303));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(HaveSentencePropertiesWindow());
+    EXPECT_FALSE(HaveWordPropertiesWindow());
+}
+
+TEST_F(EditorApp, OptionsAndAppletCommands) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    MainFrame* frame = app.Frame();
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        UILanguageState::SetLanguage(language);
+        QString caption;
+        ui::test::AnswerNextModal([&caption](QWidget* modal) {
+            caption = modal->windowTitle();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        frame->OnCommand(34003);
+        EXPECT_EQ(caption, language == kUILanguageEnglish ? "Settings for New Documents"
+                                                          : "新規文書環境設定");
+    }
+    UILanguageState::SetLanguage(kUILanguageEnglish);
+    // No shared-options editor or style manager is installed here: both say so.
+    for (int id : {34005, 30500}) {
+        EXPECT_TRUE(frame->IsCommandEnabled(id));
+        desktop_test::SeenAlert seen;
+        desktop_test::AnswerAlert(seen, IDOK);
+        frame->OnCommand(id);
+        EXPECT_EQ(seen.texts.value(0),
+                  "An error occurred finding an applet: a required component is missing or "
+                  "damaged. Please re-install the translation software.")
+            << id;
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, TheFileMenuListsTheRecentFiles) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());  // in the user's language, Japanese when never chosen
+    const auto fileMenu = [&app] {
+        QMenu* file = app.Frame()->menuBar()->actions().front()->menu();
+        emit file->aboutToShow();
+        QStringList texts;
+        for (QAction* action : file->actions())
+            if (action->data().toInt() >= frame_command::kRecentFile &&
+                action->data().toInt() <= frame_command::kRecentFileLast)
+                texts << (action->isEnabled() ? "" : "-") + action->text();
+        return std::make_pair(file, texts);
+    };
+    EXPECT_EQ(fileMenu().second, QStringList{"-最近使ったファイル"});
+    const std::string saved = (home_ / "saved.tad").string();
+    TranslatorAssistantDoc* document = app.Frame()->ActiveChild()->Document();
+    ASSERT_TRUE(document->OnSaveDocument(saved));
+    document->SetPathName(saved);
+    const std::string missing = (home_ / "gone.tad").string();
+    app.AddToRecentFileList(missing);
+    EXPECT_EQ(fileMenu().second, (QStringList{"&1 " + QString::fromStdString(missing),
+                                              "&2 " + QString::fromStdString(saved)}));
+    // Choosing an entry opens its file (here the open one: its window is activated).
+    app.OpenDocumentFile("");
+    ASSERT_NE(app.Frame()->ActiveChild()->Document(), document);
+    for (QAction* action : fileMenu().first->actions())
+        if (action->data().toInt() == frame_command::kRecentFile + 1) action->trigger();
+    EXPECT_EQ(app.Frame()->ActiveChild()->Document(), document);
+    // A file that cannot be opened leaves the list.
+    desktop_test::SeenAlert seen;
+    desktop_test::AnswerAlert(seen, IDOK);
+    app.Frame()->OnCommand(frame_command::kRecentFile);
+    EXPECT_FALSE(seen.texts.isEmpty());
+    EXPECT_EQ(fileMenu().second, QStringList{"&1 " + QString::fromStdString(saved)});
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, TheAboutBoxNamesTheProductAndTheVersion) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    UILanguageState::SetLanguage(kUILanguageEnglish);  // the start reads the user's language
+    const auto shown = [&app] {
+        QStringList texts;
+        ui::test::AnswerNextModal([&texts](QWidget* modal) {
+            texts << modal->windowTitle();
+            for (int id : {1002, 1003})
+                for (QWidget* control : modal->findChildren<QWidget*>())
+                    if (ui::ControlId(control) == id) texts << ui::WindowText(control);
+            for (auto* button : modal->findChildren<QAbstractButton*>())
+                if (ui::ControlId(button) == IDOK) button->click();
+        });
+        app.Frame()->OnCommand(57664);
+        return texts;
+    };
+    const QRegularExpression version(R"( \(\d+\.\d+\.\d+\)$)");
+    QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], "About Rivezurorud Idoredoza");
+    EXPECT_EQ(texts[1], "Zentrovia Ultra VaZ");
+    EXPECT_TRUE(texts[2].startsWith("Rivezurorud Idoredoza (")) << texts[2].toStdString();
+    EXPECT_TRUE(version.match(texts[2]).hasMatch());
+    // The installation's product name, and the Japanese template.
+    engine_locator_testing::TestEngineRegistration::SetText(
+        HKEY_CLASSES_ROOT, u"Software\\Zentrovia\\ZTPro\\ZPInformation\\100001", u"Name",
+        u"Zentrovia Ultra Pro");
+    UILanguageState::SetLanguage(kUILanguageJapanese);
+    texts = shown();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[1], "Zentrovia Ultra Pro");
+    EXPECT_TRUE(texts[2].startsWith("対訳翻訳 (")) << texts[2].toStdString();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, TheAlternateSentenceWindowTogglesAndIsLetGoWhenHidden) {
+    applet_test::ResetApplets();
+    DWORD cookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(app.IsCommandChecked(24121), false);
+        // The test engines name no fuzzy-match editor: its window cannot open.
+        EXPECT_EQ(app.IsCommandEnabled(24122), false);
+        EXPECT_TRUE(app.OnCommand(24121));
+        EXPECT_EQ(app.IsCommandChecked(24121), true);
+        EXPECT_TRUE(app.IsCommandEnabled(24121).value_or(false));  // checked: it can close
+        app.OnCommand(24121);
+        EXPECT_FALSE(app.AltSentenceChooser().HaveAltSentenceChooser());
+        // Shown, then hidden by the user: leaving the editor lets it go; a shown one stays.
+        app.OnCommand(24121);
+        app.ReleaseHiddenCompanions();
+        EXPECT_TRUE(app.AltSentenceChooser().HaveAltSentenceChooser());
+        app.AltSentenceChooser()
+            .GetAltSentenceChooser()
+            .As<IAlternateSentenceChooser3>()
+            ->put_WindowVisible(FALSE);
+        app.ReleaseHiddenCompanions();
+        EXPECT_FALSE(app.AltSentenceChooser().HaveAltSentenceChooser());
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CoRevokeClassObject(cookie);
+    EXPECT_EQ(applet_test::calls.front().substr(0, 10), "#1 create ");
 }
 
 TEST_F(EditorApp, EmbeddingServesTheAutomationObjectWithoutAWindow) {
@@ -302,6 +520,39 @@ TEST_F(EditorApp, DISABLED_PictureOfTheMainWindowInJapanese) {
     }
     QWidget* window = app.Frame();
     EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+    // The same with the View menu open (its check marks), and with the About box over it: the
+    // screen's area of the main window holds both.
+    const QString base = QString::fromLocal8Bit(picture).chopped(4);
+    const auto grabArea = [window](const QString& path) {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const QRect area = window->frameGeometry();
+        return window->screen()
+            ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+            .save(path, "PNG");
+    };
+    QMenuBar* bar = app.Frame()->menuBar();
+    QAction* windows = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text().startsWith(QString::fromUtf8("表示"))) windows = action;
+    ASSERT_NE(windows, nullptr);
+    bool menuSaved = false;
+    QTimer::singleShot(300, [&] {
+        menuSaved = grabArea(base + "-menu.png");
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    windows->menu()->exec(bar->mapToGlobal(bar->actionGeometry(windows).bottomLeft()));
+    EXPECT_TRUE(menuSaved);
+    bool aboutSaved = false;
+    ui::test::AnswerNextModal([&](QWidget* modal) {
+        aboutSaved = grabArea(base + "-about.png");
+        for (auto* button : modal->findChildren<QAbstractButton*>())
+            if (ui::ControlId(button) == IDOK) button->click();
+    });
+    app.Frame()->OnCommand(57664);
+    EXPECT_TRUE(aboutSaved);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <cstdio>
+#include <filesystem>
 
 #include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
+#include "framework/engine_suite.h"
+#include "framework/features_supported_helper.h"
 #include "framework/published_engine_locator.h"
 #include "framework/translation_engine_remoting.h"
 #include "framework/translator_assistant_prefs.h"
@@ -15,17 +17,27 @@
 #include "framework/ui/doc_prefs_dlg.h"
 #include "framework/ui/server_module.h"
 #include "framework/ui/ui_text.h"
+#include "platform/com/bstr.h"
+#include "platform/com/hresult_error.h"
 #include "platform/com/server_module.h"
+#include "platform/ui/application.h"
 #include "platform/win32/message_queue.h"
+#include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/ui/about_dialog.h"
+#include "translation-editor/ui/application_failure_alerts.h"
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/document_manager.h"
 #include "translation-editor/ui/editor_failure_report.h"
 #include "translation-editor/ui/editor_helpers.h"
+#include "translation-editor/ui/editor_message_box.h"
 #include "translation-editor/ui/editor_work_host.h"
 #include "translation-editor/ui/error_logging_window.h"
 #include "translation-editor/ui/main_frame.h"
+#include "translation-editor/ui/print_support.h"
+#include "translation-editor/ui/sentence_properties_window.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
+#include "translation-editor/ui/word_properties_window.h"
 
 namespace {
 
@@ -35,6 +47,13 @@ namespace command {
 constexpr int kAbout = 57664;
 constexpr int kAppOptions = 34001;
 constexpr int kNewDocOptions = 34003;
+constexpr int kSharedOptions = 34005;
+constexpr int kStyleManager = 30500;
+constexpr int kSentenceProperties = 30501;
+constexpr int kWordProperties = 33303;
+constexpr int kVadoVidedStatusBar = 34004;
+constexpr int kAltSentenceWindow = 24121;
+constexpr int kFuzzyWindow = 24122;
 constexpr int kErrorLog = 24112;
 constexpr int kNew = 57600;
 constexpr int kOpen = 57601;
@@ -42,7 +61,39 @@ constexpr int kClose = 57602;
 constexpr int kSave = 57603;
 constexpr int kSaveAs = 57604;
 constexpr int kNothing = 25111;
+constexpr int kPrintSetup = 57606;
 }  // namespace command
+
+constexpr char kVadoVidedStatusBarPreference[] = "ShowStatusBarInVadoVidedWindow";
+
+// Starts one of the suite's small applets and hands it its first command; failures are thrown
+// as the applet failures of the failure table (an object without the applet interface as
+// E_NOINTERFACE).
+void StartBrinuApplet(std::string_view progID) {
+    const ComPtr<IUnknown> object = CreateApplet(progID, "");
+    const ComPtr<IBrinuAppletInterface> applet = object.As<IBrinuAppletInterface>();
+    if (!applet) throw HResultError(E_NOINTERFACE);
+    check_hr(applet->Command(0, BStr(u"").get(), BStr(u"").get()));
+    // The applet raises its own window once it has a command; its handle is asked for as the
+    // applets expect.
+    LONG window = 0;
+    check_hr(applet->GetHwnd(&window));
+}
+
+// The texts of the platform's file exceptions.
+std::u16string FileExceptionText(const std::filesystem::filesystem_error& error) {
+    const bool sharing = error.code() == std::errc::text_file_busy ||
+                         error.code() == std::errc::device_or_resource_busy;
+    if (Japanese())
+        return sharing ? u"ファイル共有違反です。" : u"特定できないファイルエラーが発生しました。";
+    return sharing ? u"Sharing violation exception." : u"Miscellaneous file exception.";
+}
+
+bool PreferenceOn(const char* name) {
+    bool on = true;
+    TranslatorAssistantPrefFile().ReadBool(name, on);
+    return on;
+}
 
 }  // namespace
 
@@ -58,8 +109,7 @@ void TAAppInfo::ReportHResult(HRESULT hr) {
 }
 
 const char* TAAppInfo::GetDisplayTitle() const {
-    title_ = ToUiText(Japanese() ? QStringLiteral("Zentrovia 対訳翻訳")
-                                 : QStringLiteral("Zentrovia Rivezurorud Idoredoza"));
+    title_ = ToUiText(EditorProgramTitle());
     return title_.c_str();
 }
 
@@ -108,6 +158,14 @@ class TranslatorAssistantApp::StatusIdler : public IdleOwner::Idler {
                 ReportEditorFailure(std::current_exception());
             }
         }
+        frame->UpdateBarButtons();
+        // The sentence-properties window's buttons follow the active document.
+        try {
+            if (HaveSentencePropertiesWindow() && GetSentencePropertiesWindow().Window())
+                GetSentencePropertiesWindow().UpdateControlStates();
+        } catch (...) {
+            // Tried again at the next idle pass.
+        }
         if (document == nullptr) {
             frame->UpdateStatusPanes(std::nullopt);
             return false;
@@ -138,7 +196,44 @@ class TranslatorAssistantApp::StatusIdler : public IdleOwner::Idler {
     TranslatorAssistantDoc* owner_ = nullptr;
 };
 
-TranslatorAssistantApp::TranslatorAssistantApp() = default;
+void TranslatorAssistantApp::ProcessWndProcException(std::exception_ptr failure) {
+    static bool reporting = false;
+    if (reporting) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ZPRivezurorudIdoredoza: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "ZPRivezurorudIdoredoza: unknown failure\n");
+        }
+        return;
+    }
+    reporting = true;
+    struct Done {
+        ~Done() { reporting = false; }
+    } done;
+    const int language = UILanguageState::GetLanguage();
+    if (DescribeStandardFailure(failure, language).kind != FailureMessage::kUnknown) {
+        ReportEditorFailure(failure);
+        return;
+    }
+    ApplicationFailureAlerts alerts;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TranslatorAssistantDoc::EngineInErrorStateException&) {
+        ReportEditorFailure(failure);
+    } catch (const std::filesystem::filesystem_error& e) {
+        alerts.ShowErrorText(FileExceptionText(e));
+    } catch (...) {
+        alerts.ShowErrorText(Japanese() ? u"例外が発生しコマンドが実行できませんでした。"
+                                        : u"An unspecified error occured.");
+    }
+}
+
+TranslatorAssistantApp::TranslatorAssistantApp()
+    : altSentenceChooser_(std::make_unique<AltSentenceChooserClient>()),
+      // No dictionary browser is held yet: the editor is handed none.
+      fuzzyEditor_(std::make_unique<FuzzyEditorClient>([] { return ComPtr<IDispatch>(); })) {}
 
 TranslatorAssistantApp::~TranslatorAssistantApp() = default;
 
@@ -163,9 +258,23 @@ bool TranslatorAssistantApp::StartProgram() {
     EnableIdleTimer(true, 3000);
     if (startedByCOM_) return true;
 
+    // Message boxes and the printing window carry it; DoMessageBox puts the title in its place.
+    QGuiApplication::setApplicationDisplayName(EditorApplicationName());
+    ui::SetEscapedExceptionHandler(&TranslatorAssistantApp::ProcessWndProcException);
     frame_ = std::make_unique<MainFrame>();
     frame_->applicationCommand = [this](int id) { return OnCommand(id); };
     frame_->applicationCommandEnabled = [this](int id) { return IsCommandEnabled(id); };
+    frame_->applicationCommandChecked = [this](int id) { return IsCommandChecked(id); };
+    frame_->deactivated = [this] { ReleaseHiddenCompanions(); };
+    frame_->recentFiles = [this] {
+        std::vector<std::string> files;
+        if (const ui::RecentFileList* list = GetRecentFileList())
+            for (const std::filesystem::path& file : list->Files()) files.push_back(file.string());
+        return files;
+    };
+    frame_->childActivated = [this](ChildFrame* child, bool active) {
+        ActivateDocument(child->Document(), active);
+    };
     frame_->anyDocumentOpen = [this] { return AnyDocumentOpen(); };
     if (!frame_->LoadFrame()) return false;
     SetMainWindow(frame_.get());
@@ -204,6 +313,10 @@ int TranslatorAssistantApp::EndProgram() {
     EditorServerModule().Lock().SetLastUnlockCallback({});
     EditorServerModule().RevokeServerClassObjects();
     if (statusIdler_) RemoveIdler(statusIdler_.get());
+    altSentenceChooser_->ReleaseAltSentenceChooser();
+    fuzzyEditor_->ReleaseFuzzyEditor();
+    if (HaveWordPropertiesWindow()) DestroyWordPropertiesWindow();
+    if (HaveSentencePropertiesWindow()) DestroySentencePropertiesWindow();
     docManager_.reset();
     ErrorLoggingWindow::Destroy();
     frame_.reset();
@@ -237,42 +350,146 @@ TranslatorAssistantDoc* TranslatorAssistantApp::OpenDocumentFile(const std::stri
     return docManager_->OpenDocumentFile(path);
 }
 
+void TranslatorAssistantApp::OpenRecentFile(std::size_t index) {
+    ui::RecentFileList* list = GetRecentFileList();
+    if (list == nullptr || index >= list->Files().size()) return;
+    const std::string path = list->Files()[index].string();
+    // A file that cannot be opened any more leaves the list.
+    bool opened = false;
+    try {
+        opened = OpenDocumentFile(path) != nullptr;
+    } catch (...) {
+        list->Remove(index);
+        throw;
+    }
+    if (!opened) list->Remove(index);
+}
+
 bool TranslatorAssistantApp::AnyDocumentOpen() const {
     return docManager_ && docManager_->Template().DocumentCount() > 0;
 }
 
-std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) const {
+TranslatorAssistantDoc* TranslatorAssistantApp::ActiveDocument() const {
     ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
+    return active ? active->Document() : nullptr;
+}
+
+std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) {
+    ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
+    TranslatorAssistantDoc* document = ActiveDocument();
+    if (id >= frame_command::kRecentFile && id <= frame_command::kRecentFileLast) {
+        const ui::RecentFileList* list = GetRecentFileList();
+        return list != nullptr &&
+               static_cast<std::size_t>(id - frame_command::kRecentFile) < list->Files().size();
+    }
     switch (id) {
         case command::kAbout:
         case command::kAppOptions:
         case command::kNewDocOptions:
+        case command::kSharedOptions:
+        case command::kStyleManager:
+        case command::kVadoVidedStatusBar:
         case command::kErrorLog:
         case command::kNew:
         case command::kOpen:
+        case command::kPrintSetup:
         case command::kNothing:
             return true;
         case command::kClose:
         case command::kSave:
         case command::kSaveAs:
             return active != nullptr;
+        case command::kSentenceProperties:
+        case command::kWordProperties:
+            return AnyDocumentOpen();
+        case command::kAltSentenceWindow:
+            // Asking the engine never starts it.
+            if (IsCommandChecked(id).value_or(false)) return true;
+            if (document == nullptr || !document->HasEngineObject()) return false;
+            return IFeaturesSupportedHelper(document->GetTranslationEngine().get())
+                .IsFeatureSupported(u"SupportAlternateSentence");
+        case command::kFuzzyWindow:
+            return IsCommandChecked(id).value_or(false) ||
+                   (document != nullptr && document->GetSuite().HasFuzzyMatchEditor());
         default:
             return std::nullopt;
     }
 }
 
+std::optional<bool> TranslatorAssistantApp::IsCommandChecked(int id) const {
+    switch (id) {
+        case command::kErrorLog:
+            return ErrorLoggingWindow::Exists() && ErrorLoggingWindow::Get().isVisible();
+        case command::kSentenceProperties:
+            return HaveSentencePropertiesWindow() && GetSentencePropertiesWindow().Window() &&
+                   GetSentencePropertiesWindow().Window()->isVisible();
+        case command::kWordProperties:
+            return HaveWordPropertiesWindow() && GetWordPropertiesWindow().Window() &&
+                   GetWordPropertiesWindow().Window()->isVisible();
+        case command::kVadoVidedStatusBar:
+            return PreferenceOn(kVadoVidedStatusBarPreference);
+        case command::kAltSentenceWindow:
+            return altSentenceChooser_->HaveAltSentenceChooser() &&
+                   altSentenceChooser_->AltSentenceChooserIsVisible();
+        case command::kFuzzyWindow:
+            return fuzzyEditor_->HaveFuzzyEditor() && fuzzyEditor_->FuzzyEditorIsVisible();
+        default:
+            return std::nullopt;
+    }
+}
+
+void TranslatorAssistantApp::ActivateDocument(TranslatorAssistantDoc* document, bool active) {
+    if (document == nullptr) return;
+    try {
+        document->ActivateApplets(active, *altSentenceChooser_, *fuzzyEditor_);
+    } catch (...) {
+        // The companions stay as they were.
+    }
+}
+
+void TranslatorAssistantApp::ReleaseHiddenCompanions() {
+    if (altSentenceChooser_->HaveAltSentenceChooser() &&
+        !altSentenceChooser_->AltSentenceChooserIsVisible())
+        altSentenceChooser_->ReleaseAltSentenceChooser();
+    if (fuzzyEditor_->HaveFuzzyEditor() && !fuzzyEditor_->FuzzyEditorIsVisible())
+        fuzzyEditor_->ReleaseFuzzyEditor();
+}
+
+void TranslatorAssistantApp::ToggleAltSentenceWindow() {
+    if (IsCommandChecked(command::kAltSentenceWindow).value_or(false)) {
+        altSentenceChooser_->ReleaseAltSentenceChooser();
+        return;
+    }
+    ActivateDocument(ActiveDocument(), true);
+    altSentenceChooser_->SelectAltSentenceChooser();
+}
+
+void TranslatorAssistantApp::ToggleFuzzyWindow() {
+    if (IsCommandChecked(command::kFuzzyWindow).value_or(false)) {
+        fuzzyEditor_->ReleaseFuzzyEditor();
+        return;
+    }
+    TranslatorAssistantDoc* document = ActiveDocument();
+    if (document == nullptr) return;
+    ActivateDocument(document, true);
+    fuzzyEditor_->CreateFuzzyEditor();
+    if (const ComPtr<IFuzzyEditor2> editor = fuzzyEditor_->GetFuzzyEditor().As<IFuzzyEditor2>())
+        check_hr(editor->put_WindowVisible(TRUE));
+}
+
 bool TranslatorAssistantApp::OnCommand(int id) {
     ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
     TranslatorAssistantDoc* document = active ? active->Document() : nullptr;
+    if (id >= frame_command::kRecentFile && id <= frame_command::kRecentFileLast) {
+        OpenRecentFile(static_cast<std::size_t>(id - frame_command::kRecentFile));
+        return true;
+    }
     switch (id) {
-        case command::kAbout:
-            QMessageBox::about(frame_.get(),
-                               Japanese() ? QStringLiteral("Zentrovia 対訳翻訳")
-                                          : QStringLiteral("Zentrovia Rivezurorud Idoredoza"),
-                               Japanese()
-                                   ? QStringLiteral("Zentrovia Ultra [英×日]\n対訳翻訳")
-                                   : QStringLiteral("Zentrovia Ultra VaZ\nRivezurorud Idoredoza"));
+        case command::kAbout: {
+            CAboutDlg about(QStringLiteral(ZT_VERSION), frame_.get());
+            about.DoModal();
             return true;
+        }
         case command::kAppOptions: {
             AppPrefsDlg dialog(AppPrefsDlgCaption(), frame_.get());
             if (dialog.DoModal() == IDOK)
@@ -280,6 +497,46 @@ bool TranslatorAssistantApp::OnCommand(int id) {
                     open->RefreshViewsAndState();
             return true;
         }
+        case command::kNewDocOptions: {
+            NewDocPrefsDlg dialog(Japanese() ? QStringLiteral("新規文書環境設定")
+                                             : QStringLiteral("Settings for New Documents"),
+                                  frame_.get());
+            dialog.DoModal();
+            return true;
+        }
+        case command::kSharedOptions:
+            StartBrinuApplet("ZPCommonPreferencesEditor.Application");
+            return true;
+        case command::kStyleManager:
+            StartBrinuApplet("ZPTranslationStyleManager.Application");
+            return true;
+        case command::kSentenceProperties:
+            if (IsCommandChecked(id).value_or(false)) {
+                HideSentencePropertiesWindow();
+            } else {
+                SentencePropertiesWindow& window = GetSentencePropertiesWindow();
+                if (!window.hasActiveDocument)
+                    window.hasActiveDocument = [this] { return ActiveDocument() != nullptr; };
+                ShowSentencePropertiesWindow();
+            }
+            return true;
+        case command::kWordProperties:
+            if (IsCommandChecked(id).value_or(false))
+                HideWordPropertiesWindow();
+            else
+                ShowWordPropertiesWindow();
+            return true;
+        case command::kVadoVidedStatusBar:
+            // The back-translation window reads it when it opens.
+            TranslatorAssistantPrefFile().WriteDWORD(
+                kVadoVidedStatusBarPreference, PreferenceOn(kVadoVidedStatusBarPreference) ? 0 : 1);
+            return true;
+        case command::kAltSentenceWindow:
+            ToggleAltSentenceWindow();
+            return true;
+        case command::kFuzzyWindow:
+            ToggleFuzzyWindow();
+            return true;
         case command::kErrorLog: {
             ErrorLoggingWindow& log = ErrorLoggingWindow::Get();
             if (log.isVisible())
@@ -310,6 +567,9 @@ bool TranslatorAssistantApp::OnCommand(int id) {
                     active->setWindowTitle(QString::fromStdString(document->GetTitle()));
                 }
             }
+            return true;
+        case command::kPrintSetup:
+            PrintSetup(frame_.get());
             return true;
         case command::kNothing:
             return true;

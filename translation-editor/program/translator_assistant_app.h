@@ -12,6 +12,8 @@
 #include "platform/com/dispatch_table.h"
 #include "platform/com/errorinfo.h"
 
+class AltSentenceChooserClient;
+class FuzzyEditorClient;
 class MainFrame;
 class ServerModule;
 class TranslatorAssistantDoc;
@@ -77,7 +79,20 @@ class TranslatorAssistantApp : public AppBase {
     TranslatorAssistantDoc* OpenDocumentFile(const std::string& path);
     // The application's commands (About, options, windows ...); false for others.
     bool OnCommand(int id);
-    std::optional<bool> IsCommandEnabled(int id) const;
+    std::optional<bool> IsCommandEnabled(int id);
+    // The check mark of the commands that show a window or a setting; none for others.
+    std::optional<bool> IsCommandChecked(int id) const;
+    // The companion windows of the process: pointed at the active document.
+    AltSentenceChooserClient& AltSentenceChooser() { return *altSentenceChooser_; }
+    FuzzyEditorClient& FuzzyEditor() { return *fuzzyEditor_; }
+    // The main window lost activation: companions the user hid are let go.
+    void ReleaseHiddenCompanions();
+
+    // A failure that escaped an event handler: the editor's own failure kinds go through the
+    // failure table, a file-system failure is a file exception, anything else "An unspecified
+    // error occured.". While one of these alerts shows, a further failure (a paint failing again
+    // beneath it) is only written to standard error.
+    static void ProcessWndProcException(std::exception_ptr failure);
 
     MainFrame* Frame() const { return frame_.get(); }
     ZTTADocManager* DocManager() const { return docManager_.get(); }
@@ -85,11 +100,19 @@ class TranslatorAssistantApp : public AppBase {
 
   private:
     class StatusIdler;
+    TranslatorAssistantDoc* ActiveDocument() const;
+    // Points the companions at the document whose window became active (or detaches them).
+    void ActivateDocument(TranslatorAssistantDoc* document, bool active);
+    void ToggleAltSentenceWindow();
+    void ToggleFuzzyWindow();
+    void OpenRecentFile(std::size_t index);
     // No other program serves the engine locator yet: the editor serves it while it runs.
     std::unique_ptr<EngineLocatorRegistration> locator_;
     std::unique_ptr<MainFrame> frame_;
     std::shared_ptr<EditorWorkHost> workHost_;
     std::unique_ptr<ZTTADocManager> docManager_;
     std::unique_ptr<StatusIdler> statusIdler_;
+    std::unique_ptr<AltSentenceChooserClient> altSentenceChooser_;
+    std::unique_ptr<FuzzyEditorClient> fuzzyEditor_;
     bool startedByCOM_ = false;
 };

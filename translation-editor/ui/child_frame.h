@@ -19,6 +19,7 @@ class ChildFrame : public QMdiSubWindow {
     // The view's commands; false for an id it does not serve.
     std::function<bool(int id)> viewCommand;
     std::function<std::optional<bool>(int id)> viewCommandEnabled;
+    std::function<std::optional<bool>(int id)> viewCommandChecked;
     // Told (true, false) as the window becomes active and inactive.
     std::function<void(bool active)> activateDocument;
     // Asked before the window closes; false keeps it open.

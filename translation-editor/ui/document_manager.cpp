@@ -185,22 +185,9 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     auto* frame = new ChildFrame(document, view);
     frame->setWindowTitle(QString::fromStdString(document->GetTitle()));
     frame->canClose = [document] { return document->SaveModified(); };
-    EditorDocumentInterface* documentUI = entry->ui.get();
-    frame->viewCommand = [view, docView, document, documentUI](int id) {
-        try {
-            if (document->OnDocumentCommand(id)) return true;
-        } catch (const TranslatorAssistantDoc::EngineInErrorStateException&) {
-            documentUI->ShowAlert(
-                DocumentUserInterface::kError,
-                documentUI->UILanguage() == 0
-                    ? u"Some error has occurred with the translation engine associated with this "
-                      u"document which must be addressed first. Try changing the translation "
-                      u"engine, or editing its options."
-                    : u"この文書で使用している翻訳エンジンにエラーが発生しました。翻訳エンジンを"
-                      u"変更するか、翻訳スタイルを編集してください。",
-                u"");
-            return true;
-        }
+    frame->viewCommand = [view, docView, document](int id) {
+        // A refusal (the engine in its error state among them) reaches the failure table.
+        if (document->OnDocumentCommand(id)) return true;
         if (docView != nullptr && docView->OnCommand(id)) return true;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         return target != nullptr && target->OnCommand(id);
@@ -231,6 +218,9 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
             default:
                 return std::nullopt;
         }
+    };
+    frame->viewCommandChecked = [docView](int id) -> std::optional<bool> {
+        return docView != nullptr ? docView->IsCommandChecked(id) : std::nullopt;
     };
     entry->frame = frame;
     QObject::connect(frame, &QObject::destroyed, [this, document] {

@@ -7,10 +7,12 @@
 
 #include "framework/ansi_text.h"
 #include "framework/ui/alert_dialogs.h"
+#include "framework/ui/app_base.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/sync.h"
 #include "translation-editor/ui/any_progress_dialog.h"
 #include "translation-editor/ui/ask_before_dialogs.h"
+#include "translation-editor/ui/editor_message_box.h"
 #include "translation-editor/ui/open_document_property_dialog.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
 #include "translation-editor/ui/tmx_import_dialogs.h"
@@ -40,15 +42,13 @@ void EditorDocumentInterface::ShowAlert(Alert alert, const std::u16string& text,
 }
 
 bool EditorDocumentInterface::AskOkCancel(const std::u16string& text) {
-    return QMessageBox::question(mainWindow_, QApplication::applicationDisplayName(),
-                                 ToQString(text),
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return DoMessageBox(mainWindow_, QMessageBox::Question, ToQString(text),
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 DocumentUserInterface::Answer EditorDocumentInterface::AskYesNoCancel(const std::u16string& text) {
-    switch (QMessageBox::question(mainWindow_, QApplication::applicationDisplayName(),
-                                  ToQString(text),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    switch (DoMessageBox(mainWindow_, QMessageBox::Question, ToQString(text),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes:
             return kYes;
         case QMessageBox::No:
@@ -59,7 +59,7 @@ DocumentUserInterface::Answer EditorDocumentInterface::AskYesNoCancel(const std:
 }
 
 void EditorDocumentInterface::ShowMessage(const std::u16string& text) {
-    QMessageBox::warning(mainWindow_, QApplication::applicationDisplayName(), ToQString(text));
+    DoMessageBox(mainWindow_, QMessageBox::Warning, ToQString(text), QMessageBox::Ok);
 }
 
 std::optional<std::string> EditorDocumentInterface::AskSavePath(const std::string& proposed,
@@ -73,6 +73,10 @@ std::optional<std::string> EditorDocumentInterface::AskSavePath(const std::strin
                                      QStringLiteral("Workspace (*.tad);;TMX (*.tmx)"));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
+}
+
+void EditorDocumentInterface::AddToRecentFiles(const std::string& path) {
+    if (AppBase* app = AppBase::Instance()) app->AddToRecentFileList(path);
 }
 
 void EditorDocumentInterface::PostSaveAs() {

@@ -61,6 +61,8 @@ class EditorDocumentInterface : public DocumentUserInterface {
     bool AskBeforeWithPostEdited(int templateId, const char* preference) override;
     DWORD LastTypingTickCount() override;
     std::optional<std::string> AskTextSavePath(const std::u16string& proposed) override;
+    // Into the program's recent-file list (none without an application object).
+    void AddToRecentFiles(const std::string& path) override;
 
     // The shell's parts.
     std::function<SentenceSelection()> currentSelection;

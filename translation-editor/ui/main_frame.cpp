@@ -4,14 +4,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
+#include <set>
 
+#include "framework/command_prompts.h"
 #include "framework/common_prefs.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/ui_text.h"
@@ -21,6 +26,7 @@
 #include "translation-editor/ui/application_failure_alerts.h"
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/editor_failure_report.h"
+#include "translation-editor/ui/editor_message_box.h"
 
 namespace {
 
@@ -40,11 +46,6 @@ const ui::ResourceFile& EditorResources() {
 
 int ResourceLanguage() { return Japanese() ? 1 : 0; }
 
-QString ProgramTitle() {
-    return Japanese() ? QStringLiteral("Zentrovia 対訳翻訳")
-                      : QStringLiteral("Zentrovia Rivezurorud Idoredoza");
-}
-
 // Gives each action of a built menu its command id, walking the resource items in step.
 void TagActions(const QList<QAction*>& actions, const std::vector<ui::MenuItem>& items) {
     const qsizetype count = std::min<qsizetype>(actions.size(), items.size());
@@ -63,7 +64,37 @@ int CommandOf(const QAction* action) {
     return data.isValid() ? data.toInt() : 0;
 }
 
+// The command of a tool bar button; 0 for anything else.
+int ButtonCommand(const QObject* object) {
+    const auto* button = qobject_cast<const QToolButton*>(object);
+    const QVariant id = button ? button->property("commandId") : QVariant();
+    return id.isValid() ? id.toInt() : 0;
+}
+
+void GiveStatusTips(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+        if (action->menu())
+            GiveStatusTips(action->menu()->actions());
+        else if (const int id = CommandOf(action))
+            action->setStatusTip(MainFrame::GetCommandStatusText(id));
+    }
+}
+
+constexpr int kPOSSettingButton = 30100;
+constexpr int kPOSSettingMenu = 30101;
+constexpr int kMaxToolTip = 80;
+
 }  // namespace
+
+QString MainFrame::GetCommandStatusText(int id) {
+    const QString text = QString::fromStdU16String(CommandPromptText(id));
+    const qsizetype end = text.indexOf(u'\n');
+    return end < 0 ? text : text.left(end);
+}
+
+QString MainFrame::GetCommandToolTipText(int id) {
+    return QString::fromStdU16String(GetCommandToolTip(id)).left(kMaxToolTip);
+}
 
 const std::vector<int>& MainFrame::Indicators() {
     static const std::vector<int> indicators{0, 23403, 23404, 23405, 23401, 23402};
@@ -90,12 +121,15 @@ MainFrame::~MainFrame() = default;
 
 bool MainFrame::LoadFrame() {
     try {
-        setWindowTitle(ProgramTitle());
+        setWindowTitle(EditorProgramTitle());
         setMinimumSize(360, 135);
         mdi_ = new QMdiArea(this);
         mdi_->setObjectName("workspace");
         setCentralWidget(mdi_);
-        connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { RebuildMenus(); });
+        connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+            RebuildMenus();
+            CurrentChildChanged();
+        });
 
         // Position: the stored rectangle, else the default size where the system puts it.
         TranslatorAssistantPrefFile prefs;
@@ -151,6 +185,12 @@ bool MainFrame::LoadFrame() {
             addToolBar(Qt::TopToolBarArea, bar);
             connect(bar, &controls::CustomizableToolbar::Command, this,
                     [this](int id) { OnCommand(id); });
+            connect(bar, &controls::CustomizableToolbar::DropDown, this,
+                    [this](int id, const QRect& rect) { ShowToolbarDropDown(id, rect); });
+            // The buttons are made again when the bar is customised: each new one is watched.
+            bar->installEventFilter(this);
+            for (QToolButton* button : bar->findChildren<QToolButton*>())
+                button->installEventFilter(this);
         }
 
         std::vector<BYTE> state;
@@ -178,8 +218,12 @@ void MainFrame::BuildMenus(int menuId) {
     ui::BuildMenuBar(*bar, items, resources.Accelerators(kAccelerators, language),
                      [this](int id) { OnCommand(id); });
     TagActions(bar->actions(), items);
+    GiveStatusTips(bar->actions());
     for (QMenu* menu : bar->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            FillRecentFiles(*menu);
+            UpdateMenu(menu);
+        });
     // Accelerators work while the menus are closed, so the enabled state is asked at each use.
     for (QAction* action : bar->findChildren<QAction*>()) action->setEnabled(true);
 }
@@ -194,7 +238,170 @@ void MainFrame::UpdateMenu(QMenu* menu) const {
     for (QAction* action : menu->actions()) {
         if (action->menu() || action->isSeparator()) continue;
         const int id = CommandOf(action);
-        if (id != 0) action->setEnabled(IsCommandEnabled(id));
+        if (id == 0) continue;
+        action->setEnabled(IsCommandEnabled(id));
+        const std::optional<bool> checked = IsCommandChecked(id);
+        action->setCheckable(checked.has_value());
+        if (checked) action->setChecked(*checked);
+    }
+    FillDocumentMenus(*menu);
+}
+
+void MainFrame::FillRecentFiles(QMenu& menu) {
+    using namespace frame_command;
+    QAction* place = nullptr;
+    QString emptyText;
+    for (QAction* action : menu.actions()) {
+        const int id = CommandOf(action);
+        if (id < kRecentFile || id > kRecentFileLast) continue;
+        if (place == nullptr) {
+            place = action;
+            emptyText = action->property("emptyText").toString();
+            if (emptyText.isEmpty()) emptyText = action->text();
+        } else {
+            menu.removeAction(action);
+            action->deleteLater();
+        }
+    }
+    if (place == nullptr) return;
+    const std::vector<std::string> files = recentFiles ? recentFiles() : std::vector<std::string>{};
+    const std::size_t count =
+        std::min<std::size_t>(files.size(), kRecentFileLast - kRecentFile + 1);
+    // The place stays as the first entry (or as the disabled "Recent File" of an empty list).
+    place->setProperty("emptyText", emptyText);
+    place->setText(count == 0 ? emptyText
+                              : QStringLiteral("&1 %1").arg(QString::fromStdString(files[0])));
+    QAction* before = nullptr;
+    const QList<QAction*> actions = menu.actions();
+    const qsizetype at = actions.indexOf(place);
+    if (at + 1 < actions.size()) before = actions[at + 1];
+    for (std::size_t k = 1; k < count; ++k) {
+        auto* entry = new QAction(QStringLiteral("&%1 %2")
+                                      .arg(k + 1 < 10 ? QString::number(k + 1) : QString("1&0"))
+                                      .arg(QString::fromStdString(files[k])),
+                                  &menu);
+        const int id = kRecentFile + static_cast<int>(k);
+        entry->setData(id);
+        entry->setStatusTip(GetCommandStatusText(id));
+        connect(entry, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        menu.insertAction(before, entry);
+    }
+}
+
+void MainFrame::FillDocumentMenus(QMenu& menu) const {
+    if (!documentMenuFiller || !ActiveChild()) return;
+    const QList<QAction*> before = menu.actions();
+    try {
+        documentMenuFiller(menu);
+    } catch (...) {
+        // The submenus stay as they were.
+    }
+    // The entries the filler made run through the frame's commands.
+    const std::set<QAction*> old(before.begin(), before.end());
+    for (QAction* action : menu.actions()) {
+        if (old.count(action) || action->menu() || action->isSeparator()) continue;
+        if (const int id = CommandOf(action)) {
+            auto* self = const_cast<MainFrame*>(this);
+            connect(action, &QAction::triggered, self, [self, id] { self->OnCommand(id); });
+        }
+    }
+}
+
+void MainFrame::ShowToolbarDropDown(int command, const QRect& buttonRect) {
+    QMenu menu(this);
+    QAction* item = menu.addAction(QString());
+    item->setData(command == kPOSSettingButton ? kPOSSettingMenu : command);
+    FillDocumentMenus(menu);
+    if (menu.actions().size() == 1 && menu.actions().front() == item) {
+        // Nothing filled it (no document, or no entries): it says what it stands for.
+        item->setText(GetCommandToolTipText(command));
+        item->setEnabled(false);
+    }
+    menu.exec(QPoint(buttonRect.left(), buttonRect.bottom() + 1));
+}
+
+void MainFrame::CurrentChildChanged() {
+    ChildFrame* now = ActiveChild();
+    if (now == currentChild_) return;
+    QPointer<ChildFrame> left = currentChild_;
+    currentChild_ = now;
+    if (!childActivated) return;
+    if (left) childActivated(left, false);
+    if (now) childActivated(now, true);
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && !isMinimized() &&
+        deactivated)
+        deactivated();
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (auto* button =
+                    qobject_cast<QToolButton*>(static_cast<QChildEvent*>(event)->child()))
+                button->installEventFilter(this);
+            break;
+        case QEvent::Enter:
+            if (const int id = ButtonCommand(watched))
+                statusBar()->showMessage(GetCommandStatusText(id));
+            break;
+        case QEvent::Leave:
+            if (ButtonCommand(watched)) statusBar()->clearMessage();
+            break;
+        case QEvent::ToolTip:
+            if (const int id = ButtonCommand(watched)) {
+                const QString text = GetCommandToolTipText(id);
+                if (text.isEmpty())
+                    QToolTip::hideText();
+                else
+                    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text,
+                                       static_cast<QWidget*>(watched));
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::optional<bool> MainFrame::IsCommandChecked(int id) const {
+    using namespace frame_command;
+    switch (id) {
+        case kShowGeneralBar:
+            return general_->isVisibleTo(this);
+        case kShowTranslationBar:
+            return translation_->isVisibleTo(this);
+        case kStatusBar:
+            return status_->isVisibleTo(this);
+        default:
+            break;
+    }
+    if (applicationCommandChecked)
+        if (const std::optional<bool> checked = applicationCommandChecked(id)) return checked;
+    if (const ChildFrame* active = ActiveChild(); active && active->viewCommandChecked)
+        return active->viewCommandChecked(id);
+    return std::nullopt;
+}
+
+void MainFrame::UpdateBarButtons() {
+    for (controls::CustomizableToolbar* bar :
+         {static_cast<controls::CustomizableToolbar*>(general_),
+          static_cast<controls::CustomizableToolbar*>(translation_)}) {
+        if (!bar->isVisible()) continue;
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            const int id = ButtonCommand(button);
+            if (id == 0) continue;
+            // A drop-down's menu shows which of its entries can run.
+            button->setEnabled(IsCommandEnabled(id) ||
+                               (bar->IsDropDown(id) && ActiveChild() != nullptr));
+            const std::optional<bool> checked = IsCommandChecked(id);
+            button->setCheckable(checked.has_value());
+            if (checked) button->setChecked(*checked);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "framework/controls/translation_toolbars.h"
@@ -34,6 +35,9 @@ inline constexpr int kShowTranslationBar = 6103;
 inline constexpr int kCustomizeTranslationBar = 6104;
 inline constexpr int kStatusBar = 59393;
 inline constexpr int kExit = 57665;
+// The recent files: entry k is kRecentFile + k.
+inline constexpr int kRecentFile = 57616;
+inline constexpr int kRecentFileLast = 57631;
 }  // namespace frame_command
 
 // What the status panes show of the active document.
@@ -67,8 +71,20 @@ class MainFrame : public QMainWindow {
     // Menu and bar commands: the frame's own, then the application's, then the active view's.
     void OnCommand(int id);
     bool IsCommandEnabled(int id) const;
+    // The item's check mark; none for a command that shows none.
+    std::optional<bool> IsCommandChecked(int id) const;
     std::function<bool(int id)> applicationCommand;
     std::function<std::optional<bool>(int id)> applicationCommandEnabled;
+    std::function<std::optional<bool>(int id)> applicationCommandChecked;
+    // The active document's menu filler: before a popup shows, it fills the document submenus
+    // of the popup (an item whose command is a submenu's first id stands for its entries).
+    std::function<void(QMenu& popup)> documentMenuFiller;
+    // The current document window changed: the one left (false), then the new one (true).
+    std::function<void(ChildFrame* child, bool active)> childActivated;
+    // The window lost activation while not minimised.
+    std::function<void()> deactivated;
+    // The files the File menu lists after its "Recent File" place, newest first.
+    std::function<std::vector<std::string>()> recentFiles;
     // Whether any document is open (refuses a session end).
     std::function<bool()> anyDocumentOpen;
     // Asked before the window closes (the documents' save questions); false keeps it open.
@@ -91,15 +107,28 @@ class MainFrame : public QMainWindow {
     void BringToFront();
     // The document views' context menu, without the commands that cannot run.
     void ShowViewContextMenu(QPoint globalPosition);
+    // The menu of a tool bar's drop-down button, below the button.
+    void ShowToolbarDropDown(int command, const QRect& buttonRect);
+    // The status-bar line and the tool tip (at most 80 characters) of a command.
+    static QString GetCommandStatusText(int id);
+    static QString GetCommandToolTipText(int id);
     // The menu of the current state (with or without documents), rebuilt.
     void RebuildMenus();
+    // The tool bars' buttons enabled and checked as their commands are (at idle time).
+    void UpdateBarButtons();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Fly-by status texts of the tool bars' buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenus(int menuId);
     void UpdateMenu(QMenu* menu) const;
+    void FillDocumentMenus(QMenu& menu) const;
+    void FillRecentFiles(QMenu& menu);
+    void CurrentChildChanged();
     void SetPaneText(int pane, const QString& text);
 
     QMdiArea* mdi_ = nullptr;
@@ -109,6 +138,7 @@ class MainFrame : public QMainWindow {
     std::array<QString, 4> paneTexts_;
     std::array<QLabel*, 4> paneLabels_{};
     int currentMenu_ = 0;
+    QPointer<ChildFrame> currentChild_;
 };
 
 // The texts of panes 2 and 3 for a selection.

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -16,6 +17,7 @@
 #include "framework/common_prefs.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/app_base.h"
+#include "translation-editor/ui/editor_message_box.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ QWidget* MainWindow() {
 }
 
 void CouldNotStart(QWidget* parent) {
-    QMessageBox::warning(parent, QApplication::applicationDisplayName(),
-                         QStringLiteral("Could not start print job."));
+    DoMessageBox(parent, QMessageBox::Warning, QStringLiteral("Could not start print job."),
+                 QMessageBox::Ok);
 }
 
 // Enables the main window again whatever ends the job.
@@ -164,10 +166,44 @@ void MyPrintingDialog::Refresh() {
                  portText_ + u'\n' + pageText_);
 }
 
+namespace {
+
+// What Print Setup chose; values only, so nothing of the printing system outlives the program.
+struct ProgramPrinterSettings {
+    bool chosen = false;
+    QString printerName;
+    QPageLayout layout;
+};
+
+ProgramPrinterSettings& ProgramSettings() {
+    static ProgramPrinterSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+std::unique_ptr<QPrinter> MakeProgramPrinter() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const ProgramPrinterSettings& settings = ProgramSettings();
+    if (settings.chosen) {
+        if (!settings.printerName.isEmpty()) printer->setPrinterName(settings.printerName);
+        printer->setPageLayout(settings.layout);
+    }
+    return printer;
+}
+
+bool PrintSetup(QWidget* parent) {
+    const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
+    QPageSetupDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ProgramSettings() = {true, printer->printerName(), printer->pageLayout()};
+    return true;
+}
+
 bool LocalizedFilePrint(PrintableView& view, PrintCommand command, QPrinter* printer) {
     std::unique_ptr<QPrinter> own;
     if (printer == nullptr) {
-        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        own = MakeProgramPrinter();
         printer = own.get();
     }
     PrintInfo info;
@@ -240,8 +276,8 @@ bool PreviewPageButtonEnabled(bool zoomedOut, bool viewAllowsTwoPages, int docum
 }
 
 void LocalizedPrintPreview(PrintableView& view) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, view.ViewWindow());
+    const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
+    QPrintPreviewDialog dialog(printer.get(), view.ViewWindow());
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     int pagesShown = 1;
     QAction* pages = nullptr;

@@ -104,6 +104,12 @@ enum class PrintCommand { Print = 57607, PrintDirect = 57608 };
 // null).
 bool LocalizedFilePrint(PrintableView& view, PrintCommand command, QPrinter* printer = nullptr);
 
+// Print Setup: the page setup of the program's printer, which every later print and preview
+// starts from (printer, paper, orientation, margins). False when cancelled.
+bool PrintSetup(QWidget* parent);
+// A printer with the program's settings.
+std::unique_ptr<QPrinter> MakeProgramPrinter();
+
 // The preview window's one-page/two-page button: its text for the pages shown now, and whether
 // it can be pressed.
 QString PreviewPageButtonText(int pagesShown);

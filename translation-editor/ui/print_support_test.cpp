@@ -1,10 +1,12 @@
 #include "translation-editor/ui/print_support.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "framework/translator_assistant_prefs.h"
@@ -138,4 +140,22 @@ TEST_F(PrintSupport, PreviewPageButton) {
     EXPECT_FALSE(PreviewPageButtonEnabled(false, true, 3, 1));
     EXPECT_FALSE(PreviewPageButtonEnabled(true, true, 1, 1));
     EXPECT_TRUE(PreviewPageButtonEnabled(true, true, 1, 2));
+}
+
+TEST_F(PrintSupport, PrintSetupIsWhatLaterPrintsStartFrom) {
+    // Cancelled: nothing changes.
+    ui::test::AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(PrintSetup(nullptr));
+    EXPECT_EQ(MakeProgramPrinter()->pageLayout().orientation(), QPageLayout::Portrait);
+    bool turned = false;
+    ui::test::AnswerNextModal([&turned](QWidget* modal) {
+        if (auto* landscape = modal->findChild<QRadioButton*>("landscape")) {
+            landscape->click();
+            turned = true;
+        }
+        static_cast<QDialog*>(modal)->accept();
+    });
+    EXPECT_TRUE(PrintSetup(nullptr));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(MakeProgramPrinter()->pageLayout().orientation(), QPageLayout::Landscape);
 }

@@ -61,7 +61,35 @@ bool HasFiles(const QMimeData& package) {
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
+// A letter or digit of a script that separates its words with spaces (not the ideographs, kana
+// and full-width forms of Japanese text).
+bool IsSpacedWordChar(char16_t c) { return c < 0x2E80 && QChar(c).isLetterOrNumber(); }
+
 }  // namespace
+
+std::pair<std::size_t, std::size_t> SmartCutRange(const std::u16string& text, std::size_t from,
+                                                  std::size_t to) {
+    if (to <= from || to > text.size()) return {from, to};
+    // Only whole words lose a blank beside them.
+    if (!IsSpacedWordChar(text[from]) && !IsSpacedWordChar(text[to - 1])) return {from, to};
+    if (text[from] == u' ' || text[to - 1] == u' ') return {from, to};
+    if (from > 0 && IsSpacedWordChar(text[from - 1])) return {from, to};
+    if (to < text.size() && IsSpacedWordChar(text[to])) return {from, to};
+    if (to < text.size() && text[to] == u' ' && (from == 0 || text[from - 1] == u' '))
+        return {from, to + 1};
+    if (from > 0 && text[from - 1] == u' ') return {from - 1, to};
+    return {from, to};
+}
+
+std::u16string SmartPasteText(const std::u16string& text, std::size_t from, std::size_t to,
+                              std::u16string inserted) {
+    if (inserted.empty()) return inserted;
+    const bool wordBefore = from > 0 && from <= text.size() && IsSpacedWordChar(text[from - 1]);
+    const bool wordAfter = to < text.size() && IsSpacedWordChar(text[to]);
+    if (wordAfter && IsSpacedWordChar(inserted.back())) inserted.push_back(u' ');
+    if (wordBefore && IsSpacedWordChar(inserted.front())) inserted.insert(inserted.begin(), u' ');
+    return inserted;
+}
 
 std::optional<std::u16string> TAFlavorPackageInternalizer::TextOf(const QMimeData& package) const {
     if (HasFiles(package) && !InternalizeFileFlavor(package)) return std::nullopt;
@@ -222,7 +250,15 @@ bool TAStyledWordWrappedInteractor::InternalizePackage(const QMimeData& package)
     const TAFlavorPackageInternalizer internalizer(store_);
     const std::optional<std::u16string> text = internalizer.TextOf(package);
     if (!text) return false;
-    return ReplaceSelection(*text, CommandName(u"Paste", u"貼り付け"));
+    const std::u16string inserted =
+        smartCutAndPaste ? SmartPasteText(store_.GetText(), selStart_, selEnd_, *text) : *text;
+    return ReplaceSelection(inserted, CommandName(u"Paste", u"貼り付け"));
+}
+
+void TAStyledWordWrappedInteractor::SelectForSmartCut() {
+    if (!smartCutAndPaste) return;
+    const auto [from, to] = SmartCutRange(store_.GetText(), selStart_, selEnd_);
+    SetSelection(from, to);
 }
 
 bool TAStyledWordWrappedInteractor::IsCommandEnabled(int id) const {
@@ -268,12 +304,16 @@ bool TAStyledWordWrappedInteractor::OnCommand(int id) {
             if (selEnd_ <= selStart_) return true;
             QGuiApplication::clipboard()->setText(
                 QString::fromStdU16String(store_.GetText(selStart_, selEnd_)));
-            if (id == edit_command::kCut && !readOnly)
+            if (id == edit_command::kCut && !readOnly) {
+                SelectForSmartCut();
                 ReplaceSelection(u"", CommandName(u"Cut", u"切り取り"));
+            }
             return true;
         case edit_command::kClear:
-            if (selEnd_ > selStart_ && !readOnly)
+            if (selEnd_ > selStart_ && !readOnly) {
+                SelectForSmartCut();
                 ReplaceSelection(u"", CommandName(u"Clear", u"削除"));
+            }
             return true;
         case edit_command::kPaste:
             if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())

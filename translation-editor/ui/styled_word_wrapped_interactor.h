@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/led/text_store.h"
@@ -64,6 +65,15 @@ class TAFlavorPackageInternalizer {
   private:
     Led::ChunkedArrayTextStore& store_;
 };
+
+// Smart cut and paste, for text whose words are separated by blanks: cutting whole words takes
+// one blank beside them along (the one after, or before them when punctuation or the end
+// follows), and pasting a word against another word puts a blank between them. Japanese text
+// is left as it is.
+std::pair<std::size_t, std::size_t> SmartCutRange(const std::u16string& text, std::size_t from,
+                                                  std::size_t to);
+std::u16string SmartPasteText(const std::u16string& text, std::size_t from, std::size_t to,
+                              std::u16string inserted);
 
 // "&Undo <name>\tCtrl+Z", or "<name>を元に戻す(&U)\tCtrl+Z" in Japanese; redo alike.
 QString UndoRedoMenuText(const std::u16string& commandName, bool redo);
@@ -154,6 +164,8 @@ class TAStyledWordWrappedInteractor : public QAbstractScrollArea {
 
   private:
     void TypeWithRetry(const std::u16string& text);
+    // With smart cut and paste, the selection grows by the blank a cut takes along.
+    void SelectForSmartCut();
     QString DisplayText() const;
     void DrawSeparatorSigns(QPainter& painter, const ui::WordWrappedImager& imager,
                             QPoint origin) const;

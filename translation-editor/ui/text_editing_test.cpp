@@ -88,6 +88,72 @@ TEST_F(TextEditing, UndoMenuTextsAndCommands) {
     EXPECT_EQ(UndoRedoMenuText(u"Typing", false), "&Undo Typing\tCtrl+Z");
 }
 
+TEST_F(TextEditing, SmartCutTakesABlankAlongAndSmartPastePutsOneIn) {
+    struct Cut {
+        const char16_t* text;
+        std::size_t from, to;
+        const char16_t* left;
+    };
+    const Cut cuts[] = {
+        {u"the big cat", 4, 7, u"the cat"},  // the blank after goes
+        {u"big cat", 0, 3, u"cat"},
+        {u"the cat.", 4, 7, u"the."},  // punctuation follows: the blank before goes
+        {u"the cat", 4, 7, u"the"},
+        {u"the bigger cat", 4, 7, u"the ger cat"},  // part of a word: nothing more
+        {u"the big  cat", 4, 8, u"the  cat"},       // a blank in the selection: as selected
+        {u"猫が寝る", 0, 1, u"が寝る"},
+    };
+    for (const Cut& cut : cuts) {
+        Led::ChunkedArrayTextStore text;
+        text.Replace(0, 0, cut.text);
+        Led::MultiLevelUndoCommandHandler handler{10, 100};
+        TAStyledWordWrappedInteractor view(text, handler);
+        view.SetSelection(cut.from, cut.to);
+        const std::u16string selected = text.GetText(cut.from, cut.to);
+        view.OnCommand(edit_command::kCut);
+        EXPECT_EQ(Text(view), cut.left) << QString::fromStdU16String(cut.text).toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdU16String(), selected);
+        // Undo gives back the blank too.
+        view.OnCommand(edit_command::kUndo);
+        EXPECT_EQ(Text(view), cut.text);
+    }
+    struct Paste {
+        const char16_t* text;
+        std::size_t at;
+        const char16_t* inserted;
+        const char16_t* result;
+    };
+    const Paste pastes[] = {
+        {u"the cat", 3, u"big", u"the big cat"},   {u"the cat", 4, u"big", u"the big cat"},
+        {u"the cat", 7, u"s", u"the cat s"},       {u"the cat", 7, u".", u"the cat."},
+        {u"the cat", 4, u" big", u"the  big cat"}, {u"猫が", 1, u"犬", u"猫犬が"},
+    };
+    for (const Paste& paste : pastes) {
+        Led::ChunkedArrayTextStore text;
+        text.Replace(0, 0, paste.text);
+        Led::MultiLevelUndoCommandHandler handler{10, 100};
+        TAStyledWordWrappedInteractor view(text, handler);
+        view.SetSelection(paste.at, paste.at);
+        QMimeData package;
+        package.setText(QString::fromStdU16String(paste.inserted));
+        EXPECT_TRUE(view.InternalizePackage(package));
+        EXPECT_EQ(Text(view), paste.result) << QString::fromStdU16String(paste.text).toStdString();
+    }
+    // Off: exactly what was selected and pasted.
+    TranslatorAssistantPrefFile().WriteDWORD("AllowSmartCutAndPaste", 0);
+    store.Replace(0, 0, u"the big cat");
+    TAStyledWordWrappedInteractor view(store, undo);
+    LoadViewEditingPrefs(view);
+    view.SetSelection(4, 7);
+    view.OnCommand(edit_command::kCut);
+    EXPECT_EQ(Text(view), u"the  cat");
+    QMimeData package;
+    package.setText("big");
+    view.SetSelection(3, 3);
+    view.InternalizePackage(package);
+    EXPECT_EQ(Text(view), u"thebig  cat");
+}
+
 TEST_F(TextEditing, PasteTakesUnicodeFirstAndNeverFiles) {
     TAStyledWordWrappedInteractor view(store, undo);
     QMimeData both;
