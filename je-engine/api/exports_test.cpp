@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -968,13 +969,21 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
         SCOPED_TRACE(codeMode);
         ASSERT_EQ(Initialize(codeMode), 0);
         const std::string newline = codeMode == 1 ? "\r\n" : "\n";
-        ASSERT_EQ(Trans(InCode(codeMode, u"ファイルを開く") + newline +
-                        InCode(codeMode, u"新しいウィンドウ")),
-                  0);
+        // Each sentence with a source word and the English word it must
+        // give.
         const struct {
             std::u16string source;
+            std::u16string word;
             const char* english;
-        } expected[] = {{u"ファイルを開く", "file"}, {u"新しいウィンドウ", "window"}};
+        } expected[] = {
+            {u"ファイルを開く", u"ファイル", "file"},
+            {u"新しいウィンドウ", u"ウィンドウ", "window"},
+            {u"設定を保存しました。", u"保存", "save"},
+        };
+        std::string text;
+        for (const auto& sentence : expected)
+            text += (text.empty() ? "" : newline) + InCode(codeMode, sentence.source);
+        ASSERT_EQ(Trans(text), 0);
         int lastProgress = -1;
         for (const auto& sentence : expected) {
             trans_result_record record{};
@@ -984,16 +993,45 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
             EXPECT_GT(record.status, lastProgress);
             EXPECT_LT(record.status, 100);
             lastProgress = record.status;
-            EXPECT_EQ(std::string(record.sourceText), InCode(codeMode, sentence.source));
-            EXPECT_NE(std::string(record.targetText).find(sentence.english), std::string::npos)
-                << record.targetText;
-            ASSERT_NE(record.sourceWords, nullptr);
-            EXPECT_EQ(record.sourceWords[0].text, nullptr);
-            ASSERT_NE(record.targetWords, nullptr);
-            EXPECT_EQ(record.targetWords[0].text, nullptr);
+            const std::string source = record.sourceText;
+            const std::string english = record.targetText;
+            EXPECT_EQ(source, InCode(codeMode, sentence.source));
+            // The sentence's first letter is capitalised, its words are not.
+            std::string lower = english;
+            if (!lower.empty())
+                lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+            EXPECT_NE(lower.find(sentence.english), std::string::npos) << english;
             EXPECT_NE(record.tags, nullptr);
             EXPECT_EQ(record.memoryHit, 0);
             EXPECT_GE(call<int(int)>("jemt_get_xi", 1), 2);
+            // The source words, numbered in order, make up the sentence.
+            ASSERT_NE(record.sourceWords, nullptr);
+            std::string joined;
+            int words = 0;
+            for (const SourceWordRecord* w = record.sourceWords; w->text; ++w, ++words) {
+                EXPECT_EQ(w->linkId, words);
+                ASSERT_NE(w->posName, nullptr);
+                joined += w->text;
+            }
+            EXPECT_EQ(joined, source);
+            // Every English word stands in the translation in order, tied to
+            // the source word it translates.
+            ASSERT_NE(record.targetWords, nullptr);
+            std::size_t at = 0;
+            bool aligned = false;
+            for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+                const std::size_t found = lower.find(t->text, at);
+                EXPECT_NE(found, std::string::npos) << t->text << " in " << english;
+                if (found != std::string::npos) at = found + std::strlen(t->text);
+                ASSERT_GE(t->linkId, -1);
+                ASSERT_LT(t->linkId, words);
+                if (t->linkId < 0) continue;
+                EXPECT_STREQ(t->other1, record.sourceWords[t->linkId].text);
+                if (std::string(t->other1) == InCode(codeMode, sentence.word) &&
+                    std::string(t->text).find(sentence.english) != std::string::npos)
+                    aligned = true;
+            }
+            EXPECT_TRUE(aligned) << english;
         }
         // The end of the text, reported again on the next call.
         for (int again = 0; again < 2; ++again) {

@@ -1,6 +1,7 @@
 #include "je-engine/api/sentence_loop.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,9 +9,12 @@
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_data.h"
 #include "je-engine/api/normalize.h"
+#include "je-engine/api/sequence_stages.h"
 #include "je-engine/api/session.h"
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
+#include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/morphology/logical_surface_buffer.h"
 #include "je-engine/morphology/morph_analyzer.h"
@@ -129,6 +133,8 @@ struct ResultSlot {
     std::string translation;
     std::vector<SourceWordRecord> sourceWords;
     std::vector<TargetWordRecord> targetWords;
+    // The texts the word records point to; a deque keeps them in place.
+    std::deque<std::string> wordTexts;
     bool fromMemory = false;
     bool byPattern = false;
 };
@@ -139,8 +145,19 @@ class SentenceSession {
         : analyzer_(SessionData().tables, SessionData().dictionaries),
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
-          translator_(analyzer_, output_) {
-        translator_.SetStages({[this] { return PreferredPath(); }, {}});
+          translator_(analyzer_, output_),
+          stages_(analyzer_, SessionData().networks.Network()) {
+        stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
+            const char* value = engine_getenv("TRYPMAX");
+            if (value == nullptr) return std::nullopt;
+            return std::string(value);
+        });
+        translator_.SetStages(
+            {[this](int w) { return TemplateKnown(w); }, [this] { return PreferredPath(); },
+             [this](const std::vector<int>& sequence, bool forced, BlamedRange& blamed,
+                    std::vector<EnglishWord>& english) {
+                 return stages_.translate_pos_sequence(sequence, forced, blamed, english);
+             }});
         translator_.SetMemory([](std::string_view sentence) -> std::optional<std::string> {
             std::vector<TmWordRecord> records;
             if (!tm_match_sentence(std::string(sentence), records)) return std::nullopt;
@@ -160,6 +177,7 @@ class SentenceSession {
     WordByWordOutput& Output() { return output_; }
     SentenceBuffers& Buffers() { return buffers_; }
     SentenceTranslator& Translator() { return translator_; }
+    SequenceStages& Stages() { return stages_; }
 
     // Cuts the next sentence: 0, kNoSentenceLeft or kStepFailed.
     int Cut() {
@@ -203,6 +221,12 @@ class SentenceSession {
     }
 
   private:
+    // Whether a template dictionary holds the word with its part of speech.
+    bool TemplateKnown(int w) const {
+        if (tem_open_count() == 0) return false;
+        const SourceWord& word = analyzer_.Lattice()[w];
+        return !tem_list_visible(word.surface, word.pos, 1).empty();
+    }
     // The path the word-order rules favour, scored on the lattice.
     std::vector<int> PreferredPath() const {
         EngineData& data = SessionData();
@@ -227,6 +251,7 @@ class SentenceSession {
     SentenceCutter cutter_;
     WordByWordOutput output_;
     SentenceTranslator translator_;
+    SequenceStages stages_;
     std::array<ResultSlot, kMaxResults> slots_;
     SentenceBuffers buffers_;
 };
@@ -246,11 +271,63 @@ SentenceSession* Session() {
     return session.get();
 }
 
-// The word records of a slot. The result-record filler writes the words of
-// both sides here; until it is joined the lists are empty.
-void fill_word_records(ResultSlot& slot) {
-    slot.sourceWords.assign(1, SourceWordRecord{});
-    slot.targetWords.assign(1, TargetWordRecord{});
+// A text of a word record in the caller's code, kept in the slot.
+const char* KeepWordText(ResultSlot& slot, std::string text) {
+    if (convert_output_code(text) != 0) return nullptr;
+    slot.wordTexts.push_back(std::move(text));
+    return slot.wordTexts.back().c_str();
+}
+
+// The word records of a slot: the translated path's source words by number,
+// and each English word with the number of the source word it translates,
+// so that callers align the two sides. Each list ends with a null text;
+// 1 when a text could not be converted.
+int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator, bool wordByWord) {
+    slot.sourceWords.clear();
+    slot.targetWords.clear();
+    slot.wordTexts.clear();
+    const SentenceResult& result = translator.Result();
+    const std::vector<NumberedSourceWord> sourceWords =
+        result.fromMemory ? std::vector<NumberedSourceWord>{} : translator.PathSourceWords();
+    std::vector<const NumberedSourceWord*> byNumber;
+    const char* const empty = KeepWordText(slot, "");
+    for (const NumberedSourceWord& word : sourceWords) {
+        SourceWordRecord record{};
+        record.linkId = word.number;
+        record.text = KeepWordText(slot, word.text);
+        record.learningText = record.text;
+        record.posName = KeepWordText(slot, word.pos);
+        record.other = empty;
+        if (record.text == nullptr || record.posName == nullptr) return 1;
+        slot.sourceWords.push_back(record);
+        if (static_cast<std::size_t>(word.number) >= byNumber.size())
+            byNumber.resize(static_cast<std::size_t>(word.number) + 1, nullptr);
+        byNumber[static_cast<std::size_t>(word.number)] = &word;
+    }
+    if (!result.fromMemory && !wordByWord) {
+        for (const AlignedEnglishWord& word : translator.AlignedEnglish()) {
+            if (word.text.empty()) continue;
+            TargetWordRecord record{};
+            record.linkId = word.sourceWord;
+            record.text = KeepWordText(slot, word.text);
+            const NumberedSourceWord* source =
+                word.sourceWord >= 0 && static_cast<std::size_t>(word.sourceWord) < byNumber.size()
+                    ? byNumber[static_cast<std::size_t>(word.sourceWord)]
+                    : nullptr;
+            record.other1 =
+                source ? slot.sourceWords[static_cast<std::size_t>(source->number)].text : empty;
+            record.other2 =
+                source ? slot.sourceWords[static_cast<std::size_t>(source->number)].posName : empty;
+            record.dictionaryTag = empty;
+            record.learningText1 = empty;
+            record.learningText2 = empty;
+            if (record.text == nullptr) return 1;
+            slot.targetWords.push_back(record);
+        }
+    }
+    slot.sourceWords.push_back(SourceWordRecord{});
+    slot.targetWords.push_back(TargetWordRecord{});
+    return 0;
 }
 
 const DictionaryTagEntry* DictionaryTags() {
@@ -283,7 +360,7 @@ int emit_sentence_result(SentenceSession& session, ResultSlot& slot, bool wordBy
         translator.LayOut(session.Buffers());
         slot.translation = english_sentence_text(session.Buffers().target);
     }
-    fill_word_records(slot);
+    if (fill_word_records(slot, translator, wordByWord) != 0) return 1;
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)
         return 1;
     return 0;
@@ -296,6 +373,7 @@ int sentence_loop(SentenceSession& session, int index, bool wordByWord) {
         if (const int cut = session.Cut()) return cut;
         // Each sentence counts once towards the progress.
         session.Source().AddDone(session.SentenceCharacters());
+        session.Stages().BeginSentence();
     }
     poll_abort();
     ResultSlot& slot = session.Slot(index);
@@ -321,6 +399,7 @@ int session_translate_next(SentenceSession& session, int mode, int index) {
         if (mode == 2) session.Output().wbw_mode_set(2);
     }
     session.Translator().SetWordByWord(wordByWord);
+    session.Translator().SetPhraseMode(mode == 3);
     EngineState& state = engine_state();
     if (mode == 3)
         state.parseModeFlags |= 0x02;
@@ -456,6 +535,15 @@ std::int32_t get_src_sent(trans_result_record* record) {
 std::int32_t current_source_word_count() {
     const std::unique_ptr<SentenceSession>& session = SessionHolder();
     return session ? session->Translator().SourceWordCount() : 0;
+}
+
+SentenceRoadCounts sentence_road_counts() {
+    const std::unique_ptr<SentenceSession>& session = SessionHolder();
+    if (!session) return {};
+    const SentenceRoads& roads = session->Translator().Roads();
+    const SequenceStageCounts& stages = session->Stages().Counts();
+    return {roads.memory,     roads.full,        roads.forced,  roads.none,
+            stages.sequences, stages.structured, stages.refused};
 }
 
 void sentence_session_free() { SessionHolder().reset(); }

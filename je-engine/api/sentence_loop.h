@@ -19,6 +19,13 @@ std::int32_t exc_trans_and_chktm(int mode, const int* searchOptions, trans_resul
 std::int32_t get_src_sent(trans_result_record* record);
 // The number of source words of the current sentence (0 when none).
 std::int32_t current_source_word_count();
+// How the sentences translated so far went: through memory, the stages, the
+// forced translation, or none; and what the sequence stages did.
+struct SentenceRoadCounts {
+    long memory = 0, full = 0, forced = 0, none = 0;
+    long sequences = 0, structured = 0, refused = 0;
+};
+SentenceRoadCounts sentence_road_counts();
 // Releases the sentence state (shut-down).
 void sentence_session_free();
 
