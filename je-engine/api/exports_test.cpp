@@ -148,12 +148,19 @@ TEST_F(EngineLibrary, AFailedStartClosesWhatItOpened) {
         int code;
     };
     const Case cases[] = {
-        {"bunsetsu.dic", nullptr, 250},  {"jefzk.dic", nullptr, 212},
-        {"jecom.dic", nullptr, 212},     {"jefzk.dic", "not a dictionary", 212},
-        {"user.jud", nullptr, 319},      {"memo.jtm", "not a memory", 311},
-        {"jfilrule.dic", nullptr, 270},  {"jelextbl.dic", "not rules", 270},
-        {"jcnet.dic", nullptr, 280},     {"jkkr.dic", nullptr, 280},
+        {"bunsetsu.dic", nullptr, 250},
+        {"jefzk.dic", nullptr, 212},
+        {"jecom.dic", nullptr, 212},
+        {"jefzk.dic", "not a dictionary", 212},
+        {"user.jud", nullptr, 319},
+        {"memo.jtm", "not a memory", 311},
+        {"jfilrule.dic", nullptr, 270},
+        {"jelextbl.dic", "not rules", 270},
+        {"jcnet.dic", nullptr, 280},
+        {"jkkr.dic", nullptr, 280},
         {"ichij.dic", "not rules", 270},
+        {"irregular-forms.txt", nullptr, 260},
+        {"irregular-forms.txt", "no forms\n", 260},
     };
     const std::filesystem::path data = home_.Dir("data");
     je::JecustomContent settings;

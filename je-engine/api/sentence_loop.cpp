@@ -145,7 +145,7 @@ class SentenceSession {
         : analyzer_(SessionData().tables, SessionData().dictionaries),
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
-          translator_(analyzer_, output_),
+          translator_(analyzer_, output_, SessionData().irregularForms),
           stages_(analyzer_, SessionData().networks.Network()) {
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "je-engine/base/data_files.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/lookup/euc_char_classes.h"
 #include "je-engine/rules/property_area.h"
@@ -101,23 +100,10 @@ bool DoublesLastConsonant(const std::string& verb) {
     return groups == 1;
 }
 
-// The forms of English verbs and nouns, over the irregular forms of the engine's data
-// ("irregular-forms.txt"; regular forms only without it).
-std::vector<std::string> WordForms(PropArea& area, const std::string& word, bool noun) {
-    static const IrregularForms irregular = [] {
-        std::string found;
-        EngineFile file = engine_file_open("irregular-forms.txt", found);
-        if (!file) return IrregularForms{};
-        std::string text;
-        char block[8192];
-        for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;)
-            text.append(block, got);
-        try {
-            return IrregularForms::Parse(text, found);
-        } catch (const IrregularFormsError&) {
-            return IrregularForms{};
-        }
-    }();
+// The forms of English verbs and nouns, over the irregular forms of the
+// engine's data.
+std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregular,
+                                   const std::string& word, bool noun) {
     const EnglishWordForms forms(area, irregular, {});
     std::vector<std::string> out;
     if (noun)
@@ -142,8 +128,9 @@ std::string GlossOf(std::string_view word) {
 
 }  // namespace
 
-SentenceTranslator::SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord)
-    : analyzer_(analyzer), output_(wordByWord) {}
+SentenceTranslator::SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord,
+                                       const IrregularForms& irregular)
+    : analyzer_(analyzer), output_(wordByWord), irregular_(irregular) {}
 
 std::string SentenceTranslator::AnalysedText() const { return analyzer_.Sentence().sentence_chars; }
 
@@ -412,8 +399,9 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
 
 std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector<int>& path) const {
     PropArea& area = analyzer_.Properties();
-    const SentenceEnglish english(
-        [&area](const std::string& word, bool noun) { return WordForms(area, word, noun); });
+    const SentenceEnglish english([&area, this](const std::string& word, bool noun) {
+        return WordForms(area, irregular_, word, noun);
+    });
     return english.Compose(PathWords(path));
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/generation/irregular_forms.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/translation/pos_sequence_search.h"
 #include "je-engine/translation/sentence_buffers.h"
@@ -72,7 +73,10 @@ class SentenceTranslator {
     // The stored translation of a sentence (EUC-JP), when memory has one.
     using MemoryLookup = std::function<std::optional<std::string>(std::string_view sentence)>;
 
-    SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord);
+    // `irregular`: the English forms the composition inflects by; it stays
+    // with the engine's data while the translator lives.
+    SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord,
+                       const IrregularForms& irregular);
     void SetMemory(MemoryLookup memory) { memory_ = std::move(memory); }
     void SetStages(SentenceStages stages) { stages_ = std::move(stages); }
     void SetWordByWord(bool on) { wordByWord_ = on; }
@@ -124,6 +128,7 @@ class SentenceTranslator {
 
     MorphAnalyzer& analyzer_;
     const WordByWordOutput& output_;
+    const IrregularForms& irregular_;
     MemoryLookup memory_;
     SentenceStages stages_;
     bool wordByWord_ = false;
