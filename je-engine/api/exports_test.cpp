@@ -1107,6 +1107,14 @@ TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
     EXPECT_NE(text.find(u"こと"), std::u16string::npos) << Utf16ToUtf8(text);
     EXPECT_EQ(text.find(u"こと["), std::u16string::npos) << Utf16ToUtf8(text);
     EXPECT_EQ(text.find(u"を["), std::u16string::npos) << Utf16ToUtf8(text);
+    // The target words shown stand against their source words; こと has none.
+    std::map<std::string, std::string> shown;
+    for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
+        ASSERT_GE(t->linkId, 0);
+        shown[record.sourceWords[t->linkId].text] = t->text;
+    }
+    EXPECT_EQ(shown[InCode(0, u"ファイル")], "file");
+    EXPECT_EQ(shown.count(InCode(0, u"こと")), 0u);
 
     // Mode 2: the marked format.
     ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);

@@ -282,7 +282,7 @@ const char* KeepWordText(ResultSlot& slot, std::string text) {
 // and each English word with the number of the source word it translates,
 // so that callers align the two sides. Each list ends with a null text;
 // 1 when a text could not be converted.
-int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator, bool wordByWord) {
+int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator) {
     slot.sourceWords.clear();
     slot.targetWords.clear();
     slot.wordTexts.clear();
@@ -304,7 +304,7 @@ int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator, bo
             byNumber.resize(static_cast<std::size_t>(word.number) + 1, nullptr);
         byNumber[static_cast<std::size_t>(word.number)] = &word;
     }
-    if (!result.fromMemory && !wordByWord) {
+    if (!result.fromMemory) {
         for (const AlignedEnglishWord& word : translator.AlignedEnglish()) {
             if (word.text.empty()) continue;
             TargetWordRecord record{};
@@ -360,7 +360,7 @@ int emit_sentence_result(SentenceSession& session, ResultSlot& slot, bool wordBy
         translator.LayOut(session.Buffers());
         slot.translation = english_sentence_text(session.Buffers().target);
     }
-    if (fill_word_records(slot, translator, wordByWord) != 0) return 1;
+    if (fill_word_records(slot, translator) != 0) return 1;
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)
         return 1;
     return 0;

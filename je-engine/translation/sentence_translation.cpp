@@ -448,7 +448,21 @@ std::vector<NumberedSourceWord> SentenceTranslator::PathSourceWords() const {
 
 std::vector<AlignedEnglishWord> SentenceTranslator::AlignedEnglish() const {
     const std::vector<int> numberOf = PathNumbers();
+    const auto numberAt = [&numberOf](int w) {
+        return w >= 0 && static_cast<std::size_t>(w) < numberOf.size()
+                   ? numberOf[static_cast<std::size_t>(w)]
+                   : -1;
+    };
     std::vector<AlignedEnglishWord> words;
+    if (wordByWord_) {
+        // The target words shown beside their source words.
+        std::vector<WordByWordWord> shown;
+        WordByWordWords(shown);
+        for (WordByWordWord& word : shown)
+            if (!word.target.empty())
+                words.push_back({std::move(word.target), numberAt(word.sourceIndex)});
+        return words;
+    }
     for (const EnglishWord& word : result_.words) {
         AlignedEnglishWord out{word.text, -1};
         if (word.sourceIndex >= 0 && static_cast<std::size_t>(word.sourceIndex) < numberOf.size())

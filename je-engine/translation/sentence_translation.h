@@ -95,7 +95,8 @@ class SentenceTranslator {
     void LayOut(SentenceBuffers& buffers) const;
     // The source words of the translated path, numbered from 0.
     std::vector<NumberedSourceWord> PathSourceWords() const;
-    // The English words with the numbers of PathSourceWords.
+    // The English words with the numbers of PathSourceWords; word by word,
+    // the target words shown.
     std::vector<AlignedEnglishWord> AlignedEnglish() const;
     // The output words of the translated path in the current output kind.
     int WordByWordWords(std::vector<WordByWordWord>& words) const;
