@@ -38,6 +38,10 @@ constexpr std::uint8_t kNewInput = 0x01;
 constexpr int kNoSentenceLeft = -1;
 constexpr int kStepFailed = -2;
 constexpr int kNoFurtherAlternative = -3;
+constexpr int kAborted = -4;
+// An aborted run gives 100 with the error set, so that callers tell it from
+// the end of the text (0 with status 100).
+constexpr std::int32_t kAbortedRun = 100;
 
 // The caller's text and where the cutter stands in it.
 class SourceText {
@@ -186,7 +190,16 @@ class SentenceSession {
             const UserDicAccess access('R');
             if (!access.Held()) return kStepFailed;
             const std::uint8_t first = source_.FirstCut() ? kNewInput : 0;
-            result = cutter_.bcon_next_sentence(kCutContinuation | first, 0);
+            // No message is pumped while the cutter reads the text.
+            EngineState& state = engine_state();
+            state.pumpEnabled = 0;
+            try {
+                result = cutter_.bcon_next_sentence(kCutContinuation | first, 0);
+            } catch (...) {
+                state.pumpEnabled = 1;
+                throw;
+            }
+            state.pumpEnabled = 1;
             source_.CutDone();
         }
         if (result == 0) return 0;
@@ -408,7 +421,8 @@ int session_translate_next(SentenceSession& session, int mode, int index) {
     try {
         return sentence_loop(session, index, wordByWord);
     } catch (const SentenceAborted&) {
-        return kNoSentenceLeft;
+        session.SentenceDone();
+        return kAborted;
     }
 }
 
@@ -439,7 +453,11 @@ class MaskSwitchOn {
 std::int32_t session_set_source(const char* text) {
     SentenceSession* session = Session();
     if (session == nullptr) return 1;
-    return session->Source().Set(text);
+    if (std::int32_t failed = session->Source().Set(text)) return failed;
+    // From here the translation pumps the caller's messages, so that it can
+    // be aborted.
+    engine_state().pumpEnabled = 1;
+    return 0;
 }
 
 std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* countOut) {
@@ -460,6 +478,16 @@ std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* c
     for (int i = 0; i < count; ++i) {
         ClearRecord(records[i]);
         const int step = session_translate_next(*session, mode, i);
+        if (step == kAborted) {
+            records[0].status = kEndStatus;
+            if (i == 0) {
+                records[0].sourceText = EmptyText();
+                records[0].targetText = EmptyText();
+            }
+            if (countOut) *countOut = kept;
+            engine_error_set(kAbortedRun);
+            return kAbortedRun;
+        }
         if (step == kNoSentenceLeft && i == 0) {
             records[0].status = kEndStatus;
             records[0].sourceText = EmptyText();
@@ -512,7 +540,10 @@ std::int32_t get_src_sent(trans_result_record* record) {
     try {
         cut = session->Cut();
     } catch (const SentenceAborted&) {
-        cut = kNoSentenceLeft;
+        record->status = kEndStatus;
+        record->sourceText = EmptyText();
+        engine_error_set(kAbortedRun);
+        return kAbortedRun;
     }
     if (cut == kNoSentenceLeft) {
         record->status = kEndStatus;

@@ -1,5 +1,7 @@
 #include "je-engine/api/sequence_stages.h"
 
+#include "je-engine/api/call_frame.h"
+
 namespace je {
 namespace {
 
@@ -48,6 +50,7 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
 int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, bool forced,
                                            BlamedRange& blamed, std::vector<EnglishWord>& english) {
     english.clear();
+    poll_abort();
     // A forced translation skips every check; with no stage that gives
     // English yet, it has nothing to run.
     if (forced || !pass_) {
