@@ -1097,27 +1097,52 @@ TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
 
 TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
     ASSERT_EQ(Initialize(0), 0);
-    ASSERT_EQ(Trans(InCode(0, u"ファイルを開くこと")), 0);
+    // Each sentence with words and the target word shown beside them (null:
+    // none; こと, a dependent noun, is on the deletion list).
+    const struct {
+        std::u16string sentence;
+        std::vector<std::pair<std::u16string, const char*>> words;
+    } cases[] = {
+        {u"ファイルを開くこと", {{u"ファイル", "file"}, {u"を", nullptr}, {u"こと", nullptr}}},
+        {u"新しいウィンドウ", {{u"ウィンドウ", "window"}}},
+        {u"設定を保存する", {{u"保存", "save"}, {u"を", nullptr}}},
+    };
+    for (const int mode : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(Utf16ToUtf8(c.sentence));
+            ASSERT_EQ(Trans(InCode(0, c.sentence)), 0);
+            trans_result_record record{};
+            int count = 0;
+            ASSERT_EQ(Exc(mode, &record, 1, &count), 0);
+            const std::string text = record.targetText;
+            // The target words shown stand against their source words.
+            std::map<std::string, std::string> shown;
+            for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
+                ASSERT_GE(t->linkId, 0);
+                shown[record.sourceWords[t->linkId].text] = t->text;
+            }
+            for (const auto& [word, target] : c.words) {
+                const std::string source = InCode(0, word);
+                EXPECT_NE(text.find(source), std::string::npos) << text;
+                if (target == nullptr) {
+                    EXPECT_EQ(shown.count(source), 0u) << Utf16ToUtf8(word);
+                    EXPECT_EQ(text.find(source + (mode == 1 ? "[" : "\x02")), std::string::npos)
+                        << text;
+                    continue;
+                }
+                EXPECT_NE(shown[source].find(target), std::string::npos) << shown[source];
+                const std::string written = mode == 1
+                                                ? source + "[" + shown[source] + "]"
+                                                : "\x01" + source + "\x02" + shown[source] + "\x03";
+                EXPECT_NE(text.find(written), std::string::npos) << text;
+            }
+        }
+    }
+    // Mode 2 on a word alone: the marked format and nothing else.
+    ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
     trans_result_record record{};
     int count = 0;
-    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
-    const std::u16string text = MultiByteToWide(51932, record.targetText);
-    EXPECT_NE(text.find(u"ファイル[file]"), std::u16string::npos) << Utf16ToUtf8(text);
-    // こと, a dependent noun, is listed: no target word beside it.
-    EXPECT_NE(text.find(u"こと"), std::u16string::npos) << Utf16ToUtf8(text);
-    EXPECT_EQ(text.find(u"こと["), std::u16string::npos) << Utf16ToUtf8(text);
-    EXPECT_EQ(text.find(u"を["), std::u16string::npos) << Utf16ToUtf8(text);
-    // The target words shown stand against their source words; こと has none.
-    std::map<std::string, std::string> shown;
-    for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
-        ASSERT_GE(t->linkId, 0);
-        shown[record.sourceWords[t->linkId].text] = t->text;
-    }
-    EXPECT_EQ(shown[InCode(0, u"ファイル")], "file");
-    EXPECT_EQ(shown.count(InCode(0, u"こと")), 0u);
-
-    // Mode 2: the marked format.
-    ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
     ASSERT_EQ(Exc(2, &record, 1, &count), 0);
     EXPECT_EQ(std::string(record.targetText), InCode(0, u"\x01ファイル\x02") + "file\x03");
 }
