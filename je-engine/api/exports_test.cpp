@@ -1203,6 +1203,17 @@ TEST_F(SentenceLoop, AStoredSentenceComesWholeFromMemoryAndOthersGetAnExample) {
     ASSERT_EQ(Exc(0, &record, 1, &count), 0);
     EXPECT_EQ(record.memoryHit, 1);
     EXPECT_STREQ(record.targetText, "Open the file.");
+    // The stored pieces are the word records: their English makes up the
+    // translation, each tied to a source word of the list or to none.
+    int sourceWords = 0;
+    while (record.sourceWords[sourceWords].text) ++sourceWords;
+    std::string pieces;
+    for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+        pieces += (pieces.empty() ? "" : " ") + std::string(t->text);
+        EXPECT_GE(t->linkId, -1);
+        EXPECT_LT(t->linkId, sourceWords);
+    }
+    EXPECT_EQ(pieces, "Open the file.");
     // Word by word the sentence shows its own words.
     ASSERT_EQ(Trans(stored), 0);
     ASSERT_EQ(Exc(1, &record, 1, &count), 0);

@@ -162,9 +162,10 @@ class SentenceSession {
                     std::vector<EnglishWord>& english) {
                  return stages_.translate_pos_sequence(sequence, forced, blamed, english);
              }});
-        translator_.SetMemory([](std::string_view sentence) -> std::optional<std::string> {
+        translator_.SetMemory([this](std::string_view sentence) -> std::optional<std::string> {
             std::vector<TmWordRecord> records;
             if (!tm_match_sentence(std::string(sentence), records)) return std::nullopt;
+            memoryRecords_ = records;
             std::string english;
             for (const TmWordRecord& record : records) {
                 const std::string& piece = record.english.empty() ? record.source : record.english;
@@ -182,6 +183,8 @@ class SentenceSession {
     SentenceBuffers& Buffers() { return buffers_; }
     SentenceTranslator& Translator() { return translator_; }
     SequenceStages& Stages() { return stages_; }
+    // The pieces of the last translation taken from memory.
+    const std::vector<TmWordRecord>& MemoryRecords() const { return memoryRecords_; }
 
     // Cuts the next sentence: 0, kNoSentenceLeft or kStepFailed.
     int Cut() {
@@ -265,6 +268,7 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     SequenceStages stages_;
+    std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     SentenceBuffers buffers_;
 };
@@ -293,16 +297,32 @@ const char* KeepWordText(ResultSlot& slot, std::string text) {
 
 // The word records of a slot: the translated path's source words by number,
 // and each English word with the number of the source word it translates,
-// so that callers align the two sides. Each list ends with a null text;
-// 1 when a text could not be converted.
-int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator) {
+// so that callers align the two sides; from memory, the stored pieces of the
+// sentence, each Japanese span with its English. Each list ends with a null
+// text; 1 when a text could not be converted.
+int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator,
+                      const std::vector<TmWordRecord>& memoryRecords) {
     slot.sourceWords.clear();
     slot.targetWords.clear();
     slot.wordTexts.clear();
     const SentenceResult& result = translator.Result();
-    const std::vector<NumberedSourceWord> sourceWords =
-        result.fromMemory ? std::vector<NumberedSourceWord>{} : translator.PathSourceWords();
-    std::vector<const NumberedSourceWord*> byNumber;
+    std::vector<NumberedSourceWord> sourceWords;
+    std::vector<AlignedEnglishWord> english;
+    if (result.fromMemory) {
+        for (const TmWordRecord& piece : memoryRecords) {
+            // An unkeyed piece is English of the stored translation alone.
+            int number = -1;
+            if (piece.sourceLength > 0) {
+                number = static_cast<int>(sourceWords.size());
+                sourceWords.push_back({number, piece.source, piece.wordClass});
+            }
+            const std::string& text = piece.sourceLength > 0 ? piece.english : piece.source;
+            if (!text.empty()) english.push_back({text, number});
+        }
+    } else {
+        sourceWords = translator.PathSourceWords();
+        english = translator.AlignedEnglish();
+    }
     const char* const empty = KeepWordText(slot, "");
     for (const NumberedSourceWord& word : sourceWords) {
         SourceWordRecord record{};
@@ -313,30 +333,26 @@ int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator) {
         record.other = empty;
         if (record.text == nullptr || record.posName == nullptr) return 1;
         slot.sourceWords.push_back(record);
-        if (static_cast<std::size_t>(word.number) >= byNumber.size())
-            byNumber.resize(static_cast<std::size_t>(word.number) + 1, nullptr);
-        byNumber[static_cast<std::size_t>(word.number)] = &word;
     }
-    if (!result.fromMemory) {
-        for (const AlignedEnglishWord& word : translator.AlignedEnglish()) {
-            if (word.text.empty()) continue;
-            TargetWordRecord record{};
-            record.linkId = word.sourceWord;
-            record.text = KeepWordText(slot, word.text);
-            const NumberedSourceWord* source =
-                word.sourceWord >= 0 && static_cast<std::size_t>(word.sourceWord) < byNumber.size()
-                    ? byNumber[static_cast<std::size_t>(word.sourceWord)]
-                    : nullptr;
-            record.other1 =
-                source ? slot.sourceWords[static_cast<std::size_t>(source->number)].text : empty;
-            record.other2 =
-                source ? slot.sourceWords[static_cast<std::size_t>(source->number)].posName : empty;
-            record.dictionaryTag = empty;
-            record.learningText1 = empty;
-            record.learningText2 = empty;
-            if (record.text == nullptr) return 1;
-            slot.targetWords.push_back(record);
-        }
+    // Source words are numbered by their place in the list.
+    const auto sourceOf = [&slot](int number) -> const SourceWordRecord* {
+        return number >= 0 && static_cast<std::size_t>(number) < slot.sourceWords.size()
+                   ? &slot.sourceWords[static_cast<std::size_t>(number)]
+                   : nullptr;
+    };
+    for (const AlignedEnglishWord& word : english) {
+        if (word.text.empty()) continue;
+        TargetWordRecord record{};
+        record.linkId = word.sourceWord;
+        record.text = KeepWordText(slot, word.text);
+        const SourceWordRecord* source = sourceOf(word.sourceWord);
+        record.other1 = source ? source->text : empty;
+        record.other2 = source ? source->posName : empty;
+        record.dictionaryTag = empty;
+        record.learningText1 = empty;
+        record.learningText2 = empty;
+        if (record.text == nullptr) return 1;
+        slot.targetWords.push_back(record);
     }
     slot.sourceWords.push_back(SourceWordRecord{});
     slot.targetWords.push_back(TargetWordRecord{});
@@ -373,7 +389,7 @@ int emit_sentence_result(SentenceSession& session, ResultSlot& slot, bool wordBy
         translator.LayOut(session.Buffers());
         slot.translation = english_sentence_text(session.Buffers().target);
     }
-    if (fill_word_records(slot, translator) != 0) return 1;
+    if (fill_word_records(slot, translator, session.MemoryRecords()) != 0) return 1;
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)
         return 1;
     return 0;
