@@ -126,7 +126,8 @@ class PosSequenceSearch {
     int completeCount_ = 0;
     int stepCount_ = 0;
     std::array<std::uint8_t, kCoveragePositions> coverage_{};
-    // Runs of record indexes one after another, with their offsets.
+    // The stretches blamed for failures, oldest first; each takes its
+    // length and an end mark of kHistoryBytes.
     std::vector<std::vector<int>> history_;
     bool phraseMode_ = false;
     SequenceTranslation translation_;
