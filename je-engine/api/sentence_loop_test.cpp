@@ -65,6 +65,20 @@ TEST_F(InProcessSentenceLoop, AnAbortedRunGivesOneHundredWithTheErrorSet) {
     EXPECT_EQ(engine_error_get(), 0);
 }
 
+// A text of blanks alone has nothing to count progress by: the call
+// succeeds with status 100 whether or not a sentence was cut.
+TEST_F(InProcessSentenceLoop, ATextOfBlanksEndsAtOnce) {
+    for (const std::string& text : {std::string("   "), Euc(u"\u3000\u3000")}) {
+        ASSERT_EQ(session_set_source(text.c_str()), 0);
+        trans_result_record record{};
+        int count = -1;
+        engine_error_reset();
+        EXPECT_EQ(exc_trans(0, &record, 1, &count), 0);
+        EXPECT_EQ(record.status, 100);
+        EXPECT_EQ(engine_error_get(), 0);
+    }
+}
+
 // An abort asked for before the call is only a flag: the call clears it.
 TEST_F(InProcessSentenceLoop, AnAbortBeforeTheCallDoesNotStopIt) {
     ASSERT_EQ(session_set_source(Euc(u"ファイルを開く").c_str()), 0);
