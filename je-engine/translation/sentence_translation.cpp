@@ -246,15 +246,23 @@ std::int16_t SentenceTranslator::SearchLevels(std::uint8_t retry, int startDepth
 
 std::int16_t SentenceTranslator::finish_sentence_translation(std::uint8_t retry) {
     if (retry != 0) return 0;
-    if (!search_.FirstStored()) {
+    if (search_.FirstStored()) {
+        result_.path = WordsOf(search_.FirstSequence());
+    } else {
+        // No sequence reached the end within the search's depth (a
+        // sentence of more than 100 words): the path the preferences
+        // favour still gives the English of its words.
         ++roads_.none;
-        return -1;
+        if (stages_.preferredPath)
+            result_.path = stages_.preferredPath();
+        else
+            analyzer_.BestSegmentation(result_.path);
+        if (result_.path.empty()) return -1;
     }
-    result_.path = WordsOf(search_.FirstSequence());
     result_.forced = true;
     BlamedRange blamed;
     translate_pos_sequence(result_.path, true, blamed, result_.words);
-    ++roads_.forced;
+    if (search_.FirstStored()) ++roads_.forced;
     return 0;
 }
 

@@ -139,6 +139,31 @@ TEST_F(SentenceDriver, WordByWordSearchesNoSequence) {
     EXPECT_TRUE(sequences_.empty());
 }
 
+// A sentence of as many words as the morphology keeps (100) is deeper than
+// the search goes (99 words and the end): no sequence is accepted, and the
+// best segmentation still gives the words' English.
+TEST_F(SentenceDriver, ASentenceDeeperThanTheSearchKeepsItsWords) {
+    Stage([](const std::vector<int>&) { return true; });
+    std::string sentence;
+    for (int i = 0; i < 50; ++i) sentence += "猫、";
+    Analyse(sentence);
+    ASSERT_EQ(analyzer_->BestSegmentation().size(), static_cast<std::size_t>(kSequenceDepth));
+    EXPECT_EQ(translator_.translate_sentence(0, 0), 0);
+    EXPECT_TRUE(sequences_.empty());
+    EXPECT_EQ(translator_.Result().path, analyzer_->BestSegmentation());
+    std::string english;
+    for (const EnglishWord& word : translator_.Result().words) english += word.text;
+    EXPECT_NE(english.find("cat"), std::string::npos) << english;
+    EXPECT_EQ(translator_.Roads().none, 1);
+    // One word fewer is searched.
+    sentence.resize(sentence.size() - std::string("、").size());
+    Analyse(sentence);
+    ASSERT_EQ(analyzer_->BestSegmentation().size(), static_cast<std::size_t>(kSequenceDepth) - 1);
+    EXPECT_EQ(translator_.translate_sentence(0, 0), 1);
+    ASSERT_EQ(sequences_.size(), 1u);
+    EXPECT_EQ(sequences_[0].size(), static_cast<std::size_t>(kSequenceDepth));
+}
+
 // Phrase mode takes the first accepted sequence, forced.
 TEST_F(SentenceDriver, PhraseModeForcesTheFirstSequence) {
     Stage([](const std::vector<int>&) { return true; });
