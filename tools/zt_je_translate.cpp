@@ -7,6 +7,7 @@
 #include <string>
 
 #include "je-engine/api/jemt.h"
+#include "je-engine/api/sentence_loop.h"
 #include "platform/win32/codepage.h"
 #include "tools/je_private_engine_home.h"
 
@@ -29,8 +30,8 @@ void Usage(std::ostream& out) {
     out << "usage: zt_je_translate [--data FOLDER] [--stats]\n"
            "Translates each line of standard input (Japanese, UTF-8) into a line of English.\n"
            "  --data FOLDER  the engine's built data (default: share/ztpro/je of the build)\n"
-           "  --stats        reports the sentences and those left untranslated on standard "
-           "error\n";
+           "  --stats        reports the sentences, those left untranslated and how the others "
+           "were translated on standard error\n";
 }
 
 }  // namespace
@@ -84,10 +85,16 @@ int main(int argc, char** argv) {
             }
             std::cout << Utf16ToUtf8(MultiByteToWide(kEucJp, english)) << '\n';
         }
+        // The counts go with the sentence state at shut-down.
+        const je::SentenceRoadCounts roads = je::sentence_road_counts();
         jemt_terminate();
         if (stats) {
             std::cout.flush();
-            std::cerr << sentences << " sentences, " << untranslated << " untranslated\n";
+            std::cerr << sentences << " sentences, " << untranslated << " untranslated\n"
+                      << roads.memory << " from memory, " << roads.full << " through the stages, "
+                      << roads.forced << " forced, " << roads.none << " without a sequence\n"
+                      << roads.sequences << " sequences tried, " << roads.structured
+                      << " with a structure, " << roads.refused << " stopped by the limits\n";
         }
     } catch (const std::exception& error) {
         std::cerr << "zt_je_translate: " << error.what() << '\n';

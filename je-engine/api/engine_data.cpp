@@ -18,6 +18,7 @@ constexpr const char* kBunsetsuFile = "bunsetsu.dic";
 constexpr const char* kCommonFile = "jecom.dic";
 constexpr const char* kFunctionWordFile = "jefzk.dic";
 constexpr const char* kFilterRuleFile = "jfilrule.dic";
+constexpr const char* kIrregularFormsFile = "irregular-forms.txt";
 constexpr const char* kLexicalRuleFile = "jelextbl.dic";
 constexpr const char* kOrderingRuleFile = "ichij.dic";
 
@@ -168,6 +169,21 @@ void CloseFilterRules() {
     data.orderingRules.ichiji_dic_unload();
     data.filterRules.unload_filrule_dic();
 }
+
+std::int32_t OpenGenerationTables() {
+    std::string found;
+    if (!engine_file_exists(kIrregularFormsFile, found)) return record(260);
+    const std::optional<std::string> path = SystemPathOf(found);
+    if (!path) return record(260);
+    try {
+        SessionData().irregularForms = IrregularForms::Load(*path);
+    } catch (const IrregularFormsError&) {
+        return record(260);
+    }
+    return 0;
+}
+
+void CloseGenerationTables() { SessionData().irregularForms = {}; }
 
 std::int32_t OpenNetworks() {
     return SessionData().networks.load_cnet_dic() == 0 ? 0 : record(280);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "je-engine/generation/irregular_forms.h"
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
 #include "je-engine/ordering/filter_rules.h"
@@ -26,6 +27,7 @@ struct EngineData {
     IchijiDic orderingRules;
     LexicalTable lexicalRules{};
     ConnectionNetworkFiles networks;
+    IrregularForms irregularForms;
 
     EngineData();
 };
@@ -37,6 +39,12 @@ EngineData& SessionData();
 // analysis runs without place names.
 std::int32_t OpenBunsetsuTables();
 void CloseBunsetsuTables();
+
+// Step 2: the generation's table of irregular English forms
+// "irregular-forms.txt", sorted once: 0, or 260 (recorded) when it is
+// missing or damaged.
+std::int32_t OpenGenerationTables();
+void CloseGenerationTables();
 
 // Step 3: finds the user, technical and common dictionaries (212), builds the
 // user-dictionary set (101), takes its read lock (104) and opens every

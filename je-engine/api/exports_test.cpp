@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -147,12 +148,19 @@ TEST_F(EngineLibrary, AFailedStartClosesWhatItOpened) {
         int code;
     };
     const Case cases[] = {
-        {"bunsetsu.dic", nullptr, 250},  {"jefzk.dic", nullptr, 212},
-        {"jecom.dic", nullptr, 212},     {"jefzk.dic", "not a dictionary", 212},
-        {"user.jud", nullptr, 319},      {"memo.jtm", "not a memory", 311},
-        {"jfilrule.dic", nullptr, 270},  {"jelextbl.dic", "not rules", 270},
-        {"jcnet.dic", nullptr, 280},     {"jkkr.dic", nullptr, 280},
+        {"bunsetsu.dic", nullptr, 250},
+        {"jefzk.dic", nullptr, 212},
+        {"jecom.dic", nullptr, 212},
+        {"jefzk.dic", "not a dictionary", 212},
+        {"user.jud", nullptr, 319},
+        {"memo.jtm", "not a memory", 311},
+        {"jfilrule.dic", nullptr, 270},
+        {"jelextbl.dic", "not rules", 270},
+        {"jcnet.dic", nullptr, 280},
+        {"jkkr.dic", nullptr, 280},
         {"ichij.dic", "not rules", 270},
+        {"irregular-forms.txt", nullptr, 260},
+        {"irregular-forms.txt", "no forms\n", 260},
     };
     const std::filesystem::path data = home_.Dir("data");
     je::JecustomContent settings;
@@ -968,13 +976,21 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
         SCOPED_TRACE(codeMode);
         ASSERT_EQ(Initialize(codeMode), 0);
         const std::string newline = codeMode == 1 ? "\r\n" : "\n";
-        ASSERT_EQ(Trans(InCode(codeMode, u"ファイルを開く") + newline +
-                        InCode(codeMode, u"新しいウィンドウ")),
-                  0);
+        // Each sentence with a source word and the English word it must
+        // give.
         const struct {
             std::u16string source;
+            std::u16string word;
             const char* english;
-        } expected[] = {{u"ファイルを開く", "file"}, {u"新しいウィンドウ", "window"}};
+        } expected[] = {
+            {u"ファイルを開く", u"ファイル", "file"},
+            {u"新しいウィンドウ", u"ウィンドウ", "window"},
+            {u"設定を保存しました。", u"保存", "save"},
+        };
+        std::string text;
+        for (const auto& sentence : expected)
+            text += (text.empty() ? "" : newline) + InCode(codeMode, sentence.source);
+        ASSERT_EQ(Trans(text), 0);
         int lastProgress = -1;
         for (const auto& sentence : expected) {
             trans_result_record record{};
@@ -984,16 +1000,45 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
             EXPECT_GT(record.status, lastProgress);
             EXPECT_LT(record.status, 100);
             lastProgress = record.status;
-            EXPECT_EQ(std::string(record.sourceText), InCode(codeMode, sentence.source));
-            EXPECT_NE(std::string(record.targetText).find(sentence.english), std::string::npos)
-                << record.targetText;
-            ASSERT_NE(record.sourceWords, nullptr);
-            EXPECT_EQ(record.sourceWords[0].text, nullptr);
-            ASSERT_NE(record.targetWords, nullptr);
-            EXPECT_EQ(record.targetWords[0].text, nullptr);
+            const std::string source = record.sourceText;
+            const std::string english = record.targetText;
+            EXPECT_EQ(source, InCode(codeMode, sentence.source));
+            // The sentence's first letter is capitalised, its words are not.
+            std::string lower = english;
+            if (!lower.empty())
+                lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+            EXPECT_NE(lower.find(sentence.english), std::string::npos) << english;
             EXPECT_NE(record.tags, nullptr);
             EXPECT_EQ(record.memoryHit, 0);
             EXPECT_GE(call<int(int)>("jemt_get_xi", 1), 2);
+            // The source words, numbered in order, make up the sentence.
+            ASSERT_NE(record.sourceWords, nullptr);
+            std::string joined;
+            int words = 0;
+            for (const SourceWordRecord* w = record.sourceWords; w->text; ++w, ++words) {
+                EXPECT_EQ(w->linkId, words);
+                ASSERT_NE(w->posName, nullptr);
+                joined += w->text;
+            }
+            EXPECT_EQ(joined, source);
+            // Every English word stands in the translation in order, tied to
+            // the source word it translates.
+            ASSERT_NE(record.targetWords, nullptr);
+            std::size_t at = 0;
+            bool aligned = false;
+            for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+                const std::size_t found = lower.find(t->text, at);
+                EXPECT_NE(found, std::string::npos) << t->text << " in " << english;
+                if (found != std::string::npos) at = found + std::strlen(t->text);
+                ASSERT_GE(t->linkId, -1);
+                ASSERT_LT(t->linkId, words);
+                if (t->linkId < 0) continue;
+                EXPECT_STREQ(t->other1, record.sourceWords[t->linkId].text);
+                if (std::string(t->other1) == InCode(codeMode, sentence.word) &&
+                    std::string(t->text).find(sentence.english) != std::string::npos)
+                    aligned = true;
+            }
+            EXPECT_TRUE(aligned) << english;
         }
         // The end of the text, reported again on the next call.
         for (int again = 0; again < 2; ++again) {
@@ -1052,19 +1097,52 @@ TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
 
 TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
     ASSERT_EQ(Initialize(0), 0);
-    ASSERT_EQ(Trans(InCode(0, u"ファイルを開くこと")), 0);
+    // Each sentence with words and the target word shown beside them (null:
+    // none; こと, a dependent noun, is on the deletion list).
+    const struct {
+        std::u16string sentence;
+        std::vector<std::pair<std::u16string, const char*>> words;
+    } cases[] = {
+        {u"ファイルを開くこと", {{u"ファイル", "file"}, {u"を", nullptr}, {u"こと", nullptr}}},
+        {u"新しいウィンドウ", {{u"ウィンドウ", "window"}}},
+        {u"設定を保存する", {{u"保存", "save"}, {u"を", nullptr}}},
+    };
+    for (const int mode : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(mode);
+            SCOPED_TRACE(Utf16ToUtf8(c.sentence));
+            ASSERT_EQ(Trans(InCode(0, c.sentence)), 0);
+            trans_result_record record{};
+            int count = 0;
+            ASSERT_EQ(Exc(mode, &record, 1, &count), 0);
+            const std::string text = record.targetText;
+            // The target words shown stand against their source words.
+            std::map<std::string, std::string> shown;
+            for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
+                ASSERT_GE(t->linkId, 0);
+                shown[record.sourceWords[t->linkId].text] = t->text;
+            }
+            for (const auto& [word, target] : c.words) {
+                const std::string source = InCode(0, word);
+                EXPECT_NE(text.find(source), std::string::npos) << text;
+                if (target == nullptr) {
+                    EXPECT_EQ(shown.count(source), 0u) << Utf16ToUtf8(word);
+                    EXPECT_EQ(text.find(source + (mode == 1 ? "[" : "\x02")), std::string::npos)
+                        << text;
+                    continue;
+                }
+                EXPECT_NE(shown[source].find(target), std::string::npos) << shown[source];
+                const std::string written = mode == 1
+                                                ? source + "[" + shown[source] + "]"
+                                                : "\x01" + source + "\x02" + shown[source] + "\x03";
+                EXPECT_NE(text.find(written), std::string::npos) << text;
+            }
+        }
+    }
+    // Mode 2 on a word alone: the marked format and nothing else.
+    ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
     trans_result_record record{};
     int count = 0;
-    ASSERT_EQ(Exc(1, &record, 1, &count), 0);
-    const std::u16string text = MultiByteToWide(51932, record.targetText);
-    EXPECT_NE(text.find(u"ファイル[file]"), std::u16string::npos) << Utf16ToUtf8(text);
-    // こと, a dependent noun, is listed: no target word beside it.
-    EXPECT_NE(text.find(u"こと"), std::u16string::npos) << Utf16ToUtf8(text);
-    EXPECT_EQ(text.find(u"こと["), std::u16string::npos) << Utf16ToUtf8(text);
-    EXPECT_EQ(text.find(u"を["), std::u16string::npos) << Utf16ToUtf8(text);
-
-    // Mode 2: the marked format.
-    ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
     ASSERT_EQ(Exc(2, &record, 1, &count), 0);
     EXPECT_EQ(std::string(record.targetText), InCode(0, u"\x01ファイル\x02") + "file\x03");
 }
@@ -1125,6 +1203,17 @@ TEST_F(SentenceLoop, AStoredSentenceComesWholeFromMemoryAndOthersGetAnExample) {
     ASSERT_EQ(Exc(0, &record, 1, &count), 0);
     EXPECT_EQ(record.memoryHit, 1);
     EXPECT_STREQ(record.targetText, "Open the file.");
+    // The stored pieces are the word records: their English makes up the
+    // translation, each tied to a source word of the list or to none.
+    int sourceWords = 0;
+    while (record.sourceWords[sourceWords].text) ++sourceWords;
+    std::string pieces;
+    for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+        pieces += (pieces.empty() ? "" : " ") + std::string(t->text);
+        EXPECT_GE(t->linkId, -1);
+        EXPECT_LT(t->linkId, sourceWords);
+    }
+    EXPECT_EQ(pieces, "Open the file.");
     // Word by word the sentence shows its own words.
     ASSERT_EQ(Trans(stored), 0);
     ASSERT_EQ(Exc(1, &record, 1, &count), 0);

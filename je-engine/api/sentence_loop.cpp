@@ -1,6 +1,7 @@
 #include "je-engine/api/sentence_loop.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,9 +9,12 @@
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/engine_data.h"
 #include "je-engine/api/normalize.h"
+#include "je-engine/api/sequence_stages.h"
 #include "je-engine/api/session.h"
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
+#include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/morphology/logical_surface_buffer.h"
 #include "je-engine/morphology/morph_analyzer.h"
@@ -34,6 +38,10 @@ constexpr std::uint8_t kNewInput = 0x01;
 constexpr int kNoSentenceLeft = -1;
 constexpr int kStepFailed = -2;
 constexpr int kNoFurtherAlternative = -3;
+constexpr int kAborted = -4;
+// An aborted run gives 100 with the error set, so that callers tell it from
+// the end of the text (0 with status 100).
+constexpr std::int32_t kAbortedRun = 100;
 
 // The caller's text and where the cutter stands in it.
 class SourceText {
@@ -129,6 +137,8 @@ struct ResultSlot {
     std::string translation;
     std::vector<SourceWordRecord> sourceWords;
     std::vector<TargetWordRecord> targetWords;
+    // The texts the word records point to; a deque keeps them in place.
+    std::deque<std::string> wordTexts;
     bool fromMemory = false;
     bool byPattern = false;
 };
@@ -139,11 +149,23 @@ class SentenceSession {
         : analyzer_(SessionData().tables, SessionData().dictionaries),
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
-          translator_(analyzer_, output_) {
-        translator_.SetStages({[this] { return PreferredPath(); }, {}});
-        translator_.SetMemory([](std::string_view sentence) -> std::optional<std::string> {
+          translator_(analyzer_, output_, SessionData().irregularForms),
+          stages_(analyzer_, SessionData().networks.Network()) {
+        stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
+            const char* value = engine_getenv("TRYPMAX");
+            if (value == nullptr) return std::nullopt;
+            return std::string(value);
+        });
+        translator_.SetStages(
+            {[this](int w) { return TemplateKnown(w); }, [this] { return PreferredPath(); },
+             [this](const std::vector<int>& sequence, bool forced, BlamedRange& blamed,
+                    std::vector<EnglishWord>& english) {
+                 return stages_.translate_pos_sequence(sequence, forced, blamed, english);
+             }});
+        translator_.SetMemory([this](std::string_view sentence) -> std::optional<std::string> {
             std::vector<TmWordRecord> records;
             if (!tm_match_sentence(std::string(sentence), records)) return std::nullopt;
+            memoryRecords_ = records;
             std::string english;
             for (const TmWordRecord& record : records) {
                 const std::string& piece = record.english.empty() ? record.source : record.english;
@@ -160,6 +182,9 @@ class SentenceSession {
     WordByWordOutput& Output() { return output_; }
     SentenceBuffers& Buffers() { return buffers_; }
     SentenceTranslator& Translator() { return translator_; }
+    SequenceStages& Stages() { return stages_; }
+    // The pieces of the last translation taken from memory.
+    const std::vector<TmWordRecord>& MemoryRecords() const { return memoryRecords_; }
 
     // Cuts the next sentence: 0, kNoSentenceLeft or kStepFailed.
     int Cut() {
@@ -168,7 +193,16 @@ class SentenceSession {
             const UserDicAccess access('R');
             if (!access.Held()) return kStepFailed;
             const std::uint8_t first = source_.FirstCut() ? kNewInput : 0;
-            result = cutter_.bcon_next_sentence(kCutContinuation | first, 0);
+            // No message is pumped while the cutter reads the text.
+            EngineState& state = engine_state();
+            state.pumpEnabled = 0;
+            try {
+                result = cutter_.bcon_next_sentence(kCutContinuation | first, 0);
+            } catch (...) {
+                state.pumpEnabled = 1;
+                throw;
+            }
+            state.pumpEnabled = 1;
             source_.CutDone();
         }
         if (result == 0) return 0;
@@ -203,6 +237,12 @@ class SentenceSession {
     }
 
   private:
+    // Whether a template dictionary holds the word with its part of speech.
+    bool TemplateKnown(int w) const {
+        if (tem_open_count() == 0) return false;
+        const SourceWord& word = analyzer_.Lattice()[w];
+        return !tem_list_visible(word.surface, word.pos, 1).empty();
+    }
     // The path the word-order rules favour, scored on the lattice.
     std::vector<int> PreferredPath() const {
         EngineData& data = SessionData();
@@ -227,6 +267,8 @@ class SentenceSession {
     SentenceCutter cutter_;
     WordByWordOutput output_;
     SentenceTranslator translator_;
+    SequenceStages stages_;
+    std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     SentenceBuffers buffers_;
 };
@@ -246,11 +288,75 @@ SentenceSession* Session() {
     return session.get();
 }
 
-// The word records of a slot. The result-record filler writes the words of
-// both sides here; until it is joined the lists are empty.
-void fill_word_records(ResultSlot& slot) {
-    slot.sourceWords.assign(1, SourceWordRecord{});
-    slot.targetWords.assign(1, TargetWordRecord{});
+// A text of a word record in the caller's code, kept in the slot.
+const char* KeepWordText(ResultSlot& slot, std::string text) {
+    if (convert_output_code(text) != 0) return nullptr;
+    slot.wordTexts.push_back(std::move(text));
+    return slot.wordTexts.back().c_str();
+}
+
+// The word records of a slot: the translated path's source words by number,
+// and each English word with the number of the source word it translates,
+// so that callers align the two sides; from memory, the stored pieces of the
+// sentence, each Japanese span with its English. Each list ends with a null
+// text; 1 when a text could not be converted.
+int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator,
+                      const std::vector<TmWordRecord>& memoryRecords) {
+    slot.sourceWords.clear();
+    slot.targetWords.clear();
+    slot.wordTexts.clear();
+    const SentenceResult& result = translator.Result();
+    std::vector<NumberedSourceWord> sourceWords;
+    std::vector<AlignedEnglishWord> english;
+    if (result.fromMemory) {
+        for (const TmWordRecord& piece : memoryRecords) {
+            // An unkeyed piece is English of the stored translation alone.
+            int number = -1;
+            if (piece.sourceLength > 0) {
+                number = static_cast<int>(sourceWords.size());
+                sourceWords.push_back({number, piece.source, piece.wordClass});
+            }
+            const std::string& text = piece.sourceLength > 0 ? piece.english : piece.source;
+            if (!text.empty()) english.push_back({text, number});
+        }
+    } else {
+        sourceWords = translator.PathSourceWords();
+        english = translator.AlignedEnglish();
+    }
+    const char* const empty = KeepWordText(slot, "");
+    for (const NumberedSourceWord& word : sourceWords) {
+        SourceWordRecord record{};
+        record.linkId = word.number;
+        record.text = KeepWordText(slot, word.text);
+        record.learningText = record.text;
+        record.posName = KeepWordText(slot, word.pos);
+        record.other = empty;
+        if (record.text == nullptr || record.posName == nullptr) return 1;
+        slot.sourceWords.push_back(record);
+    }
+    // Source words are numbered by their place in the list.
+    const auto sourceOf = [&slot](int number) -> const SourceWordRecord* {
+        return number >= 0 && static_cast<std::size_t>(number) < slot.sourceWords.size()
+                   ? &slot.sourceWords[static_cast<std::size_t>(number)]
+                   : nullptr;
+    };
+    for (const AlignedEnglishWord& word : english) {
+        if (word.text.empty()) continue;
+        TargetWordRecord record{};
+        record.linkId = word.sourceWord;
+        record.text = KeepWordText(slot, word.text);
+        const SourceWordRecord* source = sourceOf(word.sourceWord);
+        record.other1 = source ? source->text : empty;
+        record.other2 = source ? source->posName : empty;
+        record.dictionaryTag = empty;
+        record.learningText1 = empty;
+        record.learningText2 = empty;
+        if (record.text == nullptr) return 1;
+        slot.targetWords.push_back(record);
+    }
+    slot.sourceWords.push_back(SourceWordRecord{});
+    slot.targetWords.push_back(TargetWordRecord{});
+    return 0;
 }
 
 const DictionaryTagEntry* DictionaryTags() {
@@ -283,7 +389,7 @@ int emit_sentence_result(SentenceSession& session, ResultSlot& slot, bool wordBy
         translator.LayOut(session.Buffers());
         slot.translation = english_sentence_text(session.Buffers().target);
     }
-    fill_word_records(slot);
+    if (fill_word_records(slot, translator, session.MemoryRecords()) != 0) return 1;
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)
         return 1;
     return 0;
@@ -296,6 +402,7 @@ int sentence_loop(SentenceSession& session, int index, bool wordByWord) {
         if (const int cut = session.Cut()) return cut;
         // Each sentence counts once towards the progress.
         session.Source().AddDone(session.SentenceCharacters());
+        session.Stages().BeginSentence();
     }
     poll_abort();
     ResultSlot& slot = session.Slot(index);
@@ -321,6 +428,7 @@ int session_translate_next(SentenceSession& session, int mode, int index) {
         if (mode == 2) session.Output().wbw_mode_set(2);
     }
     session.Translator().SetWordByWord(wordByWord);
+    session.Translator().SetPhraseMode(mode == 3);
     EngineState& state = engine_state();
     if (mode == 3)
         state.parseModeFlags |= 0x02;
@@ -329,7 +437,8 @@ int session_translate_next(SentenceSession& session, int mode, int index) {
     try {
         return sentence_loop(session, index, wordByWord);
     } catch (const SentenceAborted&) {
-        return kNoSentenceLeft;
+        session.SentenceDone();
+        return kAborted;
     }
 }
 
@@ -360,7 +469,11 @@ class MaskSwitchOn {
 std::int32_t session_set_source(const char* text) {
     SentenceSession* session = Session();
     if (session == nullptr) return 1;
-    return session->Source().Set(text);
+    if (std::int32_t failed = session->Source().Set(text)) return failed;
+    // From here the translation pumps the caller's messages, so that it can
+    // be aborted.
+    engine_state().pumpEnabled = 1;
+    return 0;
 }
 
 std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* countOut) {
@@ -381,6 +494,16 @@ std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* c
     for (int i = 0; i < count; ++i) {
         ClearRecord(records[i]);
         const int step = session_translate_next(*session, mode, i);
+        if (step == kAborted) {
+            records[0].status = kEndStatus;
+            if (i == 0) {
+                records[0].sourceText = EmptyText();
+                records[0].targetText = EmptyText();
+            }
+            if (countOut) *countOut = kept;
+            engine_error_set(kAbortedRun);
+            return kAbortedRun;
+        }
         if (step == kNoSentenceLeft && i == 0) {
             records[0].status = kEndStatus;
             records[0].sourceText = EmptyText();
@@ -433,7 +556,10 @@ std::int32_t get_src_sent(trans_result_record* record) {
     try {
         cut = session->Cut();
     } catch (const SentenceAborted&) {
-        cut = kNoSentenceLeft;
+        record->status = kEndStatus;
+        record->sourceText = EmptyText();
+        engine_error_set(kAbortedRun);
+        return kAbortedRun;
     }
     if (cut == kNoSentenceLeft) {
         record->status = kEndStatus;
@@ -456,6 +582,15 @@ std::int32_t get_src_sent(trans_result_record* record) {
 std::int32_t current_source_word_count() {
     const std::unique_ptr<SentenceSession>& session = SessionHolder();
     return session ? session->Translator().SourceWordCount() : 0;
+}
+
+SentenceRoadCounts sentence_road_counts() {
+    const std::unique_ptr<SentenceSession>& session = SessionHolder();
+    if (!session) return {};
+    const SentenceRoads& roads = session->Translator().Roads();
+    const SequenceStageCounts& stages = session->Stages().Counts();
+    return {roads.memory,     roads.full,        roads.forced,  roads.none,
+            stages.sequences, stages.structured, stages.refused};
 }
 
 void sentence_session_free() { SessionHolder().reset(); }

@@ -13,12 +13,20 @@ namespace je {
 // or 1 with 101 when the buffer cannot grow.
 std::int32_t session_set_source(const char* text);
 // mode 0 normal, 1 and 2 word by word, 3 phrase; count alternatives (1 to
-// 8, mode 0 only). 0 on success (status 100 at the end of the text).
+// 8, mode 0 only). 0 on success (status 100 at the end of the text); 100
+// with the error 100 and status 100 when the caller aborted the run.
 std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* countOut);
 std::int32_t exc_trans_and_chktm(int mode, const int* searchOptions, trans_result_record* record);
 std::int32_t get_src_sent(trans_result_record* record);
 // The number of source words of the current sentence (0 when none).
 std::int32_t current_source_word_count();
+// How the sentences translated so far went: through memory, the stages, the
+// forced translation, or none; and what the sequence stages did.
+struct SentenceRoadCounts {
+    long memory = 0, full = 0, forced = 0, none = 0;
+    long sequences = 0, structured = 0, refused = 0;
+};
+SentenceRoadCounts sentence_road_counts();
 // Releases the sentence state (shut-down).
 void sentence_session_free();
 

@@ -102,6 +102,8 @@ std::int32_t open_sequence() {
     opened.Opened(xproc_lock_table_free);
     opened.Opened(CloseBunsetsuTables);
     if (std::int32_t code = OpenBunsetsuTables()) return code;
+    opened.Opened(CloseGenerationTables);
+    if (std::int32_t code = OpenGenerationTables()) return code;
     opened.Opened(user_dic_set_free);
     opened.Opened(CloseTranslationDics);
     if (std::int32_t code = translation_dics_open()) return code;
@@ -109,8 +111,8 @@ std::int32_t open_sequence() {
     if (std::int32_t code = OpenFilterRules()) return code;
     opened.Opened(CloseNetworks);
     if (std::int32_t code = OpenNetworks()) return code;
-    // The transfer rules and the generation grammars open here once they are
-    // built.
+    // The transfer rule files and the generation grammars open here once
+    // their files are built.
     // The template and priority dictionaries of the user dictionary's name,
     // then the mask dictionary (a missing one is empty).
     opened.Opened(CloseTemplateAndPriority);
@@ -211,6 +213,7 @@ std::int32_t engine_terminate() {
     CloseTranslationDics();
     user_dic_set_free();
     CloseNetworks();
+    CloseGenerationTables();
     tm_set_close();
     CloseBunsetsuTables();
     const bool templatesFailed = tem_close_all() != 0;

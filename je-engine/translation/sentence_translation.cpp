@@ -5,7 +5,6 @@
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/lookup/euc_char_classes.h"
 #include "je-engine/rules/property_area.h"
-#include "je-engine/translation/engine_irregular_forms.h"
 
 namespace je {
 namespace {
@@ -101,10 +100,10 @@ bool DoublesLastConsonant(const std::string& verb) {
     return groups == 1;
 }
 
-// The forms of English verbs and nouns, over the irregular forms of the engine's data
-// (regular forms only without them).
-std::vector<std::string> WordForms(PropArea& area, const std::string& word, bool noun) {
-    static const IrregularForms irregular = LoadEngineIrregularForms();
+// The forms of English verbs and nouns, over the irregular forms of the
+// engine's data.
+std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregular,
+                                   const std::string& word, bool noun) {
     const EnglishWordForms forms(area, irregular, {});
     std::vector<std::string> out;
     // The marker "1" sends the forms to the word's row of the table.
@@ -132,55 +131,163 @@ std::string GlossOf(std::string_view word) {
 
 }  // namespace
 
-SentenceTranslator::SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord)
-    : analyzer_(analyzer), output_(wordByWord) {}
+SentenceTranslator::SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord,
+                                       const IrregularForms& irregular)
+    : analyzer_(analyzer), output_(wordByWord), irregular_(irregular) {}
 
 std::string SentenceTranslator::AnalysedText() const { return analyzer_.Sentence().sentence_chars; }
+
+std::vector<int> SentenceTranslator::WordsOf(const std::vector<int>& sequence) const {
+    std::vector<int> words;
+    for (const int w : sequence)
+        if (w != analyzer_.Lattice().end()) words.push_back(w);
+    return words;
+}
+
+std::vector<SearchWord> SentenceTranslator::MarkedWords() const {
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    std::vector<SearchWord> words = search_words_from(lattice);
+    // Arcs into a word the user taught rank above all others.
+    if (stages_.templateKnown)
+        for (int w = 1; w < static_cast<int>(words.size()); ++w) {
+            if (w == lattice.end() || !lattice[w].Live() || !stages_.templateKnown(w)) continue;
+            for (SearchWord& from : words)
+                for (std::size_t i = 0; i < from.next.size(); ++i)
+                    if (from.next[i] == w) from.score[i] |= kTemplateMark;
+        }
+    // The word-order preferences mark the path they favour, so that the
+    // first sequence the search accepts is that path.
+    std::vector<int> preferred;
+    if (stages_.preferredPath)
+        preferred = stages_.preferredPath();
+    else
+        analyzer_.BestSegmentation(preferred);
+    int from = 0;
+    for (const int w : preferred) {
+        if (w == 0) continue;
+        if (from >= 0 && static_cast<std::size_t>(from) < words.size()) {
+            SearchWord& word = words[static_cast<std::size_t>(from)];
+            for (std::size_t i = 0; i < word.next.size(); ++i)
+                if (word.next[i] == w) word.score[i] |= kPreferenceMark;
+        }
+        from = w;
+    }
+    return words;
+}
 
 std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uint8_t) {
     // A retry right after a memory hit is the sentence's first translation,
     // without asking the memory again.
     const bool afterMemory = retry != 0 && earlyFirst_;
-    if (retry != 0 && !afterMemory) {
-        earlyFirst_ = false;
-        return 0;  // the path is translated once: no further alternative
-    }
-    result_ = {};
-    sentence_ = AnalysedText();
-    // Word by word, the sentence's own words are shown, not a stored
-    // translation.
-    if (!afterMemory && memory_ && !wordByWord_) {
-        earlyFirst_ = true;
-        if (std::optional<std::string> stored = memory_(sentence_)) {
-            result_.fromMemory = true;
-            result_.memoryText = std::move(*stored);
-            return 1;
+    const bool first = retry == 0 || afterMemory;
+    if (first) {
+        result_ = {};
+        sentence_ = AnalysedText();
+        // Word by word, the sentence's own words are shown, not a stored
+        // translation.
+        if (!afterMemory && memory_ && !wordByWord_) {
+            earlyFirst_ = true;
+            if (std::optional<std::string> stored = memory_(sentence_)) {
+                result_.fromMemory = true;
+                result_.memoryText = std::move(*stored);
+                ++roads_.memory;
+                return 1;
+            }
         }
+        earlyFirst_ = false;
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        search_.Reset(MarkedWords(), lattice.end());
+        search_.prepare_arc_levels();
+        if (wordByWord_) {
+            // The words of the path the preferences favour.
+            if (stages_.preferredPath)
+                result_.path = stages_.preferredPath();
+            else
+                analyzer_.BestSegmentation(result_.path);
+            return result_.path.empty() ? -1 : 1;
+        }
+        return SearchLevels(0, 0);
     }
     earlyFirst_ = false;
-    if (stages_.preferredPath)
-        result_.path = stages_.preferredPath();
-    else
-        analyzer_.BestSegmentation(result_.path);
-    if (result_.path.empty()) return -1;
-    if (wordByWord_) return 1;
-    if (std::optional<std::vector<EnglishWord>> english =
-            translate_pos_sequence(result_.path, false)) {
-        result_.words = std::move(*english);
-        return 1;
+    int startDepth = 0;
+    if (!search_.AdvanceForRetry(startDepth)) return 0;
+    const std::vector<int> previous = result_.path;
+    const std::int16_t translated = SearchLevels(1, startDepth);
+    // Only a sequence the stages translated is a further alternative.
+    if (translated != 1) result_.path = previous;
+    return translated;
+}
+
+std::int16_t SentenceTranslator::SearchLevels(std::uint8_t retry, int startDepth) {
+    search_.count_char_coverage();
+    search_.BeginSearch();
+    search_.SetTranslation([this](const std::vector<int>& sequence, BlamedRange& blamed) {
+        return translate_pos_sequence(sequence, false, blamed, translated_);
+    });
+    try {
+        while (search_.CurrentLevel() != 0) {
+            search_.ClearChoices(startDepth);
+            int blamedStart = 0;
+            const int found = search_.try_pos_sequences(0, 0, blamedStart);
+            if (found == kSequenceTranslated) {
+                result_.path = WordsOf(search_.CurrentSequence());
+                result_.words = std::move(translated_);
+                result_.forced = false;
+                ++roads_.full;
+                return 1;
+            }
+            if (found < 0) break;
+            search_.NextLevel();
+            startDepth = 0;
+        }
+    } catch (const SequenceSearchStop&) {
+        // The count of complete sequences ran out, or phrase mode took the
+        // first: the fallback below.
     }
-    // No sequence translated: the forced translation of the path.
+    return finish_sentence_translation(retry);
+}
+
+std::int16_t SentenceTranslator::finish_sentence_translation(std::uint8_t retry) {
+    if (retry != 0) return 0;
+    if (search_.FirstStored()) {
+        result_.path = WordsOf(search_.FirstSequence());
+    } else {
+        // No sequence reached the end within the search's depth (a
+        // sentence of more than 100 words): the path the preferences
+        // favour still gives the English of its words.
+        ++roads_.none;
+        if (stages_.preferredPath)
+            result_.path = stages_.preferredPath();
+        else
+            analyzer_.BestSegmentation(result_.path);
+        if (result_.path.empty()) return -1;
+    }
     result_.forced = true;
-    result_.words = translate_pos_sequence(result_.path, true).value_or(std::vector<EnglishWord>{});
+    BlamedRange blamed;
+    translate_pos_sequence(result_.path, true, blamed, result_.words);
+    if (search_.FirstStored()) ++roads_.forced;
     return 0;
 }
 
-std::optional<std::vector<EnglishWord>> SentenceTranslator::translate_pos_sequence(
-    const std::vector<int>& path, bool forced) {
-    // Transfer and generation join here; without them a forced translation
-    // gives the English of the words' target words.
-    if (!forced) return stages_.transfer ? stages_.transfer(path) : std::nullopt;
-    return DictionaryEnglish(path);
+int SentenceTranslator::translate_pos_sequence(const std::vector<int>& path, bool forced,
+                                               BlamedRange& blamed,
+                                               std::vector<EnglishWord>& english) {
+    blamed = {};
+    english.clear();
+    if (!stages_.sequence) {
+        if (forced) english = DictionaryEnglish(path);
+        // Nothing above the lattice: no sequence translates, and none is
+        // tried further.
+        blamed = {kSequenceDepth, 0};
+        return forced ? 1 : 0;
+    }
+    const int result = stages_.sequence(path, forced, blamed, english);
+    if (result > 0 && !english.empty()) return result;
+    if (!forced) return result > 0 ? 0 : result;
+    // Where the stages give no English, a forced translation gives the
+    // English of the words' target words.
+    english = DictionaryEnglish(path);
+    return 1;
 }
 
 namespace {
@@ -303,8 +410,9 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
 
 std::vector<EnglishWord> SentenceTranslator::DictionaryEnglish(const std::vector<int>& path) const {
     PropArea& area = analyzer_.Properties();
-    const SentenceEnglish english(
-        [&area](const std::string& word, bool noun) { return WordForms(area, word, noun); });
+    const SentenceEnglish english([&area, this](const std::string& word, bool noun) {
+        return WordForms(area, irregular_, word, noun);
+    });
     return english.Compose(PathWords(path));
 }
 
@@ -319,32 +427,78 @@ int SentenceTranslator::WordByWordWords(std::vector<WordByWordWord>& words) cons
                                       &analyzer_.Properties(), false, words);
 }
 
-void SentenceTranslator::LayOut(SentenceBuffers& buffers) const {
+std::vector<int> SentenceTranslator::PathNumbers() const {
     const SourceWordLattice& lattice = analyzer_.Lattice();
-    std::vector<BufferSourceWord> sourceWords;
     std::vector<int> numberOf(static_cast<std::size_t>(std::max(lattice.count(), 0)) + 1, -1);
+    int next = 0;
     for (const int w : result_.path) {
+        if (w < 0 || w >= lattice.count()) continue;
         const SourceWord& word = lattice[w];
         if (!word.Live()) continue;
         const auto from = static_cast<std::size_t>(2 * (word.start - 1));
         if (from >= sentence_.size()) continue;
-        numberOf[static_cast<std::size_t>(w)] = static_cast<int>(sourceWords.size());
-        sourceWords.push_back({static_cast<int>(sourceWords.size()),
-                               sentence_.substr(from, 2 * static_cast<std::size_t>(word.length))});
+        numberOf[static_cast<std::size_t>(w)] = next++;
     }
-    build_source_buffer(sourceWords, buffers.source, buffers.sourceGroups);
-    std::vector<BufferEnglishWord> english;
+    return numberOf;
+}
+
+std::vector<NumberedSourceWord> SentenceTranslator::PathSourceWords() const {
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    const std::vector<int> numberOf = PathNumbers();
+    std::vector<NumberedSourceWord> words;
+    for (const int w : result_.path) {
+        if (w < 0 || w >= lattice.count() || numberOf[static_cast<std::size_t>(w)] < 0) continue;
+        const SourceWord& word = lattice[w];
+        const auto from = static_cast<std::size_t>(2 * (word.start - 1));
+        words.push_back({numberOf[static_cast<std::size_t>(w)],
+                         sentence_.substr(from, 2 * static_cast<std::size_t>(word.length)),
+                         word.pos});
+    }
+    return words;
+}
+
+std::vector<AlignedEnglishWord> SentenceTranslator::AlignedEnglish() const {
+    const std::vector<int> numberOf = PathNumbers();
+    const auto numberAt = [&numberOf](int w) {
+        return w >= 0 && static_cast<std::size_t>(w) < numberOf.size()
+                   ? numberOf[static_cast<std::size_t>(w)]
+                   : -1;
+    };
+    std::vector<AlignedEnglishWord> words;
+    if (wordByWord_) {
+        // The target words shown beside their source words.
+        std::vector<WordByWordWord> shown;
+        WordByWordWords(shown);
+        for (WordByWordWord& word : shown)
+            if (!word.target.empty())
+                words.push_back({std::move(word.target), numberAt(word.sourceIndex)});
+        return words;
+    }
     for (const EnglishWord& word : result_.words) {
-        BufferEnglishWord out;
-        out.text = word.text;
+        AlignedEnglishWord out{word.text, -1};
         if (word.sourceIndex >= 0 && static_cast<std::size_t>(word.sourceIndex) < numberOf.size())
             out.sourceWord = numberOf[static_cast<std::size_t>(word.sourceIndex)];
+        words.push_back(std::move(out));
+    }
+    return words;
+}
+
+void SentenceTranslator::LayOut(SentenceBuffers& buffers) const {
+    std::vector<BufferSourceWord> sourceWords;
+    for (NumberedSourceWord& word : PathSourceWords())
+        sourceWords.push_back({word.number, std::move(word.text)});
+    build_source_buffer(sourceWords, buffers.source, buffers.sourceGroups);
+    std::vector<BufferEnglishWord> english;
+    for (AlignedEnglishWord& word : AlignedEnglish()) {
+        BufferEnglishWord out;
+        out.sourceWord = word.sourceWord;
         // Closing marks stand against the word before them, opening marks
         // against the one after.
         const char first = word.text.empty() ? '\0' : word.text.front();
         const char last = word.text.empty() ? '\0' : word.text.back();
         out.joinsPrevious = std::string_view(".,;:!?)]}%").find(first) != std::string_view::npos;
         out.joinsNext = std::string_view("([{").find(last) != std::string_view::npos;
+        out.text = std::move(word.text);
         english.push_back(std::move(out));
     }
     assemble_english_sentence(english, buffers.source, buffers.target, buffers.groups);

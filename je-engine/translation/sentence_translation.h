@@ -1,7 +1,8 @@
 // The translation of one analysed sentence: translation memory first, then
-// the part-of-speech sequence along the lattice's chosen path, translated
-// by the stages that exist; a sentence without a transfer result gets the
-// English of its words' target words.
+// the lattice's arcs marked and ranked, the part-of-speech sequences searched
+// level by level and each handed to the stages above the lattice; when none
+// translates, the forced translation of the first accepted sequence, which
+// gives the English of its words' target words where the stages give none.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/generation/irregular_forms.h"
 #include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/translation/pos_sequence_search.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_english.h"
 #include "je-engine/translation/word_by_word.h"
@@ -27,12 +30,42 @@ struct SentenceResult {
     std::string memoryText;  // the stored translation of a memory hit
 };
 
-// The stages above the lattice that the engine wires in: the path the
-// word-order preferences favour (none: the morphology's best segmentation),
-// and the sequence's transfer and generation (none: no English of its own).
+// The stages above the lattice that the engine wires in: the template
+// dictionary's words, the path the word-order preferences favour (none: the
+// morphology's best segmentation), and the translation of one sequence
+// through structure, dependency, transfer and generation (none: no sequence
+// translates). The sequence runs from the first word to the end record;
+// forced skips every check that could reject it. Above 0 with `english`
+// translated, 0 failed with the blamed range, below 0 not translated.
 struct SentenceStages {
+    std::function<bool(int word)> templateKnown;
     std::function<std::vector<int>()> preferredPath;
-    std::function<std::optional<std::vector<EnglishWord>>(const std::vector<int>& path)> transfer;
+    std::function<int(const std::vector<int>& sequence, bool forced, BlamedRange& blamed,
+                      std::vector<EnglishWord>& english)>
+        sequence;
+};
+
+// A source word of the translated path: its number in the sentence, its
+// characters as they stand there and its part of speech (EUC-JP).
+struct NumberedSourceWord {
+    int number = 0;
+    std::string text;
+    std::string pos;
+};
+
+// An English word of the translation and the number of the source word it
+// translates (-1 none).
+struct AlignedEnglishWord {
+    std::string text;
+    int sourceWord = -1;
+};
+
+// How the sentences of a run were translated.
+struct SentenceRoads {
+    long memory = 0;
+    long full = 0;    // a sequence translated through the stages
+    long forced = 0;  // the forced translation of the first sequence
+    long none = 0;    // no sequence accepted
 };
 
 class SentenceTranslator {
@@ -40,7 +73,10 @@ class SentenceTranslator {
     // The stored translation of a sentence (EUC-JP), when memory has one.
     using MemoryLookup = std::function<std::optional<std::string>(std::string_view sentence)>;
 
-    SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord);
+    // `irregular`: the English forms the composition inflects by; it stays
+    // with the engine's data while the translator lives.
+    SentenceTranslator(MorphAnalyzer& analyzer, const WordByWordOutput& wordByWord,
+                       const IrregularForms& irregular);
     void SetMemory(MemoryLookup memory) { memory_ = std::move(memory); }
     void SetStages(SentenceStages stages) { stages_ = std::move(stages); }
     void SetWordByWord(bool on) { wordByWord_ = on; }
@@ -57,29 +93,52 @@ class SentenceTranslator {
     // Lays the translated path's source words and English words out in the
     // sentence buffers.
     void LayOut(SentenceBuffers& buffers) const;
+    // The source words of the translated path, numbered from 0.
+    std::vector<NumberedSourceWord> PathSourceWords() const;
+    // The English words with the numbers of PathSourceWords; word by word,
+    // the target words shown.
+    std::vector<AlignedEnglishWord> AlignedEnglish() const;
     // The output words of the translated path in the current output kind.
     int WordByWordWords(std::vector<WordByWordWord>& words) const;
     // The analysed sentence's characters (EUC-JP).
     const std::string& SentenceText() const { return sentence_; }
+    void SetPhraseMode(bool on) { search_.SetPhraseMode(on); }
+    const SentenceRoads& Roads() const { return roads_; }
+    const PosSequenceSearch& Search() const { return search_; }
 
   private:
-    // The one place where transfer and generation join: the English of the
-    // sequence, none while no transfer can translate it.
-    std::optional<std::vector<EnglishWord>> translate_pos_sequence(const std::vector<int>& path,
-                                                                   bool forced);
+    // The one place where the stages join: above 0 with the sequence's
+    // English, 0 failed with the blamed range, below 0 not translated.
+    int translate_pos_sequence(const std::vector<int>& path, bool forced, BlamedRange& blamed,
+                               std::vector<EnglishWord>& english);
+    // The lattice's arcs for the search, with the template and preference
+    // marks.
+    std::vector<SearchWord> MarkedWords() const;
+    // A sequence's words without the end record.
+    std::vector<int> WordsOf(const std::vector<int>& sequence) const;
+    // The sequence levels from `startDepth`: 1 translated, else the
+    // fallback's result.
+    std::int16_t SearchLevels(std::uint8_t retry, int startDepth);
+    std::int16_t finish_sentence_translation(std::uint8_t retry);
     std::vector<EnglishWord> DictionaryEnglish(const std::vector<int>& path) const;
     // The path's words as the English composition reads them.
     std::vector<PathWord> PathWords(const std::vector<int>& path) const;
     std::string AnalysedText() const;
+    // The number of each lattice word among the path's source words (-1).
+    std::vector<int> PathNumbers() const;
 
     MorphAnalyzer& analyzer_;
     const WordByWordOutput& output_;
+    const IrregularForms& irregular_;
     MemoryLookup memory_;
     SentenceStages stages_;
     bool wordByWord_ = false;
     bool earlyFirst_ = false;
     SentenceResult result_;
     std::string sentence_;
+    PosSequenceSearch search_;
+    std::vector<EnglishWord> translated_;
+    SentenceRoads roads_;
 };
 
 }  // namespace je

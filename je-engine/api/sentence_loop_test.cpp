@@ -1,0 +1,114 @@
+// The sentence loop in this process, where a test can post the message
+// whose dispatch asks for an abort while a sentence is translated.
+#include "je-engine/api/sentence_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "je-engine/api/engine_library_fixture.h"
+#include "je-engine/api/session.h"
+#include "je-engine/base/engine_error.h"
+#include "je-engine/base/engine_state.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/message_queue.h"
+#include "platform/win32/sync.h"
+
+namespace je {
+namespace {
+
+class AbortOnDispatch : public win32::ThreadTask {
+  public:
+    void Run() override { engine_state().abortRequested = 1; }
+};
+
+// The settings home of the library's tests, with the engine of this process.
+class InProcessSentenceLoop : public testing::EngineLibrary {
+  protected:
+    void SetUp() override {
+        testing::EngineLibrary::SetUp();
+        const jemt_param_block block{0, "Software\\Test", nullptr, 0, 0, 0};
+        ASSERT_EQ(engine_initialize(&block), 0) << engine_error_get();
+    }
+    void TearDown() override {
+        engine_terminate();
+        testing::EngineLibrary::TearDown();
+    }
+    static std::string Euc(const std::u16string& text) { return WideToMultiByte(51932, text); }
+};
+
+TEST_F(InProcessSentenceLoop, AnAbortedRunGivesOneHundredWithTheErrorSet) {
+    ASSERT_EQ(
+        session_set_source((Euc(u"ファイルを開く") + "\n" + Euc(u"設定を保存しました。")).c_str()),
+        0);
+    win32::EnsureMessageQueue();
+    ASSERT_TRUE(win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<AbortOnDispatch>()));
+    trans_result_record record{};
+    int count = -1;
+    engine_error_reset();
+    EXPECT_EQ(exc_trans(0, &record, 1, &count), 100);
+    EXPECT_EQ(engine_error_get(), 100);
+    EXPECT_EQ(record.status, 100);
+    EXPECT_STREQ(record.sourceText, "");
+    EXPECT_STREQ(record.targetText, "");
+    EXPECT_EQ(count, 0);
+    // The run goes on with the next sentence; the end of the text is 0.
+    engine_error_reset();
+    record = {};
+    ASSERT_EQ(exc_trans(0, &record, 1, &count), 0);
+    EXPECT_EQ(engine_error_get(), 0);
+    EXPECT_EQ(std::string(record.sourceText), Euc(u"設定を保存しました。"));
+    EXPECT_LT(record.status, 100);
+    record = {};
+    EXPECT_EQ(exc_trans(0, &record, 1, &count), 0);
+    EXPECT_EQ(record.status, 100);
+    EXPECT_EQ(engine_error_get(), 0);
+}
+
+// A text of blanks alone has nothing to count progress by: the call
+// succeeds with status 100 whether or not a sentence was cut.
+TEST_F(InProcessSentenceLoop, ATextOfBlanksEndsAtOnce) {
+    for (const std::string& text : {std::string("   "), Euc(u"\u3000\u3000")}) {
+        ASSERT_EQ(session_set_source(text.c_str()), 0);
+        trans_result_record record{};
+        int count = -1;
+        engine_error_reset();
+        EXPECT_EQ(exc_trans(0, &record, 1, &count), 0);
+        EXPECT_EQ(record.status, 100);
+        EXPECT_EQ(engine_error_get(), 0);
+    }
+}
+
+// An abort asked for before the call is only a flag: the call clears it.
+TEST_F(InProcessSentenceLoop, AnAbortBeforeTheCallDoesNotStopIt) {
+    ASSERT_EQ(session_set_source(Euc(u"ファイルを開く").c_str()), 0);
+    engine_state().abortRequested = 1;
+    trans_result_record record{};
+    int count = -1;
+    EXPECT_EQ(exc_trans(0, &record, 1, &count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_LT(record.status, 100);
+}
+
+// Alternatives of one sentence count its characters once: the progress
+// after it is what one result gives.
+TEST_F(InProcessSentenceLoop, AlternativesCountTheSentenceOnce) {
+    const std::string text = Euc(u"ファイルを開く") + "\n" + Euc(u"ファイルを開く");
+    std::int32_t single = 0;
+    for (const int count : {1, 4}) {
+        ASSERT_EQ(session_set_source(text.c_str()), 0);
+        trans_result_record records[4]{};
+        int kept = -1;
+        ASSERT_EQ(exc_trans(0, records, count, &kept), 0);
+        EXPECT_EQ(kept, 1);  // no stage gives a further alternative yet
+        if (count == 1)
+            single = records[0].status;
+        else
+            EXPECT_EQ(records[0].status, single);
+    }
+    EXPECT_GT(single, 0);
+    EXPECT_LT(single, 100);
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,59 @@
+// The stages a part-of-speech sequence goes through above the lattice, as
+// far as they are built: its words as word items, the structure passes
+// over the rule networks within the sentence's limits, and then the
+// dependency parse, transfer and generation. While those cannot deliver
+// English, a sequence whose structure was built ends the sentence's
+// search, and the sentence takes the forced translation.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/structure/structure_pass.h"
+#include "je-engine/translation/sentence_translation.h"
+#include "je-engine/translation/sequence_limits.h"
+
+namespace je {
+
+struct SequenceStageCounts {
+    long sequences = 0;   // normal-mode sequences handed in
+    long structured = 0;  // whose structure passes built a tree
+    long refused = 0;     // stopped by the sequence or structure-pass limits
+};
+
+class SequenceStages {
+  public:
+    // Without a network, no structure is built and no sequence translates.
+    SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNetwork* network);
+
+    // The setting TRYPMAX, read again for every sequence.
+    void SetTrypmaxSetting(std::function<std::optional<std::string>()> setting) {
+        trypmax_ = std::move(setting);
+    }
+    // The sentence's first sequence: its limits start again.
+    void BeginSentence() { limits_.BeginSentence(); }
+
+    int translate_pos_sequence(const std::vector<int>& sequence, bool forced, BlamedRange& blamed,
+                               std::vector<EnglishWord>& english);
+
+    const SequenceStageCounts& Counts() const { return counts_; }
+    // The tree of the last structure run.
+    const NetworkOutput* Structure() const { return pass_ ? &pass_->Output() : nullptr; }
+
+  private:
+    // The sequence's words as the networks read them; false when it holds
+    // more than the item table.
+    bool LoadItems(const std::vector<int>& sequence);
+
+    const MorphAnalyzer& analyzer_;
+    std::unique_ptr<PropArea> area_;
+    std::unique_ptr<StructurePass> pass_;
+    SequenceLimits limits_;
+    std::function<std::optional<std::string>()> trypmax_;
+    SequenceStageCounts counts_;
+};
+
+}  // namespace je
