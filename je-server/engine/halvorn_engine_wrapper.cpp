@@ -53,7 +53,16 @@ std::unique_ptr<HalvornEngineWrapper>& Singleton() {
     return wrapper;
 }
 
-std::string ToShiftJIS(std::u16string_view text) { return WideToMultiByte(kShiftJIS, text); }
+// Code page 932 keeps ASCII as it is: the settings and names of a style, nearly always ASCII,
+// need no converter.
+bool IsAscii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+std::string ToShiftJIS(std::u16string_view text) {
+    if (IsAscii(text)) return std::string(text.begin(), text.end());
+    return WideToMultiByte(kShiftJIS, text);
+}
 std::u16string FromShiftJIS(const char* text) {
     return text ? MultiByteToWide(kShiftJIS, text) : std::u16string();
 }
@@ -206,6 +215,8 @@ HalvornEngineWrapper::HalvornEngineWrapper(IUnknown* preferences) {
     std::string customName = ReadNarrowOr(ref, u"kDefaultCtlName", "ZTPro");
     dummyUserDictionaryName_ = ReadNarrowOr(ref, u"kDummyUserDictName", "mirodel.jud");
     dummyTechDictionaryName_ = ReadNarrowOr(ref, u"kDummyTechDictName", "mirodel.jtd");
+    dummyUserBaseName_ = ShiftJISBaseName(AnsiToWide(dummyUserDictionaryName_));
+    dummyTechBaseName_ = ShiftJISBaseName(AnsiToWide(dummyTechDictionaryName_));
 
     // The folder is what the set-up wrote under the fixed key, the name a
     // constant: a style's kDefaultRegPath and kHalvornDLLName are not used.
@@ -378,9 +389,14 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
     TranslationPreferencesRef ref(preferences);
     PushedSettings wanted;
     wanted.dictionariesOnly = dictionariesOnly;
-    for (const char* setting : kEngineSettings)
-        wanted.settings.emplace_back(setting,
-                                     ToShiftJIS(ref.GetPreferenceOrEmpty(AnsiToWide(setting))));
+    static const std::vector<std::u16string> wideSettings = [] {
+        std::vector<std::u16string> names;
+        for (const char* setting : kEngineSettings) names.push_back(AnsiToWide(setting));
+        return names;
+    }();
+    for (std::size_t i = 0; i < std::size(kEngineSettings); ++i)
+        wanted.settings.emplace_back(kEngineSettings[i],
+                                     ToShiftJIS(ref.GetPreferenceOrEmpty(wideSettings[i])));
     dictionaryList_ = ref.GetDictionaryList();
     std::vector<std::string> user, technical, memories;
     if (!dictionariesOnly) {
@@ -390,7 +406,7 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
             int result = entry_.mt_dic_create_new_transdic(1, name.c_str());
             if (result == 0 || result == 701) user.push_back(name);
         }
-        if (user.empty()) user.push_back(ShiftJISBaseName(AnsiToWide(dummyUserDictionaryName_)));
+        if (user.empty()) user.push_back(dummyUserBaseName_);
         std::vector<std::u16string> builtIn = LoadBuiltInDictionaryList();
         dictionaryList_.insert(dictionaryList_.end(), builtIn.begin(), builtIn.end());
         std::vector<std::u16string> pre = ref.GetIndexedPreferenceList(u"PreEditFile_");
@@ -410,8 +426,7 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
         else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().tma))
             memories.push_back(ShiftJISBaseName(name));
     }
-    if (technical.empty())
-        technical.push_back(ShiftJISBaseName(AnsiToWide(dummyTechDictionaryName_)));
+    if (technical.empty()) technical.push_back(dummyTechBaseName_);
     auto dictionaries = [&](const char* setting, const std::vector<std::string>& names,
                             std::size_t most, bool keepWhenEmpty) {
         if (std::optional<std::string> value = DictionarySettingValue(names, most, keepWhenEmpty))

@@ -311,6 +311,7 @@ class HalvornEngineWrapper {
     std::recursive_mutex ownLock_;
     std::string dummyUserDictionaryName_;
     std::string dummyTechDictionaryName_;
+    std::string dummyUserBaseName_, dummyTechBaseName_;  // as the engine names them
     std::filesystem::path tempFolder_;
     std::filesystem::path userFolder_;
     std::filesystem::path tmFolder_;
