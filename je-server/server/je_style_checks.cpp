@@ -74,9 +74,17 @@ HRESULT Validate(ITranslationPreferences2* style, IDispatch* errorInterface) {
 
 }  // namespace
 
-const StyleChecks& JEStyleChecks() {
-    static const StyleChecks checks{CLSID_JETranslationPreferences, Validate, ValidateDictionary};
-    return checks;
+const TranslationStyleKinds& JETranslationStyleKinds() {
+    static const TranslationStyleKinds kinds{
+        CLSID_JETranslationPreferences,
+        JEDictionarySuffixes(),
+        kJEEngineFolderNames,
+        {u"Zentrovia J to E System Dictionary", u"Zentrovia J to E システム辞書", {}, {}, {}},
+        true,
+        Validate,
+        ValidateDictionary,
+        false};
+    return kinds;
 }
 
 }  // namespace je

@@ -236,7 +236,7 @@ ComPtr<IDispatch> TranslationEngine::ErrorCallback() const {
 HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** prefs) {
     if (!prefs) return E_INVALIDARG;
     try {
-        auto object = make_com<TranslationPreferences>(JEDictionarySuffixes(), &JEStyleChecks());
+        auto object = make_com<TranslationPreferences>(JETranslationStyleKinds());
         ComPtr<IDispatch> dispatch(static_cast<ITranslationPreferences2*>(object.get()));
         BuildJEDefaultPreferences(dispatch.get(), defaultDictionaries_);
         *prefs = dispatch.detach();
