@@ -246,8 +246,8 @@ HalvornEngineWrapper::HalvornEngineWrapper(IUnknown* preferences) {
     block.codeMode = 1;
     block.markerStyle = 0;
     block.lockMode = 0;
-    if (entry_.mtdll_initialize(&block) != 0) throw HalvornError(entry_.mt_get_last_error(1));
     customFile_ = DataFolder(u"JETranslation\\CTL") / (customName + ".ctl");
+    if (entry_.mtdll_initialize(&block) != 0) throw HalvornError(entry_.mt_get_last_error(1));
     bool started = false;
     try {
         // A custom made by an earlier start is the one to use.
