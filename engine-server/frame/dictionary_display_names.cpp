@@ -12,15 +12,24 @@ constexpr std::u16string_view kJapanese = u"Japanese";
 
 std::u16string DictionaryBaseName(std::u16string_view name) { return win32::SplitPath(name).fname; }
 
-std::u16string PrettySystemDictionaryName(std::u16string_view file,
-                                          std::u16string_view uiLanguage) {
+const SystemDictionaryNames kEJSystemDictionaryNames{
+    u"Zentrovia E to J System Dictionary", u"Zentrovia E to J システム辞書",
+    BuiltinSystemDictionaryFileName, u"Zentrovia E to J System Dictionary*",
+    u"Zentrovia E to J システム辞書（拡張新語）"};
+
+std::u16string PrettySystemDictionaryName(std::u16string_view file, std::u16string_view uiLanguage,
+                                          const SystemDictionaryNames& names) {
     if (file.starts_with(kBuiltinURLPrefix)) file.remove_prefix(kBuiltinURLPrefix.size());
-    const bool standard = file == BuiltinSystemDictionaryFileName;
+    const bool standard = names.builtInFile.empty() || file == names.builtInFile;
     if (uiLanguage == kJapanese)
-        return standard ? u"Zentrovia E to J システム辞書"
-                        : u"Zentrovia E to J システム辞書（拡張新語）";
-    return standard ? u"Zentrovia E to J System Dictionary"
-                    : u"Zentrovia E to J System Dictionary*";
+        return std::u16string(standard ? names.japanese : names.extendedJapanese);
+    return std::u16string(standard ? names.english : names.extendedEnglish);
+}
+
+std::u16string PrettyUserDictionaryName(std::u16string_view file, bool dropTrailingUnderscore) {
+    std::u16string base = DictionaryBaseName(file);
+    if (dropTrailingUnderscore && !base.empty() && base.back() == u'_') base.pop_back();
+    return base;
 }
 
 std::u16string PrettyTechnicalDictionaryName(std::u16string_view file,

@@ -61,10 +61,15 @@ StandardDictionaryLists ReadStandardDictionaryLists(const DictionaryFolders& fol
 }
 
 const StandardDictionaryLists& GetStandardDictionaryLists() {
-    // Kept by program folder: a process has one, but tests give each engine its own.
+    return GetStandardDictionaryLists(kEJEngineFolderNames);
+}
+
+const StandardDictionaryLists& GetStandardDictionaryLists(const EngineFolderNames& names) {
+    // Kept by program folder: a process has one for each engine, but tests give each engine
+    // its own.
     static std::mutex mutex;
     static std::map<std::u16string, StandardDictionaryLists> lists;
-    const EngineDataFolders folders;
+    const EngineDataFolders folders(names);
     std::u16string programFolder = folders.EngineProgramFolder();
     std::lock_guard lock(mutex);
     auto found = lists.find(programFolder);

@@ -26,6 +26,9 @@ bool ReadLines(const std::filesystem::path& file, std::vector<std::string>& line
 // Reads the lists now; a missing file leaves its list empty.
 StandardDictionaryLists ReadStandardDictionaryLists(const DictionaryFolders& folders);
 
+struct EngineFolderNames;
 // The process's lists, read from the engine's folders on the first use for
-// the engine program folder and kept until the process ends.
+// the engine program folder and kept until the process ends (the
+// English-to-Japanese engine's unless told).
 const StandardDictionaryLists& GetStandardDictionaryLists();
+const StandardDictionaryLists& GetStandardDictionaryLists(const EngineFolderNames& names);

@@ -82,9 +82,35 @@ HRESULT ReadBstrArray(const VARIANT& value, std::vector<std::u16string>& texts) 
 
 }  // namespace
 
-TranslationPreferences::TranslationPreferences(const DictionarySuffixSet& suffixes,
-                                               const StyleChecks* checks)
-    : suffixes_(suffixes), checks_(checks), objectId_(NewInternalObjectID()) {}
+const TranslationStyleKinds& EJTranslationStyleKinds() {
+    static const TranslationStyleKinds kinds{
+        CLSID_TranslationPreferences,
+        EJDictionarySuffixes(),
+        kEJEngineFolderNames,
+        kEJSystemDictionaryNames,
+        false,
+        [](ITranslationPreferences2* style, IDispatch* errorInterface) {
+            return ValidateTranslationStyle(style, errorInterface);
+        },
+        [](std::u16string_view name, IDispatch* errorInterface) {
+            return ValidateDictionaryFile(name, errorInterface);
+        },
+        true};
+    return kinds;
+}
+
+TranslationPreferences::TranslationPreferences(const TranslationStyleKinds& kinds)
+    : kinds_(kinds), objectId_(NewInternalObjectID()) {}
+
+HRESULT TranslationPreferences::QueryInterface(REFIID riid, void** ppvObject) {
+    if (!kinds_.keepsParsedForm && (IsEqualIID(riid, IID_ICachedTarnicPrefs) ||
+                                    IsEqualIID(riid, IID_IInternalObjectIdentification))) {
+        if (!ppvObject) return E_POINTER;
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    return DispatchObject::QueryInterface(riid, ppvObject);
+}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     std::lock_guard guard(lock_);
@@ -169,7 +195,7 @@ HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
     if (!copiedPreferenceObject) return E_INVALIDARG;
     *copiedPreferenceObject = nullptr;
     try {
-        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>(suffixes_, checks_);
+        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>(kinds_);
         for (const auto& [name, value] : Snapshot()) {
             BStr nameText(name), valueText(value);
             HRESULT hr = copy->put_Preference(nameText.get(), valueText.get());
@@ -206,17 +232,15 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
 }
 
 HRESULT TranslationPreferences::Validate(IDispatch* ErrorInterface) {
-    if (checks_) return checks_->validate(this, ErrorInterface);
-    return ValidateTranslationStyle(static_cast<ITranslationPreferences2*>(this), ErrorInterface);
+    return kinds_.validate(this, ErrorInterface);
 }
 
 HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* ErrorInterface) {
-    if (checks_) return checks_->validateDictionary(bstr_view(dictionaryName), ErrorInterface);
-    return ValidateDictionaryFile(bstr_view(dictionaryName), ErrorInterface);
+    return kinds_.validateDictionary(bstr_view(dictionaryName), ErrorInterface);
 }
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* DictionarySuffixes) {
-    return MakeBstrArray(suffixes_.announced, DictionarySuffixes);
+    return MakeBstrArray(kinds_.suffixes.announced, DictionarySuffixes);
 }
 
 HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid) {
@@ -226,25 +250,25 @@ HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix
 }
 
 HRESULT TranslationPreferences::IsSystemDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.system, valid);
+    return TestSuffix(name, kinds_.suffixes.system, valid);
 }
 HRESULT TranslationPreferences::IsTechnicalDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.technical, valid);
+    return TestSuffix(name, kinds_.suffixes.technical, valid);
 }
 HRESULT TranslationPreferences::IsUserDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.user, valid);
+    return TestSuffix(name, kinds_.suffixes.user, valid);
 }
 HRESULT TranslationPreferences::IsTMADictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.tma, valid);
+    return TestSuffix(name, kinds_.suffixes.tma, valid);
 }
 HRESULT TranslationPreferences::IsSEFDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.sef, valid);
+    return TestSuffix(name, kinds_.suffixes.sef, valid);
 }
 HRESULT TranslationPreferences::IsPreEditDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.preEdit, valid);
+    return TestSuffix(name, kinds_.suffixes.preEdit, valid);
 }
 HRESULT TranslationPreferences::IsPostEditDictionaryName(BSTR name, LONG* valid) {
-    return TestSuffix(name, suffixes_.postEdit, valid);
+    return TestSuffix(name, kinds_.suffixes.postEdit, valid);
 }
 
 HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {
@@ -253,7 +277,7 @@ HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {
 
 HRESULT TranslationPreferences::GetClassID(CLSID* pClassID) {
     if (!pClassID) return E_POINTER;
-    *pClassID = checks_ ? checks_->classID : CLSID_TranslationPreferences;
+    *pClassID = kinds_.classID;
     return S_OK;
 }
 
@@ -330,12 +354,16 @@ HRESULT TranslationPreferences::GetInternalObjectID(int* pid, int* thisPtr) {
 HRESULT TranslationPreferences::GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang,
                                                         BSTR* bstrPrettyName) {
     return ReturnName(bstrPrettyName, [&] {
-        return PrettySystemDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang));
+        return PrettySystemDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang),
+                                          kinds_.systemNames);
     });
 }
 
 HRESULT TranslationPreferences::GetPrettyUserDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
-    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettyUserDictionaryName(bstr_view(bstrFile),
+                                        kinds_.userNamesDropTrailingUnderscore);
+    });
 }
 
 HRESULT TranslationPreferences::GetPrettyUserTMAName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
@@ -346,7 +374,7 @@ HRESULT TranslationPreferences::GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUI
                                                       BSTR* bstrPrettyName) {
     return ReturnName(bstrPrettyName, [&] {
         return PrettyTechnicalDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang),
-                                             GetStandardDictionaryLists());
+                                             GetStandardDictionaryLists(kinds_.folders));
     });
 }
 
@@ -400,10 +428,10 @@ HRESULT TranslationPreferences::GetCachedTarnicPrefs(IUnknown* ErrorInterface, i
                                                      LONG allowNoSD) {
     if (!pTarnicPrefs) return E_POINTER;
     try {
-        const EngineDataFolders folders;
-        const DictionarySetSources sources{folders,
-                                           GetStandardDictionaryLists().builtInDictionaries,
-                                           ErrorInterface, allowNoSD != 0};
+        const EngineDataFolders folders(kinds_.folders);
+        const DictionarySetSources sources{
+            folders, GetStandardDictionaryLists(kinds_.folders).builtInDictionaries, ErrorInterface,
+            allowNoSD != 0};
         *pTarnicPrefs = Cache(sources).handle;
         return S_OK;
     } catch (...) {

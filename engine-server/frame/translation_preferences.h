@@ -6,7 +6,9 @@
 #include <mutex>
 
 #include "engine-server/frame/cached_preferences.h"
+#include "engine-server/frame/dictionary_display_names.h"
 #include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/frame/internal_object_identification.h"
 #include "engine-server/frame/translation_style_format.h"
@@ -21,23 +23,36 @@ inline constexpr CLSID CLSID_TranslationPreferences{
 inline constexpr const OLECHAR kTranslationStyleStreamName[] = u"CONTENTS";
 inline constexpr ULONG kTranslationStyleSizeMax = 10240;
 
-// What the style of another engine does its own way: its class, and the checks of the style and
-// of its dictionaries.
-struct StyleChecks {
+// What one engine's styles know of its dictionaries: their class, the suffixes of the kinds,
+// the engine's folders, the names windows show, and the checks of a style and of one of its
+// dictionaries.
+struct TranslationStyleKinds {
     CLSID classID;
+    const DictionarySuffixSet& suffixes;
+    const EngineFolderNames& folders;
+    SystemDictionaryNames systemNames;
+    // Learning dictionaries end in "_", which their shown names leave out.
+    bool userNamesDropTrailingUnderscore;
     HRESULT (*validate)(ITranslationPreferences2* style, IDispatch* errorInterface);
     HRESULT (*validateDictionary)(std::u16string_view name, IDispatch* errorInterface);
+    // Whether the style keeps the parsed form the engine translates from (ICachedTarnicPrefs,
+    // IInternalObjectIdentification); without it the style offers neither.
+    bool keepsParsedForm;
 };
+
+// The English-to-Japanese engine's.
+const TranslationStyleKinds& EJTranslationStyleKinds();
 
 class TranslationPreferences final
     : public DispatchObject<TranslationPreferences, ITranslationPreferences2, ISupportErrorInfo,
                             IPersistStorage, IPersistStream, IInternalObjectIdentification,
                             ICachedTarnicPrefs, IDictionaryNameInfo> {
   public:
-    // A style of the engine whose dictionaries have these suffixes, with its checks (the
-    // English-to-Japanese engine's unless told).
-    explicit TranslationPreferences(const DictionarySuffixSet& suffixes = EJDictionarySuffixes(),
-                                    const StyleChecks* checks = nullptr);
+    // A style of the engine of these kinds (the English-to-Japanese engine's unless told).
+    explicit TranslationPreferences(const TranslationStyleKinds& kinds = EJTranslationStyleKinds());
+
+    // The parsed form's two interfaces are offered only by a style that keeps one.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
 
     // IDispatch answers by name and DISPID (TranslationPreferencesDispId).
     static const DispatchTable<TranslationPreferences>& DispatchTableOf(REFIID) {
@@ -119,8 +134,7 @@ class TranslationPreferences final
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
-    const DictionarySuffixSet& suffixes_;
-    const StyleChecks* checks_;
+    const TranslationStyleKinds& kinds_;
     std::recursive_mutex lock_;  // guards the fields below it
     PreferenceMap preferences_;
     bool dirty_ = false;

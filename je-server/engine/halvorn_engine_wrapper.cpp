@@ -1,8 +1,12 @@
 #include "je-server/engine/halvorn_engine_wrapper.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "engine-server/frame/dictionary_kinds.h"
@@ -12,6 +16,7 @@
 #include "framework/translation_engine_interfaces.h"
 #include "framework/translation_preferences_ref.h"
 #include "je-server/engine/engine_text.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/registry.h"
@@ -26,6 +31,9 @@ namespace {
 constexpr UINT kShiftJIS = 932;
 constexpr char kDoNotUse[] = "<DO-NOT-USE>";
 constexpr int kCustomExists = 701;
+constexpr std::size_t kMostUserDictionaries = 7;
+constexpr std::size_t kMostTechnicalDictionaries = 8;
+constexpr std::size_t kMostMemories = 8;
 
 // The 24 engine switches a style carries, in the order they are pushed.
 constexpr const char* kEngineSettings[] = {
@@ -45,7 +53,16 @@ std::unique_ptr<HalvornEngineWrapper>& Singleton() {
     return wrapper;
 }
 
-std::string ToShiftJIS(std::u16string_view text) { return WideToMultiByte(kShiftJIS, text); }
+// Code page 932 keeps ASCII as it is: the settings and names of a style, nearly always ASCII,
+// need no converter.
+bool IsAscii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+std::string ToShiftJIS(std::u16string_view text) {
+    if (IsAscii(text)) return std::string(text.begin(), text.end());
+    return WideToMultiByte(kShiftJIS, text);
+}
 std::u16string FromShiftJIS(const char* text) {
     return text ? MultiByteToWide(kShiftJIS, text) : std::u16string();
 }
@@ -120,7 +137,41 @@ std::vector<std::u16string> LoadBuiltInDictionaryList() {
 
 // ---- construction and shutdown
 
-bool HalvornEngineWrapper::SetUpEngineEnvironment() {
+namespace {
+
+// The first user dictionary made from its master: nothing when it exists or there is no master;
+// otherwise the whole master under the new name, or no file at all and the reason.
+std::string CopyFirstUserDictionary(const std::filesystem::path& master,
+                                    const std::filesystem::path& target) {
+    std::error_code error;
+    if (std::filesystem::exists(target, error) || !std::filesystem::exists(master, error))
+        return {};
+    try {
+        std::ifstream in(master, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        const std::uintmax_t size = std::filesystem::file_size(master, error);
+        if (!in.good() && !in.eof()) return "cannot read " + master.string();
+        if (error || bytes.size() != size) return "cannot read all of " + master.string();
+        win32::AtomicFileWriter out(target);
+        out.Write(bytes);
+        // Another server may have made it meanwhile; its file is kept.
+        out.Commit(win32::AtomicFileWriter::Placement::NewNameOnly);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::file_exists) return {};
+        return "cannot copy " + master.string() + " to " + target.string() + ": " + e.what();
+    } catch (const std::exception& e) {
+        return "cannot copy " + master.string() + " to " + target.string() + ": " + e.what();
+    }
+    return {};
+}
+
+}  // namespace
+
+bool HalvornEngineWrapper::SetUpEngineEnvironment(std::string* failure) {
+    auto fail = [&](std::string why) {
+        if (failure) *failure = std::move(why);
+        return false;
+    };
     try {
         EngineDataFolders folders(kJEEngineFolderNames);
         std::filesystem::path program = JEProgramFolder();
@@ -138,28 +189,34 @@ bool HalvornEngineWrapper::SetUpEngineEnvironment() {
             !WriteRegistryPathValue(je.get(), "JEPATH_USER", user) ||
             !WriteRegistryPathValue(je.get(), "JETMPDIR", temp) ||
             !WriteRegistryPathValue(je.get(), "JEPATH_TECH", tech))
-            return false;
+            return fail("a registry value could not be written");
+        // Without its own folder the engine would keep its custom settings in the program
+        // folder, or in the working folder.
+        if (control.empty()) return fail("the folder JETranslation/CTL could not be made");
         if (!user.empty()) {
             CreateFolderLevels(user / "tm2_usr");
             // The first user dictionary comes from the empty master once; an
             // existing one is never replaced.
-            std::error_code error;
-            std::filesystem::copy_file(program / "jeuser.master", user / "mirodel.jud",
-                                       std::filesystem::copy_options::skip_existing, error);
+            std::string copied =
+                CopyFirstUserDictionary(program / "jeuser.master", user / "mirodel.jud");
+            if (!copied.empty()) return fail(std::move(copied));
         }
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
 }
 
 HalvornEngineWrapper::HalvornEngineWrapper(IUnknown* preferences) {
     std::lock_guard own(ownLock_);
-    if (!SetUpEngineEnvironment()) throw HalvornConfigurationError();
+    if (std::string failure; !SetUpEngineEnvironment(&failure))
+        throw HalvornConfigurationError(failure);
     TranslationPreferencesRef ref(preferences);
     std::string customName = ReadNarrowOr(ref, u"kDefaultCtlName", "ZTPro");
     dummyUserDictionaryName_ = ReadNarrowOr(ref, u"kDummyUserDictName", "mirodel.jud");
     dummyTechDictionaryName_ = ReadNarrowOr(ref, u"kDummyTechDictName", "mirodel.jtd");
+    dummyUserBaseName_ = ShiftJISBaseName(AnsiToWide(dummyUserDictionaryName_));
+    dummyTechBaseName_ = ShiftJISBaseName(AnsiToWide(dummyTechDictionaryName_));
 
     // The folder is what the set-up wrote under the fixed key, the name a
     // constant: a style's kDefaultRegPath and kHalvornDLLName are not used.
@@ -189,15 +246,26 @@ HalvornEngineWrapper::HalvornEngineWrapper(IUnknown* preferences) {
     block.codeMode = 1;
     block.markerStyle = 0;
     block.lockMode = 0;
+    customFile_ = DataFolder(u"JETranslation\\CTL") / (customName + ".ctl");
     if (entry_.mtdll_initialize(&block) != 0) throw HalvornError(entry_.mt_get_last_error(1));
+    bool started = false;
     try {
         // A custom made by an earlier start is the one to use.
-        if (entry_.mt_create_new_custom(1, customName.c_str()) != 0 &&
-            entry_.mt_get_last_error(1) != kCustomExists)
-            throw HalvornError(entry_.mt_get_last_error(1));
+        auto createCustom = [&] {
+            if (entry_.mt_create_new_custom(1, customName.c_str()) != 0 &&
+                entry_.mt_get_last_error(1) != kCustomExists)
+                throw HalvornError(entry_.mt_get_last_error(1));
+        };
+        createCustom();
         Check(entry_.mt_initialize(1, customName.c_str()));
+        started = true;
+        // Before start-up the engine knows no control folder and makes no custom (once it
+        // made one in the working folder): it is made now, where the engine keeps it.
+        std::error_code error;
+        if (!std::filesystem::exists(customFile_, error)) createCustom();
     } catch (...) {
         // Leave nothing initialised behind, so the next try starts clean.
+        if (started) entry_.mt_terminate(1);
         entry_.mtdll_terminate();
         throw;
     }
@@ -232,36 +300,76 @@ void HalvornEngineWrapper::Check(int result) const {
 
 // ---- configuration from a style
 
+CustomFileStamp CustomFileStamp::Of(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return {};
+    auto nanoseconds = [](const timespec& time) {
+        return std::int64_t(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {true,
+            std::uint64_t(info.st_dev),
+            std::uint64_t(info.st_ino),
+            std::uint64_t(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
 void HalvornEngineWrapper::SetEngineSetting(const std::string& name, const std::string& value) {
     char* current = nullptr;
     Check(entry_.mt_get_env_value(1, name.c_str(), &current));
     if (current && value == current) return;
+    pushed_.reset();
     char* settings[] = {const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str()), nullptr,
                         nullptr};
     Check(entry_.mt_set_new_env(1, settings));
 }
 
-void HalvornEngineWrapper::SetDictionarySetting(const char* setting,
-                                                const std::vector<std::string>& names,
-                                                std::size_t most, bool keepWhenEmpty) {
+namespace {
+
+// A dictionary setting's value: up to most names joined by "/"; nothing to write for no names
+// when the engine's value is kept, else the placeholder.
+std::optional<std::string> DictionarySettingValue(const std::vector<std::string>& names,
+                                                  std::size_t most, bool keepWhenEmpty) {
     std::string value;
     for (std::size_t i = 0; i < names.size() && i < most; ++i) value += names[i] + "/";
     if (!value.empty()) value.pop_back();
     if (value.empty()) {
-        if (keepWhenEmpty) return;
+        if (keepWhenEmpty) return std::nullopt;
         value = kDoNotUse;
     }
-    SetEngineSetting(setting, value);
+    return value;
+}
+
+}  // namespace
+
+void HalvornEngineWrapper::SetDictionarySetting(const char* setting,
+                                                const std::vector<std::string>& names,
+                                                std::size_t most, bool keepWhenEmpty) {
+    if (std::optional<std::string> value = DictionarySettingValue(names, most, keepWhenEmpty))
+        SetEngineSetting(setting, *value);
+}
+
+void HalvornEngineWrapper::WriteSettings(const PushedSettings& wanted) {
+    // The engine reloads its custom when the file changed (another server saved its own
+    // style there), so while neither the file nor the wanted values changed since the last
+    // push, the engine still holds them. The file is looked at before the engine: a save
+    // during this push, ours included, makes the next push compare again.
+    PushedSettings now = wanted;
+    if (!customFile_.empty()) now.custom = CustomFileStamp::Of(customFile_);
+    if (now.custom && pushed_ == now) return;
+    pushed_.reset();
+    for (const auto& [name, value] : now.settings) SetEngineSetting(name, value);
+    pushed_ = std::move(now);
 }
 
 void HalvornEngineWrapper::SetUserDictionaries(const std::vector<std::string>& names) {
-    SetDictionarySetting("DICT_USER", names, 7, true);
+    SetDictionarySetting("DICT_USER", names, kMostUserDictionaries, true);
 }
 void HalvornEngineWrapper::SetTechnicalDictionaries(const std::vector<std::string>& names) {
-    SetDictionarySetting("DICT_TECH", names, 8, false);
+    SetDictionarySetting("DICT_TECH", names, kMostTechnicalDictionaries, false);
 }
 void HalvornEngineWrapper::SetTranslationMemories(const std::vector<std::string>& names) {
-    SetDictionarySetting("DICT_TM", names, 8, false);
+    SetDictionarySetting("DICT_TM", names, kMostMemories, false);
 }
 
 void HalvornEngineWrapper::LoadPreEdit(const std::vector<std::u16string>& files,
@@ -279,8 +387,16 @@ void HalvornEngineWrapper::LoadPreEdit(const std::vector<std::u16string>& files,
 
 void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictionariesOnly) {
     TranslationPreferencesRef ref(preferences);
-    for (const char* setting : kEngineSettings)
-        SetEngineSetting(setting, ToShiftJIS(ref.GetPreferenceOrEmpty(AnsiToWide(setting))));
+    PushedSettings wanted;
+    wanted.dictionariesOnly = dictionariesOnly;
+    static const std::vector<std::u16string> wideSettings = [] {
+        std::vector<std::u16string> names;
+        for (const char* setting : kEngineSettings) names.push_back(AnsiToWide(setting));
+        return names;
+    }();
+    for (std::size_t i = 0; i < std::size(kEngineSettings); ++i)
+        wanted.settings.emplace_back(kEngineSettings[i],
+                                     ToShiftJIS(ref.GetPreferenceOrEmpty(wideSettings[i])));
     dictionaryList_ = ref.GetDictionaryList();
     std::vector<std::string> user, technical, memories;
     if (!dictionariesOnly) {
@@ -290,7 +406,7 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
             int result = entry_.mt_dic_create_new_transdic(1, name.c_str());
             if (result == 0 || result == 701) user.push_back(name);
         }
-        if (user.empty()) user.push_back(ShiftJISBaseName(AnsiToWide(dummyUserDictionaryName_)));
+        if (user.empty()) user.push_back(dummyUserBaseName_);
         std::vector<std::u16string> builtIn = LoadBuiltInDictionaryList();
         dictionaryList_.insert(dictionaryList_.end(), builtIn.begin(), builtIn.end());
         std::vector<std::u16string> pre = ref.GetIndexedPreferenceList(u"PreEditFile_");
@@ -310,11 +426,16 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
         else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().tma))
             memories.push_back(ShiftJISBaseName(name));
     }
-    if (technical.empty())
-        technical.push_back(ShiftJISBaseName(AnsiToWide(dummyTechDictionaryName_)));
-    SetUserDictionaries(user);
-    SetTechnicalDictionaries(technical);
-    if (!dictionariesOnly) SetTranslationMemories(memories);
+    if (technical.empty()) technical.push_back(dummyTechBaseName_);
+    auto dictionaries = [&](const char* setting, const std::vector<std::string>& names,
+                            std::size_t most, bool keepWhenEmpty) {
+        if (std::optional<std::string> value = DictionarySettingValue(names, most, keepWhenEmpty))
+            wanted.settings.emplace_back(setting, std::move(*value));
+    };
+    dictionaries("DICT_USER", user, kMostUserDictionaries, true);
+    dictionaries("DICT_TECH", technical, kMostTechnicalDictionaries, false);
+    if (!dictionariesOnly) dictionaries("DICT_TM", memories, kMostMemories, false);
+    WriteSettings(wanted);
 }
 
 std::vector<std::u16string> HalvornEngineWrapper::GetPossibleDictionaryNames(const char* setting) {

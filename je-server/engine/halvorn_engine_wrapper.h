@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine-server/frame/engine_data_folders.h"
@@ -124,6 +126,15 @@ struct SimilarMemoryPairs {
     std::vector<std::u16string> targets;
 };
 
+// A file as its folder entry shows it: another writer that saves it changes this.
+struct CustomFileStamp {
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+    bool operator==(const CustomFileStamp&) const = default;
+    static CustomFileStamp Of(const std::filesystem::path& file);
+};
+
 class HalvornEngineWrapper {
   public:
     struct EngineDeadException : std::exception {
@@ -133,9 +144,11 @@ class HalvornEngineWrapper {
         const char* what() const noexcept override { return "the engine library was not found"; }
     };
     struct HalvornConfigurationError : EngineDeadException {
-        const char* what() const noexcept override {
-            return "the engine's settings and folders could not be set up";
-        }
+        explicit HalvornConfigurationError(const std::string& why = {})
+            : text("the engine's settings and folders could not be set up" +
+                   (why.empty() ? std::string() : ": " + why)) {}
+        const char* what() const noexcept override { return text.c_str(); }
+        std::string text;
     };
     struct HalvornError : EngineDeadException {
         explicit HalvornError(int engineCode)
@@ -166,9 +179,11 @@ class HalvornEngineWrapper {
     // Whether a wrapper exists now (for the server's entry and the tests).
     static bool Exists();
 
-    // Settings and folders the engine reads at start-up; false when a
-    // registry value could not be written.
-    static bool SetUpEngineEnvironment();
+    // Settings and folders the engine reads at start-up; false, with the
+    // reason in failure, when a registry value could not be written, the
+    // control folder could not be made or the first user dictionary could not
+    // be copied from its master.
+    static bool SetUpEngineEnvironment(std::string* failure = nullptr);
 
     // Makes the engine's settings, dictionaries and rules those of the style.
     void ApplyPreferences(IUnknown* preferences, bool dictionariesOnly);
@@ -276,13 +291,27 @@ class HalvornEngineWrapper {
     // The count entry of the dictionary, when it has one.
     std::optional<DictionaryLookupResult> FindCountEntry(std::u16string_view path);
 
+    // What the last ApplyPreferences left in the engine: the settings it asked for, in order,
+    // and the custom file as it stood afterwards. While both are unchanged the engine holds
+    // them still; any other setting write forgets it.
+    struct PushedSettings {
+        bool dictionariesOnly = false;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::optional<CustomFileStamp> custom;
+        bool operator==(const PushedSettings&) const = default;
+    };
+    void WriteSettings(const PushedSettings& wanted);
+
     LoadedLibrary library_;
+    std::filesystem::path customFile_;
+    std::optional<PushedSettings> pushed_;
     EntryTextReader enumeration_;
     std::filesystem::path enumerationDump_;
     EngineEntryPoints entry_;
     std::recursive_mutex ownLock_;
     std::string dummyUserDictionaryName_;
     std::string dummyTechDictionaryName_;
+    std::string dummyUserBaseName_, dummyTechBaseName_;  // as the engine names them
     std::filesystem::path tempFolder_;
     std::filesystem::path userFolder_;
     std::filesystem::path tmFolder_;

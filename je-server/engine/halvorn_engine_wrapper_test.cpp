@@ -28,7 +28,9 @@ TEST_F(WrapperTest, ConstructionSetsUpFoldersRegistryAndTheEngineOnce) {
     }
     { EngineAccess again(Style()); }
     EXPECT_EQ(count_("mtdll_initialize"), 1);
-    EXPECT_EQ(count_("mt_create_new_custom"), 1);
+    // Before start-up, where the engine knows no folder, and after it, since the canned
+    // engine leaves no custom file in the control folder.
+    EXPECT_EQ(count_("mt_create_new_custom"), 2);
     EXPECT_EQ(count_("mt_initialize"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(UserData() / "JETranslation/USER/tm2_usr"));
     EXPECT_EQ(engine_testing::ReadFile(UserData() / "JETranslation/USER/mirodel.jud"), "master");
@@ -50,6 +52,42 @@ TEST_F(WrapperTest, AnExistingFirstUserDictionaryIsKept) {
     WriteFile(UserData() / "JETranslation/USER/mirodel.jud", "mine");
     { EngineAccess access(Style()); }
     EXPECT_EQ(engine_testing::ReadFile(UserData() / "JETranslation/USER/mirodel.jud"), "mine");
+}
+
+TEST_F(WrapperTest, ACustomInTheControlFolderIsNotMadeAgain) {
+    WriteFile(UserData() / "JETranslation/CTL/Mine.ctl", "");
+    Set(u"kDefaultCtlName", u"Mine");
+    { EngineAccess access(Style()); }
+    EXPECT_EQ(count_("mt_create_new_custom"), 1);
+}
+
+// A master that cannot be read whole, and a control folder that cannot be made, stop the
+// start with the reason and leave no first user dictionary, whole or in part.
+TEST_F(WrapperTest, AFailedSetUpNamesItsReasonAndLeavesNothingHalfWritten) {
+    const std::filesystem::path user = UserData() / "JETranslation/USER";
+    std::filesystem::create_directories(JEData() / "jeuser.master");
+    try {
+        EngineAccess access(Style());
+        FAIL() << "a master that cannot be read was copied";
+    } catch (const HalvornEngineWrapper::HalvornConfigurationError& error) {
+        EXPECT_NE(std::string(error.what()).find("jeuser.master"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(HalvornEngineWrapper::Exists());
+    for (const auto& entry : std::filesystem::directory_iterator(user))
+        EXPECT_EQ(entry.path().filename(), "tm2_usr");
+    EXPECT_EQ(count_("mtdll_initialize"), 0);
+
+    std::filesystem::remove(JEData() / "jeuser.master");
+    std::filesystem::remove_all(UserData() / "JETranslation/CTL");
+    WriteFile(UserData() / "JETranslation/CTL", "a file where the folder belongs");
+    try {
+        EngineAccess access(Style());
+        FAIL() << "the engine started without its control folder";
+    } catch (const HalvornEngineWrapper::HalvornConfigurationError& error) {
+        EXPECT_NE(std::string(error.what()).find("CTL"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(count_("mtdll_initialize"), 0);
 }
 
 TEST_F(WrapperTest, AStyleNamingAnotherLibraryOrFolderNeverLoadsIt) {
@@ -130,6 +168,39 @@ TEST_F(WrapperTest, SettingsAreWrittenOnlyWhenTheyDiffer) {
     Set(u"GENE_ARTCL", u"off");
     { EngineAccess access(Style()); }
     EXPECT_EQ(count_("set GENE_ARTCL"), 2);
+    EXPECT_EQ(Setting("GENE_ARTCL"), "off");
+}
+
+// The engine is asked again only when the style or the custom file changed, or another
+// operation wrote a setting meanwhile; what changed behind the wrapper is put back.
+TEST_F(WrapperTest, AnUnchangedStyleOverAnUnchangedCustomAsksTheEngineNothing) {
+    auto put = Fake<void (*)(const char*, const char*)>("fake_put_setting");
+    Set(u"GENE_ARTCL", u"on");
+    { EngineAccess access(Style()); }
+    const int asked = count_("mt_get_env_value");
+    EXPECT_GT(asked, 0);
+    { EngineAccess access(Style()); }
+    EXPECT_EQ(count_("mt_get_env_value"), asked);
+
+    // Another server saved its style into the custom, which the engine reloaded.
+    put("GENE_ARTCL", "theirs");
+    WriteFile(UserData() / "JETranslation/CTL/ZTPro.ctl", "GENE_ARTCL\ttheirs\n");
+    { EngineAccess access(Style()); }
+    EXPECT_GT(count_("mt_get_env_value"), asked);
+    EXPECT_EQ(Setting("GENE_ARTCL"), "on");
+
+    { EngineAccess access(Style()); }
+    const int settled = count_("mt_get_env_value");
+    {
+        EngineAccess access(Style());
+        access.Wrapper().SetEngineSetting("GENE_ARTCL", "an operation's own");
+    }
+    { EngineAccess access(Style()); }
+    EXPECT_GT(count_("mt_get_env_value"), settled + 1);
+    EXPECT_EQ(Setting("GENE_ARTCL"), "on");
+
+    Set(u"GENE_ARTCL", u"off");
+    { EngineAccess access(Style()); }
     EXPECT_EQ(Setting("GENE_ARTCL"), "off");
 }
 

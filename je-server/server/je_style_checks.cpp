@@ -17,27 +17,37 @@ namespace {
 constexpr LONG kDictionaryMissingSeverity = 3;
 constexpr LONG kDictionaryMissingCode = 2;
 
+// Where the file of each kind lies, in the order the kinds are tried: its data folder (none:
+// the technical-dictionary folder), a folder below it, and the file's own suffix (none: the
+// name's own).
+struct KindFile {
+    std::u16string_view DictionarySuffixSet::*suffix;
+    const char16_t* folder;
+    const char16_t* below;
+    const char16_t* fileSuffix;
+};
+constexpr KindFile kKindFiles[] = {
+    {&DictionarySuffixSet::tma, u"JETranslation\\USER", u"tm2_usr/", u".tmd"},
+    {&DictionarySuffixSet::technical, nullptr, u"", u".jtd"},
+    {&DictionarySuffixSet::user, u"JETranslation\\USER", u"", u".jud"},
+    {&DictionarySuffixSet::sef, u"JETranslation\\SEF", u"", nullptr},
+    {&DictionarySuffixSet::preEdit, u"JETranslation\\PRE", u"", nullptr},
+    {&DictionarySuffixSet::postEdit, u"JETranslation\\POST", u"", nullptr},
+};
+
 // The file a dictionary name stands for; empty for a name of no kind.
 std::filesystem::path RequiredFile(std::u16string_view name) {
-    const DictionarySuffixSet& suffixes = JEDictionarySuffixes();
-    const EngineDataFolders folders(kJEEngineFolderNames);
     const win32::PathParts<char16_t> parts = win32::SplitPath(name);
-    const std::u16string base = parts.fname, file = parts.fname + parts.ext;
-    if (base.empty() || base == u"." || base == u"..") return {};
-    const auto in = [](const std::u16string& folder, const std::u16string& leaf) {
-        return folder.empty() ? std::filesystem::path() : SystemPathOf(folder + u"/" + leaf);
-    };
-    const std::u16string user = folders.DataFolder(u"JETranslation\\USER");
-    if (HasDictionarySuffix(name, suffixes.tma)) return in(user, u"tm2_usr/" + base + u".tmd");
-    if (HasDictionarySuffix(name, suffixes.technical))
-        return in(folders.TechnicalDictionaryFolder(), base + u".jtd");
-    if (HasDictionarySuffix(name, suffixes.user)) return in(user, base + u".jud");
-    if (HasDictionarySuffix(name, suffixes.sef))
-        return in(folders.DataFolder(u"JETranslation\\SEF"), file);
-    if (HasDictionarySuffix(name, suffixes.preEdit))
-        return in(folders.DataFolder(u"JETranslation\\PRE"), file);
-    if (HasDictionarySuffix(name, suffixes.postEdit))
-        return in(folders.DataFolder(u"JETranslation\\POST"), file);
+    if (parts.fname.empty() || parts.fname == u"." || parts.fname == u"..") return {};
+    const EngineDataFolders folders(kJEEngineFolderNames);
+    for (const KindFile& kind : kKindFiles) {
+        if (!HasDictionarySuffix(name, JEDictionarySuffixes().*kind.suffix)) continue;
+        const std::u16string folder =
+            kind.folder ? folders.DataFolder(kind.folder) : folders.TechnicalDictionaryFolder();
+        if (folder.empty()) return {};
+        return SystemPathOf(folder + u"/" + kind.below + parts.fname +
+                            (kind.fileSuffix ? std::u16string(kind.fileSuffix) : parts.ext));
+    }
     return {};
 }
 
@@ -74,9 +84,17 @@ HRESULT Validate(ITranslationPreferences2* style, IDispatch* errorInterface) {
 
 }  // namespace
 
-const StyleChecks& JEStyleChecks() {
-    static const StyleChecks checks{CLSID_JETranslationPreferences, Validate, ValidateDictionary};
-    return checks;
+const TranslationStyleKinds& JETranslationStyleKinds() {
+    static const TranslationStyleKinds kinds{
+        CLSID_JETranslationPreferences,
+        JEDictionarySuffixes(),
+        kJEEngineFolderNames,
+        {u"Zentrovia J to E System Dictionary", u"Zentrovia J to E システム辞書", {}, {}, {}},
+        true,
+        Validate,
+        ValidateDictionary,
+        false};
+    return kinds;
 }
 
 }  // namespace je

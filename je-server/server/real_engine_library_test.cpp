@@ -144,6 +144,9 @@ TEST_F(RealEngine, TheEngineObjectTranslatesJapaneseOverTheBuiltData) {
     auto log = make_com<RecordingErrorLog>();
     engine->put_ErrorInterface(log.get());
     TranslateAndStart(engine.get(), *log);
+    // The engine's custom is in its control folder (the working folder stays empty).
+    EXPECT_TRUE(std::filesystem::is_regular_file(environment_.UserDataFolder() /
+                                                 "JETranslation/CTL/ZTPro.ctl"));
 }
 
 TEST_F(RealEngine, AnotherProcessTranslatesJapaneseThroughTheServerProgram) {

@@ -236,7 +236,7 @@ ComPtr<IDispatch> TranslationEngine::ErrorCallback() const {
 HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** prefs) {
     if (!prefs) return E_INVALIDARG;
     try {
-        auto object = make_com<TranslationPreferences>(JEDictionarySuffixes(), &JEStyleChecks());
+        auto object = make_com<TranslationPreferences>(JETranslationStyleKinds());
         ComPtr<IDispatch> dispatch(static_cast<ITranslationPreferences2*>(object.get()));
         BuildJEDefaultPreferences(dispatch.get(), defaultDictionaries_);
         *prefs = dispatch.detach();
@@ -255,11 +255,23 @@ HRESULT TranslationEngine::Translate(BSTR sourceText, BSTR* translatedText) {
         // Declared before the job, whose release waits for the worker that signals it.
         CompletionSignal done;
         auto progress = make_com<TranslationEngineProgress>(&done);
-        ComPtr<IDispatch> started;
-        HRESULT hr =
-            StartTranslation(source.get(), sink.get(), progress.get(), nullptr, started.put());
+        ComPtr<BackgroundTranslation> job;
+        HRESULT hr = S_OK;
+        try {
+            VerifyRequiredCodePage(ErrorCallback().get());
+            ComPtr<IDispatch> prefs = EnsurePreferences();
+            job = make_com<BackgroundTranslation>(MakeJEBackgroundRun);
+            // A translation asked for from the worker's own thread (a callback of the one
+            // that runs) gets a thread of its own: the worker is busy.
+            hr = worker_.IsWorkerThread()
+                     ? job->Start(prefs.get(), source.get(), sink.get(), progress.get(),
+                                  ErrorCallback().get(), nullptr)
+                     : job->StartOn(worker_, prefs.get(), source.get(), sink.get(), progress.get(),
+                                    ErrorCallback().get(), nullptr);
+        } catch (...) {
+            return HalvornFailureResult();
+        }
         if (FAILED(hr)) return hr;
-        auto job = ComPtr<IDispatch>(started).As<IBackgroundTranslation2>();
         // A caller in another process that gave up waiting ends the translation.
         bool canceled = false;
         while (!done.WaitFor(std::chrono::milliseconds(100))) {
@@ -270,7 +282,7 @@ HRESULT TranslationEngine::Translate(BSTR sourceText, BSTR* translatedText) {
         }
         if (canceled) return RPC_E_CALL_CANCELED;
         // The failure was reported to the error callback; the call says so too.
-        hr = static_cast<BackgroundTranslation*>(job.get())->Result();
+        hr = job->Result();
         if (FAILED(hr)) return hr;
         return ReturnText(sink->Text(), translatedText);
     } catch (const HResultError& e) {

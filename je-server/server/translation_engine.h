@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine-server/frame/engine_module.h"
+#include "engine-server/server/translation_worker.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
 #include "platform/com/dual_interface.h"
@@ -152,6 +153,8 @@ class TranslationEngine final
     std::vector<std::u16string> technicalDictionaryNames_;
     std::vector<std::u16string> technicalDictionaryValues_;
     std::atomic<int> lastValidationError_{0};
+    // Runs Translate's translations; the first member to go, so that none outlives the rest.
+    TranslationWorker worker_;
 };
 
 // The defaults of a new style of this engine, written into the preference object.

@@ -15,6 +15,7 @@
 
 namespace {
 
+using engine_testing::WriteFile;
 using server_testing::ServerTest;
 using server_testing::WaitingProgress;
 
@@ -117,6 +118,55 @@ TEST_F(JETranslationEngineTest, StylesKnowTheDictionarySuffixesOfThisEngine) {
         }
         EXPECT_EQ(names, (std::vector<std::u16string>{u".SDJE", u".ZPTJE", u".ZPUJE", u".ZPMJE",
                                                       u".SEFJE", u".PREJE", u".PSTJE"}));
+    }
+}
+
+// The names a style shows are this engine's; its class is its own, and it keeps no parsed form.
+TEST_F(JETranslationEngineTest, StylesShowThisEnginesNamesAndKeepNoParsedForm) {
+    WriteFile(JEData() / "TechDicts.ztinf",
+              WideToMultiByte(932, u"computing.ZPTJE\tコンピュータ用語辞書\nlaw.ZPTJE\t\n"));
+    ComPtr<IDispatch> defaults, cloned;
+    ASSERT_EQ(engine_->GetDefaultPreferences(defaults.put()), S_OK);
+    ASSERT_EQ(defaults.As<ITranslationPreferences2>()->Clone(cloned.put()), S_OK);
+    using Name = HRESULT (IDictionaryNameInfo::*)(BSTR, BSTR, BSTR*);
+    const struct {
+        Name name;
+        const char16_t *file, *language, *expected;
+    } cases[] = {
+        {&IDictionaryNameInfo::GetPrettySystemDictName, u"any.SDJE", u"English",
+         u"Zentrovia J to E System Dictionary"},
+        {&IDictionaryNameInfo::GetPrettySystemDictName, u"any.SDJE", u"Japanese",
+         u"Zentrovia J to E システム辞書"},
+        {&IDictionaryNameInfo::GetPrettySystemDictName, u"any.SDJE", u"japanese",
+         u"Zentrovia J to E System Dictionary"},
+        {&IDictionaryNameInfo::GetPrettyUserDictName, u"/d/learned_.ZPUJE", u"Japanese",
+         u"learned"},
+        {&IDictionaryNameInfo::GetPrettyUserDictName, u"/d/mine.ZPUJE", u"Japanese", u"mine"},
+        {&IDictionaryNameInfo::GetPrettyTechDictName, u"/t/COMPUTING.ZPTJE", u"Japanese",
+         u"コンピュータ用語辞書"},
+        {&IDictionaryNameInfo::GetPrettyTechDictName, u"/t/computing.ZPTJE", u"English",
+         u"computing"},
+        {&IDictionaryNameInfo::GetPrettyTechDictName, u"/t/law.ZPTJE", u"Japanese", u"law"},
+        {&IDictionaryNameInfo::GetPrettyUserTMAName, u"/m/memory_.ZPMJE", u"Japanese", u"memory_"},
+    };
+    for (const ComPtr<IDispatch>& object : {defaults, cloned}) {
+        auto names = object.As<IDictionaryNameInfo>();
+        ASSERT_TRUE(names);
+        for (const auto& c : cases) {
+            BStr shown;
+            EXPECT_EQ(
+                (names.get()->*c.name)(BStr(c.file).get(), BStr(c.language).get(), shown.put()),
+                S_OK);
+            EXPECT_EQ(bstr_view(shown.get()), c.expected) << Utf16ToUtf8(c.file);
+        }
+        CLSID classID{};
+        ASSERT_EQ(object.As<IPersistStream>()->GetClassID(&classID), S_OK);
+        EXPECT_TRUE(IsEqualCLSID(classID, je::CLSID_JETranslationPreferences));
+        void* parsed = &classID;
+        EXPECT_EQ(object->QueryInterface(IID_ICachedTarnicPrefs, &parsed), E_NOINTERFACE);
+        EXPECT_EQ(parsed, nullptr);
+        EXPECT_EQ(object->QueryInterface(IID_IInternalObjectIdentification, &parsed),
+                  E_NOINTERFACE);
     }
 }
 

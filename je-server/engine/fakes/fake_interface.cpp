@@ -241,6 +241,8 @@ int Answer(const char* call, int failureCode = 0) {
 
 FAKE void fake_set(const char* key, const char* value) { script[key] = value; }
 FAKE int fake_count(const char* call) { return counts[call]; }
+// A setting changed behind the wrapper, as a reload of another server's custom does.
+FAKE void fake_put_setting(const char* name, const char* value) { settings[name] = value; }
 FAKE const char* fake_setting(const char* name) {
     auto found = settings.find(name);
     return found == settings.end() ? nullptr : found->second.c_str();
