@@ -10,6 +10,7 @@
 #include "je-server/browsing/dictionary_browsing_manager.h"
 #include "je-server/browsing/je_browsing_interfaces.h"
 #include "je-server/engine/halvorn_engine_wrapper.h"
+#include "je-server/server/server_test_support.h"
 #include "je-server/server/translation_engine.h"
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
@@ -37,10 +38,7 @@ std::u16string English(IDispatch* entry) {
 class RealEngineBrowsing : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::unsetenv(kJELibraryFolderVariable);
-        ::unsetenv(kJEDataFolderVariable);
-        if (!std::filesystem::exists(JELibraryFolder() / kHalvornDLLName) ||
-            !std::filesystem::exists(JEProgramFolder() / "jecustom.dic"))
+        if (!server_testing::UseTheBuiltEngine())
             GTEST_SKIP() << "this build has no engine library or no engine data";
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         initialised_ = true;

@@ -45,10 +45,7 @@ bool HasJapanese(std::u16string_view text) {
 class RealEngine : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::unsetenv(kJELibraryFolderVariable);
-        ::unsetenv(kJEDataFolderVariable);
-        if (!std::filesystem::exists(JELibraryFolder() / kHalvornDLLName) ||
-            !std::filesystem::exists(JEProgramFolder() / "jecustom.dic"))
+        if (!server_testing::UseTheBuiltEngine())
             GTEST_SKIP() << "this build has no engine library or no engine data";
         // Nothing of the engine's belongs in the working folder.
         working_ = std::filesystem::current_path();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 
@@ -34,6 +35,15 @@ class ServerTest : public wrapper_testing::WrapperTest {
 
     HRESULT apartment_ = E_FAIL;
 };
+
+// Sends the engine to the library and the data this build makes, and tells whether the build has
+// them (a sanitizer build has no engine library).
+inline bool UseTheBuiltEngine() {
+    ::unsetenv(kJELibraryFolderVariable);
+    ::unsetenv(kJEDataFolderVariable);
+    return std::filesystem::exists(JELibraryFolder() / kHalvornDLLName) &&
+           std::filesystem::exists(JEProgramFolder() / "jecustom.dic");
+}
 
 // Registers the server program on the test's own bus and makes its engine by ProgID from this
 // process, as a client of the suite does; the engine's error object is the log given.
