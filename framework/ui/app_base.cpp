@@ -55,6 +55,8 @@ AppBase::AppBase() : threadId_(GetCurrentThreadId()) {
     // Messages may be posted to this thread before its loop runs.
     win32::EnsureMessageQueue();
     if (theApp == nullptr) theApp = this;
+    // What escapes the loop is reported; a program may put its own handler in place.
+    ui::SetEscapedExceptionHandler(ReportLoopException);
 }
 
 AppBase::~AppBase() {
@@ -67,7 +69,6 @@ AppBase* AppBase::Instance() { return theApp; }
 
 int AppBase::Main(int argc, char** argv) {
     ui::Application application(argc, argv);
-    ui::SetEscapedExceptionHandler(ReportLoopException);
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     SetArguments(std::move(arguments));
@@ -155,7 +156,8 @@ bool AppBase::OnIdle(long count) {
         if (count < 1) return true;
         return RunIdlers();
     } catch (...) {
-        ReportLoopException(std::current_exception());
+        // The program's handler, as for any other failure its loop meets.
+        ui::HandleEscapedException(std::current_exception());
         return true;
     }
 }
@@ -165,7 +167,7 @@ bool AppBase::PumpMessage(const MSG& msg) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     } catch (...) {
-        ReportLoopException(std::current_exception());
+        ui::HandleEscapedException(std::current_exception());
     }
     return true;
 }

@@ -7,7 +7,9 @@
 #include "framework/desktop_exceptions.h"
 #include "framework/ui/app_message_filter.h"
 #include "framework/ui/desktop_test_support.h"
+#include "framework/ui/loop_error_alerts.h"
 #include "framework/ui/single_instance.h"
+#include "platform/ui/application.h"
 
 using desktop_test::AnswerAlert;
 using desktop_test::SeenAlert;
@@ -63,6 +65,26 @@ TEST_F(AppBaseTest, AMessageHandlerThatThrowsIsReportedAndTheLoopGoesOn) {
     EXPECT_TRUE(seen.texts.value(0).startsWith("There is no space left on the disk"));
     // A loop that ended with a non-zero code makes the exit code 1.
     EXPECT_EQ(app.ExitInstance(), 1);
+}
+
+// A program's own handler gets the failures of its idle work, as it gets those of its events.
+TEST_F(AppBaseTest, IdleFailuresGoToTheProgramsHandler) {
+    TestApp app;
+    std::vector<std::string> handled;
+    ui::SetEscapedExceptionHandler([&](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            handled.emplace_back(e.what());
+        }
+    });
+    FlakyTask task;
+    app.AddIdler(&task);
+    // No alert: one would hold the loop.
+    EXPECT_EQ(app.Run(), 0);
+    ui::SetEscapedExceptionHandler(ReportLoopException);
+    EXPECT_EQ(task.runs, 3);
+    EXPECT_EQ(handled, std::vector<std::string>{"idle failure"});
 }
 
 TEST_F(AppBaseTest, IdleTimerStartsOnce) {
