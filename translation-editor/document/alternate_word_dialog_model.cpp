@@ -121,9 +121,19 @@ std::u16string AlternateWordDictionaryName(TranslatorAssistantDoc& document,
         preferences = document.GetPreferences();
     } catch (...) {
     }
-    if (!preferences) return Wide(path);
-    if (IsSystemDictionaryNameInPreferences(preferences.get(), *name)) return {};
-    return Wide(GetDictionaryDisplayName(preferences.get(), path));
+    if (!preferences) return Wide(TemplateDisplayName(path));
+    // A style that cannot say what kind of dictionary it is still names it by its file.
+    bool system = false;
+    try {
+        system = IsSystemDictionaryNameInPreferences(preferences.get(), *name);
+    } catch (...) {
+    }
+    if (system) return {};
+    try {
+        return Wide(GetDictionaryDisplayName(preferences.get(), path));
+    } catch (...) {
+        return Wide(TemplateDisplayName(path));
+    }
 }
 
 std::unique_ptr<AltWordDialogModel> MakeAltWordDialogModel(TranslatorAssistantDoc& document,

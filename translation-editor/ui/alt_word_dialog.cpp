@@ -179,14 +179,28 @@ void AltWordDialog::FillList() {
     if (!list) return;
     lines_ = model_.Lines();
     if (list->currentRow() >= 0) remembered_ = list->currentRow();
+    ShowLines();
+    if (list->count() > 0 && list->selectedItems().isEmpty())
+        list->setCurrentRow(remembered_ < list->count() ? remembered_ : 0);
+    SetLabel(Controls(), 1001, Label(model_.SourceWord()));
+    SetLabel(Controls(), 1002, Label(model_.Translation()));
+    SetLabel(Controls(), 1003, Label(model_.PartOfSpeech()));
+    UpdateButtons();
+}
+
+void AltWordDialog::ShowLines() {
+    auto* list = qobject_cast<QListWidget*>(Controls().Find(1004));
+    if (!list) return;
+    const int row = list->currentRow();
     list->clear();
     const QFontMetrics metrics(list->font());
-    const int width = std::max(list->viewport()->width(), list->width()) - 8;
+    // Before the window is laid out the list has no width to fit to.
+    const int width = list->isVisible() ? list->viewport()->width() - 8 : 0;
     for (const AlternateWordLineParts& line : lines_) {
         QString text = Q(line.text);
         if (!line.dictionary.empty()) {
             text += QStringLiteral(" {%1}").arg(Q(line.dictionary));
-            if (metrics.horizontalAdvance(text) > width) {
+            if (width > 0 && metrics.horizontalAdvance(text) > width) {
                 // Only the dictionary's name gives way.
                 const int left = width - metrics.horizontalAdvance(Q(line.text) + " {}");
                 if (left > 0)
@@ -196,13 +210,10 @@ void AltWordDialog::FillList() {
         }
         list->addItem(text);
     }
-    if (list->count() > 0 && list->selectedItems().isEmpty())
-        list->setCurrentRow(remembered_ < list->count() ? remembered_ : 0);
-    SetLabel(Controls(), 1001, Label(model_.SourceWord()));
-    SetLabel(Controls(), 1002, Label(model_.Translation()));
-    SetLabel(Controls(), 1003, Label(model_.PartOfSpeech()));
-    UpdateButtons();
+    if (row >= 0 && row < list->count()) list->setCurrentRow(row);
 }
+
+void AltWordDialog::OnShowWindow() { ShowLines(); }
 
 void AltWordDialog::UpdateButtons() {
     const bool selected = SelectedLine().has_value();

@@ -58,8 +58,10 @@ class AltWordDialog : public ui::Dialog {
     bool OnInitDialog() override;
     void OnCommand(int id) override;
     void OnOK() override;
+    void OnShowWindow() override;
 
   private:
+    void ShowLines();
     void OnFindReplace(bool all);
 
     AltWordDialogModel& model_;
