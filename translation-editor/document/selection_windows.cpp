@@ -1,0 +1,208 @@
+#include "translation-editor/document/selection_windows.h"
+
+#include "framework/ansi_text.h"
+#include "framework/dictionary_display_name.h"
+#include "framework/translation_preferences_ref.h"
+#include "translation-editor/document/translator_assistant_doc.h"
+
+namespace {
+
+// The selected sentences, clipped to the database; empty without a selection.
+std::pair<std::size_t, std::size_t> Selected(const SentenceDatabase& database,
+                                             const SentenceSelection& selection) {
+    if (selection.side == 3 || selection.firstSentence < 0) return {0, 0};
+    const std::size_t first = static_cast<std::size_t>(selection.firstSentence);
+    const std::size_t end =
+        std::min(database.GetSentenceCount(),
+                 first + static_cast<std::size_t>(std::max(selection.sentenceCount, 1)));
+    return {std::min(first, end), end};
+}
+
+bool IsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
+
+std::u16string Trim(std::u16string_view text) {
+    std::size_t start = 0, end = text.size();
+    while (start < end && IsBlank(text[start])) ++start;
+    while (end > start && IsBlank(text[end - 1])) --end;
+    return std::u16string(text.substr(start, end - start));
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::optional<std::size_t> EntryCovering(const SharedWordEntries& entries, std::int64_t offset,
+                                         bool sourceSide) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (const WordRange& range :
+             sourceSide ? entries[i].sourceRanges : entries[i].targetRanges)
+            if (range.start <= offset && offset < std::int64_t{range.start} + range.length)
+                return i;
+    return std::nullopt;
+}
+
+std::u16string Wide(std::string_view ansi) {
+    std::u16string out;
+    return AnsiStringToWString(out, ansi);
+}
+
+bool IsMatchKind(std::int32_t pos) { return pos == 65001 || (pos >= 65103 && pos <= 65106); }
+
+}  // namespace
+
+SentenceFlagCounts CountSentenceProperties(const SentenceDatabase& database,
+                                           const SentenceSelection& selection) {
+    SentenceFlagCounts counts;
+    const auto [first, end] = Selected(database, selection);
+    for (std::size_t i = first; i < end; ++i) {
+        const SentenceInfo& s = database.GetSentence(i);
+        counts.locked += s.Has(SentenceInfo::Locked);
+        counts.translateAsSrc += s.Has(SentenceInfo::TranslateAsSrc);
+        counts.machineTranslated += s.Has(SentenceInfo::MachineTranslated);
+        counts.postEdited += s.Has(SentenceInfo::PostEdited);
+        counts.bookMarked += s.Has(SentenceInfo::BookMarked);
+        counts.needsMachineTranslation += s.Has(SentenceInfo::NeedsMachineTranslation);
+        counts.srcChangedSinceTrg +=
+            s.Has(SentenceInfo::SrcChangedSinceTrg) && !s.IsTranslationEmpty();
+        counts.manualEndOfSentence += s.Has(SentenceInfo::ManualEndOfSentence);
+        ++counts.total;
+    }
+    return counts;
+}
+
+bool ApplySentenceProperties(SentenceDatabase& database, const SentenceSelection& selection,
+                             const SentenceFlagCounts& counts) {
+    const auto [first, end] = Selected(database, selection);
+    const std::int32_t n = counts.total;
+    bool repaint = false;
+    // Status-only counters (machine translated, post edited, source changed) are never applied.
+    const auto apply = [n](SentenceInfo& s, std::int32_t count, auto bit) {
+        if (count != 0 && count != n) return false;
+        const bool on = count != 0 && count == n;
+        if (s.Has(bit) == on) return false;
+        s.Set(bit, on);
+        return true;
+    };
+    for (std::size_t i = first; i < end; ++i) {
+        SentenceInfo& s = database.GetSentence(i);
+        repaint |= apply(s, counts.locked, SentenceInfo::Locked);
+        repaint |= apply(s, counts.bookMarked, SentenceInfo::BookMarked);
+        apply(s, counts.translateAsSrc, SentenceInfo::TranslateAsSrc);
+        apply(s, counts.needsMachineTranslation, SentenceInfo::NeedsMachineTranslation);
+        apply(s, counts.manualEndOfSentence, SentenceInfo::ManualEndOfSentence);
+    }
+    return repaint;
+}
+
+WordPropertiesRecord GetWordProperties(TranslatorAssistantDoc& document,
+                                       const WordPropertiesSources& sources) {
+    WordPropertiesRecord record;
+    try {
+        const TranslationEngineSpecRef specification = document.GetCurrentEngineSpec();
+        record.engineText1 = specification.GetSourceLanguage();
+        record.engineText2 = specification.GetTargetLanguage();
+    } catch (...) {
+    }
+    const WordPropertiesRecord languagesOnly = record;
+    try {
+        const SentenceSelection sel = document.UserInterface().CurrentSelection();
+        const SentenceDatabase& database = document.Sentences();
+        if (sel.sentenceCount != 1 || sel.startOffset == -1 || (sel.side != 0 && sel.side != 1) ||
+            sel.firstSentence < 0 ||
+            static_cast<std::size_t>(sel.firstSentence) >= database.GetSentenceCount())
+            return record;
+        const SentenceInfo& sentence = database.GetSentence(std::size_t(sel.firstSentence));
+        const SharedWordEntries entries = sentence.GetSharedWordEntries();
+        const bool sourceSide = sel.side == 0;
+        std::optional<std::size_t> found = EntryCovering(entries, sel.startOffset, sourceSide);
+        if (!found && sel.startOffset > 0)
+            found = EntryCovering(entries, sel.startOffset - 1, sourceSide);
+        if (!found) return record;
+        const SharedWordEntry& entry = entries[*found];
+        if (entry.sourceRanges.size() != 1 || entry.targetRanges.size() != 1) return record;
+        const WordRange& own = sourceSide ? entry.sourceRanges.front() : entry.targetRanges.front();
+        // The selection reaches beyond the word.
+        if (std::int64_t(own.start) + own.length < sel.endOffset) return record;
+
+        record.word = sentence.GetSourceTextRange(std::size_t(entry.sourceRanges.front().start),
+                                                  std::size_t(entry.sourceRanges.front().length));
+        record.translation =
+            sentence.GetTranslationTextRange(std::size_t(entry.targetRanges.front().start),
+                                             std::size_t(entry.targetRanges.front().length));
+        if (sources.posDisplayName)
+            record.partOfSpeech = sources.posDisplayName(std::uint32_t(entry.GetSourcePOS()));
+
+        const ComPtr<ITranslationPreferences2> style =
+            sources.styleDictionaries && sources.isTMAFile && sources.displayName
+                ? ComPtr<ITranslationPreferences2>()
+                : document.GetPreferences();
+        const std::optional<std::string> name =
+            document.DictionaryNames().LookupName(std::uint32_t(entry.GetDictID()));
+        if (!name) {
+            record.dictionaryName = document.UserInterface().UILanguage() == 0
+                                        ? u"Unknown Dictionary"
+                                        : u"辞書ソース情報はありません";
+        } else {
+            const std::vector<std::string> listed =
+                sources.styleDictionaries ? sources.styleDictionaries()
+                                          : GetDictionaryListFromPreferences(style.get());
+            bool inUse = false;
+            for (const std::string& dictionary : listed)
+                inUse = inUse || EqualIgnoringAsciiCase(dictionary, *name);
+            record.ownDictionary = inUse ? 1 : 0;
+            const bool tma = sources.isTMAFile
+                                 ? sources.isTMAFile(*name)
+                                 : IsTMADictionaryNameInPreferences(style.get(), *name);
+            if (entries.size() == 1 && tma) {
+                const std::int32_t pos = entry.GetSourcePOS();
+                if (IsMatchKind(pos)) {
+                    record.matchCode = pos;
+                } else {
+                    record.matchCode = kFuzzyMatchBase;
+                    record.matchPercentage = pos - kFuzzyMatchBase;
+                }
+            }
+            record.dictionaryName = sources.displayName
+                                        ? sources.displayName(*name)
+                                        : Wide(GetDictionaryDisplayName(style.get(), *name));
+        }
+        if (entries.size() == 1 && entry.GetTargetPOS() > 65000) {
+            record.firstMark = (entry.GetTargetPOS() & 1) != 0;
+            record.secondMark = (entry.GetTargetPOS() & 2) != 0;
+        }
+        return record;
+    } catch (...) {
+        return languagesOnly;
+    }
+}
+
+std::optional<std::u16string> BackTranslationText(const SentenceDatabase& database,
+                                                  const SentenceSelection& selection) {
+    if (selection.side == 3) return std::nullopt;
+    const auto [first, end] = Selected(database, selection);
+    std::u16string text;
+    for (std::size_t i = first; i < end; ++i) {
+        const SentenceInfo& sentence = database.GetSentence(i);
+        if (sentence.Has(SentenceInfo::NeedsScanning)) return std::u16string();
+        text += sentence.GetTranslationText();
+    }
+    return Trim(text);
+}
+
+void MarkCurrentSentenceForUndefinedWordScan(SentenceDatabase& database,
+                                             const SentenceSelection& selection, bool listVisible,
+                                             bool listHasFocus) {
+    if (!listVisible || listHasFocus) return;
+    if (selection.side != 0 || selection.sentenceCount != 1 || selection.startOffset == -1 ||
+        selection.startOffset != selection.endOffset || selection.firstSentence < 0 ||
+        static_cast<std::size_t>(selection.firstSentence) >= database.GetSentenceCount())
+        return;
+    SentenceInfo& sentence = database.GetSentence(std::size_t(selection.firstSentence));
+    sentence.SetUndefinedWords({});
+    sentence.SetExtraStateBit1(true);
+}
