@@ -10,6 +10,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/variant.h"
+#include "translation-editor/document/alternate_word_find_replace.h"
 #include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/lookup_result_entry.h"
 #include "translation-editor/document/pos_setting_registry.h"
@@ -84,6 +85,39 @@ const char* OptionsPanelName(int id) {
 
 bool IsActivatingDictionaryBrowser() { return ActivatingFlag(); }
 
+SelectedWordInfo GetSelectedWordInfo(TranslatorAssistantDoc& document,
+                                     const std::function<std::u16string(std::uint32_t)>& posName) {
+    SelectedWordInfo info;
+    const SentenceSelection sel = document.UserInterface().CurrentSelection();
+    const SentenceDatabase& database = document.Sentences();
+    if (sel.sentenceCount != 1 || sel.startOffset == -1 || (sel.side != 0 && sel.side != 1) ||
+        sel.firstSentence < 0 || std::size_t(sel.firstSentence) >= database.GetSentenceCount())
+        return info;
+    const SentenceInfo& sentence = database.GetSentence(std::size_t(sel.firstSentence));
+    const SharedWordEntries entries = sentence.GetSharedWordEntries();
+    const std::optional<std::size_t> found =
+        FindWordEntryNear(entries, sel.startOffset, sel.side == 0);
+    if (found && !entries[*found].sourceRanges.empty()) {
+        const AlternateWordEntry word = MakeAlternateWordRecord(entries[*found], sentence);
+        info.isWord = !word.sourceText.empty();
+        info.source = word.sourceText;
+        info.translation = word.targetText;
+        if (auto name = document.DictionaryNames().LookupName(std::uint32_t(word.dictId)))
+            info.dictionary = Wide(*name);
+        if (posName) info.partOfSpeech = posName(std::uint32_t(word.sourcePos));
+        return info;
+    }
+    if (sel.endOffset > sel.startOffset) {
+        const std::u16string text = sel.side == 0 ? sentence.GetSourceText()
+                                                  : sentence.GetTranslationText();
+        const std::size_t start = std::min<std::size_t>(std::size_t(sel.startOffset), text.size());
+        const std::size_t end = std::min<std::size_t>(std::size_t(sel.endOffset), text.size());
+        (sel.side == 0 ? info.source : info.translation) = text.substr(start, end - start);
+        info.isWord = end > start;
+    }
+    return info;
+}
+
 DictionaryCommands::DictionaryCommands(TranslatorAssistantDoc& document) : document_(document) {}
 
 void DictionaryCommands::ShowAlert(bool error, const char16_t* english, const char16_t* japanese) {
@@ -142,7 +176,8 @@ void DictionaryCommands::LookUpInDictionaryBrowser(const std::u16string& source,
 }
 
 void DictionaryCommands::OnDictionaryLookup() {
-    const SelectedWordInfo word = selectedWord ? selectedWord() : SelectedWordInfo{};
+    const SelectedWordInfo word =
+        selectedWord ? selectedWord() : GetSelectedWordInfo(document_, nullptr);
     LookUpInDictionaryBrowser(word.source, word.translation, word.dictionary, word.partOfSpeech);
 }
 
@@ -177,7 +212,8 @@ void DictionaryCommands::OnTranslationOptionsPanel(int id) {
 void DictionaryCommands::OnAddWordToUD(int id) {
     const std::vector<std::u16string> dictionaries = UserDictionaryPaths();
     if (dictionaries.empty()) return OnTranslationOptionsPanel(kDictionariesPanel);
-    const SelectedWordInfo word = selectedWord ? selectedWord() : SelectedWordInfo{};
+    const SelectedWordInfo word =
+        selectedWord ? selectedWord() : GetSelectedWordInfo(document_, nullptr);
     if (!word.isWord)
         return ShowAlert(true, u"The selection is not appropriate for adding to a UD.",
                          u"この選択はユーザ辞書登録に適切ではありません。");

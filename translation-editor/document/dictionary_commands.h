@@ -44,6 +44,12 @@ struct SelectedWordInfo {
     std::u16string source, translation, dictionary, partOfSpeech;
 };
 
+// The word under the selection of one sentence, from its word entry (the translation's entry
+// for a selection in the translation): its texts, its dictionary's name in the document and its
+// part of speech by the given namer. Selected text without an entry is a word of its own.
+SelectedWordInfo GetSelectedWordInfo(TranslatorAssistantDoc& document,
+                                     const std::function<std::u16string(std::uint32_t)>& posName);
+
 class DictionaryCommands {
   public:
     explicit DictionaryCommands(TranslatorAssistantDoc& document);

@@ -254,6 +254,28 @@ TEST_F(DictionaryCommands, AddWordGoesToTheChosenDictionaryOrTheFirst) {
     EXPECT_EQ(OptionsPanelName(5010), nullptr);
 }
 
+TEST_F(DictionaryCommands, TheSelectedWordComesFromItsEntryOrTheSelectedText) {
+    FillDatabase(document->Sentences(), {{u"red car. ", u"akai kuruma"}});
+    SharedWordEntry car;
+    car.sourceRanges = {{4, 3}};
+    car.targetRanges = {{5, 6}};
+    car.SetDictID(7);
+    document->Sentences().GetSentence(0).SetSharedWordEntries({car});
+    document->DictionaryNames().Append("main", 7);
+    pumping.selection = {1, 0, 6, 6, 1};  // in "kuruma"
+    const SelectedWordInfo word =
+        GetSelectedWordInfo(*document, [](std::uint32_t) { return std::u16string(u"Noun"); });
+    EXPECT_TRUE(word.isWord);
+    EXPECT_EQ(word.source, u"car");
+    EXPECT_EQ(word.translation, u"kuruma");
+    EXPECT_EQ(word.dictionary, u"main");
+    EXPECT_EQ(word.partOfSpeech, u"Noun");
+    pumping.selection = {0, 0, 0, 2, 1};  // "re", no entry
+    EXPECT_EQ(GetSelectedWordInfo(*document, nullptr).source, u"re");
+    pumping.selection = {};
+    EXPECT_FALSE(GetSelectedWordInfo(*document, nullptr).isWord);
+}
+
 TEST_F(DictionaryCommands, TheBrowserHolderFollowsTheEnginesBrowser) {
     DictionaryBrowserHolder& holder = GetDictionaryBrowserHolder();
     const TranslationEngineSpecRef spec(

@@ -206,3 +206,50 @@ void MarkCurrentSentenceForUndefinedWordScan(SentenceDatabase& database,
     sentence.SetUndefinedWords({});
     sentence.SetExtraStateBit1(true);
 }
+
+void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
+                                     const SelectionDependentWindows& windows,
+                                     bool sentenceEdited) {
+    const auto guarded = [](auto&& step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    if (document.TakeIdleUpdate()) {
+        const SentenceSelection selection = document.UserInterface().CurrentSelection();
+        if (windows.sentenceProperties)
+            guarded([&] {
+                windows.sentenceProperties(CountSentenceProperties(document.Sentences(), selection));
+            });
+        if (windows.wordProperties)
+            guarded([&] { windows.wordProperties(GetWordProperties(document, windows.sources)); });
+        if (windows.bindUndefinedWordsDialog) guarded(windows.bindUndefinedWordsDialog);
+        // Companions never see a sentence whose translation is about to be replaced.
+        const bool busy = document.HasSentenceEndScanner() || document.HasUndefinedWordScanner() ||
+                          document.HasBackgroundTranslator() || document.GetTranslateRun().running;
+        if (!busy) {
+            if (sentenceEdited)
+                guarded([&] {
+                    MarkCurrentSentenceForUndefinedWordScan(
+                        document.Sentences(), selection,
+                        windows.listVisible && windows.listVisible(),
+                        windows.listHasFocus && windows.listHasFocus());
+                });
+            if (windows.backTranslation && windows.backTranslationVisible &&
+                windows.backTranslationVisible())
+                guarded([&] {
+                    if (auto text = BackTranslationText(document.Sentences(), selection))
+                        windows.backTranslation(*text);
+                });
+        }
+    }
+    if (document.TakeUndefinedWordsChanged() && windows.rebuildList &&
+        (!windows.listVisible || windows.listVisible()))
+        guarded(windows.rebuildList);
+}
+
+void TranslatorAssistantDoc::NoteSelectionChanged() {
+    alternateWordsSelection_ = SentenceSelection{};
+    idleUpdate_ = true;
+}

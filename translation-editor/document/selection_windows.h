@@ -51,3 +51,25 @@ std::optional<std::u16string> BackTranslationText(const SentenceDatabase& databa
 void MarkCurrentSentenceForUndefinedWordScan(SentenceDatabase& database,
                                              const SentenceSelection& selection, bool listVisible,
                                              bool listHasFocus);
+
+// The windows the document's idle step keeps in step with the selection; a missing one is not
+// there. Each update swallows its failures: a window that fails keeps what it showed.
+struct SelectionDependentWindows {
+    std::function<void(const SentenceFlagCounts&)> sentenceProperties;
+    std::function<void(const WordPropertiesRecord&)> wordProperties;
+    std::function<void()> bindUndefinedWordsDialog;
+    std::function<bool()> listVisible, listHasFocus;
+    std::function<void()> rebuildList;
+    // Only while the back-translation window shows.
+    std::function<bool()> backTranslationVisible;
+    std::function<void(const std::u16string&)> backTranslation;
+    WordPropertiesSources sources;
+};
+
+// The idle step: after a selection change (the document's idle-update flag) the properties
+// windows, the undefined-word dialog's binding and, while no background work runs, the
+// back-translation text; after the undefined-word scan, the list of all undefined words.
+// sentenceEdited: the selection's sentence was edited since the last step.
+void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
+                                     const SelectionDependentWindows& windows,
+                                     bool sentenceEdited = false);

@@ -112,5 +112,31 @@ TEST_F(SelectionWindows, BackTranslationWaitsForTheSentenceEndScan) {
     EXPECT_TRUE(Db().GetSentence(0).Has(SentenceInfo::NeedsUndefWordScan));
 }
 
+TEST_F(SelectionWindows, TheIdleStepUpdatesOnlyAfterASelectionChange) {
+    FillDatabase(Db(), {{u"One. ", u"Ichi."}});
+    Db().GetSentence(0).SetStateBit0(false);
+    Db().GetSentence(0).SetLocked(true);
+    std::vector<std::string> shown;
+    SelectionDependentWindows windows;
+    windows.sentenceProperties = [&](const SentenceFlagCounts& counts) {
+        shown.push_back("locked " + std::to_string(counts.locked));
+    };
+    windows.wordProperties = [&](const WordPropertiesRecord&) { throw std::runtime_error("gone"); };
+    windows.backTranslationVisible = [] { return true; };
+    windows.backTranslation = [&](const std::u16string& text) {
+        shown.push_back("back " + std::string(text.begin(), text.end()));
+    };
+    windows.sources = Sources();
+    ui_.selection = {0, 0, -1, -1, 1};
+    Doc().TakeIdleUpdate();
+    Doc().NoteSelectionChanged();
+    UpdateSelectionDependentWindows(Doc(), windows);
+    EXPECT_EQ(shown, (std::vector<std::string>{"locked 1", "back Ichi."}))
+        << "a failing window does not stop the others";
+    shown.clear();
+    UpdateSelectionDependentWindows(Doc(), windows);
+    EXPECT_TRUE(shown.empty()) << "nothing changed since";
+}
+
 }  // namespace
 }  // namespace document_test

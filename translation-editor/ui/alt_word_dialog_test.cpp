@@ -73,12 +73,18 @@ TEST_F(AltWordDialogTest, LinesShowSourcesAndUserDictionariesAndOkAppliesTheEngi
     EXPECT_EQ(ui_.log.back(), "select source 0 4 7") << "the word is selected first";
     AltWordDialog dialog(*model);
     ASSERT_TRUE(dialog.Create());
+    dialog.Window()->resize(900, 300);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
     // Alternative 0 inflects to nothing.
     const QStringList lines = Lines(dialog);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "jidousha");
     EXPECT_TRUE(lines[1].startsWith("kuruma-tachi (cars) {")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[1].contains("My Words") && lines[1].endsWith("}"));
+    EXPECT_TRUE(lines[1].endsWith("}")) << "the name may be shortened to fit, its braces stay";
+    const std::vector<AlternateWordLineParts> parts = model->Lines();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_NE(parts[1].dictionary.find(u"My Words"), std::u16string::npos);
+    EXPECT_TRUE(parts[0].dictionary.empty());
     EXPECT_EQ(lines[2], "jidousha");
     EXPECT_EQ(qobject_cast<QLabel*>(dialog.Controls().Find(1001))->text(), "car");
     EXPECT_EQ(qobject_cast<QLabel*>(dialog.Controls().Find(1002))->text(), "kuruma");
