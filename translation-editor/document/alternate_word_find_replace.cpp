@@ -6,16 +6,6 @@
 
 namespace {
 
-std::optional<std::size_t> FindWordEntryAt(const SharedWordEntries& entries, std::int64_t offset,
-                                           bool sourceSide) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        for (const WordRange& range :
-             sourceSide ? entries[i].sourceRanges : entries[i].targetRanges)
-            if (range.start <= offset && offset < std::int64_t{range.start} + range.length)
-                return i;
-    return std::nullopt;
-}
-
 std::u16string TextRange(const std::u16string& text, const WordRange& range) {
     if (range.start < 0 || static_cast<std::size_t>(range.start) > text.size()) return {};
     return text.substr(static_cast<std::size_t>(range.start),
@@ -94,13 +84,6 @@ std::u16string AlternateWordLine(const AlternateWordEntry& alternative,
         line += u" (" + alternative.sourceText + u")";
     if (!dictionaryName.empty()) line += u" {" + dictionaryName + u"}";
     return line;
-}
-
-std::optional<std::size_t> FindWordEntryNear(const SharedWordEntries& entries, std::int64_t offset,
-                                             bool sourceSide) {
-    if (auto found = FindWordEntryAt(entries, offset, sourceSide)) return found;
-    if (offset > 0) return FindWordEntryAt(entries, offset - 1, sourceSide);
-    return std::nullopt;
 }
 
 AltWordFindReplace::AltWordFindReplace(TranslatorAssistantDoc& document,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ui/alternate_words.h"
+#include "translation-editor/document/word_at_selection.h"
 #include "translation-editor/sentences/sentence_database.h"
 
 class TranslatorAssistantDoc;
@@ -36,10 +37,6 @@ PreparedAlternateWords PrepareAlternateWords(const AlternateWordsInfoHelper* inf
 std::u16string AlternateWordLine(const AlternateWordEntry& alternative,
                                  const AlternateWordEntry& query,
                                  const std::u16string& dictionaryName);
-
-// The entry of a sentence under an offset of one side, else under offset - 1.
-std::optional<std::size_t> FindWordEntryNear(const SharedWordEntries& entries, std::int64_t offset,
-                                             bool sourceSide);
 
 // Find and replace of one word's occurrences with alternative k of it.
 class AltWordFindReplace {

@@ -85,6 +85,16 @@ const char* OptionsPanelName(int id) {
 
 bool IsActivatingDictionaryBrowser() { return ActivatingFlag(); }
 
+bool EngineFeatureSupported(TranslatorAssistantDoc& document, const char16_t* feature) {
+    if (!document.HasEngineObject()) return false;
+    try {
+        return IFeaturesSupportedHelper(document.GetTranslationEngine().get())
+            .IsFeatureSupported(feature);
+    } catch (...) {
+        return true;
+    }
+}
+
 SelectedWordInfo GetSelectedWordInfo(TranslatorAssistantDoc& document,
                                      const std::function<std::u16string(std::uint32_t)>& posName) {
     SelectedWordInfo info;
@@ -108,8 +118,8 @@ SelectedWordInfo GetSelectedWordInfo(TranslatorAssistantDoc& document,
         return info;
     }
     if (sel.endOffset > sel.startOffset) {
-        const std::u16string text = sel.side == 0 ? sentence.GetSourceText()
-                                                  : sentence.GetTranslationText();
+        const std::u16string text =
+            sel.side == 0 ? sentence.GetSourceText() : sentence.GetTranslationText();
         const std::size_t start = std::min<std::size_t>(std::size_t(sel.startOffset), text.size());
         const std::size_t end = std::min<std::size_t>(std::size_t(sel.endOffset), text.size());
         (sel.side == 0 ? info.source : info.translation) = text.substr(start, end - start);
@@ -311,15 +321,8 @@ bool DictionaryCommands::OnCommand(int id) {
 }
 
 std::optional<bool> DictionaryCommands::IsCommandEnabled(int id) {
-    // A feature the engine cannot be asked about counts as offered; no engine, as none.
     const auto supports = [this](const char16_t* feature) {
-        if (!document_.HasEngineObject()) return false;
-        try {
-            return IFeaturesSupportedHelper(document_.GetTranslationEngine().get())
-                .IsFeatureSupported(feature);
-        } catch (...) {
-            return true;
-        }
+        return EngineFeatureSupported(document_, feature);
     };
     if (id == kDictionaryLookup || id == kBrowseDictionaries) return CanLookUp();
     if (InRange(id, kAddWordToUD)) return supports(u"UDs") && supports(u"AddWordToUDCommand");

@@ -38,6 +38,10 @@ const char* OptionsPanelName(int id);
 // the browser when it loses the activation meanwhile.
 bool IsActivatingDictionaryBrowser();
 
+// Whether the document's engine offers a feature: false while it has not started (menus never
+// start it), true when it cannot be asked.
+bool EngineFeatureSupported(TranslatorAssistantDoc& document, const char16_t* feature);
+
 // The word at the selection, as the dictionary commands hand it on.
 struct SelectedWordInfo {
     bool isWord = false;  // the selection designates a word

@@ -2,24 +2,15 @@
 
 #include "framework/ansi_text.h"
 #include "framework/dictionary_display_name.h"
-#include "framework/features_supported_helper.h"
 #include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
 #include "translation-editor/document/alternate_word_find_replace.h"
+#include "translation-editor/document/dictionary_commands.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
 namespace {
 
 using namespace document_submenu;
-
-bool IsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
-
-std::u16string Trim(std::u16string_view text) {
-    std::size_t start = 0, end = text.size();
-    while (start < end && IsBlank(text[start])) ++start;
-    while (end > start && IsBlank(text[end - 1])) --end;
-    return std::u16string(text.substr(start, end - start));
-}
 
 std::u16string EscapeAmpersands(std::u16string_view text) {
     std::u16string out;
@@ -62,15 +53,8 @@ std::u16string ShortenWithEllipsis(std::u16string_view text, std::size_t limit) 
 DocumentSubmenus::DocumentSubmenus(TranslatorAssistantDoc& document) : document_(document) {}
 
 bool DocumentSubmenus::Supports(const char16_t* feature) {
-    if (featureSupported) return featureSupported(feature);
-    // Menus never start the engine.
-    if (!document_.HasEngineObject()) return false;
-    try {
-        return IFeaturesSupportedHelper(document_.GetTranslationEngine().get())
-            .IsFeatureSupported(feature);
-    } catch (...) {
-        return true;
-    }
+    return featureSupported ? featureSupported(feature)
+                            : EngineFeatureSupported(document_, feature);
 }
 
 bool DocumentSubmenus::IsSubmenuEnabled(int firstId) {
@@ -231,7 +215,7 @@ std::vector<SubmenuItem> DocumentSubmenus::FillAlternateWordsMenu() {
         // Ids past the range would name other commands.
         if (static_cast<std::size_t>(prepared.indexes[i]) >= kMaxListItems) continue;
         items.push_back({kAlternateWords + prepared.indexes[i],
-                         Trim(prepared.alternatives[i].targetText), false, false});
+                         TrimBlanks(prepared.alternatives[i].targetText), false, false});
     }
     if (items.empty()) {
         document_.RecordAlternateWordsSelection(SentenceSelection{});

@@ -4,6 +4,7 @@
 #include "framework/dictionary_display_name.h"
 #include "framework/translation_preferences_ref.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/document/word_at_selection.h"
 
 namespace {
 
@@ -18,15 +19,6 @@ std::pair<std::size_t, std::size_t> Selected(const SentenceDatabase& database,
     return {std::min(first, end), end};
 }
 
-bool IsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; }
-
-std::u16string Trim(std::u16string_view text) {
-    std::size_t start = 0, end = text.size();
-    while (start < end && IsBlank(text[start])) ++start;
-    while (end > start && IsBlank(text[end - 1])) --end;
-    return std::u16string(text.substr(start, end - start));
-}
-
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -34,16 +26,6 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-std::optional<std::size_t> EntryCovering(const SharedWordEntries& entries, std::int64_t offset,
-                                         bool sourceSide) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        for (const WordRange& range :
-             sourceSide ? entries[i].sourceRanges : entries[i].targetRanges)
-            if (range.start <= offset && offset < std::int64_t{range.start} + range.length)
-                return i;
-    return std::nullopt;
 }
 
 std::u16string Wide(std::string_view ansi) {
@@ -119,9 +101,8 @@ WordPropertiesRecord GetWordProperties(TranslatorAssistantDoc& document,
         const SentenceInfo& sentence = database.GetSentence(std::size_t(sel.firstSentence));
         const SharedWordEntries entries = sentence.GetSharedWordEntries();
         const bool sourceSide = sel.side == 0;
-        std::optional<std::size_t> found = EntryCovering(entries, sel.startOffset, sourceSide);
-        if (!found && sel.startOffset > 0)
-            found = EntryCovering(entries, sel.startOffset - 1, sourceSide);
+        const std::optional<std::size_t> found =
+            FindWordEntryNear(entries, sel.startOffset, sourceSide);
         if (!found) return record;
         const SharedWordEntry& entry = entries[*found];
         if (entry.sourceRanges.size() != 1 || entry.targetRanges.size() != 1) return record;
@@ -191,7 +172,7 @@ std::optional<std::u16string> BackTranslationText(const SentenceDatabase& databa
         if (sentence.Has(SentenceInfo::NeedsScanning)) return std::u16string();
         text += sentence.GetTranslationText();
     }
-    return Trim(text);
+    return TrimBlanks(text);
 }
 
 void MarkCurrentSentenceForUndefinedWordScan(SentenceDatabase& database,
@@ -220,7 +201,8 @@ void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
         const SentenceSelection selection = document.UserInterface().CurrentSelection();
         if (windows.sentenceProperties)
             guarded([&] {
-                windows.sentenceProperties(CountSentenceProperties(document.Sentences(), selection));
+                windows.sentenceProperties(
+                    CountSentenceProperties(document.Sentences(), selection));
             });
         if (windows.wordProperties)
             guarded([&] { windows.wordProperties(GetWordProperties(document, windows.sources)); });
