@@ -11,11 +11,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "framework/ansi_text.h"
 #include "framework/common_prefs.h"
 #include "framework/log_font.h"
 #include "framework/ui/log_font_qfont.h"
 #include "platform/ui/resources.h"
 #include "platform/win32/codepage.h"
+#include "translation-editor/document/dictionary_commands.h"
+#include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/ui/editor_helpers.h"
 
 namespace {
 
@@ -283,4 +287,25 @@ void AltWordDialog::OnCommand(int id) {
         default:
             ui::Dialog::OnCommand(id);
     }
+}
+
+void RunAlternateWordsDialog(TranslatorAssistantDoc& document, QWidget* parent) {
+    AltWordDialogHooks hooks;
+    hooks.posDisplayName = [&document](std::uint32_t pos) {
+        std::u16string name;
+        return AnsiStringToWString(name,
+                                   GetPOSDisplayName(document.GetTranslationEngine().get(), pos));
+    };
+    hooks.highLevelPOSName = [&document](std::uint32_t pos) {
+        return GetHighLevelPOSName(document.GetTranslationEngine().get(), pos);
+    };
+    hooks.lookUp = [&document](const std::u16string& source, const std::u16string& translation,
+                               const std::u16string& dictionary, const std::u16string& pos) {
+        DictionaryCommands(document).LookUpInDictionaryBrowser(source, translation, dictionary,
+                                                               pos);
+    };
+    const std::unique_ptr<AltWordDialogModel> model = MakeAltWordDialogModel(document, hooks);
+    if (!model) return;
+    AltWordDialog dialog(*model, parent);
+    dialog.DoModal();
 }

@@ -20,6 +20,13 @@ ReplaceAllQuestion MakeReplaceAllQuestion(const std::u16string& source,
 bool AskReplaceAll(QWidget* parent, const std::u16string& source,
                    const std::u16string& alternative);
 
+class TranslatorAssistantDoc;
+
+// Command 33101 on a document: the dialog over the word at the selection, run modally; nothing
+// when the selection stands on no word. The part-of-speech names come from the document's
+// engine; Look Up Entry asks the dictionary browser. Engine failures are thrown.
+void RunAlternateWordsDialog(TranslatorAssistantDoc& document, QWidget* parent);
+
 class AltWordFindReplaceDialog : public ui::Dialog {
   public:
     static constexpr int kTemplate = 109;

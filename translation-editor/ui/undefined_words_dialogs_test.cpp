@@ -180,15 +180,22 @@ TEST_F(UndefinedWordsDialogs, DISABLED_PictureInJapaneseOverADocument) {
     dialog.AdvanceScanProgress(1);
     auto* words = qobject_cast<QTreeWidget*>(dialog.Controls().Find(1001));
     words->setCurrentItem(words->topLevelItem(1));
+    const std::size_t quux = db.GetSentence(1).GetSourceStart() + 7;
+    ShowUndefinedWordsDialog(owner.get(), std::int64_t(quux), std::int64_t(quux + 4));
+    UndefinedWordsDialog& stepper = GetUndefinedWordsDialog();
+    stepper.Window()->move(20, 190);
     for (int i = 0; i < 30; ++i) QApplication::processEvents();
     QPixmap screen = QApplication::primaryScreen()->grabWindow(0, 0, 0, 760, 420);
     // Without a window manager no caption is drawn: a plain bar above the window shows it.
     QPainter painter(&screen);
-    const QRect bar(dialog.Window()->x(), dialog.Window()->y() - 20, dialog.Window()->width(), 20);
-    painter.fillRect(bar, QColor(60, 90, 140));
-    painter.setPen(Qt::white);
-    painter.drawText(bar.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     dialog.Window()->windowTitle());
+    for (QWidget* window :
+         {static_cast<QWidget*>(dialog.Window()), static_cast<QWidget*>(stepper.Window())}) {
+        const QRect bar(window->x(), window->y() - 20, window->width(), 20);
+        painter.fillRect(bar, QColor(60, 90, 140));
+        painter.setPen(Qt::white);
+        painter.drawText(bar.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         window->windowTitle());
+    }
     painter.end();
     ASSERT_TRUE(screen.save(QString::fromUtf8(picture)));
     UILanguageState::SetLanguage(0);
