@@ -179,7 +179,10 @@ void MainFrame::BuildMenus(int menuId) {
                      [this](int id) { OnCommand(id); });
     TagActions(bar->actions(), items);
     for (QMenu* menu : bar->findChildren<QMenu*>())
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            UpdateMenu(menu);
+            if (initPopupMenu) initPopupMenu(menu);
+        });
     // Accelerators work while the menus are closed, so the enabled state is asked at each use.
     for (QAction* action : bar->findChildren<QAction*>()) action->setEnabled(true);
 }
