@@ -2,7 +2,13 @@
 
 #include "framework/ansi_text.h"
 #include "framework/dictionary_display_name.h"
+#include "framework/document-model/alignment_arrays.h"
+#include "framework/document-model/native_newlines.h"
 #include "framework/translation_preferences_ref.h"
+#include "platform/com/bstr.h"
+#include "platform/com/variant.h"
+#include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/pos_setting_registry.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/document/word_at_selection.h"
 
@@ -188,9 +194,102 @@ void MarkCurrentSentenceForUndefinedWordScan(SentenceDatabase& database,
     sentence.SetExtraStateBit1(true);
 }
 
+namespace {
+
+// A selection the companions serve: one sentence, with a range, on a side, its end settled.
+std::optional<std::size_t> SettledSentence(const SentenceDatabase& database,
+                                           const SentenceSelection& s) {
+    if (s.sentenceCount != 1 || s.startOffset == -1 || (s.side != 0 && s.side != 1) ||
+        s.firstSentence < 0 || std::size_t(s.firstSentence) >= database.GetSentenceCount())
+        return std::nullopt;
+    const std::size_t index = std::size_t(s.firstSentence);
+    if (database.GetSentence(index).Has(SentenceInfo::NeedsScanning)) return std::nullopt;
+    return index;
+}
+
+}  // namespace
+
+bool UpdateAltSentenceChooserSelection(TranslatorAssistantDoc& document,
+                                       AltSentenceChooserClient& client) {
+    try {
+        if (!client.HaveAltSentenceChooser() || !client.AltSentenceChooserIsVisible()) return true;
+        const ComPtr<IAlternateSentenceChooser3> chooser =
+            client.GetAltSentenceChooser().As<IAlternateSentenceChooser3>();
+        if (!chooser) return true;
+        LONG visible = 0;
+        if (FAILED(chooser->get_WindowVisible(&visible)) || !visible) return true;
+        const SentenceSelection selection = document.UserInterface().CurrentSelection();
+        const std::optional<std::size_t> index = SettledSentence(document.Sentences(), selection);
+        std::u16string source, translation;
+        std::vector<POSSettingEntry> settings;
+        ComPtr<IDispatch> context;
+        WordRange range{-1, 0};
+        if (index) {
+            if (!document.EnsureTranslationContext(*index)) return false;
+            context = document.GetTranslationContext();
+            const SentenceInfo& sentence = document.Sentences().GetSentence(*index);
+            settings = sentence.GetPOSSettings();
+            TextOffsetAdjuster_PosSetting movesSettings(settings);
+            const std::u16string text = sentence.GetSourceText();
+            source = ConvertLFToCRLF(text, &movesSettings);
+            translation = ConvertLFToCRLF(sentence.GetTranslationText(), nullptr);
+            range = {selection.startOffset,
+                     std::max(selection.endOffset - selection.startOffset, 0)};
+            // The range follows the conversion of the side it lies on.
+            TextOffsetAdjuster_TextRange movesRange(&range, 1);
+            ConvertLFToCRLF(selection.side == 0 ? text : sentence.GetTranslationText(),
+                            &movesRange);
+            document.RecordAppletSelection(
+                AppletNotificationOwner::Applet::AlternateSentenceChooser, selection);
+        } else {
+            document.RecordAppletSelection(
+                AppletNotificationOwner::Applet::AlternateSentenceChooser, SentenceSelection{});
+        }
+        std::vector<std::uint32_t> starts, lengths;
+        std::vector<std::u16string> names;
+        for (const POSSettingEntry& setting : settings) {
+            starts.push_back(std::uint32_t(setting.start));
+            lengths.push_back(std::uint32_t(setting.length));
+            names.push_back(setting.posName);
+        }
+        Variant startArray, lengthArray, nameArray;
+        MakeUIntSafeArrayVariant(starts.data(), starts.size(), &startArray);
+        MakeUIntSafeArrayVariant(lengths.data(), lengths.size(), &lengthArray);
+        MakeBstrSafeArrayVariant(names, &nameArray);
+        const UINT start = UINT(range.start);
+        chooser->ShowAlternates(BStr(source).get(), context.get(), startArray, lengthArray,
+                                nameArray, start, start + UINT(range.length),
+                                BStr(translation).get());
+    } catch (...) {
+    }
+    return true;
+}
+
+void UpdateFuzzyEditorSelection(TranslatorAssistantDoc& document, FuzzyEditorClient& client) {
+    try {
+        if (!client.HaveFuzzyEditor() || !client.FuzzyEditorIsVisible()) return;
+        // Handed its engine, style and the dictionary browser again.
+        client.CreateFuzzyEditor();
+        const ComPtr<IFuzzyEditor2> editor = client.GetFuzzyEditor().As<IFuzzyEditor2>();
+        if (!editor) return;
+        const SentenceSelection selection = document.UserInterface().CurrentSelection();
+        const std::optional<std::size_t> index = SettledSentence(document.Sentences(), selection);
+        std::u16string source;
+        if (index) {
+            source =
+                ConvertLFToCRLF(document.Sentences().GetSentence(*index).GetSourceText(), nullptr);
+            document.RecordAppletSelection(AppletNotificationOwner::Applet::FuzzyEditor, selection);
+        } else {
+            document.RecordAppletSelection(AppletNotificationOwner::Applet::FuzzyEditor,
+                                           SentenceSelection{});
+        }
+        editor->ShowAlternates(BStr(source).get());
+    } catch (...) {
+    }
+}
+
 void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
-                                     const SelectionDependentWindows& windows,
-                                     bool sentenceEdited) {
+                                     SelectionDependentWindows& windows, bool sentenceEdited) {
     const auto guarded = [](auto&& step) {
         try {
             step();
@@ -218,6 +317,9 @@ void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
                         windows.listVisible && windows.listVisible(),
                         windows.listHasFocus && windows.listHasFocus());
                 });
+            if (windows.chooser && !UpdateAltSentenceChooserSelection(document, *windows.chooser))
+                windows.chooserRetry = true;
+            if (windows.fuzzyEditor) UpdateFuzzyEditorSelection(document, *windows.fuzzyEditor);
             if (windows.backTranslation && windows.backTranslationVisible &&
                 windows.backTranslationVisible())
                 guarded([&] {
@@ -225,6 +327,13 @@ void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
                         windows.backTranslation(*text);
                 });
         }
+    }
+    if (windows.chooserRetry && windows.chooser && !document.HasSentenceEndScanner() &&
+        !document.HasUndefinedWordScanner() && !document.HasBackgroundTranslator() &&
+        !document.GetTranslateRun().running) {
+        windows.chooserRetry = false;
+        if (!UpdateAltSentenceChooserSelection(document, *windows.chooser))
+            windows.chooserRetry = true;
     }
     if (document.TakeUndefinedWordsChanged() && windows.rebuildList &&
         (!windows.listVisible || windows.listVisible()))

@@ -12,6 +12,8 @@
 #include "translation-editor/document/sentence_properties.h"
 #include "translation-editor/sentences/sentence_database.h"
 
+class AltSentenceChooserClient;
+class FuzzyEditorClient;
 class TranslatorAssistantDoc;
 
 // The counters over the selected sentences; all zero without a selection.
@@ -63,13 +65,28 @@ struct SelectionDependentWindows {
     // Only while the back-translation window shows.
     std::function<bool()> backTranslationVisible;
     std::function<void(const std::u16string&)> backTranslation;
+    // The process's companion applets; none when the program has none.
+    AltSentenceChooserClient* chooser = nullptr;
+    FuzzyEditorClient* fuzzyEditor = nullptr;
     WordPropertiesSources sources;
+    // Set when the chooser waited for the sentence's translation context: the next step serves
+    // it again.
+    bool chooserRetry = false;
 };
+
+// The chooser, while its window shows, gets the sentence of a selection in one settled sentence
+// (its text, context and part-of-speech settings with CR LF line ends, the selected range moved
+// along), else an empty request. False when the sentence's context is not built yet.
+bool UpdateAltSentenceChooserSelection(TranslatorAssistantDoc& document,
+                                       AltSentenceChooserClient& chooser);
+// The fuzzy-match editor, while its window shows, gets the source of a selection in one settled
+// sentence, else an empty text.
+void UpdateFuzzyEditorSelection(TranslatorAssistantDoc& document, FuzzyEditorClient& editor);
 
 // The idle step: after a selection change (the document's idle-update flag) the properties
 // windows, the undefined-word dialog's binding and, while no background work runs, the
 // back-translation text; after the undefined-word scan, the list of all undefined words.
 // sentenceEdited: the selection's sentence was edited since the last step.
 void UpdateSelectionDependentWindows(TranslatorAssistantDoc& document,
-                                     const SelectionDependentWindows& windows,
+                                     SelectionDependentWindows& windows,
                                      bool sentenceEdited = false);
