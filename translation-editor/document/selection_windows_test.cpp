@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/applet_test_support.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
@@ -136,6 +138,48 @@ TEST_F(SelectionWindows, TheIdleStepUpdatesOnlyAfterASelectionChange) {
     shown.clear();
     UpdateSelectionDependentWindows(Doc(), windows);
     EXPECT_TRUE(shown.empty()) << "nothing changed since";
+}
+
+TEST_F(SelectionWindows, CompanionAppletsGetTheSettledSentenceWithCRLFLineEnds) {
+    using namespace applet_test;
+    ResetApplets();
+    DWORD cookies[2] = {0, 0};
+    ServeApplet(kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}", make_com<ClassFactory<FakeChooser>>(),
+                cookies[0]);
+    ServeApplet(kFuzzyClass, u"ZTTest.Fuzzy.1", u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA02}",
+                make_com<ClassFactory<FakeFuzzyEditor>>(), cookies[1]);
+    {
+        AltSentenceChooserClient chooser;
+        FuzzyEditorClient fuzzy([] { return ComPtr<IDispatch>(); });
+        chooser.SelectAltSentenceChooser();
+        fuzzy.SetFuzzyEditorTarget(AppletTarget{}, "ZTTest.Fuzzy.1");
+        fuzzy.CreateFuzzyEditor();
+        ASSERT_TRUE(fuzzy.HaveFuzzyEditor());
+        fuzzy.GetFuzzyEditor().As<IFuzzyEditor2>()->put_WindowVisible(1);
+        FillDatabase(Db(), {{u"a\nbc d. ", u"x"}});
+        Db().GetSentence(0).SetStateBit0(false);
+        ui_.selection = {0, 0, 3, 4, 1};  // "c" after the line end
+        calls.clear();
+        EXPECT_TRUE(UpdateAltSentenceChooserSelection(Doc(), chooser));
+        UpdateFuzzyEditorSelection(Doc(), fuzzy);
+        std::vector<std::string> shown;
+        for (const std::string& call : calls)
+            if (call.find("alternates") != std::string::npos) shown.push_back(call.substr(3));
+        EXPECT_EQ(shown, (std::vector<std::string>{"alternates a\r\nbc d.  4-5",
+                                                   "alternates a\r\nbc d. "}));
+        // A sentence still waiting for its end: empty requests.
+        Db().GetSentence(0).SetStateBit0(true);
+        calls.clear();
+        UpdateAltSentenceChooserSelection(Doc(), chooser);
+        UpdateFuzzyEditorSelection(Doc(), fuzzy);
+        shown.clear();
+        for (const std::string& call : calls)
+            if (call.find("alternates") != std::string::npos) shown.push_back(call.substr(3));
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"alternates  4294967295-4294967295", "alternates "}));
+    }
+    for (DWORD cookie : cookies) CoRevokeClassObject(cookie);
 }
 
 }  // namespace
