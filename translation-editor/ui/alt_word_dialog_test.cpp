@@ -184,6 +184,16 @@ TEST_F(AltWordDialogTest, DISABLED_PictureInJapaneseOverADocument) {
     for (int i = 0; i < 30; ++i) QApplication::processEvents();
     const QPixmap screen = QApplication::primaryScreen()->grabWindow(0, 0, 0, 760, 420);
     ASSERT_TRUE(screen.save(QString::fromUtf8(picture)));
+    // Its Find/Replace dialog beside, in a second picture.
+    qobject_cast<QListWidget*>(dialog.Controls().Find(1004))->setCurrentRow(1);
+    AltWordFindReplaceDialog findReplace(model->MakeFindReplace(1));
+    ASSERT_TRUE(findReplace.Create());
+    findReplace.Window()->move(170, 90);
+    dialog.Window()->hide();
+    for (int i = 0; i < 30; ++i) QApplication::processEvents();
+    QString second = QString::fromUtf8(picture);
+    second.replace(QStringLiteral(".png"), QStringLiteral("-find.png"));
+    ASSERT_TRUE(QApplication::primaryScreen()->grabWindow(0, 0, 0, 760, 420).save(second));
     UILanguageState::SetLanguage(0);
 }
 
