@@ -15,11 +15,17 @@ struct IDictionaryBrowserApplication : IDispatch {
     static constexpr const IID& iid = IID_IDictionaryBrowserApplication;
     // Shows the browser's lookup of the text.
     virtual HRESULT LookupString(BSTR text) = 0;
+    // The window and the style whose dictionaries it browses; a browser without them answers
+    // E_NOTIMPL.
+    virtual HRESULT show(LONG) { return E_NOTIMPL; }
+    virtual HRESULT put_TranslationPreferences(IDispatch*) { return E_NOTIMPL; }
 
   protected:
     ~IDictionaryBrowserApplication() = default;
 };
-#define ZT_IDictionaryBrowserApplication_MEMBERS(M) M(LookupString, 1, in(VT_BSTR))
+#define ZT_IDictionaryBrowserApplication_MEMBERS(M) \
+    M(LookupString, 1, in(VT_BSTR))                 \
+    M(show, 4, in(VT_I4)) M(put_TranslationPreferences, 5, in(VT_DISPATCH))
 ZT_DESCRIBE_INTERFACE(IDictionaryBrowserApplication, ZT_IDictionaryBrowserApplication_MEMBERS);
 
 struct IDictionaryBrowserApplication2 : IDictionaryBrowserApplication {
@@ -29,13 +35,23 @@ struct IDictionaryBrowserApplication2 : IDictionaryBrowserApplication {
     virtual HRESULT LookupMatchingObject(IDispatch* entry) = 0;
     virtual HRESULT EditOrAddEntry(IDispatch* entry, BSTR sourceDictionary,
                                    BSTR targetDictionary) = 0;
+    // Brings the window up; its visibility; the window it stays above (a 32-bit handle, 0 for
+    // none); where it keeps its own preferences. E_NOTIMPL from a browser without them.
+    virtual HRESULT Select() { return E_NOTIMPL; }
+    virtual HRESULT get_WindowVisible(LONG*) { return E_NOTIMPL; }
+    virtual HRESULT put_WindowVisible(LONG) { return E_NOTIMPL; }
+    virtual HRESULT put_ParentWindow(LONG) { return E_NOTIMPL; }
+    virtual HRESULT put_PreferencesRegistryPath(BSTR, BSTR, BSTR) { return E_NOTIMPL; }
 
   protected:
     ~IDictionaryBrowserApplication2() = default;
 };
 #define ZT_IDictionaryBrowserApplication2_MEMBERS(M)                                        \
     ZT_IDictionaryBrowserApplication_MEMBERS(M) M(LookupMatchingObject, 2, in(VT_DISPATCH)) \
-        M(EditOrAddEntry, 3, in(VT_DISPATCH), in(VT_BSTR), in(VT_BSTR))
+        M(EditOrAddEntry, 3, in(VT_DISPATCH), in(VT_BSTR), in(VT_BSTR)) M(Select, 6)        \
+            M(get_WindowVisible, 7, retval(VT_I4)) M(put_WindowVisible, 7, in(VT_I4))       \
+                M(put_ParentWindow, 8, in(VT_I4))                                           \
+                    M(put_PreferencesRegistryPath, 9, in(VT_BSTR), in(VT_BSTR), in(VT_BSTR))
 ZT_DESCRIBE_INTERFACE(IDictionaryBrowserApplication2, ZT_IDictionaryBrowserApplication2_MEMBERS);
 
 class DictionaryBrowserAppRef {

@@ -669,6 +669,9 @@ struct IUserDictionaryEditor : IDispatch {
     virtual HRESULT get_DictionaryPath(BSTR* path) = 0;
     virtual HRESULT put_DictionaryPath(BSTR path) = 0;
     virtual HRESULT show(LONG showIt) = 0;
+    // Opens the word's entry for editing, or a new entry for it; E_NOTIMPL from an editor that
+    // cannot.
+    virtual HRESULT EditOrAddEntry(BSTR) { return E_NOTIMPL; }
 
   protected:
     ~IUserDictionaryEditor() = default;
@@ -676,7 +679,8 @@ struct IUserDictionaryEditor : IDispatch {
 #define ZT_IUserDictionaryEditor_MEMBERS(M)   \
     M(get_DictionaryPath, 1, retval(VT_BSTR)) \
     M(put_DictionaryPath, 1, in(VT_BSTR))     \
-    M(show, 2, in(VT_I4))
+    M(show, 2, in(VT_I4))                     \
+    M(EditOrAddEntry, 3, in(VT_BSTR))
 ZT_DESCRIBE_INTERFACE(IUserDictionaryEditor, ZT_IUserDictionaryEditor_MEMBERS);
 
 // The example-sentence editor: the file it shows (a file URL) and its window.
@@ -686,6 +690,9 @@ struct ITMAEditor : IDispatch {
     virtual HRESULT put_DictionaryPath(BSTR url) = 0;
     virtual HRESULT get_WindowVisible(LONG* visible) = 0;
     virtual HRESULT put_WindowVisible(LONG visible) = 0;
+    // Adds sentence pairs (two arrays of texts of one length) with the style's settings;
+    // E_NOTIMPL from an editor that cannot.
+    virtual HRESULT AddSentences(VARIANT, VARIANT, IDispatch*) { return E_NOTIMPL; }
 
   protected:
     ~ITMAEditor() = default;
@@ -694,7 +701,8 @@ struct ITMAEditor : IDispatch {
     M(get_DictionaryPath, 1, retval(VT_BSTR)) \
     M(put_DictionaryPath, 1, in(VT_BSTR))     \
     M(get_WindowVisible, 2, retval(VT_I4))    \
-    M(put_WindowVisible, 2, in(VT_I4))
+    M(put_WindowVisible, 2, in(VT_I4))        \
+    M(AddSentences, 3, in(VT_VARIANT), in(VT_VARIANT), in(VT_DISPATCH))
 ZT_DESCRIBE_INTERFACE(ITMAEditor, ZT_ITMAEditor_MEMBERS);
 
 // The command interface of the small applets; the window handle is a 32-bit value, 0 for none.

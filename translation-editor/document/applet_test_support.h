@@ -11,6 +11,7 @@
 #include "framework/engine_locator_test_support.h"
 #include "platform/com/no_dispatch_object.h"
 #include "platform/com/server_module.h"
+#include "platform/win32/codepage.h"
 
 namespace applet_test {
 
@@ -80,8 +81,11 @@ class FakeChooser final : public FakeWindow<IAlternateSentenceChooser3> {
         Note("delay " + std::to_string(delay));
         return S_OK;
     }
-    HRESULT ShowAlternates(BSTR, IDispatch*, VARIANT, VARIANT, VARIANT, UINT, UINT, BSTR) override {
-        return E_NOTIMPL;
+    HRESULT ShowAlternates(BSTR source, IDispatch*, VARIANT, VARIANT, VARIANT, UINT start, UINT end,
+                           BSTR) override {
+        Note("alternates " + Utf16ToUtf8(bstr_view(source)) + " " + std::to_string(start) + "-" +
+             std::to_string(end));
+        return S_OK;
     }
 };
 
@@ -91,7 +95,10 @@ class FakeFuzzyEditor final : public FakeWindow<IFuzzyEditor2> {
         Note("create " + std::to_string(parent) + (engine ? " engine" : ""));
         return S_OK;
     }
-    HRESULT ShowAlternates(BSTR) override { return E_NOTIMPL; }
+    HRESULT ShowAlternates(BSTR source) override {
+        Note("alternates " + Utf16ToUtf8(bstr_view(source)));
+        return S_OK;
+    }
     HRESULT get_DictionaryBrowser(IDispatch**) override { return E_NOTIMPL; }
     HRESULT put_DictionaryBrowser(IDispatch* browser) override {
         Note(browser ? "browser" : "no browser");

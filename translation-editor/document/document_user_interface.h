@@ -93,6 +93,8 @@ class DocumentUserInterface : public FailureAlerts {
                                    std::size_t /*end*/) {}
     // The notice that no further undefined word was found (or a beep, as the user chose).
     virtual void ShowUndefinedWordNotFound() {}
+    // The Undefined Words window on the word found at [start, end) of the source text.
+    virtual void ShowUndefinedWordsDialog(std::size_t /*start*/, std::size_t /*end*/) {}
     // Selects a range of a sentence's translation in the active view, scrolled into view.
     virtual void SelectTranslationRange(std::size_t /*sentence*/, std::size_t /*start*/,
                                         std::size_t /*end*/) {}

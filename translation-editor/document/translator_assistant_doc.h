@@ -305,6 +305,9 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     bool HasContextBuilder() const { return contextBuilder_ != nullptr; }
     // Set when background work changed what the selection-dependent windows show.
     bool TakeIdleUpdate() { return std::exchange(idleUpdate_, false); }
+    // A view's selection changed: the windows that follow it are updated at the next idle step
+    // and the alternatives listed for the old selection are forgotten.
+    void NoteSelectionChanged();
 
     // Sentence state commands.
     void OnLock();

@@ -275,4 +275,5 @@ void TranslatorAssistantDoc::OnFindNextUndefinedWord() {
     const std::size_t index = database_.FindSentenceBySourceOffset(found->first);
     const std::size_t start = database_.GetSentence(index).GetSourceStart();
     ui_.SelectSourceRange(index, found->first - start, found->second - start);
+    ui_.ShowUndefinedWordsDialog(found->first, found->second);
 }
