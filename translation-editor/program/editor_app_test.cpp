@@ -360,6 +360,29 @@ TEST_F(EditorApp, TheFileMenuListsTheRecentFiles) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// The document's own commands, dialogs and submenus are reached from the program's window:
+// the Undefined Words list opens on the Window menu's command, and a submenu the document fills
+// (Add Word to UD) is filled as its menu opens.
+TEST_F(EditorApp, TheDocumentsDialogsAndSubmenusAreReached) {
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    MainFrame* frame = app.Frame();
+    ASSERT_NE(frame->ActiveChild(), nullptr);
+    QMenu* addWord = nullptr;
+    for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>())
+        if (!menu->actions().isEmpty() && menu->actions().front()->data().toInt() == 30301)
+            addWord = menu;
+    ASSERT_NE(addWord, nullptr);
+    emit addWord->aboutToShow();
+    ASSERT_FALSE(addWord->actions().isEmpty());
+    for (QAction* item : addWord->actions()) {
+        if (item->isSeparator()) continue;
+        EXPECT_GE(item->data().toInt(), 30301) << item->text().toStdString();
+    }
+    EXPECT_FALSE(addWord->actions().front()->text().isEmpty());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(EditorApp, TheAboutBoxNamesTheProductAndTheVersion) {
     TranslatorAssistantApp app;
     ASSERT_TRUE(app.InitInstance());

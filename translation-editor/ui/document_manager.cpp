@@ -12,6 +12,7 @@
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/ui/application_failure_alerts.h"
 #include "translation-editor/ui/child_frame.h"
+#include "translation-editor/ui/document_companions.h"
 #include "translation-editor/ui/editor_document_interface.h"
 #include "translation-editor/ui/editor_work_host.h"
 #include "translation-editor/ui/error_logging_window.h"
@@ -110,6 +111,8 @@ std::string ProposedSaveAsName(const std::string& path) {
 struct MyDocTemplate::Entry {
     std::unique_ptr<EditorDocumentInterface> ui;
     std::unique_ptr<TranslatorAssistantDoc> document;
+    // Its dialogs, dictionary commands and submenus; gone before the document.
+    std::unique_ptr<DocumentCompanions> companions;
     QPointer<ChildFrame> frame;
 };
 
@@ -118,9 +121,18 @@ MyDocTemplate::MyDocTemplate(MainFrame& frame, IdleOwner* idleOwner,
     : frame_(frame),
       idleOwner_(idleOwner),
       host_(std::move(host)),
-      lifetime_(std::make_unique<QObject>()) {}
+      lifetime_(std::make_unique<QObject>()) {
+    // The active document fills the lists of a menu about to open.
+    frame_.initPopupMenu = [this](QMenu* menu) {
+        const ChildFrame* active = frame_.ActiveChild();
+        for (const auto& entry : documents_)
+            if (entry->frame == active && entry->companions)
+                entry->companions->InitPopupMenu(menu, [this](int id) { frame_.OnCommand(id); });
+    };
+}
 
 MyDocTemplate::~MyDocTemplate() {
+    frame_.initPopupMenu = nullptr;
     for (auto& entry : documents_)
         if (entry->frame) {
             entry->frame->canClose = nullptr;
@@ -185,15 +197,33 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     auto* frame = new ChildFrame(document, view);
     frame->setWindowTitle(QString::fromStdString(document->GetTitle()));
     frame->canClose = [document] { return document->SaveModified(); };
-    frame->viewCommand = [view, docView, document](int id) {
+    entry->companions = std::make_unique<DocumentCompanions>(*document, frame, nullptr);
+    DocumentCompanions* companions = entry->companions.get();
+    entry->ui->showUndefinedWord = [companions](std::size_t start, std::size_t end) {
+        companions->ShowUndefinedWord(start, end);
+    };
+    entry->ui->undefinedWordListShown = [companions] {
+        return companions->IsUndefinedWordListShown();
+    };
+    entry->ui->startScanProgress = [companions](std::size_t total) {
+        companions->StartScanProgress(total);
+    };
+    entry->ui->noteScanningSentence = [companions](std::size_t index) {
+        companions->NoteScanningSentence(index);
+    };
+    frame->viewCommand = [view, docView, document, companions](int id) {
+        if (companions->OnCommand(id)) return true;
         // A refusal (the engine in its error state among them) reaches the failure table.
         if (document->OnDocumentCommand(id)) return true;
         if (docView != nullptr && docView->OnCommand(id)) return true;
         TAStyledWordWrappedInteractor* target = FocusedView(view);
         return target != nullptr && target->OnCommand(id);
     };
-    frame->viewCommandEnabled = [view, docView, document](int id) -> std::optional<bool> {
+    frame->viewCommandEnabled = [view, docView, document,
+                                 companions](int id) -> std::optional<bool> {
         try {
+            if (const std::optional<bool> enabled = companions->IsCommandEnabled(id))
+                return enabled;
             if (const std::optional<bool> enabled = document->IsDocumentCommandEnabled(id))
                 return enabled;
         } catch (...) {

@@ -153,6 +153,22 @@ void EditorDocumentInterface::ClearErrorLog() {
     if (clearErrorLog) clearErrorLog();
 }
 
+void EditorDocumentInterface::ShowUndefinedWordsDialog(std::size_t start, std::size_t end) {
+    if (showUndefinedWord) showUndefinedWord(start, end);
+}
+
+bool EditorDocumentInterface::IsAllUndefinedWordsDialogVisible() {
+    return undefinedWordListShown && undefinedWordListShown();
+}
+
+void EditorDocumentInterface::StartScanProgress(std::size_t total) {
+    if (startScanProgress) startScanProgress(total);
+}
+
+void EditorDocumentInterface::NoteScanningSentence(std::size_t index) {
+    if (noteScanningSentence) noteScanningSentence(index);
+}
+
 bool EditorDocumentInterface::AskBeforeWithPostEdited(int templateId, const char* preference) {
     return AskBeforeWithPostEditedDialog(templateId, kAskBeforeCheckBox, preference, true);
 }

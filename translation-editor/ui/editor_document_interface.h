@@ -63,6 +63,10 @@ class EditorDocumentInterface : public DocumentUserInterface {
     std::optional<std::string> AskTextSavePath(const std::u16string& proposed) override;
     // Into the program's recent-file list (none without an application object).
     void AddToRecentFiles(const std::string& path) override;
+    void ShowUndefinedWordsDialog(std::size_t start, std::size_t end) override;
+    bool IsAllUndefinedWordsDialogVisible() override;
+    void StartScanProgress(std::size_t total) override;
+    void NoteScanningSentence(std::size_t index) override;
 
     // The shell's parts.
     std::function<SentenceSelection()> currentSelection;
@@ -76,6 +80,11 @@ class EditorDocumentInterface : public DocumentUserInterface {
     std::function<void(const std::vector<std::string>&)> restoreViews;
     std::function<void()> refreshViews;
     std::function<void()> saveAs;
+    // The document's undefined-word windows.
+    std::function<void(std::size_t start, std::size_t end)> showUndefinedWord;
+    std::function<bool()> undefinedWordListShown;
+    std::function<void(std::size_t total)> startScanProgress;
+    std::function<void(std::size_t index)> noteScanningSentence;
 
   private:
     ApplicationFailureAlerts alerts_;
