@@ -380,6 +380,13 @@ TEST_F(EditorApp, TheDocumentsDialogsAndSubmenusAreReached) {
         EXPECT_GE(item->data().toInt(), 30301) << item->text().toStdString();
     }
     EXPECT_FALSE(addWord->actions().front()->text().isEmpty());
+    // The Sentence Properties window follows the selection at the next idle step.
+    frame->OnCommand(30501);
+    ASSERT_TRUE(HaveSentencePropertiesWindow());
+    EXPECT_EQ(GetSentencePropertiesWindow().Summary().total, 0);
+    frame->ActiveChild()->Document()->NoteSelectionChanged();
+    app.OnIdle(1);
+    EXPECT_EQ(GetSentencePropertiesWindow().Summary().total, 1);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -6,7 +6,9 @@
 #include "translation-editor/ui/alt_word_dialog.h"
 #include "translation-editor/ui/document_submenus_menu.h"
 #include "translation-editor/ui/editor_helpers.h"
+#include "translation-editor/ui/sentence_properties_window.h"
 #include "translation-editor/ui/undefined_words_dialogs.h"
+#include "translation-editor/ui/word_properties_window.h"
 
 namespace {
 
@@ -47,9 +49,38 @@ DocumentCompanions::DocumentCompanions(TranslatorAssistantDoc& document, QWidget
     submenus_.posDisplayName = [](const std::u16string& name) {
         return GetPOSSettingDisplayName(name);
     };
+    windows_.sentenceProperties = [](const SentenceFlagCounts& counts) {
+        if (HaveSentencePropertiesWindow())
+            GetSentencePropertiesWindow().UpdateSentenceProperties(counts);
+    };
+    windows_.wordProperties = [](const WordPropertiesRecord& record) {
+        if (HaveWordPropertiesWindow()) GetWordPropertiesWindow().UpdateWordProperties(record);
+    };
+    windows_.bindUndefinedWordsDialog = [this] { BindUndefinedWordsDialogToView(owner_.get()); };
+    windows_.listVisible = [this] { return IsUndefinedWordListShown(); };
+    windows_.listHasFocus = [this] {
+        return IsUndefinedWordListShown() && GetAllUndefinedWordsDialog().HasFocus();
+    };
+    windows_.rebuildList = [this] {
+        if (IsUndefinedWordListShown()) GetAllUndefinedWordsDialog().RebuildListIfVisible();
+    };
 }
 
-DocumentCompanions::~DocumentCompanions() { UnbindUndefinedWordDialogsFromView(owner_.get()); }
+void DocumentCompanions::UpdateSelectionWindows() {
+    if (HaveSentencePropertiesWindow())
+        GetSentencePropertiesWindow().apply = [this](const SentenceFlagCounts& counts) {
+            if (ApplySentenceProperties(document_.Sentences(),
+                                        document_.UserInterface().CurrentSelection(), counts))
+                document_.UserInterface().InvalidateActiveView();
+        };
+    UpdateSelectionDependentWindows(document_, windows_);
+}
+
+DocumentCompanions::~DocumentCompanions() {
+    // The window applies to the next active document, set at its idle step.
+    if (HaveSentencePropertiesWindow()) GetSentencePropertiesWindow().apply = nullptr;
+    UnbindUndefinedWordDialogsFromView(owner_.get());
+}
 
 bool DocumentCompanions::OnCommand(int id) {
     if (id == companion_command::kAlternateWordsDialog) {

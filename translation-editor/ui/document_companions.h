@@ -10,6 +10,7 @@
 
 #include "translation-editor/document/dictionary_commands.h"
 #include "translation-editor/document/document_submenus.h"
+#include "translation-editor/document/selection_windows.h"
 #include "translation-editor/document/undefined_words_model.h"
 
 class QMenu;
@@ -43,6 +44,10 @@ class DocumentCompanions {
     void StartScanProgress(std::size_t total);
     void NoteScanningSentence(std::size_t index);
 
+    // The idle step of the active document: the properties windows and the undefined-word
+    // windows follow its selection; the Sentence Properties window applies to it.
+    void UpdateSelectionWindows();
+
     UndefinedWordsOwner& UndefinedWords() { return *owner_; }
     DictionaryCommands& Dictionaries() { return dictionaries_; }
     DocumentSubmenus& Submenus() { return submenus_; }
@@ -53,4 +58,5 @@ class DocumentCompanions {
     std::unique_ptr<UndefinedWordsOwner> owner_;
     DictionaryCommands dictionaries_;
     DocumentSubmenus submenus_;
+    SelectionDependentWindows windows_;
 };

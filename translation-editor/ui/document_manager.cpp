@@ -7,6 +7,7 @@
 
 #include "framework/common_prefs.h"
 #include "framework/desktop_exceptions.h"
+#include "framework/idle_owner.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/ui_text.h"
 #include "translation-editor/document/translator_assistant_doc.h"
@@ -108,7 +109,29 @@ std::string ProposedSaveAsName(const std::string& path) {
     return p.has_extension() ? (p.parent_path() / p.stem()).string() : path;
 }
 
+namespace {
+
+// The idle step of a document's windows that follow the selection.
+class SelectionWindowsIdler final : public IdleOwner::Idler {
+  public:
+    explicit SelectionWindowsIdler(std::function<void()> step) : step_(std::move(step)) {}
+    bool RunIdle() override {
+        step_();
+        return false;
+    }
+
+  private:
+    std::function<void()> step_;
+};
+
+}  // namespace
+
 struct MyDocTemplate::Entry {
+    ~Entry() {
+        if (idleOwner && idler) idleOwner->RemoveIdler(idler.get());
+    }
+    IdleOwner* idleOwner = nullptr;
+    std::unique_ptr<SelectionWindowsIdler> idler;
     std::unique_ptr<EditorDocumentInterface> ui;
     std::unique_ptr<TranslatorAssistantDoc> document;
     // Its dialogs, dictionary commands and submenus; gone before the document.
@@ -253,6 +276,16 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
         return docView != nullptr ? docView->IsCommandChecked(id) : std::nullopt;
     };
     entry->frame = frame;
+    if (idleOwner_) {
+        // Only the active document's selection is followed.
+        QPointer<ChildFrame> guardedFrame(frame);
+        entry->idler = std::make_unique<SelectionWindowsIdler>([this, guardedFrame, companions] {
+            if (guardedFrame && frame_.ActiveChild() == guardedFrame)
+                companions->UpdateSelectionWindows();
+        });
+        entry->idleOwner = idleOwner_;
+        idleOwner_->AddIdler(entry->idler.get());
+    }
     QObject::connect(frame, &QObject::destroyed, [this, document] {
         // After the window's own teardown, so no view is left on the document's text.
         // A template gone by then (the program ended) closes nothing.

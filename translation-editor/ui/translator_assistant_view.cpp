@@ -181,6 +181,8 @@ void TranslatorAssistantView::resizeEvent(QResizeEvent* event) {
 SentenceDatabase& TranslatorAssistantView::GetSentenceDatabase() { return document_.Sentences(); }
 
 void TranslatorAssistantView::SelectionChanged(const SentenceSelection&) {
+    // The windows that follow the selection catch up at the next idle step.
+    document_.NoteSelectionChanged();
     if (currentView_) currentView_->PrefsChanged();
 }
 
