@@ -37,6 +37,7 @@
 #include "translation-editor/ui/print_support.h"
 #include "translation-editor/ui/sentence_properties_window.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
+#include "translation-editor/ui/undefined_words_dialogs.h"
 #include "translation-editor/ui/word_properties_window.h"
 
 namespace {
@@ -318,6 +319,8 @@ int TranslatorAssistantApp::EndProgram() {
     if (HaveWordPropertiesWindow()) DestroyWordPropertiesWindow();
     if (HaveSentencePropertiesWindow()) DestroySentencePropertiesWindow();
     docManager_.reset();
+    // The tool windows the documents shared go before the application.
+    DestroyUndefinedWordDialogs();
     ErrorLoggingWindow::Destroy();
     frame_.reset();
     locator_.reset();
