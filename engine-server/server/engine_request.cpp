@@ -6,12 +6,22 @@
 #include "engine-server/server/english_analysis_core.h"
 #include "engine-server/server/translation_context.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/simple_file_lock.h"
 
 namespace {
 
 std::atomic<EJAnalysisCore*> replacedCore{nullptr};
 
 std::string Narrow(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// The name under which a dictionary kind whose file others may change offers its file's hold.
+constexpr const char* kDictionaryLockingInterface = "Dictionary_EJ_35UserDict_LockingInterface";
+
+SimpleFileLock_* DictionaryFileHold(const ej::Dictionary_EX& dictionary) {
+    if (dictionary.IsNull()) return nullptr;
+    return dynamic_cast<SimpleFileLock_*>(
+        dictionary.rep()->GetInterface(kDictionaryLockingInterface));
+}
 
 }  // namespace
 
@@ -59,6 +69,9 @@ TranslationGateHolder::TranslationGateHolder(const TranslationSettings& settings
                                          ? DictionaryGateHolder::Mode::Shared
                                          : DictionaryGateHolder::Mode::Exclusive) {
     if (!settings.archives.empty()) gate_.ActivateArchives(settings.archives);
+    for (const ej::Dictionary_EX& dictionary : settings.dictionaries) {
+        if (SimpleFileLock_* hold = DictionaryFileHold(dictionary)) files_.push_back(hold);
+    }
     for (const TBEArchiveHandle& archive : settings.archives) {
         if (archive.rep() && archive.rep()->IsOpen()) files_.push_back(&archive.rep()->File());
     }

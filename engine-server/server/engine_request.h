@@ -30,8 +30,8 @@ MarkupRequest EngineMarkupRequest(const CachedTarnicPrefsGetter& getter, IUnknow
 
 // The process's dictionary gate as a translation holds it: exclusively, with the style's example
 // archives made the ones the sentence lookup searches, when the style has any; shared otherwise.
-// Then the holds of the archives' files are taken as one lock list, and given back before the
-// gate.
+// Then the holds of the dictionaries that offer one and of the archives' files are taken as one
+// lock list, and given back before the gate.
 class TranslationGateHolder {
   public:
     explicit TranslationGateHolder(const TranslationSettings& settings);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ej-engine/base/pos_tables.h"
+#include "ej-engine/dictionary/rewriting_dictionary.h"
 #include "ej-engine/parse/category_classes.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
@@ -1202,4 +1203,66 @@ TEST_F(EngineRequestsTest, ATranslationHoldsItsArchivesFilesOrIsRefused) {
     ASSERT_TRUE(HoldAsWriter(writer, false));
     ::close(writer);
     EXPECT_NE(Translate(u"The cat sleeps.").find("猫"), std::string::npos);
+}
+
+namespace {
+
+// A dictionary kind that offers its file's hold under the engine's name for it; the hold counts
+// its taking and can be made to fail.
+class LockableDictionaryRep : public ej::RewritingDictionaryRep_ {
+  public:
+    class Hold : public ej::DictionaryInterface_, public SimpleFileLock_ {
+      public:
+        int taken = 0, givenBack = 0;
+        bool fail = false;
+
+      protected:
+        void OnSharedLocked() override {
+            if (fail) throw LockAttemptFailed(this);
+            ++taken;
+        }
+        void OnSharedUnlocking() override { ++givenBack; }
+    };
+
+    LockableDictionaryRep(ej::Dictionary_EX inner, int fd)
+        : RewritingDictionaryRep_(std::move(inner), {}) {
+        hold.SetHandle(fd);
+    }
+    ej::DictionaryInterface_* GetInterface(const std::string& name) override {
+        return name == "Dictionary_EJ_35UserDict_LockingInterface" ? &hold : nullptr;
+    }
+    Hold hold;
+};
+
+}  // namespace
+
+TEST(TranslationGate, DictionariesThatOfferAFileHoldAreHeldForTheWholeRequest) {
+    engine_testing::EngineEnvironment environment;
+    const std::filesystem::path file = environment.Root() / "lockable";
+    engine_testing::WriteFile(file, "data");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ej::Dictionary_EX inner;
+    inner.CreateTemporary();
+    auto* rep = new LockableDictionaryRep(inner, fd);
+    TranslationSettings settings;
+    ej::Dictionary_EX plain;
+    plain.CreateTemporary();
+    settings.dictionaries = {plain, ej::Dictionary_EX::FromRep(rep)};
+    {
+        const TranslationGateHolder gate(settings);
+        EXPECT_EQ(rep->hold.taken, 1);
+        EXPECT_EQ(rep->hold.givenBack, 0);
+    }
+    EXPECT_EQ(rep->hold.givenBack, 1);
+    // A hold that cannot be had refuses the request and leaves the gate free for the next one.
+    rep->hold.fail = true;
+    EXPECT_THROW(TranslationGateHolder{settings}, LockAttemptFailed);
+    rep->hold.fail = false;
+    {
+        DictionaryGateHolder exclusive(ProcessDictionaryGate(),
+                                       DictionaryGateHolder::Mode::Exclusive);
+    }
+    settings.dictionaries.clear();
+    ::close(fd);
 }
