@@ -36,6 +36,23 @@ EJAnalysisCore& EngineAnalysisCore() {
 
 void SetEngineAnalysisCore(EJAnalysisCore* core) { replacedCore.store(core); }
 
+std::map<std::uint16_t, std::int32_t> ClientDictionaryIds(const CachedTarnicPrefsGetter& getter) {
+    const DictionaryNameIDMappingWithPrefsObj mapping = getter.GetDictionaries();
+    std::map<std::uint16_t, std::int32_t> ids;
+    for (const std::uint32_t number : getter.Get()->dictionaries.ids.GetIDs())
+        ids[static_cast<std::uint16_t>(number)] = ClientDictionaryId(mapping, number);
+    return ids;
+}
+
+std::int32_t ClientDictionaryId(const DictionaryNameIDMappingWithPrefsObj& mapping,
+                                std::uint32_t number) {
+    try {
+        return static_cast<std::int32_t>(mapping.MapLocalID(number));
+    } catch (const DictionaryNameIDMappingWithPrefsObj::BadLocalID&) {
+        return 99999;
+    }
+}
+
 TranslationSettings EngineRequestSettings(const CachedTarnicPrefsGetter& getter) {
     TranslationSettings settings = getter.GetTranslationSettings();
     settings.core = &EngineAnalysisCore();
@@ -49,6 +66,7 @@ ChainPreferences EngineChainPreferences(const CachedTarnicPrefsGetter& getter) {
     preferences.handleEMailPrefixes = getter.HandleInputEMailPrefixes();
     preferences.preEditFile = Narrow(getter.GetPreEditFilePath());
     preferences.postEditFile = Narrow(getter.GetPostEditFilePath());
+    preferences.clientDictionaryIds = ClientDictionaryIds(getter);
     return preferences;
 }
 

@@ -2,6 +2,7 @@
 // options with the analysis core the engine translates with, and the chain's preferences.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,13 @@ class EJAnalysisCore;
 // standard one back). The core must outlive every request that runs on it.
 EJAnalysisCore& EngineAnalysisCore();
 void SetEngineAnalysisCore(EJAnalysisCore* core);
+
+// The id the client knows of a dictionary number of the style's set: its place in the style's
+// dictionary list, 99999 when the list does not name it.
+std::int32_t ClientDictionaryId(const DictionaryNameIDMappingWithPrefsObj& mapping,
+                                std::uint32_t number);
+// Those of every dictionary and archive of the style's set.
+std::map<std::uint16_t, std::int32_t> ClientDictionaryIds(const CachedTarnicPrefsGetter& getter);
 
 // The style's settings, with the engine's analysis core.
 TranslationSettings EngineRequestSettings(const CachedTarnicPrefsGetter& getter);

@@ -942,6 +942,56 @@ TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+// Clients know a dictionary by its place in the style's list, in the alignment and in the
+// alternatives alike, wherever the list puts the user dictionary (the engine's own numbers are
+// 10001 and 1 here).
+TEST_F(EngineRequestsTest, DictionaryIdsAreTheDictionariesPlacesInTheStylesList) {
+    const ComPtr<IUDFile> file = NewUserDictionary(u"Words");
+    ASSERT_TRUE(file);
+    AddNoun(file.get(), u"zorblat", u"zorblats", u"ニャンコ");
+    const std::u16string words = u"file:///Words.ZPUEJ",
+                         system = u"builtin://Zentrovia E to J Dictionary.sdej";
+    const struct {
+        std::u16string first, second;
+        std::int32_t user, system;
+    } cases[] = {{words, system, 0, 1}, {system, words, 1, 0}};
+    const std::u16string sentence = u"The zorblat sleeps.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        Put(u"Dictionary_0", c.first);
+        Put(u"Dictionary_1", c.second);
+        const WrittenSentence written = TranslateAligned(sentence);
+        const auto idAt = [&](std::int32_t start) -> std::int32_t {
+            for (const WordArrayRecord& w : written.source)
+                if (w.start == start) return written.dictionaryIds[w.sharedEntry];
+            return -1;
+        };
+        EXPECT_EQ(idAt(4), c.user);     // zorblat
+        EXPECT_EQ(idAt(12), c.system);  // sleeps
+
+        const auto zorblat = std::find_if(written.source.begin(), written.source.end(),
+                                          [](const WordArrayRecord& w) { return w.start == 4; });
+        ASSERT_NE(zorblat, written.source.end());
+        const auto target = std::find_if(
+            written.target.begin(), written.target.end(),
+            [&](const WordArrayRecord& w) { return w.sharedEntry == zorblat->sharedEntry; });
+        ASSERT_NE(target, written.target.end());
+        ComPtr<IDispatch> object;
+        BStr text(sentence), current(u"ニャンコ");
+        ASSERT_EQ(engine.As<IAlternateWord3>()->GenerateAlternateWords(
+                      text.get(), 4, 11, static_cast<UINT>(zorblat->partOfSpeech), current.get(),
+                      static_cast<UINT>(target->partOfSpeech), 0, object.put()),
+                  S_OK);
+        auto info = object.As<IAlternateWordsInfo2>();
+        ASSERT_TRUE(info);
+        UINT count = 0, dictID = 0;
+        ASSERT_EQ(info->get_count(&count), S_OK);
+        ASSERT_GE(count, 1u);
+        ASSERT_EQ(info->GetDictID(0, &dictID), S_OK);
+        EXPECT_EQ(static_cast<std::int32_t>(dictID), c.user);
+    }
+}
+
 // Whatever is selected and however many are asked for, the call ends with what the sentence has.
 TEST_F(EngineRequestsTest, AlternativesEndCleanlyWhenThereAreFewOrNone) {
     auto alternates = engine.As<IAlternateTranslation2>();
