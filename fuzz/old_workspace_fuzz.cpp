@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/file_helpers.h"
 #include "platform/com/hresult_error.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/exchange/old_workspace_import.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/document-model/stream_write.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/storage.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/exchange/workspace_streams.h"
 #include "translation-editor/sentences/sentence_database.h"
 

@@ -7,15 +7,17 @@
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/user_dictionary_file.h"
 #include "engine-server/frame/user_dictionary_table.h"
+#include "framework/ansi_text.h"
 #include "platform/com/hresult_error.h"
 
 StyleDictionaries::StyleDictionaries(IDispatch* style, IUnknown* errorInterface)
     : prefs_(CachedTarnicPrefsGetter(style, errorInterface, true).Get()) {}
 
 std::u16string StyleDictionaries::NameOfNumber(std::uint16_t number) const {
-    for (const auto& [name, id] : prefs_->dictionaries.ids)
-        if (id == number) return name;
-    return {};
+    const std::optional<std::string> name = prefs_->dictionaries.ids.LookupName(number);
+    std::u16string wide;
+    if (name) AnsiStringToWString(wide, *name);
+    return wide;
 }
 
 ej::Dictionary_EX StyleDictionaries::Find(std::u16string_view name) const {

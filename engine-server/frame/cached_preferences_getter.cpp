@@ -1,5 +1,6 @@
 #include "engine-server/frame/cached_preferences_getter.h"
 
+#include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_files.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/internal_object_identification.h"
@@ -45,6 +46,15 @@ CachedTarnicPrefsRef CachedTarnicPrefsGetter::Get() const {
 
 TranslationSettings CachedTarnicPrefsGetter::GetTranslationSettings() const {
     return Get()->settings;
+}
+
+DictionaryNameIDMappingWithPrefsObj CachedTarnicPrefsGetter::GetDictionaries() const {
+    NameToIDTable ids = Get()->dictionaries.ids;
+    // Named as the table names them: every system dictionary is the built-in one.
+    std::vector<std::u16string> list =
+        TranslationPreferencesRef(preferences_.get()).GetDictionaryList();
+    for (std::u16string& name : list) name = NormalizeSystemDictionaryName(name);
+    return DictionaryNameIDMappingWithPrefsObj(list, std::move(ids));
 }
 
 bool CachedTarnicPrefsGetter::IsHTML() const { return Get()->html; }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine-server/frame/cached_preferences.h"
+#include "framework/dictionary_name_id_mapping.h"
 #include "platform/com/comptr.h"
 
 class CachedTarnicPrefsGetter {
@@ -22,6 +23,9 @@ class CachedTarnicPrefsGetter {
     // been reported to the error log and is thrown as ReportedFailure.
     CachedTarnicPrefsRef Get() const;
     TranslationSettings GetTranslationSettings() const;
+    // Between the ids the style's dictionaries carry in the engine (the parsed form's name/ID
+    // table) and their places in the style's dictionary list, which are the ids clients know.
+    DictionaryNameIDMappingWithPrefsObj GetDictionaries() const;
     bool IsHTML() const;
     bool IsSGML() const;
     std::u16string GetHTMLBaseURL() const;

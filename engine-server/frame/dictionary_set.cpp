@@ -17,6 +17,7 @@
 #include "engine-server/frame/translation_settings.h"
 #include "engine-server/frame/user_dictionary_file.h"
 #include "engine-server/frame/user_dictionary_table.h"
+#include "framework/ansi_text.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/variant.h"
 #include "platform/win32/codepage.h"
@@ -71,14 +72,14 @@ std::vector<std::u16string> ExtendedList(const PreferenceMap& preferences,
     return list;
 }
 
-bool IdTaken(const NameToIDTable& ids, std::uint16_t id) {
-    return std::any_of(ids.begin(), ids.end(),
-                       [id](const auto& pair) { return pair.second == id; });
+std::string NarrowName(std::u16string_view name) {
+    std::string narrow;
+    return WStringToAnsiString(narrow, name);
 }
 
 bool NameListed(const NameToIDTable& ids, const std::u16string& name) {
-    return std::any_of(ids.begin(), ids.end(),
-                       [&name](const auto& pair) { return pair.first == name; });
+    std::uint32_t id = 0;
+    return ids.Lookup(NarrowName(name), id);
 }
 
 ej::Dictionary_EX OpenUserDictionary(const std::u16string& path,
@@ -190,7 +191,7 @@ DictionarySet LoadDictionaries(const PreferenceMap& preferences,
             if (path.empty()) ThrowFileException(entry);
             const auto number = static_cast<std::uint16_t>(kFirstArchiveNumber + position);
             set.archives.push_back(MakeTBEArchive(AnsiPath(path), number));
-            set.ids.emplace_back(name, number);
+            set.ids.Append(NarrowName(name), number);
             continue;
         }
         const bool system = HasDictionarySuffix(entry, kSystemDictionarySuffix);
@@ -205,11 +206,11 @@ DictionarySet LoadDictionaries(const PreferenceMap& preferences,
         set.dictionaries.push_back(dictionary);
         if (NameListed(set.ids, name)) continue;
         const std::uint16_t id = dictionary.GetNumber();
-        if (IdTaken(set.ids, id)) {
+        if (set.ids.HasID(id)) {
             if (system) throw TooManySystemDictionariesSpecified();
             throw MoreThanOneTDWithSameIDSpecified();
         }
-        set.ids.emplace_back(name, id);
+        set.ids.Append(NarrowName(name), id);
     }
     if (!sources.allowNoSD && systemDictionaries == 0) throw NoSystemDictionarySpecified();
     if (systemDictionaries > 1) throw TooManySystemDictionariesSpecified();

@@ -11,16 +11,14 @@
 #include "engine-server/frame/dictionary_paths.h"
 #include "engine-server/frame/ej_translation_options.h"
 #include "engine-server/frame/translation_style_format.h"
+#include "framework/document-model/name_to_id_table.h"
 
 struct IUnknown;
-
-// The normalized dictionary names of a set with their ids.
-using NameToIDTable = std::vector<std::pair<std::u16string, std::uint16_t>>;
 
 struct DictionarySet {
     DictionaryList dictionaries;  // in the style's order, built-in additions included
     TBEArchiveList archives;      // in the style's order
-    NameToIDTable ids;
+    NameToIDTable ids;  // the normalized names (narrow, as the style's list) with their ids
 };
 
 // What a load reads besides the style.

@@ -72,15 +72,18 @@ TEST_F(DictionarySetTest, UserDictionariesAndArchivesAreNumberedByTheirPlaceInTh
     const DictionarySet first =
         Load(List({u"file:///A.ZPUEJ", u"file:///Memory.ZPMEJ", u"/elsewhere/B.ZPUEJ",
                    u"file:///Ends.SEFEJ", u"file:///C.ZPUEJ", kSystem}));
-    ASSERT_EQ(first.ids.size(), 5u);
-    const std::pair<std::u16string, std::uint16_t> expected[] = {
-        {u"file:///A.ZPUEJ", 10001},
-        {u"file:///Memory.ZPMEJ", 1001},
-        {u"/elsewhere/B.ZPUEJ", 10002},
-        {u"file:///C.ZPUEJ", 10003},
+    ASSERT_EQ(first.ids.Size(), 5u);
+    const std::vector<std::string> names = first.ids.GetNames();
+    const std::vector<std::uint32_t> ids = first.ids.GetIDs();
+    const std::pair<std::string, std::uint32_t> expected[] = {
+        {"file:///A.ZPUEJ", 10001},
+        {"file:///Memory.ZPMEJ", 1001},
+        {"/elsewhere/B.ZPUEJ", 10002},
+        {"file:///C.ZPUEJ", 10003},
     };
-    for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(first.ids[i], expected[i]) << i;
-    EXPECT_EQ(first.ids[4].first, kSystem);
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(std::make_pair(names[i], ids[i]), expected[i]) << i;
+    EXPECT_EQ(names[4], "builtin://Zentrovia E to J Dictionary.sdej");
     EXPECT_EQ(first.dictionaries.size(), 4u);  // the condition file is no dictionary
     EXPECT_EQ(first.archives.size(), 1u);
 
@@ -94,8 +97,8 @@ TEST_F(DictionarySetTest, UserDictionariesAndArchivesAreNumberedByTheirPlaceInTh
 TEST_F(DictionarySetTest, ADictionaryListedTwiceIsSearchedTwiceButNumberedOnce) {
     const DictionarySet set = Load(List({u"file:///A.ZPUEJ", u"file:///A.ZPUEJ", kSystem}));
     EXPECT_EQ(set.dictionaries.size(), 3u);
-    ASSERT_EQ(set.ids.size(), 2u);
-    EXPECT_EQ(set.ids[0].second, 10001);
+    ASSERT_EQ(set.ids.Size(), 2u);
+    EXPECT_EQ(set.ids.GetIDs()[0], 10001u);
 }
 
 TEST_F(DictionarySetTest, InconsistentSetsAreRefused) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct ChainPreferences {
     bool handleEMailPrefixes = false;  // "HandleInputEMailPrefixes"
     std::string preEditFile;           // empty unless "UsePreEdit"
     std::string postEditFile;          // empty unless "UsePostEdit"
+    // The id the client knows (the place in the style's dictionary list, 99999 for none) of
+    // each dictionary number of the style's set; without a style the numbers stay.
+    std::optional<std::map<std::uint16_t, std::int32_t>> clientDictionaryIds;
 
     bool IsHTMLInput() const { return htmlInput; }
     bool IsSGMLInput() const { return sgmlInput; }

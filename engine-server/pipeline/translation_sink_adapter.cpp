@@ -59,7 +59,7 @@ class LineEndShift {
 
 EJSinkConsumerPolicies::EJSinkConsumerPolicies(const ChainPreferences& preferences,
                                                BasicTranslator* chain, const PreEditRecord* preEdit)
-    : chain_(chain), preEdit_(preEdit) {
+    : chain_(chain), preEdit_(preEdit), clientIds_(preferences.clientDictionaryIds) {
     if (!preferences.postEditFile.empty()) postEdit_.PPED_LoadEntries(preferences.postEditFile);
 }
 
@@ -88,6 +88,11 @@ void EJSinkConsumerPolicies::NumberWord(const AlignmentRecord& record, Token end
                                         std::int32_t* dictionaryId,
                                         std::int32_t* sourcePartOfSpeech) const {
     if (IsArchiveId(record.dictionaryId)) *sourcePartOfSpeech = ExampleMatchPartOfSpeech(end);
+    if (clientIds_) {
+        const auto known = clientIds_->find(record.dictionaryId);
+        *dictionaryId = known != clientIds_->end() ? known->second : 99999;
+        return;
+    }
     const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
                                          record.dictionaryId) != archiveNumbers_.end();
     if (!listedArchive)

@@ -72,6 +72,7 @@ class EJSinkConsumerPolicies final : public SinkConsumerPolicies {
     BasicTranslator* chain_;
     const PreEditRecord* preEdit_;
     const ExampleMatchMap* exampleMatches_ = nullptr;
+    std::optional<std::map<std::uint16_t, std::int32_t>> clientIds_;
     DictionaryList dictionaries_;
     std::vector<std::uint16_t> archiveNumbers_;
     PrePostTranslateEditor postEdit_;

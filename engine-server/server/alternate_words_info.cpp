@@ -11,6 +11,7 @@
 #include "engine-server/frame/engine_failure.h"
 #include "engine-server/frame/translation_settings.h"
 #include "engine-server/pipeline/word_arrays.h"
+#include "engine-server/server/engine_request.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/codepage.h"
@@ -81,7 +82,6 @@ AlternateWordsInfoObject::AlternateWordsInfoObject(IDispatch* preferences, std::
     : preferences_(preferences) {
     const TranslationSettings settings =
         CachedTarnicPrefsGetter(preferences, nullptr, false).GetTranslationSettings();
-    dictionaries_ = settings.dictionaries;
     const ej::DictionarySetup setup{settings.dictionaries, settings.digitTranslation};
     session_.emplace(Narrow(word), Narrow(trgWord), WordAttributes(srcPOS, trgPOS, dictWordLen),
                      setup, [&](ej::ReportedAlternative reported) {
@@ -172,9 +172,11 @@ HRESULT AlternateWordsInfoObject::GetEnabled(int idx, LONG* enabled) {
     return S_OK;
 }
 
-// The number the client knows for a dictionary: the same as the fancy sink's alignment gives.
+// The id the client knows for a dictionary, as the fancy sink's alignment gives it: the session
+// hands out the numbers the style's set gave its dictionaries, not their places in the list.
 std::uint32_t AlternateWordsInfoObject::DictionaryID(std::uint16_t number) const {
-    return static_cast<std::uint32_t>(MapAlignmentDictionaryId(dictionaries_, number));
+    const CachedTarnicPrefsGetter getter(preferences_.get(), nullptr, false);
+    return static_cast<std::uint32_t>(ClientDictionaryId(getter.GetDictionaries(), number));
 }
 
 std::size_t AlternateWordsInfoObject::FindRepresentativeAlternate(std::size_t idx) const {

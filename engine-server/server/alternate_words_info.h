@@ -99,7 +99,6 @@ class AlternateWordsInfoObject final
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     ComPtr<IDispatch> preferences_;
-    DictionaryList dictionaries_;
     std::vector<AlternateWord> alternatives_;
     // The list remembers the forms it has matched, and enabled flags change: one caller at a
     // time.

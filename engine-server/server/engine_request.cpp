@@ -6,12 +6,22 @@
 #include "engine-server/server/english_analysis_core.h"
 #include "engine-server/server/translation_context.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/simple_file_lock.h"
 
 namespace {
 
 std::atomic<EJAnalysisCore*> replacedCore{nullptr};
 
 std::string Narrow(std::u16string_view text) { return Utf16ToUtf8(text); }
+
+// The name under which a dictionary kind whose file others may change offers its file's hold.
+constexpr const char* kDictionaryLockingInterface = "Dictionary_EJ_35UserDict_LockingInterface";
+
+SimpleFileLock_* DictionaryFileHold(const ej::Dictionary_EX& dictionary) {
+    if (dictionary.IsNull()) return nullptr;
+    return dynamic_cast<SimpleFileLock_*>(
+        dictionary.rep()->GetInterface(kDictionaryLockingInterface));
+}
 
 }  // namespace
 
@@ -26,6 +36,23 @@ EJAnalysisCore& EngineAnalysisCore() {
 
 void SetEngineAnalysisCore(EJAnalysisCore* core) { replacedCore.store(core); }
 
+std::map<std::uint16_t, std::int32_t> ClientDictionaryIds(const CachedTarnicPrefsGetter& getter) {
+    const DictionaryNameIDMappingWithPrefsObj mapping = getter.GetDictionaries();
+    std::map<std::uint16_t, std::int32_t> ids;
+    for (const std::uint32_t number : getter.Get()->dictionaries.ids.GetIDs())
+        ids[static_cast<std::uint16_t>(number)] = ClientDictionaryId(mapping, number);
+    return ids;
+}
+
+std::int32_t ClientDictionaryId(const DictionaryNameIDMappingWithPrefsObj& mapping,
+                                std::uint32_t number) {
+    try {
+        return static_cast<std::int32_t>(mapping.MapLocalID(number));
+    } catch (const DictionaryNameIDMappingWithPrefsObj::BadLocalID&) {
+        return 99999;
+    }
+}
+
 TranslationSettings EngineRequestSettings(const CachedTarnicPrefsGetter& getter) {
     TranslationSettings settings = getter.GetTranslationSettings();
     settings.core = &EngineAnalysisCore();
@@ -39,6 +66,7 @@ ChainPreferences EngineChainPreferences(const CachedTarnicPrefsGetter& getter) {
     preferences.handleEMailPrefixes = getter.HandleInputEMailPrefixes();
     preferences.preEditFile = Narrow(getter.GetPreEditFilePath());
     preferences.postEditFile = Narrow(getter.GetPostEditFilePath());
+    preferences.clientDictionaryIds = ClientDictionaryIds(getter);
     return preferences;
 }
 
@@ -59,6 +87,9 @@ TranslationGateHolder::TranslationGateHolder(const TranslationSettings& settings
                                          ? DictionaryGateHolder::Mode::Shared
                                          : DictionaryGateHolder::Mode::Exclusive) {
     if (!settings.archives.empty()) gate_.ActivateArchives(settings.archives);
+    for (const ej::Dictionary_EX& dictionary : settings.dictionaries) {
+        if (SimpleFileLock_* hold = DictionaryFileHold(dictionary)) files_.push_back(hold);
+    }
     for (const TBEArchiveHandle& archive : settings.archives) {
         if (archive.rep() && archive.rep()->IsOpen()) files_.push_back(&archive.rep()->File());
     }

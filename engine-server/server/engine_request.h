@@ -2,6 +2,7 @@
 // options with the analysis core the engine translates with, and the chain's preferences.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,13 @@ class EJAnalysisCore;
 EJAnalysisCore& EngineAnalysisCore();
 void SetEngineAnalysisCore(EJAnalysisCore* core);
 
+// The id the client knows of a dictionary number of the style's set: its place in the style's
+// dictionary list, 99999 when the list does not name it.
+std::int32_t ClientDictionaryId(const DictionaryNameIDMappingWithPrefsObj& mapping,
+                                std::uint32_t number);
+// Those of every dictionary and archive of the style's set.
+std::map<std::uint16_t, std::int32_t> ClientDictionaryIds(const CachedTarnicPrefsGetter& getter);
+
 // The style's settings, with the engine's analysis core.
 TranslationSettings EngineRequestSettings(const CachedTarnicPrefsGetter& getter);
 ChainPreferences EngineChainPreferences(const CachedTarnicPrefsGetter& getter);
@@ -30,8 +38,8 @@ MarkupRequest EngineMarkupRequest(const CachedTarnicPrefsGetter& getter, IUnknow
 
 // The process's dictionary gate as a translation holds it: exclusively, with the style's example
 // archives made the ones the sentence lookup searches, when the style has any; shared otherwise.
-// Then the holds of the archives' files are taken as one lock list, and given back before the
-// gate.
+// Then the holds of the dictionaries that offer one and of the archives' files are taken as one
+// lock list, and given back before the gate.
 class TranslationGateHolder {
   public:
     explicit TranslationGateHolder(const TranslationSettings& settings);

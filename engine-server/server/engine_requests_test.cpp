@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ej-engine/base/pos_tables.h"
+#include "ej-engine/dictionary/rewriting_dictionary.h"
 #include "ej-engine/parse/category_classes.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
@@ -941,6 +942,56 @@ TEST_F(EngineRequestsTest, AlternativesOfAnAmbiguousSelectionAreItsReadings) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+// Clients know a dictionary by its place in the style's list, in the alignment and in the
+// alternatives alike, wherever the list puts the user dictionary (the engine's own numbers are
+// 10001 and 1 here).
+TEST_F(EngineRequestsTest, DictionaryIdsAreTheDictionariesPlacesInTheStylesList) {
+    const ComPtr<IUDFile> file = NewUserDictionary(u"Words");
+    ASSERT_TRUE(file);
+    AddNoun(file.get(), u"zorblat", u"zorblats", u"ニャンコ");
+    const std::u16string words = u"file:///Words.ZPUEJ",
+                         system = u"builtin://Zentrovia E to J Dictionary.sdej";
+    const struct {
+        std::u16string first, second;
+        std::int32_t user, system;
+    } cases[] = {{words, system, 0, 1}, {system, words, 1, 0}};
+    const std::u16string sentence = u"The zorblat sleeps.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        Put(u"Dictionary_0", c.first);
+        Put(u"Dictionary_1", c.second);
+        const WrittenSentence written = TranslateAligned(sentence);
+        const auto idAt = [&](std::int32_t start) -> std::int32_t {
+            for (const WordArrayRecord& w : written.source)
+                if (w.start == start) return written.dictionaryIds[w.sharedEntry];
+            return -1;
+        };
+        EXPECT_EQ(idAt(4), c.user);     // zorblat
+        EXPECT_EQ(idAt(12), c.system);  // sleeps
+
+        const auto zorblat = std::find_if(written.source.begin(), written.source.end(),
+                                          [](const WordArrayRecord& w) { return w.start == 4; });
+        ASSERT_NE(zorblat, written.source.end());
+        const auto target = std::find_if(
+            written.target.begin(), written.target.end(),
+            [&](const WordArrayRecord& w) { return w.sharedEntry == zorblat->sharedEntry; });
+        ASSERT_NE(target, written.target.end());
+        ComPtr<IDispatch> object;
+        BStr text(sentence), current(u"ニャンコ");
+        ASSERT_EQ(engine.As<IAlternateWord3>()->GenerateAlternateWords(
+                      text.get(), 4, 11, static_cast<UINT>(zorblat->partOfSpeech), current.get(),
+                      static_cast<UINT>(target->partOfSpeech), 0, object.put()),
+                  S_OK);
+        auto info = object.As<IAlternateWordsInfo2>();
+        ASSERT_TRUE(info);
+        UINT count = 0, dictID = 0;
+        ASSERT_EQ(info->get_count(&count), S_OK);
+        ASSERT_GE(count, 1u);
+        ASSERT_EQ(info->GetDictID(0, &dictID), S_OK);
+        EXPECT_EQ(static_cast<std::int32_t>(dictID), c.user);
+    }
+}
+
 // Whatever is selected and however many are asked for, the call ends with what the sentence has.
 TEST_F(EngineRequestsTest, AlternativesEndCleanlyWhenThereAreFewOrNone) {
     auto alternates = engine.As<IAlternateTranslation2>();
@@ -1202,4 +1253,66 @@ TEST_F(EngineRequestsTest, ATranslationHoldsItsArchivesFilesOrIsRefused) {
     ASSERT_TRUE(HoldAsWriter(writer, false));
     ::close(writer);
     EXPECT_NE(Translate(u"The cat sleeps.").find("猫"), std::string::npos);
+}
+
+namespace {
+
+// A dictionary kind that offers its file's hold under the engine's name for it; the hold counts
+// its taking and can be made to fail.
+class LockableDictionaryRep : public ej::RewritingDictionaryRep_ {
+  public:
+    class Hold : public ej::DictionaryInterface_, public SimpleFileLock_ {
+      public:
+        int taken = 0, givenBack = 0;
+        bool fail = false;
+
+      protected:
+        void OnSharedLocked() override {
+            if (fail) throw LockAttemptFailed(this);
+            ++taken;
+        }
+        void OnSharedUnlocking() override { ++givenBack; }
+    };
+
+    LockableDictionaryRep(ej::Dictionary_EX inner, int fd)
+        : RewritingDictionaryRep_(std::move(inner), {}) {
+        hold.SetHandle(fd);
+    }
+    ej::DictionaryInterface_* GetInterface(const std::string& name) override {
+        return name == "Dictionary_EJ_35UserDict_LockingInterface" ? &hold : nullptr;
+    }
+    Hold hold;
+};
+
+}  // namespace
+
+TEST(TranslationGate, DictionariesThatOfferAFileHoldAreHeldForTheWholeRequest) {
+    engine_testing::EngineEnvironment environment;
+    const std::filesystem::path file = environment.Root() / "lockable";
+    engine_testing::WriteFile(file, "data");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ej::Dictionary_EX inner;
+    inner.CreateTemporary();
+    auto* rep = new LockableDictionaryRep(inner, fd);
+    TranslationSettings settings;
+    ej::Dictionary_EX plain;
+    plain.CreateTemporary();
+    settings.dictionaries = {plain, ej::Dictionary_EX::FromRep(rep)};
+    {
+        const TranslationGateHolder gate(settings);
+        EXPECT_EQ(rep->hold.taken, 1);
+        EXPECT_EQ(rep->hold.givenBack, 0);
+    }
+    EXPECT_EQ(rep->hold.givenBack, 1);
+    // A hold that cannot be had refuses the request and leaves the gate free for the next one.
+    rep->hold.fail = true;
+    EXPECT_THROW(TranslationGateHolder{settings}, LockAttemptFailed);
+    rep->hold.fail = false;
+    {
+        DictionaryGateHolder exclusive(ProcessDictionaryGate(),
+                                       DictionaryGateHolder::Mode::Exclusive);
+    }
+    settings.dictionaries.clear();
+    ::close(fd);
 }

@@ -1,8 +1,8 @@
 // The alternate-word commands: which word a selection stands on, and another translation of it
 // put into the sentence with the word entries the engine rewrote.
+#include "framework/dictionary_name_id_mapping.h"
 #include "framework/ui/alternate_words.h"
 #include "platform/com/hresult_error.h"
-#include "translation-editor/document/dictionary_name_id_mapping.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
 namespace {

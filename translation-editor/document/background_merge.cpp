@@ -1,13 +1,13 @@
 // The end of a translation's road in the document: the finished worker's text and word entries
 // stored in its sentence, automatic bookmarks, the next sentence of the run; and the operations
 // that stop, reset and describe the document's background work.
+#include "framework/dictionary_name_id_mapping.h"
 #include "framework/translation_preferences_ref.h"
 #include "framework/translator_assistant_prefs.h"
 #include "translation-editor/document/background_context_builder.h"
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
 #include "translation-editor/document/background_undefined_words_scanner.h"
-#include "translation-editor/document/dictionary_name_id_mapping.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
 namespace {

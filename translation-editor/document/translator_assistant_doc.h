@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/idle_owner.h"
 #include "framework/log_font.h"
 #include "framework/registry_key_watcher.h"
@@ -23,7 +24,6 @@
 #include "platform/com/objidl.h"
 #include "translation-editor/document/applet_notifiers.h"
 #include "translation-editor/document/document_user_interface.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/sentences/sentence_database.h"
 
 class AltSentenceChooserClient;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "framework/ansi_text.h"
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/hresult_throw.h"
 #include "framework/preference_names.h"
 #include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/win32/codepage.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <map>
 
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/file_helpers.h"
 #include "framework/record_file.h"
 #include "platform/com/bstr.h"
 #include "platform/com/no_dispatch_object.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "translation-editor/exchange/exchange_errors.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/exchange/old_workspace_file.h"
 #include "translation-editor/exchange/old_workspace_import.h"
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "framework/ansi_text.h"
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/document-model/stream_write.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult_error.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/sentences/sentence_database.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 

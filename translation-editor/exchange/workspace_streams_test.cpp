@@ -8,13 +8,13 @@
 #include <iterator>
 #include <optional>
 
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/document-model/stream_write.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/storage.h"
 #include "platform/com/storage_test_support.h"
 #include "platform/com/taskmem.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 

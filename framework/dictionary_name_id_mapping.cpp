@@ -1,4 +1,4 @@
-#include "translation-editor/document/dictionary_name_id_mapping.h"
+#include "framework/dictionary_name_id_mapping.h"
 
 #include <algorithm>
 
@@ -18,6 +18,12 @@ DictionaryNameIDMappingWithPrefsObj::DictionaryNameIDMappingWithPrefsObj(
         WStringToAnsiString(narrow, name);
         names_.push_back(std::move(narrow));
     }
+}
+
+DictionaryNameIDMappingWithPrefsObj::DictionaryNameIDMappingWithPrefsObj(
+    const std::vector<std::u16string>& dictionaries, NameToIDTable&& table)
+    : DictionaryNameIDMappingWithPrefsObj(dictionaries, owned_) {
+    owned_ = std::move(table);
 }
 
 std::uint32_t DictionaryNameIDMappingWithPrefsObj::MapRemoteID(std::uint32_t engineID) {

@@ -1,4 +1,4 @@
-#include "translation-editor/exchange/name_to_id_table.h"
+#include "framework/document-model/name_to_id_table.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 // Engines number dictionaries by their place in the style's dictionary list; a document numbers
 // them by its dictionary name table, whose ids stay with a name for the document's life. This
-// converts word entries between the two.
+// converts word entries between the two. An engine holds the mapping the other way round, over
+// its own table of the ids its dictionaries carry: MapLocalID gives a dictionary's place in the
+// list, the id its clients know.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/document-model/name_to_id_table.h"
 #include "framework/document-model/shared_word_entry.h"
-#include "translation-editor/exchange/name_to_id_table.h"
 
 class DictionaryNameIDMappingWithPrefsObj {
   public:
@@ -27,6 +29,13 @@ class DictionaryNameIDMappingWithPrefsObj {
     // dictionaries: the engine's list, in its order; table: the document's, grown as needed.
     DictionaryNameIDMappingWithPrefsObj(const std::vector<std::u16string>& dictionaries,
                                         NameToIDTable& table);
+    // Over a table of its own.
+    DictionaryNameIDMappingWithPrefsObj(const std::vector<std::u16string>& dictionaries,
+                                        NameToIDTable&& table);
+    // The table may be the mapping's own.
+    DictionaryNameIDMappingWithPrefsObj(const DictionaryNameIDMappingWithPrefsObj&) = delete;
+    DictionaryNameIDMappingWithPrefsObj& operator=(const DictionaryNameIDMappingWithPrefsObj&) =
+        delete;
 
     // The document id of an engine id; a name the table lacks is added with the smallest free
     // id not below the table's size. kNoDictID stays itself.
@@ -38,5 +47,6 @@ class DictionaryNameIDMappingWithPrefsObj {
 
   private:
     std::vector<std::string> names_;
+    NameToIDTable owned_;
     NameToIDTable& table_;
 };
