@@ -2,10 +2,10 @@
 
 #include "framework/ansi_text.h"
 #include "framework/dictionary_display_name.h"
+#include "framework/dictionary_name_id_mapping.h"
 #include "framework/features_supported_helper.h"
 #include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
-#include "translation-editor/document/dictionary_name_id_mapping.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 
 namespace {
