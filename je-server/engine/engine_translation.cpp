@@ -173,6 +173,7 @@ std::u16string HalvornEngineWrapper::TranslateSentence(std::u16string_view sourc
                                                        SharedWordEntries& entries,
                                                        int fuzzyStrength) {
     std::lock_guard own(ownLock_);
+    RestoreStyleSettings();
     std::u16string edited(source);
     bool preEdited = preEditor_.ApplyEntriesToSource(source, &edited);
     if (!preEdited) edited = source;
@@ -227,6 +228,7 @@ void HalvornEngineWrapper::TranslateAlternatives(int count, std::u16string_view 
     entries.clear();
     if (source.empty() || IsAllAscii(source)) return;
     std::lock_guard own(ownLock_);
+    RestoreStyleSettings();
     std::u16string edited(source);
     bool preEdited = preEditor_.ApplyEntriesToSource(source, &edited);
     if (!preEdited) edited = source;
@@ -276,6 +278,7 @@ std::vector<WordCandidate> HalvornEngineWrapper::GetWordCandidates(int translati
                                                                    std::u16string_view sentence,
                                                                    int position, int learn) {
     std::lock_guard own(ownLock_);
+    RestoreStyleSettings();
     std::vector<WordCandidate> list;
     std::string engineText = WideToMultiByte(kShiftJIS, sentence);
     Check(entry_.mt_set_src(1, engineText.c_str()));

@@ -435,7 +435,12 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
     dictionaries("DICT_USER", user, kMostUserDictionaries, true);
     dictionaries("DICT_TECH", technical, kMostTechnicalDictionaries, false);
     if (!dictionariesOnly) dictionaries("DICT_TM", memories, kMostMemories, false);
+    wanted_ = wanted;
     WriteSettings(wanted);
+}
+
+void HalvornEngineWrapper::RestoreStyleSettings() {
+    if (wanted_ && !pushed_) WriteSettings(*wanted_);
 }
 
 std::vector<std::u16string> HalvornEngineWrapper::GetPossibleDictionaryNames(const char* setting) {
