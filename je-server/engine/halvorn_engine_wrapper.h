@@ -319,6 +319,7 @@ class HalvornEngineWrapper {
     std::filesystem::path tempFolder_;
     std::filesystem::path userFolder_;
     std::filesystem::path tmFolder_;
+    std::filesystem::path techFolder_;
     std::vector<std::u16string> dictionaryList_;
     PrePostTranslateEditor preEditor_;
     PrePostTranslateEditor postEditor_;

@@ -146,6 +146,26 @@ TEST_F(RealEngineWrapper, EachEnglishWordIsTiedToTheJapaneseWordItTranslates) {
     }
 }
 
+// The engine refuses a dictionary setting naming a file that is gone (212, 311): such a
+// dictionary is left out, and the style still translates.
+TEST_F(RealEngineWrapper, AStyleNamingADictionaryThatIsGoneStillTranslates) {
+    const std::filesystem::path folder = UserFolder();
+    for (const char* name : {"gone.ZPUJE", "gone.ZPTJE", "gone.ZPMJE"}) {
+        SCOPED_TRACE(name);
+        ComPtr<IDispatch> style;
+        ASSERT_EQ(engine_->GetDefaultPreferences(style.put()), S_OK);
+        TranslationPreferencesRef ref(style.get());
+        std::vector<std::u16string> list = ref.GetDictionaryList();
+        list.insert(list.begin(), Utf8ToUtf16((folder / name).string()));
+        ref.SetDictionaryList(list);
+        EngineAccess access(style.get());
+        std::u16string target;
+        SharedWordEntries entries;
+        access.TranslateSentence(u"猫が寝る。", target, entries);
+        EXPECT_NE(target.find(u"cat"), std::u16string::npos) << Utf16ToUtf8(target);
+    }
+}
+
 TEST_F(RealEngineWrapper, TheSystemDictionariesAnswerALookupOnce) {
     EngineAccess access(style_.get());
     std::set<std::pair<std::u16string, std::u16string>> seen;
