@@ -207,9 +207,16 @@ int jemt_change_custom_name(const char* name) {
 
 int jemt_set_new_env(char** settings) {
     return run_export(kFailure, [&]() -> std::int32_t {
+        // Callers hand over {name, value} pairs ended by an empty name; an item that already
+        // holds its value behind 0x12 stands alone.
         std::string text;
-        for (char** item = settings; item && *item; ++item) {
+        for (char** item = settings; item && *item && **item; ++item) {
             if (!text.empty()) text += kListItemSeparator;
+            text += *item;
+            if (std::string_view(*item).find(kListFieldSeparator) != std::string_view::npos)
+                continue;
+            text += kListFieldSeparator;
+            if (!*++item) break;
             text += *item;
         }
         const DicSettings before = DicSettings::Current();

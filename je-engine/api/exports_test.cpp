@@ -210,6 +210,11 @@ TEST_F(EngineLibrary, CustomSettingsThroughTheExports) {
     EXPECT_EQ(call<int(const char**)>("jemt_set_new_env", settings), 0);
     EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
     EXPECT_STREQ(value, "none");
+    // The interface layer hands its callers' {name, value} pairs over as they are.
+    const char* pairs[] = {"ENGM_SENT_CAP", "top", nullptr, nullptr};
+    EXPECT_EQ(call<int(const char**)>("jemt_set_new_env", pairs), 0);
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
+    EXPECT_STREQ(value, "top");
 
     jemt_class_list values{};
     EXPECT_EQ(call<int(const char*, jemt_class_list*)>("jemt_get_possible_env_value",

@@ -97,6 +97,53 @@ std::vector<std::size_t> CodePointOffsets(std::u16string_view text) {
     return offsets;
 }
 
+namespace {
+
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+
+bool IsAsciiAlphanumeric(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (LowerAscii(c) >= u'a' && LowerAscii(c) <= u'z');
+}
+
+bool WordAt(std::u16string_view text, std::size_t at, std::u16string_view word) {
+    return at + word.size() <= text.size() &&
+           std::equal(word.begin(), word.end(), text.begin() + std::ptrdiff_t(at),
+                      [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// A word found inside another word is no match.
+bool WholeWordAt(std::u16string_view text, std::size_t at, std::u16string_view word) {
+    if (!WordAt(text, at, word)) return false;
+    const std::size_t end = at + word.size();
+    if (IsAsciiAlphanumeric(word.front()) && at > 0 && IsAsciiAlphanumeric(text[at - 1]))
+        return false;
+    return !(IsAsciiAlphanumeric(word.back()) && end < text.size() &&
+             IsAsciiAlphanumeric(text[end]));
+}
+
+}  // namespace
+
+std::vector<std::size_t> PlaceWordsInText(std::u16string_view text,
+                                          const std::vector<std::u16string>& words) {
+    std::vector<std::size_t> starts;
+    std::size_t cursor = 0;
+    for (const std::u16string& word : words) {
+        std::size_t start = std::u16string_view::npos;
+        if (word.empty() || WordAt(text, cursor, word)) {
+            start = cursor;
+        } else {
+            for (std::size_t at = cursor + 1; at + word.size() <= text.size(); ++at)
+                if (WholeWordAt(text, at, word)) {
+                    start = at;
+                    break;
+                }
+        }
+        starts.push_back(start);
+        if (start != std::u16string_view::npos) cursor = start + word.size();
+    }
+    return starts;
+}
+
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),

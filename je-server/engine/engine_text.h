@@ -21,6 +21,13 @@ std::u16string FullWidthImage(std::string_view shiftJIS);
 // image when it runs out first.
 std::size_t MatchedLength(std::u16string_view word, std::u16string_view image, std::size_t from);
 
+// Where each word of a translation stands in its text, in order: where the word before it
+// ends when the words join up to the text, else at its next whole-word occurrence after that
+// (the engine puts spaces between its words and capitalises the first); ASCII letters match
+// without regard to case. npos for a word the text does not hold.
+std::vector<std::size_t> PlaceWordsInText(std::u16string_view text,
+                                          const std::vector<std::u16string>& words);
+
 // The leading run of tab, LF, CR, space and U+3000 (each U+3000 as a space).
 std::u16string LeadingWhiteSpace(std::u16string_view text);
 bool IsAllAscii(std::u16string_view text);

@@ -140,24 +140,29 @@ std::u16string HalvornEngineWrapper::ConvertResult(std::u16string_view preEdited
                              record.similarity);
     }
     if (!entries) return target;
+    std::vector<const TargetWordRecord*> partners;
+    std::vector<std::u16string> partnerTexts;
+    for (const TargetWordRecord* partner = record.targetWords; partner && partner->text;
+         ++partner) {
+        partners.push_back(partner);
+        partnerTexts.push_back(Wide(partner->text));
+    }
+    const std::vector<std::size_t> placed = PlaceWordsInText(target, partnerTexts);
     std::size_t consumed = 0;
     for (const SourceWordRecord* word = record.sourceWords;
          word && word->text && word->linkId != kSourceWordsEndLink; ++word) {
         std::size_t start = w + consumed;
         std::size_t length = MatchedLength(Wide(word->text), image, start);
-        std::size_t collected = 0;
-        for (const TargetWordRecord* partner = record.targetWords; partner && partner->text;
-             ++partner) {
-            std::u16string partnerText = Wide(partner->text);
-            if (partner->linkId == word->linkId) {
+        for (std::size_t i = 0; i < partners.size(); ++i) {
+            if (partners[i]->linkId != word->linkId) continue;
+            // A word the English does not hold gets no entry rather than a wrong one.
+            if (placed[i] != std::u16string_view::npos)
                 entries->push_back(MakeEntry(
                     spans.Range(start, length),
-                    {std::int32_t(output.size() + collected), std::int32_t(partnerText.size())},
+                    {std::int32_t(output.size() + placed[i]), std::int32_t(partnerTexts[i].size())},
                     PosCodeFromName(word->posName ? word->posName : ""),
-                    DictIDFromTag(partner->dictionaryTag, record.tags), translationIndex));
-                break;
-            }
-            collected += partnerText.size();
+                    DictIDFromTag(partners[i]->dictionaryTag, record.tags), translationIndex));
+            break;
         }
         consumed += length;
     }
@@ -168,6 +173,7 @@ std::u16string HalvornEngineWrapper::TranslateSentence(std::u16string_view sourc
                                                        SharedWordEntries& entries,
                                                        int fuzzyStrength) {
     std::lock_guard own(ownLock_);
+    RestoreStyleSettings();
     std::u16string edited(source);
     bool preEdited = preEditor_.ApplyEntriesToSource(source, &edited);
     if (!preEdited) edited = source;
@@ -222,6 +228,7 @@ void HalvornEngineWrapper::TranslateAlternatives(int count, std::u16string_view 
     entries.clear();
     if (source.empty() || IsAllAscii(source)) return;
     std::lock_guard own(ownLock_);
+    RestoreStyleSettings();
     std::u16string edited(source);
     bool preEdited = preEditor_.ApplyEntriesToSource(source, &edited);
     if (!preEdited) edited = source;
@@ -271,6 +278,7 @@ std::vector<WordCandidate> HalvornEngineWrapper::GetWordCandidates(int translati
                                                                    std::u16string_view sentence,
                                                                    int position, int learn) {
     std::lock_guard own(ownLock_);
+    RestoreStyleSettings();
     std::vector<WordCandidate> list;
     std::string engineText = WideToMultiByte(kShiftJIS, sentence);
     Check(entry_.mt_set_src(1, engineText.c_str()));

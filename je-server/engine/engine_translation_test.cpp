@@ -116,6 +116,26 @@ TEST_F(TranslationTest, WordsAreAlignedByLinkWithTheirPartsOfSpeechAndDictionari
     ExpectEntries(entries, {{{0, 1}, {7, 4}, 1, 0, 0, 0}, {{2, 2}, {2, 5}, 6, 0, 1, 0}});
 }
 
+// The engine core hands its words over bare, the English spaced and capitalised: each word is
+// found where it stands, and a word the English lacks gets no entry.
+TEST_F(TranslationTest, BareWordsAreFoundWhereTheyStandInTheEnglish) {
+    EngineResultRecord& record = canned_.Sentence(u"猫が好き", u"The cat likes fish.");
+    canned_.Words(record, {{1, u"猫", u"名"}, {2, u"が", u"機能"}, {3, u"好き", u"形動"}},
+                  {{-1, u"the", u""},
+                   {1, u"cat", u""},
+                   {2, u"a", u""},
+                   {3, u"likes", u""},
+                   {4, u"fish", u""},
+                   {5, u".", u""}});
+    Install();
+    EngineAccess access(Style());
+    std::u16string target;
+    SharedWordEntries entries;
+    access.TranslateSentence(u"猫が好き", target, entries);
+    EXPECT_EQ(target, u"The cat likes fish.");
+    ExpectEntries(entries, {{{0, 1}, {4, 3}, 1, 0, 99999, 0}, {{2, 2}, {8, 5}, 6, 0, 99999, 0}});
+}
+
 TEST_F(TranslationTest, SpansCountCodePointsOutsideTheBasicPlane) {
     EngineResultRecord& record = canned_.Sentence(u"？猫", u"? cat");
     canned_.Words(record, {{1, u"？", u"名"}, {2, u"猫", u"名"}},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine-server/frame/dictionary_kinds.h"
 #include "framework/translation_preferences_ref.h"
@@ -299,10 +300,14 @@ std::vector<DictionaryLookupResult> EngineAccess::LookupEntries(std::u16string_v
         dictionaries.insert(dictionaries.end(), builtIn.begin(), builtIn.end());
     }
     std::vector<DictionaryLookupResult> entries, found;
+    bool systemAsked = false;
     for (const std::u16string& name : dictionaries) {
-        if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().system))
+        if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().system)) {
+            // The engine answers for all its system dictionaries at once: asked again under
+            // another of their names it would give every entry twice.
+            if (std::exchange(systemAsked, true)) continue;
             found = Wrapper().LookupSystemDictionary(word, exact, name);
-        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().user))
+        } else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().user))
             found = Wrapper().LookupUserDictionary(word, exact, name);
         else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().technical))
             found = Wrapper().LookupTechnicalDictionary(word, exact, name);

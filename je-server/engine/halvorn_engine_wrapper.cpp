@@ -98,6 +98,21 @@ bool OpenOrCreateRegistryKey(HKEY parent, const char* name, RegKey& key) {
                            nullptr) == ERROR_SUCCESS;
 }
 
+// Whether the engine's folder holds the file of a style's dictionary: the engine refuses a
+// dictionary setting that names a file which is gone, and with it every use of the style.
+bool EngineFileExists(const std::filesystem::path& folder, std::u16string_view path,
+                      std::u16string_view suffix) {
+    std::u16string_view name = path;
+    if (std::size_t slash = name.find_last_of(u"/\\:"); slash != std::u16string_view::npos)
+        name.remove_prefix(slash + 1);
+    if (std::size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos)
+        name = name.substr(0, dot);
+    std::error_code error;
+    return !folder.empty() && !name.empty() &&
+           std::filesystem::exists(
+               folder / SystemPathOf(std::u16string(name) + std::u16string(suffix)), error);
+}
+
 }  // namespace
 
 std::filesystem::path JEProgramFolder() {
@@ -272,6 +287,7 @@ HalvornEngineWrapper::HalvornEngineWrapper(IUnknown* preferences) {
     tempFolder_ = DataFolder(u"JETranslation\\TEMP");
     userFolder_ = DataFolder(u"JETranslation\\USER");
     tmFolder_ = userFolder_ / "tm2_usr";
+    techFolder_ = SystemPathOf(EngineDataFolders(kJEEngineFolderNames).TechnicalDictionaryFolder());
 }
 
 HalvornEngineWrapper::~HalvornEngineWrapper() = default;
@@ -419,12 +435,16 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
             LoadPreEdit(post, "JETranslation\\POST", postEditor_);
     }
     for (const std::u16string& name : dictionaryList_) {
-        if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().user))
-            user.push_back(ShiftJISBaseName(name));
-        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().technical))
-            technical.push_back(ShiftJISBaseName(name));
-        else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().tma))
-            memories.push_back(ShiftJISBaseName(name));
+        if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().user)) {
+            if (EngineFileExists(userFolder_, name, u".jud"))
+                user.push_back(ShiftJISBaseName(name));
+        } else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().technical)) {
+            if (EngineFileExists(techFolder_, name, u".jtd"))
+                technical.push_back(ShiftJISBaseName(name));
+        } else if (HasSuffixIgnoringAsciiCase(name, JEDictionarySuffixes().tma)) {
+            if (EngineFileExists(tmFolder_, name, u".tmd"))
+                memories.push_back(ShiftJISBaseName(name));
+        }
     }
     if (technical.empty()) technical.push_back(dummyTechBaseName_);
     auto dictionaries = [&](const char* setting, const std::vector<std::string>& names,
@@ -435,7 +455,12 @@ void HalvornEngineWrapper::ApplyPreferences(IUnknown* preferences, bool dictiona
     dictionaries("DICT_USER", user, kMostUserDictionaries, true);
     dictionaries("DICT_TECH", technical, kMostTechnicalDictionaries, false);
     if (!dictionariesOnly) dictionaries("DICT_TM", memories, kMostMemories, false);
+    wanted_ = wanted;
     WriteSettings(wanted);
+}
+
+void HalvornEngineWrapper::RestoreStyleSettings() {
+    if (wanted_ && !pushed_) WriteSettings(*wanted_);
 }
 
 std::vector<std::u16string> HalvornEngineWrapper::GetPossibleDictionaryNames(const char* setting) {

@@ -301,10 +301,14 @@ class HalvornEngineWrapper {
         bool operator==(const PushedSettings&) const = default;
     };
     void WriteSettings(const PushedSettings& wanted);
+    // A user-dictionary lookup, edit or count selects that one dictionary; translation puts the
+    // style's dictionaries back first.
+    void RestoreStyleSettings();
 
     LoadedLibrary library_;
     std::filesystem::path customFile_;
     std::optional<PushedSettings> pushed_;
+    std::optional<PushedSettings> wanted_;  // what the last ApplyPreferences asked for
     EntryTextReader enumeration_;
     std::filesystem::path enumerationDump_;
     EngineEntryPoints entry_;
@@ -315,6 +319,7 @@ class HalvornEngineWrapper {
     std::filesystem::path tempFolder_;
     std::filesystem::path userFolder_;
     std::filesystem::path tmFolder_;
+    std::filesystem::path techFolder_;
     std::vector<std::u16string> dictionaryList_;
     PrePostTranslateEditor preEditor_;
     PrePostTranslateEditor postEditor_;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/translation_preferences.h"
 #include "framework/pre_post_translate_editor.h"
@@ -204,7 +205,22 @@ TEST_F(WrapperTest, AnUnchangedStyleOverAnUnchangedCustomAsksTheEngineNothing) {
     EXPECT_EQ(Setting("GENE_ARTCL"), "off");
 }
 
+// The engine's files of the style's dictionaries, which the engine opens by name.
+void MakeEngineFiles(const std::filesystem::path& userData, const std::vector<std::string>& user,
+                     const std::vector<std::string>& technical,
+                     const std::vector<std::string>& memories) {
+    const std::filesystem::path tech =
+        SystemPathOf(EngineDataFolders(kJEEngineFolderNames).TechnicalDictionaryFolder());
+    for (const std::string& name : user)
+        WriteFile(userData / "JETranslation/USER" / (name + ".jud"), "");
+    for (const std::string& name : technical) WriteFile(tech / (name + ".jtd"), "");
+    for (const std::string& name : memories)
+        WriteFile(userData / "JETranslation/USER/tm2_usr" / (name + ".tmd"), "");
+}
+
 TEST_F(WrapperTest, DictionarySettingsFollowTheStyle) {
+    MakeEngineFiles(UserData(), {"a", "u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8"}, {"B"},
+                    {"m"});
     struct Case {
         std::vector<std::u16string> dictionaries;
         std::u16string learning;
@@ -225,6 +241,13 @@ TEST_F(WrapperTest, DictionarySettingsFollowTheStyle) {
          "<DO-NOT-USE>"},
         {{}, u"exists_.ZPUJE", false, "exists_", "mirodel", "<DO-NOT-USE>"},
         {{}, u"refused_.ZPUJE", false, "mirodel", "mirodel", "<DO-NOT-USE>"},
+        // Dictionaries whose files are gone are left out.
+        {{u"gone.ZPUJE", u"gone.ZPTJE", u"gone.ZPMJE"},
+         u"",
+         false,
+         "mirodel",
+         "mirodel",
+         "<DO-NOT-USE>"},
     };
     for (const Case& c : cases) {
         auto style = make_com<TranslationPreferences>();
@@ -242,6 +265,7 @@ TEST_F(WrapperTest, DictionarySettingsFollowTheStyle) {
 }
 
 TEST_F(WrapperTest, DictionariesOnlyKeepsTheUserDictionaryAndLeavesTheMemories) {
+    MakeEngineFiles(UserData(), {"u"}, {"t"}, {"m"});
     TranslationPreferencesRef ref(Style());
     ref.SetDictionaryList({u"m.ZPMJE", u"u.ZPUJE"});
     { EngineAccess access(Style()); }

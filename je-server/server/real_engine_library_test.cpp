@@ -94,14 +94,22 @@ class RealEngine : public ::testing::Test {
         return log.reports.size() == 1 && log.reports[0].code == 23 &&
                log.reports[0].arg1.lVal == 100;
     }
-    // Every sentence's English reached the sink as a sentence of its own (the engine core hands
-    // back no word records yet, so its alignment is empty).
+    // Every sentence's English reached the sink as a sentence of its own, its words tied to the
+    // Japanese words they translate.
     void ExpectSentences(const FancySink& sink) const {
         ASSERT_EQ(sink.sentences.size(), kSentences.size());
         for (std::size_t i = 0; i < kSentences.size(); ++i) {
-            EXPECT_EQ(TrimmedEnd(sink.sentences[i].output), expected_[i]) << i;
-            EXPECT_FALSE(HasJapanese(sink.sentences[i].output)) << i;
-            EXPECT_EQ(sink.sentences[i].source.size(), sink.sentences[i].target.size()) << i;
+            const WrittenSentence& sentence = sink.sentences[i];
+            EXPECT_EQ(TrimmedEnd(sentence.output), expected_[i]) << i;
+            EXPECT_FALSE(HasJapanese(sentence.output)) << i;
+            EXPECT_FALSE(sentence.dictionaryIds.empty()) << i;
+            EXPECT_EQ(sentence.source.size(), sentence.target.size()) << i;
+            for (const WordArrayRecord& word : sentence.target) {
+                ASSERT_LE(std::size_t(word.start + word.length), sentence.output.size()) << i;
+                const std::u16string english = sentence.output.substr(word.start, word.length);
+                EXPECT_TRUE(!english.empty() && english.front() != u' ' && english.back() != u' ')
+                    << i << ": [" << Utf16ToUtf8(english) << "]";
+            }
         }
     }
     void TranslateAndStart(ITranslationEngine3* engine, const RecordingErrorLog& log) {
