@@ -641,9 +641,10 @@ std::vector<std::pair<std::size_t, std::size_t>> Parts(const SourcePlan& plan, s
 // Translates a file in parts, each by a process of this program, written in order. True when
 // some Japanese came back untranslated (each worker has said how much).
 bool TranslateInWorkers(const Source& source, const SourcePlan& plan, const Options& options,
-                        std::size_t workers, Output& output) {
+                        const std::vector<std::pair<std::size_t, std::size_t>>& parts,
+                        Output& output) {
     std::vector<std::vector<std::string>> commands;
-    for (const auto& [first, count] : Parts(plan, workers, options.paragraphs)) {
+    for (const auto& [first, count] : parts) {
         std::vector<std::string> command = {"/proc/self/exe"};
         command.insert(command.end(), options.workerArguments.begin(),
                        options.workerArguments.end());
@@ -695,9 +696,11 @@ int main(int argc, char** argv) {
         FileTranslator translator(engines, output, options);
         bool untranslatedInWorkers = false;
         for (std::size_t i = 0; i < options.sources.size(); ++i) {
-            if (const std::size_t workers = WorkersFor(plans[i], options); workers > 1)
+            // A file of one paragraph has one part, and stays here.
+            const auto parts = Parts(plans[i], WorkersFor(plans[i], options), options.paragraphs);
+            if (parts.size() > 1)
                 untranslatedInWorkers |=
-                    TranslateInWorkers(options.sources[i], plans[i], options, workers, output);
+                    TranslateInWorkers(options.sources[i], plans[i], options, parts, output);
             else if (plans[i].html)
                 translator.TranslateDocument(options.sources[i]);
             else
