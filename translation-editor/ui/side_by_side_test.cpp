@@ -453,6 +453,60 @@ TEST_F(SideBySideView, ARowWithASentenceEndSignIsAtLeastAsHighAsTheSign) {
     EXPECT_LT(layout.OwnHeight(true, 1), SentinalEOSMarker::Height());
 }
 
+TEST_F(SideBySideView, ASelectionRecordGivenAtAttachIsPlacedInItsPaneClampedToTheSentence) {
+    const std::vector<std::pair<std::u16string, std::u16string>> pairs = {
+        {u"Zero.", u"Null."}, {u"One more.", u"Eins."}, {u"Two.", u"Zwei."}};
+    const struct {
+        SentenceSelection record;
+        bool sourcePane;
+        std::size_t from, to;  // in the sentence
+    } cases[] = {
+        // A caret, not extended.
+        {{0, 1, 2, 2, 1}, true, 2, 2},
+        {{0, 1, 2, 6, 1}, true, 2, 6},
+        // Past the sentence's end: clamped to it.
+        {{1, 1, 3, 40, 1}, false, 3, 5},
+        {{1, 2, 90, 95, 1}, false, 5, 5},
+        // Not one sentence with offsets: the caret at the sentence's start.
+        {{0, 1, -1, -1, 2}, true, 0, 0},
+        {{1, 2, 1, 3, 2}, false, 0, 0},
+    };
+    FillDatabase(Doc().Sentences(), pairs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.record));
+        view.emplace(Doc(), 31003);
+        view->resize(600, 400);
+        ASSERT_TRUE(view->CreateDocView(&c.record));
+        side = dynamic_cast<TADocView_SideBySide*>(view->CurrentView());
+        ASSERT_NE(side, nullptr);
+        TADocView_SideBySide::TEView* pane =
+            c.sourcePane ? side->SourcePane() : side->TranslationPane();
+        EXPECT_EQ(side->ActivePane(), pane);
+        const SentenceInfo& info =
+            Doc().Sentences().GetSentence(static_cast<std::size_t>(c.record.firstSentence));
+        const std::size_t start = c.sourcePane ? info.GetSourceStart() : info.GetTranslationStart();
+        EXPECT_EQ(pane->SelectionStart(), start + c.from);
+        EXPECT_EQ(pane->SelectionEnd(), start + c.to);
+        view.reset();
+    }
+}
+
+TEST_F(SideBySideView, TheWheelScrollsBothPanesButNotWithCtrlOrShift) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs(60, {u"Line.", u"Zeile."});
+    Show(pairs);
+    TADocView_SideBySide::TEView& pane = *side->SourcePane();
+    for (const auto modifiers : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        QWheelEvent turn(QPointF(5, 5), pane.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane.viewport(), &turn);
+        EXPECT_EQ(side->ScrollY(), 0) << modifiers;
+    }
+    QWheelEvent turn(QPointF(5, 5), pane.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane.viewport(), &turn);
+    EXPECT_GT(side->ScrollY(), 0);
+}
+
 TEST_F(SideBySideView, PageDownAndUpMoveTheTextAPageAndTheCaretWithIt) {
     std::vector<std::pair<std::u16string, std::u16string>> pairs(60, {u"Line.", u"Zeile."});
     Show(pairs);
@@ -606,6 +660,22 @@ TEST_F(ViewController, SwitchingKeepsTheSelectionAndMarksTheDocumentModified) {
     }
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().Sentences().Watchers().size(), watchers + 1);
+}
+
+TEST_F(ViewController, OpeningAWindowOrChoosingTheKindShownLeavesTheDocumentUnmodified) {
+    FillDatabase(Doc().Sentences(), {{u"Zero.", u"Null."}});
+    for (const int kind : {31001, 31002, 31003, 31004}) {
+        Doc().SetModifiedFlag(false);
+        view.emplace(Doc(), kind);
+        view->resize(500, 300);
+        ASSERT_TRUE(view->CreateDocView(nullptr));
+        EXPECT_FALSE(Doc().IsModified()) << kind;
+        const TADocView* shown = view->CurrentView();
+        view->SetViewKind(kind);
+        EXPECT_EQ(view->CurrentView(), shown) << kind;
+        EXPECT_FALSE(Doc().IsModified()) << kind;
+        view.reset();
+    }
 }
 
 TEST_F(ViewController, ThePresentationSwitchedToHighlightsTheRestoredSelectionsWord) {
@@ -825,23 +895,32 @@ TEST_F(ViewPrinting, RawTextToPdfShowsTitlePageAndTheSentencesJoined) {
     EXPECT_TRUE(text.contains("First one. Second one.")) << text.toStdString();
 }
 
-TEST_F(ViewPrinting, OneSentenceIsOnePage) {
-    FillDatabase(Doc().Sentences(), {{u"Only.", u"Nur."}});
+TEST_F(ViewPrinting, OneSentenceIsOnePageAlsoWhenItIsTallerThanThePage) {
+    std::u16string tall;
+    for (int i = 0; i < 3000; ++i) tall += u"word ";
     QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("one.pdf"));
     QPainter dc(&printer);
-    SentencePairPrinting printing(Doc().Sentences(), QFont(), QFont(), "One");
-    PrintInfo info;
-    info.drawRect = {0, 0, 1100, 850};
-    printing.OnBeginPrinting(dc, info);
-    info.currentPage = 1;
-    printing.OnPrepareDC(dc, info);
-    EXPECT_TRUE(info.continuePrinting);
-    info.currentPage = 2;
-    printing.OnPrepareDC(dc, info);
-    EXPECT_FALSE(info.continuePrinting);
+    for (const std::u16string& text : {std::u16string(u"Only."), tall}) {
+        for (const auto arrangement : {SentencePairPrinting::Arrangement::SideBySide,
+                                       SentencePairPrinting::Arrangement::Interlinear}) {
+            SCOPED_TRACE(text.size());
+            SentenceDatabase db;
+            FillDatabase(db, {{text, u"Nur."}});
+            SentencePairPrinting printing(db, QFont(), QFont(), "One", nullptr, arrangement);
+            PrintInfo info;
+            info.drawRect = {0, 0, 1100, 850};
+            printing.OnBeginPrinting(dc, info);
+            info.currentPage = 1;
+            printing.OnPrepareDC(dc, info);
+            EXPECT_TRUE(info.continuePrinting);
+            info.currentPage = 2;
+            printing.OnPrepareDC(dc, info);
+            EXPECT_FALSE(info.continuePrinting);
+        }
+    }
 }
 
 }  // namespace
