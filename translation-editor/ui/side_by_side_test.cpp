@@ -844,6 +844,49 @@ TEST_F(ViewPrinting, PagesPreviewedInAnyOrderAreThePagesPrintedInOrder) {
     }
 }
 
+// The last page of the order, as drawn.
+QImage LastPageDrawn(PrintableView& printing, const std::vector<int>& pages) {
+    QImage image(850, 1100, QImage::Format_RGB32);
+    QPainter dc(&image);
+    PrintInfo info;
+    info.drawRect = {0, 0, 1100, 850};
+    printing.OnBeginPrinting(dc, info);
+    for (int page : pages) {
+        info.currentPage = page;
+        printing.OnPrepareDC(dc, info);
+        EXPECT_TRUE(info.continuePrinting) << page;
+    }
+    image.fill(Qt::white);
+    printing.OnPrint(dc, info);
+    printing.OnEndPrinting(dc, info);
+    return image;
+}
+
+TEST_F(ViewPrinting, PageFourPreviewedAfterPagesOneTwoThreeAndOneIsPageFourPrinted) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
+    std::u16string raw;
+    for (int i = 0; i < 120; ++i) {
+        const std::u16string n = QString::number(i).toStdU16String();
+        pairs.push_back({u"Satz " + n + u", etwas länger als eine Zeile im Ausdruck ist er.",
+                         u"Sentence " + n + u", a little longer than one printed line."});
+        // The running text fills as many pages as the pairs do.
+        for (int copy = 0; copy < 8; ++copy) raw += pairs.back().first + u' ';
+    }
+    FillDatabase(Doc().Sentences(), pairs);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    SentencePairPrinting sideBySide(Doc().Sentences(), font, font, "Pages");
+    SentencePairPrinting interlinear(Doc().Sentences(), font, font, "Pages", nullptr,
+                                     SentencePairPrinting::Arrangement::Interlinear);
+    RawTextPrinting text(raw, font, "Pages");
+    for (PrintableView* printing :
+         std::initializer_list<PrintableView*>{&sideBySide, &interlinear, &text}) {
+        const QImage printed = LastPageDrawn(*printing, {1, 2, 3, 4});
+        EXPECT_TRUE(printed == LastPageDrawn(*printing, {1, 2, 3, 1, 4}));
+        EXPECT_FALSE(printed == LastPageDrawn(*printing, {1, 2, 3}));
+    }
+}
+
 TEST_F(ViewPrinting, InterlinearToPdfShowsSourcesAboveTheirTranslations) {
     FillDatabase(Doc().Sentences(),
                  {{u"Erster Satz.", u"First sentence."}, {u"Zweiter Satz.", u"Second sentence."}});
