@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -6,12 +7,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "Tarnic/Utils/code_pages.h"
+#include "framework/common_prefs.h"
 #include "framework/desktop_exceptions.h"
 #include "framework/file_helpers.h"
 #include "framework/translator_assistant_prefs.h"
@@ -38,6 +41,7 @@
 #include "translation-editor/ui/editor_failure_report.h"
 #include "translation-editor/ui/main_frame.h"
 #include "translation-editor/ui/sentence_properties_window.h"
+#include "translation-editor/ui/side_by_side_view.h"
 #include "translation-editor/ui/word_properties_window.h"
 
 namespace {
@@ -258,6 +262,50 @@ TEST_F(EditorApp, NextAndPreviousWindowGoTheRightWay) {
     EXPECT_EQ(frame->ActiveChild(), windows[1]);
     EXPECT_TRUE(frame->ActiveChild()->isMaximized());
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Ctrl+Tab toggles the panes of a side-by-side window, with a second window open that the
+// workspace area would otherwise switch to; a command's second keys work as its first.
+void ExpectTheAcceleratorsOfTheSideBySideWindow(int language) {
+    ZTCommonPrefsFile prefs;
+    prefs.WriteDWORD("UseOSUserDefaultUILanguage", 0);
+    prefs.WriteString("CurrentUILanguage", UILanguageName(language));
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    MainFrame* frame = app.Frame();
+    app.OpenDocumentFile("");
+    ASSERT_EQ(frame->Children().size(), 2u);
+    frame->show();
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+    ChildFrame* active = frame->ActiveChild();
+    auto* side = active->findChild<TADocView_SideBySide*>();
+    ASSERT_NE(side, nullptr);
+    side->SourcePane()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), side->SourcePane());
+    for (TADocView_SideBySide::TEView* pane : {side->TranslationPane(), side->SourcePane()}) {
+        // As the keyboard gives it: the window's shortcuts first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->ActiveChild(), active);
+        EXPECT_EQ(side->ActivePane(), pane);
+        EXPECT_EQ(QApplication::focusWidget(), pane);
+    }
+    // Shift+Ins pastes as Ctrl+V does.
+    QGuiApplication::clipboard()->setText("pasted");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(side->SourcePane()->TextStore().GetText().substr(0, 6), u"pasted");
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorApp, TheSideBySideWindowsAcceleratorsInEnglish) {
+    ExpectTheAcceleratorsOfTheSideBySideWindow(kUILanguageEnglish);
+}
+
+// The Japanese Window menu does not list Toggle Pane: its accelerator works all the same.
+TEST_F(EditorApp, TheSideBySideWindowsAcceleratorsInJapanese) {
+    ExpectTheAcceleratorsOfTheSideBySideWindow(kUILanguageJapanese);
 }
 
 TEST_F(EditorApp, ToolWindowAndSettingCommandsToggleWithTheirCheckMarks) {

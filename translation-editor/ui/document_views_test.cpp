@@ -249,6 +249,13 @@ TEST_F(RawViews, AttachWithoutSelectionOrWithNoneLeavesTheCaretAtZero) {
 }
 
 TEST_F(RawViews, RangeSelectionOnlyOnItsOwnSide) {
+    TADocView_Raw_Trans translation;
+    translation.SetController(&controller, nullptr);
+    translation.SelectSourceRange(3, 1, 2, true);
+    EXPECT_EQ(translation.TextView()->SelectionEnd(), 0u);
+    translation.SelectTranslationRange(3, 1, 2, true);
+    EXPECT_EQ(translation.TextView()->SelectionStart(),
+              controller.db.GetSentence(3).GetTranslationStart() + 1);
     TADocView_Raw_Src source;
     source.SetController(&controller, nullptr);
     source.SelectTranslationRange(3, 1, 2, true);

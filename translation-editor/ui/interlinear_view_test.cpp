@@ -81,6 +81,9 @@ TEST_F(InterlinearView, StartsAtTheSelectedSentenceAndReportsOffsetsPastLeadingB
     EXPECT_EQ(lines->GetSelection(), (SentenceSelection{0, 4, 2, 8, 1}));
     EXPECT_EQ(lines->GetSelectedText(0, false), u"Blanks");
     EXPECT_EQ(lines->GetSelectedText(1, false), u"");
+    // A translation range is not selected here.
+    lines->SelectTranslationRange(5, 1, 3, true);
+    EXPECT_EQ(lines->GetSelection(), (SentenceSelection{0, 4, 2, 8, 1}));
 }
 
 TEST_F(InterlinearView, MergesAndSplitsAboveTheWindowKeepTheSameSentencesOnScreen) {

@@ -215,9 +215,11 @@ void MainFrame::BuildMenus(int menuId) {
     const ui::ResourceFile& resources = EditorResources();
     const int language = ResourceLanguage();
     const std::vector<ui::MenuItem>& items = resources.Menu(menuId, language);
-    ui::BuildMenuBar(*bar, items, resources.Accelerators(kAccelerators, language),
-                     [this](int id) { OnCommand(id); });
+    const std::vector<ui::Accelerator> accelerators =
+        resources.Accelerators(kAccelerators, language);
+    ui::BuildMenuBar(*bar, items, accelerators, [this](int id) { OnCommand(id); });
     TagActions(bar->actions(), items);
+    AddAcceleratorsWithoutMenuItems(accelerators);
     GiveStatusTips(bar->actions());
     for (QMenu* menu : bar->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -227,6 +229,27 @@ void MainFrame::BuildMenus(int menuId) {
         });
     // Accelerators work while the menus are closed, so the enabled state is asked at each use.
     for (QAction* action : bar->findChildren<QAction*>()) action->setEnabled(true);
+}
+
+void MainFrame::AddAcceleratorsWithoutMenuItems(const std::vector<ui::Accelerator>& accelerators) {
+    // Keys whose command has no item in these menus (the Japanese ones leave some out), and a
+    // command's further keys (a menu item shows only its first), work all the same.
+    for (QAction* action : actions())
+        if (action->property("acceleratorOnly").toBool()) delete action;
+    std::set<QString> taken;
+    for (const QAction* action : menuBar()->findChildren<QAction*>())
+        if (!action->shortcut().isEmpty()) taken.insert(action->shortcut().toString());
+    for (const ui::Accelerator& accelerator : accelerators) {
+        const QKeySequence keys(accelerator.keys);
+        if (keys.isEmpty() || !taken.insert(keys.toString()).second) continue;
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setData(accelerator.command);
+        action->setProperty("acceleratorOnly", true);
+        const int id = accelerator.command;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        addAction(action);
+    }
 }
 
 void MainFrame::RebuildMenus() {

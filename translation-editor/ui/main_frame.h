@@ -19,6 +19,9 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class ChildFrame;
+namespace ui {
+struct Accelerator;
+}
 
 namespace frame_command {
 inline constexpr int kNextWindow = 24116;
@@ -127,6 +130,7 @@ class MainFrame : public QMainWindow {
 
   private:
     void BuildMenus(int menuId);
+    void AddAcceleratorsWithoutMenuItems(const std::vector<ui::Accelerator>& accelerators);
     void UpdateMenu(QMenu* menu) const;
     void FillDocumentMenus(QMenu& menu) const;
     void FillRecentFiles(QMenu& menu);

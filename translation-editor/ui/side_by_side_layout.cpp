@@ -7,11 +7,12 @@
 #include <cmath>
 
 #include "platform/win32/codepage.h"
+#include "translation-editor/ui/sentinal_eos_marker.h"
 
 namespace {
 
-// Separators and a sentence's leading white space take no room but keep their place, so
-// offsets stay those of the store.
+// Separators (until their sign's room is given) and a sentence's leading white space take no
+// room but keep their place, so offsets stay those of the store.
 QString DisplayTextOf(const Led::ChunkedArrayTextStore& store, std::size_t from, std::size_t to,
                       std::size_t hiddenEnd) {
     QString text = QString::fromStdU16String(store.GetText(from, to));
@@ -187,6 +188,16 @@ void SideBySideLayout::LayOutSentence(bool source, std::size_t sentence) {
             element.inserts.push_back({segment.from, static_cast<int>(inserted.size())});
         }
         text += DisplayTextOf(store, at, part.end, hiddenEnd);
+        // Each separator is as wide as the sign drawn over it.
+        const std::u16string raw = store.GetText(part.start, part.end);
+        for (std::size_t p = raw.find(u'\0'); p != std::u16string::npos;
+             p = raw.find(u'\0', p + 1)) {
+            element.separators.push_back(part.start + p);
+            QTextCharFormat room;
+            room.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            room.setFontLetterSpacing(SentinalEOSMarker::Width());
+            labels.append({element.ToLayout(part.start + p), 1, room});
+        }
         element.layout = std::make_unique<QTextLayout>(text, side.font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -198,7 +209,6 @@ void SideBySideLayout::LayOutSentence(bool source, std::size_t sentence) {
         for (QTextLine line = element.layout->createLine(); line.isValid();
              line = element.layout->createLine()) {
             line.setLineWidth(side.width);
-            line.setPosition(QPointF(0, y));
             // Room under the line for the brackets of the most records on it.
             const int lineFrom = line.textStart();
             const int lineTo = lineFrom + line.textLength();
@@ -209,7 +219,22 @@ void SideBySideLayout::LayOutSentence(bool source, std::size_t sentence) {
                     records = std::max(records, segment.records.size());
             const int extra = kBracketSpace * static_cast<int>(records);
             element.lineExtra.push_back(extra);
-            y += static_cast<int>(std::ceil(line.height())) + extra;
+            // A row with a sentence-end sign is at least as high as the sign with its margins.
+            int above = 0;
+            int below = 0;
+            for (const std::size_t separator : element.separators) {
+                const int index = element.ToLayout(separator);
+                if (index < lineFrom || index >= lineTo) continue;
+                above = std::max(
+                    0, SentinalEOSMarker::Ascent() - static_cast<int>(std::ceil(line.ascent())));
+                below = std::max({0,
+                                  SentinalEOSMarker::kVerticalMargin -
+                                      static_cast<int>(std::ceil(line.descent())),
+                                  SentinalEOSMarker::Height() - above -
+                                      static_cast<int>(std::ceil(line.height()))});
+            }
+            line.setPosition(QPointF(0, y + above));
+            y += above + static_cast<int>(std::ceil(line.height())) + below + extra;
         }
         element.layout->endLayout();
         element.height = std::max(y, QFontMetrics(side.font).height());
@@ -269,6 +294,10 @@ void SideBySideLayout::Draw(QPainter& painter, bool source, const QRect& area, s
             auto add = [&](std::size_t from, std::size_t to, const QTextCharFormat& format) {
                 from = std::max(from, element.start);
                 to = std::min(to, element.end);
+                // A separator ending the range is left out of it: its sign is not selected.
+                if (to > from && std::find(element.separators.begin(), element.separators.end(),
+                                           to - 1) != element.separators.end())
+                    --to;
                 if (from >= to) return;
                 const int at = element.ToLayout(from);
                 const int length = element.ToLayout(to, false) - at;
@@ -282,6 +311,15 @@ void SideBySideLayout::Draw(QPainter& painter, bool source, const QRect& area, s
             add(selStart, selEnd, selected);
             painter.setPen(palette.color(QPalette::Text));
             element.layout->draw(&painter, QPointF(0, y), formats);
+            for (const std::size_t separator : element.separators) {
+                const int index = element.ToLayout(separator);
+                const QTextLine line = element.layout->lineForTextPosition(index);
+                if (!line.isValid()) continue;
+                SentinalEOSMarker::Draw(
+                    painter, static_cast<int>(line.cursorToX(index)),
+                    y + static_cast<int>(line.y()) + static_cast<int>(std::ceil(line.ascent())),
+                    palette);
+            }
             if (!element.segments.empty()) DrawBrackets(painter, element, y);
             y += element.height;
         }

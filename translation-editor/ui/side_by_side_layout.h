@@ -4,8 +4,9 @@
 //
 // Heights are summed over the whole sentence, however tall; each element keeps its layout
 // until its sentence changes. A sentence's leading white space stays in the store but takes
-// no room. The part-of-speech marks of one source sentence put their labels in the text
-// before their words and their brackets under them, in rows made taller for them.
+// no room; its separator takes the room of the sentence-end sign drawn in its place. The
+// part-of-speech marks of one source sentence put their labels in the text before their words and
+// their brackets under them, in rows made taller for them.
 #pragma once
 
 #include <QFont>
@@ -88,6 +89,8 @@ class SideBySideLayout {
         std::vector<POSSegment> segments;
         // Per line, the room under it for brackets.
         std::vector<int> lineExtra;
+        // Store offsets of the sentence separators, each drawn as its sign.
+        std::vector<std::size_t> separators;
         // The layout position of a store offset: after a label inserted there, or before it.
         int ToLayout(std::size_t offset, bool afterInsert = true) const;
         std::size_t FromLayout(int index) const;

@@ -14,11 +14,13 @@
 
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
+#include "platform/win32/codepage.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 #include "translation-editor/ui/raw_text_printing.h"
 #include "translation-editor/ui/raw_views.h"
 #include "translation-editor/ui/sentence_pair_printing.h"
+#include "translation-editor/ui/sentinal_eos_marker.h"
 #include "translation-editor/ui/side_by_side_layout.h"
 #include "translation-editor/ui/side_by_side_view.h"
 #include "translation-editor/ui/translator_assistant_view.h"
@@ -252,6 +254,61 @@ TEST_F(SideBySideView, POSSettingsOfTheCaretSentenceAreDrawnAsBracketsWithLabels
     EXPECT_EQ(CountPixels(Picture(pane), pane.viewport()->rect(), IsBluish), 0);
 }
 
+TEST_F(SideBySideView, POSLabelsAreThoseOfTheInterfaceLanguage) {
+    const struct {
+        std::u16string_view name, english, japanese;
+    } labels[] = {
+        {u"Noun", u"(n)", u"(名)"},
+        {u"Verb", u"(v)", u"(動)"},
+        {u"Group", u"(group)", u"(ｸﾞﾙｰﾌﾟ)"},
+        {u"Adjective", u"(adj)", u"(形)"},
+        {u"Adverb", u"(adv)", u"(副)"},
+        {u"Conjunction", u"(conj)", u"(接)"},
+        {u"Noun Phrase", u"(np)", u"(名句)"},
+        {u"Verb Phrase", u"(vp)", u"(動句)"},
+        {u"Adjective Phrase", u"(adjp)", u"(形句)"},
+        {u"Adverb Phrase", u"(advp)", u"(副句)"},
+        {u"Auxiliary", u"(aux)", u"(助)"},
+        {u"Untranslated", u"(untranslated)", u"(原語)"},
+        {u"Prepositional Phrase", u"(pp)", u"(前句)"},
+        // A name the table does not know, in either language.
+        {u"Pronoun", u"(Pronoun)", u"(Pronoun)"},
+    };
+    // One character per setting.
+    std::u16string text;
+    std::vector<POSSettingEntry> settings;
+    for (const auto& label : labels) {
+        settings.push_back({static_cast<std::int32_t>(text.size()), 1, std::u16string(label.name)});
+        text += u'字';
+    }
+    Show({{text + u"。", u"Characters."}});
+    SentenceDatabase& db = Doc().Sentences();
+    db.GetSentence(0).SetPOSSettings(settings);
+    if (!Doc().GetShowPOSSettings()) Doc().OnShowPOSSettings();
+    struct EnglishAgain {
+        ~EnglishAgain() { UILanguageState::SetLanguage(kUILanguageEnglish); }
+    } english;
+    for (const int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        SCOPED_TRACE(language == kUILanguageJapanese ? "Japanese" : "English");
+        UILanguageState::SetLanguage(language);
+        side->SourcePane()->SetSelection(1, 1);
+        side->PrefsChanged();
+        const SideBySideLayout& layout = side->Layout();
+        ASSERT_TRUE(layout.GetPOSMarks());
+        const std::vector<POSSegment>& segments = layout.GetPOSMarks()->segments;
+        ASSERT_EQ(segments.size(), std::size(labels));
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            ASSERT_EQ(segments[i].records.size(), 1u);
+            EXPECT_EQ(AnsiToWide(segments[i].records[0].label),
+                      language == kUILanguageJapanese ? labels[i].japanese : labels[i].english)
+                << i;
+        }
+        // Each label takes room before its character.
+        const int width = layout.CaretRect(true, 1).left() - layout.CaretRect(true, 0).left();
+        EXPECT_GT(width, QFontMetrics(side->SourcePane()->font()).horizontalAdvance(u'字'));
+    }
+}
+
 TEST_F(SideBySideView, LeadingWhiteSpaceIsHiddenAndTheCaretNeverRestsInIt) {
     Show({{u"One.", u"Eins."}, {u"\n\n  Two.", u"Zwei."}, {u"Three.", u"  Drei."}});
     const SentenceDatabase& db = Doc().Sentences();
@@ -313,6 +370,141 @@ TEST_F(SideBySideView, LeadingWhiteSpaceIsHiddenAndTheCaretNeverRestsInIt) {
     EXPECT_EQ(source.SelectionEnd(), s(1) + 4);
     Click(source, layout.CaretRect(true, sEnd(0)).center() + QPoint(200, -scroll));
     EXPECT_EQ(source.SelectionEnd(), sEnd(0));
+}
+
+// A side's rows drawn with a selection, as the pane draws them with the focus.
+QImage DrawnSide(const SideBySideLayout& layout, bool source, std::size_t from, std::size_t to,
+                 const QPalette& palette) {
+    QImage image(400, layout.TotalHeight(), QImage::Format_RGB32);
+    image.fill(palette.color(QPalette::Base));
+    QPainter painter(&image);
+    layout.Draw(painter, source, image.rect(), from, to, {}, palette);
+    return image;
+}
+
+TEST_F(SideBySideView, EachSentenceEndShowsItsSignInARoomOfItsOwn) {
+    Show({{u"One.", u"Eins."}, {u"Two.", u"Zwei."}, {u"Last.", u"Letzter."}});
+    const SentenceDatabase& db = Doc().Sentences();
+    const SideBySideLayout& layout = side->Layout();
+    const QPalette palette = side->SourcePane()->palette();
+    auto dark = [](QColor c) { return qGray(c.rgb()) < 100; };
+    for (const bool source : {true, false}) {
+        SCOPED_TRACE(source ? "source" : "translation");
+        auto end = [&](std::size_t i) {
+            return source ? db.GetSentence(i).GetSourceEnd()
+                          : db.GetSentence(i).GetTranslationEnd();
+        };
+        const QImage image = DrawnSide(layout, source, 0, 0, palette);
+        for (std::size_t i = 0; i < 2; ++i) {
+            // A bar one pixel wide and eleven high, four pixels right of the sentence's end,
+            // in a room nothing else is drawn in.
+            const QRect at = layout.CaretRect(source, end(i));
+            const int bar = at.left() + SentinalEOSMarker::kHorizontalMargin;
+            const QRect row(at.left(), at.top(), SentinalEOSMarker::Width(), at.height());
+            EXPECT_EQ(CountPixels(image, QRect(bar, at.top(), 1, at.height()), dark),
+                      SentinalEOSMarker::kSignHeight)
+                << i;
+            EXPECT_EQ(CountPixels(image, row, dark), SentinalEOSMarker::kSignHeight) << i;
+        }
+        // The last sentence has no separator and no sign.
+        const QRect last = layout.CaretRect(source, end(2));
+        EXPECT_EQ(CountPixels(image, QRect(last.left() + 1, last.top(), 12, last.height()), dark),
+                  0);
+
+        // A selection of the whole first sentence, separator included, leaves the sign out.
+        const QImage selected = DrawnSide(layout, source, 0, end(0) + 1, palette);
+        const QRect at = layout.CaretRect(source, end(0));
+        auto highlight = [&](QColor c) { return c == palette.color(QPalette::Highlight); };
+        EXPECT_GT(CountPixels(selected, QRect(0, at.top(), at.left(), at.height()), highlight),
+                  at.left() * at.height() / 2);
+        EXPECT_EQ(
+            CountPixels(selected,
+                        QRect(at.left() + 1, at.top(), SentinalEOSMarker::Width(), at.height()),
+                        highlight),
+            0);
+    }
+
+    // The sign goes along with the sentence's end when it is typed at.
+    TADocView_SideBySide::TEView& pane = *side->SourcePane();
+    const int before = layout.CaretRect(true, db.GetSentence(0).GetSourceEnd()).left();
+    pane.SetSelection(db.GetSentence(0).GetSourceEnd(), db.GetSentence(0).GetSourceEnd());
+    for (char16_t c : std::u16string(u" More.")) pane.OnTypedChar(c);
+    const QRect moved = layout.CaretRect(true, db.GetSentence(0).GetSourceEnd());
+    EXPECT_GT(moved.left(), before + 20);
+    EXPECT_EQ(CountPixels(DrawnSide(layout, true, 0, 0, palette),
+                          QRect(moved.left() + SentinalEOSMarker::kHorizontalMargin, moved.top(), 1,
+                                moved.height()),
+                          dark),
+              SentinalEOSMarker::kSignHeight);
+}
+
+TEST_F(SideBySideView, ARowWithASentenceEndSignIsAtLeastAsHighAsTheSign) {
+    FillDatabase(Doc().Sentences(), {{u"a.", u"b."}, {u"c.", u"d."}});
+    SideBySideLayout layout(Doc().Sentences());
+    QFont small;
+    small.setPixelSize(6);
+    layout.SetFont(true, small);
+    layout.SetFont(false, small);
+    ASSERT_LT(QFontMetrics(small).height(), SentinalEOSMarker::Height());
+    EXPECT_GE(layout.OwnHeight(true, 0), SentinalEOSMarker::Height());
+    // The sign stands on the baseline with its margin above it.
+    EXPECT_GE(layout.CaretRect(true, 0).top(), 0);
+    // The last sentence has no sign: its row keeps the font's height.
+    EXPECT_LT(layout.OwnHeight(true, 1), SentinalEOSMarker::Height());
+}
+
+TEST_F(SideBySideView, ASelectionRecordGivenAtAttachIsPlacedInItsPaneClampedToTheSentence) {
+    const std::vector<std::pair<std::u16string, std::u16string>> pairs = {
+        {u"Zero.", u"Null."}, {u"One more.", u"Eins."}, {u"Two.", u"Zwei."}};
+    const struct {
+        SentenceSelection record;
+        bool sourcePane;
+        std::size_t from, to;  // in the sentence
+    } cases[] = {
+        // A caret, not extended.
+        {{0, 1, 2, 2, 1}, true, 2, 2},
+        {{0, 1, 2, 6, 1}, true, 2, 6},
+        // Past the sentence's end: clamped to it.
+        {{1, 1, 3, 40, 1}, false, 3, 5},
+        {{1, 2, 90, 95, 1}, false, 5, 5},
+        // Not one sentence with offsets: the caret at the sentence's start.
+        {{0, 1, -1, -1, 2}, true, 0, 0},
+        {{1, 2, 1, 3, 2}, false, 0, 0},
+    };
+    FillDatabase(Doc().Sentences(), pairs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.record));
+        view.emplace(Doc(), 31003);
+        view->resize(600, 400);
+        ASSERT_TRUE(view->CreateDocView(&c.record));
+        side = dynamic_cast<TADocView_SideBySide*>(view->CurrentView());
+        ASSERT_NE(side, nullptr);
+        TADocView_SideBySide::TEView* pane =
+            c.sourcePane ? side->SourcePane() : side->TranslationPane();
+        EXPECT_EQ(side->ActivePane(), pane);
+        const SentenceInfo& info =
+            Doc().Sentences().GetSentence(static_cast<std::size_t>(c.record.firstSentence));
+        const std::size_t start = c.sourcePane ? info.GetSourceStart() : info.GetTranslationStart();
+        EXPECT_EQ(pane->SelectionStart(), start + c.from);
+        EXPECT_EQ(pane->SelectionEnd(), start + c.to);
+        view.reset();
+    }
+}
+
+TEST_F(SideBySideView, TheWheelScrollsBothPanesButNotWithCtrlOrShift) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs(60, {u"Line.", u"Zeile."});
+    Show(pairs);
+    TADocView_SideBySide::TEView& pane = *side->SourcePane();
+    for (const auto modifiers : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        QWheelEvent turn(QPointF(5, 5), pane.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                         QPoint(0, -120), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane.viewport(), &turn);
+        EXPECT_EQ(side->ScrollY(), 0) << modifiers;
+    }
+    QWheelEvent turn(QPointF(5, 5), pane.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pane.viewport(), &turn);
+    EXPECT_GT(side->ScrollY(), 0);
 }
 
 TEST_F(SideBySideView, PageDownAndUpMoveTheTextAPageAndTheCaretWithIt) {
@@ -468,6 +660,22 @@ TEST_F(ViewController, SwitchingKeepsTheSelectionAndMarksTheDocumentModified) {
     }
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_EQ(Doc().Sentences().Watchers().size(), watchers + 1);
+}
+
+TEST_F(ViewController, OpeningAWindowOrChoosingTheKindShownLeavesTheDocumentUnmodified) {
+    FillDatabase(Doc().Sentences(), {{u"Zero.", u"Null."}});
+    for (const int kind : {31001, 31002, 31003, 31004}) {
+        Doc().SetModifiedFlag(false);
+        view.emplace(Doc(), kind);
+        view->resize(500, 300);
+        ASSERT_TRUE(view->CreateDocView(nullptr));
+        EXPECT_FALSE(Doc().IsModified()) << kind;
+        const TADocView* shown = view->CurrentView();
+        view->SetViewKind(kind);
+        EXPECT_EQ(view->CurrentView(), shown) << kind;
+        EXPECT_FALSE(Doc().IsModified()) << kind;
+        view.reset();
+    }
 }
 
 TEST_F(ViewController, ThePresentationSwitchedToHighlightsTheRestoredSelectionsWord) {
@@ -636,6 +844,49 @@ TEST_F(ViewPrinting, PagesPreviewedInAnyOrderAreThePagesPrintedInOrder) {
     }
 }
 
+// The last page of the order, as drawn.
+QImage LastPageDrawn(PrintableView& printing, const std::vector<int>& pages) {
+    QImage image(850, 1100, QImage::Format_RGB32);
+    QPainter dc(&image);
+    PrintInfo info;
+    info.drawRect = {0, 0, 1100, 850};
+    printing.OnBeginPrinting(dc, info);
+    for (int page : pages) {
+        info.currentPage = page;
+        printing.OnPrepareDC(dc, info);
+        EXPECT_TRUE(info.continuePrinting) << page;
+    }
+    image.fill(Qt::white);
+    printing.OnPrint(dc, info);
+    printing.OnEndPrinting(dc, info);
+    return image;
+}
+
+TEST_F(ViewPrinting, PageFourPreviewedAfterPagesOneTwoThreeAndOneIsPageFourPrinted) {
+    std::vector<std::pair<std::u16string, std::u16string>> pairs;
+    std::u16string raw;
+    for (int i = 0; i < 120; ++i) {
+        const std::u16string n = QString::number(i).toStdU16String();
+        pairs.push_back({u"Satz " + n + u", etwas länger als eine Zeile im Ausdruck ist er.",
+                         u"Sentence " + n + u", a little longer than one printed line."});
+        // The running text fills as many pages as the pairs do.
+        for (int copy = 0; copy < 8; ++copy) raw += pairs.back().first + u' ';
+    }
+    FillDatabase(Doc().Sentences(), pairs);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(14);
+    SentencePairPrinting sideBySide(Doc().Sentences(), font, font, "Pages");
+    SentencePairPrinting interlinear(Doc().Sentences(), font, font, "Pages", nullptr,
+                                     SentencePairPrinting::Arrangement::Interlinear);
+    RawTextPrinting text(raw, font, "Pages");
+    for (PrintableView* printing :
+         std::initializer_list<PrintableView*>{&sideBySide, &interlinear, &text}) {
+        const QImage printed = LastPageDrawn(*printing, {1, 2, 3, 4});
+        EXPECT_TRUE(printed == LastPageDrawn(*printing, {1, 2, 3, 1, 4}));
+        EXPECT_FALSE(printed == LastPageDrawn(*printing, {1, 2, 3}));
+    }
+}
+
 TEST_F(ViewPrinting, InterlinearToPdfShowsSourcesAboveTheirTranslations) {
     FillDatabase(Doc().Sentences(),
                  {{u"Erster Satz.", u"First sentence."}, {u"Zweiter Satz.", u"Second sentence."}});
@@ -687,23 +938,32 @@ TEST_F(ViewPrinting, RawTextToPdfShowsTitlePageAndTheSentencesJoined) {
     EXPECT_TRUE(text.contains("First one. Second one.")) << text.toStdString();
 }
 
-TEST_F(ViewPrinting, OneSentenceIsOnePage) {
-    FillDatabase(Doc().Sentences(), {{u"Only.", u"Nur."}});
+TEST_F(ViewPrinting, OneSentenceIsOnePageAlsoWhenItIsTallerThanThePage) {
+    std::u16string tall;
+    for (int i = 0; i < 3000; ++i) tall += u"word ";
     QTemporaryDir folder;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(folder.filePath("one.pdf"));
     QPainter dc(&printer);
-    SentencePairPrinting printing(Doc().Sentences(), QFont(), QFont(), "One");
-    PrintInfo info;
-    info.drawRect = {0, 0, 1100, 850};
-    printing.OnBeginPrinting(dc, info);
-    info.currentPage = 1;
-    printing.OnPrepareDC(dc, info);
-    EXPECT_TRUE(info.continuePrinting);
-    info.currentPage = 2;
-    printing.OnPrepareDC(dc, info);
-    EXPECT_FALSE(info.continuePrinting);
+    for (const std::u16string& text : {std::u16string(u"Only."), tall}) {
+        for (const auto arrangement : {SentencePairPrinting::Arrangement::SideBySide,
+                                       SentencePairPrinting::Arrangement::Interlinear}) {
+            SCOPED_TRACE(text.size());
+            SentenceDatabase db;
+            FillDatabase(db, {{text, u"Nur."}});
+            SentencePairPrinting printing(db, QFont(), QFont(), "One", nullptr, arrangement);
+            PrintInfo info;
+            info.drawRect = {0, 0, 1100, 850};
+            printing.OnBeginPrinting(dc, info);
+            info.currentPage = 1;
+            printing.OnPrepareDC(dc, info);
+            EXPECT_TRUE(info.continuePrinting);
+            info.currentPage = 2;
+            printing.OnPrepareDC(dc, info);
+            EXPECT_FALSE(info.continuePrinting);
+        }
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/ui/editor_failure_report.h"
 #include "translation-editor/ui/highlight_markers.h"
+#include "translation-editor/ui/sentinal_eos_marker.h"
 
 namespace {
 
@@ -428,22 +429,20 @@ void TAStyledWordWrappedInteractor::paintEvent(QPaintEvent*) {
 void TAStyledWordWrappedInteractor::DrawSeparatorSigns(QPainter& painter,
                                                        const ui::WordWrappedImager& imager,
                                                        QPoint origin) const {
-    // A bar eleven pixels high standing on the baseline, in the middle of the separator's room.
+    // The sign in the middle of the separator's room.
     const std::u16string text = store_.GetText();
     const int ascent = QFontMetrics(font()).ascent();
     const QRect shown = viewport()->rect();
-    painter.save();
-    painter.setPen(QPen(palette().color(QPalette::Text), 1));
     for (std::size_t p = text.find(u'\0'); p != std::u16string::npos; p = text.find(u'\0', p + 1)) {
         const QRect at = imager.CaretRect(static_cast<int>(p)).translated(origin);
         if (at.bottom() < shown.top()) continue;
         if (at.top() > shown.bottom()) break;
         const QRect next = imager.CaretRect(static_cast<int>(p) + 1).translated(origin);
-        const int x = next.top() == at.top() ? (at.left() + next.left()) / 2 : at.left() + 4;
-        const int baseline = at.top() + ascent;
-        painter.drawLine(x, baseline - 11, x, baseline - 1);
+        const int middle = next.top() == at.top() ? (at.left() + next.left()) / 2
+                                                  : at.left() + SentinalEOSMarker::Width() / 2;
+        SentinalEOSMarker::Draw(painter, middle - SentinalEOSMarker::Width() / 2, at.top() + ascent,
+                                palette());
     }
-    painter.restore();
 }
 
 void TAStyledWordWrappedInteractor::resizeEvent(QResizeEvent* event) {
