@@ -33,6 +33,7 @@
 #include "platform/win32/unique_handle.h"
 #include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/applet_test_support.h"
+#include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/program/translator_assistant_app.h"
@@ -501,6 +502,12 @@ TEST_F(EditorApp, TheAlternateSentenceWindowTogglesAndIsLetGoWhenHidden) {
             ->put_WindowVisible(FALSE);
         app.ReleaseHiddenCompanions();
         EXPECT_FALSE(app.AltSentenceChooser().HaveAltSentenceChooser());
+        // The browser holder and the back-translation pane, with nothing shown, go too.
+        GetDictionaryBrowserHolder();
+        GetVadoVidedPane();
+        app.ReleaseHiddenCompanions();
+        EXPECT_FALSE(IsDictionaryBrowserHolderCreated());
+        EXPECT_FALSE(IsVadoVidedPaneCreated());
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     CoRevokeClassObject(cookie);

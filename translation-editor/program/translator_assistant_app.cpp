@@ -23,6 +23,8 @@
 #include "platform/ui/application.h"
 #include "platform/win32/message_queue.h"
 #include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/dictionary_browser_holder.h"
+#include "translation-editor/document/dictionary_commands.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/ui/about_dialog.h"
 #include "translation-editor/ui/application_failure_alerts.h"
@@ -319,8 +321,10 @@ int TranslatorAssistantApp::EndProgram() {
     if (HaveWordPropertiesWindow()) DestroyWordPropertiesWindow();
     if (HaveSentencePropertiesWindow()) DestroySentencePropertiesWindow();
     docManager_.reset();
-    // The tool windows the documents shared go before the application.
+    // The tool windows and companions the documents shared go before the application.
     DestroyUndefinedWordDialogs();
+    if (IsVadoVidedPaneCreated()) ReleaseVadoVidedPane();
+    if (IsDictionaryBrowserHolderCreated()) ReleaseDictionaryBrowserHolder();
     ErrorLoggingWindow::Destroy();
     frame_.reset();
     locator_.reset();
@@ -456,6 +460,11 @@ void TranslatorAssistantApp::ReleaseHiddenCompanions() {
         altSentenceChooser_->ReleaseAltSentenceChooser();
     if (fuzzyEditor_->HaveFuzzyEditor() && !fuzzyEditor_->FuzzyEditorIsVisible())
         fuzzyEditor_->ReleaseFuzzyEditor();
+    if (IsVadoVidedPaneCreated() && !GetVadoVidedPane().IsVisible()) ReleaseVadoVidedPane();
+    // Not while a command is bringing the browser up.
+    if (!IsActivatingDictionaryBrowser() && IsDictionaryBrowserHolderCreated() &&
+        !GetDictionaryBrowserHolder().IsBrowserVisible() && !fuzzyEditor_->HaveFuzzyEditor())
+        ReleaseDictionaryBrowserHolder();
 }
 
 void TranslatorAssistantApp::ToggleAltSentenceWindow() {
