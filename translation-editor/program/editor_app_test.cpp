@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -343,10 +344,63 @@ class EditorWithRealEngine : public ::testing::Test {
         return environment;
     }
 
+    // The engine's server, registered for this test's bus.
+    void RegisterEngine() {
+        QProcess registration;
+        registration.setProcessEnvironment(Environment());
+        registration.start(QStringLiteral(ZT_BINARY_DIR "/bin/ZPEJTranslationEngine"),
+                           {QStringLiteral("-RegServer")});
+        ASSERT_TRUE(registration.waitForFinished(20000));
+        ASSERT_EQ(registration.exitCode(), 0);
+    }
+
     win32::testing::TempDir home_;
     TAAppInfo info_;
     std::filesystem::path runtime_;
 };
+
+// The workspace keeps the style of the engine, which lives in the engine's process: its
+// preferences cross the bus to be saved and read again.
+TEST_F(EditorWithRealEngine, AWorkspaceKeepsTheEnginesStyle) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    ASSERT_NO_FATAL_FAILURE(RegisterEngine());
+    const std::string path = (home_ / "style.tad").string();
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    TranslatorAssistantDoc* document = app.Frame()->Children().front()->Document();
+    const ComPtr<ITranslationPreferences2> preferences = document->GetPreferences();
+    ASSERT_TRUE(preferences);
+    ASSERT_EQ(preferences->put_Preference(BStr(u"TranslationSpeed").get(), BStr(u"25").get()),
+              S_OK);
+    SentenceTransferRecord record;
+    record.sourceText = u"The cat sleeps.";
+    record.translationText = u"猫は寝ます。";
+    document->Sentences().AppendSentence(record);
+    QString alert;  // a failed save tells why
+    ui::test::AnswerNextModal([&alert](QWidget* modal) {
+        for (auto* label : modal->findChildren<QLabel*>()) alert += label->text();
+        modal->close();
+    });
+    ASSERT_TRUE(document->OnSaveDocument(path)) << alert.toStdString();
+    // A second save replaces the first one whole.
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    // Read in a document of its own.
+    TranslatorAssistantDoc* reopened = app.OpenDocumentFile(path);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, document);
+    const ComPtr<ITranslationPreferences2> read = reopened->GetPreferences();
+    ASSERT_TRUE(read);
+    BStr speed;
+    ASSERT_EQ(read->get_Preference(BStr(u"TranslationSpeed").get(), speed.put()), S_OK);
+    EXPECT_EQ(speed.View(), u"25");
+    bool found = false;
+    for (std::size_t i = 0; i < reopened->Sentences().GetSentenceCount(); ++i)
+        found =
+            found || reopened->Sentences().GetSentence(i).GetTranslationText() == u"猫は寝ます。";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
 
 // Run by hand (--gtest_also_run_disabled_tests): started beside other programs' tests it has
 // once waited without end for the engine's server to answer.
