@@ -1,9 +1,11 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -25,7 +27,6 @@
 #include "platform/win32/sync.h"
 #include "platform/win32/unique_handle.h"
 #include "translation-editor/document/translator_assistant_doc.h"
-#include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/program/translator_assistant_app.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/ui/child_frame.h"
@@ -402,87 +403,68 @@ TEST_F(EditorWithRealEngine, AWorkspaceKeepsTheEnginesStyle) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// Run by hand (--gtest_also_run_disabled_tests): started beside other programs' tests it has
-// once waited without end for the engine's server to answer.
-TEST_F(EditorWithRealEngine, DISABLED_TranslateAllOfTheSample) {
+TEST_F(EditorWithRealEngine, TranslateAllOfTheSample) {
     com_testing::PrivateSessionBus bus;
     ASSERT_TRUE(bus.Running());
-    QProcess registration;
-    registration.setProcessEnvironment(Environment());
-    registration.start(QStringLiteral(ZT_BINARY_DIR "/bin/ZPEJTranslationEngine"),
-                       {QStringLiteral("-RegServer")});
-    ASSERT_TRUE(registration.waitForFinished(20000));
-    ASSERT_EQ(registration.exitCode(), 0);
-    const std::string exported = (home_ / "sample.tmx").string();
+    ASSERT_NO_FATAL_FAILURE(RegisterEngine());
+    const std::string workspace = (home_ / "sample.tad").string();
     const auto japanese = [](const std::u16string& text) {
         return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3040; });
     };
-    {
-        TranslatorAssistantApp app;
-        ASSERT_TRUE(app.InitInstance());
-        // The open-properties dialog is answered as it comes.
-        ui::test::AnswerNextModal([](QWidget* modal) {
-            for (auto* button : modal->findChildren<QAbstractButton*>())
-                if (ui::ControlId(button) == IDOK) return button->click();
-        });
-        TranslatorAssistantDoc* document =
-            app.OpenDocumentFile(ZT_SOURCE_DIR "/data/samples/sample-en.txt");
-        ASSERT_NE(document, nullptr);
-        ASSERT_GT(document->Sentences().GetSentenceCount(), 1u);
-        app.Frame()->resize(1000, 600);
-        app.Frame()->show();
-        app.Frame()->OnCommand(5006);
-        ASSERT_TRUE(document->GetTranslateRun().running);
-        // The loop's parts: the apartment's calls from the workers, the windows, idle steps.
-        const win32::UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        const auto serve = [&] {
-            HANDLE handle = never.get();
-            DWORD index = 0;
-            CoWaitForMultipleHandles(0, 10, 1, &handle, &index);
-            QCoreApplication::processEvents();
-            app.OnIdle(1);
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while ((document->GetTranslateRun().running || document->HasBackgroundTranslator()) &&
-               std::chrono::steady_clock::now() < deadline)
-            serve();
-        EXPECT_FALSE(document->EngineInError());
-        ASSERT_FALSE(document->GetTranslateRun().running);
-        for (int i = 0; i < 20; ++i) serve();
-        if (const char* picture = ::getenv("ZT_EDITOR_PICTURE")) {
-            QWidget* window = app.Frame();
-            EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    // The open-properties dialog is answered as it comes.
+    ui::test::AnswerNextModal([](QWidget* modal) {
+        for (auto* button : modal->findChildren<QAbstractButton*>())
+            if (ui::ControlId(button) == IDOK) return button->click();
+    });
+    TranslatorAssistantDoc* document =
+        app.OpenDocumentFile(ZT_SOURCE_DIR "/data/samples/sample-en.txt");
+    ASSERT_NE(document, nullptr);
+    ASSERT_GT(document->Sentences().GetSentenceCount(), 1u);
+    app.Frame()->resize(1000, 600);
+    app.Frame()->show();
+    app.Frame()->OnCommand(5006);
+    ASSERT_TRUE(document->GetTranslateRun().running);
+    // The program's own loop serves the run (the workers' calls into this apartment, the
+    // windows, the idle steps) until it has ended, within a generous bound. An alert meanwhile
+    // would wait for a user: it is recorded and closed.
+    QStringList alerts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            for (auto* label : modal->findChildren<QLabel*>()) alerts << label->text();
+            modal->close();
         }
-        // The workspace keeps the engine's preferences, which stay in the engine's process:
-        // the exchange file carries the sentences.
-        ASSERT_TRUE(document->OnSaveDocument(exported));
-        EXPECT_EQ(app.ExitInstance(), 0);
+        if (!document->GetTranslateRun().running && !document->HasBackgroundTranslator())
+            QCoreApplication::exit(0);
+    });
+    watch.start(20);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(std::chrono::minutes(5));
+    EXPECT_EQ(app.Run(), 0) << "the run did not end";
+    watch.stop();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(' ').toStdString();
+    EXPECT_FALSE(document->EngineInError());
+    ASSERT_FALSE(document->GetTranslateRun().running);
+    if (const char* picture = ::getenv("ZT_EDITOR_PICTURE")) {
+        QCoreApplication::processEvents();
+        QWidget* window = app.Frame();
+        EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
     }
-    class PairOfTheFile : public TMXImportQuestions {
-      public:
-        bool EngineExists(std::u16string_view, std::u16string_view) override { return true; }
-        std::vector<std::u16string> TargetLanguagesForSource(std::u16string_view) override {
-            return {};
-        }
-        std::optional<std::size_t> AskTargetLanguage(const std::vector<std::u16string>&) override {
-            return 0;
-        }
-        std::optional<std::size_t> AskAnyTargetLanguage(
-            const std::vector<std::u16string>&) override {
-            return std::nullopt;
-        }
-        bool ConfirmExtraLanguages(std::u16string_view, std::u16string_view,
-                                   const std::vector<std::u16string>&) override {
-            return true;
-        }
-    } questions;
-    SentenceDatabase sentences;
-    ImportTMX(exported, sentences, questions);
-    ASSERT_GT(sentences.GetSentenceCount(), 1u);
+    ASSERT_TRUE(document->OnSaveDocument(workspace));
+    TranslatorAssistantDoc* reopened = app.OpenDocumentFile(workspace);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, document);
+    const SentenceDatabase& sentences = reopened->Sentences();
+    ASSERT_EQ(sentences.GetSentenceCount(), document->Sentences().GetSentenceCount());
     for (std::size_t i = 0; i < sentences.GetSentenceCount(); ++i) {
         const SentenceInfo& sentence = sentences.GetSentence(i);
         if (sentence.IsBlank()) continue;
         EXPECT_TRUE(japanese(sentence.GetTranslationText()))
             << i << ": " << QString::fromStdU16String(sentence.GetSourceText()).toStdString();
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
