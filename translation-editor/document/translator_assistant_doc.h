@@ -78,6 +78,17 @@ class SharedEngineOptionsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
               "Software\\Zentrovia\\ZTPro\\CommonPreferences\\Translation Engine") {}
 };
 
+// The program-wide applet-start flag, set while a command starts a companion program: the main
+// frame keeps applets whose window is still hidden meanwhile.
+class AppletStartScope {
+  public:
+    AppletStartScope();
+    ~AppletStartScope();
+    AppletStartScope(const AppletStartScope&) = delete;
+    AppletStartScope& operator=(const AppletStartScope&) = delete;
+    static bool Starting();
+};
+
 class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
                                public TAEngineSuiteOwner,
                                public CurrentDocPrefsDlg::Document,
@@ -374,6 +385,34 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // A document dictionary id in the engine's numbering; kNoDictID when it has none.
     std::uint32_t MapToEngineID(std::uint32_t documentID);
 
+    // The word at the selection. ClassifySelectionWord answers what the selection holds (the
+    // selected text, or the word at a caret, goes to selectedText); the Get...Word calls fill
+    // what the word record has (each out parameter may be null) and answer the same.
+    enum SelectionWordKind {
+        kNoWord = 0,
+        kWordWithEntry = 1,
+        kNotAWordSelection = 2,
+        kWordWithoutEntry = 3
+    };
+    const SentenceInfo* GetSelectedSentence(const SentenceSelection& selection) const;
+    int ClassifySelectionWord(std::u16string* selectedText);
+    int GetSelectedSourceWord(std::u16string* sourceOut, std::u16string* translationOut,
+                              std::u16string* dictionaryOut, std::u16string* posOut);
+    // As GetSelectedSourceWord; a selection in the translation finds its entry there.
+    int GetSelectedWordInfo(std::u16string* sourceOut, std::u16string* translationOut,
+                            std::u16string* dictionaryOut, std::u16string* posOut);
+    // A new user-dictionary entry of the engine's browsing service, filled from the word, for a
+    // fresh style listing the word's dictionary and the user dictionary. Failures are thrown.
+    ComPtr<IDispatch> NewUserDictionaryEntry(const std::u16string& sourceWord,
+                                             const std::u16string& translationWord,
+                                             const std::u16string& dictionaryName,
+                                             const std::u16string& userDictionaryName,
+                                             const std::u16string& posName);
+    // Opens the dictionary browser on that entry, to be added to the user dictionary.
+    void AddWordToUD(const std::u16string& sourceWord, const std::u16string& translationWord,
+                     const std::u16string& dictionaryName, const std::u16string& userDictionaryName,
+                     const std::u16string& posName);
+
     // The document commands by id: false for an id the document does not serve; the enabled
     // and checked state of one it serves.
     bool OnDocumentCommand(int id);
@@ -402,6 +441,9 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     };
     UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
                                              ProgressWindow* progress);
+    void FillFromEntry(const SentenceInfo& sentence, const SharedWordEntry& entry,
+                       std::u16string* translationOut, std::u16string* dictionaryOut,
+                       std::u16string* posOut);
     // Shared by the translation-run steps.
     void ContinueTranslateRun();
     void MergeFinishedTranslation(BackgroundTranslator& translator);

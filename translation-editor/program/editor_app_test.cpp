@@ -12,6 +12,7 @@
 
 #include "Tarnic/Utils/code_pages.h"
 #include "framework/desktop_exceptions.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "framework/file_helpers.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/engine_suite_test_support.h"
@@ -400,6 +401,37 @@ TEST_F(EditorWithRealEngine, AWorkspaceKeepsTheEnginesStyle) {
         found =
             found || reopened->Sentences().GetSentence(i).GetTranslationText() == u"猫は寝ます。";
     EXPECT_TRUE(found);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Add Word's entry comes from the engine's browsing service, in the engine's process.
+TEST_F(EditorWithRealEngine, AddWordMakesTheEntryFromTheWord) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    ASSERT_NO_FATAL_FAILURE(RegisterEngine());
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    TranslatorAssistantDoc* document = app.Frame()->Children().front()->Document();
+    const ComPtr<IDispatch> entry =
+        document->NewUserDictionaryEntry(u"Zentrovia", u"ゼントロビア", u"", u"My Words", u"Noun");
+    const ComPtr<IDictionaryLookupResultEntry_UDEntry> fields =
+        entry.As<IDictionaryLookupResultEntry_UDEntry>();
+    ASSERT_TRUE(fields);
+    const BStr allForms(u"MatchAllInflectionNames");
+    BStr source, translation, pos;
+    ASSERT_EQ(fields->get_SourceInflection(allForms.get(), source.put()), S_OK);
+    ASSERT_EQ(fields->get_TranslationInflection(allForms.get(), translation.put()), S_OK);
+    ASSERT_EQ(fields->get_SourcePartOfSpeech(pos.put()), S_OK);
+    EXPECT_EQ(source.View(), u"Zentrovia");
+    EXPECT_EQ(translation.View(), u"ゼントロビア");
+    EXPECT_EQ(pos.View(), u"Noun");
+    // An engine in the error state refuses the command after the entry was made; the
+    // applet-start flag does not outlive it.
+    document->SetEngineInError(true);
+    EXPECT_THROW(document->AddWordToUD(u"Zentrovia", u"ゼントロビア", u"", u"My Words", u"Noun"),
+                 TranslatorAssistantDoc::EngineInErrorStateException);
+    EXPECT_FALSE(AppletStartScope::Starting());
+    document->SetEngineInError(false);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
+#include "framework/dictionary_browsing_remoting.h"
 #include "framework/published_engine_locator.h"
 #include "framework/translation_engine_remoting.h"
 #include "framework/translator_assistant_prefs.h"
@@ -144,9 +145,10 @@ TranslatorAssistantApp::~TranslatorAssistantApp() = default;
 
 bool TranslatorAssistantApp::StartProgram() {
     SetMainWindowThread(GetCurrentThreadId());
-    // The engine runs in its own server process: its interfaces and the client objects of a
-    // translation cross to it.
+    // The engine runs in its own server process: its interfaces, the client objects of a
+    // translation and its dictionary browsing service (Add Word's entries) cross to it.
     RegisterTranslationEngineRemoting();
+    RegisterDictionaryBrowsingRemoting();
     const AppTemplateCommandLine commandLine(Arguments());
     RegisterFileAssociation("ZPRivezurorudIdoredoza.Document",
                             "Zentrovia PRO Rivezurorud Idoredoza Document", ".tad", 129,
