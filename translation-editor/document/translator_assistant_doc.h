@@ -161,6 +161,14 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
 
     // The engine-change step: ProgIDs, markers and lists of the language pair.
     void EngineChanged();
+    // The engine translates with a copy of the document's style whose "UsePreEdit" and
+    // "UsePostEdit" are "0"; made again whenever the document changes its style.
+    void GiveEngineItsPreferences();
+    void ApplyStyle(const TranslationEngineSpecRef& specification, const std::string& pair,
+                    const std::string& style) override;
+    // The style's user dictionaries and translation-memory files, from the engine change.
+    const std::vector<std::string>& UserDictionaries() const { return userDictionaries_; }
+    const std::vector<std::string>& TMAFiles() const { return tmaFiles_; }
     void SetSaveEnginePrefsInFile(bool value);
     bool GetSaveEnginePrefsInFile() const { return saveEnginePrefsInFile_; }
     void RefreshViewsAndState();
@@ -493,6 +501,7 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     std::string workspaceStyleName_;
     bool saveEnginePrefsInFile_ = false;
     std::vector<std::u16string> sentenceEndFiles_, preEditFiles_, postEditFiles_;
+    std::vector<std::string> userDictionaries_, tmaFiles_;
     std::u16string sentenceEndEditorProgID_, preEditorProgID_, postEditorProgID_;
     std::u16string doNotTranslateOpen_, doNotTranslateClose_;
     bool listsCurrent_ = false;

@@ -146,6 +146,58 @@ TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
     EXPECT_FALSE(Doc().ListsAreCurrent());
 }
 
+using EngineChange = DocumentTest;
+
+// The engine's style, as the engine holds it.
+std::u16string EnginePreference(TestDocument& document, std::u16string_view name) {
+    ComPtr<IDispatch> held;
+    EXPECT_EQ(document.GetSuite().CreateEngineObjects()->get_Preferences(held.put()), S_OK);
+    return TranslationPreferencesRef(held.get()).GetPreferenceOrEmpty(name);
+}
+
+TEST_F(EngineChange, TheEngineGetsACopyWithoutItsOwnRuleFiles) {
+    const TranslationPreferencesRef own(Doc().GetPreferences().get());
+    own.SetPreference(u"UsePreEdit", u"1");
+    own.SetPreference(u"UsePostEdit", u"1");
+    own.SetPreference(u"PreEditFile_0", u"rules.PREEJ");
+    own.SetPreference(u"PreEditFile_1", u"");
+    own.SetPreference(u"PostEditFile_0", u"");
+    Doc().EngineChanged();
+    EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
+    EXPECT_EQ(EnginePreference(Doc(), u"UsePostEdit"), u"0");
+    // The document's own style, which the workspace saves, keeps the user's switches.
+    EXPECT_EQ(own.GetPreferenceOrEmpty(u"UsePreEdit"), u"1");
+    EXPECT_EQ(own.GetPreferenceOrEmpty(u"UsePostEdit"), u"1");
+    EXPECT_EQ(Doc().PreEditFiles(), std::vector<std::u16string>{u"rules.PREEJ"});
+    EXPECT_TRUE(Doc().PostEditFiles().empty());
+    EXPECT_TRUE(Doc().SentenceEndFiles().empty()) << "no UserSEFFile_0 in the style";
+    // A change of the document's style reaches the engine's copy, still without the switches.
+    Doc().SetMarkupKind(1);
+    EXPECT_EQ(EnginePreference(Doc(), u"HTML"), u"1");
+    EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
+}
+
+TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
+    struct Case {
+        const char* pair;
+        std::u16string sentenceEnd, preEdit, postEdit, open, close;
+    };
+    const Case cases[] = {
+        {"English to Japanese", u"ZPEJUSEFEditor.Application.2", u"ZPEJPreEditor.Application.2",
+         u"ZPEJPostEditor.Application.2", u"\u30FB\u3010", u"\u30FB\u3011"},
+        {"English to Spanish", u"", u"", u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        Doc().SetCurrentLanguagePair(c.pair);
+        Doc().EngineChanged();
+        EXPECT_EQ(Doc().SentenceEndEditorProgID(), c.sentenceEnd) << c.pair;
+        EXPECT_EQ(Doc().PreEditorProgID(), c.preEdit) << c.pair;
+        EXPECT_EQ(Doc().PostEditorProgID(), c.postEdit) << c.pair;
+        EXPECT_EQ(Doc().OpeningMarker(), c.open) << c.pair;
+        EXPECT_EQ(Doc().ClosingMarker(), c.close) << c.pair;
+    }
+}
+
 TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
     UseFinder(PeriodEnds());
     FillDatabase(Doc().Sentences(), {{u"One. Two. ", u""}, {u" ", u""}, {u"Three.", u""}});
