@@ -107,10 +107,14 @@ class ScriptedUserInterface : public DocumentUserInterface {
     void PumpMessages() override {
         DWORD index = 0;
         CoWaitForMultipleHandles(0, 1, 1, &never_, &index);
+        if (onPump) onPump();
     }
     void BeginWaitCursor() override { ++waits; }
     void EndWaitCursor() override { --waits; }
-    void EnableMainWindow(bool enable) override { mainWindowEnabled = enable; }
+    void EnableMainWindow(bool enable) override {
+        mainWindowEnabled = enable;
+        enables.push_back(enable);
+    }
     void AddErrorLine(const std::u16string& english, const std::u16string&) override {
         errorLines.push_back(english);
     }
@@ -161,6 +165,8 @@ class ScriptedUserInterface : public DocumentUserInterface {
 
     SentenceSelection selection;
     std::u16string selectedText;  // what the view would give
+    std::function<void()> onPump;
+    std::vector<bool> enables;  // of the main window, in order
     int repaints = 0;
     std::vector<int> questions;
     std::deque<bool> askAnswers;

@@ -15,6 +15,7 @@
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
 #include "translation-editor/document/background_undefined_words_scanner.h"
+#include "translation-editor/document/engine_options_editor.h"
 
 namespace {
 
@@ -331,6 +332,15 @@ void TranslatorAssistantDoc::GiveEngineItsPreferences() {
     const ComPtr<ITranslationEngine3> engine = TAEngineSuiteOwner::GetTranslationEngine();
     if (!engine) throw HResultError(E_NOINTERFACE);
     check_hr(engine->put_Preferences(copy.get()));
+}
+
+bool TranslatorAssistantDoc::EditPreferences(const std::string& title,
+                                             const TranslationEngineSpecRef& specification,
+                                             IDispatch* preferences, QWidget*) {
+    if (specification.IsEmpty()) return false;
+    const ComPtr<IUnknown> editor = GetPreferencesEditorForSpec(specification);
+    if (!editor) return false;
+    return ShowEngineOptionsEditor(ui_, editor.get(), preferences, title, nullptr);
 }
 
 void TranslatorAssistantDoc::ApplyStyle(const TranslationEngineSpecRef& specification,

@@ -169,6 +169,9 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // The style's user dictionaries and translation-memory files, from the engine change.
     const std::vector<std::string>& UserDictionaries() const { return userDictionaries_; }
     const std::vector<std::string>& TMAFiles() const { return tmaFiles_; }
+    // Runs the engine's options editor on the style; true when the style changed.
+    bool EditPreferences(const std::string& title, const TranslationEngineSpecRef& specification,
+                         IDispatch* preferences, QWidget* parent) override;
     void SetSaveEnginePrefsInFile(bool value);
     bool GetSaveEnginePrefsInFile() const { return saveEnginePrefsInFile_; }
     void RefreshViewsAndState();
