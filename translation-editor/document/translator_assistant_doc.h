@@ -424,6 +424,15 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
                      const std::u16string& dictionaryName, const std::u16string& userDictionaryName,
                      const std::u16string& posName);
 
+    // 33201 Alternate Sentences and 5008 Fuzzy Translate: the applet, pointed at this document,
+    // gets the selected sentence (nothing while background work runs or for a selection over
+    // several sentences) and shows its window. Failures are thrown (E_NOINTERFACE for a missing
+    // engine or applet).
+    bool CanShowAlternateSentences();
+    bool CanShowFuzzyTranslation();
+    void ShowAlternateSentences(AltSentenceChooserClient& chooser, LONG mainWindow = 0);
+    void ShowFuzzyTranslation(FuzzyEditorClient& editor, LONG mainWindow = 0);
+
     // The document commands by id: false for an id the document does not serve; the enabled
     // and checked state of one it serves.
     bool OnDocumentCommand(int id);
@@ -452,6 +461,7 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     };
     UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
                                              ProgressWindow* progress);
+    bool CanHandSentenceToApplet(const SentenceSelection& selection) const;
     void FillFromEntry(const SentenceInfo& sentence, const SharedWordEntry& entry,
                        std::u16string* translationOut, std::u16string* dictionaryOut,
                        std::u16string* posOut);

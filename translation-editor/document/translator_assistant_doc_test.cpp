@@ -337,5 +337,48 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
     CoRevokeClassObject(cookie);
 }
 
+using AlternativeSentenceCommands = DocumentTest;
+
+TEST_F(AlternativeSentenceCommands, TheAppletsGetTheSelectedSentenceOrNothing) {
+    applet_test::ResetApplets();
+    DWORD chooserCookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), chooserCookie);
+    FillDatabase(Doc().Sentences(), {{u"Hi\nthere", u"yaa"}, {u" Bye", u""}});
+    {
+        AltSentenceChooserClient chooser;
+        struct Case {
+            const char* name;
+            SentenceSelection selection;
+            std::string told;
+        };
+        const Case cases[] = {
+            {"a caret after the line end",
+             {0, 0, 4, 4, 1},
+             "#1 alternates [Hi\\r\\nthere] 5-5 [yaa] 0"},
+            {"a range before it", {0, 0, 0, 2, 1}, "#1 alternates [Hi\\r\\nthere] 0-2 [yaa] 0"},
+            {"two sentences", {0, 0, 0, 2, 2}, "#1 alternates [] 0-0 [] 0"},
+            {"no range", {0, 1, -1, -1, 1}, "#1 alternates [] 0-0 [] 0"},
+        };
+        for (const Case& c : cases) {
+            ui_.selection = c.selection;
+            applet_test::calls.clear();
+            Doc().ShowAlternateSentences(chooser, 7);
+            ASSERT_GE(applet_test::calls.size(), 2u) << c.name;
+            EXPECT_EQ(applet_test::calls[applet_test::calls.size() - 2], c.told) << c.name;
+            EXPECT_EQ(applet_test::calls.back(), "#1 show") << c.name;
+        }
+        // The choice goes to the sentence the chooser was given; none after an empty one.
+        EXPECT_FALSE(
+            Doc().RecordedSentence(AppletNotificationOwner::Applet::AlternateSentenceChooser));
+    }
+    CoRevokeClassObject(chooserCookie);
+    // The test engine names no similar-example search program.
+    EXPECT_FALSE(Doc().CanShowFuzzyTranslation());
+    FuzzyEditorClient fuzzy([] { return ComPtr<IDispatch>(); });
+    EXPECT_THROW(Doc().ShowFuzzyTranslation(fuzzy), HResultError);
+}
+
 }  // namespace
 }  // namespace document_test
