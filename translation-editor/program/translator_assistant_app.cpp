@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <algorithm>
 #include <cstdio>
 
 #include "framework/app_template_command_line.h"
@@ -18,6 +19,7 @@
 #include "framework/ui/ui_text.h"
 #include "platform/com/server_module.h"
 #include "platform/win32/message_queue.h"
+#include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/document_manager.h"
@@ -33,6 +35,8 @@ namespace {
 bool Japanese() { return UILanguageState::GetLanguage() == kUILanguageJapanese; }
 
 namespace command {
+constexpr int kFuzzyTranslate = 5008;
+constexpr int kAlternateSentences = 33201;
 constexpr int kAbout = 57664;
 constexpr int kAppOptions = 34001;
 constexpr int kNewDocOptions = 34003;
@@ -176,8 +180,19 @@ bool TranslatorAssistantApp::StartProgram() {
                          if (!frame_->QueryEndSession()) manager.cancel();
                      });
     workHost_ = std::make_shared<EditorWorkHost>();
-    docManager_ =
-        std::make_unique<ZTTADocManager>(std::make_unique<MyDocTemplate>(*frame_, this, workHost_));
+    chooser_ = std::make_unique<AltSentenceChooserClient>();
+    fuzzyEditor_ = std::make_unique<FuzzyEditorClient>([] { return ComPtr<IDispatch>(); });
+    auto docTemplate = std::make_unique<MyDocTemplate>(*frame_, this, workHost_);
+    // The applets follow the active document window.
+    docTemplate->frameMade = [this](ChildFrame& child, TranslatorAssistantDoc& document) {
+        TranslatorAssistantDoc* made = &document;
+        child.activateDocument = [this, made](bool active) {
+            const auto& open = TranslatorAssistantDoc::OpenDocuments();
+            if (std::find(open.begin(), open.end(), made) == open.end()) return;
+            made->ActivateApplets(active, *chooser_, *fuzzyEditor_);
+        };
+    };
+    docManager_ = std::make_unique<ZTTADocManager>(std::move(docTemplate));
     ErrorLoggingWindow::Get();
     statusIdler_ = std::make_unique<StatusIdler>(*this);
     AddIdler(statusIdler_.get());
@@ -258,6 +273,10 @@ std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) const {
         case command::kSave:
         case command::kSaveAs:
             return active != nullptr;
+        case command::kAlternateSentences:
+            return active && active->Document()->CanShowAlternateSentences();
+        case command::kFuzzyTranslate:
+            return active && active->Document()->CanShowFuzzyTranslation();
         default:
             return std::nullopt;
     }
@@ -267,6 +286,12 @@ bool TranslatorAssistantApp::OnCommand(int id) {
     ChildFrame* active = frame_ ? frame_->ActiveChild() : nullptr;
     TranslatorAssistantDoc* document = active ? active->Document() : nullptr;
     switch (id) {
+        case command::kAlternateSentences:
+            if (document) document->ShowAlternateSentences(*chooser_);
+            return document != nullptr;
+        case command::kFuzzyTranslate:
+            if (document) document->ShowFuzzyTranslation(*fuzzyEditor_);
+            return document != nullptr;
         case command::kAbout:
             QMessageBox::about(frame_.get(),
                                Japanese() ? QStringLiteral("Zentrovia 対訳翻訳")

@@ -12,6 +12,8 @@
 #include "platform/com/dispatch_table.h"
 #include "platform/com/errorinfo.h"
 
+class AltSentenceChooserClient;
+class FuzzyEditorClient;
 class MainFrame;
 class ServerModule;
 class TranslatorAssistantDoc;
@@ -87,6 +89,10 @@ class TranslatorAssistantApp : public AppBase {
     class StatusIdler;
     // No other program serves the engine locator yet: the editor serves it while it runs.
     std::unique_ptr<EngineLocatorRegistration> locator_;
+    // The companion applets of the whole program, pointed at the active document; they outlive
+    // the windows.
+    std::unique_ptr<AltSentenceChooserClient> chooser_;
+    std::unique_ptr<FuzzyEditorClient> fuzzyEditor_;
     std::unique_ptr<MainFrame> frame_;
     std::shared_ptr<EditorWorkHost> workHost_;
     std::unique_ptr<ZTTADocManager> docManager_;

@@ -189,6 +189,7 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     auto* frame = new ChildFrame(document, view);
     frame->setWindowTitle(QString::fromStdString(document->GetTitle()));
     frame->canClose = [document] { return document->SaveModified(); };
+    if (frameMade) frameMade(*frame, *document);
     EditorDocumentInterface* documentUI = entry->ui.get();
     frame->viewCommand = [view, docView, document, documentUI](int id) {
         try {

@@ -49,6 +49,8 @@ class MyDocTemplate {
     ChildFrame* FrameOf(const TranslatorAssistantDoc* document) const;
     // The side-by-side pair of text views by default.
     void SetViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
+    // Told of each document window made, for the program's own hooks.
+    std::function<void(ChildFrame&, TranslatorAssistantDoc&)> frameMade;
 
   private:
     struct Entry;
