@@ -32,10 +32,7 @@ bool TranslatorAssistantDoc::CanShowAlternateSentences() {
     // A menu never starts the engine.
     if (!HasEngineObject()) return false;
     try {
-        const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
-        ComPtr<IUnknown> alternatives;
-        return engine && SUCCEEDED(engine->QueryInterface(IID_IAlternateTranslation2,
-                                                          alternatives.put_void()));
+        return EngineOffers(IID_IAlternateTranslation2);
     } catch (...) {
         return true;  // a broken question hides no command
     }

@@ -207,7 +207,7 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 class FinderEngine final
     : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
                               IPOSSettingRegistry, IScanForUndefinedWords, IAlternateWord3,
-                              IFinePOSInfo, IAgileObject> {
+                              IFinePOSInfo, IAlternateTranslation2, IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -246,6 +246,10 @@ class FinderEngine final
     HRESULT get_ErrorInterface(IDispatch**) override { return E_NOTIMPL; }
     HRESULT put_ErrorInterface(IDispatch*) override { return S_OK; }
     HRESULT GetDefaultPreferences(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, UINT, UINT, UINT,
+                               IDispatch*) override {
+        return E_NOTIMPL;
+    }
     // Fine POS 1 is a noun, 2 a word the engine does not know; others it cannot name.
     HRESULT GetHighLevelPOSName(UINT pos, BSTR* name) override {
         if (pos != 1 && pos != 2) return E_INVALIDARG;

@@ -505,15 +505,29 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
                             GetPreferences().As<IDispatch>(), std::move(notifier)};
     };
     try {
-        chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
+        // A shown chooser this engine cannot serve goes.
+        if (chooser.HaveAltSentenceChooser() && chooser.AltSentenceChooserIsVisible() &&
+            !EngineOffers(IID_IAlternateTranslation2))
+            chooser.ReleaseAltSentenceChooser();
+        else
+            chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
     } catch (...) {
         // Without an engine, or with an applet that cannot start, the chooser stays as it was.
     }
     try {
-        fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()),
-                                         GetCurrentEngineSpec().GetFuzzyMatchEditorProgID());
+        const std::string progID = GetCurrentEngineSpec().GetFuzzyMatchEditorProgID();
+        if (fuzzyEditor.HaveFuzzyEditor() && fuzzyEditor.FuzzyEditorIsVisible() && progID.empty())
+            fuzzyEditor.ReleaseFuzzyEditor();
+        else
+            fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()), progID);
     } catch (...) {
     }
+}
+
+bool TranslatorAssistantDoc::EngineOffers(REFIID iid) {
+    const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
+    ComPtr<IUnknown> offered;
+    return engine && SUCCEEDED(engine->QueryInterface(iid, offered.put_void())) && offered;
 }
 
 void TranslatorAssistantDoc::ShowError(const std::u16string& english,

@@ -462,6 +462,8 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
                                              ProgressWindow* progress);
     bool CanHandSentenceToApplet(const SentenceSelection& selection) const;
+    // Whether the engine (started if need be) has the interface.
+    bool EngineOffers(REFIID iid);
     void FillFromEntry(const SentenceInfo& sentence, const SharedWordEntry& entry,
                        std::u16string* translationOut, std::u16string* dictionaryOut,
                        std::u16string* posOut);

@@ -315,6 +315,8 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
     applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
                              u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
                              make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    // An engine that offers other readings.
+    UseFinder([](std::u16string_view) { return std::vector<std::uint32_t>{}; });
     {
         AltSentenceChooserClient chooser;
         FuzzyEditorClient fuzzy([] { return ComPtr<IDispatch>(); });
@@ -333,6 +335,10 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
         EXPECT_EQ(applet_test::calls,
                   (std::vector<std::string>{"#2 create 7 engine", "#2 delay 500", "#2 show"}));
         EXPECT_FALSE(fuzzy.HaveFuzzyEditor());
+        // A document whose engine offers none: the shown chooser goes.
+        Doc().finder.reset();
+        Doc().ActivateApplets(true, chooser, fuzzy, 7);
+        EXPECT_FALSE(chooser.HaveAltSentenceChooser());
     }
     CoRevokeClassObject(cookie);
 }
