@@ -27,6 +27,7 @@
 #include "platform/win32/registry.h"
 #include "platform/win32/sync.h"
 #include "platform/win32/unique_handle.h"
+#include "translation-editor/document/applet_test_support.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/program/translator_assistant_app.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
@@ -212,6 +213,40 @@ TEST_F(EditorApp, NextAndPreviousWindowGoTheRightWay) {
     EXPECT_EQ(frame->ActiveChild(), windows[1]);
     EXPECT_TRUE(frame->ActiveChild()->isMaximized());
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The program's chooser follows the active document window: a shown one the newly active
+// document's engine cannot serve goes.
+TEST_F(EditorApp, TheChooserFollowsTheActiveDocument) {
+    applet_test::ResetApplets();
+    DWORD cookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        MainFrame* frame = app.Frame();
+        app.OpenDocumentFile("");
+        ASSERT_EQ(frame->Children().size(), 2u);
+        // Alternate Sentences opens the chooser on the active document, and shows it (the test
+        // engine offers no other readings, so the menu would not).
+        EXPECT_EQ(frame->IsCommandEnabled(33201), false);
+        ASSERT_TRUE(app.OnCommand(33201));
+        ASSERT_FALSE(applet_test::calls.empty());
+        EXPECT_EQ(applet_test::calls.back(), "#1 show");
+        applet_test::calls.clear();
+        frame->MdiArea()->activateNextSubWindow();
+        QCoreApplication::processEvents();
+        // The test engine serves no chooser: the shown one went with the activation, and the
+        // command makes a new one for the document now active.
+        EXPECT_TRUE(applet_test::calls.empty()) << ::testing::PrintToString(applet_test::calls);
+        ASSERT_TRUE(app.OnCommand(33201));
+        ASSERT_FALSE(applet_test::calls.empty());
+        EXPECT_EQ(applet_test::calls.front(), "#2 create 0 engine");
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CoRevokeClassObject(cookie);
 }
 
 TEST_F(EditorApp, EmbeddingServesTheAutomationObjectWithoutAWindow) {
