@@ -7,20 +7,9 @@
 #include "platform/com/hresult_error.h"
 #include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/pos_setting_registry.h"
+#include "translation-editor/document/require_interface.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/document/word_entry_lookup.h"
-
-namespace {
-
-template <class Interface>
-ComPtr<Interface> Require(const ComPtr<IUnknown>& object) {
-    ComPtr<Interface> found;
-    if (!object || FAILED(object->QueryInterface(iid_of<Interface>(), found.put_void())) || !found)
-        throw HResultError(E_NOINTERFACE);
-    return found;
-}
-
-}  // namespace
 
 bool TranslatorAssistantDoc::CanHandSentenceToApplet(const SentenceSelection& selection) const {
     return !sentenceEndScanner_ && !undefinedWordScanner_ && !backgroundTranslator_ &&
@@ -55,7 +44,7 @@ void TranslatorAssistantDoc::ShowAlternateSentences(AltSentenceChooserClient& ch
                                                      GetAltSentChooserNotifier()});
     chooser.CreateAltSentenceChooser();
     const ComPtr<IAlternateSentenceChooser3> window =
-        Require<IAlternateSentenceChooser3>(chooser.GetAltSentenceChooser());
+        RequireInterface<IAlternateSentenceChooser3>(chooser.GetAltSentenceChooser().get());
     const SentenceSelection selection = ui_.CurrentSelection();
     Variant starts, lengths, names;
     std::u16string source, translation;
@@ -106,7 +95,7 @@ void TranslatorAssistantDoc::ShowFuzzyTranslation(FuzzyEditorClient& editor, LON
                          GetPreferences().As<IDispatch>(), GetFuzzyEditorNotifier()},
             GetCurrentEngineSpec().GetFuzzyMatchEditorProgID());
         editor.CreateFuzzyEditor();
-        window = Require<IFuzzyEditor2>(editor.GetFuzzyEditor());
+        window = RequireInterface<IFuzzyEditor2>(editor.GetFuzzyEditor().get());
     } catch (...) {
         throw HResultError(E_NOINTERFACE);
     }

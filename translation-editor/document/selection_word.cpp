@@ -7,6 +7,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "translation-editor/document/high_level_pos_name.h"
+#include "translation-editor/document/require_interface.h"
 #include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/document/word_entry_lookup.h"
 
@@ -27,14 +28,6 @@ std::u16string SelectedCharacters(const std::u16string& text, const SentenceSele
         return {};
     return text.substr(static_cast<std::size_t>(s.startOffset),
                        static_cast<std::size_t>(s.endOffset - s.startOffset));
-}
-
-template <class Interface>
-ComPtr<Interface> Require(IUnknown* object) {
-    ComPtr<Interface> found;
-    if (!object || FAILED(object->QueryInterface(iid_of<Interface>(), found.put_void())) || !found)
-        throw HResultError(E_NOINTERFACE);
-    return found;
 }
 
 }  // namespace
@@ -155,7 +148,7 @@ ComPtr<IDispatch> TranslatorAssistantDoc::NewUserDictionaryEntry(
     ComPtr<IDispatch> defaults;
     check_hr(engine->GetDefaultPreferences(defaults.put()));
     const ComPtr<ITranslationPreferences2> preferences =
-        Require<ITranslationPreferences2>(defaults.get());
+        RequireInterface<ITranslationPreferences2>(defaults.get());
     std::vector<std::u16string> dictionaries;
     // An empty name would end the list before the user dictionary.
     if (!dictionaryName.empty()) dictionaries.push_back(dictionaryName);
@@ -167,12 +160,13 @@ ComPtr<IDispatch> TranslatorAssistantDoc::NewUserDictionaryEntry(
         check_hr(preferences->put_Preference(name.get(), BStr(dictionaries[i]).get()));
     }
     ComPtr<IDispatch> browsing;
-    check_hr(Require<IDictionaryBrowsingFinder>(engine.get())
+    check_hr(RequireInterface<IDictionaryBrowsingFinder>(engine.get())
                  ->GetDictionaryBrowsingInterface(defaults.get(), browsing.put()));
     ComPtr<IDispatch> entry;
-    check_hr(Require<IDictionaryBrowsing_UDEditing>(browsing.get())->NewEntry(entry.put()));
+    check_hr(
+        RequireInterface<IDictionaryBrowsing_UDEditing>(browsing.get())->NewEntry(entry.put()));
     const ComPtr<IDictionaryLookupResultEntry_UDEntry> fields =
-        Require<IDictionaryLookupResultEntry_UDEntry>(entry.get());
+        RequireInterface<IDictionaryLookupResultEntry_UDEntry>(entry.get());
     const BStr allForms(u"MatchAllInflectionNames");
     check_hr(fields->put_SourceInflection(allForms.get(), BStr(sourceWord).get()));
     check_hr(fields->put_TranslationInflection(allForms.get(), BStr(translationWord).get()));
