@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "framework/alternate_words_info_interface.h"
+#include "framework/persist_stream_remoting.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/remote_interface.h"
 
@@ -52,5 +53,7 @@ void RegisterTranslationEngineRemoting() {
 #define ZT_REGISTER(Itf) Register##Itf##Remoting();
         ZT_ENGINE_FAMILY_INTERFACES(ZT_REGISTER)
 #undef ZT_REGISTER
+        // Styles are saved into their clients' streams.
+        RegisterPersistStreamRemoting();
     });
 }

@@ -178,7 +178,10 @@ DWORD PumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD millis
             remaining = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
         }
         ComPtr<IMessageFilter> filter(CurrentMessageFilter());
-        // With a filter every new message wakes the wait; without one only calls do.
+        // With a filter every new message wakes the wait; without one only calls do. A look at
+        // the queue (the filter's below, or the caller's) makes a waiting call old input, which
+        // would not wake the filter's wait: waiting calls run first.
+        if (filter) win32::RunThreadTasks();
         DWORD result =
             filter ? MsgWaitForMultipleObjectsEx(count, handles, remaining, QS_ALLPOSTMESSAGE,
                                                  waitAll ? MWMO_WAITALL : 0)

@@ -75,3 +75,26 @@ TEST(MessageFilter, AMessageArrivingDuringAWaitIsReportedAndStaysQueued) {
     CloseHandle(wake);
     CoUninitialize();
 }
+
+TEST(MessageFilter, ACallQueuedBeforeAWaitRunsAlsoWhenTheQueueWasLookedAt) {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    auto filter = make_com<PendingFilter>();
+    ASSERT_EQ(CoRegisterMessageFilter(filter.get(), nullptr), S_OK);
+    HANDLE ran = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Signal final : win32::ThreadTask {
+        explicit Signal(HANDLE event) : event(event) {}
+        void Run() override { SetEvent(event); }
+        HANDLE event;
+    };
+    ASSERT_TRUE(win32::PostThreadTask(GetCurrentThreadId(), std::make_unique<Signal>(ran)));
+    // A look at the queue makes what waits there old input, as the wait's own look between two
+    // of its rounds does: the call must run all the same.
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    DWORD index = 99;
+    EXPECT_EQ(CoWaitForMultipleHandles(0, 2000, 1, &ran, &index), S_OK);
+    EXPECT_EQ(index, 0u);
+    CoRegisterMessageFilter(nullptr, nullptr);
+    CloseHandle(ran);
+    CoUninitialize();
+}

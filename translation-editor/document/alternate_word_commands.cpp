@@ -4,34 +4,12 @@
 #include "framework/ui/alternate_words.h"
 #include "platform/com/hresult_error.h"
 #include "translation-editor/document/translator_assistant_doc.h"
+#include "translation-editor/document/word_entry_lookup.h"
 
 namespace {
 
 // A source POS from here on stands for a whole sentence (memory or similar example).
 constexpr std::int32_t kWholeSentencePOS = 65001;
-
-std::optional<std::size_t> FindWordEntryAt(const SharedWordEntries& entries, std::int64_t offset,
-                                           bool sourceSide) {
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        for (const WordRange& range :
-             sourceSide ? entries[i].sourceRanges : entries[i].targetRanges)
-            if (range.start <= offset && offset < std::int64_t{range.start} + range.length)
-                return i;
-    return std::nullopt;
-}
-
-// A caret just after a word stands on that word.
-std::optional<std::size_t> FindWordEntryNear(const SharedWordEntries& entries, std::int64_t offset,
-                                             bool sourceSide) {
-    if (auto found = FindWordEntryAt(entries, offset, sourceSide)) return found;
-    if (offset > 0) return FindWordEntryAt(entries, offset - 1, sourceSide);
-    return std::nullopt;
-}
-
-bool InOneSentence(const SentenceSelection& s) {
-    return s.sentenceCount == 1 && s.startOffset != -1 && (s.side == 0 || s.side == 1) &&
-           s.firstSentence >= 0;
-}
 
 }  // namespace
 

@@ -4,16 +4,10 @@
 
 #include "framework/engine_suite.h"
 #include "platform/com/hresult_error.h"
+#include "translation-editor/document/require_interface.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 
 namespace {
-
-template <class Interface>
-ComPtr<Interface> Require(const ComPtr<IUnknown>& object) {
-    ComPtr<Interface> itf = object.As<Interface>();
-    if (!itf) throw HResultError(E_NOINTERFACE);
-    return itf;
-}
 
 // Visible unless the applet says otherwise; an applet that cannot be asked counts as visible.
 template <class Interface>
@@ -39,12 +33,14 @@ bool AltSentenceChooserClient::AltSentenceChooserIsVisible() const {
 
 void AltSentenceChooserClient::CreateAltSentenceChooser() {
     if (chooser_) {
-        check_hr(Require<IAlternateSentenceChooser3>(chooser_)->SetEngineEtc(
-            target_.engine.get(), target_.preferences.get(), target_.notifier.get()));
+        check_hr(RequireInterface<IAlternateSentenceChooser3>(chooser_.get())
+                     ->SetEngineEtc(target_.engine.get(), target_.preferences.get(),
+                                    target_.notifier.get()));
         return;
     }
     ComPtr<IUnknown> object = CreateApplet(kProgID, "");
-    const ComPtr<IAlternateSentenceChooser3> chooser = Require<IAlternateSentenceChooser3>(object);
+    const ComPtr<IAlternateSentenceChooser3> chooser =
+        RequireInterface<IAlternateSentenceChooser3>(object.get());
     check_hr(chooser->Create(target_.parentWindow, target_.engine.get(), target_.preferences.get(),
                              target_.notifier.get()));
     check_hr(chooser->put_EvaluationDelay(kEvaluationDelay));
@@ -54,7 +50,7 @@ void AltSentenceChooserClient::CreateAltSentenceChooser() {
 void AltSentenceChooserClient::SelectAltSentenceChooser() {
     CreateAltSentenceChooser();
     const ComPtr<IAlternateSentenceChooser3> chooser =
-        Require<IAlternateSentenceChooser3>(chooser_);
+        RequireInterface<IAlternateSentenceChooser3>(chooser_.get());
     if (FAILED(chooser->Select())) chooser->put_WindowVisible(TRUE);
 }
 
@@ -73,6 +69,7 @@ void AltSentenceChooserClient::DetachAltSentenceChooser() {
 }
 
 void AltSentenceChooserClient::ReleaseAltSentenceChooser() {
+    wasVisible_ = false;
     if (!chooser_) return;
     target_ = AppletTarget{};
     chooser_.reset();
@@ -91,7 +88,7 @@ void FuzzyEditorClient::HandDictionaryBrowser(IFuzzyEditor2& editor) const {
 
 void FuzzyEditorClient::CreateFuzzyEditor() {
     if (editor_) {
-        const ComPtr<IFuzzyEditor2> editor = Require<IFuzzyEditor2>(editor_);
+        const ComPtr<IFuzzyEditor2> editor = RequireInterface<IFuzzyEditor2>(editor_.get());
         check_hr(editor->SetEngineEtc(target_.engine.get(), target_.preferences.get(),
                                       target_.notifier.get()));
         HandDictionaryBrowser(*editor);
@@ -99,7 +96,7 @@ void FuzzyEditorClient::CreateFuzzyEditor() {
     }
     if (progID_.empty()) throw FeatureNotSupportedBySelectedEngine();
     ComPtr<IUnknown> object = CreateApplet(progID_, kDisplayName);
-    const ComPtr<IFuzzyEditor2> editor = Require<IFuzzyEditor2>(object);
+    const ComPtr<IFuzzyEditor2> editor = RequireInterface<IFuzzyEditor2>(object.get());
     check_hr(editor->Create(target_.parentWindow, target_.engine.get(), target_.preferences.get(),
                             target_.notifier.get()));
     HandDictionaryBrowser(*editor);

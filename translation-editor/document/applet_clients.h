@@ -41,6 +41,10 @@ class AltSentenceChooserClient {
     void SetAltSentenceChooserTarget(AppletTarget target);
     void DetachAltSentenceChooser();
     void ReleaseAltSentenceChooser();
+    // Shown now, or when it was detached from the document left.
+    bool AltSentenceChooserShownOrWas() const {
+        return AltSentenceChooserIsVisible() || wasVisible_;
+    }
 
   private:
     ComPtr<IUnknown> chooser_;

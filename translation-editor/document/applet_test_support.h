@@ -10,6 +10,7 @@
 #include "framework/applet_interfaces.h"
 #include "framework/engine_locator_test_support.h"
 #include "platform/com/no_dispatch_object.h"
+#include "platform/com/safearray.h"
 #include "platform/com/server_module.h"
 #include "platform/win32/codepage.h"
 
@@ -28,6 +29,16 @@ inline std::vector<std::string> calls;
 inline int created = 0;
 // Makes every WindowVisible query fail, as a server that has ended does.
 inline bool serverGone = false;
+
+// A text of the tests as the notes show it; CR and LF as \r and \n.
+inline std::string Ascii(BSTR text) {
+    std::string out;
+    for (char16_t c : bstr_view(text))
+        out += c == u'\r'   ? std::string("\\r")
+               : c == u'\n' ? std::string("\\n")
+                            : std::string(1, char(c));
+    return out;
+}
 
 // The window members both fakes share.
 template <class Base>
@@ -81,10 +92,11 @@ class FakeChooser final : public FakeWindow<IAlternateSentenceChooser3> {
         Note("delay " + std::to_string(delay));
         return S_OK;
     }
-    HRESULT ShowAlternates(BSTR source, IDispatch*, VARIANT, VARIANT, VARIANT, UINT start, UINT end,
-                           BSTR) override {
-        Note("alternates " + Utf16ToUtf8(bstr_view(source)) + " " + std::to_string(start) + "-" +
-             std::to_string(end));
+    HRESULT ShowAlternates(BSTR source, IDispatch*, VARIANT starts, VARIANT, VARIANT, UINT start,
+                           UINT end, BSTR translation) override {
+        const LONG settings = starts.parray ? LONG(starts.parray->rgsabound[0].cElements) : -1;
+        Note("alternates [" + Ascii(source) + "] " + std::to_string(start) + "-" +
+             std::to_string(end) + " [" + Ascii(translation) + "] " + std::to_string(settings));
         return S_OK;
     }
 };
@@ -96,7 +108,7 @@ class FakeFuzzyEditor final : public FakeWindow<IFuzzyEditor2> {
         return S_OK;
     }
     HRESULT ShowAlternates(BSTR source) override {
-        Note("alternates " + Utf16ToUtf8(bstr_view(source)));
+        Note("alternates [" + Ascii(source) + "]");
         return S_OK;
     }
     HRESULT get_DictionaryBrowser(IDispatch**) override { return E_NOTIMPL; }

@@ -48,6 +48,7 @@ void DocumentSettingsCommands::OnTogglePreference(const char* name) {
         std::u16string wideName;
         AnsiStringToWString(wideName, name);
         preferences.SetPreference(wideName, value != 0 ? u"0" : u"1");
+        document_.GiveEngineItsPreferences();
         document_.MarkModified();
     } catch (...) {
         // The switch stays as it was.

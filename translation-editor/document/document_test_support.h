@@ -107,10 +107,14 @@ class ScriptedUserInterface : public DocumentUserInterface {
     void PumpMessages() override {
         DWORD index = 0;
         CoWaitForMultipleHandles(0, 1, 1, &never_, &index);
+        if (onPump) onPump();
     }
     void BeginWaitCursor() override { ++waits; }
     void EndWaitCursor() override { --waits; }
-    void EnableMainWindow(bool enable) override { mainWindowEnabled = enable; }
+    void EnableMainWindow(bool enable) override {
+        mainWindowEnabled = enable;
+        enables.push_back(enable);
+    }
     void AddErrorLine(const std::u16string& english, const std::u16string&) override {
         errorLines.push_back(english);
     }
@@ -124,6 +128,7 @@ class ScriptedUserInterface : public DocumentUserInterface {
     void RestoreViewKinds(const std::vector<std::string>& kinds) override { views = kinds; }
     void RefreshViews() override {}
     SentenceSelection CurrentSelection() override { return selection; }
+    std::u16string SelectedText(int) override { return selectedText; }
     void ShowSentence(std::size_t index) override {
         log.push_back("show " + std::to_string(index));
     }
@@ -159,6 +164,9 @@ class ScriptedUserInterface : public DocumentUserInterface {
     }
 
     SentenceSelection selection;
+    std::u16string selectedText;  // what the view would give
+    std::function<void()> onPump;
+    std::vector<bool> enables;  // of the main window, in order
     int repaints = 0;
     std::vector<int> questions;
     std::deque<bool> askAnswers;
@@ -199,7 +207,7 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 class FinderEngine final
     : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
                               IPOSSettingRegistry, IScanForUndefinedWords, IAlternateWord3,
-                              IAgileObject> {
+                              IFinePOSInfo, IAlternateTranslation2, IAgileObject> {
   public:
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
@@ -238,6 +246,15 @@ class FinderEngine final
     HRESULT get_ErrorInterface(IDispatch**) override { return E_NOTIMPL; }
     HRESULT put_ErrorInterface(IDispatch*) override { return S_OK; }
     HRESULT GetDefaultPreferences(IDispatch**) override { return E_NOTIMPL; }
+    HRESULT GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, UINT, UINT, UINT,
+                               IDispatch*) override {
+        return E_NOTIMPL;
+    }
+    // Fine POS 1 is a noun, 2 a word the engine does not know; others it cannot name.
+    HRESULT GetHighLevelPOSName(UINT pos, BSTR* name) override {
+        if (pos != 1 && pos != 2) return E_INVALIDARG;
+        return BStr(pos == 1 ? u"Noun" : u"Unknown").copy_to(name);
+    }
     HRESULT Translate(BSTR, BSTR*) override { return E_NOTIMPL; }
     HRESULT TranslateOneSentence(BSTR, BSTR*) override { return E_NOTIMPL; }
     // Runs on the document's worker thread: reads the sentence, waits for the gate, writes

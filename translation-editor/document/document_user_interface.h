@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/dispatch.h"
 #include "platform/win32/types.h"
 #include "translation-editor/document/background_work_host.h"
 #include "translation-editor/exchange/tmx_import.h"
@@ -114,6 +115,16 @@ class DocumentUserInterface : public FailureAlerts {
     // The save dialog of a text file from a proposed name; empty for Cancel.
     virtual std::optional<std::string> AskTextSavePath(const std::u16string& /*proposed*/) {
         return std::nullopt;
+    }
+    // The active view's selected text on a side (0 source, 1 translation), or the word at its
+    // caret; empty without a view.
+    virtual std::u16string SelectedText(int /*side*/) { return {}; }
+    // The dictionary browser, pointed at the document's engine, edits the entry to be added to
+    // the target dictionary; waits a bounded time for its window. False without a browser.
+    virtual bool EditInDictionaryBrowser(IDispatch* /*entry*/,
+                                         const std::u16string& /*sourceDictionary*/,
+                                         const std::u16string& /*targetDictionary*/) {
+        return false;
     }
     // The tick count of the last character typed into a view; 0 before any.
     virtual DWORD LastTypingTickCount() { return 0; }

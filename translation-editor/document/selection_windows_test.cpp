@@ -166,8 +166,8 @@ TEST_F(SelectionWindows, CompanionAppletsGetTheSettledSentenceWithCRLFLineEnds) 
         std::vector<std::string> shown;
         for (const std::string& call : calls)
             if (call.find("alternates") != std::string::npos) shown.push_back(call.substr(3));
-        EXPECT_EQ(shown, (std::vector<std::string>{"alternates a\r\nbc d.  4-5",
-                                                   "alternates a\r\nbc d. "}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"alternates [a\\r\\nbc d. ] 4-5 [x] 0",
+                                                   "alternates [a\\r\\nbc d. ]"}));
         // A sentence still waiting for its end: empty requests.
         Db().GetSentence(0).SetStateBit0(true);
         calls.clear();
@@ -176,8 +176,8 @@ TEST_F(SelectionWindows, CompanionAppletsGetTheSettledSentenceWithCRLFLineEnds) 
         shown.clear();
         for (const std::string& call : calls)
             if (call.find("alternates") != std::string::npos) shown.push_back(call.substr(3));
-        EXPECT_EQ(shown,
-                  (std::vector<std::string>{"alternates  4294967295-4294967295", "alternates "}));
+        EXPECT_EQ(shown, (std::vector<std::string>{"alternates [] 4294967295-4294967295 [] 0",
+                                                   "alternates []"}));
     }
     for (DWORD cookie : cookies) CoRevokeClassObject(cookie);
 }

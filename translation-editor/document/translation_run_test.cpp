@@ -898,6 +898,95 @@ TEST_F(AlternativeCommands, DocumentIdsBecomeTheEnginesByName) {
     for (const auto& [document, engine] : cases) EXPECT_EQ(Doc().MapToEngineID(document), engine);
 }
 
+// The word at the selection, from "red car" / "akai kuruma": "red" is a noun, "car" a word
+// the engine does not know, both from the dictionary "main".
+class SelectionWord : public AlternativeCommands {
+  protected:
+    void SetUp() override {
+        AlternativeCommands::SetUp();
+        SharedWordEntries entries = Db().GetSentence(0).GetSharedWordEntries();
+        entries[0].SetSourcePOS(1);
+        entries[1].SetSourcePOS(2);
+        Db().GetSentence(0).SetSharedWordEntries(entries);
+    }
+    struct Word {
+        int result;
+        std::u16string source, translation, dictionary, pos;
+        friend bool operator==(const Word&, const Word&) = default;
+    };
+    Word Info(bool bySide) {
+        Word word{0, u"-", u"-", u"-", u"-"};  // "-": left as it was
+        word.result = bySide ? Doc().GetSelectedWordInfo(&word.source, &word.translation,
+                                                         &word.dictionary, &word.pos)
+                             : Doc().GetSelectedSourceWord(&word.source, &word.translation,
+                                                           &word.dictionary, &word.pos);
+        return word;
+    }
+};
+
+TEST_F(SelectionWord, TheWordRecordFollowsTheSelection) {
+    struct Case {
+        const char* name;
+        SentenceSelection selection;
+        Word word;
+    };
+    const Case cases[] = {
+        {"caret at the end of a word", {0, 0, 3, 3, 1}, {1, u"red", u"akai", u"main", u"Noun"}},
+        {"the word's text", {0, 0, 4, 7, 1}, {1, u"car", u"kuruma", u"main", u"Unknown"}},
+        {"part of the word", {0, 0, 4, 6, 1}, {1, u"ca", u"-", u"main", u"Unknown"}},
+        {"caret in the translation", {1, 0, 7, 7, 1}, {1, u"car", u"kuruma", u"main", u"Unknown"}},
+        {"two sentences", {0, 0, 3, 3, 2}, {2, u"-", u"-", u"-", u"-"}},
+        {"no range", {0, 0, -1, -1, 1}, {2, u"-", u"-", u"-", u"-"}},
+        {"no selection", {}, {0, u"-", u"-", u"-", u"-"}},
+    };
+    for (const Case& c : cases) {
+        ui_.selection = c.selection;
+        EXPECT_EQ(Info(true), c.word) << c.name;
+    }
+    // By the source side only, a translation caret takes the source word at that offset.
+    ui_.selection = {1, 0, 2, 2, 1};
+    EXPECT_EQ(Info(false), (Word{1, u"red", u"akai", u"main", u"Noun"}));
+    // Translation side, several sentences or no range: nothing.
+    ui_.selection = {1, 0, 2, 2, 2};
+    EXPECT_EQ(Info(true), (Word{0, u"-", u"-", u"-", u"-"}));
+}
+
+TEST_F(SelectionWord, AWordWithoutAnEntryOrInPiecesGivesWhatItCan) {
+    // A word in two pieces: its POS and dictionary, no text.
+    SharedWordEntry pieces;
+    pieces.sourceRanges = {{0, 3}, {4, 3}};
+    pieces.targetRanges = {{0, 11}};
+    pieces.SetSourcePOS(1);
+    pieces.SetDictID(7);
+    Db().GetSentence(0).SetSharedWordEntries({pieces});
+    ui_.selection = {0, 0, 1, 1, 1};
+    EXPECT_EQ(Info(true), (Word{1, u"-", u"-", u"main", u"Noun"}));
+    // An id the document does not know names no dictionary; a POS the engine cannot name is
+    // empty.
+    pieces.SetDictID(SharedWordEntry::kNoDictID);
+    pieces.SetSourcePOS(9);
+    Db().GetSentence(0).SetSharedWordEntries({pieces});
+    EXPECT_EQ(Info(true), (Word{1, u"-", u"-", u"", u""}));
+    // Without entries the selected text, or the view's word at the caret, is the source word.
+    Db().GetSentence(0).SetSharedWordEntries({});
+    ui_.selection = {0, 0, 0, 3, 1};
+    EXPECT_EQ(Info(true), (Word{3, u"red", u"-", u"-", u"-"}));
+    ui_.selectedText = u"kuruma";
+    ui_.selection = {1, 0, 7, 7, 1};
+    EXPECT_EQ(Info(true), (Word{3, u"kuruma", u"-", u"-", u"-"}));
+    std::u16string text;
+    EXPECT_EQ(Doc().ClassifySelectionWord(&text), TranslatorAssistantDoc::kWordWithoutEntry);
+    EXPECT_EQ(text, u"kuruma");
+    ui_.selectedText.clear();
+    EXPECT_EQ(Doc().ClassifySelectionWord(&text), TranslatorAssistantDoc::kNoWord);
+}
+
+TEST_F(SelectionWord, AFailedAddWordLeavesTheAppletStartFlagClear) {
+    // The fake engine gives no default style.
+    EXPECT_THROW(Doc().AddWordToUD(u"car", u"kuruma", u"main", u"user", u"Noun"), HResultError);
+    EXPECT_FALSE(AppletStartScope::Starting());
+}
+
 class UndefinedWordScan : public TranslationRunTest {
   protected:
     void SetUp() override {

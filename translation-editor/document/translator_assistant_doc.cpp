@@ -15,6 +15,7 @@
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
 #include "translation-editor/document/background_undefined_words_scanner.h"
+#include "translation-editor/document/engine_options_editor.h"
 
 namespace {
 
@@ -208,6 +209,7 @@ void TranslatorAssistantDoc::SetMarkupKind(int kind) {
         const TranslationPreferencesRef preferences(GetPreferences().get());
         preferences.SetPreference(u"HTML", kind == 1 ? u"1" : u"0");
         preferences.SetPreference(u"SGML", kind == 2 ? u"1" : u"0");
+        GiveEngineItsPreferences();
     } catch (...) {
         // Ignored: the document keeps its markup kind.
     }
@@ -268,37 +270,83 @@ void TranslatorAssistantDoc::InitDocumentLayout(bool setUntitledTitle) {
 }
 
 void TranslatorAssistantDoc::EngineChanged() {
-    if (currentLanguagePair_ == "Japanese to English") {
-        sentenceEndEditorProgID_.clear();
-        preEditorProgID_ = u"ZPJEPreEditor.Application.2";
-        postEditorProgID_ = u"ZPJEPostEditor.Application.2";
-        doNotTranslateOpen_ = u"\u2523";
-        doNotTranslateClose_ = u"\u252B";
-    } else {
+    sentenceEndEditorProgID_.clear();
+    preEditorProgID_.clear();
+    postEditorProgID_.clear();
+    doNotTranslateOpen_.clear();
+    doNotTranslateClose_.clear();
+    if (currentLanguagePair_ == "English to Japanese") {
         sentenceEndEditorProgID_ = u"ZPEJUSEFEditor.Application.2";
         preEditorProgID_ = u"ZPEJPreEditor.Application.2";
         postEditorProgID_ = u"ZPEJPostEditor.Application.2";
         doNotTranslateOpen_ = u"\u30FB\u3010";
         doNotTranslateClose_ = u"\u30FB\u3011";
+    } else if (currentLanguagePair_ == "Japanese to English") {
+        preEditorProgID_ = u"ZPJEPreEditor.Application.2";
+        postEditorProgID_ = u"ZPJEPostEditor.Application.2";
+        doNotTranslateOpen_ = u"\u2523";
+        doNotTranslateClose_ = u"\u252B";
     }
     sentenceEndFiles_.clear();
     preEditFiles_.clear();
     postEditFiles_.clear();
-    try {
-        if (const ComPtr<ITranslationPreferences2> preferences = GetSuite().GetPreferences()) {
-            const TranslationPreferencesRef reference(preferences.get());
-            for (const std::u16string& name : reference.GetDictionaryList()) {
-                if (reference.IsSEFDictionaryName(name)) sentenceEndFiles_.push_back(name);
-                if (reference.IsPreEditDictionaryName(name)) preEditFiles_.push_back(name);
-                if (reference.IsPostEditDictionaryName(name)) postEditFiles_.push_back(name);
-            }
+    userDictionaries_.clear();
+    tmaFiles_.clear();
+    showPOSSettings_ = EngineSupportsPOSSetting();
+    // Each step on its own: a list the style cannot give stays empty.
+    const auto quietly = [](auto step) {
+        try {
+            step();
+        } catch (...) {
         }
-    } catch (...) {
-        // Without preferences the lists stay empty.
+    };
+    ComPtr<ITranslationPreferences2> preferences;
+    quietly([&] { preferences = GetSuite().GetPreferences(); });
+    if (preferences) {
+        quietly([&] { GiveEngineItsPreferences(); });
+        const TranslationPreferencesRef reference(preferences.get());
+        sentenceEndFiles_ = reference.GetIndexedPreferenceList(u"UserSEFFile_");
+        preEditFiles_ = reference.GetIndexedPreferenceList(u"PreEditFile_");
+        postEditFiles_ = reference.GetIndexedPreferenceList(u"PostEditFile_");
+        quietly(
+            [&] { userDictionaries_ = GetUserDictionaryListFromPreferences(preferences.get()); });
+        quietly([&] { tmaFiles_ = GetTMADictionaryListFromPreferences(preferences.get()); });
     }
     engineSourceLanguage_.clear();
     engineTargetLanguage_.clear();
     listsCurrent_ = false;
+}
+
+void TranslatorAssistantDoc::GiveEngineItsPreferences() {
+    if (!GetSuite().HasEngine()) return;
+    const ComPtr<ITranslationPreferences2> own = GetSuite().GetPreferences();
+    if (!own) return;
+    ComPtr<IDispatch> copy;
+    check_hr(own->Clone(copy.put()));
+    const TranslationPreferencesRef reference(copy.get());
+    if (!reference.Preferences()) throw HResultError(E_NOINTERFACE);
+    // The document applies the rule files before and after the engine; its own style keeps the
+    // user's switches, saved with the workspace.
+    reference.SetPreference(u"UsePreEdit", u"0");
+    reference.SetPreference(u"UsePostEdit", u"0");
+    const ComPtr<ITranslationEngine3> engine = TAEngineSuiteOwner::GetTranslationEngine();
+    if (!engine) throw HResultError(E_NOINTERFACE);
+    check_hr(engine->put_Preferences(copy.get()));
+}
+
+bool TranslatorAssistantDoc::EditPreferences(const std::string& title,
+                                             const TranslationEngineSpecRef& specification,
+                                             IDispatch* preferences, QWidget*) {
+    if (specification.IsEmpty()) return false;
+    const ComPtr<IUnknown> editor = GetPreferencesEditorForSpec(specification);
+    if (!editor) return false;
+    return ShowEngineOptionsEditor(ui_, editor.get(), preferences, title, nullptr);
+}
+
+void TranslatorAssistantDoc::ApplyStyle(const TranslationEngineSpecRef& specification,
+                                        const std::string& pair, const std::string& style) {
+    TAEngineSuiteOwner::ApplyStyle(specification, pair, style);
+    GiveEngineItsPreferences();
 }
 
 void TranslatorAssistantDoc::SetSaveEnginePrefsInFile(bool value) {
@@ -457,15 +505,28 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
                             GetPreferences().As<IDispatch>(), std::move(notifier)};
     };
     try {
-        chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
+        // A shown chooser this engine cannot serve goes, also one the document left took down.
+        if (chooser.AltSentenceChooserShownOrWas() && !EngineOffers(IID_IAlternateTranslation2))
+            chooser.ReleaseAltSentenceChooser();
+        else
+            chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
     } catch (...) {
         // Without an engine, or with an applet that cannot start, the chooser stays as it was.
     }
     try {
-        fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()),
-                                         GetCurrentEngineSpec().GetFuzzyMatchEditorProgID());
+        const std::string progID = GetCurrentEngineSpec().GetFuzzyMatchEditorProgID();
+        if (fuzzyEditor.HaveFuzzyEditor() && fuzzyEditor.FuzzyEditorIsVisible() && progID.empty())
+            fuzzyEditor.ReleaseFuzzyEditor();
+        else
+            fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()), progID);
     } catch (...) {
     }
+}
+
+bool TranslatorAssistantDoc::EngineOffers(REFIID iid) {
+    const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
+    ComPtr<IUnknown> offered;
+    return engine && SUCCEEDED(engine->QueryInterface(iid, offered.put_void())) && offered;
 }
 
 void TranslatorAssistantDoc::ShowError(const std::u16string& english,

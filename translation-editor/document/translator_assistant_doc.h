@@ -78,6 +78,17 @@ class SharedEngineOptionsRegistryKeyWatcher : public RegistryKeyWatcherHelper {
               "Software\\Zentrovia\\ZTPro\\CommonPreferences\\Translation Engine") {}
 };
 
+// The program-wide applet-start flag, set while a command starts a companion program: the main
+// frame keeps applets whose window is still hidden meanwhile.
+class AppletStartScope {
+  public:
+    AppletStartScope();
+    ~AppletStartScope();
+    AppletStartScope(const AppletStartScope&) = delete;
+    AppletStartScope& operator=(const AppletStartScope&) = delete;
+    static bool Starting();
+};
+
 class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
                                public TAEngineSuiteOwner,
                                public CurrentDocPrefsDlg::Document,
@@ -150,6 +161,17 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
 
     // The engine-change step: ProgIDs, markers and lists of the language pair.
     void EngineChanged();
+    // The engine translates with a copy of the document's style whose "UsePreEdit" and
+    // "UsePostEdit" are "0"; made again whenever the document changes its style.
+    void GiveEngineItsPreferences();
+    void ApplyStyle(const TranslationEngineSpecRef& specification, const std::string& pair,
+                    const std::string& style) override;
+    // The style's user dictionaries and translation-memory files, from the engine change.
+    const std::vector<std::string>& UserDictionaries() const { return userDictionaries_; }
+    const std::vector<std::string>& TMAFiles() const { return tmaFiles_; }
+    // Runs the engine's options editor on the style; true when the style changed.
+    bool EditPreferences(const std::string& title, const TranslationEngineSpecRef& specification,
+                         IDispatch* preferences, QWidget* parent) override;
     void SetSaveEnginePrefsInFile(bool value);
     bool GetSaveEnginePrefsInFile() const { return saveEnginePrefsInFile_; }
     void RefreshViewsAndState();
@@ -377,6 +399,43 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // A document dictionary id in the engine's numbering; kNoDictID when it has none.
     std::uint32_t MapToEngineID(std::uint32_t documentID);
 
+    // The word at the selection. ClassifySelectionWord answers what the selection holds (the
+    // selected text, or the word at a caret, goes to selectedText); the Get...Word calls fill
+    // what the word record has (each out parameter may be null) and answer the same.
+    enum SelectionWordKind {
+        kNoWord = 0,
+        kWordWithEntry = 1,
+        kNotAWordSelection = 2,
+        kWordWithoutEntry = 3
+    };
+    const SentenceInfo* GetSelectedSentence(const SentenceSelection& selection) const;
+    int ClassifySelectionWord(std::u16string* selectedText);
+    int GetSelectedSourceWord(std::u16string* sourceOut, std::u16string* translationOut,
+                              std::u16string* dictionaryOut, std::u16string* posOut);
+    // As GetSelectedSourceWord; a selection in the translation finds its entry there.
+    int GetSelectedWordInfo(std::u16string* sourceOut, std::u16string* translationOut,
+                            std::u16string* dictionaryOut, std::u16string* posOut);
+    // A new user-dictionary entry of the engine's browsing service, filled from the word, for a
+    // fresh style listing the word's dictionary and the user dictionary. Failures are thrown.
+    ComPtr<IDispatch> NewUserDictionaryEntry(const std::u16string& sourceWord,
+                                             const std::u16string& translationWord,
+                                             const std::u16string& dictionaryName,
+                                             const std::u16string& userDictionaryName,
+                                             const std::u16string& posName);
+    // Opens the dictionary browser on that entry, to be added to the user dictionary.
+    void AddWordToUD(const std::u16string& sourceWord, const std::u16string& translationWord,
+                     const std::u16string& dictionaryName, const std::u16string& userDictionaryName,
+                     const std::u16string& posName);
+
+    // 33201 Alternate Sentences and 5008 Fuzzy Translate: the applet, pointed at this document,
+    // gets the selected sentence (nothing while background work runs or for a selection over
+    // several sentences) and shows its window. Failures are thrown (E_NOINTERFACE for a missing
+    // engine or applet).
+    bool CanShowAlternateSentences();
+    bool CanShowFuzzyTranslation();
+    void ShowAlternateSentences(AltSentenceChooserClient& chooser, LONG mainWindow = 0);
+    void ShowFuzzyTranslation(FuzzyEditorClient& editor, LONG mainWindow = 0);
+
     // The document commands by id: false for an id the document does not serve; the enabled
     // and checked state of one it serves.
     bool OnDocumentCommand(int id);
@@ -405,6 +464,12 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     };
     UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
                                              ProgressWindow* progress);
+    bool CanHandSentenceToApplet(const SentenceSelection& selection) const;
+    // Whether the engine (started if need be) has the interface.
+    bool EngineOffers(REFIID iid);
+    void FillFromEntry(const SentenceInfo& sentence, const SharedWordEntry& entry,
+                       std::u16string* translationOut, std::u16string* dictionaryOut,
+                       std::u16string* posOut);
     // Shared by the translation-run steps.
     void ContinueTranslateRun();
     void MergeFinishedTranslation(BackgroundTranslator& translator);
@@ -454,6 +519,7 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     std::string workspaceStyleName_;
     bool saveEnginePrefsInFile_ = false;
     std::vector<std::u16string> sentenceEndFiles_, preEditFiles_, postEditFiles_;
+    std::vector<std::string> userDictionaries_, tmaFiles_;
     std::u16string sentenceEndEditorProgID_, preEditorProgID_, postEditorProgID_;
     std::u16string doNotTranslateOpen_, doNotTranslateClose_;
     bool listsCurrent_ = false;

@@ -146,6 +146,58 @@ TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
     EXPECT_FALSE(Doc().ListsAreCurrent());
 }
 
+using EngineChange = DocumentTest;
+
+// The engine's style, as the engine holds it.
+std::u16string EnginePreference(TestDocument& document, std::u16string_view name) {
+    ComPtr<IDispatch> held;
+    EXPECT_EQ(document.GetSuite().CreateEngineObjects()->get_Preferences(held.put()), S_OK);
+    return TranslationPreferencesRef(held.get()).GetPreferenceOrEmpty(name);
+}
+
+TEST_F(EngineChange, TheEngineGetsACopyWithoutItsOwnRuleFiles) {
+    const TranslationPreferencesRef own(Doc().GetPreferences().get());
+    own.SetPreference(u"UsePreEdit", u"1");
+    own.SetPreference(u"UsePostEdit", u"1");
+    own.SetPreference(u"PreEditFile_0", u"rules.PREEJ");
+    own.SetPreference(u"PreEditFile_1", u"");
+    own.SetPreference(u"PostEditFile_0", u"");
+    Doc().EngineChanged();
+    EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
+    EXPECT_EQ(EnginePreference(Doc(), u"UsePostEdit"), u"0");
+    // The document's own style, which the workspace saves, keeps the user's switches.
+    EXPECT_EQ(own.GetPreferenceOrEmpty(u"UsePreEdit"), u"1");
+    EXPECT_EQ(own.GetPreferenceOrEmpty(u"UsePostEdit"), u"1");
+    EXPECT_EQ(Doc().PreEditFiles(), std::vector<std::u16string>{u"rules.PREEJ"});
+    EXPECT_TRUE(Doc().PostEditFiles().empty());
+    EXPECT_TRUE(Doc().SentenceEndFiles().empty()) << "no UserSEFFile_0 in the style";
+    // A change of the document's style reaches the engine's copy, still without the switches.
+    Doc().SetMarkupKind(1);
+    EXPECT_EQ(EnginePreference(Doc(), u"HTML"), u"1");
+    EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
+}
+
+TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
+    struct Case {
+        const char* pair;
+        std::u16string sentenceEnd, preEdit, postEdit, open, close;
+    };
+    const Case cases[] = {
+        {"English to Japanese", u"ZPEJUSEFEditor.Application.2", u"ZPEJPreEditor.Application.2",
+         u"ZPEJPostEditor.Application.2", u"\u30FB\u3010", u"\u30FB\u3011"},
+        {"English to Spanish", u"", u"", u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        Doc().SetCurrentLanguagePair(c.pair);
+        Doc().EngineChanged();
+        EXPECT_EQ(Doc().SentenceEndEditorProgID(), c.sentenceEnd) << c.pair;
+        EXPECT_EQ(Doc().PreEditorProgID(), c.preEdit) << c.pair;
+        EXPECT_EQ(Doc().PostEditorProgID(), c.postEdit) << c.pair;
+        EXPECT_EQ(Doc().OpeningMarker(), c.open) << c.pair;
+        EXPECT_EQ(Doc().ClosingMarker(), c.close) << c.pair;
+    }
+}
+
 TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
     UseFinder(PeriodEnds());
     FillDatabase(Doc().Sentences(), {{u"One. Two. ", u""}, {u" ", u""}, {u"Three.", u""}});
@@ -263,6 +315,8 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
     applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
                              u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
                              make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    // An engine that offers other readings.
+    UseFinder([](std::u16string_view) { return std::vector<std::uint32_t>{}; });
     {
         AltSentenceChooserClient chooser;
         FuzzyEditorClient fuzzy([] { return ComPtr<IDispatch>(); });
@@ -281,8 +335,55 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
         EXPECT_EQ(applet_test::calls,
                   (std::vector<std::string>{"#2 create 7 engine", "#2 delay 500", "#2 show"}));
         EXPECT_FALSE(fuzzy.HaveFuzzyEditor());
+        // A document whose engine offers none: the shown chooser goes.
+        Doc().finder.reset();
+        Doc().ActivateApplets(true, chooser, fuzzy, 7);
+        EXPECT_FALSE(chooser.HaveAltSentenceChooser());
     }
     CoRevokeClassObject(cookie);
+}
+
+using AlternativeSentenceCommands = DocumentTest;
+
+TEST_F(AlternativeSentenceCommands, TheAppletsGetTheSelectedSentenceOrNothing) {
+    applet_test::ResetApplets();
+    DWORD chooserCookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), chooserCookie);
+    FillDatabase(Doc().Sentences(), {{u"Hi\nthere", u"yaa"}, {u" Bye", u""}});
+    {
+        AltSentenceChooserClient chooser;
+        struct Case {
+            const char* name;
+            SentenceSelection selection;
+            std::string told;
+        };
+        const Case cases[] = {
+            {"a caret after the line end",
+             {0, 0, 4, 4, 1},
+             "#1 alternates [Hi\\r\\nthere] 5-5 [yaa] 0"},
+            {"a range before it", {0, 0, 0, 2, 1}, "#1 alternates [Hi\\r\\nthere] 0-2 [yaa] 0"},
+            {"two sentences", {0, 0, 0, 2, 2}, "#1 alternates [] 0-0 [] 0"},
+            {"no range", {0, 1, -1, -1, 1}, "#1 alternates [] 0-0 [] 0"},
+        };
+        for (const Case& c : cases) {
+            ui_.selection = c.selection;
+            applet_test::calls.clear();
+            Doc().ShowAlternateSentences(chooser, 7);
+            ASSERT_GE(applet_test::calls.size(), 2u) << c.name;
+            EXPECT_EQ(applet_test::calls[applet_test::calls.size() - 2], c.told) << c.name;
+            EXPECT_EQ(applet_test::calls.back(), "#1 show") << c.name;
+        }
+        // The choice goes to the sentence the chooser was given; none after an empty one.
+        EXPECT_FALSE(
+            Doc().RecordedSentence(AppletNotificationOwner::Applet::AlternateSentenceChooser));
+    }
+    CoRevokeClassObject(chooserCookie);
+    // The test engine names no similar-example search program.
+    EXPECT_FALSE(Doc().CanShowFuzzyTranslation());
+    FuzzyEditorClient fuzzy([] { return ComPtr<IDispatch>(); });
+    EXPECT_THROW(Doc().ShowFuzzyTranslation(fuzzy), HResultError);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -16,6 +18,7 @@
 #include "Tarnic/Utils/code_pages.h"
 #include "framework/common_prefs.h"
 #include "framework/desktop_exceptions.h"
+#include "framework/dictionary_browsing_interfaces.h"
 #include "framework/file_helpers.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
@@ -35,7 +38,6 @@
 #include "translation-editor/document/applet_test_support.h"
 #include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/translator_assistant_doc.h"
-#include "translation-editor/exchange/tmx_import.h"
 #include "translation-editor/program/translator_assistant_app.h"
 #include "translation-editor/sentences/sentence_exceptions.h"
 #include "translation-editor/ui/child_frame.h"
@@ -514,6 +516,40 @@ TEST_F(EditorApp, TheAlternateSentenceWindowTogglesAndIsLetGoWhenHidden) {
     EXPECT_EQ(applet_test::calls.front().substr(0, 10), "#1 create ");
 }
 
+// The program's chooser follows the active document window: a shown one the newly active
+// document's engine cannot serve goes.
+TEST_F(EditorApp, TheChooserFollowsTheActiveDocument) {
+    applet_test::ResetApplets();
+    DWORD cookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        MainFrame* frame = app.Frame();
+        app.OpenDocumentFile("");
+        ASSERT_EQ(frame->Children().size(), 2u);
+        // Alternate Sentences opens the chooser on the active document, and shows it (the test
+        // engine offers no other readings, so the menu would not).
+        EXPECT_EQ(frame->IsCommandEnabled(33201), false);
+        ASSERT_TRUE(app.OnCommand(33201));
+        ASSERT_FALSE(applet_test::calls.empty());
+        EXPECT_EQ(applet_test::calls.back(), "#1 show");
+        applet_test::calls.clear();
+        frame->MdiArea()->activateNextSubWindow();
+        QCoreApplication::processEvents();
+        // The test engine serves no chooser: the shown one went with the activation, and the
+        // command makes a new one for the document now active.
+        EXPECT_TRUE(applet_test::calls.empty()) << ::testing::PrintToString(applet_test::calls);
+        ASSERT_TRUE(app.OnCommand(33201));
+        ASSERT_FALSE(applet_test::calls.empty());
+        EXPECT_EQ(applet_test::calls.front(), "#2 create 0 engine");
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CoRevokeClassObject(cookie);
+}
+
 TEST_F(EditorApp, EmbeddingServesTheAutomationObjectWithoutAWindow) {
     com_testing::PrivateSessionBus bus;
     ASSERT_TRUE(bus.Running());
@@ -679,92 +715,157 @@ class EditorWithRealEngine : public ::testing::Test {
         return environment;
     }
 
+    // The engine's server, registered for this test's bus.
+    void RegisterEngine() {
+        QProcess registration;
+        registration.setProcessEnvironment(Environment());
+        registration.start(QStringLiteral(ZT_BINARY_DIR "/bin/ZPEJTranslationEngine"),
+                           {QStringLiteral("-RegServer")});
+        ASSERT_TRUE(registration.waitForFinished(20000));
+        ASSERT_EQ(registration.exitCode(), 0);
+    }
+
     win32::testing::TempDir home_;
     TAAppInfo info_;
     std::filesystem::path runtime_;
 };
 
-// Run by hand (--gtest_also_run_disabled_tests): started beside other programs' tests it has
-// once waited without end for the engine's server to answer.
-TEST_F(EditorWithRealEngine, DISABLED_TranslateAllOfTheSample) {
+// The workspace keeps the style of the engine, which lives in the engine's process: its
+// preferences cross the bus to be saved and read again.
+TEST_F(EditorWithRealEngine, AWorkspaceKeepsTheEnginesStyle) {
     com_testing::PrivateSessionBus bus;
     ASSERT_TRUE(bus.Running());
-    QProcess registration;
-    registration.setProcessEnvironment(Environment());
-    registration.start(QStringLiteral(ZT_BINARY_DIR "/bin/ZPEJTranslationEngine"),
-                       {QStringLiteral("-RegServer")});
-    ASSERT_TRUE(registration.waitForFinished(20000));
-    ASSERT_EQ(registration.exitCode(), 0);
-    const std::string exported = (home_ / "sample.tmx").string();
+    ASSERT_NO_FATAL_FAILURE(RegisterEngine());
+    const std::string path = (home_ / "style.tad").string();
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    TranslatorAssistantDoc* document = app.Frame()->Children().front()->Document();
+    const ComPtr<ITranslationPreferences2> preferences = document->GetPreferences();
+    ASSERT_TRUE(preferences);
+    ASSERT_EQ(preferences->put_Preference(BStr(u"TranslationSpeed").get(), BStr(u"25").get()),
+              S_OK);
+    SentenceTransferRecord record;
+    record.sourceText = u"The cat sleeps.";
+    record.translationText = u"猫は寝ます。";
+    document->Sentences().AppendSentence(record);
+    QString alert;  // a failed save tells why
+    ui::test::AnswerNextModal([&alert](QWidget* modal) {
+        for (auto* label : modal->findChildren<QLabel*>()) alert += label->text();
+        modal->close();
+    });
+    ASSERT_TRUE(document->OnSaveDocument(path)) << alert.toStdString();
+    // A second save replaces the first one whole.
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    // Read in a document of its own.
+    TranslatorAssistantDoc* reopened = app.OpenDocumentFile(path);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, document);
+    const ComPtr<ITranslationPreferences2> read = reopened->GetPreferences();
+    ASSERT_TRUE(read);
+    BStr speed;
+    ASSERT_EQ(read->get_Preference(BStr(u"TranslationSpeed").get(), speed.put()), S_OK);
+    EXPECT_EQ(speed.View(), u"25");
+    bool found = false;
+    for (std::size_t i = 0; i < reopened->Sentences().GetSentenceCount(); ++i)
+        found =
+            found || reopened->Sentences().GetSentence(i).GetTranslationText() == u"猫は寝ます。";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Add Word's entry comes from the engine's browsing service, in the engine's process.
+TEST_F(EditorWithRealEngine, AddWordMakesTheEntryFromTheWord) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    ASSERT_NO_FATAL_FAILURE(RegisterEngine());
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    TranslatorAssistantDoc* document = app.Frame()->Children().front()->Document();
+    const ComPtr<IDispatch> entry =
+        document->NewUserDictionaryEntry(u"Zentrovia", u"ゼントロビア", u"", u"My Words", u"Noun");
+    const ComPtr<IDictionaryLookupResultEntry_UDEntry> fields =
+        entry.As<IDictionaryLookupResultEntry_UDEntry>();
+    ASSERT_TRUE(fields);
+    const BStr allForms(u"MatchAllInflectionNames");
+    BStr source, translation, pos;
+    ASSERT_EQ(fields->get_SourceInflection(allForms.get(), source.put()), S_OK);
+    ASSERT_EQ(fields->get_TranslationInflection(allForms.get(), translation.put()), S_OK);
+    ASSERT_EQ(fields->get_SourcePartOfSpeech(pos.put()), S_OK);
+    EXPECT_EQ(source.View(), u"Zentrovia");
+    EXPECT_EQ(translation.View(), u"ゼントロビア");
+    EXPECT_EQ(pos.View(), u"Noun");
+    // An engine in the error state refuses the command after the entry was made; the
+    // applet-start flag does not outlive it.
+    document->SetEngineInError(true);
+    EXPECT_THROW(document->AddWordToUD(u"Zentrovia", u"ゼントロビア", u"", u"My Words", u"Noun"),
+                 TranslatorAssistantDoc::EngineInErrorStateException);
+    EXPECT_FALSE(AppletStartScope::Starting());
+    document->SetEngineInError(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(EditorWithRealEngine, TranslateAllOfTheSample) {
+    com_testing::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.Running());
+    ASSERT_NO_FATAL_FAILURE(RegisterEngine());
+    const std::string workspace = (home_ / "sample.tad").string();
     const auto japanese = [](const std::u16string& text) {
         return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3040; });
     };
-    {
-        TranslatorAssistantApp app;
-        ASSERT_TRUE(app.InitInstance());
-        // The open-properties dialog is answered as it comes.
-        ui::test::AnswerNextModal([](QWidget* modal) {
-            for (auto* button : modal->findChildren<QAbstractButton*>())
-                if (ui::ControlId(button) == IDOK) return button->click();
-        });
-        TranslatorAssistantDoc* document =
-            app.OpenDocumentFile(ZT_SOURCE_DIR "/data/samples/sample-en.txt");
-        ASSERT_NE(document, nullptr);
-        ASSERT_GT(document->Sentences().GetSentenceCount(), 1u);
-        app.Frame()->resize(1000, 600);
-        app.Frame()->show();
-        app.Frame()->OnCommand(5006);
-        ASSERT_TRUE(document->GetTranslateRun().running);
-        // The loop's parts: the apartment's calls from the workers, the windows, idle steps.
-        const win32::UniqueHandle never(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        const auto serve = [&] {
-            HANDLE handle = never.get();
-            DWORD index = 0;
-            CoWaitForMultipleHandles(0, 10, 1, &handle, &index);
-            QCoreApplication::processEvents();
-            app.OnIdle(1);
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while ((document->GetTranslateRun().running || document->HasBackgroundTranslator()) &&
-               std::chrono::steady_clock::now() < deadline)
-            serve();
-        EXPECT_FALSE(document->EngineInError());
-        ASSERT_FALSE(document->GetTranslateRun().running);
-        for (int i = 0; i < 20; ++i) serve();
-        if (const char* picture = ::getenv("ZT_EDITOR_PICTURE")) {
-            QWidget* window = app.Frame();
-            EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
+    TranslatorAssistantApp app;
+    ASSERT_TRUE(app.InitInstance());
+    // The open-properties dialog is answered as it comes.
+    ui::test::AnswerNextModal([](QWidget* modal) {
+        for (auto* button : modal->findChildren<QAbstractButton*>())
+            if (ui::ControlId(button) == IDOK) return button->click();
+    });
+    TranslatorAssistantDoc* document =
+        app.OpenDocumentFile(ZT_SOURCE_DIR "/data/samples/sample-en.txt");
+    ASSERT_NE(document, nullptr);
+    ASSERT_GT(document->Sentences().GetSentenceCount(), 1u);
+    app.Frame()->resize(1000, 600);
+    app.Frame()->show();
+    app.Frame()->OnCommand(5006);
+    ASSERT_TRUE(document->GetTranslateRun().running);
+    // The program's own loop serves the run (the workers' calls into this apartment, the
+    // windows, the idle steps) until it has ended, within a generous bound. An alert meanwhile
+    // would wait for a user: it is recorded and closed.
+    QStringList alerts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            for (auto* label : modal->findChildren<QLabel*>()) alerts << label->text();
+            modal->close();
         }
-        // The workspace keeps the engine's preferences, which stay in the engine's process:
-        // the exchange file carries the sentences.
-        ASSERT_TRUE(document->OnSaveDocument(exported));
-        EXPECT_EQ(app.ExitInstance(), 0);
+        if (!document->GetTranslateRun().running && !document->HasBackgroundTranslator())
+            QCoreApplication::exit(0);
+    });
+    watch.start(20);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(std::chrono::minutes(5));
+    EXPECT_EQ(app.Run(), 0) << "the run did not end";
+    watch.stop();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(' ').toStdString();
+    EXPECT_FALSE(document->EngineInError());
+    ASSERT_FALSE(document->GetTranslateRun().running);
+    if (const char* picture = ::getenv("ZT_EDITOR_PICTURE")) {
+        QCoreApplication::processEvents();
+        QWidget* window = app.Frame();
+        EXPECT_TRUE(window->screen()->grabWindow(window->winId()).save(picture, "PNG"));
     }
-    class PairOfTheFile : public TMXImportQuestions {
-      public:
-        bool EngineExists(std::u16string_view, std::u16string_view) override { return true; }
-        std::vector<std::u16string> TargetLanguagesForSource(std::u16string_view) override {
-            return {};
-        }
-        std::optional<std::size_t> AskTargetLanguage(const std::vector<std::u16string>&) override {
-            return 0;
-        }
-        std::optional<std::size_t> AskAnyTargetLanguage(
-            const std::vector<std::u16string>&) override {
-            return std::nullopt;
-        }
-        bool ConfirmExtraLanguages(std::u16string_view, std::u16string_view,
-                                   const std::vector<std::u16string>&) override {
-            return true;
-        }
-    } questions;
-    SentenceDatabase sentences;
-    ImportTMX(exported, sentences, questions);
-    ASSERT_GT(sentences.GetSentenceCount(), 1u);
+    ASSERT_TRUE(document->OnSaveDocument(workspace));
+    TranslatorAssistantDoc* reopened = app.OpenDocumentFile(workspace);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, document);
+    const SentenceDatabase& sentences = reopened->Sentences();
+    ASSERT_EQ(sentences.GetSentenceCount(), document->Sentences().GetSentenceCount());
     for (std::size_t i = 0; i < sentences.GetSentenceCount(); ++i) {
         const SentenceInfo& sentence = sentences.GetSentence(i);
         if (sentence.IsBlank()) continue;
         EXPECT_TRUE(japanese(sentence.GetTranslationText()))
             << i << ": " << QString::fromStdU16String(sentence.GetSourceText()).toStdString();
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QSessionManager>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
+#include "framework/dictionary_browsing_remoting.h"
 #include "framework/engine_suite.h"
 #include "framework/features_supported_helper.h"
 #include "framework/published_engine_locator.h"
@@ -47,6 +49,8 @@ namespace {
 bool Japanese() { return UILanguageState::GetLanguage() == kUILanguageJapanese; }
 
 namespace command {
+constexpr int kFuzzyTranslate = 5008;
+constexpr int kAlternateSentences = 33201;
 constexpr int kAbout = 57664;
 constexpr int kAppOptions = 34001;
 constexpr int kNewDocOptions = 34003;
@@ -242,9 +246,10 @@ TranslatorAssistantApp::~TranslatorAssistantApp() = default;
 
 bool TranslatorAssistantApp::StartProgram() {
     SetMainWindowThread(GetCurrentThreadId());
-    // The engine runs in its own server process: its interfaces and the client objects of a
-    // translation cross to it.
+    // The engine runs in its own server process: its interfaces, the client objects of a
+    // translation and its dictionary browsing service (Add Word's entries) cross to it.
     RegisterTranslationEngineRemoting();
+    RegisterDictionaryBrowsingRemoting();
     const AppTemplateCommandLine commandLine(Arguments());
     RegisterFileAssociation("ZPRivezurorudIdoredoza.Document",
                             "Zentrovia PRO Rivezurorud Idoredoza Document", ".tad", 129,
@@ -286,8 +291,8 @@ bool TranslatorAssistantApp::StartProgram() {
                          if (!frame_->QueryEndSession()) manager.cancel();
                      });
     workHost_ = std::make_shared<EditorWorkHost>();
-    docManager_ =
-        std::make_unique<ZTTADocManager>(std::make_unique<MyDocTemplate>(*frame_, this, workHost_));
+    auto docTemplate = std::make_unique<MyDocTemplate>(*frame_, this, workHost_);
+    docManager_ = std::make_unique<ZTTADocManager>(std::move(docTemplate));
     ErrorLoggingWindow::Get();
     statusIdler_ = std::make_unique<StatusIdler>(*this);
     AddIdler(statusIdler_.get());
@@ -418,6 +423,10 @@ std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) {
         case command::kFuzzyWindow:
             return IsCommandChecked(id).value_or(false) ||
                    (document != nullptr && document->GetSuite().HasFuzzyMatchEditor());
+        case command::kAlternateSentences:
+            return document != nullptr && document->CanShowAlternateSentences();
+        case command::kFuzzyTranslate:
+            return document != nullptr && document->CanShowFuzzyTranslation();
         default:
             return std::nullopt;
     }
@@ -497,6 +506,12 @@ bool TranslatorAssistantApp::OnCommand(int id) {
         return true;
     }
     switch (id) {
+        case command::kAlternateSentences:
+            if (document) document->ShowAlternateSentences(*altSentenceChooser_);
+            return document != nullptr;
+        case command::kFuzzyTranslate:
+            if (document) document->ShowFuzzyTranslation(*fuzzyEditor_);
+            return document != nullptr;
         case command::kAbout: {
             CAboutDlg about(QStringLiteral(ZT_VERSION), frame_.get());
             about.DoModal();

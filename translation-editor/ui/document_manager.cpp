@@ -197,6 +197,11 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
         entry->ui->currentSelection = [guarded] {
             return guarded ? guarded->CurrentSelection() : SentenceSelection{};
         };
+        entry->ui->selectedText = [guarded](int side) {
+            return guarded && guarded->CurrentView()
+                       ? guarded->CurrentView()->GetSelectedText(side, true)
+                       : std::u16string();
+        };
         entry->ui->showSentence = [guarded](std::size_t index) {
             if (guarded) guarded->ShowSentence(index);
         };

@@ -141,6 +141,10 @@ SentenceSelection EditorDocumentInterface::CurrentSelection() {
     return currentSelection ? currentSelection() : SentenceSelection{};
 }
 
+std::u16string EditorDocumentInterface::SelectedText(int side) {
+    return selectedText ? selectedText(side) : std::u16string();
+}
+
 void EditorDocumentInterface::ShowSentence(std::size_t index) {
     if (showSentence) showSentence(index);
 }

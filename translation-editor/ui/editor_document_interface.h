@@ -53,6 +53,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void RefreshViews() override;
     SentenceSelection CurrentSelection() override;
     void ShowSentence(std::size_t index) override;
+    std::u16string SelectedText(int side) override;
     void InvalidateActiveView() override;
     void SelectSourceRange(std::size_t sentence, std::size_t start, std::size_t end) override;
     void SelectTranslationRange(std::size_t sentence, std::size_t start, std::size_t end) override;
@@ -70,6 +71,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
 
     // The shell's parts.
     std::function<SentenceSelection()> currentSelection;
+    std::function<std::u16string(int)> selectedText;
     std::function<void(std::size_t)> showSentence;
     std::function<void()> invalidateView;
     // (sentence, start, end, source side)

@@ -122,15 +122,6 @@ bool LogFontsEqual(const LOGFONTA& a, const LOGFONTA& b) {
     return std::strncmp(a.lfFaceName.data(), b.lfFaceName.data(), a.lfFaceName.size()) == 0;
 }
 
-std::u16string GetHighLevelPOSName(IUnknown* engine, UINT finePOS) {
-    if (engine == nullptr) return {};
-    ComPtr<IFinePOSInfo> info;
-    if (FAILED(engine->QueryInterface(IID_IFinePOSInfo, info.put_void())) || !info) return {};
-    BStr name;
-    if (FAILED(info->GetHighLevelPOSName(finePOS, name.put()))) return {};
-    return std::u16string(bstr_view(name.get()));
-}
-
 std::string HighLevelPOSLabel(std::u16string_view engineName) {
     for (const LabelRow& row : kHighLevelLabels)
         if (row.name == engineName) return Narrow(Japanese() ? row.japanese : row.english);

@@ -5,6 +5,7 @@
 
 #include "framework/log_font.h"
 #include "platform/win32/types.h"
+#include "translation-editor/document/high_level_pos_name.h"
 
 struct IUnknown;
 
@@ -23,8 +24,6 @@ std::u16string EscapeMenuAmpersands(std::u16string_view text);
 // All fields equal, face names compared up to their terminator.
 bool LogFontsEqual(const LOGFONTA& a, const LOGFONTA& b);
 
-// The engine's name of a fine part of speech; empty when the engine cannot say.
-std::u16string GetHighLevelPOSName(IUnknown* engine, UINT finePOS);
 // That name as the interface shows it (narrow text); "MiscOther" is empty.
 std::string GetPOSDisplayName(IUnknown* engine, UINT finePOS);
 // Label and short label of a part of speech a user may set on source words; unknown names
