@@ -94,6 +94,8 @@ bool IsLightVerb(std::string_view surface) {
         "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
         "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
         "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい"};
+    // できます, できない, 出来れば: the potential in any form.
+    if (surface.starts_with("でき") || surface.starts_with("出来")) return true;
     return std::find(std::begin(kLight), std::end(kLight), surface) != std::end(kLight);
 }
 
@@ -278,9 +280,11 @@ class Composer {
     // Whether a noun phrase starting with this word takes "the".
     static bool TakesArticle(const PathWord& first, const std::string& english) {
         static constexpr std::string_view kDeterminers[] = {
-            "all",  "every", "each",    "this", "that", "these", "those", "any",     "some",
-            "no",   "my",    "your",    "its",  "our",  "their", "the",   "a",       "an",
-            "both", "other", "another", "such", "more", "most",  "many",  "several", "multiple"};
+            "all",  "every",   "each",     "this",  "that",    "these", "those", "any",
+            "some", "no",      "my",       "your",  "its",     "our",   "their", "the",
+            "a",    "an",      "both",     "other", "another", "such",  "more",  "most",
+            "many", "several", "multiple", "he",    "she",     "it",    "we",    "they",
+            "you",  "me",      "him",      "her",   "us",      "them"};
         if (first.kind != Kind::Noun && first.kind != Kind::VerbalNoun &&
             first.kind != Kind::AdjectivalNoun && first.kind != Kind::Adjective)
             return false;
@@ -322,6 +326,17 @@ class Composer {
                 (EndsWith(chunks.back().ending, "では") || EndsWith(chunks.back().ending, "で") ||
                  EndsWith(chunks.back().ending, "でも"))) {
                 chunks.back().ending += surface;
+                continue;
+            }
+            // 正しくありません: the negation of the adjective before.
+            if (word.kind == Kind::Verb && word.english == "be" && !chunks.empty() &&
+                !chunks.back().content.empty() && chunks.back().ending.empty() &&
+                (chunks.back().Head().kind == Kind::Adjective ||
+                 chunks.back().Head().kind == Kind::Adverb) &&
+                Surface(&chunks.back().Head()).ends_with("く")) {
+                chunks.back().ending += surface;
+                chunks.back().ending += ConjugationEnding(word.conj);
+                chunks.back().verbal = chunks.back().copula = true;
                 continue;
             }
             // てもよろしい, てください: the ending of the verb before.
@@ -366,9 +381,15 @@ class Composer {
                 chunk.verbal = chunk.makes = true;
                 continue;
             }
-            // A verb's continuative read as a noun still takes ます (返します).
+            // A verb's continuative read as a noun still takes ます (返します),
+            // and with a verb reading た, て and ない (見た, 渡して).
             if (chunk.Head().kind == Kind::Noun &&
                 (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
+                chunk.verbal = true;
+            if (chunk.Head().kind == Kind::Noun && !chunk.Head().verbEnglish.empty() &&
+                !e.starts_with("ため") && !e.starts_with("たび") &&
+                (e.starts_with("た") || e.starts_with("て") || e.starts_with("ない") ||
+                 e.starts_with("なかっ")))
                 chunk.verbal = true;
             if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun ||
                  chunk.Head().kind == Kind::AdjectivalNoun) &&
@@ -443,7 +464,15 @@ class Composer {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
         // できません alone: the ending says it all.
-        const std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
+        std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
+        // 行った is 行く (go) with a goal and no object, 行う (perform) otherwise.
+        if (verb == "perform" && Surface(&head).starts_with("行っ") &&
+            std::any_of(args.begin(), args.end(),
+                        [](const Argument& arg) { return arg.preposition == "to"; }) &&
+            std::none_of(args.begin(), args.end(), [](const Argument& arg) {
+                return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+            }))
+            verb = "go";
         const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
         Phrase subjects;
         Phrase objects;
@@ -472,8 +501,15 @@ class Composer {
                 arg.definite = false;
             }
         }
+        for (Argument& arg : args)
+            if (!arg.subject && arg.words.size() == 1)
+                arg.words.front().text = ObjectForm(arg.words.front().text);
+        // ある with its subject: "There is ...", what is there new to the reader.
+        const bool there =
+            verb == "be" && !chunk.copula && !ending.negative && !ending.question &&
+            std::any_of(args.begin(), args.end(), [](const Argument& arg) { return arg.subject; });
         for (Argument& arg : args) {
-            if (arg.subject && verb == "occur" && arg.definite && !arg.words.empty()) {
+            if (arg.subject && (verb == "occur" || there) && arg.definite && !arg.words.empty()) {
                 // What occurs is new to the reader: "An error occurred".
                 const char first = arg.words.front().text.front();
                 subjects.push_back(
@@ -488,8 +524,9 @@ class Composer {
                 // に of a place where something is shown or made: "in".
                 static constexpr std::string_view kIn[] = {"show",  "display", "draw",   "print",
                                                            "write", "search",  "appear", "find"};
-                const bool in = arg.preposition == "to" &&
-                                std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn);
+                const bool in =
+                    arg.preposition == "to" &&
+                    (there || std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn));
                 others.push_back({in ? "in" : arg.preposition, -1});
                 Append(others, Determined(arg));
             }
@@ -498,13 +535,33 @@ class Composer {
         const auto words = [&out](std::initializer_list<std::string_view> list) {
             for (const std::string_view word : list) out.push_back({std::string(word), -1});
         };
+        if (there && last) {
+            const bool many = ManySubject(subjects);
+            words({"there", ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+            Append(out, subjects);
+            Append(out, others);
+            return out;
+        }
+        // A plain past sentence of prose without its subject tells what the
+        // writer did (本を書いた。 "I wrote the book.").
+        if (last && subjects.empty() && fullStop_ && ending.past && !ending.negative &&
+            !ending.passive && !ending.potential && !ending.progressive && !ending.question &&
+            !Has(chunk.ending, "まし") && !chunk.copula && earlierClauses_ == 0 &&
+            !(head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun))
+            subjects.push_back({"I", -1});
         const bool adjective = head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
         if ((adjective && !chunk.makes) || chunk.copula) {
             // A noun or an adjective: "X is Y".
             Append(out, subjects);
             if (!subjects.empty()) words({ending.past ? "was" : "is"});
             if (ending.negative) words({"not"});
-            Append(out, Words(chunk));
+            Phrase complement = Words(chunk);
+            // 正しくない: the adverb's adjective ("correctly": "correct").
+            if (head.kind == Kind::Adverb && !complement.empty() &&
+                complement.back().text.ends_with("ly") &&
+                complement.back().text.find(' ') == std::string::npos)
+                complement.back().text.resize(complement.back().text.size() - 2);
+            Append(out, complement);
             Append(out, objects);
             Append(out, others);
             return out;
@@ -528,7 +585,7 @@ class Composer {
             // A command before it makes the sentence's last verb one too.
             if (subjects.empty()) ++earlierClauses_;
             Append(out, subjects);
-            verbAt(subjects.empty() ? 0 : (ending.past ? 2 : 1));
+            verbAt(subjects.empty() ? 0 : (ending.past ? 2 : ManySubject(subjects) ? 0 : 1));
             Append(out, objects);
             return out;
         }
@@ -553,8 +610,11 @@ class Composer {
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.negative && ending.passive) {
+            // Without its subject a message says "Not saved", prose "It is not saved."
             Append(out, subjects);
-            words({ending.past ? "was" : "is", "not"});
+            if (subjects.empty() && fullStop_) words({"it"});
+            if (!subjects.empty() || fullStop_) words({ending.past ? "was" : "is"});
+            words({"not"});
             verbAt(3);
             Append(out, objects);
         } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
@@ -573,7 +633,7 @@ class Composer {
             subjectsAsObjects();
         } else if (ending.progressive) {
             Append(out, subjects);
-            if (!subjects.empty()) words({"is"});
+            if (!subjects.empty()) words({ManySubject(subjects) ? "are" : "is"});
             verbAt(4);
             Append(out, objects);
         } else if (ending.passive) {
@@ -601,10 +661,41 @@ class Composer {
             const bool describes = fullStop_ && earlierClauses_ == 0 && Has(chunk.ending, "ます") &&
                                    std::find(std::begin(kInstructions), std::end(kInstructions),
                                              verb) == std::end(kInstructions);
-            verbAt(subjects.empty() && !describes ? 0 : 1);
+            verbAt((subjects.empty() && !describes) || ManySubject(subjects) ? 0 : 1);
             Append(out, objects);
         }
         return out;
+    }
+
+    // Whether a noun names its verb's action (切り替え "switch", 扱い
+    // "treatment"), not a thing of its own (見出し "heading", not "find out"):
+    // only then does a heading ending in it read as a command.
+    static bool ActionNoun(const PathWord& word) {
+        const std::string& verb = word.verbEnglish;
+        if (verb.empty() || word.english.empty()) return false;
+        const std::string stem =
+            verb.size() > 3 && verb.back() == 'e' ? verb.substr(0, verb.size() - 1) : verb;
+        return word.english.starts_with(stem);
+    }
+
+    // A pronoun as the object of a verb or a preposition.
+    static std::string ObjectForm(const std::string& word) {
+        static constexpr std::pair<std::string_view, std::string_view> kObjects[] = {
+            {"I", "me"}, {"he", "him"}, {"she", "her"}, {"we", "us"}, {"they", "them"}};
+        for (const auto& [subject, object] : kObjects)
+            if (word == subject) return std::string(object);
+        return word;
+    }
+
+    // Whether a subject takes the verb's plural form (I, you, we, they, A and B).
+    static bool ManySubject(const Phrase& subject) {
+        if (subject.empty()) return false;
+        if (subject.size() == 1) {
+            const std::string& word = subject.front().text;
+            return word == "I" || word == "you" || word == "we" || word == "they";
+        }
+        return std::any_of(subject.begin(), subject.end(),
+                           [](const EnglishWord& w) { return w.text == "and"; });
     }
 
     // The adverb of an adjective (horizontal: horizontally).
@@ -647,8 +738,9 @@ class Composer {
 
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
-        for (const std::string_view end : {"ば", "たら", "と", "場合", "ので", "から", "ながら",
-                                           "ために", "ため", "て", "で", "が", "けど", "し"})
+        for (const std::string_view end :
+             {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
+              "で", "が", "けど", "し"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -691,7 +783,7 @@ class Composer {
                 });
             const bool command =
                 last && chunk.ending.empty() && !joining && kind != Kind::Literal &&
-                (((kind == Kind::VerbalNoun || !chunk.Head().verbEnglish.empty()) &&
+                (((kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
                   (saveAs_ || std::any_of(pending.begin(), pending.end(),
                                           [](const Argument& arg) { return !arg.subject; }))) ||
                  object);
@@ -729,16 +821,26 @@ class Composer {
                         head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
                     const std::string verb = VerbOf(chunk);
                     // Done to the noun: the participle; to be done: the infinitive.
-                    std::string form = adjective                       ? verb
-                                       : ending.past || ending.passive ? VerbForm(verb, 3)
-                                                                       : "to " + verb;
+                    // Going on: the -ing form (実行しているプロセス "the running
+                    // process"); not done yet: the participle ("not saved").
+                    // A state is its adjective (壊れている "broken").
+                    std::string form =
+                        adjective                                       ? verb
+                        : ending.progressive && verb.starts_with("be ") ? verb.substr(3)
+                        : ending.progressive && !ending.passive && !ending.negative
+                            ? VerbForm(verb, 4)
+                        : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
+                                                                              : "to " + verb;
                     if (ending.negative) form = "not " + form;
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
                         Append(args, arg.words);
                     }
-                    if (args.empty() && (adjective || ending.past || ending.passive)) {
+                    // Not done: after the noun ("a file not changed").
+                    if (args.empty() &&
+                        (adjective || (!ending.negative &&
+                                       (ending.past || ending.passive || ending.progressive)))) {
                         Append(before, Before(chunk));
                         if (!form.empty()) before.push_back({form, head.sourceIndex});
                     } else {
@@ -769,8 +871,15 @@ class Composer {
                 pending.clear();
                 if (!last) {
                     const std::string_view e = chunk.ending;
-                    if (EndsWith(e, "ば") || EndsWith(e, "たら") || EndsWith(e, "と") ||
-                        EndsWith(e, "場合")) {
+                    // 削除するには: "To delete ...", the purpose before its steps.
+                    if (EndsWith(e, "には") && !clause.empty() &&
+                        clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                        clause.insert(clause.begin(), {"to", -1});
+                        clause.push_back({",", -1});
+                    } else if (EndsWith(e, "には")) {
+                        clause.push_back({",", -1});
+                    } else if (EndsWith(e, "ば") || EndsWith(e, "たら") || EndsWith(e, "と") ||
+                               EndsWith(e, "場合")) {
                         // Without its subject a condition is the reader's.
                         if (clause.empty() ||
                             clause.front().sourceIndex == chunk.Head().sourceIndex)
@@ -824,8 +933,9 @@ class Composer {
             // A heading that ends in an action on what is before の reads as
             // a command (ノードの追加: "Add node").
             if (ofJoin && !withClause && atEnd && chunk.ending.empty() &&
-                chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() && !noun.empty() &&
-                pending.empty() && !Plural(noun) && !Attributive(noun)) {
+                chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
+                (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
+                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun)) {
                 Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
                 Append(command, noun);
                 noun = std::move(command);
