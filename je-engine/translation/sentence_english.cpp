@@ -183,7 +183,8 @@ int NumberBefore(std::string_view text, std::string_view unit) {
 }
 
 // Dates and clock times in English order: 2026年12月17日 "December 17, 2026",
-// 午後5時 "5 p.m."; each becomes one literal word in place of its pieces.
+// 12月17日 "December 17", 2026年12月 "December 2026", 午後5時30分 "5:30 p.m.";
+// each becomes one literal word in place of its pieces.
 void JoinDatesAndTimes(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
                                                    "May",       "June",     "July",     "August",
@@ -199,29 +200,156 @@ void JoinDatesAndTimes(std::vector<PathWord>& words, std::vector<std::string>& s
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at + 1),
                        surfaces.begin() + static_cast<std::ptrdiff_t>(at + count));
     };
+    // The number and unit at `at`, one word (１２月) or two (12 月): the number
+    // and the words it takes, or -1.
+    const auto unit = [&](std::size_t at, std::string_view name) -> std::pair<int, std::size_t> {
+        if (at >= words.size()) return {-1, 0};
+        if (const int n = NumberBefore(surfaces[at], name); n >= 0) return {n, 1};
+        if (at + 1 < words.size() && surfaces[at + 1] == name)
+            if (const int n = NumberBefore(surfaces[at] + std::string(name), name); n >= 0)
+                return {n, 2};
+        return {-1, 0};
+    };
     for (std::size_t i = 0; i < words.size(); ++i) {
-        // The year, its 年 a word of its own or not, the month, the day.
-        std::size_t at = i;
-        int year = NumberBefore(surfaces[at], "年");
-        if (year < 0 && at + 1 < words.size() && surfaces[at + 1] == "年")
-            year = NumberBefore(surfaces[at] + "年", "年"), ++at;
-        if (year >= 0 && at + 2 < words.size()) {
-            const int month = NumberBefore(surfaces[at + 1], "月");
-            const int day = NumberBefore(surfaces[at + 2], "日");
-            if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-                joined(i, at + 3 - i,
-                       std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
-                           std::to_string(year),
-                       "date");
-                continue;
-            }
+        const auto [year, yearWords] = unit(i, "年");
+        const std::size_t monthAt = i + yearWords;
+        const auto [month, monthWords] = unit(monthAt, "月");
+        const bool isMonth = month >= 1 && month <= 12;
+        const auto [day, dayWords] =
+            isMonth ? unit(monthAt + monthWords, "日") : std::pair<int, std::size_t>{-1, 0};
+        const bool isDay = day >= 1 && day <= 31;
+        if (isMonth && (year >= 0 || isDay)) {
+            std::string english(kMonths[month - 1]);
+            if (isDay) english += " " + std::to_string(day);
+            if (year >= 0) english += (isDay ? ", " : " ") + std::to_string(year);
+            joined(i, yearWords + monthWords + dayWords, std::move(english), "date");
+            continue;
         }
         if ((surfaces[i] == "午前" || surfaces[i] == "午後") && i + 1 < words.size()) {
-            const int hour = NumberBefore(surfaces[i + 1], "時");
-            if (hour >= 0 && hour <= 12)
-                joined(i, 2, std::to_string(hour) + (surfaces[i] == "午前" ? " a.m." : " p.m."),
-                       "time");
+            const auto [hour, hourWords] = unit(i + 1, "時");
+            if (hour < 0 || hour > 12) continue;
+            const auto [minute, minuteWords] = unit(i + 1 + hourWords, "分");
+            std::string english = std::to_string(hour);
+            if (minute >= 0 && minute < 60)
+                english += (minute < 10 ? ":0" : ":") + std::to_string(minute);
+            joined(i, 1 + hourWords + (minute >= 0 && minute < 60 ? minuteWords : 0),
+                   english + (surfaces[i] == "午前" ? " a.m." : " p.m."), "time");
         }
+    }
+}
+
+// An ordinal in words up to the tenth, in figures after it (11th, 22nd).
+std::string Ordinal(int n) {
+    static constexpr std::string_view kWords[] = {"first", "second",  "third",  "fourth", "fifth",
+                                                  "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    if (n >= 1 && n <= 10) return std::string(kWords[n - 1]);
+    const int last = n % 10;
+    const bool teen = n % 100 >= 11 && n % 100 <= 13;
+    return std::to_string(n) + (teen        ? "th"
+                                : last == 1 ? "st"
+                                : last == 2 ? "nd"
+                                : last == 3 ? "rd"
+                                            : "th");
+}
+
+// Numbers with their counters: 3 つのファイル "3 files" (the counter gives
+// way to the noun counted), 5 人 "5 people", 10 分 "10 minutes", 3 行目 and
+// 第 3 行 "the third row", 3 番目 "third".
+void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfaces,
+                  const SentenceEnglish::WordForms& forms) {
+    static constexpr std::string_view kCounters[] = {"つ", "個", "件", "枚", "台", "本",
+                                                     "冊", "匹", "頭", "羽", "人", "名"};
+    const auto erase = [&](std::size_t at) {
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].kind != Kind::Literal || surfaces[i].empty() ||
+            surfaces[i].find_first_not_of("0123456789") != std::string::npos ||
+            surfaces[i].size() > 6)
+            continue;
+        const int n = std::stoi(surfaces[i]);
+        const auto ordinal = [&](std::string noun) {
+            words[i].kind = Kind::Noun;
+            words[i].english = Ordinal(n) + (noun.empty() ? "" : " " + noun);
+        };
+        if (i > 0 && surfaces[i - 1] == "第" && i + 1 < words.size() &&
+            words[i + 1].kind == Kind::Noun) {
+            // 第 3 章: the ordinal of what follows.
+            ordinal(words[i + 1].english);
+            erase(i + 1);
+            erase(--i);
+            continue;
+        }
+        if (i + 1 >= words.size()) continue;
+        const std::string& next = surfaces[i + 1];
+        if (next == "番目" || next == "つ目" || next == "目") {
+            ordinal("");
+            erase(i + 1);
+            continue;
+        }
+        if (i + 2 < words.size() && surfaces[i + 2] == "目" && words[i + 1].kind == Kind::Noun) {
+            ordinal(words[i + 1].english);
+            erase(i + 2);
+            erase(i + 1);
+            continue;
+        }
+        const bool counter =
+            std::find(std::begin(kCounters), std::end(kCounters), next) != std::end(kCounters);
+        const bool before = i + 2 < words.size() && surfaces[i + 2] == "の";
+        if (counter && before) {
+            if (n == 1) words[i].english = "one";
+            erase(i + 1);  // the noun after the の is what is counted
+            continue;
+        }
+        if (counter && (next == "人" || next == "名")) {
+            words[i].english += n == 1 ? " person" : " people";
+            erase(i + 1);
+            continue;
+        }
+        if (counter && (next == "つ" || next == "個")) {
+            erase(i + 1);
+            continue;
+        }
+        // Units count in the plural (10 分 "10 minutes") and describe a noun
+        // in the singular (2 桁の年 "2-digit year", 3 点モード "3-point mode").
+        static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
+            {"秒", "second"},  {"分", "minute"},      {"時間", "hour"},   {"日間", "day"},
+            {"週", "week"},    {"週間", "week"},      {"ヶ月", "month"},  {"か月", "month"},
+            {"カ月", "month"}, {"年間", "year"},      {"回", "time"},     {"行", "line"},
+            {"列", "column"},  {"文字", "character"}, {"桁", "digit"},    {"単語", "word"},
+            {"点", "point"},   {"ページ", "page"},    {"バイト", "byte"}, {"ピクセル", "pixel"},
+            {"色", "color"},   {"段階", "step"},      {"倍", "times"}};
+        const auto found = std::find_if(std::begin(kUnits), std::end(kUnits),
+                                        [&](const auto& row) { return row.first == next; });
+        const bool describes = before || (i + 2 < words.size() && words[i + 2].kind == Kind::Noun &&
+                                          words[i + 2].verbEnglish.empty());
+        if (found == std::end(kUnits)) {
+            // Another noun after a number counts too (90 度 "90 degrees"), but
+            // not a message's number before its text (962 プロシージャ...).
+            PathWord& noun = words[i + 1];
+            if (i > 0 && n != 1 && !describes && noun.kind == Kind::Noun && !noun.english.empty() &&
+                noun.english.find(' ') == std::string::npos && noun.english[0] >= 'a' &&
+                noun.english[0] <= 'z' && !noun.english.ends_with("s") &&
+                noun.english != "percent") {
+                const std::vector<std::string> plural = forms(noun.english, true);
+                if (!plural.empty() && !plural[0].empty()) noun.english = plural[0];
+            }
+            continue;
+        }
+        const std::string singular(found->second);
+        std::string english;
+        if (describes && singular != "times") {
+            english = surfaces[i] + "-" + singular;
+        } else if (n == 1 || singular == "times") {
+            english = surfaces[i] + " " + singular;
+        } else {
+            const std::vector<std::string> plural = forms(singular, true);
+            english = surfaces[i] + " " +
+                      (!plural.empty() && !plural[0].empty() ? plural[0] : singular + "s");
+        }
+        words[i].english = english;
+        erase(i + 1);
     }
 }
 
@@ -267,6 +395,7 @@ class Composer {
         bool subject = false;
         const PathWord* head = nullptr;  // the noun the phrase ends in
         bool definite = false;           // a common noun's phrase, which takes "the"
+        bool bare = false;               // no particle after it: a measure (90 度)
     };
 
     // The phrase with its article.
@@ -476,6 +605,7 @@ class Composer {
         const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
         Phrase subjects;
         Phrase objects;
+        Phrase measures;  // 90 度: after the object (Rotate the image 90 degrees)
         Phrase others;
         // "Failed to install the package": the verbal noun of the goal is the
         // verb after "to".
@@ -518,6 +648,11 @@ class Composer {
                 Append(subjects, arg.words);
             } else if (arg.subject) {
                 Append(subjects, Determined(arg));
+            } else if (arg.preposition.empty() && arg.bare && !arg.words.empty() &&
+                       (arg.words.size() > 1 ||
+                        arg.words.front().text.find(' ') != std::string::npos) &&
+                       arg.words.front().text[0] >= '0' && arg.words.front().text[0] <= '9') {
+                Append(measures, arg.words);
             } else if (arg.preposition.empty()) {
                 Append(objects, Determined(arg));
             } else {
@@ -568,10 +703,17 @@ class Composer {
         }
         // A noun before the verbal noun is its object (ファイル保存).
         Phrase before = Before(chunk);
+        // But a number before it is its measure (90 度回転: "rotate 90 degrees").
+        if (before.size() > 1 && !before.front().text.empty() && before.front().text[0] >= '0' &&
+            before.front().text[0] <= '9') {
+            Append(measures, before);
+            before.clear();
+        }
         before.insert(before.end(), objects.begin(), objects.end());
         objects = std::move(before);
         if (chunk.makes && verb == "make" && !head.english.empty())
             objects.push_back({head.english, index});
+        Append(objects, measures);
         Append(objects, others);
         const auto verbAt = [&](int form) {
             if (!verb.empty()) out.push_back({VerbForm(verb, form), verbIndex});
@@ -729,6 +871,8 @@ class Composer {
             "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
+        // So do numbers (1 つの: "one").
+        if (word == "one" || (!word.empty() && word[0] >= '0' && word[0] <= '9')) return true;
         // Participles describe the noun too (既存の: "existing").
         if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
             return true;
@@ -789,7 +933,10 @@ class Composer {
                  object);
             if (chunk.verbal || command) {
                 Ending ending = ReadEnding(chunk.ending, last && questionMark);
-                if (!noun.empty()) closeNoun("", false);
+                if (!noun.empty()) {
+                    closeNoun("", false);
+                    pending.back().bare = true;
+                }
                 const bool adnominal =
                     !atEnd && NounLike(chunks[c + 1].Head().kind) &&
                     (chunk.ending.empty() || EndsWith(chunk.ending, "た") ||
@@ -1027,15 +1174,22 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
                                ? word.surface
                                : EucToUtf8(word.surface));
-        dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午");
+        dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午") ||
+                     Has(surfaces.back(), "月");
     }
-    // The words are copied only to join a date or a time.
+    // The words are copied only to join a date, a time or a count.
+    const bool number = std::any_of(given.begin(), given.end(), [](const PathWord& word) {
+        return word.kind == Kind::Literal && !word.surface.empty() && word.surface[0] >= '0' &&
+               word.surface[0] <= '9';
+    });
     std::vector<PathWord> joined;
-    if (dateOrTime) {
+    if (dateOrTime || number) {
         joined = given;
-        JoinDatesAndTimes(joined, surfaces);
+        if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
+        if (number) JoinCounters(joined, surfaces, wordForms_);
     }
-    Phrase out = Composer(wordForms_, std::move(surfaces), dateOrTime ? joined : given).Compose();
+    Phrase out =
+        Composer(wordForms_, std::move(surfaces), dateOrTime || number ? joined : given).Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
