@@ -755,11 +755,24 @@ class Composer {
             // Without its subject a message says "Not saved", prose "It is not saved."
             Append(out, subjects);
             if (subjects.empty() && fullStop_) words({"it"});
-            if (!subjects.empty() || fullStop_) words({ending.past ? "was" : "is"});
+            if (!subjects.empty() || fullStop_)
+                words({ending.past ? (ManySubject(subjects) ? "were" : "was")
+                                   : (ManySubject(subjects) ? "are" : "is")});
             words({"not"});
             verbAt(3);
             Append(out, objects);
         } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
+            if (verb == "exist") {
+                // "The function does not exist", "Does not exist".
+                Append(out, subjects);
+                words({ending.past             ? "did"
+                       : ManySubject(subjects) ? "do"
+                                               : "does",
+                       "not", "exist"});
+                Append(out, objects);
+                Append(out, others);
+                return out;
+            }
             words({"no"});
             for (const Argument& arg : args) Append(out, arg.words);
         } else if (ending.negative && !ending.potential && !ending.past &&
@@ -773,14 +786,16 @@ class Composer {
             if (ending.past) words({"not"});
             verbAt(0);
             subjectsAsObjects();
-        } else if (ending.progressive) {
+        } else if (ending.progressive && !ending.passive) {
             Append(out, subjects);
             if (!subjects.empty()) words({ManySubject(subjects) ? "are" : "is"});
             verbAt(4);
             Append(out, objects);
         } else if (ending.passive) {
             Append(out, subjects);
-            if (!subjects.empty()) words({ending.past ? "was" : "is"});
+            if (!subjects.empty())
+                words({ending.past ? (ManySubject(subjects) ? "were" : "was")
+                                   : (ManySubject(subjects) ? "are" : "is")});
             verbAt(3);
             Append(out, objects);
         } else if (ending.past) {
@@ -829,15 +844,31 @@ class Composer {
         return word;
     }
 
-    // Whether a subject takes the verb's plural form (I, you, we, they, A and B).
+    // Whether a subject takes the verb's plural form (I, you, we, they, A and
+    // B, a plural noun: "The settings are deleted").
     static bool ManySubject(const Phrase& subject) {
         if (subject.empty()) return false;
         if (subject.size() == 1) {
             const std::string& word = subject.front().text;
-            return word == "I" || word == "you" || word == "we" || word == "they";
+            if (word == "I" || word == "you" || word == "we" || word == "they") return true;
         }
-        return std::any_of(subject.begin(), subject.end(),
-                           [](const EnglishWord& w) { return w.text == "and"; });
+        // The head noun ends the phrase unless a preposition or an
+        // infinitive follows it; "and" before that joins two heads.
+        const auto of = std::find_if(subject.begin(), subject.end(), [](const EnglishWord& w) {
+            for (const std::string_view after :
+                 {"of", "to", "in", "for", "with", "from", "by", "on"})
+                if (w.text == after) return true;
+            return false;
+        });
+        if (std::any_of(subject.begin(), of, [](const EnglishWord& w) { return w.text == "and"; }))
+            return true;
+        const std::string& head = (of == subject.begin() ? subject.back() : *(of - 1)).text;
+        if (head.size() < 4 || head.find(' ') != std::string::npos || head[0] < 'a' ||
+            head[0] > 'z')
+            return false;
+        for (const std::string_view end : {"ss", "us", "is", "ics", "news"})
+            if (head.ends_with(end)) return false;
+        return head.ends_with("s");
     }
 
     // The adverb of an adjective (horizontal: horizontally).
