@@ -94,8 +94,10 @@ bool IsLightVerb(std::string_view surface) {
         "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
         "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
         "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい"};
-    // できます, できない, 出来れば: the potential in any form.
-    if (surface.starts_with("でき") || surface.starts_with("出来")) return true;
+    // できます, できない, 出来れば: the potential in any form; させます, the causative.
+    if (surface.starts_with("でき") || surface.starts_with("出来") || surface.starts_with("させ") ||
+        surface.starts_with("おき"))
+        return true;
     return std::find(std::begin(kLight), std::end(kLight), surface) != std::end(kLight);
 }
 
@@ -140,21 +142,40 @@ struct Ending {
     bool sure = false;
     bool question = false;
     bool must = false;
+    bool want = false;       // たい
+    bool may = false;        // かもしれない
+    bool should = false;     // べき
+    bool causative = false;  // させる
 };
 
-Ending ReadEnding(std::string_view e, bool questionMark) {
+Ending ReadEnding(std::string_view whole, bool questionMark) {
     Ending ending;
+    // かもしれません is no negation: read without it.
+    std::string rest(whole);
+    if (const std::size_t may = rest.find("かもしれ"); may != std::string::npos) {
+        ending.may = true;
+        rest.resize(may);
+    }
+    const std::string_view e = rest;
+    ending.want = Has(e, "たい") || Has(e, "たく");
+    ending.should = Has(e, "べき");
+    ending.causative = Has(e, "させ");
     ending.negative = Has(e, "ない") || Has(e, "ませ") || Has(e, "なかっ") || Has(e, "なく") ||
                       Has(e, "ず") || EndsWith(e, "ん");
     ending.past = EndsWith(e, "た") || (EndsWith(e, "だ") && Has(e, "ん")) || Has(e, "でした") ||
-                  Has(e, "ました") || Has(e, "かった");
+                  Has(e, "ました") || Has(e, "かった") || EndsWith(e, "たため") ||
+                  EndsWith(e, "だため");
     ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ"));
     ending.passive = Has(e, "され") || (!ending.potential && Has(e, "られ")) ||
                      (!ending.potential && e.starts_with("れ"));
-    ending.progressive = Has(e, "てい") || Has(e, "でい") || Has(e, "てお") || e.starts_with("中");
+    // ております is humble progressive; ておく prepares.
+    ending.progressive = Has(e, "てい") || Has(e, "でい") ||
+                         (Has(e, "てお") && !Has(e, "ておき") && !Has(e, "ておく") &&
+                          !Has(e, "ておい") && !Has(e, "ておけ")) ||
+                         e.starts_with("中");
     ending.request = Has(e, "ください") || Has(e, "下さい") || Has(e, "なさい");
     ending.sure = (Has(e, "よろしい") || Has(e, "いいですか")) && (Has(e, "か") || questionMark);
-    ending.question = EndsWith(e, "か") || Has(e, "ますか") || questionMark;
+    ending.question = EndsWith(whole, "か") || Has(whole, "ますか") || questionMark;
     ending.must = Has(e, "なければ") || Has(e, "なくては") || Has(e, "ねば");
     return ending;
 }
@@ -457,6 +478,18 @@ class Composer {
                 chunks.back().ending += surface;
                 continue;
             }
+            // 保存したい, 発生したため: suru's endings, whatever word the
+            // dictionary made of them (したためる "write").
+            if ((word.kind == Kind::Verb || word.kind == Kind::Adjective) && !chunks.empty() &&
+                !chunks.back().content.empty() && chunks.back().ending.empty() &&
+                (chunks.back().Head().kind == Kind::VerbalNoun ||
+                 !chunks.back().Head().verbEnglish.empty()) &&
+                (surface.starts_with("したい") || surface.starts_with("したく") ||
+                 surface == "したため")) {
+                chunks.back().ending += surface;
+                chunks.back().verbal = true;
+                continue;
+            }
             // 正しくありません: the negation of the adjective before.
             if (word.kind == Kind::Verb && word.english == "be" && !chunks.empty() &&
                 !chunks.back().content.empty() && chunks.back().ending.empty() &&
@@ -588,12 +621,18 @@ class Composer {
     }
 
     // A clause: its verb in the ending's form with its arguments.
-    Phrase Clause(const Chunk& chunk, const Ending& ending, std::vector<Argument> args,
+    Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args,
                   bool last) const {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
         // できません alone: the ending says it all.
         std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
+        // 話せる "be able to speak": the potential of "speak".
+        Ending ending = given;
+        if (verb.starts_with("be able to ")) {
+            verb = verb.substr(11);
+            ending.potential = true;
+        }
         // 行った is 行く (go) with a goal and no object, 行う (perform) otherwise.
         if (verb == "perform" && Surface(&head).starts_with("行っ") &&
             std::any_of(args.begin(), args.end(),
@@ -729,6 +768,48 @@ class Composer {
             Append(out, subjects);
             verbAt(subjects.empty() ? 0 : (ending.past ? 2 : ManySubject(subjects) ? 0 : 1));
             Append(out, objects);
+            return out;
+        }
+        if (ending.causative && !ending.sure && !ending.question) {
+            // ユーザーに選択させます: "let the user select", when a person is
+            // the goal of に; else the causative is the verb's own action
+            // (反転させます: "flip").
+            const auto causee = std::find_if(args.begin(), args.end(), [](const Argument& arg) {
+                static constexpr std::string_view kPeople[] = {
+                    "user",     "users", "people", "person", "child", "children", "student",
+                    "students", "him",   "her",    "them",   "me",    "us",       "you"};
+                return arg.preposition == "to" && arg.words.size() == 1 &&
+                       std::find(std::begin(kPeople), std::end(kPeople), arg.words.front().text) !=
+                           std::end(kPeople);
+            });
+            if (causee != args.end()) {
+                words({"let"});
+                Append(out, Determined(*causee));
+                verbAt(0);
+                Append(out, Before(chunk));
+                for (const Argument& arg : args) {
+                    if (&arg == &*causee || arg.subject) continue;
+                    if (!arg.preposition.empty()) out.push_back({arg.preposition, -1});
+                    Append(out, Determined(arg));
+                }
+                return out;
+            }
+        }
+        if (ending.may || ending.should || (ending.want && !ending.question)) {
+            // Modality: "may", "should", "want to"; without a subject the
+            // reader should, the writer wants.
+            if (subjects.empty())
+                words({ending.want ? (fullStop_ ? "I" : "") : ending.may ? "it" : "you"});
+            else
+                Append(out, subjects);
+            if (ending.want)
+                words({ManySubject(subjects) || subjects.empty() ? "want" : "wants", "to"});
+            else
+                words({ending.may ? "may" : "should"});
+            if (ending.negative) words({"not"});
+            verbAt(ending.passive && !ending.potential ? 3 : 0);
+            Append(out, objects);
+            std::erase_if(out, [](const EnglishWord& w) { return w.text.empty(); });
             return out;
         }
         if (ending.sure) {
@@ -1010,6 +1091,8 @@ class Composer {
                         : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
                                                                               : "to " + verb;
                     if (ending.negative) form = "not " + form;
+                    // 使用したい言語: "the language you want to use".
+                    if (ending.want && !adjective) form = "you want to " + verb;
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
@@ -1063,10 +1146,17 @@ class Composer {
                             clause.front().sourceIndex == chunk.Head().sourceIndex)
                             clause.insert(clause.begin(), {"you", -1});
                         clause.insert(clause.begin(), {"if", -1});
-                    } else if (EndsWith(e, "ので") || EndsWith(e, "から"))
+                    } else if (EndsWith(e, "ので") || EndsWith(e, "から") ||
+                               EndsWith(e, "たため") || EndsWith(e, "だため") ||
+                               EndsWith(e, "ているため"))
+                        // A reason: what happened (発生したため) or holds.
                         clause.insert(clause.begin(), {"because", -1});
                     else if (e.starts_with("中") || EndsWith(e, "ながら")) {
-                        // What goes on meanwhile follows the main clause.
+                        // What goes on meanwhile follows the main clause
+                        // (保存しながら: "while saving").
+                        if (EndsWith(e, "ながら") && !clause.empty() &&
+                            clause.front().sourceIndex == chunk.Head().sourceIndex)
+                            clause.front().text = VerbForm(clause.front().text, 4);
                         trailing.push_back({"while", -1});
                         Append(trailing, clause);
                         continue;
