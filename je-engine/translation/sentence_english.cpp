@@ -67,8 +67,8 @@ constexpr CaseParticle kCaseParticles[] = {
     {"について", "about"}, {"に対して", "for"}, {"によって", "by"}, {"により", "by"},
     {"として", "as"},      {"における", "in"},  {"には", "to"},     {"では", "in"},
     {"にて", "in"},        {"から", "from"},    {"まで", "to"},     {"より", "from"},
-    {"ため", "for"},       {"に", "to"},        {"へ", "to"},       {"で", "in"},
-    {"と", "with"},
+    {"ため", "for"},       {"のために", "for"}, {"のため", "for"},  {"に", "to"},
+    {"へ", "to"},          {"で", "in"},        {"と", "with"},
 };
 
 bool IsSubjectMark(std::string_view particles) {
@@ -664,6 +664,11 @@ class Composer {
                 arg.words = {
                     {arg.head->verbEnglish.empty() ? arg.head->english : arg.head->verbEnglish,
                      arg.head->sourceIndex}};
+                // "to connect to the server": the article after the preposition.
+                if (!rest.empty() && rest.front().text == "to") {
+                    arg.words.push_back(rest.front());
+                    rest.erase(rest.begin());
+                }
                 if (!rest.empty() && arg.definite && rest.front().text != "the")
                     arg.words.push_back({"the", -1});
                 Append(arg.words, rest);
@@ -762,6 +767,30 @@ class Composer {
             Append(all, objects);
             Append(out, all);
         };
+        if (!last && (ending.passive || (ending.negative && !ending.potential && !ending.must)) &&
+            !ending.causative) {
+            // A clause before the main one keeps its voice and negation
+            // (使われていないため: "because it is not used", 保存しない場合: "if
+            // you do not save").
+            const bool many = ManySubject(subjects);
+            if (ending.passive) {
+                Append(out, subjects);
+                if (subjects.empty()) words({"it"});
+                words({ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+                if (ending.negative) words({"not"});
+                verbAt(3);
+            } else {
+                Append(out, subjects);
+                out.push_back({ending.past                ? "did"
+                               : many || subjects.empty() ? "do"
+                                                          : "does",
+                               subjects.empty() ? verbIndex : -1});
+                words({"not"});
+                verbAt(0);
+            }
+            Append(out, objects);
+            return out;
+        }
         if (!last) {
             // A command before it makes the sentence's last verb one too.
             if (subjects.empty()) ++earlierClauses_;
@@ -992,6 +1021,16 @@ class Composer {
                std::end(kAttributes);
     }
 
+    // Whether ため after a clause gives its reason (発生したため, 使われていないため,
+    // 大きいため: "because"), not its purpose (保存するため: "to save").
+    static bool ReasonTame(std::string_view e, const Chunk& chunk) {
+        if (!e.ends_with("ため") && !e.ends_with("ために")) return false;
+        e = e.substr(0, e.rfind("ため"));
+        return chunk.Head().kind == Kind::Adjective || chunk.copula || e.ends_with("た") ||
+               e.ends_with("だ") || e.ends_with("ない") || e.ends_with("いる") ||
+               e.ends_with("ある") || e.ends_with("の");
+    }
+
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
@@ -1013,6 +1052,9 @@ class Composer {
         bool joining = false;
         // In a sentence A の B reads "B of A"; a heading keeps the compound.
         bool ofJoin = false;
+        bool toJoin = false;  // A への B: "B to A" (PDF へのエクスポート "export to PDF")
+        std::string_view toWord;  // "to", or "for" after のための
+        bool each = false;        // 行ごとに: "for each row"
         const bool withClause =
             std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
@@ -1055,7 +1097,8 @@ class Composer {
                      EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "ない") ||
                      EndsWith(chunk.ending, "い") || EndsWith(chunk.ending, "な") ||
                      EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "する") ||
-                     EndsWith(chunk.ending, "される") || EndsWith(chunk.ending, "できる"));
+                     EndsWith(chunk.ending, "される") || EndsWith(chunk.ending, "できる") ||
+                     EndsWith(chunk.ending, "ための"));
                 // Xした場合, Xするとき: a condition or a time, not a noun.
                 const bool when = adnominal && chunks[c + 1].content.size() == 1 &&
                                   (Surface(&chunks[c + 1].Head()) == "場合" ||
@@ -1146,9 +1189,7 @@ class Composer {
                             clause.front().sourceIndex == chunk.Head().sourceIndex)
                             clause.insert(clause.begin(), {"you", -1});
                         clause.insert(clause.begin(), {"if", -1});
-                    } else if (EndsWith(e, "ので") || EndsWith(e, "から") ||
-                               EndsWith(e, "たため") || EndsWith(e, "だため") ||
-                               EndsWith(e, "ているため"))
+                    } else if (EndsWith(e, "ので") || EndsWith(e, "から") || ReasonTame(e, chunk))
                         // A reason: what happened (発生したため) or holds.
                         clause.insert(clause.begin(), {"because", -1});
                     else if (e.starts_with("中") || EndsWith(e, "ながら")) {
@@ -1198,9 +1239,34 @@ class Composer {
                 definite = TakesArticle(*chunk.content.front(), words.front().text);
             }
             nounHead = &chunk.Head();
+            const bool placed = toJoin && !noun.empty() && !words.empty();
+            if (placed) {
+                // A heading ending in the action reads as a command.
+                const bool action = atEnd && !withClause && chunk.ending.empty() &&
+                                    chunk.content.size() == 1 &&
+                                    (kind == Kind::VerbalNoun || ActionNoun(chunk.Head()));
+                Phrase joined =
+                    action ? Phrase{{chunk.Head().verbEnglish.empty() ? chunk.Head().english
+                                                                      : chunk.Head().verbEnglish,
+                                     chunk.Head().sourceIndex}}
+                           : words;
+                joined.push_back({std::string(toWord), -1});
+                if (withClause && TakesArticle(*chunk.content.front(), noun.front().text) &&
+                    !Plural(noun))
+                    joined.push_back({"the", -1});
+                Append(joined, noun);
+                noun = std::move(joined);
+                definite = !action && TakesArticle(*chunk.content.front(), words.front().text);
+                toJoin = false;
+                if (chunk.ending.empty()) {
+                    joining = true;
+                    joiner.clear();
+                    continue;
+                }
+            }
             // A heading that ends in an action on what is before の reads as
             // a command (ノードの追加: "Add node").
-            if (ofJoin && !withClause && atEnd && chunk.ending.empty() &&
+            if (!placed && ofJoin && !withClause && atEnd && chunk.ending.empty() &&
                 chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
                 (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
                 !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun)) {
@@ -1210,8 +1276,10 @@ class Composer {
                 ofJoin = false;
                 continue;
             }
-            if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !Attributive(noun) &&
-                !words.empty()) {
+            if (placed) {
+                // Joined above.
+            } else if (ofJoin && withClause && !noun.empty() && !Plural(noun) &&
+                       !Attributive(noun) && !words.empty()) {
                 Phrase joined = words;
                 joined.push_back({"of", -1});
                 if (TakesArticle(*chunk.content.front(), noun.front().text))
@@ -1232,6 +1300,19 @@ class Composer {
                     noun.push_back({"only", -1});
                     particles.remove_prefix(only.size());
                 }
+            // ごと: "each row", "every 3 digits".
+            if (particles.starts_with("ごと") && !noun.empty()) {
+                const char first = noun.front().text.empty() ? ' ' : noun.front().text[0];
+                noun.insert(noun.begin(), {first >= '0' && first <= '9' ? "every" : "each", -1});
+                definite = false;
+                particles.remove_prefix(std::string_view("ごと").size());
+                each = true;
+            }
+            if (particles == "への" || particles == "のための") {
+                toJoin = true;
+                toWord = particles == "への" ? "to" : "for";
+                continue;
+            }
             if (particles.empty()) {
                 joining = true;
                 joiner.clear();
@@ -1258,6 +1339,9 @@ class Composer {
                     preposition = std::string(particle.english);
                     break;
                 }
+            // 行ごとに: "for each row".
+            if (each && preposition == "to") preposition = "for";
+            each = false;
             // On a day, at a time.
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
                 preposition = "on";
@@ -1298,19 +1382,50 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午") ||
                      Has(surfaces.back(), "月");
     }
+    // Grammatical words the dictionary lists as nouns of their own (ため "the
+    // same", ごと, への, したり): the endings they are.
+    static constexpr std::string_view kEndings[] = {"ため",   "ごと", "への",
+                                                    "したり", "たり", "および"};
+    const auto ending = [&](std::size_t i) {
+        return given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
+               given[i].kind != Kind::Mark &&
+               (std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) !=
+                    std::end(kEndings) ||
+                (surfaces[i] == "お" && i + 1 < given.size() && surfaces[i + 1] == "よび"));
+    };
+    bool endings = false;
+    for (std::size_t i = 0; i < given.size() && !endings; ++i) endings = ending(i);
     // The words are copied only to join a date, a time or a count.
     const bool number = std::any_of(given.begin(), given.end(), [](const PathWord& word) {
         return word.kind == Kind::Literal && !word.surface.empty() && word.surface[0] >= '0' &&
                word.surface[0] <= '9';
     });
     std::vector<PathWord> joined;
-    if (dateOrTime || number) {
+    if (dateOrTime || number || endings) {
         joined = given;
+        for (std::size_t i = 0; endings && i < joined.size(); ++i) {
+            if (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
+                joined[i].kind == Kind::Mark)
+                continue;
+            const bool and_ =
+                surfaces[i] == "お" && i + 1 < joined.size() && surfaces[i + 1] == "よび";
+            if (!and_ && std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
+                             std::end(kEndings))
+                continue;
+            joined[i].kind = Kind::Function;
+            joined[i].english.clear();
+            if (and_) {
+                surfaces[i] = "および";
+                joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            }
+        }
         if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
         if (number) JoinCounters(joined, surfaces, wordForms_);
     }
     Phrase out =
-        Composer(wordForms_, std::move(surfaces), dateOrTime || number ? joined : given).Compose();
+        Composer(wordForms_, std::move(surfaces), dateOrTime || number || endings ? joined : given)
+            .Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
