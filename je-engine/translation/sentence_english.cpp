@@ -64,11 +64,12 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
-    {"について", "about"}, {"に対して", "for"}, {"によって", "by"}, {"により", "by"},
-    {"として", "as"},      {"における", "in"},  {"には", "to"},     {"では", "in"},
-    {"にて", "in"},        {"から", "from"},    {"まで", "to"},     {"より", "from"},
-    {"ため", "for"},       {"のために", "for"}, {"のため", "for"},  {"に", "to"},
-    {"へ", "to"},          {"で", "in"},        {"と", "with"},
+    {"について", "about"}, {"に対して", "for"},   {"によって", "by"}, {"により", "by"},
+    {"として", "as"},      {"における", "in"},    {"には", "to"},     {"では", "in"},
+    {"にて", "in"},        {"から", "from"},      {"まで", "to"},     {"より", "from"},
+    {"なしで", "without"}, {"なしに", "without"}, {"ため", "for"},    {"のために", "for"},
+    {"のため", "for"},     {"に", "to"},          {"へ", "to"},       {"で", "in"},
+    {"と", "with"},
 };
 
 bool IsSubjectMark(std::string_view particles) {
@@ -1308,6 +1309,14 @@ class Composer {
                 particles.remove_prefix(std::string_view("ごと").size());
                 each = true;
             }
+            // 改ページなし: "no page break".
+            if (particles == "なし" && !noun.empty()) {
+                noun.insert(noun.begin(), {"no", -1});
+                definite = false;
+                joining = true;
+                joiner.clear();
+                continue;
+            }
             if (particles == "への" || particles == "のための") {
                 toJoin = true;
                 toWord = particles == "への" ? "to" : "for";
@@ -1384,8 +1393,8 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
     }
     // Grammatical words the dictionary lists as nouns of their own (ため "the
     // same", ごと, への, したり): the endings they are.
-    static constexpr std::string_view kEndings[] = {"ため",   "ごと", "への",
-                                                    "したり", "たり", "および"};
+    static constexpr std::string_view kEndings[] = {"ため", "ごと",   "への", "したり",
+                                                    "たり", "および", "なし"};
     const auto ending = [&](std::size_t i) {
         return given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
                given[i].kind != Kind::Mark &&
@@ -1412,6 +1421,11 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
             if (!and_ && std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
                              std::end(kEndings))
                 continue;
+            // なし alone is "none".
+            if (surfaces[i] == "なし" && (i == 0 || joined[i - 1].kind == Kind::Mark)) {
+                joined[i].english = "none";
+                continue;
+            }
             joined[i].kind = Kind::Function;
             joined[i].english.clear();
             if (and_) {
