@@ -129,6 +129,7 @@ struct Chunk {
     bool verbal = false;  // a verb, an adjective or a verbal noun with suru
     bool copula = false;  // a noun before です or だ
     bool makes = false;   // a noun or adjective before にする: "make it so"
+    bool inside = false;  // セル内で, データ中の: "in the cell", "in the data"
     const PathWord& Head() const { return *content.back(); }
 };
 
@@ -539,6 +540,17 @@ class Composer {
         for (Chunk& chunk : chunks) {
             if (chunk.content.empty()) continue;
             const std::string_view e = chunk.ending;
+            // 内, 中 after a noun with a particle: the noun is where ("in").
+            if (!chunk.verbal && chunk.content.size() >= 2 && !e.empty() &&
+                (Surface(chunk.content.back()) == "内" || Surface(chunk.content.back()) == "中") &&
+                NounLike(chunk.content[chunk.content.size() - 2]->kind) &&
+                chunk.content[chunk.content.size() - 2]->kind != Kind::VerbalNoun &&
+                (e == "の" || e == "で" || e == "に" || e == "には" || e == "では" ||
+                 e == "から")) {
+                chunk.content.pop_back();
+                chunk.inside = true;
+                continue;
+            }
             if (NounLike(chunk.Head().kind) && (e.starts_with("にす") || e.starts_with("にし") ||
                                                 e.starts_with("にさ") || e.starts_with("にでき"))) {
                 chunk.verbal = chunk.makes = true;
@@ -1317,6 +1329,11 @@ class Composer {
                 joiner.clear();
                 continue;
             }
+            if (chunk.inside && particles == "の") {
+                toJoin = true;
+                toWord = "in";
+                continue;
+            }
             if (particles == "への" || particles == "のための") {
                 toJoin = true;
                 toWord = particles == "への" ? "to" : "for";
@@ -1348,8 +1365,9 @@ class Composer {
                     preposition = std::string(particle.english);
                     break;
                 }
-            // 行ごとに: "for each row".
+            // 行ごとに: "for each row"; セル内で: "in the cell".
             if (each && preposition == "to") preposition = "for";
+            if (chunk.inside && particles != "から") preposition = "in";
             each = false;
             // On a day, at a time.
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
