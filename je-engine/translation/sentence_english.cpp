@@ -528,8 +528,12 @@ class Composer {
                 if (chunk.Head().kind != Kind::Noun || Has(surface, "でき")) chunk.verbal = true;
                 continue;
             }
+            // An adverb is a phrase of its own (前にパターンを: "before", then the pattern).
             const bool previousClosed =
-                !chunks.empty() && (!chunks.back().ending.empty() || chunks.back().verbal);
+                !chunks.empty() &&
+                (!chunks.back().ending.empty() || chunks.back().verbal ||
+                 (!chunks.back().content.empty() && chunks.back().Head().kind == Kind::Adverb &&
+                  word.kind != Kind::Adverb));
             if (chunks.empty() || previousClosed) chunks.emplace_back();
             Chunk& chunk = chunks.back();
             chunk.content.push_back(&word);
@@ -657,7 +661,8 @@ class Composer {
         const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
         Phrase subjects;
         Phrase objects;
-        Phrase measures;  // 90 度: after the object (Rotate the image 90 degrees)
+        Phrase measures;    // 90 度: after the object (Rotate the image 90 degrees)
+        Phrase adverbials;  // before X, after X: after the object too
         Phrase others;
         // "Failed to install the package": the verbal noun of the goal is the
         // verb after "to".
@@ -710,6 +715,9 @@ class Composer {
                         arg.words.front().text.find(' ') != std::string::npos) &&
                        arg.words.front().text[0] >= '0' && arg.words.front().text[0] <= '9') {
                 Append(measures, arg.words);
+            } else if (arg.preposition.empty() && arg.head == nullptr && !arg.words.empty() &&
+                       (arg.words.front().text == "before" || arg.words.front().text == "after")) {
+                Append(adverbials, arg.words);
             } else if (arg.preposition.empty()) {
                 Append(objects, Determined(arg));
             } else {
@@ -731,6 +739,7 @@ class Composer {
             const bool many = ManySubject(subjects);
             words({"there", ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
             Append(out, subjects);
+            Append(out, adverbials);
             Append(out, others);
             return out;
         }
@@ -755,6 +764,7 @@ class Composer {
                 complement.back().text.resize(complement.back().text.size() - 2);
             Append(out, complement);
             Append(out, objects);
+            Append(out, adverbials);
             Append(out, others);
             return out;
         }
@@ -771,6 +781,7 @@ class Composer {
         if (chunk.makes && verb == "make" && !head.english.empty())
             objects.push_back({head.english, index});
         Append(objects, measures);
+        Append(objects, adverbials);
         Append(objects, others);
         const auto verbAt = [&](int form) {
             if (!verb.empty()) out.push_back({VerbForm(verb, form), verbIndex});
@@ -893,6 +904,7 @@ class Composer {
                                                : "does",
                        "not", "exist"});
                 Append(out, objects);
+                Append(out, adverbials);
                 Append(out, others);
                 return out;
             }
@@ -1216,7 +1228,17 @@ class Composer {
                         continue;
                     } else if (EndsWith(e, "ために") || EndsWith(e, "ため"))
                         clause.insert(clause.begin(), {"to", -1});
-                    else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
+                    else if ((EndsWith(e, "て") || EndsWith(e, "で")) && !clause.empty() &&
+                             clause.front().text == "use" && clause.size() > 1 &&
+                             clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                        // マウスを使って設定します: the means after the action
+                        // ("Set ... using the mouse").
+                        clause.front().text = "using";
+                        // Inside the clause it is no command of its own.
+                        if (!atEnd) --earlierClauses_;
+                        Append(trailing, clause);
+                        continue;
+                    } else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
                         clause.push_back({"and", -1});
                 }
                 Append(out, clause);
@@ -1228,6 +1250,23 @@ class Composer {
             Append(words, Words(chunk));
             Append(words, after);
             after.clear();
+            // Xの前に, Xの後で: "before X", "after X", said of the verb.
+            const std::string& relation = Surface(&chunk.Head());
+            if (ofJoin && !noun.empty() && chunk.content.size() == 1 &&
+                (((relation == "前" || relation == "後") &&
+                  (chunk.ending == "に" || chunk.ending == "で" || chunk.ending == "には" ||
+                   chunk.ending == "は")) ||
+                 ((relation == "前に" || relation == "後に" || relation == "後で") &&
+                  chunk.ending.empty()))) {
+                Phrase when = {
+                    {relation.starts_with("前") ? "before" : "after", chunk.Head().sourceIndex}};
+                if (definite) when.push_back({"the", -1});
+                Append(when, noun);
+                noun.clear();
+                joining = ofJoin = false;
+                pending.push_back({"", std::move(when), false});
+                continue;
+            }
             if (kind == Kind::Adverb) {
                 pending.push_back({"", std::move(words), false});
                 continue;
