@@ -64,10 +64,11 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
-    {"について", "about"}, {"に対して", "for"}, {"によって", "by"}, {"により", "by"},
-    {"として", "as"},      {"における", "in"},  {"には", "to"},     {"では", "in"},
-    {"にて", "in"},        {"から", "from"},    {"まで", "to"},     {"より", "from"},
-    {"ため", "for"},       {"に", "to"},        {"へ", "to"},       {"で", "in"},
+    {"について", "about"}, {"に対して", "for"},   {"によって", "by"}, {"により", "by"},
+    {"として", "as"},      {"における", "in"},    {"には", "to"},     {"では", "in"},
+    {"にて", "in"},        {"から", "from"},      {"まで", "to"},     {"より", "from"},
+    {"なしで", "without"}, {"なしに", "without"}, {"ため", "for"},    {"のために", "for"},
+    {"のため", "for"},     {"に", "to"},          {"へ", "to"},       {"で", "in"},
     {"と", "with"},
 };
 
@@ -94,6 +95,10 @@ bool IsLightVerb(std::string_view surface) {
         "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
         "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
         "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい"};
+    // できます, できない, 出来れば: the potential in any form; させます, the causative.
+    if (surface.starts_with("でき") || surface.starts_with("出来") || surface.starts_with("させ") ||
+        surface.starts_with("おき"))
+        return true;
     return std::find(std::begin(kLight), std::end(kLight), surface) != std::end(kLight);
 }
 
@@ -124,6 +129,7 @@ struct Chunk {
     bool verbal = false;  // a verb, an adjective or a verbal noun with suru
     bool copula = false;  // a noun before です or だ
     bool makes = false;   // a noun or adjective before にする: "make it so"
+    bool inside = false;  // セル内で, データ中の: "in the cell", "in the data"
     const PathWord& Head() const { return *content.back(); }
 };
 
@@ -138,21 +144,40 @@ struct Ending {
     bool sure = false;
     bool question = false;
     bool must = false;
+    bool want = false;       // たい
+    bool may = false;        // かもしれない
+    bool should = false;     // べき
+    bool causative = false;  // させる
 };
 
-Ending ReadEnding(std::string_view e, bool questionMark) {
+Ending ReadEnding(std::string_view whole, bool questionMark) {
     Ending ending;
+    // かもしれません is no negation: read without it.
+    std::string rest(whole);
+    if (const std::size_t may = rest.find("かもしれ"); may != std::string::npos) {
+        ending.may = true;
+        rest.resize(may);
+    }
+    const std::string_view e = rest;
+    ending.want = Has(e, "たい") || Has(e, "たく");
+    ending.should = Has(e, "べき");
+    ending.causative = Has(e, "させ");
     ending.negative = Has(e, "ない") || Has(e, "ませ") || Has(e, "なかっ") || Has(e, "なく") ||
                       Has(e, "ず") || EndsWith(e, "ん");
     ending.past = EndsWith(e, "た") || (EndsWith(e, "だ") && Has(e, "ん")) || Has(e, "でした") ||
-                  Has(e, "ました") || Has(e, "かった");
+                  Has(e, "ました") || Has(e, "かった") || EndsWith(e, "たため") ||
+                  EndsWith(e, "だため");
     ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ"));
     ending.passive = Has(e, "され") || (!ending.potential && Has(e, "られ")) ||
                      (!ending.potential && e.starts_with("れ"));
-    ending.progressive = Has(e, "てい") || Has(e, "でい") || Has(e, "てお") || e.starts_with("中");
+    // ております is humble progressive; ておく prepares.
+    ending.progressive = Has(e, "てい") || Has(e, "でい") ||
+                         (Has(e, "てお") && !Has(e, "ておき") && !Has(e, "ておく") &&
+                          !Has(e, "ておい") && !Has(e, "ておけ")) ||
+                         e.starts_with("中");
     ending.request = Has(e, "ください") || Has(e, "下さい") || Has(e, "なさい");
     ending.sure = (Has(e, "よろしい") || Has(e, "いいですか")) && (Has(e, "か") || questionMark);
-    ending.question = EndsWith(e, "か") || Has(e, "ますか") || questionMark;
+    ending.question = EndsWith(whole, "か") || Has(whole, "ますか") || questionMark;
     ending.must = Has(e, "なければ") || Has(e, "なくては") || Has(e, "ねば");
     return ending;
 }
@@ -181,7 +206,8 @@ int NumberBefore(std::string_view text, std::string_view unit) {
 }
 
 // Dates and clock times in English order: 2026年12月17日 "December 17, 2026",
-// 午後5時 "5 p.m."; each becomes one literal word in place of its pieces.
+// 12月17日 "December 17", 2026年12月 "December 2026", 午後5時30分 "5:30 p.m.";
+// each becomes one literal word in place of its pieces.
 void JoinDatesAndTimes(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     static constexpr std::string_view kMonths[] = {"January",   "February", "March",    "April",
                                                    "May",       "June",     "July",     "August",
@@ -197,29 +223,156 @@ void JoinDatesAndTimes(std::vector<PathWord>& words, std::vector<std::string>& s
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at + 1),
                        surfaces.begin() + static_cast<std::ptrdiff_t>(at + count));
     };
+    // The number and unit at `at`, one word (１２月) or two (12 月): the number
+    // and the words it takes, or -1.
+    const auto unit = [&](std::size_t at, std::string_view name) -> std::pair<int, std::size_t> {
+        if (at >= words.size()) return {-1, 0};
+        if (const int n = NumberBefore(surfaces[at], name); n >= 0) return {n, 1};
+        if (at + 1 < words.size() && surfaces[at + 1] == name)
+            if (const int n = NumberBefore(surfaces[at] + std::string(name), name); n >= 0)
+                return {n, 2};
+        return {-1, 0};
+    };
     for (std::size_t i = 0; i < words.size(); ++i) {
-        // The year, its 年 a word of its own or not, the month, the day.
-        std::size_t at = i;
-        int year = NumberBefore(surfaces[at], "年");
-        if (year < 0 && at + 1 < words.size() && surfaces[at + 1] == "年")
-            year = NumberBefore(surfaces[at] + "年", "年"), ++at;
-        if (year >= 0 && at + 2 < words.size()) {
-            const int month = NumberBefore(surfaces[at + 1], "月");
-            const int day = NumberBefore(surfaces[at + 2], "日");
-            if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-                joined(i, at + 3 - i,
-                       std::string(kMonths[month - 1]) + " " + std::to_string(day) + ", " +
-                           std::to_string(year),
-                       "date");
-                continue;
-            }
+        const auto [year, yearWords] = unit(i, "年");
+        const std::size_t monthAt = i + yearWords;
+        const auto [month, monthWords] = unit(monthAt, "月");
+        const bool isMonth = month >= 1 && month <= 12;
+        const auto [day, dayWords] =
+            isMonth ? unit(monthAt + monthWords, "日") : std::pair<int, std::size_t>{-1, 0};
+        const bool isDay = day >= 1 && day <= 31;
+        if (isMonth && (year >= 0 || isDay)) {
+            std::string english(kMonths[month - 1]);
+            if (isDay) english += " " + std::to_string(day);
+            if (year >= 0) english += (isDay ? ", " : " ") + std::to_string(year);
+            joined(i, yearWords + monthWords + dayWords, std::move(english), "date");
+            continue;
         }
         if ((surfaces[i] == "午前" || surfaces[i] == "午後") && i + 1 < words.size()) {
-            const int hour = NumberBefore(surfaces[i + 1], "時");
-            if (hour >= 0 && hour <= 12)
-                joined(i, 2, std::to_string(hour) + (surfaces[i] == "午前" ? " a.m." : " p.m."),
-                       "time");
+            const auto [hour, hourWords] = unit(i + 1, "時");
+            if (hour < 0 || hour > 12) continue;
+            const auto [minute, minuteWords] = unit(i + 1 + hourWords, "分");
+            std::string english = std::to_string(hour);
+            if (minute >= 0 && minute < 60)
+                english += (minute < 10 ? ":0" : ":") + std::to_string(minute);
+            joined(i, 1 + hourWords + (minute >= 0 && minute < 60 ? minuteWords : 0),
+                   english + (surfaces[i] == "午前" ? " a.m." : " p.m."), "time");
         }
+    }
+}
+
+// An ordinal in words up to the tenth, in figures after it (11th, 22nd).
+std::string Ordinal(int n) {
+    static constexpr std::string_view kWords[] = {"first", "second",  "third",  "fourth", "fifth",
+                                                  "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    if (n >= 1 && n <= 10) return std::string(kWords[n - 1]);
+    const int last = n % 10;
+    const bool teen = n % 100 >= 11 && n % 100 <= 13;
+    return std::to_string(n) + (teen        ? "th"
+                                : last == 1 ? "st"
+                                : last == 2 ? "nd"
+                                : last == 3 ? "rd"
+                                            : "th");
+}
+
+// Numbers with their counters: 3 つのファイル "3 files" (the counter gives
+// way to the noun counted), 5 人 "5 people", 10 分 "10 minutes", 3 行目 and
+// 第 3 行 "the third row", 3 番目 "third".
+void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfaces,
+                  const SentenceEnglish::WordForms& forms) {
+    static constexpr std::string_view kCounters[] = {"つ", "個", "件", "枚", "台", "本",
+                                                     "冊", "匹", "頭", "羽", "人", "名"};
+    const auto erase = [&](std::size_t at) {
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].kind != Kind::Literal || surfaces[i].empty() ||
+            surfaces[i].find_first_not_of("0123456789") != std::string::npos ||
+            surfaces[i].size() > 6)
+            continue;
+        const int n = std::stoi(surfaces[i]);
+        const auto ordinal = [&](std::string noun) {
+            words[i].kind = Kind::Noun;
+            words[i].english = Ordinal(n) + (noun.empty() ? "" : " " + noun);
+        };
+        if (i > 0 && surfaces[i - 1] == "第" && i + 1 < words.size() &&
+            words[i + 1].kind == Kind::Noun) {
+            // 第 3 章: the ordinal of what follows.
+            ordinal(words[i + 1].english);
+            erase(i + 1);
+            erase(--i);
+            continue;
+        }
+        if (i + 1 >= words.size()) continue;
+        const std::string& next = surfaces[i + 1];
+        if (next == "番目" || next == "つ目" || next == "目") {
+            ordinal("");
+            erase(i + 1);
+            continue;
+        }
+        if (i + 2 < words.size() && surfaces[i + 2] == "目" && words[i + 1].kind == Kind::Noun) {
+            ordinal(words[i + 1].english);
+            erase(i + 2);
+            erase(i + 1);
+            continue;
+        }
+        const bool counter =
+            std::find(std::begin(kCounters), std::end(kCounters), next) != std::end(kCounters);
+        const bool before = i + 2 < words.size() && surfaces[i + 2] == "の";
+        if (counter && before) {
+            if (n == 1) words[i].english = "one";
+            erase(i + 1);  // the noun after the の is what is counted
+            continue;
+        }
+        if (counter && (next == "人" || next == "名")) {
+            words[i].english += n == 1 ? " person" : " people";
+            erase(i + 1);
+            continue;
+        }
+        if (counter && (next == "つ" || next == "個")) {
+            erase(i + 1);
+            continue;
+        }
+        // Units count in the plural (10 分 "10 minutes") and describe a noun
+        // in the singular (2 桁の年 "2-digit year", 3 点モード "3-point mode").
+        static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
+            {"秒", "second"},  {"分", "minute"},      {"時間", "hour"},   {"日間", "day"},
+            {"週", "week"},    {"週間", "week"},      {"ヶ月", "month"},  {"か月", "month"},
+            {"カ月", "month"}, {"年間", "year"},      {"回", "time"},     {"行", "line"},
+            {"列", "column"},  {"文字", "character"}, {"桁", "digit"},    {"単語", "word"},
+            {"点", "point"},   {"ページ", "page"},    {"バイト", "byte"}, {"ピクセル", "pixel"},
+            {"色", "color"},   {"段階", "step"},      {"倍", "times"}};
+        const auto found = std::find_if(std::begin(kUnits), std::end(kUnits),
+                                        [&](const auto& row) { return row.first == next; });
+        const bool describes = before || (i + 2 < words.size() && words[i + 2].kind == Kind::Noun &&
+                                          words[i + 2].verbEnglish.empty());
+        if (found == std::end(kUnits)) {
+            // Another noun after a number counts too (90 度 "90 degrees"), but
+            // not a message's number before its text (962 プロシージャ...).
+            PathWord& noun = words[i + 1];
+            if (i > 0 && n != 1 && !describes && noun.kind == Kind::Noun && !noun.english.empty() &&
+                noun.english.find(' ') == std::string::npos && noun.english[0] >= 'a' &&
+                noun.english[0] <= 'z' && !noun.english.ends_with("s") &&
+                noun.english != "percent") {
+                const std::vector<std::string> plural = forms(noun.english, true);
+                if (!plural.empty() && !plural[0].empty()) noun.english = plural[0];
+            }
+            continue;
+        }
+        const std::string singular(found->second);
+        std::string english;
+        if (describes && singular != "times") {
+            english = surfaces[i] + "-" + singular;
+        } else if (n == 1 || singular == "times") {
+            english = surfaces[i] + " " + singular;
+        } else {
+            const std::vector<std::string> plural = forms(singular, true);
+            english = surfaces[i] + " " +
+                      (!plural.empty() && !plural[0].empty() ? plural[0] : singular + "s");
+        }
+        words[i].english = english;
+        erase(i + 1);
     }
 }
 
@@ -265,6 +418,7 @@ class Composer {
         bool subject = false;
         const PathWord* head = nullptr;  // the noun the phrase ends in
         bool definite = false;           // a common noun's phrase, which takes "the"
+        bool bare = false;               // no particle after it: a measure (90 度)
     };
 
     // The phrase with its article.
@@ -278,9 +432,11 @@ class Composer {
     // Whether a noun phrase starting with this word takes "the".
     static bool TakesArticle(const PathWord& first, const std::string& english) {
         static constexpr std::string_view kDeterminers[] = {
-            "all",  "every", "each",    "this", "that", "these", "those", "any",     "some",
-            "no",   "my",    "your",    "its",  "our",  "their", "the",   "a",       "an",
-            "both", "other", "another", "such", "more", "most",  "many",  "several", "multiple"};
+            "all",  "every",   "each",     "this",  "that",    "these", "those", "any",
+            "some", "no",      "my",       "your",  "its",     "our",   "their", "the",
+            "a",    "an",      "both",     "other", "another", "such",  "more",  "most",
+            "many", "several", "multiple", "he",    "she",     "it",    "we",    "they",
+            "you",  "me",      "him",      "her",   "us",      "them"};
         if (first.kind != Kind::Noun && first.kind != Kind::VerbalNoun &&
             first.kind != Kind::AdjectivalNoun && first.kind != Kind::Adjective)
             return false;
@@ -324,6 +480,29 @@ class Composer {
                 chunks.back().ending += surface;
                 continue;
             }
+            // 保存したい, 発生したため: suru's endings, whatever word the
+            // dictionary made of them (したためる "write").
+            if ((word.kind == Kind::Verb || word.kind == Kind::Adjective) && !chunks.empty() &&
+                !chunks.back().content.empty() && chunks.back().ending.empty() &&
+                (chunks.back().Head().kind == Kind::VerbalNoun ||
+                 !chunks.back().Head().verbEnglish.empty()) &&
+                (surface.starts_with("したい") || surface.starts_with("したく") ||
+                 surface == "したため")) {
+                chunks.back().ending += surface;
+                chunks.back().verbal = true;
+                continue;
+            }
+            // 正しくありません: the negation of the adjective before.
+            if (word.kind == Kind::Verb && word.english == "be" && !chunks.empty() &&
+                !chunks.back().content.empty() && chunks.back().ending.empty() &&
+                (chunks.back().Head().kind == Kind::Adjective ||
+                 chunks.back().Head().kind == Kind::Adverb) &&
+                Surface(&chunks.back().Head()).ends_with("く")) {
+                chunks.back().ending += surface;
+                chunks.back().ending += ConjugationEnding(word.conj);
+                chunks.back().verbal = chunks.back().copula = true;
+                continue;
+            }
             // てもよろしい, てください: the ending of the verb before.
             if (!chunks.empty() && !chunks.back().content.empty() &&
                 (EndsWith(chunks.back().ending, "て") || EndsWith(chunks.back().ending, "ても") ||
@@ -349,8 +528,12 @@ class Composer {
                 if (chunk.Head().kind != Kind::Noun || Has(surface, "でき")) chunk.verbal = true;
                 continue;
             }
+            // An adverb is a phrase of its own (前にパターンを: "before", then the pattern).
             const bool previousClosed =
-                !chunks.empty() && (!chunks.back().ending.empty() || chunks.back().verbal);
+                !chunks.empty() &&
+                (!chunks.back().ending.empty() || chunks.back().verbal ||
+                 (!chunks.back().content.empty() && chunks.back().Head().kind == Kind::Adverb &&
+                  word.kind != Kind::Adverb));
             if (chunks.empty() || previousClosed) chunks.emplace_back();
             Chunk& chunk = chunks.back();
             chunk.content.push_back(&word);
@@ -361,14 +544,31 @@ class Composer {
         for (Chunk& chunk : chunks) {
             if (chunk.content.empty()) continue;
             const std::string_view e = chunk.ending;
+            // 内, 中 after a noun with a particle: the noun is where ("in").
+            if (!chunk.verbal && chunk.content.size() >= 2 && !e.empty() &&
+                (Surface(chunk.content.back()) == "内" || Surface(chunk.content.back()) == "中") &&
+                NounLike(chunk.content[chunk.content.size() - 2]->kind) &&
+                chunk.content[chunk.content.size() - 2]->kind != Kind::VerbalNoun &&
+                (e == "の" || e == "で" || e == "に" || e == "には" || e == "では" ||
+                 e == "から")) {
+                chunk.content.pop_back();
+                chunk.inside = true;
+                continue;
+            }
             if (NounLike(chunk.Head().kind) && (e.starts_with("にす") || e.starts_with("にし") ||
                                                 e.starts_with("にさ") || e.starts_with("にでき"))) {
                 chunk.verbal = chunk.makes = true;
                 continue;
             }
-            // A verb's continuative read as a noun still takes ます (返します).
+            // A verb's continuative read as a noun still takes ます (返します),
+            // and with a verb reading た, て and ない (見た, 渡して).
             if (chunk.Head().kind == Kind::Noun &&
                 (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
+                chunk.verbal = true;
+            if (chunk.Head().kind == Kind::Noun && !chunk.Head().verbEnglish.empty() &&
+                !e.starts_with("ため") && !e.starts_with("たび") &&
+                (e.starts_with("た") || e.starts_with("て") || e.starts_with("ない") ||
+                 e.starts_with("なかっ")))
                 chunk.verbal = true;
             if ((chunk.Head().kind == Kind::VerbalNoun || chunk.Head().kind == Kind::Noun ||
                  chunk.Head().kind == Kind::AdjectivalNoun) &&
@@ -438,15 +638,31 @@ class Composer {
     }
 
     // A clause: its verb in the ending's form with its arguments.
-    Phrase Clause(const Chunk& chunk, const Ending& ending, std::vector<Argument> args,
+    Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args,
                   bool last) const {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
         // できません alone: the ending says it all.
-        const std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
+        std::string verb = VerbOf(chunk) == "be able" ? "" : VerbOf(chunk);
+        // 話せる "be able to speak": the potential of "speak".
+        Ending ending = given;
+        if (verb.starts_with("be able to ")) {
+            verb = verb.substr(11);
+            ending.potential = true;
+        }
+        // 行った is 行く (go) with a goal and no object, 行う (perform) otherwise.
+        if (verb == "perform" && Surface(&head).starts_with("行っ") &&
+            std::any_of(args.begin(), args.end(),
+                        [](const Argument& arg) { return arg.preposition == "to"; }) &&
+            std::none_of(args.begin(), args.end(), [](const Argument& arg) {
+                return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+            }))
+            verb = "go";
         const int verbIndex = chunk.makes && verb == "make" ? -1 : index;
         Phrase subjects;
         Phrase objects;
+        Phrase measures;    // 90 度: after the object (Rotate the image 90 degrees)
+        Phrase adverbials;  // before X, after X: after the object too
         Phrase others;
         // "Failed to install the package": the verbal noun of the goal is the
         // verb after "to".
@@ -466,14 +682,26 @@ class Composer {
                 arg.words = {
                     {arg.head->verbEnglish.empty() ? arg.head->english : arg.head->verbEnglish,
                      arg.head->sourceIndex}};
+                // "to connect to the server": the article after the preposition.
+                if (!rest.empty() && rest.front().text == "to") {
+                    arg.words.push_back(rest.front());
+                    rest.erase(rest.begin());
+                }
                 if (!rest.empty() && arg.definite && rest.front().text != "the")
                     arg.words.push_back({"the", -1});
                 Append(arg.words, rest);
                 arg.definite = false;
             }
         }
+        for (Argument& arg : args)
+            if (!arg.subject && arg.words.size() == 1)
+                arg.words.front().text = ObjectForm(arg.words.front().text);
+        // ある with its subject: "There is ...", what is there new to the reader.
+        const bool there =
+            verb == "be" && !chunk.copula && !ending.negative && !ending.question &&
+            std::any_of(args.begin(), args.end(), [](const Argument& arg) { return arg.subject; });
         for (Argument& arg : args) {
-            if (arg.subject && verb == "occur" && arg.definite && !arg.words.empty()) {
+            if (arg.subject && (verb == "occur" || there) && arg.definite && !arg.words.empty()) {
                 // What occurs is new to the reader: "An error occurred".
                 const char first = arg.words.front().text.front();
                 subjects.push_back(
@@ -482,14 +710,23 @@ class Composer {
                 Append(subjects, arg.words);
             } else if (arg.subject) {
                 Append(subjects, Determined(arg));
+            } else if (arg.preposition.empty() && arg.bare && !arg.words.empty() &&
+                       (arg.words.size() > 1 ||
+                        arg.words.front().text.find(' ') != std::string::npos) &&
+                       arg.words.front().text[0] >= '0' && arg.words.front().text[0] <= '9') {
+                Append(measures, arg.words);
+            } else if (arg.preposition.empty() && arg.head == nullptr && !arg.words.empty() &&
+                       (arg.words.front().text == "before" || arg.words.front().text == "after")) {
+                Append(adverbials, arg.words);
             } else if (arg.preposition.empty()) {
                 Append(objects, Determined(arg));
             } else {
                 // に of a place where something is shown or made: "in".
                 static constexpr std::string_view kIn[] = {"show",  "display", "draw",   "print",
                                                            "write", "search",  "appear", "find"};
-                const bool in = arg.preposition == "to" &&
-                                std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn);
+                const bool in =
+                    arg.preposition == "to" &&
+                    (there || std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn));
                 others.push_back({in ? "in" : arg.preposition, -1});
                 Append(others, Determined(arg));
             }
@@ -498,23 +735,53 @@ class Composer {
         const auto words = [&out](std::initializer_list<std::string_view> list) {
             for (const std::string_view word : list) out.push_back({std::string(word), -1});
         };
+        if (there && last) {
+            const bool many = ManySubject(subjects);
+            words({"there", ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+            Append(out, subjects);
+            Append(out, adverbials);
+            Append(out, others);
+            return out;
+        }
+        // A plain past sentence of prose without its subject tells what the
+        // writer did (本を書いた。 "I wrote the book.").
+        if (last && subjects.empty() && fullStop_ && ending.past && !ending.negative &&
+            !ending.passive && !ending.potential && !ending.progressive && !ending.question &&
+            !Has(chunk.ending, "まし") && !chunk.copula && earlierClauses_ == 0 &&
+            !(head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun))
+            subjects.push_back({"I", -1});
         const bool adjective = head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
         if ((adjective && !chunk.makes) || chunk.copula) {
             // A noun or an adjective: "X is Y".
             Append(out, subjects);
             if (!subjects.empty()) words({ending.past ? "was" : "is"});
             if (ending.negative) words({"not"});
-            Append(out, Words(chunk));
+            Phrase complement = Words(chunk);
+            // 正しくない: the adverb's adjective ("correctly": "correct").
+            if (head.kind == Kind::Adverb && !complement.empty() &&
+                complement.back().text.ends_with("ly") &&
+                complement.back().text.find(' ') == std::string::npos)
+                complement.back().text.resize(complement.back().text.size() - 2);
+            Append(out, complement);
             Append(out, objects);
+            Append(out, adverbials);
             Append(out, others);
             return out;
         }
         // A noun before the verbal noun is its object (ファイル保存).
         Phrase before = Before(chunk);
+        // But a number before it is its measure (90 度回転: "rotate 90 degrees").
+        if (before.size() > 1 && !before.front().text.empty() && before.front().text[0] >= '0' &&
+            before.front().text[0] <= '9') {
+            Append(measures, before);
+            before.clear();
+        }
         before.insert(before.end(), objects.begin(), objects.end());
         objects = std::move(before);
         if (chunk.makes && verb == "make" && !head.english.empty())
             objects.push_back({head.english, index});
+        Append(objects, measures);
+        Append(objects, adverbials);
         Append(objects, others);
         const auto verbAt = [&](int form) {
             if (!verb.empty()) out.push_back({VerbForm(verb, form), verbIndex});
@@ -524,12 +791,78 @@ class Composer {
             Append(all, objects);
             Append(out, all);
         };
+        if (!last && (ending.passive || (ending.negative && !ending.potential && !ending.must)) &&
+            !ending.causative) {
+            // A clause before the main one keeps its voice and negation
+            // (使われていないため: "because it is not used", 保存しない場合: "if
+            // you do not save").
+            const bool many = ManySubject(subjects);
+            if (ending.passive) {
+                Append(out, subjects);
+                if (subjects.empty()) words({"it"});
+                words({ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+                if (ending.negative) words({"not"});
+                verbAt(3);
+            } else {
+                Append(out, subjects);
+                out.push_back({ending.past                ? "did"
+                               : many || subjects.empty() ? "do"
+                                                          : "does",
+                               subjects.empty() ? verbIndex : -1});
+                words({"not"});
+                verbAt(0);
+            }
+            Append(out, objects);
+            return out;
+        }
         if (!last) {
             // A command before it makes the sentence's last verb one too.
             if (subjects.empty()) ++earlierClauses_;
             Append(out, subjects);
-            verbAt(subjects.empty() ? 0 : (ending.past ? 2 : 1));
+            verbAt(subjects.empty() ? 0 : (ending.past ? 2 : ManySubject(subjects) ? 0 : 1));
             Append(out, objects);
+            return out;
+        }
+        if (ending.causative && !ending.sure && !ending.question) {
+            // ユーザーに選択させます: "let the user select", when a person is
+            // the goal of に; else the causative is the verb's own action
+            // (反転させます: "flip").
+            const auto causee = std::find_if(args.begin(), args.end(), [](const Argument& arg) {
+                static constexpr std::string_view kPeople[] = {
+                    "user",     "users", "people", "person", "child", "children", "student",
+                    "students", "him",   "her",    "them",   "me",    "us",       "you"};
+                return arg.preposition == "to" && arg.words.size() == 1 &&
+                       std::find(std::begin(kPeople), std::end(kPeople), arg.words.front().text) !=
+                           std::end(kPeople);
+            });
+            if (causee != args.end()) {
+                words({"let"});
+                Append(out, Determined(*causee));
+                verbAt(0);
+                Append(out, Before(chunk));
+                for (const Argument& arg : args) {
+                    if (&arg == &*causee || arg.subject) continue;
+                    if (!arg.preposition.empty()) out.push_back({arg.preposition, -1});
+                    Append(out, Determined(arg));
+                }
+                return out;
+            }
+        }
+        if (ending.may || ending.should || (ending.want && !ending.question)) {
+            // Modality: "may", "should", "want to"; without a subject the
+            // reader should, the writer wants.
+            if (subjects.empty())
+                words({ending.want ? (fullStop_ ? "I" : "") : ending.may ? "it" : "you"});
+            else
+                Append(out, subjects);
+            if (ending.want)
+                words({ManySubject(subjects) || subjects.empty() ? "want" : "wants", "to"});
+            else
+                words({ending.may ? "may" : "should"});
+            if (ending.negative) words({"not"});
+            verbAt(ending.passive && !ending.potential ? 3 : 0);
+            Append(out, objects);
+            std::erase_if(out, [](const EnglishWord& w) { return w.text.empty(); });
             return out;
         }
         if (ending.sure) {
@@ -553,11 +886,28 @@ class Composer {
             verbAt(0);
             subjectsAsObjects();
         } else if (ending.negative && ending.passive) {
+            // Without its subject a message says "Not saved", prose "It is not saved."
             Append(out, subjects);
-            words({ending.past ? "was" : "is", "not"});
+            if (subjects.empty() && fullStop_) words({"it"});
+            if (!subjects.empty() || fullStop_)
+                words({ending.past ? (ManySubject(subjects) ? "were" : "was")
+                                   : (ManySubject(subjects) ? "are" : "is")});
+            words({"not"});
             verbAt(3);
             Append(out, objects);
         } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
+            if (verb == "exist") {
+                // "The function does not exist", "Does not exist".
+                Append(out, subjects);
+                words({ending.past             ? "did"
+                       : ManySubject(subjects) ? "do"
+                                               : "does",
+                       "not", "exist"});
+                Append(out, objects);
+                Append(out, adverbials);
+                Append(out, others);
+                return out;
+            }
             words({"no"});
             for (const Argument& arg : args) Append(out, arg.words);
         } else if (ending.negative && !ending.potential && !ending.past &&
@@ -571,14 +921,16 @@ class Composer {
             if (ending.past) words({"not"});
             verbAt(0);
             subjectsAsObjects();
-        } else if (ending.progressive) {
+        } else if (ending.progressive && !ending.passive) {
             Append(out, subjects);
-            if (!subjects.empty()) words({"is"});
+            if (!subjects.empty()) words({ManySubject(subjects) ? "are" : "is"});
             verbAt(4);
             Append(out, objects);
         } else if (ending.passive) {
             Append(out, subjects);
-            if (!subjects.empty()) words({ending.past ? "was" : "is"});
+            if (!subjects.empty())
+                words({ending.past ? (ManySubject(subjects) ? "were" : "was")
+                                   : (ManySubject(subjects) ? "are" : "is")});
             verbAt(3);
             Append(out, objects);
         } else if (ending.past) {
@@ -601,10 +953,57 @@ class Composer {
             const bool describes = fullStop_ && earlierClauses_ == 0 && Has(chunk.ending, "ます") &&
                                    std::find(std::begin(kInstructions), std::end(kInstructions),
                                              verb) == std::end(kInstructions);
-            verbAt(subjects.empty() && !describes ? 0 : 1);
+            verbAt((subjects.empty() && !describes) || ManySubject(subjects) ? 0 : 1);
             Append(out, objects);
         }
         return out;
+    }
+
+    // Whether a noun names its verb's action (切り替え "switch", 扱い
+    // "treatment"), not a thing of its own (見出し "heading", not "find out"):
+    // only then does a heading ending in it read as a command.
+    static bool ActionNoun(const PathWord& word) {
+        const std::string& verb = word.verbEnglish;
+        if (verb.empty() || word.english.empty()) return false;
+        const std::string stem =
+            verb.size() > 3 && verb.back() == 'e' ? verb.substr(0, verb.size() - 1) : verb;
+        return word.english.starts_with(stem);
+    }
+
+    // A pronoun as the object of a verb or a preposition.
+    static std::string ObjectForm(const std::string& word) {
+        static constexpr std::pair<std::string_view, std::string_view> kObjects[] = {
+            {"I", "me"}, {"he", "him"}, {"she", "her"}, {"we", "us"}, {"they", "them"}};
+        for (const auto& [subject, object] : kObjects)
+            if (word == subject) return std::string(object);
+        return word;
+    }
+
+    // Whether a subject takes the verb's plural form (I, you, we, they, A and
+    // B, a plural noun: "The settings are deleted").
+    static bool ManySubject(const Phrase& subject) {
+        if (subject.empty()) return false;
+        if (subject.size() == 1) {
+            const std::string& word = subject.front().text;
+            if (word == "I" || word == "you" || word == "we" || word == "they") return true;
+        }
+        // The head noun ends the phrase unless a preposition or an
+        // infinitive follows it; "and" before that joins two heads.
+        const auto of = std::find_if(subject.begin(), subject.end(), [](const EnglishWord& w) {
+            for (const std::string_view after :
+                 {"of", "to", "in", "for", "with", "from", "by", "on"})
+                if (w.text == after) return true;
+            return false;
+        });
+        if (std::any_of(subject.begin(), of, [](const EnglishWord& w) { return w.text == "and"; }))
+            return true;
+        const std::string& head = (of == subject.begin() ? subject.back() : *(of - 1)).text;
+        if (head.size() < 4 || head.find(' ') != std::string::npos || head[0] < 'a' ||
+            head[0] > 'z')
+            return false;
+        for (const std::string_view end : {"ss", "us", "is", "ics", "news"})
+            if (head.ends_with(end)) return false;
+        return head.ends_with("s");
     }
 
     // The adverb of an adjective (horizontal: horizontally).
@@ -638,6 +1037,8 @@ class Composer {
             "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
+        // So do numbers (1 つの: "one").
+        if (word == "one" || (!word.empty() && word[0] >= '0' && word[0] <= '9')) return true;
         // Participles describe the noun too (既存の: "existing").
         if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
             return true;
@@ -645,10 +1046,21 @@ class Composer {
                std::end(kAttributes);
     }
 
+    // Whether ため after a clause gives its reason (発生したため, 使われていないため,
+    // 大きいため: "because"), not its purpose (保存するため: "to save").
+    static bool ReasonTame(std::string_view e, const Chunk& chunk) {
+        if (!e.ends_with("ため") && !e.ends_with("ために")) return false;
+        e = e.substr(0, e.rfind("ため"));
+        return chunk.Head().kind == Kind::Adjective || chunk.copula || e.ends_with("た") ||
+               e.ends_with("だ") || e.ends_with("ない") || e.ends_with("いる") ||
+               e.ends_with("ある") || e.ends_with("の");
+    }
+
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
-        for (const std::string_view end : {"ば", "たら", "と", "場合", "ので", "から", "ながら",
-                                           "ために", "ため", "て", "で", "が", "けど", "し"})
+        for (const std::string_view end :
+             {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
+              "で", "が", "けど", "し"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -665,6 +1077,9 @@ class Composer {
         bool joining = false;
         // In a sentence A の B reads "B of A"; a heading keeps the compound.
         bool ofJoin = false;
+        bool toJoin = false;  // A への B: "B to A" (PDF へのエクスポート "export to PDF")
+        std::string_view toWord;  // "to", or "for" after のための
+        bool each = false;        // 行ごとに: "for each row"
         const bool withClause =
             std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
@@ -691,20 +1106,24 @@ class Composer {
                 });
             const bool command =
                 last && chunk.ending.empty() && !joining && kind != Kind::Literal &&
-                (((kind == Kind::VerbalNoun || !chunk.Head().verbEnglish.empty()) &&
+                (((kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
                   (saveAs_ || std::any_of(pending.begin(), pending.end(),
                                           [](const Argument& arg) { return !arg.subject; }))) ||
                  object);
             if (chunk.verbal || command) {
                 Ending ending = ReadEnding(chunk.ending, last && questionMark);
-                if (!noun.empty()) closeNoun("", false);
+                if (!noun.empty()) {
+                    closeNoun("", false);
+                    pending.back().bare = true;
+                }
                 const bool adnominal =
                     !atEnd && NounLike(chunks[c + 1].Head().kind) &&
                     (chunk.ending.empty() || EndsWith(chunk.ending, "た") ||
                      EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "ない") ||
                      EndsWith(chunk.ending, "い") || EndsWith(chunk.ending, "な") ||
                      EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "する") ||
-                     EndsWith(chunk.ending, "される") || EndsWith(chunk.ending, "できる"));
+                     EndsWith(chunk.ending, "される") || EndsWith(chunk.ending, "できる") ||
+                     EndsWith(chunk.ending, "ための"));
                 // Xした場合, Xするとき: a condition or a time, not a noun.
                 const bool when = adnominal && chunks[c + 1].content.size() == 1 &&
                                   (Surface(&chunks[c + 1].Head()) == "場合" ||
@@ -729,16 +1148,28 @@ class Composer {
                         head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
                     const std::string verb = VerbOf(chunk);
                     // Done to the noun: the participle; to be done: the infinitive.
-                    std::string form = adjective                       ? verb
-                                       : ending.past || ending.passive ? VerbForm(verb, 3)
-                                                                       : "to " + verb;
+                    // Going on: the -ing form (実行しているプロセス "the running
+                    // process"); not done yet: the participle ("not saved").
+                    // A state is its adjective (壊れている "broken").
+                    std::string form =
+                        adjective                                       ? verb
+                        : ending.progressive && verb.starts_with("be ") ? verb.substr(3)
+                        : ending.progressive && !ending.passive && !ending.negative
+                            ? VerbForm(verb, 4)
+                        : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
+                                                                              : "to " + verb;
                     if (ending.negative) form = "not " + form;
+                    // 使用したい言語: "the language you want to use".
+                    if (ending.want && !adjective) form = "you want to " + verb;
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
                         Append(args, arg.words);
                     }
-                    if (args.empty() && (adjective || ending.past || ending.passive)) {
+                    // Not done: after the noun ("a file not changed").
+                    if (args.empty() &&
+                        (adjective || (!ending.negative &&
+                                       (ending.past || ending.passive || ending.progressive)))) {
                         Append(before, Before(chunk));
                         if (!form.empty()) before.push_back({form, head.sourceIndex});
                     } else {
@@ -769,23 +1200,45 @@ class Composer {
                 pending.clear();
                 if (!last) {
                     const std::string_view e = chunk.ending;
-                    if (EndsWith(e, "ば") || EndsWith(e, "たら") || EndsWith(e, "と") ||
-                        EndsWith(e, "場合")) {
+                    // 削除するには: "To delete ...", the purpose before its steps.
+                    if (EndsWith(e, "には") && !clause.empty() &&
+                        clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                        clause.insert(clause.begin(), {"to", -1});
+                        clause.push_back({",", -1});
+                    } else if (EndsWith(e, "には")) {
+                        clause.push_back({",", -1});
+                    } else if (EndsWith(e, "ば") || EndsWith(e, "たら") || EndsWith(e, "と") ||
+                               EndsWith(e, "場合")) {
                         // Without its subject a condition is the reader's.
                         if (clause.empty() ||
                             clause.front().sourceIndex == chunk.Head().sourceIndex)
                             clause.insert(clause.begin(), {"you", -1});
                         clause.insert(clause.begin(), {"if", -1});
-                    } else if (EndsWith(e, "ので") || EndsWith(e, "から"))
+                    } else if (EndsWith(e, "ので") || EndsWith(e, "から") || ReasonTame(e, chunk))
+                        // A reason: what happened (発生したため) or holds.
                         clause.insert(clause.begin(), {"because", -1});
                     else if (e.starts_with("中") || EndsWith(e, "ながら")) {
-                        // What goes on meanwhile follows the main clause.
+                        // What goes on meanwhile follows the main clause
+                        // (保存しながら: "while saving").
+                        if (EndsWith(e, "ながら") && !clause.empty() &&
+                            clause.front().sourceIndex == chunk.Head().sourceIndex)
+                            clause.front().text = VerbForm(clause.front().text, 4);
                         trailing.push_back({"while", -1});
                         Append(trailing, clause);
                         continue;
                     } else if (EndsWith(e, "ために") || EndsWith(e, "ため"))
                         clause.insert(clause.begin(), {"to", -1});
-                    else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
+                    else if ((EndsWith(e, "て") || EndsWith(e, "で")) && !clause.empty() &&
+                             clause.front().text == "use" && clause.size() > 1 &&
+                             clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                        // マウスを使って設定します: the means after the action
+                        // ("Set ... using the mouse").
+                        clause.front().text = "using";
+                        // Inside the clause it is no command of its own.
+                        if (!atEnd) --earlierClauses_;
+                        Append(trailing, clause);
+                        continue;
+                    } else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
                         clause.push_back({"and", -1});
                 }
                 Append(out, clause);
@@ -797,6 +1250,23 @@ class Composer {
             Append(words, Words(chunk));
             Append(words, after);
             after.clear();
+            // Xの前に, Xの後で: "before X", "after X", said of the verb.
+            const std::string& relation = Surface(&chunk.Head());
+            if (ofJoin && !noun.empty() && chunk.content.size() == 1 &&
+                (((relation == "前" || relation == "後") &&
+                  (chunk.ending == "に" || chunk.ending == "で" || chunk.ending == "には" ||
+                   chunk.ending == "は")) ||
+                 ((relation == "前に" || relation == "後に" || relation == "後で") &&
+                  chunk.ending.empty()))) {
+                Phrase when = {
+                    {relation.starts_with("前") ? "before" : "after", chunk.Head().sourceIndex}};
+                if (definite) when.push_back({"the", -1});
+                Append(when, noun);
+                noun.clear();
+                joining = ofJoin = false;
+                pending.push_back({"", std::move(when), false});
+                continue;
+            }
             if (kind == Kind::Adverb) {
                 pending.push_back({"", std::move(words), false});
                 continue;
@@ -821,19 +1291,47 @@ class Composer {
                 definite = TakesArticle(*chunk.content.front(), words.front().text);
             }
             nounHead = &chunk.Head();
+            const bool placed = toJoin && !noun.empty() && !words.empty();
+            if (placed) {
+                // A heading ending in the action reads as a command.
+                const bool action = atEnd && !withClause && chunk.ending.empty() &&
+                                    chunk.content.size() == 1 &&
+                                    (kind == Kind::VerbalNoun || ActionNoun(chunk.Head()));
+                Phrase joined =
+                    action ? Phrase{{chunk.Head().verbEnglish.empty() ? chunk.Head().english
+                                                                      : chunk.Head().verbEnglish,
+                                     chunk.Head().sourceIndex}}
+                           : words;
+                joined.push_back({std::string(toWord), -1});
+                if (withClause && TakesArticle(*chunk.content.front(), noun.front().text) &&
+                    !Plural(noun))
+                    joined.push_back({"the", -1});
+                Append(joined, noun);
+                noun = std::move(joined);
+                definite = !action && TakesArticle(*chunk.content.front(), words.front().text);
+                toJoin = false;
+                if (chunk.ending.empty()) {
+                    joining = true;
+                    joiner.clear();
+                    continue;
+                }
+            }
             // A heading that ends in an action on what is before の reads as
             // a command (ノードの追加: "Add node").
-            if (ofJoin && !withClause && atEnd && chunk.ending.empty() &&
-                chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() && !noun.empty() &&
-                pending.empty() && !Plural(noun) && !Attributive(noun)) {
+            if (!placed && ofJoin && !withClause && atEnd && chunk.ending.empty() &&
+                chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
+                (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
+                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun)) {
                 Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
                 Append(command, noun);
                 noun = std::move(command);
                 ofJoin = false;
                 continue;
             }
-            if (ofJoin && withClause && !noun.empty() && !Plural(noun) && !Attributive(noun) &&
-                !words.empty()) {
+            if (placed) {
+                // Joined above.
+            } else if (ofJoin && withClause && !noun.empty() && !Plural(noun) &&
+                       !Attributive(noun) && !words.empty()) {
                 Phrase joined = words;
                 joined.push_back({"of", -1});
                 if (TakesArticle(*chunk.content.front(), noun.front().text))
@@ -854,6 +1352,32 @@ class Composer {
                     noun.push_back({"only", -1});
                     particles.remove_prefix(only.size());
                 }
+            // ごと: "each row", "every 3 digits".
+            if (particles.starts_with("ごと") && !noun.empty()) {
+                const char first = noun.front().text.empty() ? ' ' : noun.front().text[0];
+                noun.insert(noun.begin(), {first >= '0' && first <= '9' ? "every" : "each", -1});
+                definite = false;
+                particles.remove_prefix(std::string_view("ごと").size());
+                each = true;
+            }
+            // 改ページなし: "no page break".
+            if (particles == "なし" && !noun.empty()) {
+                noun.insert(noun.begin(), {"no", -1});
+                definite = false;
+                joining = true;
+                joiner.clear();
+                continue;
+            }
+            if (chunk.inside && particles == "の") {
+                toJoin = true;
+                toWord = "in";
+                continue;
+            }
+            if (particles == "への" || particles == "のための") {
+                toJoin = true;
+                toWord = particles == "への" ? "to" : "for";
+                continue;
+            }
             if (particles.empty()) {
                 joining = true;
                 joiner.clear();
@@ -880,6 +1404,10 @@ class Composer {
                     preposition = std::string(particle.english);
                     break;
                 }
+            // 行ごとに: "for each row"; セル内で: "in the cell".
+            if (each && preposition == "to") preposition = "for";
+            if (chunk.inside && particles != "から") preposition = "in";
+            each = false;
             // On a day, at a time.
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
                 preposition = "on";
@@ -917,15 +1445,58 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
                                ? word.surface
                                : EucToUtf8(word.surface));
-        dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午");
+        dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午") ||
+                     Has(surfaces.back(), "月");
     }
-    // The words are copied only to join a date or a time.
+    // Grammatical words the dictionary lists as nouns of their own (ため "the
+    // same", ごと, への, したり): the endings they are.
+    static constexpr std::string_view kEndings[] = {"ため", "ごと",   "への", "したり",
+                                                    "たり", "および", "なし"};
+    const auto ending = [&](std::size_t i) {
+        return given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
+               given[i].kind != Kind::Mark &&
+               (std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) !=
+                    std::end(kEndings) ||
+                (surfaces[i] == "お" && i + 1 < given.size() && surfaces[i + 1] == "よび"));
+    };
+    bool endings = false;
+    for (std::size_t i = 0; i < given.size() && !endings; ++i) endings = ending(i);
+    // The words are copied only to join a date, a time or a count.
+    const bool number = std::any_of(given.begin(), given.end(), [](const PathWord& word) {
+        return word.kind == Kind::Literal && !word.surface.empty() && word.surface[0] >= '0' &&
+               word.surface[0] <= '9';
+    });
     std::vector<PathWord> joined;
-    if (dateOrTime) {
+    if (dateOrTime || number || endings) {
         joined = given;
-        JoinDatesAndTimes(joined, surfaces);
+        for (std::size_t i = 0; endings && i < joined.size(); ++i) {
+            if (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
+                joined[i].kind == Kind::Mark)
+                continue;
+            const bool and_ =
+                surfaces[i] == "お" && i + 1 < joined.size() && surfaces[i + 1] == "よび";
+            if (!and_ && std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
+                             std::end(kEndings))
+                continue;
+            // なし alone is "none".
+            if (surfaces[i] == "なし" && (i == 0 || joined[i - 1].kind == Kind::Mark)) {
+                joined[i].english = "none";
+                continue;
+            }
+            joined[i].kind = Kind::Function;
+            joined[i].english.clear();
+            if (and_) {
+                surfaces[i] = "および";
+                joined.erase(joined.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            }
+        }
+        if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
+        if (number) JoinCounters(joined, surfaces, wordForms_);
     }
-    Phrase out = Composer(wordForms_, std::move(surfaces), dateOrTime ? joined : given).Compose();
+    Phrase out =
+        Composer(wordForms_, std::move(surfaces), dateOrTime || number || endings ? joined : given)
+            .Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)

@@ -96,7 +96,8 @@ TEST(SentenceEnglish, NounPhrasesKeepTheirOrderAndMarks) {
                                          Word(Kind::Mark, ":", ":"),
                                          Word(Kind::Literal, "16", "16"),
                                          N("ビット", "bit")};
-    EXPECT_EQ(Text(english.Compose(words)), "file name : 16 bit");
+    // A number counts the noun after it.
+    EXPECT_EQ(Text(english.Compose(words)), "file name : 16 bits");
     EXPECT_TRUE(english.Compose({}).empty());
     // Endings alone and words without English give nothing to read.
     EXPECT_EQ(Text(english.Compose({F("ます"), N("何か", ""), F("を")})), "");

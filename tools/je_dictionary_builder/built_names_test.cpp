@@ -88,5 +88,15 @@ TEST_F(BuiltDictionaries, PreferredTargetWordsFirst) {
         << Targets("設定を保存", "保存", "両名");
 }
 
+// A noun that is a verb's continuative (渡し, 行い) carries the verb's
+// reading after its own, for the segmentation that reads it as a noun
+// before た; a noun that is no continuative carries none.
+TEST_F(BuiltDictionaries, ContinuativeNounsCarryTheirVerb) {
+    EXPECT_NE(Targets("本を渡した", "渡し", "名").find("\tv\n"), std::string::npos)
+        << Targets("本を渡した", "渡し", "名");
+    EXPECT_EQ(Targets("本を読む", "本", "名").find("\tv\n"), std::string::npos)
+        << Targets("本を読む", "本", "名");
+}
+
 }  // namespace
 }  // namespace je

@@ -1,6 +1,7 @@
 #include "tools/je_dictionary_builder/dictionary_set_builder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -171,6 +172,69 @@ std::string PreferredLines(const EdictWord& converted, const PreferredTargets& p
     return lines;
 }
 
+// The continuative of a verb (見る: 見, 渡す: 渡し), which the segmentation
+// often reads as a noun of its own before た and て; empty for other words.
+std::string Continuative(const EdictWord& converted) {
+    const TranslationDictionaryWord& word = converted.word;
+    if (word.label != "v") return {};
+    const std::string_view pos = word.sourcePos;
+    if (pos == "\xBE\xE5\xB0\xEC" || pos == "\xB2\xBC\xB0\xEC") return word.key;   // 上一, 下一
+    if (!pos.starts_with("\xB8\xDE") || converted.headword.size() < 2) return {};  // 五
+    // The dictionary form's last kana (u row) to the i row.
+    static constexpr std::pair<std::uint8_t, std::uint8_t> kIRow[] = {
+        {0xAF, 0xAD}, {0xB0, 0xAE}, {0xB9, 0xB7}, {0xC4, 0xC1}, {0xCC, 0xCB},
+        {0xD6, 0xD3}, {0xE0, 0xDF}, {0xEB, 0xEA}, {0xA6, 0xA4}};  // く→き ... う→い
+    const std::string& head = converted.headword;
+    if (static_cast<std::uint8_t>(head[head.size() - 2]) != 0xA4) return {};
+    for (const auto& [u, i] : kIRow)
+        if (static_cast<std::uint8_t>(head.back()) == u)
+            return head.substr(0, head.size() - 1) + static_cast<char>(i);
+    return {};
+}
+
+// The verb each continuative stands for: its preferred or first target word,
+// a common verb's over a rare one's.
+class ContinuativeVerbs {
+  public:
+    void Add(const EdictWord& converted, const PreferredTargets& preferred) {
+        const std::string key = Continuative(converted);
+        if (key.empty()) return;
+        const auto found = verbs_.find(key);
+        if (found != verbs_.end() && (found->second.second || !converted.priority)) return;
+        std::string english =
+            preferred.For(converted.headword, "v").value_or(FirstPlain(converted));
+        if (!english.empty()) verbs_[key] = {std::move(english), converted.priority};
+    }
+    // A noun that is a continuative: its verb's line after the noun's own.
+    void Extend(EdictWord& converted) const {
+        TranslationDictionaryWord& word = converted.word;
+        if (word.label != "n" || word.sourcePos != "\xCC\xBE" ||  // 名
+            word.targetWords.find("\tv\n") != std::string::npos)
+            return;
+        const auto found = verbs_.find(converted.headword);
+        if (found == verbs_.end()) return;
+        const std::string line = found->second.first + "\tv\n";
+        if (word.targetWords.size() + line.size() <= kMaxLines) word.targetWords += line;
+    }
+
+  private:
+    // The first gloss without a note in brackets ("to (take out and) show"
+    // would read as "to").
+    static std::string FirstPlain(const EdictWord& converted) {
+        const std::string& lines = converted.word.targetWords;
+        for (std::size_t at = 0; at < lines.size();) {
+            const std::size_t end = std::min(lines.find('\n', at), lines.size());
+            const std::string gloss = lines.substr(at, std::min(lines.find('\t', at), end) - at);
+            if (gloss.find('(') == std::string::npos && gloss != "to" && !gloss.ends_with(" to"))
+                return gloss;
+            at = end + 1;
+        }
+        return {};
+    }
+    static constexpr std::size_t kMaxLines = 240;  // the converter's limit of a word's lines
+    std::map<std::string, std::pair<std::string, bool>> verbs_;
+};
+
 }  // namespace
 
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
@@ -185,10 +249,17 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
     std::map<EdictTarget, WordCollection> collections;
     ReadingTable readings;
     std::string line;
+    ContinuativeVerbs continuatives;
+    while (std::getline(in, line))
+        for (const EdictWord& converted : ConvertEdictLine(line))
+            continuatives.Add(converted, preferred);
+    in.clear();
+    in.seekg(0);
     while (std::getline(in, line)) {
         std::vector<EdictWord> words = ConvertEdictLine(line);
         readings.Add(line, words);
         for (auto& converted : words) {
+            continuatives.Extend(converted);
             if (personNames.suffixes.contains(converted.word.key))
                 converted.word.properties.emplace_back("subcats", "jmbi");
             const std::string first = PreferredLines(converted, preferred);
