@@ -158,7 +158,8 @@ TEST_F(DictionaryCommands, LookupHandsTheBrowserTheWordsEntry) {
     };
     browser->visible = true;
     for (const Case& c : {Case{u"Noun", u"main"}, Case{u"Unknown", u""}}) {
-        commands->selectedWord = [&c] {
+        // A copy: the command after the loop asks for the word again.
+        commands->selectedWord = [c] {
             return SelectedWordInfo{true, u"car", u"kuruma", u"main", c.pos};
         };
         commands->OnCommand(dictionary_command::kDictionaryLookup);

@@ -16,7 +16,9 @@ ChildFrame::ChildFrame(TranslatorAssistantDoc* document, QWidget* view) : docume
             });
 }
 
-ChildFrame::~ChildFrame() = default;
+ChildFrame::~ChildFrame() {
+    if (closing) closing();
+}
 
 void ChildFrame::closeEvent(QCloseEvent* event) {
     if (canClose && !canClose()) {

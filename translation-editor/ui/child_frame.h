@@ -24,6 +24,8 @@ class ChildFrame : public QMdiSubWindow {
     std::function<void(bool active)> activateDocument;
     // Asked before the window closes; false keeps it open.
     std::function<bool()> canClose;
+    // Told as the window goes, while it is still a document window.
+    std::function<void()> closing;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

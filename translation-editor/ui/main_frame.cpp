@@ -117,7 +117,14 @@ QString SentencePaneText(const StatusPaneTexts& texts) {
 
 MainFrame::MainFrame(QWidget* parent) : QMainWindow(parent) {}
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame() {
+    // The workspace's windows go after this frame is one no more: they tell it nothing then.
+    if (mdi_) mdi_->disconnect(this);
+    for (ChildFrame* child : Children()) {
+        child->disconnect(this);
+        child->closing = nullptr;
+    }
+}
 
 bool MainFrame::LoadFrame() {
     try {
@@ -448,6 +455,12 @@ void MainFrame::AddChild(ChildFrame* child) {
         !first && mdi_->activeSubWindow() && mdi_->activeSubWindow()->isMaximized();
     mdi_->addSubWindow(child);
     connect(child, &QObject::destroyed, this, [this] { RebuildMenus(); });
+    // A window that goes while current is left first, while it is still a document window.
+    child->closing = [this, child] {
+        if (currentChild_ != child) return;
+        currentChild_ = nullptr;
+        if (childActivated) childActivated(child, false);
+    };
     if (first || maximized)
         child->showMaximized();
     else
