@@ -12,6 +12,49 @@
 
 namespace document_test {
 
+// What a fake engine's FancyGenerateChosenInflection does: the word of the entry starting at
+// `start` becomes "alt" and the index, the later target ranges move along, and the entry's
+// dictionary becomes dictID.
+inline HRESULT FancyChooseAltWord(int start, int index, int dictID, VARIANT* ids, VARIANT* lens,
+                                  VARIANT* sourceStarts, VARIANT* sourceLengths, VARIANT* sourcePOS,
+                                  VARIANT* sourceEntries, BSTR* translation, VARIANT* targetStarts,
+                                  VARIANT* targetLengths, VARIANT* targetPOS,
+                                  VARIANT* targetEntries) {
+    VARIANT* places[] = {ids,           lens,         sourceStarts,  sourceLengths, sourcePOS,
+                         sourceEntries, targetStarts, targetLengths, targetPOS,     targetEntries};
+    AlignmentArrays in{Variant(*ids),           Variant(*lens),          Variant(*sourceStarts),
+                       Variant(*sourceLengths), Variant(*sourcePOS),     Variant(*sourceEntries),
+                       Variant(*targetStarts),  Variant(*targetLengths), Variant(*targetPOS),
+                       Variant(*targetEntries)};
+    SharedWordEntries entries = SharedWordEntriesFromSafeArrays(in);
+    std::u16string text(bstr_view(*translation));
+    const std::u16string word = u"alt" + std::u16string(1, char16_t(u'0' + index));
+    for (SharedWordEntry& entry : entries) {
+        if (entry.sourceRanges.front().start != start) continue;
+        WordRange& target = entry.targetRanges.front();
+        const int change = int(word.size()) - target.length;
+        text.replace(std::size_t(target.start), std::size_t(target.length), word);
+        for (SharedWordEntry& other : entries)
+            for (WordRange& range : other.targetRanges)
+                if (range.start > target.start) range.start += change;
+        target.length = int(word.size());
+        entry.SetDictID(dictID);
+    }
+    AlignmentArrays out;
+    SharedWordEntriesToSafeArrays(entries, &out);
+    const VARIANT* outs[] = {&out.entryDictIDs,  &out.entryDictWordLens,   &out.sourceStarts,
+                             &out.sourceLengths, &out.sourcePartsOfSpeech, &out.sourceEntries,
+                             &out.targetStarts,  &out.targetLengths,       &out.targetPartsOfSpeech,
+                             &out.targetEntries};
+    for (std::size_t i = 0; i < 10; ++i) {
+        VariantClear(places[i]);
+        VariantCopy(places[i], outs[i]);
+    }
+    SysFreeString(*translation);
+    *translation = BStr(text).detach();
+    return S_OK;
+}
+
 // The alternatives of "car": {source, translation}; an inflection is the translation itself
 // ("" stays empty). A word matches when its source is "car" (and, unless any translation
 // does, when its translation is "kuruma"). Each regeneration writes "alt<k>" for the word.
@@ -51,41 +94,9 @@ class CarAlternatives final : public NoDispatchObject<IAlternateWordsInfo2, IAgi
                                           VARIANT* targetLengths, VARIANT* targetPOS,
                                           VARIANT* targetEntries) override {
         ++regenerations;
-        VARIANT* places[] = {ids,       lens,          sourceStarts, sourceLengths,
-                             sourcePOS, sourceEntries, targetStarts, targetLengths,
-                             targetPOS, targetEntries};
-        AlignmentArrays in{Variant(*ids),          Variant(*lens),
-                           Variant(*sourceStarts), Variant(*sourceLengths),
-                           Variant(*sourcePOS),    Variant(*sourceEntries),
-                           Variant(*targetStarts), Variant(*targetLengths),
-                           Variant(*targetPOS),    Variant(*targetEntries)};
-        SharedWordEntries entries = SharedWordEntriesFromSafeArrays(in);
-        std::u16string text(bstr_view(*translation));
-        const std::u16string word = u"alt" + std::u16string(1, char16_t(u'0' + index));
-        for (SharedWordEntry& entry : entries) {
-            if (entry.sourceRanges.front().start != start) continue;
-            WordRange& target = entry.targetRanges.front();
-            const int change = int(word.size()) - target.length;
-            text.replace(std::size_t(target.start), std::size_t(target.length), word);
-            for (SharedWordEntry& other : entries)
-                for (WordRange& range : other.targetRanges)
-                    if (range.start > target.start) range.start += change;
-            target.length = int(word.size());
-            entry.SetDictID(0);
-        }
-        AlignmentArrays out;
-        SharedWordEntriesToSafeArrays(entries, &out);
-        const VARIANT* outs[] = {
-            &out.entryDictIDs,        &out.entryDictWordLens, &out.sourceStarts, &out.sourceLengths,
-            &out.sourcePartsOfSpeech, &out.sourceEntries,     &out.targetStarts, &out.targetLengths,
-            &out.targetPartsOfSpeech, &out.targetEntries};
-        for (std::size_t i = 0; i < 10; ++i) {
-            VariantClear(places[i]);
-            VariantCopy(places[i], outs[i]);
-        }
-        SysFreeString(*translation);
-        *translation = BStr(text).detach();
-        return S_OK;
+        return FancyChooseAltWord(start, index, 0, ids, lens, sourceStarts, sourceLengths,
+                                  sourcePOS, sourceEntries, translation, targetStarts,
+                                  targetLengths, targetPOS, targetEntries);
     }
     HRESULT CheckWordMatches(BSTR source, UINT, BSTR target, UINT, UINT, LONG any, LONG,
                              LONG* result) override {

@@ -3,6 +3,7 @@
 #include "framework/alternate_words_info_interface.h"
 #include "framework/translator_assistant_prefs.h"
 #include "platform/com/hresult_error.h"
+#include "translation-editor/document/alternate_word_test_support.h"
 #include "translation-editor/document/document_command_ids.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/document/undefined_words_export.h"
@@ -771,41 +772,9 @@ class TestAlternatives final : public NoDispatchObject<IAlternateWordsInfo2, IAg
                                           BSTR* translation, VARIANT* targetStarts,
                                           VARIANT* targetLengths, VARIANT* targetPOS,
                                           VARIANT* targetEntries) override {
-        VARIANT* places[] = {ids,       lens,          sourceStarts, sourceLengths,
-                             sourcePOS, sourceEntries, targetStarts, targetLengths,
-                             targetPOS, targetEntries};
-        AlignmentArrays in{Variant(*ids),          Variant(*lens),
-                           Variant(*sourceStarts), Variant(*sourceLengths),
-                           Variant(*sourcePOS),    Variant(*sourceEntries),
-                           Variant(*targetStarts), Variant(*targetLengths),
-                           Variant(*targetPOS),    Variant(*targetEntries)};
-        SharedWordEntries entries = SharedWordEntriesFromSafeArrays(in);
-        std::u16string text(bstr_view(*translation));
-        const std::u16string word = u"alt" + std::u16string(1, char16_t(u'0' + index));
-        for (SharedWordEntry& entry : entries) {
-            if (entry.sourceRanges.front().start != start) continue;
-            WordRange& target = entry.targetRanges.front();
-            const int change = int(word.size()) - target.length;
-            text.replace(std::size_t(target.start), std::size_t(target.length), word);
-            for (SharedWordEntry& other : entries)
-                for (WordRange& range : other.targetRanges)
-                    if (range.start > target.start) range.start += change;
-            target.length = int(word.size());
-            entry.SetDictID(1);
-        }
-        AlignmentArrays out;
-        SharedWordEntriesToSafeArrays(entries, &out);
-        const VARIANT* outs[] = {
-            &out.entryDictIDs,        &out.entryDictWordLens, &out.sourceStarts, &out.sourceLengths,
-            &out.sourcePartsOfSpeech, &out.sourceEntries,     &out.targetStarts, &out.targetLengths,
-            &out.targetPartsOfSpeech, &out.targetEntries};
-        for (std::size_t i = 0; i < 10; ++i) {
-            VariantClear(places[i]);
-            VariantCopy(places[i], outs[i]);
-        }
-        SysFreeString(*translation);
-        *translation = BStr(text).detach();
-        return S_OK;
+        return FancyChooseAltWord(start, index, 1, ids, lens, sourceStarts, sourceLengths,
+                                  sourcePOS, sourceEntries, translation, targetStarts,
+                                  targetLengths, targetPOS, targetEntries);
     }
     HRESULT CheckWordMatches(BSTR, UINT, BSTR, UINT, UINT, LONG, LONG, LONG*) override {
         return E_NOTIMPL;
