@@ -148,6 +148,16 @@ DictionaryBrowserInterfaces DictionaryCommands::PrepareBrowser() {
     return holder.GetBrowserInterfaces(style.get());
 }
 
+void DictionaryCommands::RetargetBrowser() {
+    if (!IsDictionaryBrowserHolderCreated() || !GetDictionaryBrowserHolder().HasBrowser()) return;
+    try {
+        const ComPtr<ITranslationPreferences2> style = document_.GetPreferences();
+        GetDictionaryBrowserHolder().SetEngine(EngineSpecification(), style.get());
+    } catch (...) {
+        // The browser keeps what it had.
+    }
+}
+
 bool DictionaryCommands::CanLookUp() {
     try {
         return !EngineSpecification().GetDictionaryBrowserProgID().empty();

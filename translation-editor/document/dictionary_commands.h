@@ -70,6 +70,9 @@ class DictionaryCommands {
     void OnTranslationOptionsPanel(int id);
 
     bool CanLookUp();
+    // The browser there is, when this document becomes the active one, takes its engine and
+    // style; failures are ignored.
+    void RetargetBrowser();
     // False for an id of no command here.
     bool OnCommand(int id);
     std::optional<bool> IsCommandEnabled(int id);

@@ -45,6 +45,7 @@
 #include "translation-editor/ui/main_frame.h"
 #include "translation-editor/ui/sentence_properties_window.h"
 #include "translation-editor/ui/side_by_side_view.h"
+#include "translation-editor/ui/undefined_words_dialogs.h"
 #include "translation-editor/ui/word_properties_window.h"
 
 namespace {
@@ -438,6 +439,14 @@ TEST_F(EditorApp, TheDocumentsDialogsAndSubmenusAreReached) {
     frame->ActiveChild()->Document()->NoteSelectionChanged();
     app.OnIdle(1);
     EXPECT_EQ(GetSentencePropertiesWindow().Summary().total, 1);
+    // The list of all undefined words shows the words of the document whose window is active.
+    ASSERT_TRUE(frame->ActiveChild()->viewCommand(30002));
+    ASSERT_TRUE(IsAllUndefinedWordsDialogVisible());
+    const UndefinedWordsOwner* first = GetAllUndefinedWordsDialog().Owner();
+    app.OpenDocumentFile("");
+    QCoreApplication::processEvents();
+    EXPECT_NE(GetAllUndefinedWordsDialog().Owner(), first);
+    EXPECT_NE(GetAllUndefinedWordsDialog().Owner(), nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -461,6 +461,7 @@ void TranslatorAssistantApp::ActivateDocument(TranslatorAssistantDoc* document, 
     } catch (...) {
         // The companions stay as they were.
     }
+    if (docManager_) docManager_->Template().ActivateCompanions(document, active);
 }
 
 void TranslatorAssistantApp::ReleaseHiddenCompanions() {

@@ -66,6 +66,26 @@ DocumentCompanions::DocumentCompanions(TranslatorAssistantDoc& document, QWidget
     };
 }
 
+void DocumentCompanions::Activate(bool active) {
+    if (!active) {
+        if (IsAllUndefinedWordsDialogVisible() &&
+            GetAllUndefinedWordsDialog().Owner() == owner_.get())
+            GetAllUndefinedWordsDialog().Clear();
+        return;
+    }
+    dictionaries_.RetargetBrowser();
+    try {
+        const bool scans =
+            static_cast<bool>(document_.GetTranslationEngine().As<IScanForUndefinedWords>());
+        if (IsUndefinedWordsDialogVisible() && !scans) HideUndefinedWordDialogs();
+        if (IsAllUndefinedWordsDialogVisible() &&
+            GetAllUndefinedWordsDialog().Owner() != owner_.get())
+            GetAllUndefinedWordsDialog().ShowFor(owner_.get());
+    } catch (...) {
+        // The windows stay as they were.
+    }
+}
+
 void DocumentCompanions::UpdateSelectionWindows() {
     if (HaveSentencePropertiesWindow())
         GetSentencePropertiesWindow().apply = [this](const SentenceFlagCounts& counts) {

@@ -44,6 +44,11 @@ class DocumentCompanions {
     void StartScanProgress(std::size_t total);
     void NoteScanningSentence(std::size_t index);
 
+    // The document's window became the active one, or stopped being it: the dictionary browser
+    // takes its engine and style, the undefined-word windows go when its engine cannot scan,
+    // and the list of all undefined words shows its words. Failures are ignored.
+    void Activate(bool active);
+
     // The idle step of the active document: the properties windows and the undefined-word
     // windows follow its selection; the Sentence Properties window applies to it.
     void UpdateSelectionWindows();

@@ -307,6 +307,12 @@ ChildFrame* MyDocTemplate::FrameOf(const TranslatorAssistantDoc* document) const
     return nullptr;
 }
 
+void MyDocTemplate::ActivateCompanions(const TranslatorAssistantDoc* document, bool active) {
+    for (const auto& entry : documents_)
+        if (entry->document.get() == document && entry->companions)
+            entry->companions->Activate(active);
+}
+
 void MyDocTemplate::Close(TranslatorAssistantDoc* document) {
     std::erase_if(documents_, [document](const std::unique_ptr<Entry>& entry) {
         return entry->document.get() == document;

@@ -47,6 +47,8 @@ class MyDocTemplate {
     TranslatorAssistantDoc* OpenDocumentFile(const std::string& path);
     std::size_t DocumentCount() const { return documents_.size(); }
     ChildFrame* FrameOf(const TranslatorAssistantDoc* document) const;
+    // The document's dialogs and companions follow its window's activation.
+    void ActivateCompanions(const TranslatorAssistantDoc* document, bool active);
     // The side-by-side pair of text views by default.
     void SetViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
 
