@@ -12,9 +12,8 @@
 
 #include "framework/common_prefs.h"
 #include "framework/translator_assistant_prefs.h"
-#include "framework/ui/window_placement.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/screens.h"
+#include "translation-editor/ui/tool_window_placement.h"
 
 namespace {
 
@@ -60,8 +59,6 @@ std::vector<std::string> DictionariesOf(UndefinedWordsOwner& owner) {
 }
 
 constexpr int kLineColumnWidth = 48;
-constexpr int kMinPlacementSize = 10;
-constexpr int kMaxPlacementSize = 1000;
 
 }  // namespace
 
@@ -463,38 +460,11 @@ void AllUndefinedWordsDialog::OnCommand(int id) {
 }
 
 void AllUndefinedWordsDialog::SavePlacement() {
-    if (!Window()) return;
-    const RECT rect = ui::WindowRect(Window());
-    QPoint origin;
-    if (QWidget* parent = Window()->parentWidget()) origin = parent->mapToGlobal(QPoint(0, 0));
-    WindowPlacementRecord placement;
-    placement.visible = Window()->isVisible();
-    placement.left = rect.left - origin.x();
-    placement.top = rect.top - origin.y();
-    placement.right = rect.right - origin.x();
-    placement.bottom = rect.bottom - origin.y();
-    TranslatorAssistantPrefFile().WriteWindowPlacement(kAllUndefinedWordsPlacementName, placement);
+    SaveToolWindowPlacement(Window(), kAllUndefinedWordsPlacementName);
 }
 
 bool AllUndefinedWordsDialog::RestorePlacement() {
-    if (!Window()) return false;
-    WindowPlacementRecord placement;
-    if (!TranslatorAssistantPrefFile().ReadWindowPlacement(kAllUndefinedWordsPlacementName,
-                                                           placement))
-        return false;
-    const int width = placement.right - placement.left;
-    const int height = placement.bottom - placement.top;
-    const auto inRange = [](int size) {
-        return size >= kMinPlacementSize && size <= kMaxPlacementSize;
-    };
-    if (!inRange(width) || !inRange(height)) return false;
-    QPoint origin;
-    if (QWidget* parent = Window()->parentWidget()) origin = parent->mapToGlobal(QPoint(0, 0));
-    RECT rect{placement.left + origin.x(), placement.top + origin.y(), placement.right + origin.x(),
-              placement.bottom + origin.y()};
-    ui::MoveWindowTo(Window(), rect);
-    MoveWindowIntoWorkArea(Window());
-    return true;
+    return RestoreToolWindowPlacement(Window(), kAllUndefinedWordsPlacementName);
 }
 
 void AllUndefinedWordsDialog::Show() {

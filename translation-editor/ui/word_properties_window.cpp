@@ -6,10 +6,8 @@
 #include <memory>
 
 #include "framework/common_prefs.h"
-#include "framework/translator_assistant_prefs.h"
-#include "framework/ui/window_placement.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/screens.h"
+#include "translation-editor/ui/tool_window_placement.h"
 
 namespace {
 
@@ -23,9 +21,6 @@ QString FromUtf16(const std::u16string& text) {
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-constexpr int kMinPlacementSize = 10;
-constexpr int kMaxPlacementSize = 1000;
 
 // Fits the kept dictionary name to the label whenever the window's size changes.
 class ResizeWatcher : public QObject {
@@ -122,37 +117,11 @@ void WordPropertiesWindow::UpdateWordProperties(const WordPropertiesRecord& reco
 }
 
 void WordPropertiesWindow::SaveWordPropertiesPlacement() {
-    if (!Window()) return;
-    const RECT rect = ui::WindowRect(Window());
-    QPoint origin;
-    if (QWidget* parent = Window()->parentWidget()) origin = parent->mapToGlobal(QPoint(0, 0));
-    WindowPlacementRecord placement;
-    placement.visible = Window()->isVisible();
-    placement.left = rect.left - origin.x();
-    placement.top = rect.top - origin.y();
-    placement.right = rect.right - origin.x();
-    placement.bottom = rect.bottom - origin.y();
-    TranslatorAssistantPrefFile().WriteWindowPlacement(kWordPropertiesPlacementName, placement);
+    SaveToolWindowPlacement(Window(), kWordPropertiesPlacementName);
 }
 
 bool WordPropertiesWindow::RestoreWordPropertiesPlacement() {
-    if (!Window()) return false;
-    WindowPlacementRecord placement;
-    if (!TranslatorAssistantPrefFile().ReadWindowPlacement(kWordPropertiesPlacementName, placement))
-        return false;
-    const int width = placement.right - placement.left;
-    const int height = placement.bottom - placement.top;
-    const auto inRange = [](int size) {
-        return size >= kMinPlacementSize && size <= kMaxPlacementSize;
-    };
-    if (!inRange(width) || !inRange(height)) return false;
-    QPoint origin;
-    if (QWidget* parent = Window()->parentWidget()) origin = parent->mapToGlobal(QPoint(0, 0));
-    RECT rect{placement.left + origin.x(), placement.top + origin.y(), placement.right + origin.x(),
-              placement.bottom + origin.y()};
-    ui::MoveWindowTo(Window(), rect);
-    MoveWindowIntoWorkArea(Window());
-    return true;
+    return RestoreToolWindowPlacement(Window(), kWordPropertiesPlacementName);
 }
 
 void WordPropertiesWindow::Show() {
