@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -41,20 +40,6 @@ void SetLabel(const ui::ControlSet& controls, int id, const QString& text) {
 void Enable(const ui::ControlSet& controls, int id, bool on) {
     if (QWidget* control = controls.Find(id)) control->setEnabled(on);
 }
-
-// The lines are fitted to the list again whenever its width changes.
-class ListResizeWatcher : public QObject {
-  public:
-    ListResizeWatcher(QObject* parent, std::function<void()> onResize)
-        : QObject(parent), onResize_(std::move(onResize)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) onResize_();
-        return false;
-    }
-
-  private:
-    std::function<void()> onResize_;
-};
 
 // Characters above 17 pixels make the list's lines too tall.
 constexpr LONG kTallestListFont = -17;
@@ -180,7 +165,8 @@ bool AltWordDialog::OnInitDialog() {
                          [this](int) { UpdateButtons(); });
         QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                          [this](QListWidgetItem*) { OnCommand(IDOK); });
-        list->installEventFilter(new ListResizeWatcher(list, [this] { ShowLines(); }));
+        // The lines are fitted to the list again whenever its width changes.
+        CallOnResize(list, [this] { ShowLines(); });
     }
     FillList();
     if (auto* ok = qobject_cast<QPushButton*>(Controls().Find(IDOK))) ok->setDefault(true);

@@ -1,5 +1,7 @@
 #include "translation-editor/ui/editor_helpers.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -142,4 +144,25 @@ std::string GetPOSSettingAbbreviation(std::u16string_view settingName) {
     const SettingRow* row = FindSetting(settingName);
     return Narrow(row == nullptr ? settingName
                                  : (Japanese() ? row->japaneseShort : row->englishShort));
+}
+
+namespace {
+
+class ResizeWatcher : public QObject {
+  public:
+    ResizeWatcher(QObject* parent, std::function<void()> onResize)
+        : QObject(parent), onResize_(std::move(onResize)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) onResize_();
+        return false;
+    }
+
+  private:
+    std::function<void()> onResize_;
+};
+
+}  // namespace
+
+void CallOnResize(QWidget* widget, std::function<void()> onResize) {
+    widget->installEventFilter(new ResizeWatcher(widget, std::move(onResize)));
 }

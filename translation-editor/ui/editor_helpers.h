@@ -1,6 +1,7 @@
 // Small helpers the editor's windows and commands share.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/log_font.h"
@@ -8,6 +9,7 @@
 #include "translation-editor/document/high_level_pos_name.h"
 
 struct IUnknown;
+class QWidget;
 
 inline constexpr UINT WM_KICKIDLE = 0x036A;
 
@@ -16,6 +18,9 @@ inline constexpr UINT WM_KICKIDLE = 0x036A;
 void KickMainWindowIdle();
 // The thread that runs the main window; the application names it at start.
 void SetMainWindowThread(DWORD threadId);
+
+// Calls `onResize` whenever the widget's size changes, for as long as the widget lives.
+void CallOnResize(QWidget* widget, std::function<void()> onResize);
 
 // Without leading and trailing white space (ASCII controls and the Unicode blanks).
 std::u16string TrimWhitespaceW(std::u16string_view text);

@@ -1,12 +1,12 @@
 #include "translation-editor/ui/word_properties_window.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <memory>
 
 #include "framework/common_prefs.h"
 #include "platform/ui/resources.h"
+#include "translation-editor/ui/editor_helpers.h"
 #include "translation-editor/ui/tool_window_placement.h"
 
 namespace {
@@ -21,20 +21,6 @@ QString FromUtf16(const std::u16string& text) {
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-// Fits the kept dictionary name to the label whenever the window's size changes.
-class ResizeWatcher : public QObject {
-  public:
-    ResizeWatcher(QObject* parent, std::function<void()> onResize)
-        : QObject(parent), onResize_(std::move(onResize)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) onResize_();
-        return false;
-    }
-
-  private:
-    std::function<void()> onResize_;
-};
 
 }  // namespace
 
@@ -71,7 +57,8 @@ WordPropertiesWindow::WordPropertiesWindow(QWidget* parent)
     : ui::Dialog(ui::ResourceName(kTemplate, UILanguageState::GetLanguage()), parent) {}
 
 bool WordPropertiesWindow::OnInitDialog() {
-    Window()->installEventFilter(new ResizeWatcher(Window(), [this] { FitDictionaryName(); }));
+    // The kept dictionary name is fitted to the label whenever the window's size changes.
+    CallOnResize(Window(), [this] { FitDictionaryName(); });
     UpdateWordProperties(record_);
     return true;
 }
