@@ -686,7 +686,9 @@ int main(int argc, char** argv) {
         }
         // Files are checked before the engine starts; standard input is read only once.
         std::vector<SourcePlan> plans;
-        for (const Source& source : options.sources) plans.push_back(Examine(source, options));
+        // A worker's file was examined by the run that started it: it reads only its lines.
+        for (const Source& source : options.sources)
+            plans.push_back(options.firstLine != 0 ? SourcePlan{} : Examine(source, options));
         Output output(options.output);
         Engines engines(options);
         for (std::size_t i = 0; i < options.sources.size(); ++i)
