@@ -35,18 +35,13 @@ std::u16string English(IDispatch* entry) {
     return forms.empty() ? u"" : forms[0];
 }
 
-class RealEngineBrowsing : public ::testing::Test {
+class RealEngineBrowsing : public server_testing::RealEngineUse {
   protected:
     void SetUp() override {
-        if (!server_testing::UseTheBuiltEngine())
-            GTEST_SKIP() << "this build has no engine library or no engine data";
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        initialised_ = true;
-        engine_ = make_com<je::TranslationEngine>();
-        ASSERT_EQ(engine_->GetDefaultPreferences(preferences_.put()), S_OK);
+        RealEngineUse::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ComPtr<IDispatch> browsing;
-        ASSERT_EQ(engine_->GetDictionaryBrowsingInterface(preferences_.get(), browsing.put()),
-                  S_OK);
+        ASSERT_EQ(engine_->GetDictionaryBrowsingInterface(style_.get(), browsing.put()), S_OK);
         browsing->QueryInterface(IID_IDictionaryBrowsing_Lookup, lookup_.put_void());
         browsing->QueryInterface(IID_IDictionaryBrowsing_UDEditing, editing_.put_void());
         ASSERT_TRUE(lookup_ && editing_);
@@ -54,10 +49,7 @@ class RealEngineBrowsing : public ::testing::Test {
     void TearDown() override {
         lookup_.reset();
         editing_.reset();
-        preferences_.reset();
-        engine_.reset();
-        HalvornEngineWrapper::Shutdown();
-        if (initialised_) CoUninitialize();
+        RealEngineUse::TearDown();
     }
 
     std::vector<ComPtr<IDispatch>> Lookup(std::u16string text, std::u16string mode) {
@@ -70,9 +62,6 @@ class RealEngineBrowsing : public ::testing::Test {
     }
 
     engine_testing::EngineEnvironment environment_;
-    bool initialised_ = false;
-    ComPtr<je::TranslationEngine> engine_;
-    ComPtr<IDispatch> preferences_;
     ComPtr<IDictionaryBrowsing_Lookup> lookup_;
     ComPtr<IDictionaryBrowsing_UDEditing> editing_;
 };
@@ -93,18 +82,14 @@ TEST_F(RealEngineBrowsing, TheBuiltDictionariesAnswerAnExactLookup) {
 // A word of the user's own, in a dictionary made through the service, is found beside the
 // built dictionaries' words, and only its own entry can be edited.
 TEST_F(RealEngineBrowsing, AUserEntryIsFoundBesideTheBuiltOnes) {
-    std::filesystem::path folder;
-    {
-        EngineAccess access(preferences_.get());
-        folder = access.Wrapper().UserFolder();
-    }
+    const std::filesystem::path folder = UserFolder();
     std::filesystem::create_directories(folder);
     const std::u16string user = Utf8ToUtf16((folder / "mine.ZPUJE").string());
     ASSERT_EQ(editing_->CreateNewUserDictionary(BStr(user).get()), S_OK);
-    TranslationPreferencesRef(preferences_.get())
+    TranslationPreferencesRef(style_.get())
         .SetDictionaryList({user, u"builtin://Zentrovia J to E Dictionary.sdje"});
     ComPtr<IDispatch> browsing;
-    ASSERT_EQ(engine_->GetDictionaryBrowsingInterface(preferences_.get(), browsing.put()), S_OK);
+    ASSERT_EQ(engine_->GetDictionaryBrowsingInterface(style_.get(), browsing.put()), S_OK);
     browsing->QueryInterface(IID_IDictionaryBrowsing_Lookup, lookup_.put_void());
     browsing->QueryInterface(IID_IDictionaryBrowsing_UDEditing, editing_.put_void());
 

@@ -57,48 +57,7 @@ std::string EngineSetting(const char* name) {
     return value;
 }
 
-// The engine and the default style of its object; each test over the data folders of its own.
-class RealEngineUse : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!server_testing::UseTheBuiltEngine())
-            GTEST_SKIP() << "this build has no engine library or no engine data";
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        initialised_ = true;
-        engine_ = make_com<je::TranslationEngine>();
-        ASSERT_EQ(engine_->GetDefaultPreferences(style_.put()), S_OK);
-    }
-    void TearDown() override {
-        style_.reset();
-        engine_.reset();
-        HalvornEngineWrapper::Shutdown();
-        if (initialised_) CoUninitialize();
-    }
-
-    std::filesystem::path UserFolder() {
-        EngineAccess access(style_.get());
-        return access.Wrapper().UserFolder();
-    }
-    // The style's dictionaries with these first.
-    void ListFirst(std::vector<std::u16string> names) {
-        TranslationPreferencesRef ref(style_.get());
-        std::vector<std::u16string> list = ref.GetDictionaryList();
-        names.insert(names.end(), list.begin(), list.end());
-        ref.SetDictionaryList(names);
-    }
-    std::u16string NewUserDictionary(const std::string& name) {
-        const std::u16string path = Utf8ToUtf16((UserFolder() / name).string());
-        EngineAccess access(style_.get());
-        access.Wrapper().CreateUserDictionary(path);
-        return path;
-    }
-
-    bool initialised_ = false;
-    ComPtr<je::TranslationEngine> engine_;
-    ComPtr<IDispatch> style_;
-};
-
-class RealEngineWrapper : public RealEngineUse {
+class RealEngineWrapper : public server_testing::RealEngineUse {
   protected:
     engine_testing::EngineEnvironment environment_;
 };
@@ -408,7 +367,7 @@ TEST_F(RealEngineWrapper, AnEntryOneProcessAddsTheOtherFinds) {
 }
 
 // The other process: the folders of the test that started it.
-class RealEngineOtherProcess : public RealEngineUse {
+class RealEngineOtherProcess : public server_testing::RealEngineUse {
   protected:
     void SetUp() override {
         if (!std::getenv(kSharedDictionaryVariable))

@@ -12,8 +12,10 @@
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/server/engine_registration.h"
 #include "framework/translation_engine_remoting.h"
+#include "framework/translation_preferences_ref.h"
 #include "je-server/engine/wrapper_test_support.h"
 #include "je-server/server/je_engine_identity.h"
+#include "je-server/server/translation_engine.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/session_bus_test_support.h"
@@ -44,6 +46,48 @@ inline bool UseTheBuiltEngine() {
     return std::filesystem::exists(JELibraryFolder() / kHalvornDLLName) &&
            std::filesystem::exists(JEProgramFolder() / "jecustom.dic");
 }
+
+// The built engine and the default style of its object, over the data folders the test gives
+// it (a fixture of its own makes them).
+class RealEngineUse : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!UseTheBuiltEngine())
+            GTEST_SKIP() << "this build has no engine library or no engine data";
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        initialised_ = true;
+        engine_ = make_com<je::TranslationEngine>();
+        ASSERT_EQ(engine_->GetDefaultPreferences(style_.put()), S_OK);
+    }
+    void TearDown() override {
+        style_.reset();
+        engine_.reset();
+        HalvornEngineWrapper::Shutdown();
+        if (initialised_) CoUninitialize();
+    }
+
+    std::filesystem::path UserFolder() {
+        EngineAccess access(style_.get());
+        return access.Wrapper().UserFolder();
+    }
+    // The style's dictionaries with these first.
+    void ListFirst(std::vector<std::u16string> names) {
+        TranslationPreferencesRef ref(style_.get());
+        std::vector<std::u16string> list = ref.GetDictionaryList();
+        names.insert(names.end(), list.begin(), list.end());
+        ref.SetDictionaryList(names);
+    }
+    std::u16string NewUserDictionary(const std::string& name) {
+        const std::u16string path = Utf8ToUtf16((UserFolder() / name).string());
+        EngineAccess access(style_.get());
+        access.Wrapper().CreateUserDictionary(path);
+        return path;
+    }
+
+    bool initialised_ = false;
+    ComPtr<je::TranslationEngine> engine_;
+    ComPtr<IDispatch> style_;
+};
 
 // Registers the server program on the test's own bus and makes its engine by ProgID from this
 // process, as a client of the suite does; the engine's error object is the log given.
