@@ -178,6 +178,14 @@ bool TranslatorAssistantDoc::JoinSelectedSentences(const SentenceSelection& sele
     return true;
 }
 
+void TranslatorAssistantDoc::SetManualSentenceEnd(std::size_t index, std::size_t length) {
+    SetSourceLength(index, length);
+    SentenceInfo& sentence = database_.GetSentence(index);
+    sentence.SetManualEndOfSentence(true);
+    sentence.SetStateBit6(true);
+    MarkStateChanged();
+}
+
 void TranslatorAssistantDoc::OnSetEndOfSentence() {
     if (!JoinSelectedSentences(ui_.CurrentSelection())) return;
     const SentenceSelection selection = ui_.CurrentSelection();
@@ -188,11 +196,7 @@ void TranslatorAssistantDoc::OnSetEndOfSentence() {
     // A cut at the very start would leave an empty sentence.
     if (end == 0 || end >= SourceLength(s)) return;
     if (!UnlockToChangeEnd(s)) return;
-    SetSourceLength(s, end);
-    SentenceInfo& sentence = database_.GetSentence(s);
-    sentence.SetManualEndOfSentence(true);
-    sentence.SetStateBit6(true);
-    MarkStateChanged();
+    SetManualSentenceEnd(s, end);
 }
 
 bool TranslatorAssistantDoc::CanSetEndOfSentence() {
@@ -215,11 +219,7 @@ void TranslatorAssistantDoc::OnRemoveEndOfSentence() {
     if (selection.endOffset < 0 || static_cast<std::size_t>(selection.endOffset) != SourceLength(s))
         return;
     if (!UnlockToChangeEnd(s) || !UnlockToChangeEnd(s + 1)) return;
-    SetSourceLength(s, SourceLength(s) + SourceLength(s + 1));
-    SentenceInfo& sentence = database_.GetSentence(s);
-    sentence.SetManualEndOfSentence(true);
-    sentence.SetStateBit6(true);
-    MarkStateChanged();
+    SetManualSentenceEnd(s, SourceLength(s) + SourceLength(s + 1));
 }
 
 bool TranslatorAssistantDoc::CanRemoveEndOfSentence() {

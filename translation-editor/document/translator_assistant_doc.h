@@ -477,6 +477,8 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     bool UnlockToChangeEnd(std::size_t index);
     bool JoinSelectedSentences(const SentenceSelection& selection);
     void SetSourceLength(std::size_t index, std::size_t length);
+    // The user's own end of a sentence: its new length, kept as the user set it.
+    void SetManualSentenceEnd(std::size_t index, std::size_t length);
     std::size_t SourceLength(std::size_t index) const;
     // The selected sentences, clipped to the document; empty without a selection.
     std::pair<std::size_t, std::size_t> SelectedRange(const SentenceSelection& selection) const;
