@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
+#include "je-engine/structure/connection_networks.h"
 
 namespace je_bench {
 
@@ -42,5 +45,12 @@ struct BuiltAnalysisData {
         return options;
     }
 };
+
+// The sentence-structure networks the build made; none when their file does not open.
+inline std::optional<je::ConnectionNetwork> BuiltNetwork() {
+    std::ifstream in(JeDataFolder() / "jcnet.dic", std::ios::binary);
+    if (!in) return std::nullopt;
+    return je::ConnectionNetwork::Parse({std::istreambuf_iterator<char>(in), {}});
+}
 
 }  // namespace je_bench

@@ -51,13 +51,12 @@ bool Analyse(je::MorphAnalyzer& analyzer, const std::string& sentence) {
 
 void BM_JeSentenceDriver(benchmark::State& state) {
     je_bench::BuiltAnalysisData data;
-    std::ifstream in(je_bench::JeDataFolder() / "jcnet.dic", std::ios::binary);
-    if (!data.Open() || !in) {
+    const std::optional<je::ConnectionNetwork> network = je_bench::BuiltNetwork();
+    if (!data.Open() || !network) {
         state.SkipWithError("the built data do not open");
         return;
     }
-    const je::ConnectionNetwork net =
-        je::ConnectionNetwork::Parse({std::istreambuf_iterator<char>(in), {}});
+    const je::ConnectionNetwork& net = *network;
     IrregularForms irregular;
     try {
         irregular =

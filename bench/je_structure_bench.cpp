@@ -99,13 +99,12 @@ bool HasArc(const je::NetworkOutput& out, const std::string& label) {
 
 void BM_JeStructurePass(benchmark::State& state) {
     je_bench::BuiltAnalysisData data;
-    std::ifstream in(je_bench::JeDataFolder() / "jcnet.dic", std::ios::binary);
-    if (!data.Open() || !in) {
+    const std::optional<je::ConnectionNetwork> network = je_bench::BuiltNetwork();
+    if (!data.Open() || !network) {
         state.SkipWithError("the built data do not open");
         return;
     }
-    const je::ConnectionNetwork net =
-        je::ConnectionNetwork::Parse({std::istreambuf_iterator<char>(in), {}});
+    const je::ConnectionNetwork& net = *network;
     const std::vector<std::vector<Word>> sentences = Segmented(data);
     if (sentences.empty()) {
         state.SkipWithError("no sentence analysed");
