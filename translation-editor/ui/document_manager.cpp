@@ -145,17 +145,18 @@ MyDocTemplate::MyDocTemplate(MainFrame& frame, IdleOwner* idleOwner,
       idleOwner_(idleOwner),
       host_(std::move(host)),
       lifetime_(std::make_unique<QObject>()) {
-    // The active document fills the lists of a menu about to open.
-    frame_.initPopupMenu = [this](QMenu* menu) {
+    // The active document fills the lists of a menu about to open; the frame runs their
+    // entries' commands.
+    frame_.documentMenuFiller = [this](QMenu& menu) {
         const ChildFrame* active = frame_.ActiveChild();
         for (const auto& entry : documents_)
             if (entry->frame == active && entry->companions)
-                entry->companions->InitPopupMenu(menu, [this](int id) { frame_.OnCommand(id); });
+                entry->companions->InitPopupMenu(&menu, nullptr);
     };
 }
 
 MyDocTemplate::~MyDocTemplate() {
-    frame_.initPopupMenu = nullptr;
+    frame_.documentMenuFiller = nullptr;
     for (auto& entry : documents_)
         if (entry->frame) {
             entry->frame->canClose = nullptr;

@@ -232,7 +232,6 @@ void MainFrame::BuildMenus(int menuId) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             FillRecentFiles(*menu);
             UpdateMenu(menu);
-            if (initPopupMenu) initPopupMenu(menu);
         });
     // Accelerators work while the menus are closed, so the enabled state is asked at each use.
     for (QAction* action : bar->findChildren<QAction*>()) action->setEnabled(true);

@@ -94,8 +94,6 @@ class MainFrame : public QMainWindow {
     std::function<bool()> canClose;
     // Once the window has closed (the program ends then).
     std::function<void()> closed;
-    // A menu about to open, after its items' enabled states: the document fills its lists.
-    std::function<void(QMenu* menu)> initPopupMenu;
 
     // The status panes of the active document (pane 1 to 3); a pane changes only when its text
     // does.
