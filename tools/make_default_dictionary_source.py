@@ -453,6 +453,22 @@ def authored_verb_weights(rows):
     return commands, things
 
 
+def authored_rows_and_patterns(rows):
+    """The preferred table's rows without their "pattern=" column, and the phrase
+    patterns that column gives, by (word, category, text, class): the words that
+    follow the word in the tree's Japanese order and what they become ("night"
+    with (at:#<に>): 夜に, where the place rule gives 夜で)."""
+    kept, patterns = [], {}
+    for row in rows:
+        columns = [column for column in row if not column.startswith("pattern=")]
+        for column in row[4:]:
+            if column.startswith("pattern="):
+                word, category, japanese_class, text = row[:4]
+                patterns[(word, category, text, japanese_class)] = column[len("pattern="):]
+        kept.append(columns)
+    return kept, patterns
+
+
 def authored_lighter_readings(rows):
     """The readings that the authored table's rows marked "lighter" weigh
     less, as a command's other readings do: a word's reading that its other
@@ -2643,7 +2659,8 @@ def main():
     # the lexicon lacks is made, and counts as common.
     # The table derived from aligned pairs adds words the authored one lacks.
     preferred = collections.OrderedDict()
-    preferred_rows = list(read_table(os.path.join(data, "preferred-translations.txt")))
+    preferred_rows, preferred_patterns = authored_rows_and_patterns(
+        read_table(os.path.join(data, "preferred-translations.txt")))
     for word, category, japanese_class, text, *_ in preferred_rows:
         preferred.setdefault((word, category), []).append((text, japanese_class))
     authored = set(preferred)
@@ -2665,7 +2682,7 @@ def main():
 
     # The readings that EDICT's exact glosses and the authored tables give.
     direct = set(found) | set(preferred)
-    phrase_patterns = {}
+    phrase_patterns = dict(preferred_patterns)
     merge_multiword_readings(closed, by_word, weight, phrase_patterns)
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)

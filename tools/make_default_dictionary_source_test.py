@@ -863,5 +863,22 @@ class ParticleVerbFormsTest(unittest.TestCase):
         self.assertNotIn("turns off", closed)
 
 
+class PreferredPatternsTest(unittest.TestCase):
+    def test_a_pattern_column_goes_to_its_translation_and_leaves_the_marks_as_they_were(self):
+        rows, patterns = generator.authored_rows_and_patterns([
+            ["night", "N", "N", "夜間", "pattern=(at:#<に>)"],
+            ["offset", "VT01", "Vsu", "オフセットする", "thing"],
+            ["menu", "N", "N", "メニュー", "lighter", "pattern=(in:#<に>)"],
+            ["file", "N", "N", "ファイル"]])
+        self.assertEqual(rows, [["night", "N", "N", "夜間"],
+                                ["offset", "VT01", "Vsu", "オフセットする", "thing"],
+                                ["menu", "N", "N", "メニュー", "lighter"],
+                                ["file", "N", "N", "ファイル"]])
+        self.assertEqual(patterns, {("night", "N", "夜間", "N"): "(at:#<に>)",
+                                    ("menu", "N", "メニュー", "N"): "(in:#<に>)"})
+        # The marks read as before: a lighter reading stays lighter.
+        self.assertEqual(generator.authored_lighter_readings(rows), {("menu", "N")})
+
+
 if __name__ == "__main__":
     unittest.main()
