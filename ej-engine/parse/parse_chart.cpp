@@ -32,7 +32,8 @@ void* BlockArena::Allocate(std::size_t bytes) {
     if (rounded > kLargestRequest) throw HitLimitException("arena request too large");
     if (kLargestRequest - used_ < rounded) {
         if (free_.empty()) {
-            blocks_.push_back(std::make_unique<std::byte[]>(kBlockSize));
+            // Not cleared: every array is constructed where it is handed out.
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockSize));
         } else {
             blocks_.push_back(std::move(free_.back()));
             free_.pop_back();

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
 
 namespace ej {
@@ -35,6 +36,8 @@ class TransferTableReader {
         ReadStrings();
         ReadCounts();
         ReadRules();
+        NumberStartCategories();
+        tables_.ruleIndex_ = TreeRuleIndex(tables_.rules_);
         ReadDictionaries();
         ReadConversionCodes();
         ReadAnnotations();
@@ -148,6 +151,23 @@ class TransferTableReader {
                 }
             }
             tables_.rules_.push_back(std::move(rule));
+        }
+    }
+
+    void NumberStartCategories() {
+        std::map<std::string_view, std::uint32_t> numbers;
+        std::map<std::string_view, bool> twice;
+        for (std::uint32_t c = 0; c < grammar_layout::kFirstInternalCategory; ++c) {
+            const std::string_view name = CategoryName(c);
+            if (name.empty()) continue;
+            if (!numbers.emplace(name, c).second) twice[name] = true;
+        }
+        for (TreeRule& rule : tables_.rules_) {
+            if (rule.startCategory.empty() || twice.count(rule.startCategory)) continue;
+            const auto found = numbers.find(rule.startCategory);
+            // A name no category has starts no match: no number is ever that one.
+            rule.startCategoryCode =
+                found != numbers.end() ? found->second : TreeRule::kNoStartCode - 1;
         }
     }
 

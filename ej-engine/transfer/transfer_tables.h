@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ej-engine/transfer/transfer_table_layout.h"
+#include "ej-engine/transfer/tree_rule_index.h"
 
 namespace ej {
 
@@ -56,6 +57,10 @@ struct TreeRule {
     // empty: any. A tree without a node of it is left alone without a walk.
     std::string startCategory;
     std::size_t startCategoryHash = 0;  // std::hash of startCategory, when it is not empty
+    // The category number of that name when the grammar's symbols give it to one number
+    // only, so that a node is tested by its number; kNoStartCode: test by name.
+    static constexpr std::uint32_t kNoStartCode = 0xFFFFFFFF;
+    std::uint32_t startCategoryCode = kNoStartCode;
 };
 
 struct TrieNode {
@@ -128,6 +133,7 @@ class TransferTables {
 
     std::span<const TreeRule> Rules() const { return rules_; }
     std::size_t GeneralRuleCount() const { return generalRuleCount_; }
+    const TreeRuleIndex& RuleIndex() const { return ruleIndex_; }
     const SymbolDictionaryTries& Dictionary(transfer_layout::SymbolDictionary which) const {
         return dictionaries_[static_cast<std::size_t>(which)];
     }
@@ -140,6 +146,7 @@ class TransferTables {
   private:
     std::vector<TreeRule> rules_;
     std::size_t generalRuleCount_ = 0;
+    TreeRuleIndex ruleIndex_;
     std::array<SymbolDictionaryTries, transfer_layout::dictionary::kCount> dictionaries_;
     std::vector<ConversionCode> conversionCodes_;
     std::vector<RuleAnnotation> annotations_;

@@ -8,6 +8,7 @@
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
 #include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/lexical/engine_diagnostics.h"
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/text_patterns.h"
 
@@ -300,6 +301,13 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
     std::size_t budget = limit;
     for (JapaneseTreeNode* start = &root_; start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
+        // The first slot names the one category a match can start at.
+        if (rule_.startCategoryCode != TreeRule::kNoStartCode) {
+            if (start->category != rule_.startCategoryCode) continue;
+        } else if (!rule_.startCategory.empty() &&
+                   CategoryName(start->category) != rule_.startCategory) {
+            continue;
+        }
         skipFlag_ = true;
         spanBegins_.clear();
         spanNode_ = nullptr;

@@ -63,8 +63,12 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     std::size_t nodeCount = CountJapaneseNodes(root);
     std::vector<TreeCategory> categories;
     CollectCategories(root, categories);
-    std::size_t index = 0;
-    for (; index < end; ++index) {
+    // Only the rules the vocabulary may let through are tried, in index order; a rule that
+    // applies adds the words it writes, so the rules after it are looked up again.
+    std::vector<std::uint64_t> candidates;
+    tables.RuleIndex().Candidates(vocabulary, candidates);
+    for (std::size_t index = TreeRuleIndex::NextCandidate(candidates, 0, end); index < end;
+         index = TreeRuleIndex::NextCandidate(candidates, index + 1, end)) {
         const TreeRule& rule = rules[index];
         if (fragment && rule.slots.size() > 1) continue;
         if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
@@ -74,9 +78,10 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
                 .MatchRule(nodeCount)) {
             nodeCount = CountJapaneseNodes(root);
             CollectCategories(root, categories);
+            tables.RuleIndex().Candidates(vocabulary, candidates);
         }
     }
-    return index;
+    return end;
 }
 
 }  // namespace ej

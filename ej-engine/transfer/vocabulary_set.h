@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +20,14 @@ class VocabularySet {
     void Set(std::uint32_t code) { words_[code / 32 % words_.size()] |= 1u << (code % 32); }
     bool Has(std::uint32_t code) const {
         return (words_[code / 32 % words_.size()] >> (code % 32) & 1u) != 0;
+    }
+    // Calls f with every code in the set, ascending.
+    template <typename F>
+    void ForEachCode(F f) const {
+        for (std::uint32_t w = 0; w < words_.size(); ++w) {
+            for (std::uint32_t bits = words_[w]; bits != 0; bits &= bits - 1)
+                f(w * 32 + static_cast<std::uint32_t>(std::countr_zero(bits)));
+        }
     }
 
   private:

@@ -1,0 +1,38 @@
+// The tree rules by one of the vocabulary codes each needs: a sentence whose
+// vocabulary lacks that code cannot match the rule, so the rules worth trying
+// are those filed under the codes the sentence has, and the rules that need
+// none. Each rule is filed once, under its code the fewest rules share.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "ej-engine/transfer/transfer_table_layout.h"
+
+namespace ej {
+
+struct TreeRule;
+class VocabularySet;
+
+class TreeRuleIndex {
+  public:
+    TreeRuleIndex() = default;
+    explicit TreeRuleIndex(std::span<const TreeRule> rules);
+
+    // Marks in `out`, a bit for each rule, the rules the vocabulary may let through.
+    void Candidates(const VocabularySet& vocabulary, std::vector<std::uint64_t>& out) const;
+    // The first marked rule at or after `from`, or `end`.
+    static std::size_t NextCandidate(const std::vector<std::uint64_t>& marks, std::size_t from,
+                                     std::size_t end);
+
+  private:
+    static constexpr std::size_t kCodes = transfer_layout::kVocabularyWords * 32;
+    // Rules filed under code c: rules_[begins_[c], begins_[c + 1]); those needing no code
+    // come after the last code's.
+    std::vector<std::uint32_t> begins_;
+    std::vector<std::uint32_t> rules_;
+    std::size_t ruleCount_ = 0;
+};
+
+}  // namespace ej
