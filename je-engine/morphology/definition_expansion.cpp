@@ -451,6 +451,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
     std::array<std::uint8_t, kMaxSourceWords> mergingFromBack;
     std::array<std::uint64_t, kMaxSourceWords> hashesFromBack;
+    // Each word's kind mask, read for its key and again for its merge.
+    std::array<std::uint16_t, kMaxSourceWords> kindsFromBack;
     std::size_t first = kMaxSourceWords;
     PrepareMerges();
     for (int w = count - 1; w >= from; --w) {
@@ -473,8 +475,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         slot = {entry, static_cast<std::uint32_t>(w)};
         --first;
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
-        hashesFromBack[first] =
-            KeyHash(entry, WordKindMask(w, kindMask), lattice_.Connection(w).merged);
+        kindsFromBack[first] = WordKindMask(w, kindMask);
+        hashesFromBack[first] = KeyHash(entry, kindsFromBack[first], lattice_.Connection(w).merged);
         // The table is far larger than the caches: each slot is asked for as
         // soon as its hash is known, so that the reads overlap; and the next,
         // where a probe that meets another merge first goes on.
@@ -485,11 +487,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     const std::size_t hashCount = kMaxSourceWords - first;
     const std::uint8_t* merging = mergingFromBack.data() + first;
     const std::uint64_t* hashes = hashesFromBack.data() + first;
+    const std::uint16_t* kinds = kindsFromBack.data() + first;
     for (std::size_t k = 0; k < hashCount; ++k) {
         const int w = merging[k];
         if (done[w]) continue;
         SourceWord& word = lattice_[w];
-        Merged& record = MergedEntries(w, WordKindMask(w, kindMask), hashes[k]);
+        Merged& record = MergedEntries(w, kinds[k], hashes[k]);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;

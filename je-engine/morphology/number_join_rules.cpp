@@ -105,7 +105,10 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
 void NumberJoinRules::NumberWordTexts() {
     for (int w = 1; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
-        if (!IsNumber(w) || word.entry_ref != 0 || !word.tw_text.empty()) continue;
+        // Asked of every word, most of another category: that is read first.
+        if (!FieldIs(word.category, kNumeral) || !IsNumber(w) || word.entry_ref != 0 ||
+            !word.tw_text.empty())
+            continue;
         if (!englishRead_) {
             english_.emplace(tables_);
             englishRead_ = tables_.Loaded();
