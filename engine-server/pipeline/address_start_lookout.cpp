@@ -80,7 +80,7 @@ ClassPattern::Bytes ClassPattern::Without(Bytes bytes, std::string_view removed)
     return bytes;
 }
 
-AddressStartLookout::AddressStartLookout(const CharClassTable& classes, const ClassPattern& rules)
+AddressAutomaton::AddressAutomaton(const CharClassTable& classes, const ClassPattern& rules)
     : classes_(classes),
       byteStates_(256),
       reachers_(rules.empty_.size()),
@@ -112,17 +112,18 @@ AddressStartLookout::AddressStartLookout(const CharClassTable& classes, const Cl
 }
 
 void AddressStartLookout::Learn(std::size_t at, std::u16string_view text) {
+    const AddressAutomaton& a = automaton_;
     segmentStart_ = at;
     starts_.assign(text.size(), false);
     // live: the states from which the rest of the text, from the position on, holds a match.
-    States live = acceptReachers_;
+    AddressAutomaton::States live = a.acceptReachers_;
     for (std::size_t i = text.size(); i-- > 0;) {
-        const States& reading = byteStates_[classes_[text[i]]];
-        States next = acceptReachers_;
+        const AddressAutomaton::States& reading = a.byteStates_[a.classes_[text[i]]];
+        AddressAutomaton::States next = a.acceptReachers_;
         for (std::size_t s = reading._Find_first(); s < reading.size(); s = reading._Find_next(s))
-            if (live.test(target_[s])) next |= reachers_[s];
+            if (live.test(a.target_[s])) next |= a.reachers_[s];
         live = next;
-        starts_[i] = live.test(start_);
+        starts_[i] = live.test(a.start_);
     }
 }
 

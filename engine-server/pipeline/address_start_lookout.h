@@ -41,7 +41,7 @@ class ClassPattern {
     static Bytes Without(Bytes bytes, std::string_view removed);
 
   private:
-    friend class AddressStartLookout;
+    friend class AddressAutomaton;
     std::size_t NewState();
     void Link(std::size_t from, std::size_t to) { empty_[from].push_back(to); }
 
@@ -51,12 +51,34 @@ class ClassPattern {
     std::size_t start_, accept_;
 };
 
-class AddressStartLookout {
+// The rules compiled for the backward run: made once for each scanner's rules and shared by
+// every scanner that runs them.
+class AddressAutomaton {
   public:
-    AddressStartLookout(const CharClassTable& classes, const ClassPattern& rules);
+    AddressAutomaton(const CharClassTable& classes, const ClassPattern& rules);
 
     // Whether the code unit can be part of no match: every match ends before it.
     bool IsBreak(char16_t unit) const { return breaks_[classes_[unit]]; }
+
+  private:
+    friend class AddressStartLookout;
+    using States = ClassPattern::States;
+
+    const CharClassTable& classes_;
+    std::bitset<256> breaks_;
+    std::vector<States> byteStates_;  // by class byte: the states whose move reads it
+    std::vector<States> reachers_;    // by state: the states that reach it without reading
+    std::vector<std::size_t> target_;
+    std::size_t start_;
+    States acceptReachers_;
+};
+
+// One scanner's knowledge of where an address may start, learned run by run.
+class AddressStartLookout {
+  public:
+    explicit AddressStartLookout(const AddressAutomaton& automaton) : automaton_(automaton) {}
+
+    bool IsBreak(char16_t unit) const { return automaton_.IsBreak(unit); }
     // Whether Learn has covered the position.
     bool Knows(std::size_t at) const {
         return at >= segmentStart_ && at - segmentStart_ < starts_.size();
@@ -69,15 +91,7 @@ class AddressStartLookout {
     bool MayStart(std::size_t at) const { return Knows(at) && starts_[at - segmentStart_]; }
 
   private:
-    using States = ClassPattern::States;
-
-    const CharClassTable& classes_;
-    std::bitset<256> breaks_;
-    std::vector<States> byteStates_;  // by class byte: the states whose move reads it
-    std::vector<States> reachers_;    // by state: the states that reach it without reading
-    std::vector<std::size_t> target_;
-    std::size_t start_;
-    States acceptReachers_;
+    const AddressAutomaton& automaton_;
     std::size_t segmentStart_ = 0;
     std::vector<bool> starts_;
 };

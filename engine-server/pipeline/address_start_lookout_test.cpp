@@ -38,7 +38,8 @@ void CheckAgainstMatcher(const CharClassTable& classes, const ClassPattern& rule
         std::string text;
         for (std::size_t n = length(random); n > 0; --n) text += alphabet[letter(random)];
         const std::u16string units(text.begin(), text.end());
-        AddressStartLookout lookout(classes, rules);
+        const AddressAutomaton automaton(classes, rules);
+        AddressStartLookout lookout(automaton);
         for (std::size_t at = 0; at < text.size(); ++at) {
             if (!lookout.Knows(at)) {
                 std::size_t end = at;

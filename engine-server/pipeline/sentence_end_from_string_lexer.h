@@ -16,6 +16,8 @@
 #include "engine-server/pipeline/utf16_flex_scanner.h"
 
 const CharClassTable& SentenceEndFromStringCharClasses();
+// Its address rules compiled over those classes, made once.
+const AddressAutomaton& SentenceEndFromStringAddressAutomaton();
 
 class SentenceEndFromStringFlexLexer : public Utf16FlexScanner<sefsFlexLexer> {
   public:
@@ -27,8 +29,7 @@ class SentenceEndFromStringFlexLexer : public Utf16FlexScanner<sefsFlexLexer> {
     bool CutsOverlongMatches() const override { return true; }
 
   private:
-    AddressStartLookout addressLookout_{SentenceEndFromStringCharClasses(),
-                                        SentenceEndFromStringAddressRules()};
+    AddressStartLookout addressLookout_{SentenceEndFromStringAddressAutomaton()};
 };
 
 class SentenceEndFromStringLexer : public SentenceEndFromStringFlexLexer {

@@ -12,6 +12,8 @@
 #include "engine-server/pipeline/utf16_flex_scanner.h"
 
 const CharClassTable& ZTEJCharClasses();
+// Its address rules compiled over those classes, made once.
+const AddressAutomaton& ZTEJAddressAutomaton();
 
 class ZTEJFlexLexer : public Utf16FlexScanner<ztejFlexLexer> {
   public:
@@ -23,5 +25,5 @@ class ZTEJFlexLexer : public Utf16FlexScanner<ztejFlexLexer> {
     bool CutsOverlongMatches() const override { return true; }
 
   private:
-    AddressStartLookout addressLookout_{ZTEJCharClasses(), ZTEJAddressRules()};
+    AddressStartLookout addressLookout_{ZTEJAddressAutomaton()};
 };
