@@ -41,8 +41,8 @@ void TreeRuleIndex::Candidates(const VocabularySet& vocabulary,
     take(kCodes);
 }
 
-std::size_t TreeRuleIndex::NextCandidate(const std::vector<std::uint64_t>& marks,
-                                         std::size_t from, std::size_t end) {
+std::size_t TreeRuleIndex::NextCandidate(const std::vector<std::uint64_t>& marks, std::size_t from,
+                                         std::size_t end) {
     for (std::size_t w = from / 64; w < marks.size() && w * 64 < end; ++w) {
         std::uint64_t bits = marks[w];
         if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
