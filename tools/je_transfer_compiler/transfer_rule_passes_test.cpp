@@ -154,6 +154,51 @@ TEST_F(TransferPasses, WordWithoutRulesTakesTheDefaultOfItsPartOfSpeech) {
     EXPECT_EQ(OutProp(1, "asp"), "none");
 }
 
+// The target-word marks name the kind of lexical rule that set the word: a
+// tree rule "dpnd", a node rule of the entry "cond", the default "dflt".
+TEST_F(TransferPasses, LexicalRulesNameTheirKindInTheTargetWordMarks) {
+    Sentence();
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [&](const je::NodeFeatures& word, int, int) {
+        std::vector<je::TransferRule> rules;
+        if (word.sw == "taberu")
+            rules.push_back(
+                je::transfer_test::MakeRule("_=1 ( subj=2 )", "", {}, "modf(1;(TW;(eat\tv\n)));"));
+        if (word.sw == "ringo")
+            rules.push_back(
+                je::transfer_test::MakeRule("_=1", "", {}, "modf(1;(TW;(apple\tn\n)));"));
+        return rules;
+    };
+    je::DefaultRuleTable defaults;
+    defaults.entries = {{"n*", "1=#/[][modf(1;(TW;(he\tn\n)));]"}};
+    State().passKind = 2;  // the transfer stage's lexical pass
+    const je::TreeTables source = Tree().work;
+    ASSERT_EQ(je::pattern_transfer(State(), pass_, source, out_, 0, 0, je::kCompiledPlain, 2,
+                                   nullptr, lexical, &defaults),
+              0);
+    EXPECT_EQ(OutProp(top_, "settw"), "(ph lex)(rl dpnd)");
+    EXPECT_EQ(OutProp(1, "settw"), "(ph lex)(rl cond)");
+    EXPECT_EQ(OutProp(2, "settw"), "(ph lex)(rl dflt)");
+}
+
+// After its rules a personal name (sem oh) lends the parts of its rendering
+// to the later nodes that hold one part alone.
+TEST_F(TransferPasses, LexicalPassSplitsPersonalNames) {
+    const int full = Top("taro yamada", "nam");
+    Prop(full, "sem", "hum oh");
+    State().Work(full).tw = "\xA5\xBF\xA5\xED \xA5\xE4\xA5\xDE\tnam\n";
+    const int company = Child(full, "x", "a b", "nam");
+    Prop(company, "sem", "hum");
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [](const je::NodeFeatures&, int, int) {
+        return std::vector<je::TransferRule>{};
+    };
+    ASSERT_EQ(Run(none, 0, lexical), 0);
+    ASSERT_EQ(State().nameParts.size(), 2u);
+    EXPECT_EQ(State().nameParts[0].word, "taro");
+    EXPECT_EQ(State().nameParts[1].rendering, "\xA5\xE4\xA5\xDE");
+}
+
 TEST_F(TransferPasses, StagesRunTheirFilesInOrder) {
     top_ = Top("taberu");
     Child(top_, "topic", "kyou");
