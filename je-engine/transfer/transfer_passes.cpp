@@ -144,6 +144,36 @@ int sub_structural_pass(TransferState& state, PatternTransferPass& pass, int nod
     return 0;
 }
 
+int sub_lexical_pass(TransferState& state, PatternTransferPass& pass, int node,
+                     std::vector<TransferRule>& subRules) {
+    // The parent's bindings and rule state come back once the group is done.
+    const auto varlst = state.tree.varlst;
+    const auto bindings = state.tree.bindings;
+    const TransferRule* parent = state.rule;
+    const Pattern source = state.source, target = state.target;
+    bool firstTry = true;
+    for (TransferRule& rule : subRules) {
+        if (!firstTry) {
+            commit_work_set(state);
+            var_clear(state.tree);
+        }
+        firstTry = false;
+        transfer_rule_setup(state, rule, nullptr);
+        ++pass.rulesTried;
+        if (!Matches(state, node, kTextConditions, -1)) continue;
+        ++pass.rulesApplied;
+        Apply(state);
+        if (!rule.subRules.empty()) sub_lexical_pass(state, pass, node, rule.subRules);
+    }
+    state.tree.varlst = varlst;
+    state.tree.bindings = bindings;
+    state.rule = parent;
+    state.source = source;
+    state.target = target;
+    state.current = &state.source;
+    return 0;
+}
+
 int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
                     TransferDic& dictionary) {
     pass.done.assign(nodeno, 0);
@@ -261,6 +291,10 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
                     rule_object_check(state, pos, "1(", TargetIsSource(rule) ? "#" : "") == 1;
             ++pass.rulesApplied;
             Apply(state);
+            if (!rule.subRules.empty()) {
+                sub_lexical_pass(state, pass, node, rule.subRules);
+                break;  // the group finishes the node
+            }
         }
         SplitName(state, node);
     }

@@ -154,6 +154,32 @@ TEST_F(TransferPasses, WordWithoutRulesTakesTheDefaultOfItsPartOfSpeech) {
     EXPECT_EQ(OutProp(1, "asp"), "none");
 }
 
+// A lexical rule's group is tried at its node once the rule matched; the
+// rules after the group's parent are not.
+TEST_F(TransferPasses, LexicalSubRulesRunAfterTheirRuleMatched) {
+    Sentence();
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [&](const je::NodeFeatures& word, int, int) {
+        std::vector<je::TransferRule> rules;
+        if (word.sw != "taberu") return rules;
+        je::TransferRule parent =
+            je::transfer_test::MakeRule("_=1", "", {}, "setf(1;(asp;\"a\"));");
+        parent.subRules = {
+            je::transfer_test::MakeRule("_=1", "", {"$:1.sw=\"nomu\""}, "setf(1;(mdl;\"no\"));"),
+            je::transfer_test::MakeRule("_=1 ( iobj=2 )", "_=1", {}, "setf(1;(mdl;\"b\"));"),
+        };
+        rules.push_back(parent);
+        rules.push_back(je::transfer_test::MakeRule("_=1", "", {}, "setf(1;(neg;\"y\"));"));
+        return rules;
+    };
+    ASSERT_EQ(Run(none, 0, lexical), 0);
+    EXPECT_EQ(OutProp(top_, "asp"), "a");
+    EXPECT_EQ(OutProp(top_, "mdl"), "b");
+    EXPECT_EQ(OutArcs(out_, top_), "subj:1");
+    EXPECT_EQ(OutProp(top_, "neg"), "none");
+    EXPECT_EQ(pass_.rulesApplied, 2);
+}
+
 // The target-word marks name the kind of lexical rule that set the word: a
 // tree rule "dpnd", a node rule of the entry "cond", the default "dflt".
 TEST_F(TransferPasses, LexicalRulesNameTheirKindInTheTargetWordMarks) {
