@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "je-engine/transfer-rules/rule_compile.h"
 #include "je-engine/transfer/condition_compiler.h"
+#include "je-engine/transfer/lexical_rules.h"
 #include "je-engine/transfer/transfer_passes.h"
 #include "je-engine/transfer/transfer_stages.h"
 #include "je-engine/transfer/transfer_test_support.h"
@@ -178,6 +180,52 @@ TEST_F(TransferPasses, LexicalSubRulesRunAfterTheirRuleMatched) {
     EXPECT_EQ(OutArcs(out_, top_), "subj:1");
     EXPECT_EQ(OutProp(top_, "neg"), "none");
     EXPECT_EQ(pass_.rulesApplied, 2);
+}
+
+// An entry's rules as the rule compiler stores them, read back for the
+// lexical pass: a rule, its block as sub-rules, a rule that cannot apply.
+TEST_F(TransferPasses, EntryRuleProgramsRunInTheLexicalPass) {
+    static const std::vector<std::string> arcs = {"root", "subj", "obj", "iobj"};
+    static const std::vector<std::string> properties = {"pos", "voi", "tns", "asp"};
+    je::RuleNameNumbers numbers;
+    const auto find = [](const std::vector<std::string>& table, std::string_view name) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i] == name) return int(i);
+        return -1;
+    };
+    numbers.arc = [&](std::string_view n) { return find(arcs, n); };
+    numbers.property = [&](std::string_view n) { return find(properties, n); };
+    je::RuleNameTables names;
+    names.arc = [](std::size_t n) { return n < arcs.size() ? arcs[n].c_str() : nullptr; };
+    names.property = [](std::size_t n) {
+        return n < properties.size() ? properties[n].c_str() : nullptr;
+    };
+    std::string block;
+    ASSERT_EQ(je::rule_compile("1(subj_2)=#/[][setf(1;(voi;\"pass\"));]"
+                               "{1(iobj_2)=1/[][setf(1;(tns;\"past\"));]}"
+                               "1(obj_2)=#/[][setf(1;(asp;\"x\"));]",
+                               numbers, block),
+              0);
+    Sentence();
+    je::NodeFeatures word;
+    word.sw = "taberu";
+    const std::vector<je::TransferRule> read = je::lexical_rules_of_program(block, names, word);
+    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read[0].subRules.size(), 1u);
+    EXPECT_TRUE(read[1].subRules.empty());
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [&](const je::NodeFeatures& w, int, int) {
+        return w.sw == "taberu" ? je::lexical_rules_of_program(block, names, w)
+                                : std::vector<je::TransferRule>{};
+    };
+    ASSERT_EQ(Run(none, 0, lexical), 0);
+    EXPECT_EQ(OutProp(top_, "voi"), "pass");
+    EXPECT_EQ(OutProp(top_, "tns"), "past");
+    EXPECT_EQ(OutArcs(out_, top_), "subj:1");
+    EXPECT_EQ(OutProp(top_, "asp"), "none");  // the group finished the node
+    // A program cut short is refused.
+    EXPECT_THROW(je::lexical_rules_of_program(block.substr(0, block.size() - 3), names, word),
+                 je::RuleProgramFormatError);
 }
 
 // The target-word marks name the kind of lexical rule that set the word: a
