@@ -59,6 +59,19 @@ std::string Print(const je::TreeTables& t, PropArea& area, int node, int depth =
     return arcs.empty() ? text : text + "(" + arcs + ")";
 }
 
+// The first node under the top whose parent link does not name the node whose
+// arc leads to it, or -1: a rewritten tree must stay one tree.
+int BrokenParentLink(const je::TreeTables& t, int node, int depth = 0) {
+    const je::Xnode& x = t.tnode[std::size_t(node)];
+    for (int k = 0; k < je::arcpno && x.arcf[std::size_t(k)] != je::kNoNode && depth < 40; ++k) {
+        if (x.arcf[std::size_t(k)] == je::kDeletedArc) continue;
+        const int child = x.nodep[std::size_t(k)];
+        if (t.tnode[std::size_t(child)].rnodep[0] != node) return child;
+        if (const int broken = BrokenParentLink(t, child, depth + 1); broken >= 0) return broken;
+    }
+    return -1;
+}
+
 struct Golden {
     std::string where, words, tree;
 };
@@ -121,7 +134,11 @@ class TransferGoldens : public ::testing::Test {
         if (je::pretransfer_stage(stages) < 0) return "pre-transfer failed";
         if (je::transfer_stage(stages) < 0) return "transfer failed";
         for (int n = 0; n < target->count; ++n)
-            if (target->tnode[std::size_t(n)].top == 1) return Print(*target, *area_, n) + patterns;
+            if (target->tnode[std::size_t(n)].top == 1) {
+                if (const int broken = BrokenParentLink(*target, n); broken >= 0)
+                    return "broken parent link at node " + std::to_string(broken);
+                return Print(*target, *area_, n) + patterns;
+            }
         return "no top node";
     }
 
