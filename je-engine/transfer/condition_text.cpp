@@ -477,7 +477,7 @@ int tswheadcompare(const TransferState& state, std::string_view left, int headOf
             for (const auto& w : words)
                 endings.push_back(state.services.wordNetValue
                                       ? state.services.wordNetValue(w, relation)
-                                      : std::string());
+                                      : wn_relation_value(w, relation));
         }
     } else {
         tsetmem(right, endings, 1500);

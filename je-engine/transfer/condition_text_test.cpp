@@ -125,6 +125,26 @@ TEST_F(ConditionTextTest, SetExpressions) {
     EXPECT_EQ(Eval("1.sem^2.sem=\"0\""), 0);
 }
 
+// Without a word net a word stands for itself in every relation but those
+// that lead to other words; a word net given as a service decides instead.
+TEST_F(ConditionTextTest, WordNetRelationsWithAndWithoutAWordNet) {
+    const struct {
+        const char* text;
+        int result;
+    } cases[] = {
+        {"1.sw.WNsyns=\"(kau)\"", 1},
+        {"1.sw.WNcoor=\"(kau)\"", 1},
+        {"1.sw.WNhype=\"(kau)\"", 0},
+        {"1.sw.WNants=\"(kau)\"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Eval(c.text), c.result) << c.text;
+    State().services.wordNetValue = [](std::string_view, std::string_view relation) {
+        return relation == "hype" ? std::string("buy") : std::string();
+    };
+    EXPECT_EQ(Eval("1.sw.WNhype=\"(buy)\""), 1);
+    EXPECT_EQ(Eval("1.sw.WNsyns=\"(kau)\""), 0);
+}
+
 TEST(ConditionSets, TableSizeKeepsOneLessElement) {
     std::vector<std::string> e;
     EXPECT_EQ(tsetmem("(a;b;c;d)", e, 3), 2);

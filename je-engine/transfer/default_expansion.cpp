@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "je-engine/base/wildcard.h"
+#include "je-engine/dependency/case_pattern_readers.h"
+#include "je-engine/dependency/case_slots.h"
 #include "je-engine/rules/euc_text.h"
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/transfer/english_case_patterns.h"
@@ -139,6 +141,29 @@ int default_expansion(std::string_view pos, std::string_view targetWords,
                                          (packed[0] << 8 | packed[1]));
     }
     return 0;
+}
+
+int case_pattern_text(std::string_view caseList, std::string& text, int& slots) {
+    text.clear();
+    slots = 0;
+    if (caseList.empty()) return 0;
+    // The room the case-pattern reader allows for a word's pattern.
+    constexpr std::size_t kCasePatternLimit = 900;
+    const int converted = flat_case_pattern_convert(caseList, text, kCasePatternLimit);
+    std::vector<ParsedCaseSlot> parsed;
+    const int count = case_pattern_slots(text, parsed);
+    slots = count > 0 ? count : 0;
+    return converted == 0 && count >= 0 ? 0 : -1;
+}
+
+int case_slots_from_packed(std::string_view packed, std::string& text, int& slots) {
+    text.clear();
+    slots = 0;
+    char expanded[kPackedTextLimit * 4] = {};
+    if (sem_text_unpack(expanded, reinterpret_cast<const std::uint8_t*>(packed.data()),
+                        packed.size(), sizeof expanded) != 0)
+        return -1;
+    return case_pattern_text(expanded, text, slots);
 }
 
 }  // namespace je

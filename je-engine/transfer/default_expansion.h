@@ -28,4 +28,11 @@ int default_expansion(std::string_view pos, std::string_view targetWords,
                       std::string_view casePattern, std::string_view features,
                       std::string_view codes, const RuleNameNumbers& names, DefaultExpansion& out);
 
+// A simple case list ("[が]=subj/[を]=obj", EUC-JP) as a case-pattern text
+// ("[が][][][subj]/[を][][][obj]") and its slot count: 0, or -1 when the list
+// is malformed (the text then holds the slots before the fault).
+int case_pattern_text(std::string_view caseList, std::string& text, int& slots);
+// The same on a packed list, expanded first; -1 also for a broken packed form.
+int case_slots_from_packed(std::string_view packed, std::string& text, int& slots);
+
 }  // namespace je

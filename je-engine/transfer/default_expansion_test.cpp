@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "je-engine/rules/euc_text.h"
+#include "je-engine/rules/packed_text.h"
 #include "je-engine/transfer-rules/rule_program_text.h"
 
 namespace je {
@@ -66,6 +67,42 @@ TEST(DefaultExpansion, AdjectivalNounKeepsItsNounLines) {
     EXPECT_EQ(out.texts[0], "1=1/[1:1.majc=\"adj\"|1.mftc=\"adj\":][modf(1;(TW;(quiet\tadj\n)));]");
     EXPECT_EQ(out.targetWords, "quiet place\tn\n");
     EXPECT_EQ(Decoded(out.block), out.texts[0]);
+}
+
+TEST(CasePatternText, SimpleListsBecomeCasePatterns) {
+    const struct {
+        const char* list;
+        int result;
+        const char* text;
+        int slots;
+    } cases[] = {
+        {"[が]=subj/[を]=obj", 0, "[が][][][subj]/[を][][][obj]", 2},
+        {"[に]=on", 0, "[に][][][on]", 1},
+        {"", 0, "", 0},
+        // The slots before a broken one are kept, and the list is refused.
+        {"[が]=subj/を=obj", -1, "[が][][][subj]", 1},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        int slots = -1;
+        EXPECT_EQ(case_pattern_text(EucText(c.list), text, slots), c.result) << c.list;
+        EXPECT_EQ(text, EucText(c.text)) << c.list;
+        EXPECT_EQ(slots, c.slots) << c.list;
+    }
+}
+
+TEST(CasePatternText, PackedListsAreExpandedFirst) {
+    std::uint8_t packed[kPackedTextLimit] = {};
+    ASSERT_EQ(sem_text_pack(EucText("[が]=subj/[を]=obj").c_str(), packed), 0);
+    const std::string bytes(reinterpret_cast<const char*>(packed), packed[0] << 8 | packed[1]);
+    std::string text;
+    int slots = 0;
+    ASSERT_EQ(case_slots_from_packed(bytes, text, slots), 0);
+    EXPECT_EQ(text, EucText("[が][][][subj]/[を][][][obj]"));
+    EXPECT_EQ(slots, 2);
+    // A length past the bytes there are is a broken packed form.
+    EXPECT_EQ(case_slots_from_packed(bytes.substr(0, bytes.size() - 1), text, slots), -1);
+    EXPECT_EQ(slots, 0);
 }
 
 }  // namespace

@@ -212,6 +212,11 @@ int sw_number_form(TransferState& state, std::string_view name, std::string& val
     return 1;
 }
 
+std::string wn_relation_value(std::string_view word, std::string_view relation) {
+    if (relation == "hype" || relation == "hypo" || relation == "ants") return {};
+    return std::string(word);
+}
+
 int tree_feature_get(TransferState& state, int node, std::string_view name, std::string& value,
                      const TreeTables& t) {
     value.clear();
@@ -220,7 +225,8 @@ int tree_feature_get(TransferState& state, int node, std::string_view name, std:
     if (name.starts_with("sw.WN")) {
         const std::string relation(name.substr(5));
         value = "(";
-        if (state.services.wordNetValue) value += state.services.wordNetValue(f->sw, relation);
+        value += state.services.wordNetValue ? state.services.wordNetValue(f->sw, relation)
+                                             : wn_relation_value(f->sw, relation);
         value += ")";
         return kValueText;
     }

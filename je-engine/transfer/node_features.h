@@ -24,6 +24,11 @@ inline constexpr std::size_t kValueBufferMax = 600;
 inline constexpr std::size_t kUserFunctionBuffer = 150;
 
 // The built-in feature of a number, and the number of a name (-1 when none).
+// A word's value for a word-net relation when no word net is there: nothing
+// for the relations that lead to other words ("hype", "hypo", "ants"), the
+// word itself for any other ("syns", "coor", ...).
+std::string wn_relation_value(std::string_view word, std::string_view relation);
+
 std::string_view builtin_feature_name(int number);
 int builtin_feature_number(std::string_view name);
 

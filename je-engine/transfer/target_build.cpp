@@ -33,6 +33,32 @@ int Redirect(TreeTables& t, int parent, int from, int to) {
     return -1;
 }
 
+// The label of a live arc from x to child, -1 when there is none.
+int LiveArcTo(const Xnode& x, int child) {
+    for (int k = 0; k < arcpno && x.arcf[k] != kNoNode; ++k)
+        if (x.nodep[k] == child && x.arcf[k] != kDeletedArc) return x.arcf[k];
+    return -1;
+}
+
+// The old parent's arc to a deleted node leads to its replacement from now
+// on, with the label it had, also when the rule cut it: otherwise the
+// replacement would name a parent that has no arc to it and compaction would
+// orphan it. A target pattern that already put the replacement under the old
+// parent keeps that arc alone. The label, or -1 when no arc leads there.
+int TakePlace(TargetTree& tree, const DeleteTableEntry& e) {
+    TreeTables& t = tree.work;
+    if (!ValidNode(t, e.oldParent)) return -1;
+    Xnode& p = t.tnode[e.oldParent];
+    if (const int label = LiveArcTo(p, e.replacement); label >= 0) return label;
+    if (const int label = Redirect(t, e.oldParent, e.node, e.replacement); label >= 0) return label;
+    const int k = e.oldArc;
+    if (k < 0 || k >= arcpno || p.nodep[k] != e.node || p.arcf[k] != kDeletedArc) return -1;
+    p.arcf[k] = std::uint8_t(e.oldLabel);
+    p.nodep[k] = std::uint8_t(e.replacement);
+    tree.cutMarks[e.oldParent][k] = 0;
+    return e.oldLabel;
+}
+
 // Index after an element and the group that follows it.
 int SkipElement(const Pattern& p, int i) {
     if (i + 1 < kPatternElements && p[i + 1].Opens()) {
@@ -85,6 +111,15 @@ void tmkdl(TransferState& state) {
             e.replacement = std::int16_t(created);
         }
         e.oldParent = d.takePlace == '*' ? tree.work.tnode[node].rnodep[0] : -1;
+        if (e.oldParent >= 0 && ValidNode(tree.work, e.oldParent)) {
+            const Xnode& p = tree.work.tnode[e.oldParent];
+            for (int k = 0; k < arcpno && p.arcf[k] != kNoNode; ++k)
+                if (p.nodep[k] == node && p.arcf[k] != kDeletedArc) {
+                    e.oldArc = std::int16_t(k);
+                    e.oldLabel = p.arcf[k];
+                    break;
+                }
+        }
         state.dltbl.push_back(std::move(e));
     }
     for (auto& e : state.dltbl) {
@@ -301,7 +336,7 @@ void dltbl_move_children(TransferState& state) {
             deleted.top = 0;
         }
         if (e.oldParent != kNoNode) {
-            const int label = Redirect(t, e.oldParent, e.node, e.replacement);
+            const int label = TakePlace(state.tree, e);
             r.rnodep[0] = std::uint8_t(e.oldParent);
             if (label >= 0) r.rarcf[0] = std::uint8_t(label);
         }

@@ -25,6 +25,10 @@ struct DeleteTableEntry {
     std::int16_t node = 255;
     std::int16_t replacement = 255;
     std::int16_t oldParent = -1;
+    // The old parent's arc to the node and its label, read before the cut
+    // so that the replacement can take that arc even when it was cut.
+    std::int16_t oldArc = -1;
+    std::int16_t oldLabel = -1;
     std::vector<std::int16_t> childLabels;
     std::vector<std::int16_t> childNodes;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "je-engine/transfer/transfer_test_support.h"
 
 namespace je {
@@ -44,6 +46,37 @@ TEST_F(TargetBuildTest, DeletedNodeHandsChildrenAndPlaceToAFreshReplacement) {
     EXPECT_EQ(Tree().work.ParentLabel(replacement), "x");
     EXPECT_EQ(Tree().work.tnode[a].rnodep[0], replacement);
     EXPECT_EQ(Tree().work.tnode[b].rnodep[0], replacement);
+}
+
+TEST_F(TargetBuildTest, ReplacementTakesTheCutArcOfADeletedNodesParent) {
+    const int top = Top("kau");
+    const int deleted = Child(top, "x", "d");
+    Child(deleted, "a", "c1");
+    // 2 is left out of the target, so its parent's arc is cut before the move.
+    TransferRule rule = MakeRule("_=1 ( x=2 )", "_=1");
+    rule.deletes = {{"2", '*', "3"}};
+    ASSERT_EQ(Apply(rule, top), 0);
+    const int replacement = Var("3");
+    ASSERT_GE(replacement, 0);
+    EXPECT_EQ(Arcs(top), "x:" + std::to_string(replacement));
+    EXPECT_EQ(Tree().cutMarks[top][0], 0);
+    tree_arcs_compact(Tree());
+    EXPECT_EQ(Arcs(top), "x:" + std::to_string(replacement));
+    EXPECT_EQ(Tree().work.tnode[replacement].rnodep[0], top);
+    EXPECT_EQ(Tree().work.ParentLabel(replacement), "x");
+    EXPECT_EQ(Arcs(replacement), "a:2");
+}
+
+TEST_F(TargetBuildTest, ReplacementTheTargetAlreadyHangsUnderTheParentGetsNoSecondArc) {
+    const int top = Top("kau");
+    Child(top, "x", "d");
+    TransferRule rule = MakeRule("_=1 ( x=2 )", "_=1 ( y=3 )");
+    rule.deletes = {{"2", '*', "3"}};
+    ASSERT_EQ(Apply(rule, top), 0);
+    const int replacement = Var("3");
+    tree_arcs_compact(Tree());
+    EXPECT_EQ(Arcs(top), "y:" + std::to_string(replacement));
+    EXPECT_EQ(Tree().work.ParentLabel(replacement), "y");
 }
 
 TEST_F(TargetBuildTest, ReplacementOfTheTopNodeBecomesTheTop) {

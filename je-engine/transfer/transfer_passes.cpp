@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "je-engine/transfer/arc_label_bits.h"
+#include "je-engine/transfer/name_parts.h"
 #include "je-engine/transfer/rule_tables.h"
 
 namespace je {
@@ -38,6 +39,41 @@ bool Matches(TransferState& state, int node, int mode, std::int32_t ruleConditio
                                                  : pattern_match_at(state, node, mode, 1) == 0;
     if (!matched) return false;
     return ruleCondition < 0 || tstr_cndchk_main(state, ruleCondition) == 1;
+}
+
+// A target pattern that is the source as it stands (the "#" of a rule text).
+bool TargetIsSource(const TransferRule& rule) {
+    for (int i = 0; i < kPatternElements; ++i) {
+        const PatternElement &a = rule.source[i], &b = rule.target[i];
+        if (a.Empty() != b.Empty() || a.label != b.label || a.name != b.name) return false;
+        if (a.Empty()) return true;
+    }
+    return true;
+}
+
+// Whether a property's value (a word, a blank-separated or a "(a;b)" list)
+// holds the word.
+bool PropertyHolds(PropArea& area, std::int16_t props, const char* name, std::string_view word) {
+    std::string value;
+    if (props == -1 || prop_get(area, props, name, value) != 0) return false;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        const std::size_t end = std::min(value.find_first_of(" ;()", i), value.size());
+        if (std::string_view(value).substr(i, end - i) == word) return true;
+        i = end + 1;
+    }
+    return false;
+}
+
+// A personal or company name splits its rendering over its words for the
+// later nodes that hold one part alone.
+void SplitName(TransferState& state, int node) {
+    const NodeFeatures& f = state.Work(node);
+    if (f.pos != "nam") return;
+    if (PropertyHolds(*state.area, f.props, "sem", "oh"))
+        person_name_split(state, node);
+    else if (PropertyHolds(*state.area, f.props, "ssem", "company"))
+        company_name_split(state, node);
 }
 
 // Rewrites the working tree by the rule that matched. A failed build does not
@@ -105,6 +141,36 @@ int sub_structural_pass(TransferState& state, PatternTransferPass& pass, int nod
         if (selected.record.lastOfGroup) break;
         index = selected.record.next;
     }
+    return 0;
+}
+
+int sub_lexical_pass(TransferState& state, PatternTransferPass& pass, int node,
+                     std::vector<TransferRule>& subRules) {
+    // The parent's bindings and rule state come back once the group is done.
+    const auto varlst = state.tree.varlst;
+    const auto bindings = state.tree.bindings;
+    const TransferRule* parent = state.rule;
+    const Pattern source = state.source, target = state.target;
+    bool firstTry = true;
+    for (TransferRule& rule : subRules) {
+        if (!firstTry) {
+            commit_work_set(state);
+            var_clear(state.tree);
+        }
+        firstTry = false;
+        transfer_rule_setup(state, rule, nullptr);
+        ++pass.rulesTried;
+        if (!Matches(state, node, kTextConditions, -1)) continue;
+        ++pass.rulesApplied;
+        Apply(state);
+        if (!rule.subRules.empty()) sub_lexical_pass(state, pass, node, rule.subRules);
+    }
+    state.tree.varlst = varlst;
+    state.tree.bindings = bindings;
+    state.rule = parent;
+    state.source = source;
+    state.target = target;
+    state.current = &state.source;
     return 0;
 }
 
@@ -205,18 +271,32 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
         const NodeFeatures& word = snap.nodeftr[snap.tnode[node].feature];
         std::vector<TransferRule> rules;
         if (lexical) rules = lexical(word, list, stage);
+        bool byDefault = false;
         if (rules.empty() && stage == 2 && defaults != nullptr) {
             const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
             TransferRule rule;
             if (!text.empty() && lexical_rule_from_text(text, rule) == 0) rules.push_back(rule);
+            byDefault = true;
         }
-        for (const TransferRule& rule : rules) {
+        const std::string pos = word.pos;
+        for (TransferRule& rule : rules) {
+            // The name the target-word marks record for the rule.
+            const bool nodeRule = IsNodeRule(rule);
+            rule.name = !nodeRule ? "dpnd" : byDefault ? "dflt" : "cond";
             transfer_rule_setup(state, rule, nullptr);
             ++pass.rulesTried;
             if (!Matches(state, node, kTextConditions, -1)) continue;
+            if (!nodeRule)
+                state.reuseSwitch =
+                    rule_object_check(state, pos, "1(", TargetIsSource(rule) ? "#" : "") == 1;
             ++pass.rulesApplied;
             Apply(state);
+            if (!rule.subRules.empty()) {
+                sub_lexical_pass(state, pass, node, rule.subRules);
+                break;  // the group finishes the node
+            }
         }
+        SplitName(state, node);
     }
     tree_arcs_compact(state.tree);
     return 0;

@@ -64,6 +64,10 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
 // The sub-rule group of a structural rule at one node, from its first rule.
 int sub_structural_pass(TransferState& state, PatternTransferPass& pass, int node, int first,
                         int mode, TransferDic& dictionary);
+// The sub-rules of a lexical rule that matched, tried in order at the node,
+// each (after the first) on the tree the tries before it left.
+int sub_lexical_pass(TransferState& state, PatternTransferPass& pass, int node,
+                     std::vector<TransferRule>& subRules);
 
 // Copies the working tree over the snapshot: the state the next tries match.
 void commit_work_set(TransferState& state);

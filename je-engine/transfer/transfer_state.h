@@ -36,6 +36,8 @@ struct TransferRule {
     std::vector<DeleteListEntry> deletes;
     std::array<ConditionSlot, kPatternElements> conditions;
     std::string action;
+    // The rule's "{ }" group, tried at the same node after it matched.
+    std::vector<TransferRule> subRules;
 };
 
 // Services of other stages; an empty hook stands for "nothing there".

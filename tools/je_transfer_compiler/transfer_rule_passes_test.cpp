@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "je-engine/transfer-rules/rule_compile.h"
 #include "je-engine/transfer/condition_compiler.h"
+#include "je-engine/transfer/lexical_rules.h"
 #include "je-engine/transfer/transfer_passes.h"
 #include "je-engine/transfer/transfer_stages.h"
 #include "je-engine/transfer/transfer_test_support.h"
@@ -152,6 +154,123 @@ TEST_F(TransferPasses, WordWithoutRulesTakesTheDefaultOfItsPartOfSpeech) {
                                    {}, &defaults),
               0);
     EXPECT_EQ(OutProp(1, "asp"), "none");
+}
+
+// A lexical rule's group is tried at its node once the rule matched; the
+// rules after the group's parent are not.
+TEST_F(TransferPasses, LexicalSubRulesRunAfterTheirRuleMatched) {
+    Sentence();
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [&](const je::NodeFeatures& word, int, int) {
+        std::vector<je::TransferRule> rules;
+        if (word.sw != "taberu") return rules;
+        je::TransferRule parent =
+            je::transfer_test::MakeRule("_=1", "", {}, "setf(1;(asp;\"a\"));");
+        parent.subRules = {
+            je::transfer_test::MakeRule("_=1", "", {"$:1.sw=\"nomu\""}, "setf(1;(mdl;\"no\"));"),
+            je::transfer_test::MakeRule("_=1 ( iobj=2 )", "_=1", {}, "setf(1;(mdl;\"b\"));"),
+        };
+        rules.push_back(parent);
+        rules.push_back(je::transfer_test::MakeRule("_=1", "", {}, "setf(1;(neg;\"y\"));"));
+        return rules;
+    };
+    ASSERT_EQ(Run(none, 0, lexical), 0);
+    EXPECT_EQ(OutProp(top_, "asp"), "a");
+    EXPECT_EQ(OutProp(top_, "mdl"), "b");
+    EXPECT_EQ(OutArcs(out_, top_), "subj:1");
+    EXPECT_EQ(OutProp(top_, "neg"), "none");
+    EXPECT_EQ(pass_.rulesApplied, 2);
+}
+
+// An entry's rules as the rule compiler stores them, read back for the
+// lexical pass: a rule, its block as sub-rules, a rule that cannot apply.
+TEST_F(TransferPasses, EntryRuleProgramsRunInTheLexicalPass) {
+    static const std::vector<std::string> arcs = {"root", "subj", "obj", "iobj"};
+    static const std::vector<std::string> properties = {"pos", "voi", "tns", "asp"};
+    je::RuleNameNumbers numbers;
+    const auto find = [](const std::vector<std::string>& table, std::string_view name) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i] == name) return int(i);
+        return -1;
+    };
+    numbers.arc = [&](std::string_view n) { return find(arcs, n); };
+    numbers.property = [&](std::string_view n) { return find(properties, n); };
+    je::RuleNameTables names;
+    names.arc = [](std::size_t n) { return n < arcs.size() ? arcs[n].c_str() : nullptr; };
+    names.property = [](std::size_t n) {
+        return n < properties.size() ? properties[n].c_str() : nullptr;
+    };
+    std::string block;
+    ASSERT_EQ(je::rule_compile("1(subj_2)=#/[][setf(1;(voi;\"pass\"));]"
+                               "{1(iobj_2)=1/[][setf(1;(tns;\"past\"));]}"
+                               "1(obj_2)=#/[][setf(1;(asp;\"x\"));]",
+                               numbers, block),
+              0);
+    Sentence();
+    je::NodeFeatures word;
+    word.sw = "taberu";
+    const std::vector<je::TransferRule> read = je::lexical_rules_of_program(block, names, word);
+    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read[0].subRules.size(), 1u);
+    EXPECT_TRUE(read[1].subRules.empty());
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [&](const je::NodeFeatures& w, int, int) {
+        return w.sw == "taberu" ? je::lexical_rules_of_program(block, names, w)
+                                : std::vector<je::TransferRule>{};
+    };
+    ASSERT_EQ(Run(none, 0, lexical), 0);
+    EXPECT_EQ(OutProp(top_, "voi"), "pass");
+    EXPECT_EQ(OutProp(top_, "tns"), "past");
+    EXPECT_EQ(OutArcs(out_, top_), "subj:1");
+    EXPECT_EQ(OutProp(top_, "asp"), "none");  // the group finished the node
+    // A program cut short is refused.
+    EXPECT_THROW(je::lexical_rules_of_program(block.substr(0, block.size() - 3), names, word),
+                 je::RuleProgramFormatError);
+}
+
+// The target-word marks name the kind of lexical rule that set the word: a
+// tree rule "dpnd", a node rule of the entry "cond", the default "dflt".
+TEST_F(TransferPasses, LexicalRulesNameTheirKindInTheTargetWordMarks) {
+    Sentence();
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [&](const je::NodeFeatures& word, int, int) {
+        std::vector<je::TransferRule> rules;
+        if (word.sw == "taberu")
+            rules.push_back(
+                je::transfer_test::MakeRule("_=1 ( subj=2 )", "", {}, "modf(1;(TW;(eat\tv\n)));"));
+        if (word.sw == "ringo")
+            rules.push_back(
+                je::transfer_test::MakeRule("_=1", "", {}, "modf(1;(TW;(apple\tn\n)));"));
+        return rules;
+    };
+    je::DefaultRuleTable defaults;
+    defaults.entries = {{"n*", "1=#/[][modf(1;(TW;(he\tn\n)));]"}};
+    State().passKind = 2;  // the transfer stage's lexical pass
+    const je::TreeTables source = Tree().work;
+    ASSERT_EQ(je::pattern_transfer(State(), pass_, source, out_, 0, 0, je::kCompiledPlain, 2,
+                                   nullptr, lexical, &defaults),
+              0);
+    EXPECT_EQ(OutProp(top_, "settw"), "(ph lex)(rl dpnd)");
+    EXPECT_EQ(OutProp(1, "settw"), "(ph lex)(rl cond)");
+    EXPECT_EQ(OutProp(2, "settw"), "(ph lex)(rl dflt)");
+}
+
+// After its rules a personal name (sem oh) lends the parts of its rendering
+// to the later nodes that hold one part alone.
+TEST_F(TransferPasses, LexicalPassSplitsPersonalNames) {
+    const int full = Top("taro yamada", "nam");
+    Prop(full, "sem", "hum oh");
+    State().Work(full).tw = "\xA5\xBF\xA5\xED \xA5\xE4\xA5\xDE\tnam\n";
+    const int company = Child(full, "x", "a b", "nam");
+    Prop(company, "sem", "hum");
+    je::TransferDic none = je::ReadTransferDic(je::WriteTransferDic({}));
+    const je::LexicalRuleSource lexical = [](const je::NodeFeatures&, int, int) {
+        return std::vector<je::TransferRule>{};
+    };
+    ASSERT_EQ(Run(none, 0, lexical), 0);
+    ASSERT_EQ(State().nameParts.size(), 2u);
+    EXPECT_EQ(State().nameParts[0].word, "taro");
+    EXPECT_EQ(State().nameParts[1].rendering, "\xA5\xE4\xA5\xDE");
 }
 
 TEST_F(TransferPasses, StagesRunTheirFilesInOrder) {
