@@ -1,5 +1,6 @@
 #include "ej-engine/dictionary/semantic_categories.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -107,6 +108,21 @@ std::vector<std::u16string> SemanticCodesToLabels(const std::vector<std::int16_t
         }
     }
     return {labels.begin(), labels.end()};
+}
+
+bool SemanticCodeHasLabel(std::int16_t code, std::string_view name) {
+    if (code == kFeatureAll) {
+        for (const char* above : {"animate", "inanimate", "plant", "abstract"})
+            if (name == above) return true;
+    }
+    bool listed = false;
+    if (code >= 1 && code < BuiltInSemanticFeaturesCount) {
+        const auto& names = LabelsOfFeatures()[code];
+        listed = std::find(names.begin(), names.end(), name) != names.end();
+    }
+    for (const auto& row : Labels())
+        if (row.name == name && (listed || row.code == code)) return true;
+    return false;
 }
 
 void ParseSemanticSlotText(CaseSlot& slot, const char* text, bool isNoun, bool* truncated) {

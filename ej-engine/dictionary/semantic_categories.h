@@ -37,6 +37,8 @@ std::u16string SemanticLabelName(int n);
 std::vector<std::int16_t> LookupSemanticLabel(const std::string& label);
 // The labels that cover the codes, sorted and without duplicates.
 std::vector<std::u16string> SemanticCodesToLabels(const std::vector<std::int16_t>& codes);
+// Whether the label of that name is among those that cover the code, without listing them.
+bool SemanticCodeHasLabel(std::int16_t code, std::string_view name);
 void ParseSemanticSlotText(CaseSlot& slot, const char* text, bool isNoun, bool* truncated);
 
 }  // namespace ej

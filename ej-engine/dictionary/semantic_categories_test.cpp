@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/win32/codepage.h"
 
 namespace ej {
@@ -60,6 +62,20 @@ TEST(SemanticLabels, CodesToLabels) {
     EXPECT_EQ(Labels({42, 436}),
               (Names{"animate", "artifact", "entity", "inanimate", "organization", "vehicle"}));
     EXPECT_EQ(Labels({static_cast<std::int16_t>(FindSemanticFeature("more"))}).size(), 13u);
+}
+
+// The one-label question answers as the list of all labels does, for every code and label.
+TEST(SemanticLabels, OneLabelAgreesWithTheList) {
+    for (int code = 0; code < SemanticFeatureNameCount(); ++code) {
+        const auto labels = SemanticCodesToLabels({static_cast<std::int16_t>(code)});
+        for (int n = 0; n < SemanticLabelCount(); ++n) {
+            const std::u16string name = SemanticLabelName(n);
+            const bool listed = std::find(labels.begin(), labels.end(), name) != labels.end();
+            EXPECT_EQ(SemanticCodeHasLabel(static_cast<std::int16_t>(code), Utf16ToUtf8(name)),
+                      listed)
+                << code << " " << Utf16ToUtf8(name);
+        }
+    }
 }
 
 TEST(SemanticSlotText, ParsesLabelsAndAutomatic) {

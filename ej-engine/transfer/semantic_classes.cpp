@@ -11,16 +11,14 @@ namespace ej {
 
 bool SlotHoldsClass(const CaseSlot& slot, int semanticClass) {
     if (semanticClass <= 0 || semanticClass >= SemanticFeatureNameCount()) return false;
-    // "all" stands above every class, not under them, so it covers no label here.
-    std::vector<std::int16_t> codes;
-    for (int i = 0; i < slot.CodeCount(); ++i) {
-        if (slot.codes[i] == semanticClass) return true;
-        if (slot.codes[i] > 0 && slot.codes[i] != kFeatureAll) codes.push_back(slot.codes[i]);
-    }
     const std::string_view name = SemanticFeatureNameList()[semanticClass];
-    const std::u16string wide(name.begin(), name.end());  // feature names are ASCII
-    const std::vector<std::u16string> labels = SemanticCodesToLabels(codes);
-    return std::find(labels.begin(), labels.end(), wide) != labels.end();
+    // "all" stands above every class, not under them, so it covers no label here.
+    for (int i = 0; i < slot.CodeCount(); ++i) {
+        const std::int16_t code = slot.codes[i];
+        if (code == semanticClass) return true;
+        if (code > 0 && code != kFeatureAll && SemanticCodeHasLabel(code, name)) return true;
+    }
+    return false;
 }
 
 bool SlotClassesPass(const CaseSlot& slot, std::string_view classText) {
