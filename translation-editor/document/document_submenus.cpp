@@ -54,7 +54,7 @@ DocumentSubmenus::DocumentSubmenus(TranslatorAssistantDoc& document) : document_
 
 bool DocumentSubmenus::Supports(const char16_t* feature) {
     return featureSupported ? featureSupported(feature)
-                            : EngineFeatureSupported(document_, feature);
+                            : document_.FeatureSupported(feature);
 }
 
 bool DocumentSubmenus::IsSubmenuEnabled(int firstId) {

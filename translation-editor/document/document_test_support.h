@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -207,8 +208,18 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 class FinderEngine final
     : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
                               IPOSSettingRegistry, IScanForUndefinedWords, IAlternateWord3,
-                              IFinePOSInfo, IAlternateTranslation2, IAgileObject> {
+                              IFinePOSInfo, IAlternateTranslation2, IFeaturesSupported,
+                              IAgileObject> {
   public:
+    // The named features it has; each question is counted.
+    HRESULT FeatureSupported(BSTR name, LONG* supported) override {
+        ++featureQuestions;
+        *supported = features.count(std::u16string(bstr_view(name))) ? 1 : 0;
+        return S_OK;
+    }
+    std::set<std::u16string> features;
+    int featureQuestions = 0;
+
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
         if (!docType.empty())

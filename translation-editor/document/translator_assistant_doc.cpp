@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "framework/ansi_text.h"
+#include "framework/engine_suite.h"
+#include "framework/features_supported_helper.h"
 #include "framework/narrow_text.h"
 #include "framework/translation_preferences_ref.h"
 #include "framework/translator_assistant_prefs.h"
@@ -15,6 +17,7 @@
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
 #include "translation-editor/document/background_undefined_words_scanner.h"
+#include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/engine_options_editor.h"
 
 namespace {
@@ -287,6 +290,8 @@ void TranslatorAssistantDoc::EngineChanged() {
         doNotTranslateOpen_ = u"\u2523";
         doNotTranslateClose_ = u"\u252B";
     }
+    featureCache_.reset();
+    featureCacheEngine_ = nullptr;
     sentenceEndFiles_.clear();
     preEditFiles_.clear();
     postEditFiles_.clear();
@@ -498,6 +503,7 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
             fuzzyEditor.DetachFuzzyEditor();
         } catch (...) {
         }
+        UpdateVadoVidedlationPane(false, false);
         return;
     }
     const auto target = [&](ComPtr<IDispatch> notifier) {
@@ -506,7 +512,8 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
     };
     try {
         // A shown chooser this engine cannot serve goes, also one the document left took down.
-        if (chooser.AltSentenceChooserShownOrWas() && !EngineOffers(IID_IAlternateTranslation2))
+        if (chooser.AltSentenceChooserShownOrWas() && GetTranslationEngine() &&
+            !FeatureSupported(u"SupportAlternateSentence"))
             chooser.ReleaseAltSentenceChooser();
         else
             chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
@@ -521,12 +528,60 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
             fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()), progID);
     } catch (...) {
     }
+    UpdateVadoVidedlationPane(true, false);
 }
 
-bool TranslatorAssistantDoc::EngineOffers(REFIID iid) {
-    const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
-    ComPtr<IUnknown> offered;
-    return engine && SUCCEEDED(engine->QueryInterface(iid, offered.put_void())) && offered;
+void TranslatorAssistantDoc::UpdateVadoVidedlationPane(bool activate, bool force) {
+    if (!activate) {
+        if (!IsVadoVidedPaneCreated()) return;
+        try {
+            GetVadoVidedPane().SetEngineEtc(nullptr, nullptr, nullptr);
+        } catch (...) {
+        }
+        return;
+    }
+    if (!IsVadoVidedPaneCreated() && !force) return;
+    try {
+        VadoVidedPane& pane = GetVadoVidedPane();
+        const TranslationEngineSpecRef specification = GetCurrentEngineSpec();
+        const std::string pair =
+            specification.GetTargetLanguage() + " to " + specification.GetSourceLanguage();
+        const TranslationEngineSpecRef reverse = LocateTranslationEngine(pair);
+        if (reverse.IsEmpty()) {
+            pane.SetEngineEtc(nullptr, nullptr, nullptr);
+            return;
+        }
+        TranslationEngineObjectSuite suite(reverse);
+        const ComPtr<ITranslationEngine3> engine = suite.CreateEngineObjects();
+        const ComPtr<ITranslationPreferences2> preferences = suite.GetPreferences();
+        std::string style;
+        GetCurrentOptionName(pair, style);
+        LoadStyle(style, reverse, preferences.get());
+        pane.SetEngineEtc(engine.get(), preferences.get(), suite.GetSpec().GetDispatch());
+    } catch (...) {
+        // The window keeps the engine it had.
+    }
+}
+
+bool TranslatorAssistantDoc::FeatureSupported(const std::u16string& feature) {
+    if (!HasEngineObject()) return false;
+    try {
+        const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
+        if (!engine) return false;
+        // The cache holds its engine, so the address cannot be another engine's meanwhile.
+        if (!featureCache_ || featureCacheEngine_ != engine.get()) {
+            featureCache_ = std::make_unique<IFeaturesSupportedHelperCache>(engine.get());
+            featureCacheEngine_ = engine.get();
+        }
+        return featureCache_->IsFeatureSupported(feature);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool TranslatorAssistantDoc::FeatureSupportedA(const std::string& feature) {
+    std::u16string wide;
+    return FeatureSupported(AnsiStringToWString(wide, feature));
 }
 
 void TranslatorAssistantDoc::ShowError(const std::u16string& english,

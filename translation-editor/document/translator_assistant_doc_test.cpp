@@ -9,6 +9,7 @@
 #include "framework/translator_assistant_prefs.h"
 #include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/applet_test_support.h"
+#include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
@@ -198,6 +199,45 @@ TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
     }
 }
 
+TEST_F(EngineChange, TheBackTranslationWindowTranslatesWithTheReversePairsEngineAndStyle) {
+    struct ReleasePane {
+        ~ReleasePane() {
+            if (IsVadoVidedPaneCreated()) ReleaseVadoVidedPane();
+        }
+    } releasePane;
+    // Without the window nothing is made.
+    Doc().UpdateVadoVidedlationPane(true, false);
+    EXPECT_FALSE(IsVadoVidedPaneCreated());
+    // No Japanese-to-English engine: the window has none.
+    Doc().UpdateVadoVidedlationPane(true, true);
+    ASSERT_TRUE(IsVadoVidedPaneCreated());
+    EXPECT_EQ(GetVadoVidedPane().Engine(), nullptr);
+    const std::u16string path =
+        u"Software\\Zentrovia\\ZTPro\\TranslationEngines\\Test J to E Engine 1.0";
+    using Registration = engine_locator_testing::TestEngineRegistration;
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"SourceLanguage", u"Japanese");
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationLanguage", u"English");
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationEngine", u"ZTTest.Engine.1");
+    const TranslationEngineSpecRef reverse = LocateTranslationEngine("Japanese to English");
+    ASSERT_FALSE(reverse.IsEmpty());
+    const auto style = make_com<engine_locator_testing::TestPreferences>();
+    style->values = {{u"Output", u"reverse"}};
+    Doc().StoreStyle("Reverse", reverse, static_cast<ITranslationPreferences2*>(style.get()));
+    Doc().SetCurrentOptionName("Japanese to English", "Reverse");
+    Doc().UpdateVadoVidedlationPane(true, false);
+    VadoVidedPane& pane = GetVadoVidedPane();
+    ASSERT_NE(pane.Engine(), nullptr);
+    EXPECT_NE(pane.Specification(), nullptr);
+    EXPECT_EQ(TranslationPreferencesRef(pane.Style()).GetPreferenceOrEmpty(u"Output"), u"reverse");
+    // The document's own engine and style are not touched.
+    EXPECT_NE(TranslationPreferencesRef(Doc().GetPreferences().get()).GetPreferenceOrEmpty(
+                  u"Output"),
+              u"reverse");
+    // A document that stops being active takes the engine away.
+    Doc().UpdateVadoVidedlationPane(false, false);
+    EXPECT_EQ(pane.Engine(), nullptr);
+}
+
 TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
     UseFinder(PeriodEnds());
     FillDatabase(Doc().Sentences(), {{u"One. Two. ", u""}, {u" ", u""}, {u"Three.", u""}});
@@ -344,6 +384,30 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
 }
 
 using AlternativeSentenceCommands = DocumentTest;
+
+TEST_F(AlternativeSentenceCommands, FeatureQuestionsAreAskedOnceOfEachEngine) {
+    // Before the engine starts every feature is missing, and asking starts nothing.
+    EXPECT_FALSE(Doc().FeatureSupported(u"UDs"));
+    EXPECT_FALSE(Doc().CanShowAlternateSentences());
+    EXPECT_FALSE(Doc().HasEngineObject());
+    UseFinder(PeriodEnds());
+    Doc().finder->features = {u"UDs"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Doc().FeatureSupported(u"UDs"));
+        EXPECT_FALSE(Doc().FeatureSupportedA("AddWordToUDCommand"));
+        EXPECT_TRUE(Doc().CanShowAlternateSentences()) << "told by the interface";
+    }
+    EXPECT_EQ(Doc().finder->featureQuestions, 2);
+    // Another engine object is asked again; an engine change empties the cache.
+    const ComPtr<FinderEngine> first = Doc().finder;
+    UseFinder(PeriodEnds());
+    EXPECT_FALSE(Doc().FeatureSupported(u"UDs"));
+    Doc().finder = first;
+    EXPECT_TRUE(Doc().FeatureSupported(u"UDs"));
+    first->features.clear();
+    Doc().EngineChanged();
+    EXPECT_FALSE(Doc().FeatureSupported(u"UDs"));
+}
 
 TEST_F(AlternativeSentenceCommands, TheAppletsGetTheSelectedSentenceOrNothing) {
     applet_test::ResetApplets();

@@ -11,7 +11,6 @@
 #include "framework/common_prefs.h"
 #include "framework/dictionary_browsing_remoting.h"
 #include "framework/engine_suite.h"
-#include "framework/features_supported_helper.h"
 #include "framework/published_engine_locator.h"
 #include "framework/translation_engine_remoting.h"
 #include "framework/translator_assistant_prefs.h"
@@ -417,9 +416,7 @@ std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) {
         case command::kAltSentenceWindow:
             // Asking the engine never starts it.
             if (IsCommandChecked(id).value_or(false)) return true;
-            if (document == nullptr || !document->HasEngineObject()) return false;
-            return IFeaturesSupportedHelper(document->GetTranslationEngine().get())
-                .IsFeatureSupported(u"SupportAlternateSentence");
+            return document != nullptr && document->FeatureSupported(u"SupportAlternateSentence");
         case command::kFuzzyWindow:
             return IsCommandChecked(id).value_or(false) ||
                    (document != nullptr && document->GetSuite().HasFuzzyMatchEditor());
