@@ -116,7 +116,13 @@ ComPtr<ITranslationEngine3> TranslatorAssistantDoc::GetTranslationEngine() {
     const bool hadEngine = GetSuite().HasEngine();
     if (!hadEngine) {
         ComPtr<ITranslationEngine3> engine = TAEngineSuiteOwner::GetTranslationEngine();
-        EngineChanged();
+        try {
+            EngineChanged();
+        } catch (...) {
+            // Never half set up: the next use starts the engine again.
+            ReleaseEngineObjects();
+            throw;
+        }
         database_.SetTranslationEngine(engine.get());
         // Settings are shown where the engine takes them.
         showPOSSettings_ = EngineSupportsPOSSetting();
@@ -273,6 +279,13 @@ void TranslatorAssistantDoc::InitDocumentLayout(bool setUntitledTitle) {
 }
 
 void TranslatorAssistantDoc::EngineChanged() {
+    try {
+        RefreshViewsAndState();
+    } catch (...) {
+        // The views are drawn again at the next idle pass.
+    }
+    // The sentences use the engine there is; a new one is handed over when it starts.
+    if (HasEngineObject()) database_.SetTranslationEngine(GetTranslationEngine().get());
     sentenceEndEditorProgID_.clear();
     preEditorProgID_.clear();
     postEditorProgID_.clear();
@@ -298,28 +311,20 @@ void TranslatorAssistantDoc::EngineChanged() {
     userDictionaries_.clear();
     tmaFiles_.clear();
     showPOSSettings_ = EngineSupportsPOSSetting();
-    // Each step on its own: a list the style cannot give stays empty.
-    const auto quietly = [](auto step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
-    ComPtr<ITranslationPreferences2> preferences;
-    quietly([&] { preferences = GetSuite().GetPreferences(); });
-    if (preferences) {
-        quietly([&] { GiveEngineItsPreferences(); });
-        const TranslationPreferencesRef reference(preferences.get());
-        sentenceEndFiles_ = reference.GetIndexedPreferenceList(u"UserSEFFile_");
-        preEditFiles_ = reference.GetIndexedPreferenceList(u"PreEditFile_");
-        postEditFiles_ = reference.GetIndexedPreferenceList(u"PostEditFile_");
-        quietly(
-            [&] { userDictionaries_ = GetUserDictionaryListFromPreferences(preferences.get()); });
-        quietly([&] { tmaFiles_ = GetTMADictionaryListFromPreferences(preferences.get()); });
-    }
     engineSourceLanguage_.clear();
     engineTargetLanguage_.clear();
     listsCurrent_ = false;
+    // Failures from here on reach the open, import or engine change that asked: an engine left
+    // with the style's own rule-file switches would apply the rule files a second time.
+    const ComPtr<ITranslationPreferences2> preferences = GetSuite().GetPreferences();
+    if (!preferences) return;
+    const TranslationPreferencesRef reference(preferences.get());
+    userDictionaries_ = GetUserDictionaryListFromPreferences(preferences.get());
+    tmaFiles_ = GetTMADictionaryListFromPreferences(preferences.get());
+    sentenceEndFiles_ = reference.GetIndexedPreferenceList(u"UserSEFFile_");
+    preEditFiles_ = reference.GetIndexedPreferenceList(u"PreEditFile_");
+    postEditFiles_ = reference.GetIndexedPreferenceList(u"PostEditFile_");
+    GiveEngineItsPreferences();
 }
 
 void TranslatorAssistantDoc::GiveEngineItsPreferences() {

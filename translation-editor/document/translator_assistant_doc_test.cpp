@@ -178,6 +178,21 @@ TEST_F(EngineChange, TheEngineGetsACopyWithoutItsOwnRuleFiles) {
     EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
 }
 
+TEST_F(EngineChange, AnEngineThatRefusesItsStyleFailsTheChange) {
+    // The finder takes no preferences: the engine would keep its own rule-file switches.
+    const auto engine = make_com<FinderEngine>(PeriodEnds());
+    const auto style = make_com<engine_locator_testing::TestPreferences>();
+    style->values.emplace_back(u"PreEditFile_0", u"rules.PREEJ");
+    const auto specification =
+        make_com<engine_locator_testing::TestSpecification>(engine_locator_testing::kJapaneseEngine);
+    Doc().SetEngineObjects(engine.get(), style.get(), specification.get());
+    EXPECT_THROW(Doc().EngineChanged(), std::exception);
+    // What the style names was read before the engine refused it.
+    EXPECT_EQ(Doc().PreEditFiles(), std::vector<std::u16string>{u"rules.PREEJ"});
+    // The pair's editors and markers are set all the same.
+    EXPECT_EQ(Doc().PreEditorProgID(), u"ZPEJPreEditor.Application.2");
+}
+
 TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
     struct Case {
         const char* pair;
