@@ -26,11 +26,12 @@ struct IDictionaryBrowserApplication : IDispatch {
   protected:
     ~IDictionaryBrowserApplication() = default;
 };
-#define ZT_IDictionaryBrowserApplication_MEMBERS(M)                                        \
-    M(LookupString, 1, in(VT_BSTR))                                                        \
-    M(show, 4, in(VT_I4)) M(put_TranslationPreferences, 5, in(VT_DISPATCH))                \
-        M(get_ApplicationTitleSuffix, 10, retval(VT_BSTR))                                 \
-            M(put_ApplicationTitleSuffix, 10, in(VT_BSTR))
+#define ZT_IDictionaryBrowserApplication_MEMBERS(M)    \
+    M(LookupString, 1, in(VT_BSTR))                    \
+    M(show, 4, in(VT_I4))                              \
+    M(put_TranslationPreferences, 5, in(VT_DISPATCH))  \
+    M(get_ApplicationTitleSuffix, 10, retval(VT_BSTR)) \
+    M(put_ApplicationTitleSuffix, 10, in(VT_BSTR))
 ZT_DESCRIBE_INTERFACE(IDictionaryBrowserApplication, ZT_IDictionaryBrowserApplication_MEMBERS);
 
 struct IDictionaryBrowserApplication2 : IDictionaryBrowserApplication {

@@ -303,7 +303,8 @@ TEST_F(DictionaryCommands, TheActiveDocumentNamesTheProgramInTheBrowsersTitle) {
     commands->RetargetBrowser();
     EXPECT_TRUE(made.empty());
     GetDictionaryBrowserHolder().SetEngine(
-        TranslationEngineSpecRef(static_cast<ITranslationEngineSpecification*>(specification.get())),
+        TranslationEngineSpecRef(
+            static_cast<ITranslationEngineSpecification*>(specification.get())),
         nullptr);
     struct Case {
         int language;

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -183,8 +183,8 @@ TEST_F(EngineChange, AnEngineThatRefusesItsStyleFailsTheChange) {
     const auto engine = make_com<FinderEngine>(PeriodEnds());
     const auto style = make_com<engine_locator_testing::TestPreferences>();
     style->values.emplace_back(u"PreEditFile_0", u"rules.PREEJ");
-    const auto specification =
-        make_com<engine_locator_testing::TestSpecification>(engine_locator_testing::kJapaneseEngine);
+    const auto specification = make_com<engine_locator_testing::TestSpecification>(
+        engine_locator_testing::kJapaneseEngine);
     Doc().SetEngineObjects(engine.get(), style.get(), specification.get());
     EXPECT_THROW(Doc().EngineChanged(), std::exception);
     // What the style names was read before the engine refused it.
@@ -245,9 +245,9 @@ TEST_F(EngineChange, TheBackTranslationWindowTranslatesWithTheReversePairsEngine
     EXPECT_NE(pane.Specification(), nullptr);
     EXPECT_EQ(TranslationPreferencesRef(pane.Style()).GetPreferenceOrEmpty(u"Output"), u"reverse");
     // The document's own engine and style are not touched.
-    EXPECT_NE(TranslationPreferencesRef(Doc().GetPreferences().get()).GetPreferenceOrEmpty(
-                  u"Output"),
-              u"reverse");
+    EXPECT_NE(
+        TranslationPreferencesRef(Doc().GetPreferences().get()).GetPreferenceOrEmpty(u"Output"),
+        u"reverse");
     // A document that stops being active takes the engine away.
     Doc().UpdateVadoVidedlationPane(false, false);
     EXPECT_EQ(pane.Engine(), nullptr);

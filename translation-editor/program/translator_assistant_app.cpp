@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPointer>
 #include <QSessionManager>
 #include <algorithm>
 #include <cstdio>
@@ -453,12 +454,17 @@ std::optional<bool> TranslatorAssistantApp::IsCommandChecked(int id) const {
 
 void TranslatorAssistantApp::ActivateDocument(TranslatorAssistantDoc* document, bool active) {
     if (document == nullptr) return;
+    // A companion program that starts or takes a new target may take the foreground: the
+    // window that had it gets it back, when it is still there.
+    const QPointer<QWidget> foreground = QApplication::activeWindow();
     try {
         document->ActivateApplets(active, *altSentenceChooser_, *fuzzyEditor_);
     } catch (...) {
         // The companions stay as they were.
     }
     if (docManager_) docManager_->Template().ActivateCompanions(document, active);
+    if (active && foreground && QApplication::activeWindow() != foreground)
+        foreground->activateWindow();
 }
 
 void TranslatorAssistantApp::ReleaseHiddenCompanions() {
