@@ -53,6 +53,8 @@ class ScriptedUserInterface : public DocumentUserInterface {
     void ReportErrorCode(unsigned long) override { alerts.push_back(u"<code>"); }
     void ReportHResult(HRESULT) override { alerts.push_back(u"<hresult>"); }
     void ReportUnknownException() override { alerts.push_back(u"<unknown>"); }
+    void RefreshEngineChoosers() override { ++chooserRefreshes; }
+    int chooserRefreshes = 0;
     void ShowAlert(Alert, const std::u16string& text, const std::u16string& arg1) override {
         alerts.push_back(arg1.empty() ? text : text + u" | " + arg1);
     }

@@ -284,6 +284,7 @@ void TranslatorAssistantDoc::EngineChanged() {
     } catch (...) {
         // The views are drawn again at the next idle pass.
     }
+    ui_.RefreshEngineChoosers();
     // The sentences use the engine there is; a new one is handed over when it starts.
     if (HasEngineObject()) database_.SetTranslationEngine(GetTranslationEngine().get());
     sentenceEndEditorProgID_.clear();

@@ -141,7 +141,9 @@ TEST_F(TranslatorAssistantDoc, PanelsAreOfferedByTheEditorOnly) {
 }
 
 TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
+    const int refreshes = ui_.chooserRefreshes;
     Doc().EngineChanged();
+    EXPECT_EQ(ui_.chooserRefreshes, refreshes + 1) << "the status bar shows the new engine";
     EXPECT_EQ(Doc().OpeningMarker(), u"\u30FB\u3010");
     EXPECT_EQ(Doc().ClosingMarker(), u"\u30FB\u3011");
     EXPECT_FALSE(Doc().ListsAreCurrent());
@@ -178,6 +180,16 @@ TEST_F(EngineChange, TheEngineGetsACopyWithoutItsOwnRuleFiles) {
     EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
 }
 
+// A Japanese-to-English engine, served by the English-to-Japanese test engine's class.
+void PublishJapaneseToEnglishEngine() {
+    const std::u16string path =
+        u"Software\\Zentrovia\\ZTPro\\TranslationEngines\\Test J to E Engine 1.0";
+    using Registration = engine_locator_testing::TestEngineRegistration;
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"SourceLanguage", u"Japanese");
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationLanguage", u"English");
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationEngine", u"ZTTest.Engine.1");
+}
+
 TEST_F(EngineChange, AnEngineThatRefusesItsStyleFailsTheChange) {
     // The finder takes no preferences: the engine would keep its own rule-file switches.
     const auto engine = make_com<FinderEngine>(PeriodEnds());
@@ -201,8 +213,11 @@ TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
     const Case cases[] = {
         {"English to Japanese", u"ZPEJUSEFEditor.Application.2", u"ZPEJPreEditor.Application.2",
          u"ZPEJPostEditor.Application.2", u"\u30FB\u3010", u"\u30FB\u3011"},
+        {"Japanese to English", u"", u"ZPJEPreEditor.Application.2",
+         u"ZPJEPostEditor.Application.2", u"\u2523", u"\u252B"},
         {"English to Spanish", u"", u"", u"", u"", u""},
     };
+    PublishJapaneseToEnglishEngine();
     for (const Case& c : cases) {
         Doc().SetCurrentLanguagePair(c.pair);
         Doc().EngineChanged();
@@ -220,19 +235,15 @@ TEST_F(EngineChange, TheBackTranslationWindowTranslatesWithTheReversePairsEngine
             if (IsVadoVidedPaneCreated()) ReleaseVadoVidedPane();
         }
     } releasePane;
-    // Without the window nothing is made.
+    // Without the window nothing is made, on activation or deactivation.
     Doc().UpdateVadoVidedlationPane(true, false);
+    Doc().UpdateVadoVidedlationPane(false, false);
     EXPECT_FALSE(IsVadoVidedPaneCreated());
     // No Japanese-to-English engine: the window has none.
     Doc().UpdateVadoVidedlationPane(true, true);
     ASSERT_TRUE(IsVadoVidedPaneCreated());
     EXPECT_EQ(GetVadoVidedPane().Engine(), nullptr);
-    const std::u16string path =
-        u"Software\\Zentrovia\\ZTPro\\TranslationEngines\\Test J to E Engine 1.0";
-    using Registration = engine_locator_testing::TestEngineRegistration;
-    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"SourceLanguage", u"Japanese");
-    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationLanguage", u"English");
-    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationEngine", u"ZTTest.Engine.1");
+    PublishJapaneseToEnglishEngine();
     const TranslationEngineSpecRef reverse = LocateTranslationEngine("Japanese to English");
     ASSERT_FALSE(reverse.IsEmpty());
     const auto style = make_com<engine_locator_testing::TestPreferences>();

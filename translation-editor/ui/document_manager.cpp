@@ -167,6 +167,7 @@ MyDocTemplate::~MyDocTemplate() {
 TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path) {
     auto entry = std::make_unique<Entry>();
     entry->ui = std::make_unique<EditorDocumentInterface>(host_, &frame_);
+    entry->ui->refreshEngineChoosers = [this] { frame_.RefreshStatusBarChoosers(); };
     entry->ui->errorLog = [](const std::u16string& line) {
         ErrorLoggingWindow::Get().AddMessage(ToUiText(QString::fromStdU16String(line)));
     };

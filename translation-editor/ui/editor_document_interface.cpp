@@ -137,6 +137,10 @@ void EditorDocumentInterface::RefreshViews() {
     if (refreshViews) refreshViews();
 }
 
+void EditorDocumentInterface::RefreshEngineChoosers() {
+    if (refreshEngineChoosers) refreshEngineChoosers();
+}
+
 SentenceSelection EditorDocumentInterface::CurrentSelection() {
     return currentSelection ? currentSelection() : SentenceSelection{};
 }
