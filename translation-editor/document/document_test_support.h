@@ -54,7 +54,9 @@ class ScriptedUserInterface : public DocumentUserInterface {
     void ReportHResult(HRESULT) override { alerts.push_back(u"<hresult>"); }
     void ReportUnknownException() override { alerts.push_back(u"<unknown>"); }
     void RefreshEngineChoosers() override { ++chooserRefreshes; }
+    void UpdateCompanionPrograms() override { ++companionUpdates; }
     int chooserRefreshes = 0;
+    int companionUpdates = 0;
     void ShowAlert(Alert, const std::u16string& text, const std::u16string& arg1) override {
         alerts.push_back(arg1.empty() ? text : text + u" | " + arg1);
     }

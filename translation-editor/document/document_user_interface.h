@@ -84,6 +84,9 @@ class DocumentUserInterface : public FailureAlerts {
     virtual void RefreshViews() = 0;
     // The main window's engine and style choosers show the active document's again.
     virtual void RefreshEngineChoosers() {}
+    // The companion programs follow the document's engine and style again, when its window is
+    // the active one.
+    virtual void UpdateCompanionPrograms() {}
     // Tells the framework's recently used files.
     virtual void AddToRecentFiles(const std::string&) {}
 

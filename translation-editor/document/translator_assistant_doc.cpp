@@ -366,6 +366,8 @@ void TranslatorAssistantDoc::SetSaveEnginePrefsInFile(bool value) {
 }
 
 void TranslatorAssistantDoc::RefreshViewsAndState() {
+    // Not again from inside an activation (its engine start changes the engine).
+    if (!activatingApplets_) ui_.UpdateCompanionPrograms();
     viewsDirty_ = true;
     ui_.RefreshViews();
 }
@@ -499,6 +501,12 @@ std::optional<AppletSentenceRecord> TranslatorAssistantDoc::RecordedSentence(App
 
 void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClient& chooser,
                                              FuzzyEditorClient& fuzzyEditor, LONG mainWindow) {
+    const bool wasActivating = std::exchange(activatingApplets_, true);
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{activatingApplets_, wasActivating};
     if (!active) {
         try {
             chooser.DetachAltSentenceChooser();

@@ -500,6 +500,7 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // The feature answers of one engine object; made again for another one.
     std::unique_ptr<IFeaturesSupportedHelperCache> featureCache_;
     IUnknown* featureCacheEngine_ = nullptr;
+    bool activatingApplets_ = false;
     std::u16string engineSourceLanguage_, engineTargetLanguage_;
     bool engineError_ = false;
     SentenceDatabase database_;

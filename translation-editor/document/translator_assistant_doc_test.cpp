@@ -144,6 +144,7 @@ TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
     const int refreshes = ui_.chooserRefreshes;
     Doc().EngineChanged();
     EXPECT_EQ(ui_.chooserRefreshes, refreshes + 1) << "the status bar shows the new engine";
+    EXPECT_GT(ui_.companionUpdates, 0) << "the companion programs follow it";
     EXPECT_EQ(Doc().OpeningMarker(), u"\u30FB\u3010");
     EXPECT_EQ(Doc().ClosingMarker(), u"\u30FB\u3011");
     EXPECT_FALSE(Doc().ListsAreCurrent());

@@ -559,6 +559,29 @@ TEST_F(EditorApp, TheChooserFollowsTheActiveDocument) {
     CoRevokeClassObject(cookie);
 }
 
+TEST_F(EditorApp, AnEngineChangeOfTheActiveDocumentReachesItsCompanions) {
+    applet_test::ResetApplets();
+    DWORD cookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        MainFrame* frame = app.Frame();
+        ASSERT_NE(frame->ActiveChild(), nullptr);
+        TranslatorAssistantDoc* document = frame->ActiveChild()->Document();
+        ASSERT_TRUE(app.OnCommand(33201));
+        EXPECT_EQ(app.IsCommandChecked(24121), true);
+        // The document's engine changes while its window stays active: the test engine serves
+        // no chooser, so the shown one goes at once.
+        document->EngineChanged();
+        EXPECT_EQ(app.IsCommandChecked(24121), false);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CoRevokeClassObject(cookie);
+}
+
 TEST_F(EditorApp, EmbeddingServesTheAutomationObjectWithoutAWindow) {
     com_testing::PrivateSessionBus bus;
     ASSERT_TRUE(bus.Running());

@@ -141,6 +141,10 @@ void EditorDocumentInterface::RefreshEngineChoosers() {
     if (refreshEngineChoosers) refreshEngineChoosers();
 }
 
+void EditorDocumentInterface::UpdateCompanionPrograms() {
+    if (updateCompanionPrograms) updateCompanionPrograms();
+}
+
 SentenceSelection EditorDocumentInterface::CurrentSelection() {
     return currentSelection ? currentSelection() : SentenceSelection{};
 }

@@ -52,6 +52,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void RestoreViewKinds(const std::vector<std::string>& kinds) override;
     void RefreshViews() override;
     void RefreshEngineChoosers() override;
+    void UpdateCompanionPrograms() override;
     SentenceSelection CurrentSelection() override;
     void ShowSentence(std::size_t index) override;
     std::u16string SelectedText(int side) override;
@@ -83,6 +84,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
     std::function<void(const std::vector<std::string>&)> restoreViews;
     std::function<void()> refreshViews;
     std::function<void()> refreshEngineChoosers;
+    std::function<void()> updateCompanionPrograms;
     std::function<void()> saveAs;
     // The document's undefined-word windows.
     std::function<void(std::size_t start, std::size_t end)> showUndefinedWord;
