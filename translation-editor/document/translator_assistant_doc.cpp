@@ -119,8 +119,9 @@ ComPtr<ITranslationEngine3> TranslatorAssistantDoc::GetTranslationEngine() {
         try {
             EngineChanged();
         } catch (...) {
-            // Never half set up: the next use starts the engine again.
-            ReleaseEngineObjects();
+            // The engine may hold the style's own rule-file switches: commands refuse until the
+            // engine or style is changed. The style itself is kept (it may be the workspace's).
+            engineError_ = true;
             throw;
         }
         database_.SetTranslationEngine(engine.get());
@@ -423,6 +424,8 @@ void TranslatorAssistantDoc::SetCurrentLanguagePair(const std::string& pair) {
     const TranslationEngineSpecRef specification = LocateTranslationEngine(pair);
     NoteEngineChanged(specification);
     SetEngineSpec(specification);
+    // Work on the old engine stops, and its error state goes with it.
+    ResetAfterBackgroundFailure();
     EngineChanged();
 }
 

@@ -204,6 +204,10 @@ TEST_F(EngineChange, AnEngineThatRefusesItsStyleFailsTheChange) {
     EXPECT_EQ(Doc().PreEditFiles(), std::vector<std::u16string>{u"rules.PREEJ"});
     // The pair's editors and markers are set all the same.
     EXPECT_EQ(Doc().PreEditorProgID(), u"ZPEJPreEditor.Application.2");
+    // Another engine is the way out of the error state.
+    Doc().SetEngineInError(true);
+    Doc().SetCurrentLanguagePair("English to Spanish");
+    EXPECT_FALSE(Doc().EngineInError());
 }
 
 TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
