@@ -235,6 +235,7 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     frame->canClose = [document] { return document->SaveModified(); };
     entry->companions = std::make_unique<DocumentCompanions>(*document, frame, nullptr);
     DocumentCompanions* companions = entry->companions.get();
+    companions->SetApplets(chooser_, fuzzyEditor_);
     entry->ui->showUndefinedWord = [companions](std::size_t start, std::size_t end) {
         companions->ShowUndefinedWord(start, end);
     };
