@@ -547,6 +547,16 @@ TEST_F(EditorApp, TheChooserFollowsTheActiveDocument) {
         ASSERT_TRUE(app.OnCommand(33201));
         ASSERT_FALSE(applet_test::calls.empty());
         EXPECT_EQ(applet_test::calls.back(), "#1 show");
+        // The shown chooser follows the document's selection at the idle step.
+        applet_test::calls.clear();
+        frame->ActiveChild()->Document()->NoteSelectionChanged();
+        for (int i = 0; i < 50 && applet_test::calls.empty(); ++i) {
+            app.OnIdle(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(applet_test::calls.empty());
+        EXPECT_EQ(applet_test::calls.back().rfind("#1 alternates", 0), 0u)
+            << applet_test::calls.back();
         applet_test::calls.clear();
         frame->MdiArea()->activateNextSubWindow();
         QCoreApplication::processEvents();
