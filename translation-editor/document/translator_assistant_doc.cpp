@@ -280,6 +280,8 @@ void TranslatorAssistantDoc::InitDocumentLayout(bool setUntitledTitle) {
 }
 
 void TranslatorAssistantDoc::EngineChanged() {
+    featureCache_.reset();
+    featureCacheEngine_ = nullptr;
     try {
         RefreshViewsAndState();
     } catch (...) {
@@ -305,8 +307,6 @@ void TranslatorAssistantDoc::EngineChanged() {
         doNotTranslateOpen_ = u"\u2523";
         doNotTranslateClose_ = u"\u252B";
     }
-    featureCache_.reset();
-    featureCacheEngine_ = nullptr;
     sentenceEndFiles_.clear();
     preEditFiles_.clear();
     postEditFiles_.clear();
