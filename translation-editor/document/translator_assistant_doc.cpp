@@ -560,7 +560,12 @@ void TranslatorAssistantDoc::UpdateVadoVidedlationPane(bool activate, bool force
     if (!IsVadoVidedPaneCreated() && !force) return;
     try {
         VadoVidedPane& pane = GetVadoVidedPane();
-        const TranslationEngineSpecRef specification = GetCurrentEngineSpec();
+        // The suite's own: an update of a companion never alerts.
+        const TranslationEngineSpecRef specification = GetSuite().GetSpec();
+        if (specification.IsEmpty()) {
+            pane.SetEngineEtc(nullptr, nullptr, nullptr);
+            return;
+        }
         const std::string pair =
             specification.GetTargetLanguage() + " to " + specification.GetSourceLanguage();
         const TranslationEngineSpecRef reverse = LocateTranslationEngine(pair);
