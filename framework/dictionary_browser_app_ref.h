@@ -19,13 +19,19 @@ struct IDictionaryBrowserApplication : IDispatch {
     // E_NOTIMPL.
     virtual HRESULT show(LONG) { return E_NOTIMPL; }
     virtual HRESULT put_TranslationPreferences(IDispatch*) { return E_NOTIMPL; }
+    // Text the browser puts after its own title, naming the program that opened it.
+    virtual HRESULT get_ApplicationTitleSuffix(BSTR*) { return E_NOTIMPL; }
+    virtual HRESULT put_ApplicationTitleSuffix(BSTR) { return E_NOTIMPL; }
 
   protected:
     ~IDictionaryBrowserApplication() = default;
 };
-#define ZT_IDictionaryBrowserApplication_MEMBERS(M) \
-    M(LookupString, 1, in(VT_BSTR))                 \
-    M(show, 4, in(VT_I4)) M(put_TranslationPreferences, 5, in(VT_DISPATCH))
+#define ZT_IDictionaryBrowserApplication_MEMBERS(M)    \
+    M(LookupString, 1, in(VT_BSTR))                    \
+    M(show, 4, in(VT_I4))                              \
+    M(put_TranslationPreferences, 5, in(VT_DISPATCH))  \
+    M(get_ApplicationTitleSuffix, 10, retval(VT_BSTR)) \
+    M(put_ApplicationTitleSuffix, 10, in(VT_BSTR))
 ZT_DESCRIBE_INTERFACE(IDictionaryBrowserApplication, ZT_IDictionaryBrowserApplication_MEMBERS);
 
 struct IDictionaryBrowserApplication2 : IDictionaryBrowserApplication {

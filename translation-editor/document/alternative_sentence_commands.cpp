@@ -18,13 +18,7 @@ bool TranslatorAssistantDoc::CanHandSentenceToApplet(const SentenceSelection& se
 }
 
 bool TranslatorAssistantDoc::CanShowAlternateSentences() {
-    // A menu never starts the engine.
-    if (!HasEngineObject()) return false;
-    try {
-        return EngineOffers(IID_IAlternateTranslation2);
-    } catch (...) {
-        return true;  // a broken question hides no command
-    }
+    return FeatureSupported(u"SupportAlternateSentence");
 }
 
 bool TranslatorAssistantDoc::CanShowFuzzyTranslation() {

@@ -166,13 +166,10 @@ std::u16string CutOnCharacterBoundary(std::u16string_view text, std::size_t limi
 }
 
 void VadoVidedPane::SetEngineEtc(IDispatch* engine, IDispatch* style, IDispatch* specification) {
-    if (applet_) {
-        Ignoring([&] { applet_.SetEngineEtc(engine, style, specification); });
-        return;
-    }
     engine_ = ComPtr<IDispatch>(engine);
     style_ = ComPtr<IDispatch>(style);
     specification_ = ComPtr<IDispatch>(specification);
+    if (applet_) Ignoring([&] { applet_.SetEngineEtc(engine, style, specification); });
 }
 
 void VadoVidedPane::SetSourceText(std::u16string_view text) {

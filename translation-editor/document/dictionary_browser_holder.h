@@ -64,8 +64,11 @@ class VadoVidedPane {
   public:
     static constexpr std::size_t kMaxSourceText = 64000;
 
-    // Kept while there is no program; handed on when there is one.
+    // Kept for a program made later; handed on when there is one.
     void SetEngineEtc(IDispatch* engine, IDispatch* style, IDispatch* specification);
+    IDispatch* Engine() const { return engine_.get(); }
+    IDispatch* Style() const { return style_.get(); }
+    IDispatch* Specification() const { return specification_.get(); }
     // Cut to 64000 characters, never inside a surrogate pair.
     void SetSourceText(std::u16string_view text);
     const std::u16string& PendingSourceText() const { return sourceText_; }

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "framework/ansi_text.h"
-#include "framework/features_supported_helper.h"
 #include "framework/style_templates.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/com/bstr.h"
@@ -85,16 +84,6 @@ const char* OptionsPanelName(int id) {
 
 bool IsActivatingDictionaryBrowser() { return ActivatingFlag(); }
 
-bool EngineFeatureSupported(TranslatorAssistantDoc& document, const char16_t* feature) {
-    if (!document.HasEngineObject()) return false;
-    try {
-        return IFeaturesSupportedHelper(document.GetTranslationEngine().get())
-            .IsFeatureSupported(feature);
-    } catch (...) {
-        return true;
-    }
-}
-
 SelectedWordInfo GetSelectedWordInfo(TranslatorAssistantDoc& document,
                                      const std::function<std::u16string(std::uint32_t)>& posName) {
     SelectedWordInfo info;
@@ -155,6 +144,20 @@ void DictionaryCommands::RetargetBrowser() {
         GetDictionaryBrowserHolder().SetEngine(EngineSpecification(), style.get());
     } catch (...) {
         // The browser keeps what it had.
+    }
+    // A browser that could not be made again is not tried twice.
+    if (!GetDictionaryBrowserHolder().HasBrowser()) return;
+    try {
+        // The browser's title names the program whose document it follows.
+        const DictionaryBrowserInterfaces browser =
+            GetDictionaryBrowserHolder().GetBrowserInterfaces(nullptr);
+        if (!browser.application) return;
+        const BStr suffix(document_.UserInterface().UILanguage() == 0
+                              ? u"Zentrovia Rivezurorud Idoredoza"
+                              : u"Zentrovia \u5BFE\u8A33\u7FFB\u8A33");
+        browser.application->put_ApplicationTitleSuffix(suffix.get());
+    } catch (...) {
+        // The browser keeps its old title.
     }
 }
 
@@ -332,7 +335,7 @@ bool DictionaryCommands::OnCommand(int id) {
 
 std::optional<bool> DictionaryCommands::IsCommandEnabled(int id) {
     const auto supports = [this](const char16_t* feature) {
-        return EngineFeatureSupported(document_, feature);
+        return document_.FeatureSupported(feature);
     };
     if (id == kDictionaryLookup || id == kBrowseDictionaries) return CanLookUp();
     if (InRange(id, kAddWordToUD)) return supports(u"UDs") && supports(u"AddWordToUDCommand");

@@ -38,10 +38,6 @@ const char* OptionsPanelName(int id);
 // the browser when it loses the activation meanwhile.
 bool IsActivatingDictionaryBrowser();
 
-// Whether the document's engine offers a feature: false while it has not started (menus never
-// start it), true when it cannot be asked.
-bool EngineFeatureSupported(TranslatorAssistantDoc& document, const char16_t* feature);
-
 // The word at the selection, as the dictionary commands hand it on.
 struct SelectedWordInfo {
     bool isWord = false;  // the selection designates a word
@@ -71,7 +67,7 @@ class DictionaryCommands {
 
     bool CanLookUp();
     // The browser there is, when this document becomes the active one, takes its engine and
-    // style; failures are ignored.
+    // style and names this program in its title; failures are ignored.
     void RetargetBrowser();
     // False for an id of no command here.
     bool OnCommand(int id);

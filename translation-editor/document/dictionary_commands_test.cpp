@@ -85,6 +85,10 @@ class FakeBrowser final : public NoDispatchObject<IDictionaryBrowserApplication2
         calls.push_back("style");
         return S_OK;
     }
+    HRESULT put_ApplicationTitleSuffix(BSTR suffix) override {
+        calls.push_back("title " + Utf16ToUtf8(bstr_view(suffix)));
+        return dead ? RPC_E_DISCONNECTED : S_OK;
+    }
 };
 
 // A window layer whose pump serves the posted events, as the editor's does.
@@ -292,6 +296,31 @@ TEST_F(DictionaryCommands, TheBrowserHolderFollowsTheEnginesBrowser) {
     specification->browser = u"ZTTest.OtherBrowser";
     holder.SetEngine(spec, nullptr);
     EXPECT_EQ(made.back(), "ZTTest.OtherBrowser");
+}
+
+TEST_F(DictionaryCommands, TheActiveDocumentNamesTheProgramInTheBrowsersTitle) {
+    // Without a browser nothing is made for the title.
+    commands->RetargetBrowser();
+    EXPECT_TRUE(made.empty());
+    GetDictionaryBrowserHolder().SetEngine(
+        TranslationEngineSpecRef(
+            static_cast<ITranslationEngineSpecification*>(specification.get())),
+        nullptr);
+    struct Case {
+        int language;
+        const char* title;
+    };
+    for (const Case& c : {Case{0, "title Zentrovia Rivezurorud Idoredoza"},
+                          Case{1, "title Zentrovia \u5BFE\u8A33\u7FFB\u8A33"}}) {
+        pumping.language = c.language;
+        browser->calls.clear();
+        commands->RetargetBrowser();
+        EXPECT_EQ(browser->calls.back(), c.title) << c.language;
+    }
+    // A browser that fails the call keeps its title and the editor goes on.
+    browser->dead = true;
+    EXPECT_NO_THROW(commands->RetargetBrowser());
+    EXPECT_EQ(made.size(), 1u);
 }
 
 TEST(LookupResultEntry, LearningCountsStayWithinOneAndMinusOne) {

@@ -53,8 +53,7 @@ std::u16string ShortenWithEllipsis(std::u16string_view text, std::size_t limit) 
 DocumentSubmenus::DocumentSubmenus(TranslatorAssistantDoc& document) : document_(document) {}
 
 bool DocumentSubmenus::Supports(const char16_t* feature) {
-    return featureSupported ? featureSupported(feature)
-                            : EngineFeatureSupported(document_, feature);
+    return featureSupported ? featureSupported(feature) : document_.FeatureSupported(feature);
 }
 
 bool DocumentSubmenus::IsSubmenuEnabled(int firstId) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ class ScriptedUserInterface : public DocumentUserInterface {
     void ReportErrorCode(unsigned long) override { alerts.push_back(u"<code>"); }
     void ReportHResult(HRESULT) override { alerts.push_back(u"<hresult>"); }
     void ReportUnknownException() override { alerts.push_back(u"<unknown>"); }
+    void RefreshEngineChoosers() override { ++chooserRefreshes; }
+    void UpdateCompanionPrograms() override { ++companionUpdates; }
+    int chooserRefreshes = 0;
+    int companionUpdates = 0;
     void ShowAlert(Alert, const std::u16string& text, const std::u16string& arg1) override {
         alerts.push_back(arg1.empty() ? text : text + u" | " + arg1);
     }
@@ -207,8 +212,18 @@ class SGMLDocType final : public NoDispatchObject<IZentroviaSGMLDocument> {
 class FinderEngine final
     : public NoDispatchObject<ITranslationEngine3, ISentenceEndFinder3, IZentroviaFileAnalyzer,
                               IPOSSettingRegistry, IScanForUndefinedWords, IAlternateWord3,
-                              IFinePOSInfo, IAlternateTranslation2, IAgileObject> {
+                              IFinePOSInfo, IAlternateTranslation2, IFeaturesSupported,
+                              IAgileObject> {
   public:
+    // The named features it has; each question is counted.
+    HRESULT FeatureSupported(BSTR name, LONG* supported) override {
+        ++featureQuestions;
+        *supported = features.count(std::u16string(bstr_view(name))) ? 1 : 0;
+        return S_OK;
+    }
+    std::set<std::u16string> features;
+    int featureQuestions = 0;
+
     HRESULT AnalyzeFile(BSTR, IDispatch*, IDispatch** docTypeObject) override {
         *docTypeObject = nullptr;
         if (!docType.empty())

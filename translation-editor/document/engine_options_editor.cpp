@@ -6,6 +6,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/variant.h"
+#include "platform/win32/message_queue.h"
 #include "platform/win32/sync.h"
 
 namespace {
@@ -28,6 +29,13 @@ void Invoke(IDispatch* editor, const char16_t* name, WORD kind, std::vector<Vari
     Variant result;
     check_hr(editor->Invoke(MemberId(editor, name), IID_NULL, 0, kind, &parameters, &result,
                             nullptr, nullptr));
+}
+
+// The program was asked to quit: the request stays queued for the main loop.
+bool QuitPending() {
+    MSG message{};
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) &&
+           message.message == WM_QUIT;
 }
 
 UINT ChangeCount(ITranslationPreferences2& preferences) {
@@ -93,7 +101,7 @@ bool ShowEngineOptionsEditor(DocumentUserInterface& ui, IUnknown* editor, IDispa
                {Variant(std::int32_t{0}), Variant(std::u16string_view(wideTitle)),
                 Variant(static_cast<IDispatch*>(notifier.get())), Variant(dictionaryBrowser)});
     }
-    while (!wait->Finished()) {
+    while (!wait->Finished() && !QuitPending()) {
         HANDLE event = wait->Event();
         DWORD index = 0;
         // The editor's calls back into this apartment run meanwhile.

@@ -1,7 +1,8 @@
 // The engine's options editor (its preferences editor, usually a program of its own) runs as a
 // modeless window over the disabled main window; the caller waits, serving the windows and the
 // editor's calls back, until the editor says it has finished or lets go of the notifier it was
-// handed (its window closed without a word, or its process left the bus).
+// handed (its window closed without a word, or its process left the bus), or the program is
+// asked to quit.
 #pragma once
 
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include "framework/engine_suite.h"
 #include "platform/com/bstr.h"
+#include "platform/win32/message_queue.h"
 #include "translation-editor/document/document_test_support.h"
 
 namespace document_test {
@@ -117,6 +118,26 @@ TEST_F(OptionsEditor, AnEditorThatLetsGoWithoutAWordEndsTheWait) {
     EXPECT_FALSE(Run());
     EXPECT_EQ(pumps, 3);
     EXPECT_TRUE(ui_.mainWindowEnabled);
+}
+
+TEST_F(OptionsEditor, TheProgramsQuitEndsTheWaitAndStaysForTheMainLoop) {
+    // The editor's window stays open and keeps its notifier.
+    ComPtr<IPreferencesEditorNotifier> held;
+    editor_->shown = [&held](ComPtr<IPreferencesEditorNotifier> notifier) {
+        held = std::move(notifier);
+    };
+    int pumps = 0;
+    ui_.onPump = [&] {
+        if (++pumps == 2) PostQuitMessage(3);
+    };
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(pumps, 2);
+    EXPECT_TRUE(ui_.mainWindowEnabled);
+    EXPECT_TRUE(held) << "the editor is not told anything";
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_QUIT) << "the quit request is still queued";
+    EXPECT_EQ(message.wParam, 3u);
 }
 
 TEST_F(OptionsEditor, WithoutAnEditorOnlyTheDefaultsExist) {

@@ -1,7 +1,6 @@
 // The commands that change sentence states and sentence ends by hand or move through the
 // bookmarks, and the document's command map.
 #include "framework/ansi_text.h"
-#include "framework/features_supported_helper.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/storage.h"
 #include "translation-editor/document/background_scanner.h"
@@ -233,13 +232,7 @@ bool TranslatorAssistantDoc::CanRemoveEndOfSentence() {
 }
 
 bool TranslatorAssistantDoc::EngineSupportsPOSSetting() {
-    if (!HasEngineObject()) return false;
-    try {
-        return IFeaturesSupportedHelper(GetTranslationEngine().get())
-            .IsFeatureSupportedA("SupportPOSSetting");
-    } catch (...) {
-        return false;
-    }
+    return FeatureSupported(u"SupportPOSSetting");
 }
 
 void TranslatorAssistantDoc::OnShowPOSSettings() {

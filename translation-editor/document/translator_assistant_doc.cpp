@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "framework/ansi_text.h"
+#include "framework/engine_suite.h"
+#include "framework/features_supported_helper.h"
 #include "framework/narrow_text.h"
 #include "framework/translation_preferences_ref.h"
 #include "framework/translator_assistant_prefs.h"
@@ -15,6 +17,7 @@
 #include "translation-editor/document/background_scanner.h"
 #include "translation-editor/document/background_translator.h"
 #include "translation-editor/document/background_undefined_words_scanner.h"
+#include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/engine_options_editor.h"
 
 namespace {
@@ -113,7 +116,14 @@ ComPtr<ITranslationEngine3> TranslatorAssistantDoc::GetTranslationEngine() {
     const bool hadEngine = GetSuite().HasEngine();
     if (!hadEngine) {
         ComPtr<ITranslationEngine3> engine = TAEngineSuiteOwner::GetTranslationEngine();
-        EngineChanged();
+        try {
+            EngineChanged();
+        } catch (...) {
+            // The engine may hold the style's own rule-file switches: commands refuse until the
+            // engine or style is changed. The style itself is kept (it may be the workspace's).
+            engineError_ = true;
+            throw;
+        }
         database_.SetTranslationEngine(engine.get());
         // Settings are shown where the engine takes them.
         showPOSSettings_ = EngineSupportsPOSSetting();
@@ -270,6 +280,16 @@ void TranslatorAssistantDoc::InitDocumentLayout(bool setUntitledTitle) {
 }
 
 void TranslatorAssistantDoc::EngineChanged() {
+    featureCache_.reset();
+    featureCacheEngine_ = nullptr;
+    try {
+        RefreshViewsAndState();
+    } catch (...) {
+        // The views are drawn again at the next idle pass.
+    }
+    ui_.RefreshEngineChoosers();
+    // The sentences use the engine there is; a new one is handed over when it starts.
+    if (HasEngineObject()) database_.SetTranslationEngine(GetTranslationEngine().get());
     sentenceEndEditorProgID_.clear();
     preEditorProgID_.clear();
     postEditorProgID_.clear();
@@ -293,28 +313,20 @@ void TranslatorAssistantDoc::EngineChanged() {
     userDictionaries_.clear();
     tmaFiles_.clear();
     showPOSSettings_ = EngineSupportsPOSSetting();
-    // Each step on its own: a list the style cannot give stays empty.
-    const auto quietly = [](auto step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
-    ComPtr<ITranslationPreferences2> preferences;
-    quietly([&] { preferences = GetSuite().GetPreferences(); });
-    if (preferences) {
-        quietly([&] { GiveEngineItsPreferences(); });
-        const TranslationPreferencesRef reference(preferences.get());
-        sentenceEndFiles_ = reference.GetIndexedPreferenceList(u"UserSEFFile_");
-        preEditFiles_ = reference.GetIndexedPreferenceList(u"PreEditFile_");
-        postEditFiles_ = reference.GetIndexedPreferenceList(u"PostEditFile_");
-        quietly(
-            [&] { userDictionaries_ = GetUserDictionaryListFromPreferences(preferences.get()); });
-        quietly([&] { tmaFiles_ = GetTMADictionaryListFromPreferences(preferences.get()); });
-    }
     engineSourceLanguage_.clear();
     engineTargetLanguage_.clear();
     listsCurrent_ = false;
+    // Failures from here on reach the open, import or engine change that asked: an engine left
+    // with the style's own rule-file switches would apply the rule files a second time.
+    const ComPtr<ITranslationPreferences2> preferences = GetSuite().GetPreferences();
+    if (!preferences) return;
+    const TranslationPreferencesRef reference(preferences.get());
+    userDictionaries_ = GetUserDictionaryListFromPreferences(preferences.get());
+    tmaFiles_ = GetTMADictionaryListFromPreferences(preferences.get());
+    sentenceEndFiles_ = reference.GetIndexedPreferenceList(u"UserSEFFile_");
+    preEditFiles_ = reference.GetIndexedPreferenceList(u"PreEditFile_");
+    postEditFiles_ = reference.GetIndexedPreferenceList(u"PostEditFile_");
+    GiveEngineItsPreferences();
 }
 
 void TranslatorAssistantDoc::GiveEngineItsPreferences() {
@@ -355,6 +367,8 @@ void TranslatorAssistantDoc::SetSaveEnginePrefsInFile(bool value) {
 }
 
 void TranslatorAssistantDoc::RefreshViewsAndState() {
+    // Not again from inside an activation (its engine start changes the engine).
+    if (!activatingApplets_) ui_.UpdateCompanionPrograms();
     viewsDirty_ = true;
     ui_.RefreshViews();
 }
@@ -410,6 +424,8 @@ void TranslatorAssistantDoc::SetCurrentLanguagePair(const std::string& pair) {
     const TranslationEngineSpecRef specification = LocateTranslationEngine(pair);
     NoteEngineChanged(specification);
     SetEngineSpec(specification);
+    // Work on the old engine stops, and its error state goes with it.
+    ResetAfterBackgroundFailure();
     EngineChanged();
 }
 
@@ -488,6 +504,12 @@ std::optional<AppletSentenceRecord> TranslatorAssistantDoc::RecordedSentence(App
 
 void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClient& chooser,
                                              FuzzyEditorClient& fuzzyEditor, LONG mainWindow) {
+    const bool wasActivating = std::exchange(activatingApplets_, true);
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{activatingApplets_, wasActivating};
     if (!active) {
         try {
             chooser.DetachAltSentenceChooser();
@@ -498,6 +520,7 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
             fuzzyEditor.DetachFuzzyEditor();
         } catch (...) {
         }
+        UpdateVadoVidedlationPane(false, false);
         return;
     }
     const auto target = [&](ComPtr<IDispatch> notifier) {
@@ -506,7 +529,8 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
     };
     try {
         // A shown chooser this engine cannot serve goes, also one the document left took down.
-        if (chooser.AltSentenceChooserShownOrWas() && !EngineOffers(IID_IAlternateTranslation2))
+        if (chooser.AltSentenceChooserShownOrWas() && GetTranslationEngine() &&
+            !FeatureSupported(u"SupportAlternateSentence"))
             chooser.ReleaseAltSentenceChooser();
         else
             chooser.SetAltSentenceChooserTarget(target(GetAltSentChooserNotifier()));
@@ -521,12 +545,65 @@ void TranslatorAssistantDoc::ActivateApplets(bool active, AltSentenceChooserClie
             fuzzyEditor.SetFuzzyEditorTarget(target(GetFuzzyEditorNotifier()), progID);
     } catch (...) {
     }
+    UpdateVadoVidedlationPane(true, false);
 }
 
-bool TranslatorAssistantDoc::EngineOffers(REFIID iid) {
-    const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
-    ComPtr<IUnknown> offered;
-    return engine && SUCCEEDED(engine->QueryInterface(iid, offered.put_void())) && offered;
+void TranslatorAssistantDoc::UpdateVadoVidedlationPane(bool activate, bool force) {
+    if (!activate) {
+        if (!IsVadoVidedPaneCreated()) return;
+        try {
+            GetVadoVidedPane().SetEngineEtc(nullptr, nullptr, nullptr);
+        } catch (...) {
+        }
+        return;
+    }
+    if (!IsVadoVidedPaneCreated() && !force) return;
+    try {
+        VadoVidedPane& pane = GetVadoVidedPane();
+        // The suite's own: an update of a companion never alerts.
+        const TranslationEngineSpecRef specification = GetSuite().GetSpec();
+        if (specification.IsEmpty()) {
+            pane.SetEngineEtc(nullptr, nullptr, nullptr);
+            return;
+        }
+        const std::string pair =
+            specification.GetTargetLanguage() + " to " + specification.GetSourceLanguage();
+        const TranslationEngineSpecRef reverse = LocateTranslationEngine(pair);
+        if (reverse.IsEmpty()) {
+            pane.SetEngineEtc(nullptr, nullptr, nullptr);
+            return;
+        }
+        TranslationEngineObjectSuite suite(reverse);
+        const ComPtr<ITranslationEngine3> engine = suite.CreateEngineObjects();
+        const ComPtr<ITranslationPreferences2> preferences = suite.GetPreferences();
+        std::string style;
+        GetCurrentOptionName(pair, style);
+        LoadStyle(style, reverse, preferences.get());
+        pane.SetEngineEtc(engine.get(), preferences.get(), suite.GetSpec().GetDispatch());
+    } catch (...) {
+        // The window keeps the engine it had.
+    }
+}
+
+bool TranslatorAssistantDoc::FeatureSupported(const std::u16string& feature) {
+    if (!HasEngineObject()) return false;
+    try {
+        const ComPtr<ITranslationEngine3> engine = GetTranslationEngine();
+        if (!engine) return false;
+        // The cache holds its engine, so the address cannot be another engine's meanwhile.
+        if (!featureCache_ || featureCacheEngine_ != engine.get()) {
+            featureCache_ = std::make_unique<IFeaturesSupportedHelperCache>(engine.get());
+            featureCacheEngine_ = engine.get();
+        }
+        return featureCache_->IsFeatureSupported(feature);
+    } catch (...) {
+        return true;
+    }
+}
+
+bool TranslatorAssistantDoc::FeatureSupportedA(const std::string& feature) {
+    std::u16string wide;
+    return FeatureSupported(AnsiStringToWString(wide, feature));
 }
 
 void TranslatorAssistantDoc::ShowError(const std::u16string& english,

@@ -27,6 +27,7 @@
 #include "translation-editor/sentences/sentence_database.h"
 
 class AltSentenceChooserClient;
+class IFeaturesSupportedHelperCache;
 class BackgroundContextBuilder;
 class BackgroundScanner;
 class BackgroundTranslator;
@@ -216,6 +217,11 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     // applets as they are.
     void ActivateApplets(bool active, AltSentenceChooserClient& chooser,
                          FuzzyEditorClient& fuzzyEditor, LONG mainWindow = 0);
+    // The back-translation window, when there is one (or force is set), gets the engine of the
+    // reverse language pair with the style last chosen for that pair, and no engine when none
+    // is registered; a document that stops being active takes its engine away. Failures leave
+    // the window as it is.
+    void UpdateVadoVidedlationPane(bool activate, bool force);
     NameToIDTable& DictionaryNames() { return dictionaryNames_; }
     DocumentUserInterface& UserInterface() { return ui_; }
     bool EngineInError() const { return engineError_; }
@@ -358,9 +364,13 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     bool CanRemoveEndOfSentence();
     bool CanShowPOSSettings();
     bool GetShowPOSSettings() const { return showPOSSettings_; }
-    // Whether the engine offers the feature; false when it cannot be asked or has not started
-    // (a menu never starts the engine).
+    // Whether the engine offers the feature (the cached "SupportPOSSetting").
     virtual bool EngineSupportsPOSSetting();
+    // The engine-feature cache: each name is asked of the engine object once. False while the
+    // engine has not started (a menu never starts it), true when asking fails, so that a broken
+    // question hides no command. The cache is emptied by an engine change.
+    bool FeatureSupported(const std::u16string& feature);
+    bool FeatureSupportedA(const std::string& feature);
     // Whether the document's engine object exists.
     virtual bool HasEngineObject() { return GetSuite().HasEngine(); }
 
@@ -465,8 +475,6 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     UndefinedWordAnswer ScanForUndefinedWord(IUnknown* engine, const std::u16string& text,
                                              ProgressWindow* progress);
     bool CanHandSentenceToApplet(const SentenceSelection& selection) const;
-    // Whether the engine (started if need be) has the interface.
-    bool EngineOffers(REFIID iid);
     void FillFromEntry(const SentenceInfo& sentence, const SharedWordEntry& entry,
                        std::u16string* translationOut, std::u16string* dictionaryOut,
                        std::u16string* posOut);
@@ -489,6 +497,10 @@ class TranslatorAssistantDoc : public SentenceDatabaseWatcher,
     DocumentUserInterface& ui_;
     IdleOwner* idleOwner_;
     std::map<std::string, bool> panelSupport_;
+    // The feature answers of one engine object; made again for another one.
+    std::unique_ptr<IFeaturesSupportedHelperCache> featureCache_;
+    IUnknown* featureCacheEngine_ = nullptr;
+    bool activatingApplets_ = false;
     std::u16string engineSourceLanguage_, engineTargetLanguage_;
     bool engineError_ = false;
     SentenceDatabase database_;

@@ -9,6 +9,7 @@
 #include "framework/translator_assistant_prefs.h"
 #include "translation-editor/document/applet_clients.h"
 #include "translation-editor/document/applet_test_support.h"
+#include "translation-editor/document/dictionary_browser_holder.h"
 #include "translation-editor/document/document_test_support.h"
 #include "translation-editor/sentences/sentence_test_support.h"
 
@@ -140,7 +141,10 @@ TEST_F(TranslatorAssistantDoc, PanelsAreOfferedByTheEditorOnly) {
 }
 
 TEST_F(TranslatorAssistantDoc, EngineChangeSetsThePairsMarkersAndEditors) {
+    const int refreshes = ui_.chooserRefreshes;
     Doc().EngineChanged();
+    EXPECT_EQ(ui_.chooserRefreshes, refreshes + 1) << "the status bar shows the new engine";
+    EXPECT_GT(ui_.companionUpdates, 0) << "the companion programs follow it";
     EXPECT_EQ(Doc().OpeningMarker(), u"\u30FB\u3010");
     EXPECT_EQ(Doc().ClosingMarker(), u"\u30FB\u3011");
     EXPECT_FALSE(Doc().ListsAreCurrent());
@@ -177,6 +181,35 @@ TEST_F(EngineChange, TheEngineGetsACopyWithoutItsOwnRuleFiles) {
     EXPECT_EQ(EnginePreference(Doc(), u"UsePreEdit"), u"0");
 }
 
+// A Japanese-to-English engine, served by the English-to-Japanese test engine's class.
+void PublishJapaneseToEnglishEngine() {
+    const std::u16string path =
+        u"Software\\Zentrovia\\ZTPro\\TranslationEngines\\Test J to E Engine 1.0";
+    using Registration = engine_locator_testing::TestEngineRegistration;
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"SourceLanguage", u"Japanese");
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationLanguage", u"English");
+    Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationEngine", u"ZTTest.Engine.1");
+}
+
+TEST_F(EngineChange, AnEngineThatRefusesItsStyleFailsTheChange) {
+    // The finder takes no preferences: the engine would keep its own rule-file switches.
+    const auto engine = make_com<FinderEngine>(PeriodEnds());
+    const auto style = make_com<engine_locator_testing::TestPreferences>();
+    style->values.emplace_back(u"PreEditFile_0", u"rules.PREEJ");
+    const auto specification = make_com<engine_locator_testing::TestSpecification>(
+        engine_locator_testing::kJapaneseEngine);
+    Doc().SetEngineObjects(engine.get(), style.get(), specification.get());
+    EXPECT_THROW(Doc().EngineChanged(), std::exception);
+    // What the style names was read before the engine refused it.
+    EXPECT_EQ(Doc().PreEditFiles(), std::vector<std::u16string>{u"rules.PREEJ"});
+    // The pair's editors and markers are set all the same.
+    EXPECT_EQ(Doc().PreEditorProgID(), u"ZPEJPreEditor.Application.2");
+    // Another engine is the way out of the error state.
+    Doc().SetEngineInError(true);
+    Doc().SetCurrentLanguagePair("English to Spanish");
+    EXPECT_FALSE(Doc().EngineInError());
+}
+
 TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
     struct Case {
         const char* pair;
@@ -185,8 +218,11 @@ TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
     const Case cases[] = {
         {"English to Japanese", u"ZPEJUSEFEditor.Application.2", u"ZPEJPreEditor.Application.2",
          u"ZPEJPostEditor.Application.2", u"\u30FB\u3010", u"\u30FB\u3011"},
+        {"Japanese to English", u"", u"ZPJEPreEditor.Application.2",
+         u"ZPJEPostEditor.Application.2", u"\u2523", u"\u252B"},
         {"English to Spanish", u"", u"", u"", u"", u""},
     };
+    PublishJapaneseToEnglishEngine();
     for (const Case& c : cases) {
         Doc().SetCurrentLanguagePair(c.pair);
         Doc().EngineChanged();
@@ -196,6 +232,41 @@ TEST_F(EngineChange, TheEditorsAndMarkersGoByTheLanguagePair) {
         EXPECT_EQ(Doc().OpeningMarker(), c.open) << c.pair;
         EXPECT_EQ(Doc().ClosingMarker(), c.close) << c.pair;
     }
+}
+
+TEST_F(EngineChange, TheBackTranslationWindowTranslatesWithTheReversePairsEngineAndStyle) {
+    struct ReleasePane {
+        ~ReleasePane() {
+            if (IsVadoVidedPaneCreated()) ReleaseVadoVidedPane();
+        }
+    } releasePane;
+    // Without the window nothing is made, on activation or deactivation.
+    Doc().UpdateVadoVidedlationPane(true, false);
+    Doc().UpdateVadoVidedlationPane(false, false);
+    EXPECT_FALSE(IsVadoVidedPaneCreated());
+    // No Japanese-to-English engine: the window has none.
+    Doc().UpdateVadoVidedlationPane(true, true);
+    ASSERT_TRUE(IsVadoVidedPaneCreated());
+    EXPECT_EQ(GetVadoVidedPane().Engine(), nullptr);
+    PublishJapaneseToEnglishEngine();
+    const TranslationEngineSpecRef reverse = LocateTranslationEngine("Japanese to English");
+    ASSERT_FALSE(reverse.IsEmpty());
+    const auto style = make_com<engine_locator_testing::TestPreferences>();
+    style->values = {{u"Output", u"reverse"}};
+    Doc().StoreStyle("Reverse", reverse, static_cast<ITranslationPreferences2*>(style.get()));
+    Doc().SetCurrentOptionName("Japanese to English", "Reverse");
+    Doc().UpdateVadoVidedlationPane(true, false);
+    VadoVidedPane& pane = GetVadoVidedPane();
+    ASSERT_NE(pane.Engine(), nullptr);
+    EXPECT_NE(pane.Specification(), nullptr);
+    EXPECT_EQ(TranslationPreferencesRef(pane.Style()).GetPreferenceOrEmpty(u"Output"), u"reverse");
+    // The document's own engine and style are not touched.
+    EXPECT_NE(
+        TranslationPreferencesRef(Doc().GetPreferences().get()).GetPreferenceOrEmpty(u"Output"),
+        u"reverse");
+    // A document that stops being active takes the engine away.
+    Doc().UpdateVadoVidedlationPane(false, false);
+    EXPECT_EQ(pane.Engine(), nullptr);
 }
 
 TEST_F(TranslatorAssistantDoc, RescanCutsFlaggedSentencesAndJoinsBlankOnes) {
@@ -344,6 +415,30 @@ TEST_F(TranslatorAssistantDoc, ActivationPointsTheShownChooserAtTheDocument) {
 }
 
 using AlternativeSentenceCommands = DocumentTest;
+
+TEST_F(AlternativeSentenceCommands, FeatureQuestionsAreAskedOnceOfEachEngine) {
+    // Before the engine starts every feature is missing, and asking starts nothing.
+    EXPECT_FALSE(Doc().FeatureSupported(u"UDs"));
+    EXPECT_FALSE(Doc().CanShowAlternateSentences());
+    EXPECT_FALSE(Doc().HasEngineObject());
+    UseFinder(PeriodEnds());
+    Doc().finder->features = {u"UDs"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Doc().FeatureSupported(u"UDs"));
+        EXPECT_FALSE(Doc().FeatureSupportedA("AddWordToUDCommand"));
+        EXPECT_TRUE(Doc().CanShowAlternateSentences()) << "told by the interface";
+    }
+    EXPECT_EQ(Doc().finder->featureQuestions, 2);
+    // Another engine object is asked again; an engine change empties the cache.
+    const ComPtr<FinderEngine> first = Doc().finder;
+    UseFinder(PeriodEnds());
+    EXPECT_FALSE(Doc().FeatureSupported(u"UDs"));
+    Doc().finder = first;
+    EXPECT_TRUE(Doc().FeatureSupported(u"UDs"));
+    first->features.clear();
+    Doc().EngineChanged();
+    EXPECT_FALSE(Doc().FeatureSupported(u"UDs"));
+}
 
 TEST_F(AlternativeSentenceCommands, TheAppletsGetTheSelectedSentenceOrNothing) {
     applet_test::ResetApplets();

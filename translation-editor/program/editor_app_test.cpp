@@ -23,6 +23,7 @@
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/engine_suite_test_support.h"
+#include "framework/vado_vided_app_ref.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/font_cache_leaks.h"
 #include "platform/ui/test_application.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/sync.h"
@@ -545,6 +547,16 @@ TEST_F(EditorApp, TheChooserFollowsTheActiveDocument) {
         ASSERT_TRUE(app.OnCommand(33201));
         ASSERT_FALSE(applet_test::calls.empty());
         EXPECT_EQ(applet_test::calls.back(), "#1 show");
+        // The shown chooser follows the document's selection at the idle step.
+        applet_test::calls.clear();
+        frame->ActiveChild()->Document()->NoteSelectionChanged();
+        for (int i = 0; i < 50 && applet_test::calls.empty(); ++i) {
+            app.OnIdle(1);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_FALSE(applet_test::calls.empty());
+        EXPECT_EQ(applet_test::calls.back().rfind("#1 alternates", 0), 0u)
+            << applet_test::calls.back();
         applet_test::calls.clear();
         frame->MdiArea()->activateNextSubWindow();
         QCoreApplication::processEvents();
@@ -554,6 +566,112 @@ TEST_F(EditorApp, TheChooserFollowsTheActiveDocument) {
         ASSERT_TRUE(app.OnCommand(33201));
         ASSERT_FALSE(applet_test::calls.empty());
         EXPECT_EQ(applet_test::calls.front(), "#2 create 0 engine");
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CoRevokeClassObject(cookie);
+}
+
+// The back-translation program: what it was told, in order.
+class FakeBackTranslation final : public NoDispatchObject<IVadoVidedApplication> {
+  public:
+    static inline std::vector<std::string> calls;
+    HRESULT SetEngineEtc(IDispatch* engine, IDispatch*, IDispatch*) override {
+        calls.push_back(engine ? "engine" : "no engine");
+        return S_OK;
+    }
+    HRESULT Select() override {
+        calls.push_back("select");
+        visible_ = 1;
+        return S_OK;
+    }
+    HRESULT get_WindowVisible(LONG* visible) override {
+        *visible = visible_;
+        return S_OK;
+    }
+    HRESULT put_WindowVisible(LONG visible) override {
+        visible_ = visible;
+        return S_OK;
+    }
+    HRESULT get_WindowTitle(BSTR*) override { return E_NOTIMPL; }
+    HRESULT put_WindowTitle(BSTR) override { return S_OK; }
+    HRESULT get_SourceText(BSTR*) override { return E_NOTIMPL; }
+    HRESULT put_SourceText(BSTR text) override {
+        calls.push_back("text " + Utf16ToUtf8(bstr_view(text)));
+        return S_OK;
+    }
+    HRESULT put_ClipboardObserverMode(LONG) override { return S_OK; }
+    HRESULT put_StatusBarShown(LONG) override { return S_OK; }
+    HRESULT put_ParentWindow(LONG) override { return S_OK; }
+    HRESULT put_ShowTranslationPaneOnly(LONG) override { return S_OK; }
+    HRESULT put_AllowUserSrcInput(LONG) override { return S_OK; }
+    HRESULT put_ShowMenuBar(LONG) override { return S_OK; }
+    HRESULT put_ShowContextMenu(LONG) override { return S_OK; }
+    HRESULT put_ApplicationWindowFloats(LONG) override { return S_OK; }
+    HRESULT put_ShowSysMenu(LONG) override { return S_OK; }
+    HRESULT put_HelpFilePath(BSTR) override { return S_OK; }
+    HRESULT get_WindowRectX(LONG*) override { return E_NOTIMPL; }
+    HRESULT get_WindowRectY(LONG*) override { return E_NOTIMPL; }
+    HRESULT get_WindowRectWidth(LONG*) override { return E_NOTIMPL; }
+    HRESULT get_WindowRectHeight(LONG*) override { return E_NOTIMPL; }
+    HRESULT SetWindowRect(LONG, LONG, LONG, LONG) override { return S_OK; }
+
+  private:
+    LONG visible_ = 0;
+};
+
+TEST_F(EditorApp, TheBackTranslationWindowOpensOnTheActiveDocumentAndFollowsItsSelection) {
+    constexpr CLSID kBackTranslationClass{
+        0x3C1F5B2E, 0x7A64, 0x4D0B, {0x9E, 0x38, 0x51, 0xC2, 0xA7, 0xD4, 0xEA, 0x11}};
+    DWORD cookie = 0;
+    applet_test::ServeApplet(kBackTranslationClass, u"ZPVadoVided.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA11}",
+                             make_com<ClassFactory<FakeBackTranslation>>(), cookie);
+    FakeBackTranslation::calls.clear();
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        MainFrame* frame = app.Frame();
+        ASSERT_NE(frame->ActiveChild(), nullptr);
+        TranslatorAssistantDoc* document = frame->ActiveChild()->Document();
+        EXPECT_EQ(app.IsCommandEnabled(5009), true);
+        EXPECT_EQ(app.IsCommandChecked(5009), false);
+        ASSERT_TRUE(app.OnCommand(5009));
+        EXPECT_EQ(app.IsCommandChecked(24113), true);
+        // No Japanese-to-English engine is registered: the window translates with none.
+        ASSERT_FALSE(FakeBackTranslation::calls.empty());
+        EXPECT_EQ(FakeBackTranslation::calls.front(), "no engine");
+        EXPECT_EQ(FakeBackTranslation::calls.back(), "select");
+        // The selected sentence's translation reaches it at the next idle step.
+        document->Sentences().GetSentence(0).SetTranslation(u" Translated. ", {});
+        document->NoteSelectionChanged();
+        app.OnIdle(1);
+        EXPECT_EQ(FakeBackTranslation::calls.back(), "text Translated.");
+        // The command again closes the window.
+        ASSERT_TRUE(app.OnCommand(24113));
+        EXPECT_FALSE(IsVadoVidedPaneCreated());
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    CoRevokeClassObject(cookie);
+}
+
+TEST_F(EditorApp, AnEngineChangeOfTheActiveDocumentReachesItsCompanions) {
+    applet_test::ResetApplets();
+    DWORD cookie = 0;
+    applet_test::ServeApplet(applet_test::kChooserClass, u"ZPAlternateSentenceChooser.Application",
+                             u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4EA01}",
+                             make_com<ClassFactory<applet_test::FakeChooser>>(), cookie);
+    {
+        TranslatorAssistantApp app;
+        ASSERT_TRUE(app.InitInstance());
+        MainFrame* frame = app.Frame();
+        ASSERT_NE(frame->ActiveChild(), nullptr);
+        TranslatorAssistantDoc* document = frame->ActiveChild()->Document();
+        ASSERT_TRUE(app.OnCommand(33201));
+        EXPECT_EQ(app.IsCommandChecked(24121), true);
+        // The document's engine changes while its window stays active: the test engine serves
+        // no chooser, so the shown one goes at once.
+        document->EngineChanged();
+        EXPECT_EQ(app.IsCommandChecked(24121), false);
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     CoRevokeClassObject(cookie);

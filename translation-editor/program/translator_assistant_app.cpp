@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPointer>
 #include <QSessionManager>
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include "framework/common_prefs.h"
 #include "framework/dictionary_browsing_remoting.h"
 #include "framework/engine_suite.h"
-#include "framework/features_supported_helper.h"
 #include "framework/published_engine_locator.h"
 #include "framework/translation_engine_remoting.h"
 #include "framework/translator_assistant_prefs.h"
@@ -61,6 +61,8 @@ constexpr int kWordProperties = 33303;
 constexpr int kVadoVidedStatusBar = 34004;
 constexpr int kAltSentenceWindow = 24121;
 constexpr int kFuzzyWindow = 24122;
+constexpr int kShowVadoVidedWindow = 5009;
+constexpr int kVadoVidedWindow = 24113;
 constexpr int kErrorLog = 24112;
 constexpr int kNew = 57600;
 constexpr int kOpen = 57601;
@@ -292,6 +294,7 @@ bool TranslatorAssistantApp::StartProgram() {
                      });
     workHost_ = std::make_shared<EditorWorkHost>();
     auto docTemplate = std::make_unique<MyDocTemplate>(*frame_, this, workHost_);
+    docTemplate->SetApplets(altSentenceChooser_.get(), fuzzyEditor_.get());
     docManager_ = std::make_unique<ZTTADocManager>(std::move(docTemplate));
     ErrorLoggingWindow::Get();
     statusIdler_ = std::make_unique<StatusIdler>(*this);
@@ -413,13 +416,13 @@ std::optional<bool> TranslatorAssistantApp::IsCommandEnabled(int id) {
             return active != nullptr;
         case command::kSentenceProperties:
         case command::kWordProperties:
+        case command::kShowVadoVidedWindow:
+        case command::kVadoVidedWindow:
             return AnyDocumentOpen();
         case command::kAltSentenceWindow:
             // Asking the engine never starts it.
             if (IsCommandChecked(id).value_or(false)) return true;
-            if (document == nullptr || !document->HasEngineObject()) return false;
-            return IFeaturesSupportedHelper(document->GetTranslationEngine().get())
-                .IsFeatureSupported(u"SupportAlternateSentence");
+            return document != nullptr && document->FeatureSupported(u"SupportAlternateSentence");
         case command::kFuzzyWindow:
             return IsCommandChecked(id).value_or(false) ||
                    (document != nullptr && document->GetSuite().HasFuzzyMatchEditor());
@@ -449,6 +452,9 @@ std::optional<bool> TranslatorAssistantApp::IsCommandChecked(int id) const {
                    altSentenceChooser_->AltSentenceChooserIsVisible();
         case command::kFuzzyWindow:
             return fuzzyEditor_->HaveFuzzyEditor() && fuzzyEditor_->FuzzyEditorIsVisible();
+        case command::kShowVadoVidedWindow:
+        case command::kVadoVidedWindow:
+            return IsVadoVidedPaneCreated() && GetVadoVidedPane().IsVisible();
         default:
             return std::nullopt;
     }
@@ -456,12 +462,17 @@ std::optional<bool> TranslatorAssistantApp::IsCommandChecked(int id) const {
 
 void TranslatorAssistantApp::ActivateDocument(TranslatorAssistantDoc* document, bool active) {
     if (document == nullptr) return;
+    // A companion program that starts or takes a new target may take the foreground: the
+    // window that had it gets it back, when it is still there.
+    const QPointer<QWidget> foreground = QApplication::activeWindow();
     try {
         document->ActivateApplets(active, *altSentenceChooser_, *fuzzyEditor_);
     } catch (...) {
         // The companions stay as they were.
     }
     if (docManager_) docManager_->Template().ActivateCompanions(document, active);
+    if (active && foreground && QApplication::activeWindow() != foreground)
+        foreground->activateWindow();
 }
 
 void TranslatorAssistantApp::ReleaseHiddenCompanions() {
@@ -484,6 +495,37 @@ void TranslatorAssistantApp::ToggleAltSentenceWindow() {
     }
     ActivateDocument(ActiveDocument(), true);
     altSentenceChooser_->SelectAltSentenceChooser();
+}
+
+void TranslatorAssistantApp::ToggleVadoVidedWindow() {
+    if (IsCommandChecked(command::kVadoVidedWindow).value_or(false)) {
+        ReleaseVadoVidedPane();
+        return;
+    }
+    // Starting the program takes the foreground; the window that had it gets it back.
+    const QPointer<QWidget> foreground = QApplication::activeWindow();
+    VadoVidedPane& pane = GetVadoVidedPane();
+    pane.language = Japanese() ? 1 : 0;
+    pane.helpFolder = QCoreApplication::applicationDirPath().toStdU16String();
+    if (frame_) {
+        const QRect place = frame_->frameGeometry();
+        pane.mainWindowFrame = {place.left(), place.top(), place.left() + place.width(),
+                                place.top() + place.height()};
+    }
+    if (TranslatorAssistantDoc* document = ActiveDocument()) {
+        ActivateDocument(document, true);
+        document->UpdateVadoVidedlationPane(true, true);
+        // The selected sentences' translation reaches the window at the next idle step.
+        document->NoteSelectionChanged();
+    }
+    try {
+        pane.Show();
+    } catch (...) {
+        // No window: no reverse engine is kept for it at each activation.
+        ReleaseVadoVidedPane();
+        throw;
+    }
+    if (foreground) foreground->activateWindow();
 }
 
 void TranslatorAssistantApp::ToggleFuzzyWindow() {
@@ -558,6 +600,12 @@ bool TranslatorAssistantApp::OnCommand(int id) {
             // The back-translation window reads it when it opens.
             TranslatorAssistantPrefFile().WriteDWORD(
                 kVadoVidedStatusBarPreference, PreferenceOn(kVadoVidedStatusBarPreference) ? 0 : 1);
+            if (IsVadoVidedPaneCreated() && GetVadoVidedPane().IsVisible())
+                GetVadoVidedPane().ApplyStatusBarSetting();
+            return true;
+        case command::kShowVadoVidedWindow:
+        case command::kVadoVidedWindow:
+            ToggleVadoVidedWindow();
             return true;
         case command::kAltSentenceWindow:
             ToggleAltSentenceWindow();

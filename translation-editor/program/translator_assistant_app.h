@@ -105,6 +105,7 @@ class TranslatorAssistantApp : public AppBase {
     void ActivateDocument(TranslatorAssistantDoc* document, bool active);
     void ToggleAltSentenceWindow();
     void ToggleFuzzyWindow();
+    void ToggleVadoVidedWindow();
     void OpenRecentFile(std::size_t index);
     // No other program serves the engine locator yet: the editor serves it while it runs.
     std::unique_ptr<EngineLocatorRegistration> locator_;

@@ -64,6 +64,18 @@ DocumentCompanions::DocumentCompanions(TranslatorAssistantDoc& document, QWidget
     windows_.rebuildList = [this] {
         if (IsUndefinedWordListShown()) GetAllUndefinedWordsDialog().RebuildListIfVisible();
     };
+    windows_.backTranslationVisible = [] {
+        return IsVadoVidedPaneCreated() && GetVadoVidedPane().IsVisible();
+    };
+    windows_.backTranslation = [](const std::u16string& text) {
+        GetVadoVidedPane().SetSourceText(text);
+    };
+}
+
+void DocumentCompanions::SetApplets(AltSentenceChooserClient* chooser,
+                                    FuzzyEditorClient* fuzzyEditor) {
+    windows_.chooser = chooser;
+    windows_.fuzzyEditor = fuzzyEditor;
 }
 
 void DocumentCompanions::Activate(bool active) {

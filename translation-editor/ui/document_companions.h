@@ -49,9 +49,12 @@ class DocumentCompanions {
     // and the list of all undefined words shows its words. Failures are ignored.
     void Activate(bool active);
 
-    // The idle step of the active document: the properties windows and the undefined-word
-    // windows follow its selection; the Sentence Properties window applies to it.
+    // The idle step of the active document: the properties windows, the undefined-word windows,
+    // the program's chooser and fuzzy-match editor and the back-translation window follow its
+    // selection; the Sentence Properties window applies to it.
     void UpdateSelectionWindows();
+    // The program-wide applet clients (either may be null).
+    void SetApplets(AltSentenceChooserClient* chooser, FuzzyEditorClient* fuzzyEditor);
 
     UndefinedWordsOwner& UndefinedWords() { return *owner_; }
     DictionaryCommands& Dictionaries() { return dictionaries_; }

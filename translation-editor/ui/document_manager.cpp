@@ -167,6 +167,13 @@ MyDocTemplate::~MyDocTemplate() {
 TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path) {
     auto entry = std::make_unique<Entry>();
     entry->ui = std::make_unique<EditorDocumentInterface>(host_, &frame_);
+    entry->ui->refreshEngineChoosers = [this] { frame_.RefreshStatusBarChoosers(); };
+    // The document's window activated again: the same path as a switch of windows.
+    entry->ui->updateCompanionPrograms = [this, owner = entry.get()] {
+        ChildFrame* active = frame_.ActiveChild();
+        if (active && active->Document() == owner->document.get() && frame_.childActivated)
+            frame_.childActivated(active, true);
+    };
     entry->ui->errorLog = [](const std::u16string& line) {
         ErrorLoggingWindow::Get().AddMessage(ToUiText(QString::fromStdU16String(line)));
     };
@@ -228,6 +235,7 @@ TranslatorAssistantDoc* MyDocTemplate::OpenDocumentFile(const std::string& path)
     frame->canClose = [document] { return document->SaveModified(); };
     entry->companions = std::make_unique<DocumentCompanions>(*document, frame, nullptr);
     DocumentCompanions* companions = entry->companions.get();
+    companions->SetApplets(chooser_, fuzzyEditor_);
     entry->ui->showUndefinedWord = [companions](std::size_t start, std::size_t end) {
         companions->ShowUndefinedWord(start, end);
     };

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+class AltSentenceChooserClient;
 class ChildFrame;
 class EditorDocumentInterface;
 class EditorWorkHost;
+class FuzzyEditorClient;
 class IdleOwner;
 class MainFrame;
 class QObject;
@@ -51,6 +53,11 @@ class MyDocTemplate {
     void ActivateCompanions(const TranslatorAssistantDoc* document, bool active);
     // The side-by-side pair of text views by default.
     void SetViewFactory(ViewFactory factory) { viewFactory_ = std::move(factory); }
+    // The program-wide applets that each document's selection reaches.
+    void SetApplets(AltSentenceChooserClient* chooser, FuzzyEditorClient* fuzzyEditor) {
+        chooser_ = chooser;
+        fuzzyEditor_ = fuzzyEditor;
+    }
 
   private:
     struct Entry;
@@ -60,6 +67,8 @@ class MyDocTemplate {
     IdleOwner* idleOwner_;
     std::shared_ptr<EditorWorkHost> host_;
     ViewFactory viewFactory_;
+    AltSentenceChooserClient* chooser_ = nullptr;
+    FuzzyEditorClient* fuzzyEditor_ = nullptr;
     std::vector<std::unique_ptr<Entry>> documents_;
     // The context of the template's queued calls: they die with it.
     std::unique_ptr<QObject> lifetime_;

@@ -137,6 +137,14 @@ void EditorDocumentInterface::RefreshViews() {
     if (refreshViews) refreshViews();
 }
 
+void EditorDocumentInterface::RefreshEngineChoosers() {
+    if (refreshEngineChoosers) refreshEngineChoosers();
+}
+
+void EditorDocumentInterface::UpdateCompanionPrograms() {
+    if (updateCompanionPrograms) updateCompanionPrograms();
+}
+
 SentenceSelection EditorDocumentInterface::CurrentSelection() {
     return currentSelection ? currentSelection() : SentenceSelection{};
 }

@@ -51,6 +51,8 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void SwitchViews(const std::string& kind) override;
     void RestoreViewKinds(const std::vector<std::string>& kinds) override;
     void RefreshViews() override;
+    void RefreshEngineChoosers() override;
+    void UpdateCompanionPrograms() override;
     SentenceSelection CurrentSelection() override;
     void ShowSentence(std::size_t index) override;
     std::u16string SelectedText(int side) override;
@@ -81,6 +83,8 @@ class EditorDocumentInterface : public DocumentUserInterface {
     std::function<std::vector<std::string>()> viewKinds;
     std::function<void(const std::vector<std::string>&)> restoreViews;
     std::function<void()> refreshViews;
+    std::function<void()> refreshEngineChoosers;
+    std::function<void()> updateCompanionPrograms;
     std::function<void()> saveAs;
     // The document's undefined-word windows.
     std::function<void(std::size_t start, std::size_t end)> showUndefinedWord;

@@ -23,6 +23,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/screens.h"
+#include "translation-editor/document/translator_assistant_doc.h"
 #include "translation-editor/ui/application_failure_alerts.h"
 #include "translation-editor/ui/child_frame.h"
 #include "translation-editor/ui/editor_failure_report.h"
@@ -438,6 +439,12 @@ void MainFrame::UpdateBarButtons() {
 ChildFrame* MainFrame::ActiveChild() const {
     // The current window stays current while another program has the focus.
     return mdi_ ? qobject_cast<ChildFrame*>(mdi_->currentSubWindow()) : nullptr;
+}
+
+void MainFrame::RefreshStatusBarChoosers() {
+    if (status_ == nullptr) return;
+    ChildFrame* child = ActiveChild();
+    status_->AttachOwner(child ? child->Document() : nullptr, true);
 }
 
 std::vector<ChildFrame*> MainFrame::Children() const {

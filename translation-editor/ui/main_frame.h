@@ -67,6 +67,8 @@ class MainFrame : public QMainWindow {
 
     QMdiArea* MdiArea() const { return mdi_; }
     ChildFrame* ActiveChild() const;
+    // The status bar's engine and style choosers show the active document's again.
+    void RefreshStatusBarChoosers();
     std::vector<ChildFrame*> Children() const;
     // The first window of an empty area opens maximized.
     void AddChild(ChildFrame* child);
