@@ -6,6 +6,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "translation-editor/document/applet_clients.h"
+#include "translation-editor/document/dictionary_commands.h"
 #include "translation-editor/document/pos_setting_registry.h"
 #include "translation-editor/document/require_interface.h"
 #include "translation-editor/document/translator_assistant_doc.h"
@@ -82,6 +83,9 @@ void TranslatorAssistantDoc::ShowAlternateSentences(AltSentenceChooserClient& ch
 }
 
 void TranslatorAssistantDoc::ShowFuzzyTranslation(FuzzyEditorClient& editor, LONG mainWindow) {
+    // The similar examples are shown beside the dictionary browser, which comes first; it
+    // failing stops nothing.
+    DictionaryCommands(*this).RetargetBrowser(true);
     ComPtr<IFuzzyEditor2> window;
     try {
         editor.SetFuzzyEditorTarget(

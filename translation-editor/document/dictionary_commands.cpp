@@ -137,20 +137,23 @@ DictionaryBrowserInterfaces DictionaryCommands::PrepareBrowser() {
     return holder.GetBrowserInterfaces(style.get());
 }
 
-void DictionaryCommands::RetargetBrowser() {
-    if (!IsDictionaryBrowserHolderCreated() || !GetDictionaryBrowserHolder().HasBrowser()) return;
+void DictionaryCommands::RetargetBrowser(bool force) {
+    if (!force &&
+        (!IsDictionaryBrowserHolderCreated() || !GetDictionaryBrowserHolder().HasBrowser()))
+        return;
+    ComPtr<ITranslationPreferences2> style;
     try {
-        const ComPtr<ITranslationPreferences2> style = document_.GetPreferences();
+        style = document_.GetPreferences();
         GetDictionaryBrowserHolder().SetEngine(EngineSpecification(), style.get());
     } catch (...) {
         // The browser keeps what it had.
     }
-    // A browser that could not be made again is not tried twice.
-    if (!GetDictionaryBrowserHolder().HasBrowser()) return;
+    // A browser that could not be made again is not tried twice, unless it is asked for.
+    if (!force && !GetDictionaryBrowserHolder().HasBrowser()) return;
     try {
         // The browser's title names the program whose document it follows.
         const DictionaryBrowserInterfaces browser =
-            GetDictionaryBrowserHolder().GetBrowserInterfaces(nullptr);
+            GetDictionaryBrowserHolder().GetBrowserInterfaces(force ? style.get() : nullptr);
         if (!browser.application) return;
         const BStr suffix(document_.UserInterface().UILanguage() == 0
                               ? u"Zentrovia Rivezurorud Idoredoza"

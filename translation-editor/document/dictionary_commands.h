@@ -67,8 +67,9 @@ class DictionaryCommands {
 
     bool CanLookUp();
     // The browser there is, when this document becomes the active one, takes its engine and
-    // style and names this program in its title; failures are ignored.
-    void RetargetBrowser();
+    // style and names this program in its title; failures are ignored. With force, a browser
+    // is made when there is none.
+    void RetargetBrowser(bool force = false);
     // False for an id of no command here.
     bool OnCommand(int id);
     std::optional<bool> IsCommandEnabled(int id);

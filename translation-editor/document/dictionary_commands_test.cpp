@@ -323,6 +323,17 @@ TEST_F(DictionaryCommands, TheActiveDocumentNamesTheProgramInTheBrowsersTitle) {
     EXPECT_EQ(made.size(), 1u);
 }
 
+// Fuzzy Translate brings the browser up first: a forced update makes one where none is.
+TEST_F(DictionaryCommands, AForcedUpdateMakesTheBrowser) {
+    commands->RetargetBrowser(true);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(GetDictionaryBrowserHolder().HasBrowser());
+    EXPECT_EQ(browser->calls.back(), "title Zentrovia Rivezurorud Idoredoza");
+    // Made once: the next update re-targets the same browser.
+    commands->RetargetBrowser(true);
+    EXPECT_EQ(made.size(), 1u);
+}
+
 TEST(LookupResultEntry, LearningCountsStayWithinOneAndMinusOne) {
     const auto entry = MakeLookupEntry(u"car", u"kuruma", u"main", u"Noun");
     BStr name(u"MatchAllInflectionNames");

@@ -132,6 +132,8 @@ class ScriptedUserInterface : public DocumentUserInterface {
     }
     void RestoreViewKinds(const std::vector<std::string>& kinds) override { views = kinds; }
     void RefreshViews() override {}
+    void RefreshUndefinedWordDialogs() override { ++undefinedWordRefreshes; }
+    int undefinedWordRefreshes = 0;
     SentenceSelection CurrentSelection() override { return selection; }
     std::u16string SelectedText(int) override { return selectedText; }
     void ShowSentence(std::size_t index) override {

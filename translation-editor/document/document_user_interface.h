@@ -82,6 +82,8 @@ class DocumentUserInterface : public FailureAlerts {
     // One kind per window in view order: extra windows close, extra kinds open new windows.
     virtual void RestoreViewKinds(const std::vector<std::string>& kinds) = 0;
     virtual void RefreshViews() = 0;
+    // The undefined-word windows read the document's dictionaries and words again.
+    virtual void RefreshUndefinedWordDialogs() {}
     // The main window's engine and style choosers show the active document's again.
     virtual void RefreshEngineChoosers() {}
     // The companion programs follow the document's engine and style again, when its window is

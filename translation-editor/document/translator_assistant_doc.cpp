@@ -369,6 +369,7 @@ void TranslatorAssistantDoc::SetSaveEnginePrefsInFile(bool value) {
 void TranslatorAssistantDoc::RefreshViewsAndState() {
     // Not again from inside an activation (its engine start changes the engine).
     if (!activatingApplets_) ui_.UpdateCompanionPrograms();
+    ui_.RefreshUndefinedWordDialogs();
     viewsDirty_ = true;
     ui_.RefreshViews();
 }

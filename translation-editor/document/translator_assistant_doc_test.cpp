@@ -191,6 +191,16 @@ void PublishJapaneseToEnglishEngine() {
     Registration::SetText(HKEY_LOCAL_MACHINE, path, u"TranslationEngine", u"ZTTest.Engine.1");
 }
 
+// After the views, the main window's choosers and the undefined-word windows follow the new
+// engine.
+TEST_F(EngineChange, TheChoosersAndTheUndefinedWordWindowsFollowTheNewEngine) {
+    const int choosers = ui_.chooserRefreshes;
+    const int undefined = ui_.undefinedWordRefreshes;
+    Doc().EngineChanged();
+    EXPECT_EQ(ui_.undefinedWordRefreshes, undefined + 1);
+    EXPECT_EQ(ui_.chooserRefreshes, choosers + 1);
+}
+
 TEST_F(EngineChange, AnEngineThatRefusesItsStyleFailsTheChange) {
     // The finder takes no preferences: the engine would keep its own rule-file switches.
     const auto engine = make_com<FinderEngine>(PeriodEnds());

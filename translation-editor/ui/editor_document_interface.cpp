@@ -16,6 +16,7 @@
 #include "translation-editor/ui/open_document_property_dialog.h"
 #include "translation-editor/ui/styled_word_wrapped_interactor.h"
 #include "translation-editor/ui/tmx_import_dialogs.h"
+#include "translation-editor/ui/undefined_words_dialogs.h"
 
 namespace {
 
@@ -135,6 +136,11 @@ void EditorDocumentInterface::RestoreViewKinds(const std::vector<std::string>& k
 
 void EditorDocumentInterface::RefreshViews() {
     if (refreshViews) refreshViews();
+}
+
+void EditorDocumentInterface::RefreshUndefinedWordDialogs() {
+    // The windows are the program's, shown for the active document.
+    ::RefreshUndefinedWordDialogs();
 }
 
 void EditorDocumentInterface::RefreshEngineChoosers() {

@@ -51,6 +51,7 @@ class EditorDocumentInterface : public DocumentUserInterface {
     void SwitchViews(const std::string& kind) override;
     void RestoreViewKinds(const std::vector<std::string>& kinds) override;
     void RefreshViews() override;
+    void RefreshUndefinedWordDialogs() override;
     void RefreshEngineChoosers() override;
     void UpdateCompanionPrograms() override;
     SentenceSelection CurrentSelection() override;
