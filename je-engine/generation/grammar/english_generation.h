@@ -1,0 +1,63 @@
+// The English generation driver: the two grammar files loaded at engine
+// start, and the generation of one sentence's English from its target tree
+// (the program run, the sequence rules and clean-up, and each word's form
+// by its place in the sentence).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "je-engine/generation/english_word_form.h"
+#include "je-engine/generation/grammar/generation_run.h"
+
+namespace je {
+
+struct GrammarFiles {
+    std::optional<Grammar> english;  // "egrule.dic"
+    std::optional<Grammar> second;   // "jgrule.dic": loaded and freed, never run
+
+    // 0, or -1 when the file cannot be read or is refused (`error` says why).
+    static int load_grammar_file(const std::string& path, Grammar& out, std::string& error);
+    // Loads jgrule.dic, then egrule.dic, from the folder; 1 when both failed.
+    int load_grammar_files(const std::string& folder, std::ostream* messages = nullptr);
+    void free_grammar_files();
+};
+
+struct GeneratedEnglish {
+    std::vector<int> sequence;       // word numbers in English order
+    std::vector<std::string> forms;  // the English form of each
+    std::vector<GenWord> words;
+    std::string english;
+};
+
+class EnglishGenerator {
+  public:
+    EnglishGenerator(const GrammarFiles& grammars, PropArea& area, const IrregularForms& irregular,
+                     GenerationSettings settings, EnglishFormSettings forms)
+        : grammars_(grammars),
+          area_(area),
+          irregular_(irregular),
+          settings_(std::move(settings)),
+          forms_(std::move(forms)) {}
+
+    // The number of passes run; 1 without the English grammar (no output),
+    // 0 when the tree has no root, -1 when the run failed.
+    int english_generation(const TreeTables& tree, std::uint8_t kind, std::uint8_t force,
+                           GeneratedEnglish& out);
+
+  private:
+    void Realise(GenerationTree& tree, GeneratedEnglish& out) const;
+
+    const GrammarFiles& grammars_;
+    PropArea& area_;
+    const IrregularForms& irregular_;
+    GenerationSettings settings_;
+    EnglishFormSettings forms_;
+};
+
+// Joins English forms into a sentence: blanks between words, none before
+// closing punctuation.
+std::string join_english_words(const std::vector<std::string>& forms);
+
+}  // namespace je
