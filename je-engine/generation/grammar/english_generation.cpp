@@ -112,11 +112,20 @@ void EnglishGenerator::Realise(GenerationTree& tree, GeneratedEnglish& out) cons
         parts.push_back(std::move(p));
     }
     const int last = int(parts.size()) - 1;
+    // A title is the sentence's kind, marked on its root.
+    std::string kind;
+    const bool title = tree.root >= 0 &&
+                       prop_get(area_, tree.words[std::size_t(tree.root)].props, "skind", kind) == 0 &&
+                       kind == "title";
+    // The end mark counts as the sentence's last word also where a title has none.
+    const int lastPosition = last >= 0 && Closing(parts[std::size_t(last)].base) ? last : last + 1;
     for (int i = 0; i <= last; ++i) {
-        const GenWord& w = tree.words[std::size_t(out.sequence[std::size_t(i)])];
+        GenWord& w = tree.words[std::size_t(out.sequence[std::size_t(i)])];
+        if (i == 0 && !title && forms_.capitals.sentenceCap == "top")
+            prop_update(area_, &w.props, "up", "top", kPropReplace);
         WordPlace place;
         place.sentence.position = i;
-        place.sentence.lastPosition = last;
+        place.sentence.lastPosition = lastPosition;
         if (i < last) {
             const GenWord& next = tree.words[std::size_t(out.sequence[std::size_t(i + 1)])];
             place.sentence.nextPos = parts[std::size_t(i + 1)].pos;
@@ -125,8 +134,7 @@ void EnglishGenerator::Realise(GenerationTree& tree, GeneratedEnglish& out) cons
             place.nextCell = next.props;
             place.nextClass = parts[std::size_t(i + 1)].classText;
         }
-        std::string title;
-        place.sentence.title = prop_get(area_, w.props, "skind", title) == 0 && title == "title";
+        place.sentence.title = title;
         const LineParts& p = parts[std::size_t(i)];
         out.forms.push_back(
             forms.english_word_form(w.props, w.number, p.classText, p.base, p.pos, place));

@@ -90,8 +90,11 @@ int GenerationRun::gen_run_steps() {
         for (std::uint8_t c : tree_.nodes[n].child) filled += c != kNoSlot;
         st_.unused[n] = std::uint8_t(filled);
     }
-    st_.step = 0;
     st_.node = tree_.root;
+    // The program's first block chooses its alternative as every block does.
+    st_.step = first_entry_step(0);
+    if (st_.step < 0) return 0;
+    if (grammar_.steps[std::size_t(st_.step)].link >= 0) push_backtrack();
     const int last = int(grammar_.steps.size()) - 1;
     for (;;) {
         if (++budget_ > kStepBudget) {

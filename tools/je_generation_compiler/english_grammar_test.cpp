@@ -1,0 +1,96 @@
+// The English grammar as built (share/ztpro/je/egrule.dic) over target trees.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "je-engine/generation/grammar/english_generation.h"
+#include "tools/je_generation_compiler/generation_source.h"
+#include "tools/je_generation_compiler/generation_test_trees.h"
+
+namespace je {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+class EnglishGrammar : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        files_ = new GrammarFiles;
+        ASSERT_EQ(files_->load_grammar_files(ZT_BINARY_DIR "/share/ztpro/je"), 0);
+        ASSERT_TRUE(files_->english.has_value());
+        irregular_ = new IrregularForms(
+            IrregularForms::Load(ZT_SOURCE_DIR "/data/je/generation/irregular-forms.txt"));
+    }
+    static void TearDownTestSuite() {
+        delete files_;
+        delete irregular_;
+    }
+    std::string English(const std::string& tree, int* result = nullptr) {
+        transfer_test::TreeFixture fixture;
+        generation_test::TreeText(fixture, tree).Root();
+        GenerationSettings settings;
+        settings.verbose = &messages_;
+        settings.always = &messages_;
+        EnglishFormSettings forms;
+        forms.capitals.sentenceCap = "top";
+        forms.compoundJoin = "space";
+        EnglishGenerator generator(*files_, fixture.Area(), *irregular_, settings, forms);
+        GeneratedEnglish out;
+        const int r = generator.english_generation(fixture.Tree().work, 0, 1, out);
+        if (result) *result = r;
+        return out.english;
+    }
+
+    static GrammarFiles* files_;
+    static IrregularForms* irregular_;
+    std::ostringstream messages_;
+};
+GrammarFiles* EnglishGrammar::files_ = nullptr;
+IrregularForms* EnglishGrammar::irregular_ = nullptr;
+
+TEST_F(EnglishGrammar, GoldenSentences) {
+    std::istringstream lines(ReadFile(ZT_SOURCE_DIR "/tools/je_generation_compiler/goldens/english.txt"));
+    std::string line;
+    int cases = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        int result = 0;
+        EXPECT_EQ(English(line.substr(0, tab), &result), line.substr(tab + 1)) << line;
+        EXPECT_EQ(result, 1) << line;
+        ++cases;
+    }
+    EXPECT_GT(cases, 20);
+    EXPECT_EQ(messages_.str(), "");
+}
+
+TEST_F(EnglishGrammar, TreesWithoutRootOrGrammarGiveNoEnglish) {
+    transfer_test::TreeFixture fixture;
+    fixture.Node("file", "n");  // no node is marked top
+    EnglishGenerator generator(*files_, fixture.Area(), *irregular_, {}, {});
+    GeneratedEnglish out;
+    EXPECT_EQ(generator.english_generation(fixture.Tree().work, 0, 1, out), 0);
+    EXPECT_EQ(out.english, "");
+    const GrammarFiles none;
+    EnglishGenerator without(none, fixture.Area(), *irregular_, {}, {});
+    EXPECT_EQ(without.english_generation(fixture.Tree().work, 0, 1, out), 1);
+}
+
+TEST_F(EnglishGrammar, BuiltGrammarsListBackInSourceForm) {
+    for (const char* name : {"egrule.dic", "jgrule.dic"}) {
+        const std::string bytes = ReadFile(std::string(ZT_BINARY_DIR "/share/ztpro/je/") + name);
+        const Grammar loaded = read_grammar(bytes);
+        const std::string listing = list_generation_grammar(loaded);
+        EXPECT_EQ(write_grammar(compile_generation_grammar(listing, "listing")), bytes) << name;
+    }
+}
+
+}  // namespace
+}  // namespace je
