@@ -114,7 +114,9 @@ class ConditionParser {
             out_ += "@!";
             return;
         }
-        if (Take('(')) {
+        Skip();
+        const std::string_view rest = text_.substr(pos_);
+        if (!rest.starts_with("(~)") && !rest.starts_with("(-)") && Take('(')) {
             Or();
             if (!Take(')')) throw GenerationSourceError("missing ')'");
             return;

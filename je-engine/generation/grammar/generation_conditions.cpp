@@ -296,7 +296,7 @@ OperandValue GenerationRun::eval_term_operand(std::string_view operand, int chil
         if (v.text.size() > kConditionTermMax) v.text.resize(kConditionTermMax);
         return v;
     }
-    if (operand.starts_with("(")) {
+    if (operand.starts_with("(") && !operand.starts_with("(~)") && !operand.starts_with("(-)")) {
         v.kind = 1;
         v.set = true;
         v.text = std::string(operand);
