@@ -71,6 +71,27 @@ TEST_F(EnglishGrammar, GoldenSentences) {
     EXPECT_EQ(messages_.str(), "");
 }
 
+TEST_F(EnglishGrammar, TheTechnicalFieldChoosesTheTargetWord) {
+    auto english = [&](const char* field) {
+        transfer_test::TreeFixture fixture;
+        generation_test::TreeText(fixture, "check:v(subj=you:np{(psn 2)} obj=x:n{(art the)})").Root();
+        fixture.State().Work(2).tw = "sheet\tn\x01#tfld=BU\x02t1\nform\tn\x01#tfld=IT\x02t1\n"
+                                     "chart\tn\x01#tfld=MD\x02t1";
+        GenerationSettings settings;
+        if (field) settings.custom["TECH_FIELD"] = field;
+        EnglishFormSettings forms;
+        forms.capitals.sentenceCap = "top";
+        EnglishGenerator generator(*files_, fixture.Area(), *irregular_, settings, forms);
+        GeneratedEnglish out;
+        generator.english_generation(fixture.Tree().work, 0, 1, out);
+        return out.english;
+    };
+    EXPECT_EQ(english("IT"), "You check the form.");
+    EXPECT_EQ(english("MD/IT"), "You check the chart.");
+    EXPECT_EQ(english("Unknown"), "You check the sheet.");
+    EXPECT_EQ(english(nullptr), "You check the sheet.");
+}
+
 TEST_F(EnglishGrammar, TreesWithoutRootOrGrammarGiveNoEnglish) {
     transfer_test::TreeFixture fixture;
     fixture.Node("file", "n");  // no node is marked top

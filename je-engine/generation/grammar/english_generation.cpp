@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "je-engine/generation/grammar/sequence_rules.h"
+#include "je-engine/generation/grammar/target_word_choice.h"
 
 namespace je {
 
@@ -90,6 +91,7 @@ int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t 
     if (!grammars_.english) return 1;
     GenerationTree tree = generation_tree_from(tables, area_);
     if (tree.root < 0) return 0;
+    ChooseTargetWords(tree);
     GenerationRun run(*grammars_.english, tree, area_, settings_);
     const int result = run.gen_run_steps();
     if (result == 0 || run.Error()) return -1;
@@ -100,6 +102,25 @@ int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t 
     Realise(tree, out);
     out.words = std::move(tree.words);
     return 1;
+}
+
+// A word that still has several candidate lines takes the one its field
+// chooses, else its first.
+void EnglishGenerator::ChooseTargetWords(GenerationTree& tree) {
+    const SettingReader reader = [this](const char* name, std::string& value) {
+        const auto it = settings_.custom.find(name);
+        if (it == settings_.custom.end()) return false;
+        value = it->second;
+        return true;
+    };
+    for (GenWord& w : tree.words) {
+        if (w.tw.find('\n') == std::string::npos) continue;
+        std::vector<CandidateLine> lines;
+        const int n = tw_lines_split(w.tw, lines);
+        int choice = 0;
+        if (tw_choose_by_field(*fields_, lines, n, reader, nullptr, choice) != 0) choice = 0;
+        if (choice >= 0 && choice < n) w.tw = lines[std::size_t(choice)].line;
+    }
 }
 
 void EnglishGenerator::Realise(GenerationTree& tree, GeneratedEnglish& out) const {

@@ -10,6 +10,7 @@
 
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/generation/grammar/generation_run.h"
+#include "je-engine/rules/lexical_table.h"
 
 namespace je {
 
@@ -41,6 +42,10 @@ class EnglishGenerator {
           settings_(std::move(settings)),
           forms_(std::move(forms)) {}
 
+    // The technical fields that rank candidates (without one, field names
+    // stand for their codes).
+    void UseFields(LexicalTable& table) { fields_ = &table; }
+
     // The number of passes run; 1 without the English grammar (no output),
     // 0 when the tree has no root, -1 when the run failed.
     int english_generation(const TreeTables& tree, std::uint8_t kind, std::uint8_t force,
@@ -48,12 +53,15 @@ class EnglishGenerator {
 
   private:
     void Realise(GenerationTree& tree, GeneratedEnglish& out) const;
+    void ChooseTargetWords(GenerationTree& tree);
 
     const GrammarFiles& grammars_;
     PropArea& area_;
     const IrregularForms& irregular_;
     GenerationSettings settings_;
     EnglishFormSettings forms_;
+    LexicalTable ownFields_;
+    LexicalTable* fields_ = &ownFields_;
 };
 
 // Joins English forms into a sentence: blanks between words, none before
