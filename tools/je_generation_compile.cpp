@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
             }
             text += part + "\n";
         }
-        const je::Grammar grammar = je::compile_generation_grammar(text, argc == 3 ? argv[2] : "grammar");
+        const je::Grammar grammar =
+            je::compile_generation_grammar(text, argc == 3 ? argv[2] : "grammar");
         const std::string bytes = je::write_grammar(grammar);
         const std::string temporary = std::string(argv[1]) + ".tmp";
         {

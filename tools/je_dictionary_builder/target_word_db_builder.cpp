@@ -24,7 +24,8 @@ void Sub(const ScrambleKey& scramble, std::string& block) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 bool Vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
@@ -52,8 +53,9 @@ char VerbLetter(const std::string& form, const std::string& base) {
 
 std::string build_target_word_db(std::vector<TargetWordEntry> entries, const ScrambleKey& scramble,
                                  std::size_t* leftOut) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const TargetWordEntry& a, const TargetWordEntry& b) { return a.word < b.word; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const TargetWordEntry& a, const TargetWordEntry& b) { return a.word < b.word; });
     std::size_t dropped = 0;
     std::vector<std::string> pages;
     std::string directory;
@@ -121,15 +123,18 @@ std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::pa
         std::string form, base;
         while (in >> form >> base) {
             in.ignore(1 << 20, '\n');
-            if (form.find('_') != std::string::npos || base.find('_') != std::string::npos) continue;
+            if (form.find('_') != std::string::npos || base.find('_') != std::string::npos)
+                continue;
             if (const char c = letter(form, base)) into[base].insert(c);
         }
     };
     read("noun.exc", NounLetter, nouns);
     read("verb.exc", VerbLetter, verbs);
     std::map<std::string, std::string> info;
-    for (const auto& [word, letters] : nouns) info[word] += "(n," + std::string(letters.begin(), letters.end()) + ")";
-    for (const auto& [word, letters] : verbs) info[word] += "(v," + std::string(letters.begin(), letters.end()) + ")";
+    for (const auto& [word, letters] : nouns)
+        info[word] += "(n," + std::string(letters.begin(), letters.end()) + ")";
+    for (const auto& [word, letters] : verbs)
+        info[word] += "(v," + std::string(letters.begin(), letters.end()) + ")";
     std::vector<TargetWordEntry> entries;
     for (auto& [word, text] : info) entries.push_back({word, text});
     return entries;

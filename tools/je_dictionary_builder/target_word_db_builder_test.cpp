@@ -14,10 +14,12 @@ void AddDefaultKey(unsigned char* block, std::size_t length) {
 TEST(TargetWordDbBuilder, EveryWordReadsBackAcrossPages) {
     std::vector<TargetWordEntry> entries;
     for (int i = 0; i < 3000; ++i)
-        entries.push_back({"word" + std::to_string(i * 7919 % 3000), "(n,S)(i," + std::to_string(i) + ")"});
+        entries.push_back(
+            {"word" + std::to_string(i * 7919 % 3000), "(n,S)(i," + std::to_string(i) + ")"});
     entries.push_back({"word5", "(v,O)"});  // the first entry of a word wins
     entries.push_back({std::string(10, 'k') + "a", "(n,X)"});
-    entries.push_back({std::string(10, 'k') + "b", "(n,E)"});  // same directory key as the one above
+    entries.push_back(
+        {std::string(10, 'k') + "b", "(n,E)"});  // same directory key as the one above
     entries.push_back({"huge", std::string(1200, 'x')});
     std::size_t leftOut = 0;
     const TargetWordDatabase db(build_target_word_db(entries, ScrambleKey::Default(), &leftOut),
@@ -35,7 +37,8 @@ TEST(TargetWordDbBuilder, EveryWordReadsBackAcrossPages) {
 TEST(TargetWordDbBuilder, WordNetClassesOfATableOfWords) {
     const std::vector<TargetWordEntry> entries = target_words_from_wordnet("/usr/share/wordnet");
     ASSERT_GT(entries.size(), 1000u);
-    const TargetWordDatabase db(build_target_word_db(entries, ScrambleKey::Default()), AddDefaultKey);
+    const TargetWordDatabase db(build_target_word_db(entries, ScrambleKey::Default()),
+                                AddDefaultKey);
     struct Case {
         const char* word;
         const char* info;

@@ -55,7 +55,8 @@ GrammarFiles* EnglishGrammar::files_ = nullptr;
 IrregularForms* EnglishGrammar::irregular_ = nullptr;
 
 TEST_F(EnglishGrammar, GoldenSentences) {
-    std::istringstream lines(ReadFile(ZT_SOURCE_DIR "/tools/je_generation_compiler/goldens/english.txt"));
+    std::istringstream lines(
+        ReadFile(ZT_SOURCE_DIR "/tools/je_generation_compiler/goldens/english.txt"));
     std::string line;
     int cases = 0;
     while (std::getline(lines, line)) {
@@ -74,9 +75,11 @@ TEST_F(EnglishGrammar, GoldenSentences) {
 TEST_F(EnglishGrammar, TheTechnicalFieldChoosesTheTargetWord) {
     auto english = [&](const char* field) {
         transfer_test::TreeFixture fixture;
-        generation_test::TreeText(fixture, "check:v(subj=you:np{(psn 2)} obj=x:n{(art the)})").Root();
-        fixture.State().Work(2).tw = "sheet\tn\x01#tfld=BU\x02t1\nform\tn\x01#tfld=IT\x02t1\n"
-                                     "chart\tn\x01#tfld=MD\x02t1";
+        generation_test::TreeText(fixture, "check:v(subj=you:np{(psn 2)} obj=x:n{(art the)})")
+            .Root();
+        fixture.State().Work(2).tw =
+            "sheet\tn\x01#tfld=BU\x02t1\nform\tn\x01#tfld=IT\x02t1\n"
+            "chart\tn\x01#tfld=MD\x02t1";
         GenerationSettings settings;
         if (field) settings.custom["TECH_FIELD"] = field;
         EnglishFormSettings forms;

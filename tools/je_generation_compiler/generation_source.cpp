@@ -334,7 +334,8 @@ class GrammarCompiler {
 
   private:
     [[noreturn]] void Fail(const std::string& what) const {
-        throw GenerationSourceError(std::string(source_) + ":" + std::to_string(line_) + ": " + what);
+        throw GenerationSourceError(std::string(source_) + ":" + std::to_string(line_) + ": " +
+                                    what);
     }
 
     std::int32_t Text(std::string_view value) { return g_.AddText(value); }
@@ -354,7 +355,8 @@ class GrammarCompiler {
                 keep_ = true;
             }
             if (name.empty() || name == "$?") throw GenerationSourceError("block without a name");
-            if (blocks_.count(std::string(name))) throw GenerationSourceError("block defined twice");
+            if (blocks_.count(std::string(name)))
+                throw GenerationSourceError("block defined twice");
             block_ = std::string(name);
             blocks_[block_] = -1;
             lastAlt_ = -1;
@@ -373,12 +375,15 @@ class GrammarCompiler {
             return;
         }
         if (s == "alt" || s.starts_with("alt ")) {
-            if (mode_ != kBlocks || block_.empty()) throw GenerationSourceError("alt outside a block");
+            if (mode_ != kBlocks || block_.empty())
+                throw GenerationSourceError("alt outside a block");
             std::string_view rest = s.substr(3);
             rest = Trim(rest);
             std::int32_t cond = kNoText;
-            if (TakeWord(rest, "if")) cond = Condition(rest);
-            else if (!rest.empty()) throw GenerationSourceError("expected if");
+            if (TakeWord(rest, "if"))
+                cond = Condition(rest);
+            else if (!rest.empty())
+                throw GenerationSourceError("expected if");
             Alternative(cond);
             return;
         }
@@ -473,7 +478,8 @@ class GrammarCompiler {
 
     std::uint16_t Literal(const std::string& text) {
         const std::int32_t at = Text(text);
-        if (at >= std::int32_t(kNoLiteral)) throw GenerationSourceError("text area too large for a word");
+        if (at >= std::int32_t(kNoLiteral))
+            throw GenerationSourceError("text area too large for a word");
         return std::uint16_t(at);
     }
 
@@ -566,7 +572,8 @@ class GrammarCompiler {
         while (!pattern.empty()) {
             SequenceElement e;
             if (pattern.starts_with("B") || pattern.starts_with("E")) {
-                if (pattern.size() > 1 && pattern[1] != ' ') throw GenerationSourceError("bad mark");
+                if (pattern.size() > 1 && pattern[1] != ' ')
+                    throw GenerationSourceError("bad mark");
                 e.mark = Text(pattern.substr(0, 1));
                 pattern = Trim(pattern.substr(1));
             } else {
@@ -590,7 +597,8 @@ class GrammarCompiler {
             if ((mark == "B" && i != 0) || (mark == "E" && i + 1 != elements.size()))
                 throw GenerationSourceError("B must come first and E last");
         }
-        const std::size_t words = elements.size() - (first == "B") - (last == "E" && elements.size() > 1);
+        const std::size_t words =
+            elements.size() - (first == "B") - (last == "E" && elements.size() > 1);
         elements.back().flags = kSeqPatternLast;
         for (const SequenceElement& e : elements) g_.rules.push_back(e);
         if (arrow == std::string_view::npos) return;
@@ -598,7 +606,8 @@ class GrammarCompiler {
         while (!actions.empty()) {
             const std::size_t comma = FindTop(actions, ",");
             std::string_view a = Trim(actions.substr(0, comma));
-            actions = comma == std::string_view::npos ? std::string_view() : Trim(actions.substr(comma + 1));
+            actions = comma == std::string_view::npos ? std::string_view()
+                                                      : Trim(actions.substr(comma + 1));
             SequenceElement e;
             e.flags = kSeqAction;
             if (TakeWord(a, "new")) {
@@ -641,24 +650,41 @@ std::string StepLine(const Grammar& g, const GenerationStep& s) {
     const std::string operand = MapBraces(g.Text(s.operand), false);
     const std::string literal = Escaped(g.Text(s.literal == kNoLiteral ? kNoText : s.literal));
     switch (s.Kind()) {
-        case kEmitNode: line += "emit"; break;
+        case kEmitNode:
+            line += "emit";
+            break;
         case kInsertWord:
             line += "word " + literal + (s.operand == kNoText ? "" : " at " + operand);
             break;
-        case kInsertValue: line += "value " + operand; break;
-        case kInsertValueSubst: line += "subst " + operand + " " + literal; break;
-        case kMatchPos: line += "match " + std::string(g.Text(s.operand)); break;
-        case kEmitPath: line += "path " + operand; break;
+        case kInsertValue:
+            line += "value " + operand;
+            break;
+        case kInsertValueSubst:
+            line += "subst " + operand + " " + literal;
+            break;
+        case kMatchPos:
+            line += "match " + std::string(g.Text(s.operand));
+            break;
+        case kEmitPath:
+            line += "path " + operand;
+            break;
         case kDescend:
             if (operand == "z" && s.link < 0)
                 line += "set";
             else
-                line += (operand == "x" || operand == "y" || operand == "w" ? "order " : "descend ") +
-                        operand;
+                line +=
+                    (operand == "x" || operand == "y" || operand == "w" ? "order " : "descend ") +
+                    operand;
             break;
-        case kCall: line += "call"; break;
-        case kConsumeChild: line += "drop " + operand; break;
-        default: line += "emit"; break;
+        case kCall:
+            line += "call";
+            break;
+        case kConsumeChild:
+            line += "drop " + operand;
+            break;
+        default:
+            line += "emit";
+            break;
     }
     if (s.link >= 0) line += " -> " + std::string(g.Text(g.steps[std::size_t(s.link)].operand));
     if (s.condition != kNoText) line += " if " + list_generation_condition(g.Text(s.condition));
@@ -689,7 +715,8 @@ std::string list_generation_grammar(const Grammar& g) {
             if (name != block) out += "block " + name + ((s.Kind() & 1) ? " keep" : "") + "\n";
             block = name;
             out += "alt";
-            if (s.condition != kNoText) out += " if " + list_generation_condition(g.Text(s.condition));
+            if (s.condition != kNoText)
+                out += " if " + list_generation_condition(g.Text(s.condition));
             out += "\n";
             continue;
         }

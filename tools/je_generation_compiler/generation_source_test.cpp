@@ -87,8 +87,9 @@ class Program : public ::testing::Test {
     }
     std::string Prop(int word, const char* name) {
         std::string v;
-        return prop_get(fixture_->Area(), tree_.words[std::size_t(word)].props, name, v) == 0 ? v
-                                                                                          : "none";
+        return prop_get(fixture_->Area(), tree_.words[std::size_t(word)].props, name, v) == 0
+                   ? v
+                   : "none";
     }
 
     std::unique_ptr<transfer_test::TreeFixture> fixture_;
@@ -100,17 +101,20 @@ class Program : public ::testing::Test {
 constexpr const char* kTree = "see:v(subj=cat:n obj=dog:n adv=now:adv)";
 
 TEST_F(Program, DescentsPickChildrenByArcAndCondition) {
-    EXPECT_EQ(Run("block s\n  descend obj -> w\n  emit\n  descend subj -> w\nblock w\n  emit", kTree),
-              "dog see cat");
+    EXPECT_EQ(
+        Run("block s\n  descend obj -> w\n  emit\n  descend subj -> w\nblock w\n  emit", kTree),
+        "dog see cat");
     // A child is taken once; a second descent by its arc finds nothing.
-    EXPECT_EQ(Run("block s\n  descend obj -> w\n  descend obj -> w\n  emit\nblock w\n  emit", kTree),
-              "dog see");
+    EXPECT_EQ(
+        Run("block s\n  descend obj -> w\n  descend obj -> w\n  emit\nblock w\n  emit", kTree),
+        "dog see");
     EXPECT_EQ(Run("block s\n  descend *{pos=adv} -> w\n  descend obj{pos=adv} -> w\n"
                   "  descend adv{pos=adv} -> w\nblock w\n  emit",
                   kTree),
               "now");
     // Dropped children are used up.
-    EXPECT_EQ(Run("block s\n  drop obj\n  descend obj -> w\n  emit\nblock w\n  emit", kTree), "see");
+    EXPECT_EQ(Run("block s\n  drop obj\n  descend obj -> w\n  emit\nblock w\n  emit", kTree),
+              "see");
 }
 
 TEST_F(Program, ThenAndElseSteps) {
@@ -178,7 +182,8 @@ TEST_F(Program, WordsValuesAndProperties) {
 
 TEST_F(Program, PerWordBlockMarksEmittedWords) {
     Run("block s\n  emit\n  descend obj -> w\nblock w\n  emit\n"
-        "each-word\n  if (-).pos=n with (noun y)\n  then with (after y)\n  if (-).pos=v with (verb y)",
+        "each-word\n  if (-).pos=n with (noun y)\n  then with (after y)\n  if (-).pos=v with (verb "
+        "y)",
         kTree);
     EXPECT_EQ(Prop(0, "verb"), "y");
     EXPECT_EQ(Prop(0, "noun"), "none");
@@ -201,7 +206,8 @@ TEST_F(Program, TheOutputListHolds190Words) {
     std::string source = "block s\n";
     for (int i = 0; i < 191; ++i) source += "  word \"w" + std::to_string(i) + "\"\n";
     const std::string out = Run(source, kTree, 1);
-    EXPECT_EQ(std::count(out.begin(), out.end(), ' ') + 1, 186);  // 190 words in all, less the tree's 4
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' ') + 1,
+              186);  // 190 words in all, less the tree's 4
     EXPECT_NE(messages_.str().find("Snodeftr over"), std::string::npos);
     std::string emits = "block s\n";
     for (int i = 0; i < 191; ++i) emits += "  emit\n";

@@ -16,7 +16,8 @@ class TreeText {
         : f_(fixture), text_(text) {}
     int Root() {
         const int root = Node(-1, "");
-        if (pos_ != text_.size()) throw std::invalid_argument("trailing text: " + text_.substr(pos_));
+        if (pos_ != text_.size())
+            throw std::invalid_argument("trailing text: " + text_.substr(pos_));
         return root;
     }
 
@@ -31,7 +32,8 @@ class TreeText {
         for (char& c : word)
             if (c == '_') c = ' ';
         const std::string pos = head.substr(colon + 1);
-        const int n = parent < 0 ? f_.Top(word, pos, order_) : f_.Child(parent, arc, word, pos, order_);
+        const int n =
+            parent < 0 ? f_.Top(word, pos, order_) : f_.Child(parent, arc, word, pos, order_);
         ++order_;
         f_.State().Work(n).tw = word + "\t" + pos;
         if (pos_ < text_.size() && text_[pos_] == '{') {

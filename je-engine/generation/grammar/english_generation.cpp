@@ -21,18 +21,20 @@ LineParts SplitLine(const std::string& line) {
     p.base = line.substr(0, tab);
     if (tab == std::string::npos) return p;
     std::size_t i = tab + 1;
-    while (i < line.size() && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= '0' && line[i] <= '9')))
+    while (i < line.size() &&
+           ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= '0' && line[i] <= '9')))
         p.pos += line[i++];
     if (i < line.size() && line[i] == ',') {
         const std::size_t end = line.find_first_of(std::string_view("\x02\n", 2), i + 1);
-        p.classText = line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+        p.classText =
+            line.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
     }
     return p;
 }
 
 bool Closing(const std::string& form) {
-    return form == "," || form == "." || form == "?" || form == "!" || form == ";" ||
-           form == ":" || form == ")" || form == "]";
+    return form == "," || form == "." || form == "?" || form == "!" || form == ";" || form == ":" ||
+           form == ")" || form == "]";
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ int GrammarFiles::load_grammar_file(const std::string& path, Grammar& out, std::
 int GrammarFiles::load_grammar_files(const std::string& folder, std::ostream* messages) {
     free_grammar_files();
     int failed = 0;
-    for (auto [name, slot] : {std::pair{"jgrule.dic", &second}, std::pair{"egrule.dic", &english}}) {
+    for (auto [name, slot] :
+         {std::pair{"jgrule.dic", &second}, std::pair{"egrule.dic", &english}}) {
         Grammar g;
         std::string error;
         if (load_grammar_file(folder + "/" + name, g, error) == 0) {
@@ -135,9 +138,10 @@ void EnglishGenerator::Realise(GenerationTree& tree, GeneratedEnglish& out) cons
     const int last = int(parts.size()) - 1;
     // A title is the sentence's kind, marked on its root.
     std::string kind;
-    const bool title = tree.root >= 0 &&
-                       prop_get(area_, tree.words[std::size_t(tree.root)].props, "skind", kind) == 0 &&
-                       kind == "title";
+    const bool title =
+        tree.root >= 0 &&
+        prop_get(area_, tree.words[std::size_t(tree.root)].props, "skind", kind) == 0 &&
+        kind == "title";
     // The end mark counts as the sentence's last word also where a title has none.
     const int lastPosition = last >= 0 && Closing(parts[std::size_t(last)].base) ? last : last + 1;
     for (int i = 0; i <= last; ++i) {

@@ -158,7 +158,8 @@ bool GenerationRun::RegisterValue(std::string_view reg, std::size_t& length, boo
     if (IsDigit(c)) {
         std::size_t end = 0;
         int number = 0;
-        while (end < reg.size() && IsDigit(reg[end]) && end < 6) number = number * 10 + (reg[end++] - '0');
+        while (end < reg.size() && IsDigit(reg[end]) && end < 6)
+            number = number * 10 + (reg[end++] - '0');
         length = end;
         if (number >= 32) {
             Verbose("*** Register number " + std::to_string(number) + " invalid\n");
@@ -266,7 +267,10 @@ int GenerationRun::cond_compare(std::string_view term, int child) {
     long l = 0, r = 0;
     if (left.kind == 2 || right.kind == 2) {
         if (!ParseNumber(left.text, l) || !ParseNumber(right.text, r)) return -1;
-        const bool truth = s.op == '=' ? l == r : s.op == '>' ? l != r : s.op == '<' ? l < r : l >= r;
+        const bool truth = s.op == '='   ? l == r
+                           : s.op == '>' ? l != r
+                           : s.op == '<' ? l < r
+                                         : l >= r;
         return truth ? 1 : -1;
     }
     if (left.set && right.text == "0" && (s.op == '=' || s.op == '>')) {
@@ -291,8 +295,8 @@ OperandValue GenerationRun::eval_term_operand(std::string_view operand, int chil
     if (operand.starts_with("\"")) {
         const std::size_t close = operand.find('"', 1);
         v.kind = 1;
-        v.text = std::string(operand.substr(1, close == std::string_view::npos ? operand.npos
-                                                                                 : close - 1));
+        v.text = std::string(
+            operand.substr(1, close == std::string_view::npos ? operand.npos : close - 1));
         if (v.text.size() > kConditionTermMax) v.text.resize(kConditionTermMax);
         return v;
     }
@@ -341,8 +345,9 @@ std::vector<std::string> GenerationRun::gsetmem(std::string_view text) const {
     const bool wrapped = text.starts_with("(");
     if (wrapped && !text.ends_with(")"))
         Verbose("Right parenthesis not found. " + std::string(text) + "\n");
-    const std::string inner = wrapped ? unwrap_parens(text.ends_with(")") ? text : std::string(text) + ")")
-                                      : std::string(text);
+    const std::string inner =
+        wrapped ? unwrap_parens(text.ends_with(")") ? text : std::string(text) + ")")
+                : std::string(text);
     if (inner.empty()) return slots;
     std::size_t read = 0;
     for (std::size_t from = 0; from <= inner.size() && read < std::size_t(kSetSlots); ++read) {
@@ -424,9 +429,9 @@ int GenerationRun::prop_update_guarded(std::int16_t* cell, const std::string& na
                                        const std::string& value, int mode) {
     const int status = prop_update(area_, cell, name.c_str(), value.c_str(), mode);
     static constexpr std::pair<int, const char*> kMessages[] = {
-        {3, "Property Value Overflow!\n"},   {4, "Property Area (Cell) Overflow!\n"},
+        {3, "Property Value Overflow!\n"},         {4, "Property Area (Cell) Overflow!\n"},
         {5, "Property Area (Buffer) Overflow!\n"}, {-1, "Property Abnormal Format!\n"},
-        {-2, "Property Abnormal Name!\n"},   {-3, "Property Abnormal Value!\n"}};
+        {-2, "Property Abnormal Name!\n"},         {-3, "Property Abnormal Value!\n"}};
     for (const auto& [code, message] : kMessages)
         if (status == code) Verbose(message);
     return status;

@@ -159,8 +159,9 @@ PathResult GenerationRun::PathFrom(std::string_view e, std::size_t pos, GenRef r
         if (ref.node < 0) return result;
         const GenNode& node = tree_.nodes[std::size_t(ref.node)];
         const char next = pos + 1 < e.size() ? e[pos + 1] : '\0';
-        if (down && (next == '?' || next == '#' ||
-                     (next == '%' && pos + 2 < e.size() && (e[pos + 2] == '?' || e[pos + 2] == '#')))) {
+        if (down &&
+            (next == '?' || next == '#' ||
+             (next == '%' && pos + 2 < e.size() && (e[pos + 2] == '?' || e[pos + 2] == '#')))) {
             const bool unusedOnly = next == '%';
             const std::size_t at = pos + 1 + (unusedOnly ? 1 : 0);
             const bool hash = e[at] == '#';
@@ -184,7 +185,8 @@ PathResult GenerationRun::PathFrom(std::string_view e, std::size_t pos, GenRef r
                 any = true;
                 bool matched = false;
                 for (const auto& [name, cond] : alternatives)
-                    matched = matched || ArcMatches(node.arc[std::size_t(k)], name, cond, child, true);
+                    matched =
+                        matched || ArcMatches(node.arc[std::size_t(k)], name, cond, child, true);
                 unmatched = unmatched || !matched;
             }
             const bool answer = alternatives.empty() ? any : unmatched;
@@ -204,7 +206,8 @@ PathResult GenerationRun::PathFrom(std::string_view e, std::size_t pos, GenRef r
                 const GenNode& n = tree_.nodes[std::size_t(stack.back())];
                 stack.pop_back();
                 for (int k = kGenChildSlots - 1; k >= 0; --k)
-                    if (n.child[std::size_t(k)] != kNoSlot) stack.push_back(n.child[std::size_t(k)]);
+                    if (n.child[std::size_t(k)] != kNoSlot)
+                        stack.push_back(n.child[std::size_t(k)]);
                 for (int k = 0; k < kGenChildSlots && !found; ++k)
                     if (n.child[std::size_t(k)] != kNoSlot)
                         found = ArcMatches(n.arc[std::size_t(k)], name, cond,
@@ -240,7 +243,8 @@ PathResult GenerationRun::PathFrom(std::string_view e, std::size_t pos, GenRef r
                 }
                 int up = node.parent;
                 while (up != kNoSlot) {
-                    const std::string& p = tree_.words[std::size_t(tree_.nodes[std::size_t(up)].word)].pos;
+                    const std::string& p =
+                        tree_.words[std::size_t(tree_.nodes[std::size_t(up)].word)].pos;
                     if (std::any_of(names.begin(), names.end(),
                                     [&](const std::string& n) { return WildcardMatches(p, n); }))
                         break;
@@ -495,12 +499,13 @@ bool GenerationRun::gen_setf(std::string_view left, std::string_view right, int 
         ref = r.ref;
     }
     if (right.empty() || right[0] != '"') {
-        Verbose("No quotation mark.  Left = " + std::string(left) + ", Right = " +
-                std::string(right) + "\n");
+        Verbose("No quotation mark.  Left = " + std::string(left) +
+                ", Right = " + std::string(right) + "\n");
         return false;
     }
     const std::size_t close = right.find('"', 1);
-    const std::string value(right.substr(1, close == std::string_view::npos ? right.npos : close - 1));
+    const std::string value(
+        right.substr(1, close == std::string_view::npos ? right.npos : close - 1));
     // The buffers these went through held 151-byte values and 31-byte names.
     if (value.size() >= kSetValueMax || name.size() >= kSetNameMax || name.empty()) {
         Verbose("Feature too long.  Left = " + std::string(left) + "\n");
@@ -510,8 +515,10 @@ bool GenerationRun::gen_setf(std::string_view left, std::string_view right, int 
     if (index < 0) return false;
     GenWord& w = tree_.words[std::size_t(index)];
     static constexpr std::pair<const char*, const char*> kFixed[] = {
-        {"sw", "SW is unchangable"},   {"pos", "POS is unchangable"},
-        {"fuzoku", "FUZOKU is unchangable"}, {"cou", "COUNT is unchangable"},
+        {"sw", "SW is unchangable"},
+        {"pos", "POS is unchangable"},
+        {"fuzoku", "FUZOKU is unchangable"},
+        {"cou", "COUNT is unchangable"},
         {"tcase", "TCASE is unchangable"}};
     for (const auto& [fixed, message] : kFixed)
         if (name == fixed) {
@@ -524,7 +531,8 @@ bool GenerationRun::gen_setf(std::string_view left, std::string_view right, int 
     }
     if (name == "number" || name == "gender") {
         std::string& field = name == "number" ? w.number : w.gender;
-        if (mode == 0 || field.empty()) field = Cut(value, name == "number" ? kNumberMax : kGenderMax);
+        if (mode == 0 || field.empty())
+            field = Cut(value, name == "number" ? kNumberMax : kGenderMax);
         return true;
     }
     std::string existing;

@@ -129,16 +129,26 @@ int GenerationRun::gen_run_steps() {
 
 int GenerationRun::Dispatch(const GenerationStep& step) {
     switch (step.Kind()) {
-        case kEmitNode: return gen_emit_node(step);
-        case kInsertWord: return gen_insert_word(step);
-        case kInsertValue: return gen_insert_value(step, false);
-        case kInsertValueSubst: return gen_insert_value(step, true);
-        case kMatchPos: return gen_match_pos(step);
-        case kEmitPath: return gen_emit_path(step);
-        case kDescend: return gen_descend(step);
-        case kCall: return gen_call(step);
-        case kConsumeChild: return gen_consume_child(step);
-        default: return 1;
+        case kEmitNode:
+            return gen_emit_node(step);
+        case kInsertWord:
+            return gen_insert_word(step);
+        case kInsertValue:
+            return gen_insert_value(step, false);
+        case kInsertValueSubst:
+            return gen_insert_value(step, true);
+        case kMatchPos:
+            return gen_match_pos(step);
+        case kEmitPath:
+            return gen_emit_path(step);
+        case kDescend:
+            return gen_descend(step);
+        case kCall:
+            return gen_call(step);
+        case kConsumeChild:
+            return gen_consume_child(step);
+        default:
+            return 1;
     }
 }
 

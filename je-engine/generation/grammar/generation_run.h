@@ -80,9 +80,9 @@ struct GenRef {
 
 struct PathResult {
     enum Kind { kNode, kTest, kFeature, kNotFound, kError } kind = kNotFound;
-    GenRef ref;         // kNode
-    int value = 0;      // kTest: 0 or 1; kFeature: 0 none, 1 text, 2 number
-    std::string text;   // kFeature
+    GenRef ref;        // kNode
+    int value = 0;     // kTest: 0 or 1; kFeature: 0 none, 1 text, 2 number
+    std::string text;  // kFeature
     std::uint32_t flagWord = 0;
 };
 
@@ -106,9 +106,7 @@ class GenerationRun {
     // Runs the program from step 0 at the root: 1 when it finished (or
     // stopped on a full list), 0 when a step failed for good.
     int gen_run_steps();
-    std::vector<int> Output() const {
-        return {out_.begin(), out_.begin() + st_.outLength};
-    }
+    std::vector<int> Output() const { return {out_.begin(), out_.begin() + st_.outLength}; }
     bool Error() const { return error_; }
 
     // Exposed for the tests of paths and conditions: evaluation at a node.
@@ -194,7 +192,9 @@ class GenerationRun {
     bool ArcMatches(std::uint8_t arc, std::string_view name, std::string_view cond, int child,
                     bool pattern);
     int WordOf(GenRef ref) const;
-    GenRef Current() const { return st_.node >= 0 ? GenRef{st_.node, -1} : GenRef{-1, currentWord_}; }
+    GenRef Current() const {
+        return st_.node >= 0 ? GenRef{st_.node, -1} : GenRef{-1, currentWord_};
+    }
 
     // Conditions.
     bool cond_run(std::string_view text, int child, int depth);

@@ -138,7 +138,7 @@ TEST_F(Evaluation, ConditionOperatorsAndComparisons) {
              {"_obj.swnum:<\"2\"", true},
              {"_obj.swnum:!\"2\"", false},
              {"_obj.swnum:>\"1\"", false},
-             {"missing:>\"x\"", true},   // not found: only '>' and '!' hold
+             {"missing:>\"x\"", true},  // not found: only '>' and '!' hold
              {"missing:=\"*\"", false},
              {"(ab;c):<(a*;c)", true},
              {"(a;b):<(a*;c)", false},
@@ -223,11 +223,11 @@ TEST_F(Evaluation, CleanUpDropsDoublesAndFlattensBrackets) {
         for (int w : sequence) out += (out.empty() ? "" : " ") + rules.seq_word_text(w);
         return out;
     };
-    std::vector<int> s = {word("the"), word("the"), word(""), word(""), word("file"),
-                          word("("), word(","), word("a"), word("this one")};
+    std::vector<int> s = {word("the"), word("the"), word(""),  word(""),        word("file"),
+                          word("("),   word(","),   word("a"), word("this one")};
     rules.gene_seq_cleanup(s);
     EXPECT_EQ(texts(s), "the file ( this one");
-    s = {word("[", "lb"), word("a"), word("[", "lb"), word("b"), word("/", "sl"), word("c"),
+    s = {word("[", "lb"), word("a"), word("[", "lb"), word("b"),       word("/", "sl"), word("c"),
          word("]", "rb"), word("d"), word("]", "rb"), word("[", "lb"), word("]", "rb")};
     rules.gene_seq_cleanup(s);
     EXPECT_EQ(texts(s), "[ a / b / c / d ]");

@@ -23,14 +23,13 @@ std::int32_t Get32(std::string_view in, std::size_t at) {
     return std::int32_t(v);
 }
 
-[[noreturn]] void Fail(const std::string& what) {
-    throw BadGrammarFile("grammar file: " + what);
-}
+[[noreturn]] void Fail(const std::string& what) { throw BadGrammarFile("grammar file: " + what); }
 
 void CheckText(const Grammar& g, std::int32_t offset, const char* field, std::size_t record) {
     if (offset == kNoText) return;
     if (offset < 0 || std::size_t(offset) >= g.text.size())
-        Fail(std::string(field) + " of record " + std::to_string(record) + " outside the text area");
+        Fail(std::string(field) + " of record " + std::to_string(record) +
+             " outside the text area");
 }
 
 }  // namespace
@@ -119,8 +118,8 @@ Grammar read_grammar(std::string_view in) {
             Fail("literal of record " + std::to_string(n) + " outside the text area");
         if (s.link < -1 || s.link >= stepCount)
             Fail("link of record " + std::to_string(n) + " outside the steps");
-        if (s.link >= 0 && !(in[fixed + kGrammarRecordSize * std::size_t(s.link) + 1] &
-                             char(kBlockFirst)))
+        if (s.link >= 0 &&
+            !(in[fixed + kGrammarRecordSize * std::size_t(s.link) + 1] & char(kBlockFirst)))
             Fail("link of record " + std::to_string(n) + " to a step that begins no block");
         g.steps.push_back(s);
     }

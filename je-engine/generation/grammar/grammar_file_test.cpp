@@ -56,7 +56,8 @@ std::int32_t At32(const std::string& bytes, std::size_t at) {
 }
 
 void Set32(std::string& bytes, std::size_t at, std::int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char((std::uint32_t(value) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + std::size_t(i)] = char((std::uint32_t(value) >> (8 * i)) & 0xFF);
 }
 
 TEST(GrammarFile, RoundTripKeepsEveryField) {
@@ -95,7 +96,8 @@ TEST(GrammarFile, RefusesWhatItCannotTrust) {
         {"condition outside the text", [&](std::string& b) { Set32(b, steps + 24 + 16, -7); }},
         {"link past the steps", [&](std::string& b) { Set32(b, steps + 24 + 12, 3); }},
         {"link to a step inside a block", [&](std::string& b) { Set32(b, steps + 12, 1); }},
-        {"literal outside the text", [&](std::string& b) { b[steps + 24 + 8] = char(0xF0), b[steps + 24 + 9] = 0x7F; }},
+        {"literal outside the text",
+         [&](std::string& b) { b[steps + 24 + 8] = char(0xF0), b[steps + 24 + 9] = 0x7F; }},
         {"no end record", [&](std::string& b) { b[steps + 2 * 24 + 1] = 0; }},
         {"action source below -1", [&](std::string& b) { Set32(b, steps + 4 * 24 + 12, -2); }},
         {"unterminated text", [](std::string& b) { b.back() = 'x'; }},

@@ -12,9 +12,8 @@ struct PairRow {
     bool removeFirst;
 };
 constexpr PairRow kPairs[] = {
-    {"the", "the", false},   {"the", "this *", true}, {"the", "that *", true},
-    {"a", "this *", true},   {"a", "that *", true},   {",", ")", true},
-    {"(", ",", false},
+    {"the", "the", false}, {"the", "this *", true}, {"the", "that *", true}, {"a", "this *", true},
+    {"a", "that *", true}, {",", ")", true},        {"(", ",", false},
 };
 
 }  // namespace
@@ -37,7 +36,8 @@ bool SequenceRules::seq_rule_match(const std::vector<int>& sequence, std::size_t
             for (std::size_t from = 0; from <= pattern.size() && !match;) {
                 std::size_t bar = pattern.find('|', from);
                 if (bar == std::string_view::npos) bar = pattern.size();
-                match = WildcardMatches(text, pattern.substr(from, std::min<std::size_t>(bar - from, 599)));
+                match = WildcardMatches(
+                    text, pattern.substr(from, std::min<std::size_t>(bar - from, 599)));
                 from = bar + 1;
             }
             if (!match) return false;
@@ -142,7 +142,8 @@ void SequenceRules::gene_seq_cleanup(std::vector<int>& sequence) {
                 if (i + 1 >= sequence.size()) break;
                 if (WildcardMatches(seq_word_text(sequence[i]), row.first) &&
                     WildcardMatches(seq_word_text(sequence[i + 1]), row.second)) {
-                    sequence.erase(sequence.begin() + std::ptrdiff_t(i + (row.removeFirst ? 0 : 1)));
+                    sequence.erase(sequence.begin() +
+                                   std::ptrdiff_t(i + (row.removeFirst ? 0 : 1)));
                     removed = true;
                 }
             }
@@ -175,9 +176,8 @@ void SequenceRules::gene_seq_cleanup(std::vector<int>& sequence) {
                     break;
                 }
                 --depth;
-                const bool next = i + 1 < sequence.size() &&
-                                  (Bracket(sequence[i + 1], "]", "rb") ||
-                                   Bracket(sequence[i + 1], "/", "sl"));
+                const bool next = i + 1 < sequence.size() && (Bracket(sequence[i + 1], "]", "rb") ||
+                                                              Bracket(sequence[i + 1], "/", "sl"));
                 if (next) {
                     sequence.erase(sequence.begin() + std::ptrdiff_t(i));
                     continue;

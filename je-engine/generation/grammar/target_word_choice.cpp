@@ -21,7 +21,8 @@ bool Group(const std::optional<std::string>& rest, std::string& group) {
 
 int tw_lines_split(const std::string& candidates, std::vector<CandidateLine>& out) {
     out.clear();
-    for (std::size_t from = 0; from < candidates.size() && out.size() < std::size_t(kCandidateLinesMax);) {
+    for (std::size_t from = 0;
+         from < candidates.size() && out.size() < std::size_t(kCandidateLinesMax);) {
         std::size_t end = candidates.find('\n', from);
         if (end == std::string::npos) end = candidates.size();
         CandidateLine c;
@@ -33,7 +34,8 @@ int tw_lines_split(const std::string& candidates, std::vector<CandidateLine>& ou
             const std::size_t one = c.line.find('\x01', tab);
             if (one != std::string::npos) {
                 const std::size_t stop = std::min(c.line.find('\x02', one), c.line.size());
-                for (std::size_t f = one; f < stop && f != std::string::npos; f = c.line.find('\x01', f + 1)) {
+                for (std::size_t f = one; f < stop && f != std::string::npos;
+                     f = c.line.find('\x01', f + 1)) {
                     if (c.line.compare(f + 1, 6, "#tfld=") == 0) {
                         c.field = c.line.substr(f + 7);
                         search = f + 7;
@@ -74,7 +76,8 @@ int tech_field_setting(LexicalTable& table, const std::vector<CandidateLine>& li
             for (std::size_t from = 0; from <= value->size();) {
                 std::size_t plus = value->find('+', from);
                 if (plus == std::string::npos) plus = value->size();
-                score = std::max(score, field_path_rank(table, value->substr(from, plus - from).c_str()));
+                score = std::max(score,
+                                 field_path_rank(table, value->substr(from, plus - from).c_str()));
                 from = plus + 1;
             }
         }

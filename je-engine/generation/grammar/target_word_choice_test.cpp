@@ -28,7 +28,8 @@ class FieldChoice : public ::testing::Test {
             value = it->second;
             return true;
         };
-        const int r = tw_choose_by_field(table_, lines, n, reader, [&] { return learned; }, choice);
+        const int r = tw_choose_by_field(
+            table_, lines, n, reader, [&] { return learned; }, choice);
         return r == 0 ? choice : -1;
     }
     LexicalTable table_;  // unloaded: field names stand for their codes
@@ -36,7 +37,8 @@ class FieldChoice : public ::testing::Test {
 };
 
 TEST_F(FieldChoice, TheWantedFieldsRankTheCandidates) {
-    EXPECT_EQ(Choose({Line("a", "BU", "t1"), Line("b", "MDsurg", "t1"), Line("c", "ITnet", "t1")}), 2);
+    EXPECT_EQ(Choose({Line("a", "BU", "t1"), Line("b", "MDsurg", "t1"), Line("c", "ITnet", "t1")}),
+              2);
     EXPECT_EQ(Choose({Line("a", "MD", "t1"), Line("b", "IT", "t1"), Line("c", "IT", "t1")}), 1);
     EXPECT_EQ(Choose({Line("a", "BU+ITx", "t1"), Line("b", "MD", "t1")}), 0);
     // Without a field a candidate scores 1 and wins over candidates of other fields.
