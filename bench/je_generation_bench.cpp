@@ -41,7 +41,7 @@ void BM_GeneratedSentences(benchmark::State& state) {
             tree.State().Work(head).tw = "open\tv";
         }
     }
-    je::EnglishFormSettings forms;
+    EnglishFormSettings forms;
     forms.capitals.sentenceCap = "top";
     je::EnglishGenerator generator(files, tree.Area(), irregular, {}, forms);
     je::GeneratedEnglish out;
