@@ -1,7 +1,10 @@
 #include "tools/je_generation_compiler/generation_source.h"
 
 #include <map>
+#include <set>
 #include <vector>
+
+#include "je-engine/generation/grammar/word_placement.h"
 
 namespace je {
 
@@ -374,6 +377,10 @@ class GrammarCompiler {
             mode_ = kSequence;
             return;
         }
+        if (s == "ordering") {
+            mode_ = kOrdering;
+            return;
+        }
         if (s == "alt" || s.starts_with("alt ")) {
             if (mode_ != kBlocks || block_.empty())
                 throw GenerationSourceError("alt outside a block");
@@ -388,6 +395,7 @@ class GrammarCompiler {
             return;
         }
         if (mode_ == kSequence) return Rule(s);
+        if (mode_ == kOrdering) return Ordering(s);
         if (mode_ == kEachWord) return PerWordLine(s);
         if (mode_ != kBlocks) throw GenerationSourceError("step before the first block");
         if (lastAlt_ < 0) Alternative(kNoText);
@@ -629,7 +637,23 @@ class GrammarCompiler {
         }
     }
 
-    enum Mode { kNone, kBlocks, kEachWord, kSequence };
+    void Ordering(std::string_view s) {
+        if (!TakeWord(s, "arc")) throw GenerationSourceError("expected arc LABEL before|after");
+        const std::size_t blank = s.find(' ');
+        const std::string_view label = s.substr(0, blank);
+        const std::string_view side = blank == std::string_view::npos ? "" : Trim(s.substr(blank));
+        if (label.empty() || (side != "before" && side != "after"))
+            throw GenerationSourceError("expected arc LABEL before|after");
+        if (!ordered_.insert(std::string(label)).second)
+            throw GenerationSourceError("arc " + std::string(label) + " ordered twice");
+        SequenceElement e;
+        e.flags = side == "before" ? kOrderBefore : kOrderAfter;
+        e.pattern = Text(label);
+        g_.rules.push_back(e);
+    }
+
+    enum Mode { kNone, kBlocks, kEachWord, kSequence, kOrdering };
+    std::set<std::string> ordered_;
     std::string_view source_;
     int line_ = 0;
     Grammar g_;
@@ -730,13 +754,27 @@ std::string list_generation_grammar(const Grammar& g) {
         }
         out += "  " + StepLine(g, s) + "\n";
     }
-    bool any = false, closed = false;
+    // In table order, so that the listing compiles to the same table.
+    enum Section { kNoSection, kRules, kOrders } section = kNoSection;
+    bool closed = false;
     std::string rule;
+    auto flush = [&] {
+        if (!rule.empty()) out += rule + "\n";
+        rule.clear();
+        closed = false;
+    };
     for (const SequenceElement& e : g.rules) {
         if (e.flags == kSeqEnd) break;
-        if (!any) out += "sequence\n", any = true;
+        if (IsOrderingRule(e.flags)) {
+            flush();
+            if (section != kOrders) out += "ordering\n", section = kOrders;
+            out += "  arc " + std::string(g.Text(e.pattern)) +
+                   (e.flags == kOrderBefore ? " before\n" : " after\n");
+            continue;
+        }
+        if (section != kRules) flush(), out += "sequence\n", section = kRules;
         if (!e.Action()) {
-            if (closed) out += rule + "\n", rule.clear(), closed = false;
+            if (closed) flush();
             if (rule.empty()) rule = "  rule";
             closed = e.flags == kSeqPatternLast;
             if (e.mark != kNoText) {
@@ -753,7 +791,7 @@ std::string list_generation_grammar(const Grammar& g) {
         if (e.pattern != kNoText) rule += " " + Escaped(g.Text(e.pattern));
         if (e.properties != kNoText) rule += " " + std::string(g.Text(e.properties));
     }
-    if (!rule.empty()) out += rule + "\n";
+    flush();
     return out;
 }
 

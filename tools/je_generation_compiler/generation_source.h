@@ -12,6 +12,8 @@
 //                            its lines: [then] [if COND] with PROPS
 //   sequence                 the word-sequence rules, one a line:
 //                            rule ELEMENT... [=> ACTION, ACTION...]
+//   ordering                 where words the program left out go, one a line:
+//                            arc LABEL before|after (beside the parent's words)
 // STEP is one of: emit | word "TEXT" [at PATH] | value EXPR | subst EXPR "TEXT"
 //   | match POS@POS... | path PATH | descend ARC[{COND}] | order x|y|w
 //   | call | drop ARC[{COND}] | set (the property list on the current word).

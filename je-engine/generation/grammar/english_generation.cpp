@@ -5,6 +5,7 @@
 
 #include "je-engine/generation/grammar/sequence_rules.h"
 #include "je-engine/generation/grammar/target_word_choice.h"
+#include "je-engine/generation/grammar/word_placement.h"
 
 namespace je {
 
@@ -99,6 +100,9 @@ int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t 
     const int result = run.gen_run_steps();
     if (result == 0 || run.Error()) return -1;
     out.sequence = run.Output();
+    WordPlacement(*grammars_.english, tree, [&run](int node) {
+        return run.UsedInParent(node);
+    }).seq_place_all(out.sequence);
     SequenceRules rules(*grammars_.english, tree, run);
     if (rules.gene_seq_rules(out.sequence) == 0) return -1;
     rules.gene_seq_cleanup(out.sequence);

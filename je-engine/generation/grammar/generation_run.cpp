@@ -482,6 +482,16 @@ void GenerationRun::MarkSlot(int parent, int slot, bool used) {
         std::uint8_t(st_.unused[std::size_t(parent)] + (used ? -1 : 1));
 }
 
+bool GenerationRun::UsedInParent(int node) const {
+    if (node < 0 || std::size_t(node) >= tree_.nodes.size()) return false;
+    const int parent = tree_.nodes[std::size_t(node)].parent;
+    if (parent == kNoSlot) return false;
+    const GenNode& p = tree_.nodes[std::size_t(parent)];
+    for (int k = 0; k < kGenChildSlots; ++k)
+        if (p.child[std::size_t(k)] == node) return Has(st_.used[std::size_t(parent)], k);
+    return false;
+}
+
 void GenerationRun::MarkInParent(int node, bool used) {
     if (node < 0) return;
     const int parent = tree_.nodes[std::size_t(node)].parent;

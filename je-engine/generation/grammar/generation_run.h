@@ -108,6 +108,8 @@ class GenerationRun {
     int gen_run_steps();
     std::vector<int> Output() const { return {out_.begin(), out_.begin() + st_.outLength}; }
     bool Error() const { return error_; }
+    // Whether the run used the node (emitted it, descended into it or dropped it).
+    bool UsedInParent(int node) const;
 
     // Exposed for the tests of paths and conditions: evaluation at a node.
     PathResult gpath_get(std::string_view expression, int start = -1);

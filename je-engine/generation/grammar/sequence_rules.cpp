@@ -1,6 +1,7 @@
 #include "je-engine/generation/grammar/sequence_rules.h"
 
 #include "je-engine/base/wildcard.h"
+#include "je-engine/generation/grammar/word_placement.h"
 
 namespace je {
 
@@ -84,6 +85,10 @@ void SequenceRules::seq_rule_apply(std::vector<int>& sequence, std::size_t at, s
 int SequenceRules::gene_seq_rules(std::vector<int>& sequence) {
     std::size_t first = 0;
     while (first < grammar_.rules.size() && grammar_.rules[first].flags != kSeqEnd) {
+        if (IsOrderingRule(grammar_.rules[first].flags)) {
+            ++first;
+            continue;
+        }
         std::size_t last = first;
         while (last < grammar_.rules.size() && grammar_.rules[last].flags != kSeqPatternLast &&
                grammar_.rules[last].flags != kSeqEnd)
