@@ -67,7 +67,14 @@ bool GenerationRun::cond_eval_word(std::string_view condition, int word) {
 
 bool GenerationRun::cond_run(std::string_view text, int child, int depth) {
     if (text.empty()) return true;
-    if (depth > kConditionDepthMax) return false;
+    // Conditions nest through registers and through the conditions of arcs
+    // in their paths; a grammar's text decides how deep, so bound it.
+    if (depth > kConditionDepthMax || nesting_ > kConditionDepthMax) return false;
+    struct Nesting {
+        int& level;
+        explicit Nesting(int& l) : level(l) { ++level; }
+        ~Nesting() { --level; }
+    } nesting(nesting_);
     std::vector<bool> stack{false};
     std::size_t pos = 0;
     while (pos < text.size()) {

@@ -231,6 +231,7 @@ class GenerationRun {
     bool stopped_ = false;
     long budget_ = 0;
     int currentWord_ = -1;
+    int nesting_ = 0;
 };
 
 // Split helpers shared with the compiler's listing.

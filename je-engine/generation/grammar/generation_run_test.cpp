@@ -166,6 +166,15 @@ TEST_F(Evaluation, JumpsStayInsideTheirText) {
     EXPECT_FALSE(run_->cond_eval("@&"));
 }
 
+TEST_F(Evaluation, DeeplyNestedConditionsAreRefused) {
+    std::string deep = "pos:=\"v\"";
+    for (int i = 0; i < 2000; ++i) deep = "_subj{" + deep + "}.";
+    EXPECT_EQ(run_->gpath_get(deep).kind, PathResult::kError);  // past the expression limit
+    std::string registers = "pos:=\"v\"";
+    for (int i = 0; i < 100; ++i) registers = "#A(" + registers + ")";
+    EXPECT_FALSE(run_->cond_eval(registers));
+}
+
 TEST_F(Evaluation, RegistersAndAssignments) {
     EXPECT_TRUE(run_->cond_eval("#C(pos:=\"v\")"));
     EXPECT_TRUE(run_->CapitalRegister('C'));
