@@ -31,14 +31,15 @@ class EnglishGrammar : public ::testing::Test {
         delete files_;
         delete irregular_;
     }
-    std::string English(const std::string& tree, int* result = nullptr) {
+    std::string English(const std::string& tree, int* result = nullptr,
+                        const CapitalisationSettings& capitals = {"", "top"}) {
         transfer_test::TreeFixture fixture;
         generation_test::TreeText(fixture, tree).Root();
         GenerationSettings settings;
         settings.verbose = &messages_;
         settings.always = &messages_;
         EnglishFormSettings forms;
-        forms.capitals.sentenceCap = "top";
+        forms.capitals = capitals;
         forms.compoundJoin = "space";
         EnglishGenerator generator(*files_, fixture.Area(), *irregular_, settings, forms);
         GeneratedEnglish out;
@@ -70,6 +71,15 @@ TEST_F(EnglishGrammar, GoldenSentences) {
     }
     EXPECT_GT(cases, 20);
     EXPECT_EQ(messages_.str(), "");
+}
+
+TEST_F(EnglishGrammar, TitlesAndCapitalsFollowTheirSettings) {
+    const std::string title = "save:v{(skind title)}(obj=file:n{(art a)} pp=disk:n{(prep to)})";
+    EXPECT_EQ(English(title, nullptr, {"all", "top"}), "SAVE A FILE TO DISK");
+    EXPECT_EQ(English(title, nullptr, {"top", "top"}), "Save a file to disk");
+    EXPECT_EQ(English(title, nullptr, {"", ""}), "Save a File to Disk");
+    const std::string sentence = "save:v(subj=user:n{(art the)} obj=file:n{(art the)})";
+    EXPECT_EQ(English(sentence, nullptr, {"all", ""}), "the user saves the file.");
 }
 
 TEST_F(EnglishGrammar, TheTechnicalFieldChoosesTheTargetWord) {

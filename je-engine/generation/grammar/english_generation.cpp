@@ -150,7 +150,8 @@ void EnglishGenerator::Realise(GenerationTree& tree, GeneratedEnglish& out) cons
     const int lastPosition = last >= 0 && Closing(parts[std::size_t(last)].base) ? last : last + 1;
     for (int i = 0; i <= last; ++i) {
         GenWord& w = tree.words[std::size_t(out.sequence[std::size_t(i)])];
-        if (i == 0 && !title && forms_.capitals.sentenceCap == "top")
+        if (i == 0 &&
+            (title ? forms_.capitals.titleCap == "top" : forms_.capitals.sentenceCap == "top"))
             prop_update(area_, &w.props, "up", "top", kPropReplace);
         WordPlace place;
         place.sentence.position = i;
