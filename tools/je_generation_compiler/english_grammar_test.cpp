@@ -105,6 +105,25 @@ TEST_F(EnglishGrammar, TheTechnicalFieldChoosesTheTargetWord) {
     EXPECT_EQ(english(nullptr), "You check the sheet.");
 }
 
+TEST_F(EnglishGrammar, TheTransferStagesCallGenerationOnTheirTargetBank) {
+    transfer_test::TreeFixture fixture;
+    generation_test::TreeText(fixture, "open:v(subj=user:n{(art the)} obj=file:n{(art a)})").Root();
+    // Feature records in another order than the nodes: each node keeps its word.
+    TreeTables bank = fixture.Tree().work;
+    std::swap(bank.nodeftr[1], bank.nodeftr[2]);
+    std::swap(bank.tnode[1].feature, bank.tnode[2].feature);
+    EnglishFormSettings forms;
+    forms.capitals.sentenceCap = "top";
+    EnglishGenerator generator(*files_, fixture.Area(), *irregular_, {}, forms);
+    TransferStages stages;
+    stages.targetBank = &bank;
+    GeneratedEnglish out;
+    EXPECT_EQ(generator.StageHook(stages, out)(), 1);
+    EXPECT_EQ(out.english, "The user opens a file.");
+    stages.targetBank = nullptr;
+    EXPECT_EQ(generator.StageHook(stages, out)(), -1);
+}
+
 TEST_F(EnglishGrammar, TreesWithoutRootOrGrammarGiveNoEnglish) {
     transfer_test::TreeFixture fixture;
     fixture.Node("file", "n");  // no node is marked top

@@ -11,6 +11,7 @@
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/generation/grammar/generation_run.h"
 #include "je-engine/rules/lexical_table.h"
+#include "je-engine/transfer/transfer_stages.h"
 
 namespace je {
 
@@ -50,6 +51,16 @@ class EnglishGenerator {
     // 0 when the tree has no root, -1 when the run failed.
     int english_generation(const TreeTables& tree, std::uint8_t kind, std::uint8_t force,
                            GeneratedEnglish& out);
+
+    // The transfer stages' generation step: English from their target bank
+    // into `out`, with the stages' result (negative on failure).
+    std::function<int()> StageHook(TransferStages& stages, GeneratedEnglish& out) {
+        return [this, &stages, &out] {
+            if (stages.targetBank == nullptr) return -1;
+            const int result = english_generation(*stages.targetBank, 0, 1, out);
+            return result < 0 ? result : 1;
+        };
+    }
 
   private:
     void Realise(GenerationTree& tree, GeneratedEnglish& out) const;

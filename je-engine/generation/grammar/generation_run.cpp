@@ -18,11 +18,17 @@ bool Has(std::uint32_t bits, int slot) { return (bits >> slot) & 1U; }
 
 GenerationTree generation_tree_from(const TreeTables& tables, PropArea& area) {
     GenerationTree tree;
-    const int count = std::min(tables.count, kGenNodesMax);
-    tree.nodes.resize(std::size_t(std::max(count, 0)));
+    // The node list ends at its count or at the first end mark.
+    int count = 0;
+    while (count < std::min(tables.count, kGenNodesMax) &&
+           tables.tnode[std::size_t(count)].top != kNoNode)
+        ++count;
+    tree.nodes.resize(std::size_t(count));
     for (const std::string& name : tables.tarcftr) tree.arcNames.push_back(name);
     for (int n = 0; n < count; ++n) {
-        const NodeFeatures& f = tables.nodeftr[std::size_t(n)];
+        // A node reaches its word through its feature record.
+        const std::uint8_t feature = tables.tnode[std::size_t(n)].feature;
+        const NodeFeatures& f = tables.nodeftr[feature < nodeno ? feature : std::size_t(n)];
         GenWord w;
         w.sw = f.sw, w.pos = f.pos, w.fuzoku = f.fuzoku, w.number = f.number, w.gender = f.gender;
         w.tw = f.tw, w.swnum = f.swnum, w.node = n;
