@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "je-engine/generation/grammar/generation_run.h"
+#include "je-engine/generation/grammar/sequence_rules.h"
 #include "tools/je_generation_compiler/generation_test_trees.h"
 
 namespace je {
@@ -219,6 +220,55 @@ TEST_F(Program, TheOutputListHolds190Words) {
 TEST_F(Program, BlocksThatCallThemselvesStop) {
     EXPECT_EQ(Run("block s keep\n  call -> s\n", kTree, 1), "");
     EXPECT_NE(messages_.str().find("PushStack over!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+// The sequence rules of a compiled grammar over a sequence of words.
+class Sequence : public ::testing::Test {
+  protected:
+    std::string Apply(const std::string& rules, const std::vector<std::string>& words) {
+        grammar_ = compile_generation_grammar("block s\n  emit\nsequence\n" + rules, "test");
+        tree_ = GenerationTree();
+        std::vector<int> sequence;
+        for (const std::string& w : words) {
+            GenWord word;
+            word.tw = word.sw = w;
+            word.pos = w == "files" ? "n" : "x";
+            tree_.words.push_back(word);
+            sequence.push_back(int(tree_.words.size()) - 1);
+        }
+        GenerationRun run(grammar_, tree_, area_, {});
+        SequenceRules pass(grammar_, tree_, run);
+        EXPECT_EQ(pass.gene_seq_rules(sequence), 1);
+        std::string out;
+        for (int w : sequence) out += (out.empty() ? "" : " ") + pass.seq_word_text(w);
+        return out;
+    }
+    void SetUp() override { prop_area_reset(area_); }
+
+    PropArea area_;
+    Grammar grammar_;
+    GenerationTree tree_;
+};
+
+TEST_F(Sequence, MarksTieRulesToTheEnds) {
+    EXPECT_EQ(Apply("  rule B \"a\" \"b\" E => 1", {"a", "b"}), "b");
+    EXPECT_EQ(Apply("  rule B \"a\" \"b\" E => 1", {"a", "b", "c"}), "a b c");
+    EXPECT_EQ(Apply("  rule B \"a\" => 0 \"A\"", {"a", "a"}), "A a");
+    EXPECT_EQ(Apply("  rule \"a\" E => new \"!\", 0", {"a", "a"}), "a ! a");
+}
+
+TEST_F(Sequence, RulesRemoveReplaceAndInsert) {
+    // Without actions the matched words go, every match of the rule.
+    EXPECT_EQ(Apply("  rule \"x\" \"y\"", {"x", "y", "z", "x", "y"}), "z");
+    EXPECT_EQ(Apply("  rule \"of|to\" \"of\" => 0", {"of", "of", "to", "of"}), "of to");
+    EXPECT_EQ(Apply("  rule \"*\"{pos=n} => 0, new \"too\"", {"a", "files"}), "a files too");
+    EXPECT_EQ(Apply("  rule \"a\" \"b\" => 1, 0", {"a", "b"}), "b a");
 }
 
 }  // namespace
