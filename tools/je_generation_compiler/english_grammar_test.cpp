@@ -117,9 +117,12 @@ TEST_F(EnglishGrammar, TheTransferStagesCallGenerationOnTheirTargetBank) {
     EnglishGenerator generator(*files_, fixture.Area(), *irregular_, {}, forms);
     TransferStages stages;
     stages.targetBank = &bank;
+    stages.savedStatus[1] = 7;
+    bank.nodeftr[bank.tnode[1].feature].flag = 9;
     GeneratedEnglish out;
     EXPECT_EQ(generator.StageHook(stages, out)(), 1);
     EXPECT_EQ(out.english, "The user opens a file.");
+    EXPECT_EQ(bank.nodeftr[bank.tnode[1].feature].flag, 7);
     stages.targetBank = nullptr;
     EXPECT_EQ(generator.StageHook(stages, out)(), -1);
 }

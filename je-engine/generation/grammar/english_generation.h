@@ -57,7 +57,13 @@ class EnglishGenerator {
     std::function<int()> StageHook(TransferStages& stages, GeneratedEnglish& out) {
         return [this, &stages, &out] {
             if (stages.targetBank == nullptr) return -1;
-            const int result = english_generation(*stages.targetBank, 0, 1, out);
+            TreeTables& bank = *stages.targetBank;
+            const int result = english_generation(bank, 0, 1, out);
+            // The items' status bytes go back to what the transfer stage saved.
+            for (int n = 0; n < bank.count && n < nodeno; ++n)
+                if (bank.tnode[std::size_t(n)].feature < nodeno)
+                    bank.nodeftr[bank.tnode[std::size_t(n)].feature].flag =
+                        stages.savedStatus[std::size_t(n)];
             return result < 0 ? result : 1;
         };
     }
