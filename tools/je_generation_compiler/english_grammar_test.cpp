@@ -127,6 +127,26 @@ TEST_F(EnglishGrammar, TheTransferStagesCallGenerationOnTheirTargetBank) {
     EXPECT_EQ(generator.StageHook(stages, out)(), -1);
 }
 
+TEST_F(EnglishGrammar, SentenceAfterSentenceInOneAreaComesOutTheSame) {
+    // The words' cells are given back after each sentence; kept, they
+    // filled the property area within a thousand sentences.
+    transfer_test::TreeFixture fixture;
+    generation_test::TreeText(fixture,
+                              "save:v{(tns past)}(subj=user:n{(art the)} obj=file:n{(art a)})")
+        .Root();
+    EnglishFormSettings forms;
+    forms.capitals.sentenceCap = "top";
+    EnglishGenerator generator(*files_, fixture.Area(), *irregular_, {}, forms);
+    GeneratedEnglish out;
+    for (int i = 0; i < 2000; ++i) {
+        generator.english_generation(fixture.Tree().work, 0, 1, out);
+        if (out.english != "The user saved a file.") {
+            ADD_FAILURE() << "sentence " << i << ": " << out.english;
+            break;
+        }
+    }
+}
+
 TEST_F(EnglishGrammar, TreesWithoutRootOrGrammarGiveNoEnglish) {
     transfer_test::TreeFixture fixture;
     fixture.Node("file", "n");  // no node is marked top

@@ -107,6 +107,9 @@ int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t 
     if (rules.gene_seq_rules(out.sequence) == 0) return -1;
     rules.gene_seq_cleanup(out.sequence);
     Realise(tree, out);
+    // The cells the words took are given back, so that sentence after
+    // sentence the property area does not fill.
+    for (GenWord& w : tree.words) prop_delete_current(area_, &w.props);
     out.words = std::move(tree.words);
     return 1;
 }

@@ -29,7 +29,7 @@ struct GrammarFiles {
 struct GeneratedEnglish {
     std::vector<int> sequence;       // word numbers in English order
     std::vector<std::string> forms;  // the English form of each
-    std::vector<GenWord> words;
+    std::vector<GenWord> words;      // their property cells given back (-1)
     std::string english;
 };
 
