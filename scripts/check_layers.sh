@@ -159,6 +159,8 @@ LAYERS = {
     "je-server/server/": (ENGINE_SERVER + JE_SERVER_ENGINE + ENGINE_BROWSING + ["je-server/chains/", "je-server/browsing/", "je-server/server/"], False),
     "je-engine/dependency/": (JE_DEPENDENCY, False),
     "je-engine/transfer/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/"], False),
+    # The generation grammar runs over the target tree that transfer builds.
+    "je-engine/generation/grammar/": (JE_DEPENDENCY + JE_TRANSFER_RULES + JE_GENERATION + ["je-engine/transfer/", "je-engine/generation/grammar/"], False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     # Benchmarks of the desktop's layouts need a GUI application.

@@ -1,0 +1,143 @@
+#include "tools/je_dictionary_builder/target_word_db_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "je-engine/auxdic/target_word_db.h"
+
+namespace je {
+
+namespace {
+
+constexpr std::size_t kInfoMax = 999;
+constexpr std::size_t kPagesMax = 32767;
+
+void Put32(std::string& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+}
+
+void Sub(const ScrambleKey& scramble, std::string& block) {
+    scramble_key_sub(scramble, reinterpret_cast<std::uint8_t*>(block.data()),
+                     std::int32_t(block.size()));
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool Vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+
+char NounLetter(const std::string& plural, const std::string& base) {
+    if (plural == base) return 'X';
+    if (plural == base + "es") return 'E';
+    if (plural == base + "s") return 'S';
+    if (base.size() > 1 && base.back() == 'y' && plural == base.substr(0, base.size() - 1) + "ies")
+        return 'I';
+    if (EndsWith(base, "fe") && plural == base.substr(0, base.size() - 2) + "ves") return 'F';
+    if (EndsWith(base, "f") && plural == base.substr(0, base.size() - 1) + "ves") return 'F';
+    return '\0';
+}
+
+char VerbLetter(const std::string& form, const std::string& base) {
+    if (base.empty() || Vowel(base.back())) return '\0';
+    const std::string doubled = base + base.back();
+    if (form == doubled + "ed" || form == doubled + "ing") return 'O';
+    if (form == base + "ked" || form == base + "king") return 'B';
+    return '\0';
+}
+
+}  // namespace
+
+std::string build_target_word_db(std::vector<TargetWordEntry> entries, const ScrambleKey& scramble,
+                                 std::size_t* leftOut) {
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const TargetWordEntry& a, const TargetWordEntry& b) { return a.word < b.word; });
+    std::size_t dropped = 0;
+    std::vector<std::string> pages;
+    std::string directory;
+    std::vector<const TargetWordEntry*> page;
+    std::size_t used = 4;
+    auto flush = [&] {
+        if (page.empty()) return;
+        std::string data(kTwdbPageSize, '\0');
+        const std::size_t base = 4 + 2 * page.size();
+        data[0] = char(page.size() >> 8), data[1] = char(page.size() & 0xFF);
+        data[2] = char(base >> 8), data[3] = char(base & 0xFF);
+        std::size_t at = base;
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            const std::size_t offset = at - base;
+            data[4 + 2 * i] = char(offset & 0xFF), data[5 + 2 * i] = char(offset >> 8);
+            const std::string text = page[i]->word + '\0' + page[i]->info + '\0';
+            data.replace(at, text.size(), text);
+            at += text.size();
+        }
+        std::string key = page.front()->word.substr(0, kTwdbKeySize);
+        key.resize(kTwdbKeySize, '\0');
+        directory += key;
+        Sub(scramble, data);
+        pages.push_back(std::move(data));
+        page.clear();
+        used = 4;
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TargetWordEntry& e = entries[i];
+        const std::size_t size = e.word.size() + e.info.size() + 2 + 2;
+        const bool bad = e.word.empty() || e.info.size() > kInfoMax || size + 4 > kTwdbPageSize ||
+                         e.word.find('\0') != std::string::npos ||
+                         e.info.find('\0') != std::string::npos;
+        if (bad || (i > 0 && e.word == entries[i - 1].word)) {
+            dropped += bad ? 1 : 0;
+            continue;
+        }
+        if (used + size > kTwdbPageSize) flush();
+        if (pages.size() >= kPagesMax) {
+            ++dropped;
+            continue;
+        }
+        page.push_back(&e);
+        used += size;
+    }
+    flush();
+    if (leftOut) *leftOut = dropped;
+    Sub(scramble, directory);
+    std::string header(48, '\0');
+    header.replace(0, kTwdbVersion.size(), kTwdbVersion);
+    Put32(header, 16, 1);
+    Put32(header, 20, 2);
+    Put32(header, 24, 48);
+    Put32(header, 28, std::uint32_t(pages.size()));
+    Put32(header, 32, std::uint32_t(48 + directory.size()));
+    std::string out = header + directory;
+    for (const std::string& p : pages) out += p;
+    return out;
+}
+
+std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::path& folder) {
+    std::map<std::string, std::set<char>> nouns, verbs;
+    auto read = [&](const char* name, auto letter, std::map<std::string, std::set<char>>& into) {
+        std::ifstream in(folder / name);
+        std::string form, base;
+        while (in >> form >> base) {
+            in.ignore(1 << 20, '\n');
+            if (form.find('_') != std::string::npos || base.find('_') != std::string::npos)
+                continue;
+            if (const char c = letter(form, base)) into[base].insert(c);
+        }
+    };
+    read("noun.exc", NounLetter, nouns);
+    read("verb.exc", VerbLetter, verbs);
+    std::map<std::string, std::string> info;
+    for (const auto& [word, letters] : nouns)
+        info[word] += "(n," + std::string(letters.begin(), letters.end()) + ")";
+    for (const auto& [word, letters] : verbs)
+        info[word] += "(v," + std::string(letters.begin(), letters.end()) + ")";
+    std::vector<TargetWordEntry> entries;
+    for (auto& [word, text] : info) entries.push_back({word, text});
+    return entries;
+}
+
+}  // namespace je

@@ -1,0 +1,33 @@
+// Builds the target-word database "twdbm.dic": English words with their
+// information items, in the pages and directory the engine's reader
+// (je-engine/auxdic/target_word_db.h) expects, scrambled with the key of
+// the dictionary files; and the items of WordNet's words: the inflection
+// class letters after "n," and "v," that its exception lists show.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "je-engine/dictionary/scramble.h"
+
+namespace je {
+
+struct TargetWordEntry {
+    std::string word;
+    std::string info;  // "(name,value)" items, at most 999 bytes
+};
+
+// Sorted by word in byte order; a word given twice keeps its first entry,
+// and an entry that cannot fit a page or the reader's buffer is left out
+// (counted in `leftOut`).
+std::string build_target_word_db(std::vector<TargetWordEntry> entries, const ScrambleKey& scramble,
+                                 std::size_t* leftOut = nullptr);
+
+// The class letters a word's regular forms need, read from WordNet's
+// noun.exc and verb.exc (form, base): nouns X (unchanged), S, E (-es),
+// I (-ies), F (-ves); verbs O (doubles the last consonant) and B (-ked).
+// Irregular forms come from the irregular-form table, not from here.
+std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::path& folder);
+
+}  // namespace je
