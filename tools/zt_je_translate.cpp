@@ -94,7 +94,12 @@ int main(int argc, char** argv) {
                       << roads.memory << " from memory, " << roads.full << " through the stages, "
                       << roads.forced << " forced, " << roads.none << " without a sequence\n"
                       << roads.sequences << " sequences tried, " << roads.structured
-                      << " with a structure, " << roads.refused << " stopped by the limits\n";
+                      << " with a structure, " << roads.refused << " stopped by the limits\n"
+                      << roads.analysed << " dependency analyses, " << roads.complete
+                      << " with one non-crossing head for every modifier, " << roads.rescue
+                      << " in rescue mode\n"
+                      << roads.predicates << " predicates with case dependents, "
+                      << roads.predicates_slotted << " with a case slot for each\n";
         }
     } catch (const std::exception& error) {
         std::cerr << "zt_je_translate: " << error.what() << '\n';
