@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kBindSlots = 10;
 constexpr int kMaxSteps = 100000;
+constexpr int kMaxDepth = 200;
 
 bool IsOperatorChar(std::string_view text, std::size_t i) {
     const char c = text[i];
@@ -100,9 +101,18 @@ std::string_view KkrProgramRun::Text(std::size_t node) const {
 
 int KkrProgramRun::kkr_eval(std::size_t offset, int lower, int upper, int pass) {
     lower_ = lower, upper_ = upper, pass_ = pass;
+    if (depth_ == 0) steps_ = 0;
+    // A damaged program may nest or loop without end, or share nodes so
+    // that a run would take exponentially many steps.
+    if (depth_ >= kMaxDepth) ErrorPoint("program nests too deep");
+    struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    } nested(depth_);
     std::size_t node = offset;
-    // A damaged program may loop through its tail steps.
-    for (int steps = 0; steps < kMaxSteps; ++steps) {
+    for (;;) {
+        if (++steps_ > kMaxSteps) ErrorPoint("program runs too long");
         if (node >= code_.size()) ErrorPoint("node outside the program");
         switch (code_[node]) {
             case 1: {
@@ -146,7 +156,6 @@ int KkrProgramRun::kkr_eval(std::size_t offset, int lower, int upper, int pass) 
                 ErrorPoint("unknown node");
         }
     }
-    ErrorPoint("program runs too long");
 }
 
 void KkrProgramRun::Bound(char name, int link) {

@@ -52,6 +52,10 @@ class KkrProgramRun {
     // an ArcSettingExit; `skip` a KkrSkip.
     int kkr_eval(std::size_t offset, int lower, int upper, int pass);
     bool Aborted() const { return abort_; }
+    // The links and pass the leaves see outside a run.
+    void SetContext(int lower, int upper, int pass) {
+        lower_ = lower, upper_ = upper, pass_ = pass;
+    }
 
     int pvarc_condition(std::string_view text);
     int kkr_action(std::string_view text);
@@ -85,6 +89,7 @@ class KkrProgramRun {
     std::span<const std::uint8_t> code_;
     std::vector<Bind> binds_;
     int lower_ = 0, upper_ = 0, pass_ = 0;
+    int depth_ = 0, steps_ = 0;
     bool abort_ = false;
 };
 

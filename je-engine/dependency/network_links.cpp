@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "je-engine/base/wildcard.h"
+#include "je-engine/rules/euc_text.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ bool NetworkLinks::ResolveLink(std::string_view path, int link, int& out) const 
 
 bool NetworkLinks::Feature(int link, std::string_view name, std::string& value) const {
     if (!Valid(link)) return false;
-    return je::node_feature_get(area_, Node(link), name, value) == 1;
+    if (je::node_feature_get(area_, Node(link), name, value) == 1) return true;
+    // Properties the analysis itself reads and writes need no registration.
+    return je::feature_index_of(name) == -1 && name != "sw" && name != "pos" &&
+           je::pgetprop(area_, Node(link), name, value) == 1;
 }
 
 int NetworkLinks::SetProperty(int link, std::string_view name, std::string_view value, int mode) {
@@ -97,7 +101,24 @@ std::string NetworkLinks::Particle(int link) const {
 }
 
 std::string NetworkLinks::PartOfSpeech(int link) const {
-    return Valid(link) ? Node(link).pos : std::string();
+    if (!Valid(link)) return {};
+    const std::string& pos = Node(link).pos;
+    // The networks' word categories as the classes case frames are chosen
+    // by: verbs D*, adjectives K*, verbal nouns MSA.
+    static const std::string kVerbs[] = {EucText("上一"), EucText("下一"), EucText("ささ"),
+                                         EucText("カ変"), EucText("サ変")};
+    if (pos.starts_with(EucText("五")) ||
+        std::find(std::begin(kVerbs), std::end(kVerbs), pos) != std::end(kVerbs))
+        return "DV";
+    if (pos == EucText("形")) return "KY";
+    if (pos == EucText("容")) return "KD";
+    if (pos == EucText("両名")) return "MSA";
+    if (pos == EucText("名"))
+        for (const auto& [label, child] : Children(link))
+            if (label == "aux")
+                for (const char* light : {"し", "す", "さ", "でき"})
+                    if (Node(child).sw.starts_with(EucText(light))) return "MSA";
+    return pos;
 }
 
 std::string NetworkLinks::Surface(int link) const {
@@ -126,7 +147,8 @@ std::int32_t NetworkLinks::CaseFrameReference(int link) const {
     if (!Valid(link)) return -1;
     const std::int32_t cp = Node(link).rules[kCaseRule];
     if (je::RuleFieldSet(cp)) return cp;
-    return CasePattern(link).empty() ? -1 : 1;
+    // 0: no pattern of its own, the default sets by word class.
+    return CasePattern(link).empty() ? 0 : 1;
 }
 
 std::string NetworkLinks::CasePattern(int link) const {

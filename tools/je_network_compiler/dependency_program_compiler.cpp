@@ -130,7 +130,7 @@ std::vector<CompiledProgram> CompileDependencyPrograms(
                 opened = 0;
                 continue;
             }
-            body += EucText(trimmed) + " ";
+            body += (body.empty() ? "" : " ") + EucText(trimmed);
         }
         if (opened) fail(opened, "program " + Utf8(name) + " has no end");
     }
