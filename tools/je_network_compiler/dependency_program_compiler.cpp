@@ -30,11 +30,13 @@ class CodeLister {
         if (depth > kDepth || node >= code_.size()) return "?;";
         switch (std::uint8_t(code_[node])) {
             case kIfTag: {
-                std::string text = "if (" + Condition(Off(node, 0), depth + 1) + ") then " +
+                std::string text = "if (" + Condition(Off(node, 0), depth + 1, true) + ") then " +
                                    Block(Off(node, 1), depth + 1);
                 const std::size_t otherwise = Off(node, 2);
-                if (otherwise != 0) text += " else " + Block(otherwise, depth + 1);
-                return text;
+                if (otherwise == 0) return text;
+                if (otherwise < code_.size() && std::uint8_t(code_[otherwise]) == kIfTag)
+                    return text + " else_" + Statement(otherwise, depth + 1);
+                return text + " else " + Block(otherwise, depth + 1);
             }
             case kSequenceTag:
                 return Statement(Off(node, 0), depth + 1) + " " +
@@ -71,16 +73,19 @@ class CodeLister {
             return Statement(node, depth);
         return "{" + Statement(node, depth) + "}";
     }
-    std::string Condition(std::size_t node, int depth) const {
+    // Joined terms in parentheses unless they are the whole condition.
+    std::string Condition(std::size_t node, int depth, bool whole = false) const {
         if (depth > kDepth || node >= code_.size()) return "?";
-        switch (std::uint8_t(code_[node])) {
+        const std::uint8_t tag = std::uint8_t(code_[node]);
+        switch (tag) {
             case 2:
             case kAndTag:
-                return "(" + Condition(Off(node, 0), depth + 1) + " & " +
-                       Condition(Off(node, 1), depth + 1) + ")";
-            case kOrTag:
-                return "(" + Condition(Off(node, 0), depth + 1) + " | " +
-                       Condition(Off(node, 1), depth + 1) + ")";
+            case kOrTag: {
+                const std::string joined = Condition(Off(node, 0), depth + 1) +
+                                           (tag == kOrTag ? " | " : " & ") +
+                                           Condition(Off(node, 1), depth + 1);
+                return whole ? joined : "(" + joined + ")";
+            }
             case kOperandTag:
                 return Text(node);
             default:
