@@ -29,6 +29,7 @@ SequenceStages::SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNe
         lookup = [programs](std::string_view name) { return programs->Find(name); };
     dependency_ = std::make_unique<DependencyAnalysis>(std::move(lookup));
     NetBuildStages stages;
+    stages.reset_parse_tables = [this] { dependency_->BeginSequence(); };
     stages.dependency_parse = [this] { return DependencyParse(); };
     pass_->SetStages(std::move(stages));
 }
@@ -103,6 +104,7 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         return 0;
     }
     ++counts_.structured;
+    dependency_->BeginSequence();
     DependencyParse();
     // The dependency parse, the transfer and the generation join here; until
     // they give English, no other sequence of the sentence is tried.

@@ -64,6 +64,16 @@ void CaseTables::Clear() {
     deletionTexts_.clear();
 }
 
+void CaseTables::ForgetUnchangedFrames() {
+    for (std::size_t l = 0; l < kLinkCount; ++l)
+        if (modified[l] == 0xFF) {
+            firstSlot[l] = -1;
+            linkSlotCount[l] = 0;
+        }
+    currentLink = -1;
+    currentFramePattern.clear();
+}
+
 int CaseTables::case_deletion_add(int link, std::string_view text) {
     std::uint8_t surface = 0;
     if (!text.empty() && text.front() == '_') {

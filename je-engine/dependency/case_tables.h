@@ -66,6 +66,9 @@ class CaseTables {
 
     CaseTables() { Clear(); }
     void Clear();
+    // Before the same sequence is analysed again: links whose frame no
+    // transfer rule changed lose it, so that it is chosen anew.
+    void ForgetUnchangedFrames();
 
     std::array<CaseSlot, kSlotCapacity> slots{};
     std::size_t slotCount = 0;

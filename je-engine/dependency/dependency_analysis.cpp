@@ -153,10 +153,16 @@ void DependencyAnalysis::Count(const std::vector<int>& bottomUp,
     }
 }
 
+int DependencyAnalysis::PMODVPAT(::PropArea& area, je::NetworkOutput& output, std::string_view text,
+                                 const std::function<int(std::string_view)>& variable) {
+    NetworkLinks links(area, output);
+    return CaseFrames(*cases_, links).PMODVPAT(text, variable);
+}
+
 int DependencyAnalysis::dependency_analysis(::PropArea& area, je::NetworkOutput& output) {
     outcome_ = {};
     chosen_.clear();
-    cases_->Clear();
+    cases_->ForgetUnchangedFrames();
     NetworkLinks links(area, output);
     ArcSetting setting(links, *arcs_, variables_, programs_);
     if (setting.patcharc() != 0) return -1;

@@ -34,8 +34,16 @@ class DependencyAnalysis {
           arcs_(std::make_unique<DependencyArcs>()),
           cases_(std::make_unique<CaseTables>()) {}
 
-    // 0, or -1 when a pass failed.
+    // A new part-of-speech sequence: the case tables emptied, frames
+    // changed by transfer included.
+    void BeginSequence() { cases_->Clear(); }
+    // 0, or -1 when a pass failed. Frames that transfer changed since the
+    // sequence began are kept; the others are chosen again.
     int dependency_analysis(::PropArea& area, je::NetworkOutput& output);
+    // The transfer's `modvpat` action on the frames of this sequence (see
+    // CaseFrames::PMODVPAT): 0 done, -1 refused.
+    int PMODVPAT(::PropArea& area, je::NetworkOutput& output, std::string_view text,
+                 const std::function<int(std::string_view)>& variable);
 
     const DependencyOutcome& Outcome() const { return outcome_; }
     const std::vector<ChosenArc>& Chosen() const { return chosen_; }

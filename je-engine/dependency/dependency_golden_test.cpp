@@ -49,6 +49,11 @@ class DependencyGoldenTest : public ::testing::Test {
         pass_->Words()[std::size_t(i)].node.sw.clear();
         prop_area_reset(*area_);
         if (pass_->Run() != 0) return "scan stopped";
+        analysis_->BeginSequence();
+        return Arcs();
+    }
+    // The analysis of the structure as it stands, its arcs as Analyse gives them.
+    std::string Arcs() {
         je::NetworkOutput& out = pass_->Output();
         if (analysis_->dependency_analysis(*area_, out) != 0) return "analysis failed";
         NetworkLinks links(*area_, out);
@@ -141,6 +146,24 @@ TEST_F(DependencyGoldenTest, HeadsRecordTheirCasePositionsAndClausesTheirRelatio
     ASSERT_EQ(Analyse("作成/両名 し/機能 た/機能 ファイル/名 を/機能 開く/五か 。/pnc"),
               "作成>ファイル:ga ファイル>開く:wo");
     EXPECT_EQ(Property(LinkOf("作成"), "gscs"), "ob");
+}
+
+TEST_F(DependencyGoldenTest, APassiveFrameFromTransferTurnsTheSubjectIntoTheObject) {
+    ASSERT_EQ(
+        Analyse("ファイル/名 は/機能 ユーザー/名 に/機能 削除/両名 さ/機能 れ/機能 た/機能 。/pnc"),
+        "ファイル>削除:ga ユーザー>削除:ni");
+    const int predicate = LinkOf("削除");
+    const auto variable = [&](std::string_view name) { return name == "v" ? predicate : -1; };
+    ASSERT_EQ(analysis_->PMODVPAT(*area_, pass_->Output(), "(v;\"pass1\")", variable), 0);
+    // The analysis runs again on the changed frame: the topic is what was
+    // deleted, the に phrase, a person, the one who did it.
+    NetworkLinks(*area_, pass_->Output()).SetProperty(LinkOf("ユーザー"), "sem", "oh", 1);
+    EXPECT_EQ(Arcs(), "ファイル>削除:wo ユーザー>削除:ga");
+    EXPECT_EQ(Property(predicate, "NUMwo"), "1");
+    EXPECT_EQ(Property(predicate, "NUMga"), "3");
+    // A new sequence starts from the dictionary's frame again.
+    analysis_->BeginSequence();
+    EXPECT_EQ(Arcs(), "ファイル>削除:ga ユーザー>削除:ni");
 }
 
 }  // namespace
