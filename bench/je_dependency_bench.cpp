@@ -42,6 +42,7 @@ void BM_JeDependencyAnalysis(benchmark::State& state) {
         prop_area_reset(*area);
         je_bench::LoadStructureWords(*pass, words);
         if (pass->Run() != 0) continue;
+        analysis.BeginSequence();
         analysis.dependency_analysis(*area, pass->Output());
         if (!analysis.Outcome().analysed) continue;
         ++analysed;
@@ -59,6 +60,7 @@ void BM_JeDependencyAnalysis(benchmark::State& state) {
         je_bench::LoadStructureWords(*pass, sentences[next]);
         const int built = pass->Run();
         state.ResumeTiming();
+        analysis.BeginSequence();
         if (built == 0)
             benchmark::DoNotOptimize(analysis.dependency_analysis(*area, pass->Output()));
         if (++next == sentences.size()) next = 0;
