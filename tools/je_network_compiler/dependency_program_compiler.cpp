@@ -38,6 +38,10 @@ class CodeLister {
                     return text + " else_" + Statement(otherwise, depth + 1);
                 return text + " else " + Block(otherwise, depth + 1);
             }
+            case 2:
+                // A test and what follows it when it holds: an "if" without "else".
+                return "if (" + Condition(Off(node, 0), depth + 1, true) + ") then " +
+                       Block(Off(node, 1), depth + 1);
             case kSequenceTag:
                 return Statement(Off(node, 0), depth + 1) + " " +
                        Statement(Off(node, 1), depth + 1);
@@ -78,7 +82,6 @@ class CodeLister {
         if (depth > kDepth || node >= code_.size()) return "?";
         const std::uint8_t tag = std::uint8_t(code_[node]);
         switch (tag) {
-            case 2:
             case kAndTag:
             case kOrTag: {
                 const std::string joined = Condition(Off(node, 0), depth + 1) +

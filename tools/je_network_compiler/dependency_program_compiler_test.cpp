@@ -75,6 +75,15 @@ TEST(DependencyProgramCompiler, BadSourcesNameTheirLine) {
     EXPECT_EQ(CompileError(many), "more than 255 dependency programs");
 }
 
+TEST(DependencyProgramCompiler, ListsATestNodeAndDamagedCode) {
+    // Node 2 (a test that clears the bindings): its condition at 5, its action at 10.
+    const std::string listed =
+        ListDependencyProgram(std::string("\x02\x00\x05\x00\x0A\x05\x03*_a\x06\x04skip", 16));
+    EXPECT_EQ(listed, "if (*_a) then skip;");
+    EXPECT_EQ(ListDependencyProgram(std::string("\x09", 1)), "?;");
+    EXPECT_EQ(ListDependencyProgram(std::string("\x07\x00\x05\x00\x40", 5)), "?; ?;");
+}
+
 TEST(DependencyProgramCompiler, NoProgramsMakeAnEmptyTable) {
     const auto file = je::DependencyPrograms::Parse(WriteDependencyPrograms({}));
     EXPECT_EQ(file.Size(), 0u);
