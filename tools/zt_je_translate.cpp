@@ -30,8 +30,9 @@ void Usage(std::ostream& out) {
     out << "usage: zt_je_translate [--data FOLDER] [--stats]\n"
            "Translates each line of standard input (Japanese, UTF-8) into a line of English.\n"
            "  --data FOLDER  the engine's built data (default: share/ztpro/je of the build)\n"
-           "  --stats        reports the sentences, those left untranslated and how the others "
-           "were translated on standard error\n";
+           "  --stats        reports the sentences, those left untranslated, how the others "
+           "were translated and what the dependency analysis made of their structures on "
+           "standard error\n";
 }
 
 }  // namespace
