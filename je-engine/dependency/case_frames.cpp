@@ -111,7 +111,8 @@ int CaseFrames::rewrite_case_slots(int link, int rewrite) {
     std::vector<bool> done(std::size_t(std::max(0, end - first)), false);
     for (const Row& row : kTables[std::size_t(rewrite)]) {
         // Surface markers are EUC-JP; deep cases are ASCII and read the same.
-        const std::string from = EucText(row.from), to = EucText(row.to);
+        const std::string& from = EucLiteral(row.from);
+        const std::string& to = EucLiteral(row.to);
         for (int s = first; s < end; ++s) {
             if (done[std::size_t(s - first)]) continue;
             CaseSlot& slot = tables_.slots[std::size_t(s)];
@@ -127,7 +128,7 @@ int CaseFrames::rewrite_case_slots(int link, int rewrite) {
 
 bool CaseFrames::HasWoDependent(int b) const {
     for (const auto& [label, child] : links_.Children(b))
-        if (links_.Particle(child) == EucText("を")) return true;
+        if (links_.Particle(child) == EucLiteral("を")) return true;
     return false;
 }
 
@@ -136,10 +137,10 @@ int CaseFrames::Causative(int b, std::int32_t cp) {
     int kind = 1;
     if (cp != 0) {
         const std::string pattern = links_.CasePattern(b);
-        const int wo = case_pattern_has_marker(pattern, EucText("を"), 1);
+        const int wo = case_pattern_has_marker(pattern, EucLiteral("を"), 1);
         if (wo == -1) return -1;
         kind = wo == 0 ? 2 : 1;
-        if (case_pattern_has_marker(pattern, EucText("に"), 1) == 1) kind += 3;
+        if (case_pattern_has_marker(pattern, EucLiteral("に"), 1) == 1) kind += 3;
     }
     if (set_case_frame(b, cp, 3, kind) != 0) return -1;
     tables_.modified[std::size_t(b)] = 0;
@@ -219,7 +220,8 @@ int CaseFrames::choose_case_frame(int link, std::int32_t cp) {
     std::string s, k;
     links_.Feature(link, "subpos", s);
     links_.Feature(link, "ktpos", k);
-    const bool adjectival = Matches(k, EucText("形").c_str()) || Matches(k, EucText("容").c_str());
+    const bool adjectival =
+        Matches(k, EucLiteral("形").c_str()) || Matches(k, EucLiteral("容").c_str());
     std::vector<Call> calls;
     if (cp == -1) {
         if (Matches(p, "D*"))

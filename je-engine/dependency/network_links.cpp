@@ -105,19 +105,19 @@ std::string NetworkLinks::PartOfSpeech(int link) const {
     const std::string& pos = Node(link).pos;
     // The networks' word categories as the classes case frames are chosen
     // by: verbs D*, adjectives K*, verbal nouns MSA.
-    static const std::string kVerbs[] = {EucText("上一"), EucText("下一"), EucText("ささ"),
-                                         EucText("カ変"), EucText("サ変")};
-    if (pos.starts_with(EucText("五")) ||
+    static const std::string kVerbs[] = {EucLiteral("上一"), EucLiteral("下一"), EucLiteral("ささ"),
+                                         EucLiteral("カ変"), EucLiteral("サ変")};
+    if (pos.starts_with(EucLiteral("五")) ||
         std::find(std::begin(kVerbs), std::end(kVerbs), pos) != std::end(kVerbs))
         return "DV";
-    if (pos == EucText("形")) return "KY";
-    if (pos == EucText("容")) return "KD";
-    if (pos == EucText("両名")) return "MSA";
-    if (pos == EucText("名"))
+    if (pos == EucLiteral("形")) return "KY";
+    if (pos == EucLiteral("容")) return "KD";
+    if (pos == EucLiteral("両名")) return "MSA";
+    if (pos == EucLiteral("名"))
         for (const auto& [label, child] : Children(link))
             if (label == "aux")
                 for (const char* light : {"し", "す", "さ", "でき"})
-                    if (Node(child).sw.starts_with(EucText(light))) return "MSA";
+                    if (Node(child).sw.starts_with(EucLiteral(light))) return "MSA";
     return pos;
 }
 
