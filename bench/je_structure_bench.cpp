@@ -15,78 +15,12 @@
 #include <vector>
 
 #include "bench/je_analysis_data.h"
+#include "bench/je_structure_input.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/structure/structure_pass.h"
 #include "platform/win32/codepage.h"
 
 namespace {
-
-const char* const kBuiltInSentences[] = {
-    "ファイルを開くことができません。",
-    "設定を保存しました。",
-    "パッケージのインストールに失敗しました。",
-    "新しいフォルダを作成します。",
-    "ファイルが見つからない場合は、もう一度試してください。",
-};
-
-struct Word {
-    std::string text, category;
-};
-
-std::vector<std::string> Sentences() {
-    std::vector<std::string> out;
-    if (const char* path = std::getenv("ZT_JE_SENTENCES")) {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) out.push_back(line);
-    } else {
-        out.assign(std::begin(kBuiltInSentences), std::end(kBuiltInSentences));
-    }
-    return out;
-}
-
-// Punctuation takes the categories the segment passes test; other words
-// keep the part of speech the networks test.
-std::string ItemCategory(const std::string& text, const std::string& pos) {
-    static const std::string kStops[] = {"\xA1\xA3", "\xA1\xA5", "\xA1\xA9", "\xA1\xAA"};
-    static const std::string kCommas[] = {"\xA1\xA2", "\xA1\xA4"};
-    for (const std::string& s : kStops)
-        if (text == s) return "pnc";
-    for (const std::string& c : kCommas)
-        if (text == c) return "cmm";
-    return pos;
-}
-
-// The best segmentation of each sentence the morphology analyses, as words.
-std::vector<std::vector<Word>> Segmented(je_bench::BuiltAnalysisData& data) {
-    je::MorphAnalyzer analyzer(data.tables, data.dictionaries);
-    std::vector<std::vector<Word>> out;
-    for (const std::string& line : Sentences()) {
-        if (!analyzer.SetSentence(WideToMultiByte(20932, Utf8ToUtf16(line)))) continue;
-        if (analyzer.morph_analyze(0, 0x1F7F) != 0) continue;
-        std::vector<Word> words;
-        for (int w : analyzer.BestSegmentation()) {
-            const je::SourceWord& sw = analyzer.Lattice()[w];
-            if (sw.surface[0] == 0) continue;
-            words.push_back({sw.surface, ItemCategory(sw.surface, sw.pos)});
-        }
-        if (!words.empty() && words.size() <= je::kSequenceWords) out.push_back(std::move(words));
-    }
-    return out;
-}
-
-void Load(je::StructurePass& pass, const std::vector<Word>& words) {
-    pass.Begin();
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        je::WordItem& item = pass.Words()[i];
-        item = je::FreshWordItem();
-        item.node.sw = words[i].text;
-        item.node.pos = words[i].category;
-        item.node.position = std::uint8_t(i);
-        item.node.span = 1;
-    }
-    pass.Words()[words.size()].node.sw.clear();
-}
 
 bool HasArc(const je::NetworkOutput& out, const std::string& label) {
     for (int i = 0; i < out.count; ++i) {
@@ -105,7 +39,8 @@ void BM_JeStructurePass(benchmark::State& state) {
         return;
     }
     const je::ConnectionNetwork& net = *network;
-    const std::vector<std::vector<Word>> sentences = Segmented(data);
+    const std::vector<std::vector<je_bench::StructureWord>> sentences =
+        je_bench::SegmentedSentences(data);
     if (sentences.empty()) {
         state.SkipWithError("no sentence analysed");
         return;
@@ -117,7 +52,7 @@ void BM_JeStructurePass(benchmark::State& state) {
     double own = 0, autoseg = 0, autoseg2 = 0, phrase_run = 0;
     for (const auto& words : sentences) {
         prop_area_reset(*area);
-        Load(*pass, words);
+        je_bench::LoadStructureWords(*pass, words);
         pass->Run();
         own += pass->UsedOwnNetworksOnly();
         autoseg += pass->UsedAutoseg() && !pass->UsedAutoseg2();
@@ -127,7 +62,7 @@ void BM_JeStructurePass(benchmark::State& state) {
     std::size_t next = 0;
     for (auto _ : state) {
         prop_area_reset(*area);
-        Load(*pass, sentences[next]);
+        je_bench::LoadStructureWords(*pass, sentences[next]);
         benchmark::DoNotOptimize(pass->Run());
         if (++next == sentences.size()) next = 0;
     }

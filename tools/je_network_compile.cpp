@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "je-engine/base/data_files.h"
+#include "tools/je_network_compiler/dependency_program_compiler.h"
 #include "tools/je_network_compiler/network_compiler.h"
 
 namespace {
@@ -17,7 +18,10 @@ int Usage(std::FILE* to, int code) {
         "                                write OUTDIR/jcnet.dic and OUTDIR/jkkr.dic; RULES (the\n"
         "                                morphology's registration rules) give the parts of\n"
         "                                speech the networks may name\n"
-        "       je_network_compile --list JCNET       print the networks in source form\n",
+        "                                (sources ending in .kkr: dependency programs)\n"
+        "       je_network_compile --list JCNET       print the networks in source form\n"
+        "       je_network_compile --list-programs JKKR\n"
+        "                                print the dependency programs in source form\n",
         to);
     return code;
 }
@@ -36,6 +40,22 @@ bool ReadText(const char* path, std::string& text) {
 int main(int argc, char** argv) {
     if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")))
         return Usage(stdout, 0);
+    if (argc == 3 && !std::strcmp(argv[1], "--list-programs")) {
+        std::string bytes;
+        if (!ReadText(argv[2], bytes)) {
+            std::fprintf(stderr, "je_network_compile: cannot read %s\n", argv[2]);
+            return 1;
+        }
+        try {
+            const auto programs = je::DependencyPrograms::Parse(
+                std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            std::cout << je_network_compiler::ListDependencyPrograms(programs);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "je_network_compile: %s: %s\n", argv[2], e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 3 && !std::strcmp(argv[1], "--list")) {
         std::string bytes;
         if (!ReadText(argv[2], bytes)) {
@@ -68,17 +88,20 @@ int main(int argc, char** argv) {
         first = 3;
     }
     if (argc < first + 2) return Usage(stderr, 2);
-    std::vector<std::pair<std::string, std::string>> sources;
+    std::vector<std::pair<std::string, std::string>> sources, program_sources;
     for (int i = first + 1; i < argc; ++i) {
         std::string text;
         if (!ReadText(argv[i], text)) {
             std::fprintf(stderr, "je_network_compile: cannot read %s\n", argv[i]);
             return 1;
         }
-        sources.emplace_back(argv[i], std::move(text));
+        const std::string_view path = argv[i];
+        (path.ends_with(".kkr") ? program_sources : sources).emplace_back(path, std::move(text));
     }
     try {
-        const auto files = je_network_compiler::Compile(sources, pos_names);
+        auto files = je_network_compiler::Compile(sources, pos_names);
+        files.jkkr = je_network_compiler::WriteDependencyPrograms(
+            je_network_compiler::CompileDependencyPrograms(program_sources));
         const std::string dir = argv[first];
         for (const auto& [name, bytes] :
              {std::pair{"jcnet.dic", &files.jcnet}, std::pair{"jkkr.dic", &files.jkkr}}) {

@@ -30,8 +30,9 @@ void Usage(std::ostream& out) {
     out << "usage: zt_je_translate [--data FOLDER] [--stats]\n"
            "Translates each line of standard input (Japanese, UTF-8) into a line of English.\n"
            "  --data FOLDER  the engine's built data (default: share/ztpro/je of the build)\n"
-           "  --stats        reports the sentences, those left untranslated and how the others "
-           "were translated on standard error\n";
+           "  --stats        reports the sentences, those left untranslated, how the others "
+           "were translated and what the dependency analysis made of their structures on "
+           "standard error\n";
 }
 
 }  // namespace
@@ -94,7 +95,12 @@ int main(int argc, char** argv) {
                       << roads.memory << " from memory, " << roads.full << " through the stages, "
                       << roads.forced << " forced, " << roads.none << " without a sequence\n"
                       << roads.sequences << " sequences tried, " << roads.structured
-                      << " with a structure, " << roads.refused << " stopped by the limits\n";
+                      << " with a structure, " << roads.refused << " stopped by the limits\n"
+                      << roads.analysed << " dependency analyses, " << roads.complete
+                      << " with one non-crossing head for every modifier, " << roads.rescue
+                      << " in rescue mode\n"
+                      << roads.predicates << " predicates with case dependents, "
+                      << roads.predicates_slotted << " with a case slot for each\n";
         }
     } catch (const std::exception& error) {
         std::cerr << "zt_je_translate: " << error.what() << '\n';

@@ -150,7 +150,7 @@ class SentenceSession {
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_, SessionData().irregularForms),
-          stages_(analyzer_, SessionData().networks.Network()) {
+          stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()) {
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;
@@ -589,8 +589,9 @@ SentenceRoadCounts sentence_road_counts() {
     if (!session) return {};
     const SentenceRoads& roads = session->Translator().Roads();
     const SequenceStageCounts& stages = session->Stages().Counts();
-    return {roads.memory,     roads.full,        roads.forced,  roads.none,
-            stages.sequences, stages.structured, stages.refused};
+    return {roads.memory,     roads.full,        roads.forced,      roads.none,
+            stages.sequences, stages.structured, stages.refused,    stages.analysed,
+            stages.complete,  stages.rescue,     stages.predicates, stages.predicates_slotted};
 }
 
 void sentence_session_free() { SessionHolder().reset(); }

@@ -25,6 +25,7 @@ std::int32_t current_source_word_count();
 struct SentenceRoadCounts {
     long memory = 0, full = 0, forced = 0, none = 0;
     long sequences = 0, structured = 0, refused = 0;
+    long analysed = 0, complete = 0, rescue = 0, predicates = 0, predicates_slotted = 0;
 };
 SentenceRoadCounts sentence_road_counts();
 // Releases the sentence state (shut-down).

@@ -17,12 +17,33 @@ std::string ItemCategory(std::string_view text, std::string_view pos) {
 
 }  // namespace
 
-SequenceStages::SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNetwork* network)
+SequenceStages::SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNetwork* network,
+                               const DependencyPrograms* programs)
     : analyzer_(analyzer) {
     if (network == nullptr) return;
     area_ = std::make_unique<PropArea>();
     prop_area_reset(*area_);
     pass_ = std::make_unique<StructurePass>(*network, *area_);
+    ProgramLookup lookup;
+    if (programs != nullptr)
+        lookup = [programs](std::string_view name) { return programs->Find(name); };
+    dependency_ = std::make_unique<DependencyAnalysis>(std::move(lookup));
+    NetBuildStages stages;
+    stages.reset_parse_tables = [this] { dependency_->BeginSequence(); };
+    stages.dependency_parse = [this] { return DependencyParse(); };
+    pass_->SetStages(std::move(stages));
+}
+
+int SequenceStages::DependencyParse() {
+    const int result = dependency_->dependency_analysis(*area_, pass_->Output());
+    const DependencyOutcome& outcome = dependency_->Outcome();
+    if (!outcome.analysed) return result;
+    ++counts_.analysed;
+    if (outcome.complete && result == 0) ++counts_.complete;
+    if (outcome.rescue) ++counts_.rescue;
+    counts_.predicates += outcome.predicates;
+    counts_.predicates_slotted += outcome.predicatesSlotted;
+    return result;
 }
 
 bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
@@ -83,6 +104,8 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         return 0;
     }
     ++counts_.structured;
+    dependency_->BeginSequence();
+    DependencyParse();
     // The dependency parse, the transfer and the generation join here; until
     // they give English, no other sequence of the sentence is tried.
     blamed = {kSequenceDepth, 0};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "je-engine/dependency/dependency_analysis.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/structure/structure_pass.h"
 #include "je-engine/translation/sentence_translation.h"
@@ -22,12 +23,19 @@ struct SequenceStageCounts {
     long sequences = 0;   // normal-mode sequences handed in
     long structured = 0;  // whose structure passes built a tree
     long refused = 0;     // stopped by the sequence or structure-pass limits
+    // Of the structured ones: analysed for dependency, given one
+    // non-crossing head per modifier, sent to rescue mode; predicates with
+    // case dependents, and those all of whose case dependents took a slot.
+    long analysed = 0, complete = 0, rescue = 0;
+    long predicates = 0, predicates_slotted = 0;
 };
 
 class SequenceStages {
   public:
-    // Without a network, no structure is built and no sequence translates.
-    SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNetwork* network);
+    // Without a network, no structure is built and no sequence translates;
+    // without programs, every link keeps the head the networks gave it.
+    SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNetwork* network,
+                   const DependencyPrograms* programs = nullptr);
 
     // The setting TRYPMAX, read again for every sequence.
     void SetTrypmaxSetting(std::function<std::optional<std::string>()> setting) {
@@ -47,10 +55,13 @@ class SequenceStages {
     // The sequence's words as the networks read them; false when it holds
     // more than the item table.
     bool LoadItems(const std::vector<int>& sequence);
+    // The dependency analysis of the built structure: 0, or -1.
+    int DependencyParse();
 
     const MorphAnalyzer& analyzer_;
     std::unique_ptr<PropArea> area_;
     std::unique_ptr<StructurePass> pass_;
+    std::unique_ptr<DependencyAnalysis> dependency_;
     SequenceLimits limits_;
     std::function<std::optional<std::string>()> trypmax_;
     SequenceStageCounts counts_;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "je-engine/dependency/case_tables.h"
 #include "je-engine/dependency/slot_scoring.h"
@@ -22,10 +24,20 @@ class CaseFrames {
     // The result of the last set_case_frame call, or -1 when no row applies.
     int choose_case_frame(int link, std::int32_t cp);
 
+    // Rewrite table 0..3 over the link's slots: 0, or 1 while the link's
+    // frame is not a changed one (modified flag 0xFF).
+    int rewrite_case_slots(int link, int rewrite);
+
+    // The transfer's `modvpat` action: "(VARIABLE;\"OPERATION\")" with the
+    // variable's node from `variable` (-1: none). 0 done, -1 refused.
+    int PMODVPAT(std::string_view text, const std::function<int(std::string_view)>& variable);
+
     const std::string& WorkBuffer() const { return buffer_; }
 
   private:
     int Build(int link, int mode, int type, int kind, bool replace);
+    int Causative(int b, std::int32_t cp);
+    bool HasWoDependent(int b) const;
 
     CaseTables& tables_;
     const DependencyLinks& links_;

@@ -98,3 +98,54 @@ TEST_F(CaseFramesTest, PassiveFrameRewritesTheOwnPattern) {
 }
 
 }  // namespace
+
+namespace {
+
+class FrameChangesTest : public CaseFramesTest {
+  protected:
+    std::vector<std::string> Surfaces(int link) const {
+        std::vector<std::string> out;
+        const int first = tables_->firstSlot[std::size_t(link)];
+        for (int s = first; s >= 0 && s < first + tables_->linkSlotCount[std::size_t(link)]; ++s)
+            out.emplace_back(tables_->strings.TextAt(tables_->slots[std::size_t(s)].surface));
+        return out;
+    }
+    // The variable "v" names link 3.
+    int Modvpat(CaseFrames& frames, const std::string& text) {
+        return frames.PMODVPAT(text, [](std::string_view name) { return name == "v" ? 3 : -1; });
+    }
+};
+
+TEST_F(FrameChangesTest, RewritesWorkOnlyOnAChangedFrameAndOncePerSlot) {
+    links_.pos[3] = "DV";
+    links_.patterns[3] = E("[が][][][ga]/[が][][][wo]/[に][][][ni]");
+    CaseFrames frames(*tables_, links_);
+    ASSERT_EQ(frames.set_case_frame(3, 1, 0, 0), 0);
+    EXPECT_EQ(frames.rewrite_case_slots(3, 1), 1);  // not changed by transfer
+    tables_->modified[3] = 0;
+    ASSERT_EQ(frames.rewrite_case_slots(3, 0), 0);
+    // に becomes が; the first が (only) becomes the agent's markers, which
+    // are longer and so go to the end of the area.
+    EXPECT_EQ(Surfaces(3), (std::vector<std::string>{E("に,によって,により"), E("が"), E("が")}));
+    ASSERT_EQ(frames.rewrite_case_slots(3, 3), 0);
+    EXPECT_EQ(Surfaces(3), (std::vector<std::string>{E("に,によって,により"), "Delete", E("が")}));
+    EXPECT_EQ(frames.rewrite_case_slots(3, 4), 1);
+}
+
+TEST_F(FrameChangesTest, ModvpatChangesTheFrameOfTheVariablesNode) {
+    links_.pos[3] = "DV";
+    CaseFrames frames(*tables_, links_);
+    for (const char* refused : {"(v;\"poss\")", "(v;\"nothing\")", "(w;\"pass1\")", "v;\"pass1\"",
+                                "(v;pass1)", "(v;\"pass1)", "(vvvvvvvvvvvvvvvvvvvv;\"pass1\")"})
+        EXPECT_EQ(Modvpat(frames, refused), -1) << refused;
+    EXPECT_EQ(tables_->modified[3], 0xFF);
+    EXPECT_EQ(Modvpat(frames, "(v;\"del._ni\")"), 0);
+    EXPECT_EQ(tables_->surface_case_deleted(3, "ni"), 1);
+    EXPECT_EQ(Modvpat(frames, "(v;\"aspen\")"), 0);
+    EXPECT_EQ(tables_->modified[3], 0);
+    // A frame changed once takes no second aspect change.
+    EXPECT_EQ(Modvpat(frames, "(v;\"aspen\")"), -1);
+    EXPECT_EQ(Modvpat(frames, "(v;\"wish1\")"), -1);
+}
+
+}  // namespace

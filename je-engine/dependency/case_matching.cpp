@@ -14,21 +14,21 @@ constexpr std::int16_t kLowest = std::numeric_limits<std::int16_t>::min();
 std::vector<std::string> AssumedMarkers(int particleClass) {
     switch (particleClass) {
         case 1:
-            return {EucText("が"), EucText("を"), EucText("Ｆ")};
+            return {EucLiteral("が"), EucLiteral("を"), EucLiteral("Ｆ")};
         case 2:
-            return {EucText("が"), EucText("を"), EucText("に"), EucText("の")};
+            return {EucLiteral("が"), EucLiteral("を"), EucLiteral("に"), EucLiteral("の")};
         case 3:
-            return {EucText("が"), EucText("を"), EucText("の")};
+            return {EucLiteral("が"), EucLiteral("を"), EucLiteral("の")};
         case 4:
-            return {EucText("が")};
+            return {EucLiteral("が")};
         case 5:
-            return {EucText("を"), EucText("が")};
+            return {EucLiteral("を"), EucLiteral("が")};
         case 6:
-            return {EucText("が"), EucText("を"), EucText("まで")};
+            return {EucLiteral("が"), EucLiteral("を"), EucLiteral("まで")};
         case 7:
-            return {EucText("を")};
+            return {EucLiteral("を")};
         case 8:
-            return {EucText("を"), EucText("が")};
+            return {EucLiteral("を"), EucLiteral("が")};
         default:
             return {};
     }
@@ -89,7 +89,7 @@ void CaseMatcher::MatchAssumed(int p, int d, int arc, int particleClass, const s
                 bonus = particle_ni_no_score(m);
             else if (particleClass == 4)
                 bonus = scorer.dwg_topic_score(p, s);
-            else if (particleClass == 6 && m == EucText("まで") &&
+            else if (particleClass == 6 && m == EucLiteral("まで") &&
                      PGETCS(links_.CasePattern(p), m) == 0)
                 bonus = -2;
             if (particleClass == 1) bonus += scorer.topic_noun_score(p, d, topic, s);
@@ -141,7 +141,7 @@ void CaseMatcher::MatchOwn(int p, int d, int arc, const std::string& label) {
         state_->caseBonus = 0;
         std::int16_t score = 0;
         if (scorer.slot_match_score(d, s, label, m, false, score, p) != 0) continue;
-        if (m == EucText("に")) score = Add(score, scorer.passive_ni_agent_score(p, d, s));
+        if (m == EucLiteral("に")) score = Add(score, scorer.passive_ni_agent_score(p, d, s));
         if (cases_.strings.TextAt(cases_.slots[std::size_t(s)].deep) == "acc" && adnominalNa)
             score = Add(score, -10);
         fits_[std::size_t(s)] = {true, score, state_->caseBonus};
@@ -190,8 +190,8 @@ void CaseMatcher::MatchOwn(int p, int d, int arc, const std::string& label) {
 void CaseMatcher::NearestDependent(int p) {
     if (!je::WildcardMatches(links_.PartOfSpeech(p), "D*")) return;
     std::string value;
-    if (links_.Feature(p, "ktpos", value) &&
-        (je::WildcardMatches(value, EucText("形")) || je::WildcardMatches(value, EucText("容"))))
+    if (links_.Feature(p, "ktpos", value) && (je::WildcardMatches(value, EucLiteral("形")) ||
+                                              je::WildcardMatches(value, EucLiteral("容"))))
         return;
     const int position = links_.WordPosition(p);
     int q = -1, nearestArc = -1, nearest = 0;
@@ -214,8 +214,9 @@ void CaseMatcher::NearestDependent(int p) {
     const std::string up = links_.UpLabel(p);
     std::string fuzoku;
     const bool hasFuzoku = links_.Feature(q, "fuzoku", fuzoku);
-    const bool reduced = up == "renchu" && hasFuzoku && fuzoku == EucText("を");
-    if (up == "vhrt" || !hasFuzoku || fuzoku == EucText("は") || fuzoku == EucText("と")) return;
+    const bool reduced = up == "renchu" && hasFuzoku && fuzoku == EucLiteral("を");
+    if (up == "vhrt" || !hasFuzoku || fuzoku == EucLiteral("は") || fuzoku == EucLiteral("と"))
+        return;
     if (links_.Feature(q, "fk", value) && value == "ha") return;
     if (links_.Feature(q, "kuto", value) && value == "to") return;
     const int gain = reduced ? 7 : 15;
@@ -254,7 +255,7 @@ int CaseMatcher::case_match_dependents(int p) {
             nearestDone = true;
             NearestDependent(p);
         }
-        if (adnominal && links_.Particle(d) == EucText("は")) AddToArc(arc, -20);
+        if (adnominal && links_.Particle(d) == EucLiteral("は")) AddToArc(arc, -20);
         ArcScore& selected = arcs_.Score(std::size_t(arcs_.Arc(std::size_t(arc)).selected));
         if (selected.name == "kaku") selected.score = Add(selected.score, -25);
     }

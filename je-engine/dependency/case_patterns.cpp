@@ -81,9 +81,9 @@ std::vector<const char*> FixedSet(int set) {
     }
 }
 
-void AppendPattern(std::string& text, std::string_view utf8Pattern) {
+void AppendPattern(std::string& text, const char* utf8Pattern) {
     if (!text.empty()) text += '/';
-    text += EucText(utf8Pattern);
+    text += EucLiteral(utf8Pattern);
 }
 
 // Splits a comma-separated list.
@@ -122,7 +122,7 @@ int PCSDFLT(std::string& buffer, int set) {
     if (set == 0 || set == 7) {
         const std::string& own = buffer;
         const auto addWhenMissing = [&](const char* marker, const char* pattern) {
-            if (PGETCS(own, EucText(marker)) != 0) AppendPattern(text, pattern);
+            if (PGETCS(own, EucLiteral(marker)) != 0) AppendPattern(text, pattern);
         };
         if (set == 0) {
             addWhenMissing("に", "[に][][][ni]");
@@ -207,7 +207,7 @@ constexpr std::array<MarkerLabels, 9> kMarkerLabels = {{
 
 const MarkerLabels* FindMarker(std::string_view element) {
     for (const MarkerLabels& row : kMarkerLabels)
-        if (EucText(row.marker) == element) return &row;
+        if (EucLiteral(row.marker) == element) return &row;
     return nullptr;
 }
 

@@ -66,14 +66,14 @@ int CaseSetting::score_adnominal_arcs(int l) {
 
 void CaseSetting::score_arc_alternatives(int a, int l) {
     VirtualArc& arc = arcs_.Arc(std::size_t(a));
-    std::string first = EucText("が"), second = EucText("を");
-    const std::string ni = EucText("に");
+    std::string first = EucLiteral("が"), second = EucLiteral("を");
+    const std::string ni = EucLiteral("に");
     bool passive = false, jsa = false;
     if (cases_.modified[std::size_t(l)] == 0) {
         std::string voice;
         if (links_.Feature(l, "voi", voice)) {
-            first = EucText("により");
-            second = EucText("が");
+            first = EucLiteral("により");
+            second = EucLiteral("が");
             passive = voice == "pass";
         }
         for (int down : arcs_.DownArcs(l))

@@ -164,12 +164,13 @@ class SurfaceRewriter {
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             if (taken_[i]) continue;
             // Kind 8 is kind 2 whose "を" row also takes "に".
-            const bool fits = field == EucText(rows_[i].from) ||
-                              (type_ == 1 && kind_ == 8 &&
-                               std::string_view(rows_[i].from) == "を" && field == EucText("に"));
+            const bool fits =
+                field == EucLiteral(rows_[i].from) ||
+                (type_ == 1 && kind_ == 8 && std::string_view(rows_[i].from) == "を" &&
+                 field == EucLiteral("に"));
             if (!fits) continue;
             taken_[i] = true;
-            field = EucText(rows_[i].to);
+            field = EucLiteral(rows_[i].to);
             je::strip_jis_escapes(field);
             return i == 0;
         }
@@ -188,11 +189,11 @@ class SurfaceRewriter {
 bool FrameHasKaraOrYori(const CaseTables& tables) {
     const std::string& own = tables.currentFramePattern;
     if (own.empty() || is_plain_bracket(own) == 1) return false;
-    return PGETCS(own, EucText("から")) == 0 || PGETCS(own, EucText("より")) == 0;
+    return PGETCS(own, EucLiteral("から")) == 0 || PGETCS(own, EucLiteral("より")) == 0;
 }
 
 void AddYoriAfterKara(const CaseTables& tables, std::string& field) {
-    const std::string kara = EucText("から");
+    const std::string kara = EucLiteral("から");
     bool hasKara = false;
     std::size_t start = 0;
     for (;;) {
@@ -204,7 +205,7 @@ void AddYoriAfterKara(const CaseTables& tables, std::string& field) {
         start = comma + 1;
     }
     if (!hasKara || FrameHasKaraOrYori(tables)) return;
-    const std::string yori = "," + EucText("より");
+    const std::string yori = "," + EucLiteral("より");
     if (field.size() + 5 <= kFieldLimit) field += yori;
 }
 
@@ -313,7 +314,7 @@ int case_slots_build(CaseTables& tables, std::string_view pattern, int mode, int
 
             if (field == 2 && gaPattern) {
                 const std::vector<std::uint8_t> code =
-                    CompileCondition("[" + EucText(kGaExtraCondition) + "]");
+                    CompileCondition("[" + EucLiteral(kGaExtraCondition) + "]");
                 if (!code.empty()) {
                     const std::int16_t at = strings.Fill();
                     if (strings.StoreCode(code) != 0) return 1;

@@ -25,6 +25,19 @@ int CaseStringArea::StoreTerminated(std::string_view text) {
     return 0;
 }
 
+int CaseStringArea::ReplaceText(std::int16_t& offset, std::string_view text) {
+    const std::string_view old = TextAt(offset);
+    if (offset >= 0 && !old.empty() && text.size() <= old.size()) {
+        bytes_[std::size_t(offset)] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(bytes_.data() + offset + 1, text.data(), text.size());
+        return 0;
+    }
+    const std::int16_t at = Fill();
+    if (StoreText(text) != 0) return 1;
+    offset = at;
+    return 0;
+}
+
 std::string_view CaseStringArea::TextAt(std::int16_t offset) const {
     if (offset < 0 || static_cast<std::size_t>(offset) >= fill_) return {};
     const std::size_t length = bytes_[offset];
@@ -49,6 +62,16 @@ void CaseTables::Clear() {
     currentFramePattern.clear();
     deletions_.clear();
     deletionTexts_.clear();
+}
+
+void CaseTables::ForgetUnchangedFrames() {
+    for (std::size_t l = 0; l < kLinkCount; ++l)
+        if (modified[l] == 0xFF) {
+            firstSlot[l] = -1;
+            linkSlotCount[l] = 0;
+        }
+    currentLink = -1;
+    currentFramePattern.clear();
 }
 
 int CaseTables::case_deletion_add(int link, std::string_view text) {

@@ -35,6 +35,9 @@ class CaseStringArea {
     // the area's size.
     int StoreTerminated(std::string_view text);
 
+    // A stored text replaced: in place when the new one is not longer, else
+    // appended with `offset` moved to it. 0, or 1 when it does not fit.
+    int ReplaceText(std::int16_t& offset, std::string_view text);
     // The text stored by StoreText at `offset`; empty for -1 or an offset
     // outside the filled part.
     std::string_view TextAt(std::int16_t offset) const;
@@ -63,6 +66,9 @@ class CaseTables {
 
     CaseTables() { Clear(); }
     void Clear();
+    // Before the same sequence is analysed again: links whose frame no
+    // transfer rule changed lose it, so that it is chosen anew.
+    void ForgetUnchangedFrames();
 
     std::array<CaseSlot, kSlotCapacity> slots{};
     std::size_t slotCount = 0;

@@ -77,6 +77,8 @@ class DependencyArcs {
     bool Stopped() const { return stop_; }
     bool Rescue() const { return rescue_; }
     void SetRescue() { rescue_ = true; }
+    // A new arc-setting run starts outside rescue mode.
+    void ClearRescue() { rescue_ = false; }
 
     std::size_t ArcCount() const { return arcCount_; }
     std::size_t ScoreCount() const { return scoreCount_; }

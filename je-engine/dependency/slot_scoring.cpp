@@ -74,7 +74,7 @@ int SlotScorer::slot_match_score(int d, int slotIndex, std::string_view alternat
                                             : (reduced ? -15 : -20);
         score = Add(score, byKind);
         if (!deep.empty() && PropertyContains(p, "dlcs", deep)) score = Add(score, -50);
-        if (deep == "ga" && caseParticle == EucText("に")) {
+        if (deep == "ga" && caseParticle == EucLiteral("に")) {
             const std::string pos = links_.PartOfSpeech(d);
             if (pos == "MSJ" || pos == "MJO") score = Add(score, -20);
             if (PropertyContains(p, "uhpsub", "nonni")) score = Add(score, -20);
@@ -94,21 +94,21 @@ int SlotScorer::particle_class(int d, std::string_view arcName, int p, std::stri
     const std::string particle = links_.Particle(d);
     for (const char* t :
          {"は", "も", "でも", "こそ", "さえ", "だけ", "しか", "すら", "のみ", "など"}) {
-        if (particle == EucText(t)) {
+        if (particle == EucLiteral(t)) {
             topic = particle;
             return 1;
         }
     }
     std::string value;
-    if (particle == EucText("の")) {
+    if (particle == EucLiteral("の")) {
         if (arcName == "skaku") return 2;
         if (Has(p, "mdl", value)) return 5;
         return Has(p, "asp", value) ? 5 : 4;
     }
-    if (particle == EucText("による")) return 3;
-    if (particle == EucText("まで")) return 6;
-    if (particle == EucText("Ｗ")) return 7;
-    if (particle == EucText("ＧＷ")) return 8;
+    if (particle == EucLiteral("による")) return 3;
+    if (particle == EucLiteral("まで")) return 6;
+    if (particle == EucLiteral("Ｗ")) return 7;
+    if (particle == EucLiteral("ＧＷ")) return 8;
     return 0;
 }
 
@@ -122,7 +122,7 @@ int SlotScorer::passive_ni_agent_score(int p, int d, int slotIndex) const {
     for (int s = first; first >= 0 && s < first + cases_.linkSlotCount[std::size_t(p)]; ++s) {
         const CaseSlot& other = cases_.slots[std::size_t(s)];
         if (s != slotIndex && other.kind == 1 &&
-            InList(cases_.strings.TextAt(other.surface), EucText("に")))
+            InList(cases_.strings.TextAt(other.surface), EucLiteral("に")))
             otherNi = true;
     }
     if (!otherNi) return 0;
@@ -135,13 +135,13 @@ int SlotScorer::topic_noun_score(int p, int d, std::string_view particle, int sl
         Has(p, "pos", pos) && (pos == "DWG" || je::WildcardMatches(pos, "K*"));
     if (!predicateFits || cases_.strings.TextAt(cases_.slots[std::size_t(slotIndex)].deep) != "ha")
         return 0;
-    if (particle != EucText("は")) return -3;
+    if (particle != EucLiteral("は")) return -3;
     std::string dependentPos;
     if (!Has(d, "pos", dependentPos)) return 1;
     if (dependentPos == "MCN") return -1;
     const std::string surface = links_.Surface(d);
-    if (links_.PartOfSpeech(d) == "MFT" || surface == EucText("こと") || surface == EucText("事") ||
-        surface == EucText("の"))
+    if (links_.PartOfSpeech(d) == "MFT" || surface == EucLiteral("こと") ||
+        surface == EucLiteral("事") || surface == EucLiteral("の"))
         return 1;
     return -1;
 }
@@ -155,25 +155,25 @@ int SlotScorer::dwg_topic_score(int p, int slotIndex) const {
 }
 
 int particle_ni_no_score(std::string_view particle) {
-    if (particle == EucText("に")) return -8;
-    if (particle == EucText("の")) return 1;
+    if (particle == EucLiteral("に")) return -8;
+    if (particle == EucLiteral("の")) return 1;
     return 0;
 }
 
 int SlotScorer::MarkedDependent(int p, std::string_view particle) const {
-    const bool to = particle == EucText("と");
+    const bool to = particle == EucLiteral("と");
     for (const auto& [label, child] : links_.Children(p)) {
         if (label != "kaku" && label != "kkaku") continue;
         const std::string marker = links_.Particle(child);
-        if (marker == particle || (to && marker == EucText("と引"))) return child;
+        if (marker == particle || (to && marker == EucLiteral("と引"))) return child;
     }
     return -1;
 }
 
 int SlotScorer::topic_slot_score(std::string_view topic, std::string_view slotSurface, int d,
                                  int p) const {
-    const bool ga = slotSurface == EucText("が");
-    const bool wo = slotSurface == EucText("を");
+    const bool ga = slotSurface == EucLiteral("が");
+    const bool wo = slotSurface == EucLiteral("を");
     if (!ga && !wo) return 0;
     for (int hops = 0; hops < static_cast<int>(CaseTables::kLinkCount); ++hops) {
         int next = -1;
@@ -191,15 +191,15 @@ int SlotScorer::topic_slot_score(std::string_view topic, std::string_view slotSu
         score -= 3;
     if (ga && PropertyContains(p, "csinf", "wkwogw")) score -= 3;
 
-    const bool isWa = topic == EucText("は");
+    const bool isWa = topic == EucLiteral("は");
     std::string value;
     const bool hasSem = Has(d, "sem", value);
     const bool person = hasSem && je::text_compare(value, "oh", ">", true) == 0;
     std::string pos;
     const bool plainNoun = !Has(d, "msa", value) && Has(d, "pos", pos) &&
                            (pos == "MSA" || pos == "MST" || pos == "MSW");
-    const int toDependent = MarkedDependent(p, EucText("と"));
-    const int woDependent = MarkedDependent(p, EucText("を"));
+    const int toDependent = MarkedDependent(p, EucLiteral("と"));
+    const int woDependent = MarkedDependent(p, EucLiteral("を"));
     const int position = links_.WordPosition(d);
 
     if (hasSem && person) return score + (ga ? 2 : 0);
@@ -219,7 +219,7 @@ int SlotScorer::topic_slot_score(std::string_view topic, std::string_view slotSu
             for (const auto& [label, child] : links_.Children(p)) {
                 const std::string marker = links_.Particle(child);
                 if (label == "kkaku" &&
-                    (marker == EucText("について") || marker == EucText("関する")) &&
+                    (marker == EucLiteral("について") || marker == EucLiteral("関する")) &&
                     links_.WordPosition(child) > position)
                     return score + 3;
             }

@@ -139,6 +139,8 @@ class DependencyPrograms {
     // Program byte code (length prefix excluded) of a name; none when absent.
     std::optional<std::string_view> Find(std::string_view name) const;
     std::size_t Size() const { return names_.size(); }
+    // Names and byte code in table order.
+    const std::vector<std::pair<std::string, std::string_view>>& Entries() const { return names_; }
 
   private:
     std::vector<std::uint8_t> image_;

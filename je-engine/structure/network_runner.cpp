@@ -23,6 +23,7 @@ int NetworkRunner::operator()(const StructureRun& run, std::span<WordItem> words
     NetInterpreter interpreter(net_);
     NetBuilder builder(net_, area_);
     builder.SetWords(records);
+    if (bank_) builder.SetStages(bank_, stages_);
     interpreter.SetWordRecords(&area_, records);
     interpreter.SetLimitMode(run.limit_mode);
     bool built = false;

@@ -21,11 +21,18 @@ class NetworkRunner {
 
     int operator()(const StructureRun& run, std::span<WordItem> words, int& furthest,
                    std::string& result, int& consumed);
+    // The bank and later stages a building walk hands its tree to.
+    void SetStages(NetworkOutput* bank, NetBuildStages stages) {
+        bank_ = bank;
+        stages_ = std::move(stages);
+    }
 
   private:
     const ConnectionNetwork& net_;
     PropArea& area_;
     SentenceMeta& meta_;
+    NetworkOutput* bank_ = nullptr;
+    NetBuildStages stages_;
 };
 
 }  // namespace je

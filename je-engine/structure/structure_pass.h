@@ -34,6 +34,9 @@ class StructurePass {
     int Run(const std::string& sentence_network = "sentence");
 
     NetworkOutput& Output() { return meta_.Output(); }
+    // The stages after the networks (the dependency parse first), which a
+    // building walk runs on the sentence's output.
+    void SetStages(NetBuildStages stages) { runner_.SetStages(&meta_.Output(), std::move(stages)); }
     // The networks whose runs built trees in the last Run.
     bool UsedOwnNetworksOnly() const { return !used_autoseg_ && !used_autoseg2_; }
     bool UsedAutoseg() const { return used_autoseg_; }

@@ -8,6 +8,7 @@
 #include "je-engine/structure/action_context.h"
 #include "je-engine/structure/state_conditions.h"
 #include "platform/win32/codepage.h"
+#include "tools/je_network_compiler/dependency_program_compiler.h"
 
 namespace je_network_compiler {
 namespace {
@@ -795,12 +796,7 @@ CompiledFiles Compile(const std::vector<std::pair<std::string, std::string>>& na
     place(conditions, 72);
     place(actions, 80);
 
-    Bytes kkr;
-    Header(kkr, 2, je::kKkrHeaderSize);
-    kkr.Put32(24, je::kKkrHeaderSize);
-    kkr.Put32(28, 0);
-    kkr.Put32(32, je::kKkrHeaderSize);
-    return {std::move(out.data), std::move(kkr.data)};
+    return {std::move(out.data), WriteDependencyPrograms({})};
 }
 
 namespace {
