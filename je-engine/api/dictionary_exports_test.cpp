@@ -39,6 +39,7 @@ class DictionaryExports : public EngineLibrary {
         std::string key, pos, code;
         bool starred = false, hashed = false;
         std::vector<std::string> words;
+        std::vector<std::string> marks;
     };
     int Start(std::int16_t codeMode = 0) {
         const jemt_param_block block{0, "Software\\Test", nullptr, codeMode, 0, 0};
@@ -50,10 +51,17 @@ class DictionaryExports : public EngineLibrary {
         void* out = nullptr;
         EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", word.c_str(), &out), 0);
         for (auto* r = static_cast<const je::ShowRecord*>(out); r && r->field1; ++r) {
-            Header header{r->field1,       r->field2,          r->field3 ? r->field3 : "",
-                          r->starred != 0, r->hashMarked != 0, {}};
-            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+            Header header{r->field1,
+                          r->field2,
+                          r->field3 ? r->field3 : "",
+                          r->starred != 0,
+                          r->hashMarked != 0,
+                          {},
+                          {}};
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p) {
                 header.words.emplace_back(p->first);
+                header.marks.emplace_back(p->second ? p->second : "");
+            }
             headers.push_back(std::move(header));
         }
         return headers;
@@ -120,12 +128,52 @@ TEST_F(DictionaryExports, AddedEntriesShowUntilDeleted) {
     };
     ASSERT_EQ(Add(school, Euc(u"名詞"), "academy"), 0);
     std::vector<std::string> words = schoolWords();
-    EXPECT_NE(std::find(words.begin(), words.end(), "academy"), words.end());
+    // The user's word first, beside the system's.
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), "academy") << ::testing::PrintToString(words);
+    EXPECT_NE(std::find(words.begin(), words.end(), "school"), words.end())
+        << ::testing::PrintToString(words);
 
     EXPECT_EQ(Del(school, Euc(u"名"), "academy"), 0);
     words = schoolWords();
     EXPECT_EQ(std::find(words.begin(), words.end(), "academy"), words.end());
     EXPECT_NE(std::find(words.begin(), words.end(), "school"), words.end());
+}
+
+// The co-occurrence dictionary DICT_KYOKI names is opened at start-up, and
+// the lookup lists its targets, marked (k).
+TEST_F(DictionaryExports, CooccurrenceTargetsOfTheDefaultRules) {
+    const auto cooccurrenceLines = [&](const std::u16string& word) {
+        std::vector<std::string> lines;
+        for (const Header& header : Show(Euc(word)))
+            for (std::size_t i = 0; i < header.words.size(); ++i)
+                if (header.marks[i].find("(k)") != std::string::npos)
+                    lines.push_back(header.words[i]);
+        return lines;
+    };
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(cooccurrenceLines(u"かける").empty());
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+
+    for (const char* name : {"jekyoki", "missing"}) {
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"DICT_KYOKI", name, 2, 0, false, {}}};
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary | std::ios::trunc)
+            << je::write_jecustom(settings);
+        // One that cannot be opened leaves the engine without it.
+        ASSERT_EQ(Start(), 0) << name;
+        const std::vector<std::string> lines = cooccurrenceLines(u"かける");
+        if (std::string_view(name) == "jekyoki") {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "put on"), lines.end())
+                << ::testing::PrintToString(lines);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "make"), lines.end());
+        } else {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        }
+        ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    }
 }
 
 TEST_F(DictionaryExports, PriorityAndMaskMarksReadBack) {
