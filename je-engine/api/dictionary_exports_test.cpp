@@ -16,6 +16,7 @@
 #include "je-engine/api/engine_library_fixture.h"
 #include "je-engine/base/jecustom_format.h"
 #include "je-engine/dictionary/delimited_lists.h"
+#include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/tm/tm2_memory.h"
 #include "platform/win32/codepage.h"
 
@@ -174,6 +175,45 @@ TEST_F(DictionaryExports, CooccurrenceTargetsOfTheDefaultRules) {
         }
         ASSERT_EQ(call<int()>("jemt_terminate"), 0);
     }
+}
+
+// The field TECH_FIELD selects raises the lines of its entries; in field-only
+// mode lines of other fields keep their base.
+TEST_F(DictionaryExports, TechnicalFieldsOrderTheLookup) {
+    const std::string school = Euc(u"学校");
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(Add(school, Euc(u"名詞"), "alpha"), 0);
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    {
+        je::UserDictionary dictionary = je::UserDictionary::Open(home_.Dir("data") + "/user.jud");
+        const std::size_t at = dictionary.Find(school, Euc(u"名"));
+        ASSERT_NE(at, je::UserDictionary::npos);
+        dictionary.Change()[at].targetWords =
+            "alpha\tn\x01#tfld=comp\x02u2\nbeta\tn\x01#tfld=med\x02u2\ngamma\tn\x02u3\n";
+        dictionary.Commit();
+    }
+    const auto order = [&](const char* field, const char* priority) {
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"TECH_FIELD", field, 1, 3, false, {}},
+                             {"TECH_FIELD_PRIORITY", priority, 1, 3, false, {}}};
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary | std::ios::trunc)
+            << je::write_jecustom(settings);
+        std::string words;
+        EXPECT_EQ(Start(), 0);
+        for (const Header& header : Show(school))
+            for (const std::string& word : header.words)
+                if (word == "alpha" || word == "beta" || word == "gamma") words += word + " ";
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+        return words;
+    };
+    EXPECT_EQ(order("Unknown", "Preferential"), "alpha beta gamma ");
+    EXPECT_EQ(order("law/med", "Preferential"), "beta alpha gamma ");
+    // A display name selects its field as its key does.
+    EXPECT_EQ(order("Medicine (general)", "Preferential"), "beta alpha gamma ");
+    EXPECT_EQ(order("law", "Preferential"), "alpha beta gamma ");
+    EXPECT_EQ(order("law", "Only"), "gamma alpha beta ");
 }
 
 TEST_F(DictionaryExports, PriorityAndMaskMarksReadBack) {
