@@ -135,6 +135,7 @@ std::int32_t reopen_by_kind(int kind, bool& oldKept) {
             // The analyser holds the dictionary: it goes first.
             oldKept = false;
             sentence_session_free();
+            dic_label_list_build();
             return OpenCooccurrenceDic();
         default:
             // The engine holds no corpus database of its own: nothing to

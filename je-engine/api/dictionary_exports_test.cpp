@@ -156,7 +156,21 @@ TEST_F(DictionaryExports, CooccurrenceTargetsOfTheDefaultRules) {
     EXPECT_TRUE(cooccurrenceLines(u"かける").empty());
     ASSERT_EQ(call<int()>("jemt_terminate"), 0);
 
-    for (const char* name : {"jekyoki", "missing"}) {
+    // A file that is no co-occurrence dictionary.
+    std::ofstream(home_.Dir("data") + "/broken.jkd") << "not a dictionary";
+    const auto labels = [&] {
+        std::vector<std::string> names;
+        void* out = nullptr;
+        EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", Euc(u"学校").c_str(), &out),
+                  0);
+        const auto* record = static_cast<const je::ShowRecord*>(out);
+        for (auto* l = record ? record->labels : nullptr; l && l->first && *l->first; ++l)
+            names.push_back(l->first);
+        return names;
+    };
+    // Broken before missing: the start that finds the file missing saves the
+    // correction into the custom.
+    for (const char* name : {"jekyoki", "broken", "missing"}) {
         je::JecustomContent settings;
         settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
@@ -166,6 +180,11 @@ TEST_F(DictionaryExports, CooccurrenceTargetsOfTheDefaultRules) {
         // One that cannot be opened leaves the engine without it.
         ASSERT_EQ(Start(), 0) << name;
         const std::vector<std::string> lines = cooccurrenceLines(u"かける");
+        const std::vector<std::string> names = labels();
+        // Only a dictionary that opened is labelled.
+        EXPECT_EQ(std::count(names.begin(), names.end(), "k"),
+                  std::string_view(name) == "jekyoki" ? 1 : 0)
+            << name << " " << ::testing::PrintToString(names);
         if (std::string_view(name) == "jekyoki") {
             EXPECT_NE(std::find(lines.begin(), lines.end(), "put on"), lines.end())
                 << ::testing::PrintToString(lines);

@@ -211,6 +211,11 @@ std::int32_t OpenCooccurrenceDic() {
             if (!engine_file_exists_kind(fileName.c_str(), found, kUserDir)) return std::nullopt;
             return SystemPathOf(found);
         });
+    // Without its file the dictionary gets no label either.
+    if (data.cooccurrence->Dictionary() == nullptr) {
+        auto& labels = engine_state().dicLabels;
+        std::erase_if(labels, [](const auto& label) { return label.first.starts_with('k'); });
+    }
     std::istringstream lines(data.cooccurrenceLog.str());
     data.cooccurrenceLog.str("");
     for (std::string line; std::getline(lines, line);)
