@@ -131,9 +131,15 @@ std::int32_t reopen_by_kind(int kind, bool& oldKept) {
             oldKept = false;
             ptn_dic_close();
             return ptn_dic_open() == 0 ? 0 : record(kErrorPatternReopen, kFailure);
+        case kCooccurrenceDic:
+            // The analyser holds the dictionary: it goes first.
+            oldKept = false;
+            sentence_session_free();
+            dic_label_list_build();
+            return OpenCooccurrenceDic();
         default:
-            // The engine holds no co-occurrence dictionary or corpus database
-            // of its own: nothing to reopen.
+            // The engine holds no corpus database of its own: nothing to
+            // reopen.
             return 0;
     }
 }

@@ -16,6 +16,7 @@
 #include "je-engine/api/engine_library_fixture.h"
 #include "je-engine/base/jecustom_format.h"
 #include "je-engine/dictionary/delimited_lists.h"
+#include "je-engine/dictionary/user_dictionary.h"
 #include "je-engine/tm/tm2_memory.h"
 #include "platform/win32/codepage.h"
 
@@ -39,6 +40,7 @@ class DictionaryExports : public EngineLibrary {
         std::string key, pos, code;
         bool starred = false, hashed = false;
         std::vector<std::string> words;
+        std::vector<std::string> marks;
     };
     int Start(std::int16_t codeMode = 0) {
         const jemt_param_block block{0, "Software\\Test", nullptr, codeMode, 0, 0};
@@ -50,10 +52,17 @@ class DictionaryExports : public EngineLibrary {
         void* out = nullptr;
         EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", word.c_str(), &out), 0);
         for (auto* r = static_cast<const je::ShowRecord*>(out); r && r->field1; ++r) {
-            Header header{r->field1,       r->field2,          r->field3 ? r->field3 : "",
-                          r->starred != 0, r->hashMarked != 0, {}};
-            for (auto* p = r->pairs; p && p->first && *p->first; ++p)
+            Header header{r->field1,
+                          r->field2,
+                          r->field3 ? r->field3 : "",
+                          r->starred != 0,
+                          r->hashMarked != 0,
+                          {},
+                          {}};
+            for (auto* p = r->pairs; p && p->first && *p->first; ++p) {
                 header.words.emplace_back(p->first);
+                header.marks.emplace_back(p->second ? p->second : "");
+            }
             headers.push_back(std::move(header));
         }
         return headers;
@@ -120,12 +129,110 @@ TEST_F(DictionaryExports, AddedEntriesShowUntilDeleted) {
     };
     ASSERT_EQ(Add(school, Euc(u"名詞"), "academy"), 0);
     std::vector<std::string> words = schoolWords();
-    EXPECT_NE(std::find(words.begin(), words.end(), "academy"), words.end());
+    // The user's word first, beside the system's.
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), "academy") << ::testing::PrintToString(words);
+    EXPECT_NE(std::find(words.begin(), words.end(), "school"), words.end())
+        << ::testing::PrintToString(words);
 
     EXPECT_EQ(Del(school, Euc(u"名"), "academy"), 0);
     words = schoolWords();
     EXPECT_EQ(std::find(words.begin(), words.end(), "academy"), words.end());
     EXPECT_NE(std::find(words.begin(), words.end(), "school"), words.end());
+}
+
+// The co-occurrence dictionary DICT_KYOKI names is opened at start-up, and
+// the lookup lists its targets, marked (k).
+TEST_F(DictionaryExports, CooccurrenceTargetsOfTheDefaultRules) {
+    const auto cooccurrenceLines = [&](const std::u16string& word) {
+        std::vector<std::string> lines;
+        for (const Header& header : Show(Euc(word)))
+            for (std::size_t i = 0; i < header.words.size(); ++i)
+                if (header.marks[i].find("(k)") != std::string::npos)
+                    lines.push_back(header.words[i]);
+        return lines;
+    };
+    ASSERT_EQ(Start(), 0);
+    EXPECT_TRUE(cooccurrenceLines(u"かける").empty());
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+
+    // A file that is no co-occurrence dictionary.
+    std::ofstream(home_.Dir("data") + "/broken.jkd") << "not a dictionary";
+    const auto labels = [&] {
+        std::vector<std::string> names;
+        void* out = nullptr;
+        EXPECT_EQ(call<int(const char*, void**)>("jemt_dic_show_ex", Euc(u"学校").c_str(), &out),
+                  0);
+        const auto* record = static_cast<const je::ShowRecord*>(out);
+        for (auto* l = record ? record->labels : nullptr; l && l->first && *l->first; ++l)
+            names.push_back(l->first);
+        return names;
+    };
+    // Broken before missing: the start that finds the file missing saves the
+    // correction into the custom.
+    for (const char* name : {"jekyoki", "broken", "missing"}) {
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"DICT_KYOKI", name, 2, 0, false, {}}};
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary | std::ios::trunc)
+            << je::write_jecustom(settings);
+        // One that cannot be opened leaves the engine without it.
+        ASSERT_EQ(Start(), 0) << name;
+        const std::vector<std::string> lines = cooccurrenceLines(u"かける");
+        const std::vector<std::string> names = labels();
+        // Only a dictionary that opened is labelled.
+        EXPECT_EQ(std::count(names.begin(), names.end(), "k"),
+                  std::string_view(name) == "jekyoki" ? 1 : 0)
+            << name << " " << ::testing::PrintToString(names);
+        if (std::string_view(name) == "jekyoki") {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "put on"), lines.end())
+                << ::testing::PrintToString(lines);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "make"), lines.end());
+        } else {
+            EXPECT_TRUE(lines.empty()) << ::testing::PrintToString(lines);
+        }
+        ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    }
+}
+
+// The field TECH_FIELD selects raises the lines of its entries; in field-only
+// mode lines of other fields keep their base.
+TEST_F(DictionaryExports, TechnicalFieldsOrderTheLookup) {
+    const std::string school = Euc(u"学校");
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(Add(school, Euc(u"名詞"), "alpha"), 0);
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    {
+        je::UserDictionary dictionary = je::UserDictionary::Open(home_.Dir("data") + "/user.jud");
+        const std::size_t at = dictionary.Find(school, Euc(u"名"));
+        ASSERT_NE(at, je::UserDictionary::npos);
+        dictionary.Change()[at].targetWords =
+            "alpha\tn\x01#tfld=comp\x02u2\nbeta\tn\x01#tfld=med\x02u2\ngamma\tn\x02u3\n";
+        dictionary.Commit();
+    }
+    const auto order = [&](const char* field, const char* priority) {
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"TECH_FIELD", field, 1, 3, false, {}},
+                             {"TECH_FIELD_PRIORITY", priority, 1, 3, false, {}}};
+        std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary | std::ios::trunc)
+            << je::write_jecustom(settings);
+        std::string words;
+        EXPECT_EQ(Start(), 0);
+        for (const Header& header : Show(school))
+            for (const std::string& word : header.words)
+                if (word == "alpha" || word == "beta" || word == "gamma") words += word + " ";
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+        return words;
+    };
+    EXPECT_EQ(order("Unknown", "Preferential"), "alpha beta gamma ");
+    EXPECT_EQ(order("law/med", "Preferential"), "beta alpha gamma ");
+    // A display name selects its field as its key does.
+    EXPECT_EQ(order("Medicine (general)", "Preferential"), "beta alpha gamma ");
+    EXPECT_EQ(order("law", "Preferential"), "alpha beta gamma ");
+    EXPECT_EQ(order("law", "Only"), "gamma alpha beta ");
 }
 
 TEST_F(DictionaryExports, PriorityAndMaskMarksReadBack) {

@@ -8,9 +8,13 @@
 #include "je-engine/auxdic/iydb.h"
 #include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/auxdic/template_dic.h"
+#include "je-engine/base/custom_settings.h"
+#include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
+#include "je-engine/lookup/cooccurrence_rule_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
+#include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/rules/reading_code.h"
 
@@ -50,6 +54,33 @@ std::optional<std::string> StoredReading(const TranslationDictionaries& dictiona
     return text;
 }
 
+// The target lines of every entry the analysis merged into the word, a
+// user's entry first, each line once: translation takes the lines of the
+// entry read first, but a lookup shows the user's words beside the system's.
+std::vector<std::string> MergedTargetLines(const TranslationDictionaries& dictionaries,
+                                           const SourceWord& source,
+                                           const SourceWordConnection& connection) {
+    std::vector<std::uint32_t> addresses{static_cast<std::uint32_t>(source.entry_ref)};
+    for (const std::int32_t address : connection.merged)
+        if (address != 0) addresses.push_back(static_cast<std::uint32_t>(address));
+    if (addresses.size() == 1) return TargetLines(source.tw_text);
+    std::stable_partition(addresses.begin(), addresses.end(), [](std::uint32_t address) {
+        return AddressKind(address) == kUserDictionary;
+    });
+    std::vector<std::string> lines;
+    for (const std::uint32_t address : addresses) {
+        const std::optional<DictionaryEntry> entry = ReadDictionaryEntry(dictionaries, address);
+        if (!entry || !entry->fields[tdic_format::kTargetWordField]) continue;
+        // Past the field's length prefix.
+        const std::string& field = *entry->fields[tdic_format::kTargetWordField];
+        for (std::string& line :
+             TargetLines(std::string_view(field).substr(std::min<std::size_t>(2, field.size()))))
+            if (std::find(lines.begin(), lines.end(), line) == lines.end())
+                lines.push_back(std::move(line));
+    }
+    return lines.empty() ? TargetLines(source.tw_text) : lines;
+}
+
 // The headwords analysis finds for the word alone, as records of the lookup
 // text; none when the dictionaries are not open or the analysis fails.
 std::vector<ShowWordRecord> WordRecords(const std::string& word) {
@@ -77,7 +108,8 @@ std::vector<ShowWordRecord> WordRecords(const std::string& word) {
         record.conjugationForm = FieldText(source.conj, sizeof source.conj);
         record.entryNumber = static_cast<std::uint32_t>(source.entry_ref);
         record.hasEntry = source.entry_ref != 0;
-        record.dictionaryTexts = TargetLines(source.tw_text);
+        record.dictionaryTexts =
+            MergedTargetLines(data.dictionaries, source, lattice.Connection(w));
         if (record.hasEntry) record.storedText = StoredReading(data.dictionaries, source.entry_ref);
         // The lattice may reach one headword by two paths (an entry of two
         // dictionaries, or two readings of its ending): what would show the
@@ -120,9 +152,37 @@ std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word) {
     return records;
 }
 
+namespace {
+
+// The fields TECH_FIELD selects, unless it reads "Unknown" (the selection
+// then stays as it was); field-only mode by TECH_FIELD_PRIORITY.
+void SelectTechnicalFields(ShowSources& sources) {
+    static bool fieldOnly = false;
+    LexicalTable& table = SessionData().lexicalRules;
+    std::string fields;
+    const bool registered = custom_env_get("TECH_FIELD", fields) == 1;
+    if (!registered || fields != "Unknown") {
+        rule_path_lookup(table, registered ? fields.c_str() : "");
+        std::string priority;
+        fieldOnly = custom_env_get("TECH_FIELD_PRIORITY", priority) == 1 && priority == "Only";
+    }
+    sources.fieldOnly = fieldOnly;
+    sources.fieldCode = [&table](std::string_view name) -> std::optional<std::string> {
+        std::string code;
+        if (field_name_to_code(table, std::string(name).c_str(), code) == 0) return std::nullopt;
+        return code;
+    };
+    sources.fieldPriority = [&table](const std::string& code) {
+        return field_path_rank(table, code.c_str());
+    };
+}
+
+}  // namespace
+
 std::string DictionaryShowText(const std::string& word) {
     const std::vector<ShowWordRecord> records = WordRecords(word);
     ShowSources sources;
+    SelectTechnicalFields(sources);
     sources.prioritised = [](const ShowWordRecord& r) {
         return pri_dic_op(3, r.storedKey.c_str(), r.posCode.c_str()) == 1;
     };
@@ -140,6 +200,12 @@ std::string DictionaryShowText(const std::string& word) {
         if (iydb_lookup(key.c_str(), value) != 1) return std::nullopt;
         return value;
     };
+    if (CooccurrenceAccess* dictionary = cooccurrence_dic())
+        sources.cooccurrence = [dictionary](const ShowWordRecord& r, const std::string& form) {
+            std::vector<std::string> targets;
+            kyoki_target_list(*dictionary, form, r.posCode, targets);
+            return targets;
+        };
     return dic_show_collect(records, sources);
 }
 

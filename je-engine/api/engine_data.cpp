@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
+#include "je-engine/base/engine_state.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
 #include "platform/win32/paths.h"
@@ -190,6 +192,43 @@ std::int32_t OpenNetworks() {
 }
 
 void CloseNetworks() { SessionData().networks.unload_cnet_dic(); }
+
+std::int32_t OpenCooccurrenceDic() {
+    EngineData& data = SessionData();
+    data.cooccurrence =
+        std::make_unique<CooccurrenceAccess>(engine_state().lockMode, data.cooccurrenceLog);
+    // A dictionary that cannot be opened changes nothing that is saved: the
+    // custom keeps its DICT_KYOKI, and this run goes on without the file.
+    data.cooccurrence->kyoki_dic_open(
+        [](std::string_view name) -> std::optional<std::string> {
+            std::string value;
+            if (custom_env_get(std::string(name).c_str(), value) != 1) return std::nullopt;
+            return value;
+        },
+        [](std::string_view, std::string_view) {},
+        [](const std::string& fileName) -> std::optional<std::string> {
+            std::string found;
+            if (!engine_file_exists_kind(fileName.c_str(), found, kUserDir)) return std::nullopt;
+            return SystemPathOf(found);
+        });
+    // Without its file the dictionary gets no label either.
+    if (data.cooccurrence->Dictionary() == nullptr) {
+        auto& labels = engine_state().dicLabels;
+        std::erase_if(labels, [](const auto& label) { return label.first.starts_with('k'); });
+    }
+    std::istringstream lines(data.cooccurrenceLog.str());
+    data.cooccurrenceLog.str("");
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) log_file_open(line.c_str());
+    return 0;
+}
+
+void CloseCooccurrenceDic() { SessionData().cooccurrence.reset(); }
+
+CooccurrenceAccess* cooccurrence_dic() {
+    CooccurrenceAccess* access = SessionData().cooccurrence.get();
+    return access != nullptr && access->Dictionary() != nullptr ? access : nullptr;
+}
 
 void CloseTranslationDics() { SessionData().dictionaries.close_translation_dics(); }
 

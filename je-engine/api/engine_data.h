@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "je-engine/generation/irregular_forms.h"
+#include "je-engine/lookup/cooccurrence_access.h"
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
 #include "je-engine/ordering/filter_rules.h"
@@ -28,6 +30,11 @@ struct EngineData {
     LexicalTable lexicalRules{};
     ConnectionNetworkFiles networks;
     IrregularForms irregularForms;
+    // What the co-occurrence dictionary tells, on its way to the engine log.
+    std::ostringstream cooccurrenceLog;
+    // Null until start-up opened it (then without a file when DICT_KYOKI
+    // names none or one that cannot be read).
+    std::unique_ptr<CooccurrenceAccess> cooccurrence;
 
     EngineData();
 };
@@ -65,6 +72,13 @@ void CloseFilterRules();
 // Step 5: the parser networks "jcnet.dic" and "jkkr.dic": 0, or 280.
 std::int32_t OpenNetworks();
 void CloseNetworks();
+// Step 6: the co-occurrence dictionary DICT_KYOKI names, in the user
+// directory. Always 0: one that cannot be opened is logged and translation
+// goes on without it.
+std::int32_t OpenCooccurrenceDic();
+void CloseCooccurrenceDic();
+// The open co-occurrence dictionary; null when there is none.
+CooccurrenceAccess* cooccurrence_dic();
 
 // The user dictionary "DICT_USER" names in the user directory, in the
 // system's form; none when the setting or the file is missing.

@@ -915,8 +915,10 @@ TEST_F(EngineLibrary, LearningThroughTheExports) {
     EXPECT_EQ(call<Learn>("jemt_yakugo_gakushu", 1, school.c_str(), noun.c_str(), "school", "n",
                           "academy", nounName.c_str(), nullptr),
               0);
-    // Learned after the registration, hiding the earlier learned texts.
-    EXPECT_EQ(shownMarks(), (std::map<std::string, std::string>{{"academy", "(g)(y)"}}));
+    // Learned after the registration, hiding the earlier learned texts; the
+    // common dictionary's word shows beside the user's.
+    EXPECT_EQ(shownMarks(),
+              (std::map<std::string, std::string>{{"academy", "(g)(y)"}, {"school", ""}}));
     const je::UserDictionary dictionary = je::UserDictionary::Open(data + "/user.jud");
     const std::size_t at = dictionary.Find(school, noun);
     ASSERT_NE(at, je::UserDictionary::npos);

@@ -151,6 +151,7 @@ class SentenceSession {
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_, SessionData().irregularForms),
           stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()) {
+        analyzer_.SetCooccurrenceDictionary(cooccurrence_dic());
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;

@@ -111,6 +111,8 @@ std::int32_t open_sequence() {
     if (std::int32_t code = OpenFilterRules()) return code;
     opened.Opened(CloseNetworks);
     if (std::int32_t code = OpenNetworks()) return code;
+    opened.Opened(CloseCooccurrenceDic);
+    OpenCooccurrenceDic();
     // The transfer rule files and the generation grammars open here once
     // their files are built.
     // The template and priority dictionaries of the user dictionary's name,
@@ -177,6 +179,8 @@ std::int32_t session_initialize() {
     if (state.customFileName.empty()) state.customFileName = kDefaultCustomFile;
     custom_file_record();
 
+    // What this start corrects, not an earlier one.
+    state.pathsCorrected = false;
     if (std::int32_t code = open_sequence()) return code;
     state.initialised = 1;
     return 0;
@@ -213,6 +217,7 @@ std::int32_t engine_terminate() {
     CloseTranslationDics();
     user_dic_set_free();
     CloseNetworks();
+    CloseCooccurrenceDic();
     CloseGenerationTables();
     tm_set_close();
     CloseBunsetsuTables();

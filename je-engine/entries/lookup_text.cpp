@@ -130,20 +130,28 @@ std::string dic_show_collect(const std::vector<ShowWordRecord>& records,
         }
 
         ShowItems items;
-        auto add = [&](const std::vector<std::string>& texts) {
+        auto add = [&](const std::vector<std::string>& texts, bool withFields) {
             for (const auto& stored : texts) {
                 const std::string marks = tw_source_marks(stored);
+                TargetFieldCodes fields;
+                if (withFields) fields = tw_field_codes_parse(stored, sources.fieldCode);
+                int fieldPriority = 0;
+                if (sources.fieldPriority)
+                    for (const std::string& code : fields.codes)
+                        fieldPriority = std::max(fieldPriority, sources.fieldPriority(code));
                 items.Add(DisplayWord(stored), marks,
-                          tw_show_priority(marks, 0, false, false, false));
+                          tw_show_priority(marks, fieldPriority, !fields.codes.empty(),
+                                           fields.exclusive, sources.fieldOnly));
             }
         };
         if (sources.templateTexts) {
-            add(sources.templateTexts(record, 'g'));
-            add(sources.templateTexts(record, 'y'));
+            add(sources.templateTexts(record, 'g'), false);
+            add(sources.templateTexts(record, 'y'), false);
         }
-        add(record.dictionaryTexts);
+        // Only the translation dictionaries' texts carry field codes.
+        add(record.dictionaryTexts, true);
         if (sources.cooccurrence)
-            for (const auto& word : sources.cooccurrence(record))
+            for (const auto& word : sources.cooccurrence(record, form))
                 items.Add(DisplayWord(word), "(k)", 0);
         bool first = true;
         for (const auto& item : items.Ordered()) {

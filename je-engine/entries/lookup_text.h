@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace je {
@@ -36,7 +37,14 @@ struct ShowSources {
     std::function<std::optional<std::string>(const std::string&)> reading;
     // Template texts of the first ('g') and second ('y') kind of look-up.
     std::function<std::vector<std::string>(const ShowWordRecord&, char kind)> templateTexts;
-    std::function<std::vector<std::string>(const ShowWordRecord&)> cooccurrence;
+    // The co-occurrence dictionary's targets of the word in its dictionary form.
+    std::function<std::vector<std::string>(const ShowWordRecord&, const std::string& form)>
+        cooccurrence;
+    // Technical fields: the code of a field name (none for a name the table
+    // does not know) and a code's priority under the selected fields.
+    std::function<std::optional<std::string>(std::string_view name)> fieldCode;
+    std::function<int(const std::string& code)> fieldPriority;
+    bool fieldOnly = false;
 };
 
 // "※" back from the engine's wildcard code, row 85 back to row 13.

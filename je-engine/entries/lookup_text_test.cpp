@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "je-engine/entries/entry_vocabulary.h"
+#include "je-engine/entries/show_items.h"
 #include "je-engine/lookup/dictionary_test_support.h"
 
 namespace je {
@@ -47,7 +48,8 @@ TEST(LookupText, HeadersAndTargetLinesInOrder) {
                    ? std::vector<std::string>{"eat" + Euc("★") + "\tv\x02g"}
                    : std::vector<std::string>{};
     };
-    sources.cooccurrence = [](const ShowWordRecord& r) {
+    sources.cooccurrence = [](const ShowWordRecord& r, const std::string& form) {
+        EXPECT_EQ(form, r.posCode == Euc("名") ? Euc("学校") : Euc("食べる"));
         return r.posCode == Euc("名") ? std::vector<std::string>{"college"}
                                       : std::vector<std::string>{};
     };
@@ -76,12 +78,68 @@ TEST(LookupText, LinesOrderedByPriority) {
                               "w960\tn\x02u",
                               "w600\tn\x02t8"};
     ShowSources sources;
-    sources.cooccurrence = [](const ShowWordRecord&) { return std::vector<std::string>{"w0"}; };
+    sources.cooccurrence = [](const ShowWordRecord&, const std::string&) {
+        return std::vector<std::string>{"w0"};
+    };
     const std::string text = dic_show_collect({record}, sources);
     const std::string lines = text.substr(text.find("w9"));
     EXPECT_EQ(lines,
               "w960\x12(u)\x13w920\x12(u2)\x13w800\x12(u9)\x13w600\x12(t8)\x13"
               "w560\x12(c)\x13w200\x12(k)\x13w0\x12(k)");
+}
+
+// Lines of the selected fields rise by their priority; in field-only mode a
+// line of other fields keeps its base, unless its field is exclusive.
+TEST(LookupText, TechnicalFieldsOrderTheLines) {
+    ShowWordRecord record = Gakkou();
+    record.dictionaryTexts = {"general\tn\x02u", "mana\tn\x01#tfld=relig\x02u",
+                              "circuit\tn\x01#tfld=nosuch+elec\x02u2",
+                              "statute\tn\x01#tfld=Xlaw\x02u3"};
+    ShowSources sources;
+    sources.fieldCode = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "elec") return "EN01";
+        if (name == "relig") return "RE01";
+        if (name == "Xlaw") return "BU01";
+        return std::nullopt;
+    };
+    sources.fieldPriority = [](const std::string& code) { return code == "EN01" ? 10 : 0; };
+    const auto lines = [&](bool fieldOnly) {
+        sources.fieldOnly = fieldOnly;
+        const std::string text = dic_show_collect({record}, sources);
+        return text.substr(text.rfind('\x11') + 1);
+    };
+    EXPECT_EQ(lines(false),
+              "general\x12(u)\x13mana\x12(u)\x13"
+              "circuit\x12(u2)\x13statute\x12(u3)");
+    EXPECT_EQ(lines(true),
+              "general\x12(u)\x13"
+              "circuit\x12(u2)\x13statute\x12(u3)\x13mana\x12(u)");
+}
+
+TEST(FieldCodes, KnownNamesOfTheKeyOnly) {
+    const auto code = [](std::string_view name) -> std::optional<std::string> {
+        if (name.size() == 1 || name.starts_with("X")) return "C" + std::string(name);
+        return std::nullopt;
+    };
+    struct Case {
+        const char* text;
+        std::vector<std::string> codes;
+        bool exclusive;
+    };
+    const Case cases[] = {
+        {"w\tn\x01#tfld=a+zz+b\x02u", {"Ca", "Cb"}, false},
+        {"w\tn\x01#tfld=a+b+c+d+e+f\x02u", {"Ca", "Cb", "Cc", "Cd", "Ce"}, false},
+        {"w\tn\x01#tfld=zz+Xa+b", {"CXa", "Cb"}, true},
+        {"w\tn\x01#tfld=a+a", {"Ca"}, false},
+        {"w\tn\x02u#tfld=a", {}, false},  // among the marks: no key
+        {"w\tn\x01#tfld=", {}, false},
+        {"w", {}, false},
+    };
+    for (const auto& c : cases) {
+        const TargetFieldCodes fields = tw_field_codes_parse(c.text, code);
+        EXPECT_EQ(fields.codes, c.codes) << c.text;
+        EXPECT_EQ(fields.exclusive, c.exclusive) << c.text;
+    }
 }
 
 TEST(LookupText, Readings) {

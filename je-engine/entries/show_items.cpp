@@ -135,4 +135,35 @@ std::vector<std::string> order_by_usage(std::vector<std::string> lines) {
     return lines;
 }
 
+TargetFieldCodes tw_field_codes_parse(
+    std::string_view text,
+    const std::function<std::optional<std::string>(std::string_view name)>& code) {
+    constexpr std::size_t kMaxFieldCodes = 5;
+    constexpr std::string_view kKey = "#tfld=";
+    TargetFieldCodes fields;
+    // The key lies in the rest of the line's first part, before its marks.
+    const std::size_t start = text.find_first_of(std::string_view("\x01\t", 2));
+    if (start == std::string_view::npos || !code) return fields;
+    const std::size_t end = text.find_first_of(std::string_view("\x02\n", 2), start);
+    const std::string_view area =
+        text.substr(start, end == std::string_view::npos ? end : end - start);
+    const std::size_t key = area.find(kKey);
+    if (key == std::string_view::npos) return fields;
+    std::string_view names = area.substr(key + kKey.size());
+    std::size_t stop = 0;
+    while (stop < names.size() && static_cast<unsigned char>(names[stop]) >= 0x20) ++stop;
+    names = names.substr(0, stop);
+    while (!names.empty() && fields.codes.size() < kMaxFieldCodes) {
+        const std::size_t plus = names.find('+');
+        const std::string_view name = names.substr(0, plus);
+        names = plus == std::string_view::npos ? std::string_view() : names.substr(plus + 1);
+        const std::optional<std::string> found = code(name);
+        if (!found) continue;
+        if (fields.codes.empty()) fields.exclusive = name.starts_with("X");
+        if (std::find(fields.codes.begin(), fields.codes.end(), *found) == fields.codes.end())
+            fields.codes.push_back(*found);
+    }
+    return fields;
+}
+
 }  // namespace je

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,17 @@ std::string tw_source_marks(std::string_view text);
 // base alone.
 int tw_show_priority(std::string_view marks, int fieldPriority, bool hasFields, bool fieldExclusive,
                      bool fieldOnly);
+
+// The technical-field codes of a stored text's "#tfld=" key: at most five of
+// the names `code` knows, the rest skipped; exclusive when the first name
+// taken begins with "X".
+struct TargetFieldCodes {
+    std::vector<std::string> codes;
+    bool exclusive = false;
+};
+TargetFieldCodes tw_field_codes_parse(
+    std::string_view text,
+    const std::function<std::optional<std::string>(std::string_view name)>& code);
 
 struct ShowItem {
     std::string word;

@@ -161,4 +161,87 @@ std::string kyoki_sw_condition(std::string_view nouns, std::string_view element)
     return condition;
 }
 
+void english_past_participle(
+    std::string& phrase, std::string_view information,
+    const std::function<std::optional<std::string>(std::string_view verb)>& irregular) {
+    std::size_t wordNumber = 1;
+    std::string_view letters = information;
+    // A single word's leading "1" is its irregular mark, not a word number.
+    if (phrase.find(' ') != std::string::npos && !letters.empty() && letters.front() >= '1' &&
+        letters.front() <= '9') {
+        wordNumber = static_cast<std::size_t>(letters.front() - '0');
+        letters.remove_prefix(1);
+    }
+    // The verb's bounds among the phrase's words.
+    std::size_t start = 0;
+    for (std::size_t n = 1; n < wordNumber; ++n) {
+        const std::size_t blank = phrase.find(' ', start);
+        if (blank == std::string::npos) return;  // no such word
+        start = phrase.find_first_not_of(' ', blank);
+        if (start == std::string::npos) return;
+    }
+    const std::size_t end = std::min(phrase.find(' ', start), phrase.size());
+    std::string verb = phrase.substr(start, end - start);
+    if (verb.empty()) return;
+    const std::size_t letter = letters.find_first_of("1DQOB");
+    switch (letter == std::string_view::npos ? 'E' : letters[letter]) {
+        case '1':
+            if (irregular)
+                if (const std::optional<std::string> form = irregular(verb)) verb = *form;
+            break;
+        case 'D':
+            verb += 'd';
+            break;
+        case 'Q':
+            verb.back() = 'i';
+            verb += "ed";
+            break;
+        case 'O':
+            verb += verb.back();
+            verb += "ed";
+            break;
+        case 'B':
+            verb += "ked";
+            break;
+        default:
+            verb += "ed";
+    }
+    phrase.replace(start, end - start, verb);
+}
+
+std::string kyoki_verb_tw(std::string_view english, std::string_view pos,
+                          std::string_view attributes, std::string_view information) {
+    const bool joined = attributes.find_first_of("AB") != std::string_view::npos;
+    const std::size_t blank = english.find(' ');
+    if (joined && blank != std::string_view::npos) {
+        const char join = attributes.find('A') != std::string_view::npos ? '+' : '*';
+        return std::string(english.substr(0, blank)) + "\tv," + std::string(information) + '\x01' +
+               join + std::string(english.substr(blank + 1)) + "\x02k\n";
+    }
+    return std::string(english) + '\t' + std::string(pos) + ',' + std::string(information) +
+           "\x02k\n";
+}
+
+std::string kyoki_verb_action(std::string_view attributes, bool causative,
+                              std::string_view participle, std::string_view targetWord) {
+    if (attributes.find('P') != std::string_view::npos)
+        return std::string("modf(1;(TW;(be\tv\x02k\n)));setf(") + (causative ? "5" : "2") +
+               ";(TW;(" + std::string(participle) + "\tadj\x02k\n)));";
+    std::string action = "modf(1;(TW;(" + std::string(targetWord) + ")));";
+    if (causative) action += "scpp(1;0);";
+    return action;
+}
+
+int action_modf_to_setf(std::string& action, std::string_view element) {
+    const std::string wanted = ";modf(" + std::string(element) + ";";
+    std::size_t at = std::string::npos;
+    if (action.starts_with(std::string_view(wanted).substr(1)))
+        at = 0;
+    else if (const std::size_t found = action.find(wanted); found != std::string::npos)
+        at = found + 1;
+    if (at == std::string::npos) return 0;
+    action.replace(at, 4, "setf");
+    return 1;
+}
+
 }  // namespace je

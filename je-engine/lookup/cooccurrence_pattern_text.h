@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +49,30 @@ int kyoki_particle_role(std::string_view particle, std::string& role);
 // that cannot be written inside the condition's quotes are left out; with
 // none left the condition is empty.
 std::string kyoki_sw_condition(std::string_view nouns, std::string_view element);
+
+// The past participle of an English verb phrase, in place. `information`
+// is the verb's target-word information: a leading digit n names the n-th
+// word as the verb (otherwise the first), and its letters say how the verb
+// changes: "1" irregular (from `irregular`; unchanged when it has none), "D"
+// add d, "Q" the last letter becomes "ied", "O" the last letter doubled and
+// ed, "B" add ked, otherwise add ed.
+void english_past_participle(
+    std::string& phrase, std::string_view information,
+    const std::function<std::optional<std::string>(std::string_view verb)>& irregular);
+
+// The target-word text of a verb rule's English verb with its information:
+// with the attribute "A" or "B" a verb and particle joined by "+" or "*",
+// otherwise the verb with its part of speech.
+std::string kyoki_verb_tw(std::string_view english, std::string_view pos,
+                          std::string_view attributes, std::string_view information);
+// The action of a verb rule's pattern: with "P" the verb becomes "be" with
+// the participle as an adjective (element 5 for a causative verb, else 2),
+// otherwise it takes `targetWord`, a causative one keeping its causative
+// element.
+std::string kyoki_verb_action(std::string_view attributes, bool causative,
+                              std::string_view participle, std::string_view targetWord);
+// The first "modf" of element `element` in the action text becomes "setf":
+// 1 when changed.
+int action_modf_to_setf(std::string& action, std::string_view element);
 
 }  // namespace je

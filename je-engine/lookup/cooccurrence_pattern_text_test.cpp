@@ -113,5 +113,71 @@ TEST(CooccurrencePatternText, NounConditions) {
     EXPECT_EQ(kyoki_sw_condition("a\"b", "2"), "");
 }
 
+TEST(CooccurrencePatternText, PastParticiplesByTheVerbsInformation) {
+    const auto irregular = [](std::string_view verb) -> std::optional<std::string> {
+        if (verb == "write") return std::string("written");
+        if (verb == "take") return std::string("taken");
+        return std::nullopt;
+    };
+    struct Case {
+        const char* phrase;
+        const char* information;
+        const char* participle;
+    };
+    const Case cases[] = {
+        {"open", "", "opened"},
+        {"write", "1", "written"},
+        {"put", "1", "put"},  // irregular, not in the table: as it is
+        {"use", "D", "used"},
+        {"carry", "Q", "carried"},
+        {"stop", "O", "stopped"},
+        {"panic", "B", "panicked"},
+        {"look after", "", "looked after"},
+        {"take care of", "11", "taken care of"},
+        {"carry out", "1Q", "carried out"},
+        {"take care of", "2D", "take cared of"},
+        {"set up", "3", "set up"},  // no third word: as it is
+    };
+    for (const Case& c : cases) {
+        std::string phrase = c.phrase;
+        english_past_participle(phrase, c.information, irregular);
+        EXPECT_EQ(phrase, c.participle) << c.phrase << " " << c.information;
+    }
+}
+
+TEST(CooccurrencePatternText, VerbTargetWordsAndActions) {
+    EXPECT_EQ(kyoki_verb_tw("write", "v", "", "1"), "write\tv,1\x02k\n");
+    EXPECT_EQ(kyoki_verb_tw("look after", "v", "A", "2"), "look\tv,2\x01+after\x02k\n");
+    EXPECT_EQ(kyoki_verb_tw("look after", "v", "B", ""), "look\tv,\x01*after\x02k\n");
+    EXPECT_EQ(kyoki_verb_tw("write", "v", "A", ""), "write\tv,\x02k\n");  // no particle
+    EXPECT_EQ(kyoki_verb_action("P", false, "written", ""),
+              "modf(1;(TW;(be\tv\x02k\n)));setf(2;(TW;(written\tadj\x02k\n)));");
+    EXPECT_EQ(kyoki_verb_action("P", true, "written", ""),
+              "modf(1;(TW;(be\tv\x02k\n)));setf(5;(TW;(written\tadj\x02k\n)));");
+    EXPECT_EQ(kyoki_verb_action("", false, "", "write\tv,\x02k\n"),
+              "modf(1;(TW;(write\tv,\x02k\n)));");
+    EXPECT_EQ(kyoki_verb_action("", true, "", "w"), "modf(1;(TW;(w)));scpp(1;0);");
+}
+
+TEST(CooccurrencePatternText, ModfOfOneElementBecomesSetf) {
+    struct Case {
+        const char* action;
+        const char* element;
+        const char* changed;  // null: unchanged
+    };
+    const Case cases[] = {
+        {"modf(1;(TW;(a)));", "1", "setf(1;(TW;(a)));"},
+        {"modf(12;(TW;(a)));", "1", nullptr},  // element 12 is not element 1
+        {"setf(2;x);modf(12;y);modf(1;z);", "1", "setf(2;x);modf(12;y);setf(1;z);"},
+        {"modf(2;x);modf(2;y);", "2", "setf(2;x);modf(2;y);"},
+        {"", "1", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string action = c.action;
+        EXPECT_EQ(action_modf_to_setf(action, c.element), c.changed ? 1 : 0) << c.action;
+        EXPECT_EQ(action, c.changed ? c.changed : c.action);
+    }
+}
+
 }  // namespace
 }  // namespace je

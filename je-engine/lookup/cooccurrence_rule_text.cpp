@@ -118,4 +118,27 @@ int kyoki_rule_shape(CooccurrenceAccess& dictionary, std::string_view word, std:
     return next != std::string::npos && text[next] == '{' ? 2 : 1;
 }
 
+std::string kyoki_word_target_line(CooccurrenceAccess& dictionary, std::string_view word,
+                                   std::uint32_t identity) {
+    std::string text;
+    if (dictionary.kyoki_rule_text_by_number(word, static_cast<int>(identity & 0xFF), text) != 0)
+        return {};
+    // "type:rule", the English side after the rule's first "=".
+    const std::size_t colon = text.find(':');
+    const std::string_view type = std::string_view(text).substr(0, colon);
+    const std::size_t equals = text.find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || equals == std::string::npos) return {};
+    std::string_view english = std::string_view(text).substr(equals + 1);
+    english = english.substr(0, english.find_first_of(";("));
+    const std::size_t first = english.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    english = english.substr(first, english.find_last_not_of(" \t") - first + 1);
+    // Verb rules make no words of the lattice.
+    const char* pos = type.find("bun_setsuzoku") != std::string_view::npos        ? "conj"
+                      : type.find("meishi_kinou_yogen") != std::string_view::npos ? "prep"
+                                                                                  : nullptr;
+    if (pos == nullptr) return {};
+    return std::string(english) + '\t' + pos + "\x02k";
+}
+
 }  // namespace je

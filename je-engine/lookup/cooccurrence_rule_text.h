@@ -35,4 +35,12 @@ int kyoki_target_list(CooccurrenceAccess& dictionary, std::string_view word, std
 int kyoki_rule_shape(CooccurrenceAccess& dictionary, std::string_view word, std::uint32_t identity,
                      std::string& text);
 
+// The target-word line of a co-occurrence word of the lattice (its rule
+// number in the low byte of its identity word): the English side of its
+// rule, without the placement or form in parentheses, as a preposition of a
+// function-word expression or a conjunction of a connective, marked (k).
+// Empty when the rule is missing, is a verb rule or names no English.
+std::string kyoki_word_target_line(CooccurrenceAccess& dictionary, std::string_view word,
+                                   std::uint32_t identity);
+
 }  // namespace je

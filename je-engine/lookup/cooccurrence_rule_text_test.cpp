@@ -98,5 +98,14 @@ TEST_F(CooccurrenceTargets, TheShapeOfTheRuleACooccurrenceWordStandsFor) {
     EXPECT_EQ(kyoki_rule_shape(access_, Euc("ながら"), 0x10000001, text), 0);
 }
 
+// A co-occurrence word of the lattice translates as its rule's English side.
+TEST_F(CooccurrenceTargets, TheTargetLineOfACooccurrenceWord) {
+    EXPECT_EQ(kyoki_word_target_line(access_, Euc("ために"), 0x10000301), "for\tconj\x02k");
+    EXPECT_EQ(kyoki_word_target_line(access_, Euc("ために"), 0x10000004), "");
+    EXPECT_EQ(kyoki_word_target_line(access_, Euc("書く"), 0x10000001), "");  // a verb rule
+    CooccurrenceAccess closed(2, errors_);
+    EXPECT_EQ(kyoki_word_target_line(closed, Euc("ために"), 0x10000001), "");
+}
+
 }  // namespace
 }  // namespace je

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "je-engine/lookup/cooccurrence_editor.h"
 #include "je-engine/lookup/cooccurrence_test_writer.h"
 #include "je-engine/lookup/cooccurrence_words.h"
 #include "je-engine/lookup/dictionary_test_support.h"
@@ -1379,9 +1380,17 @@ TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {
 
 TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
     testing::TemporaryFolder folder;
-    KyokiPair pair = testing::KyokiPairOf("について", 5);
+    // Rule 1 of the headword, with the pair that finds it.
+    KyokiPair pair = testing::KyokiPairOf("について", 1);
     pair.after[0] = Euc("話す");
-    testing::WriteCooccurrenceFile(folder / "test.jkd", {pair});
+    CooccurrenceEditor editor(
+        CooccurrenceDictionary::FromBytes(CooccurrenceEditor::kyoki_file_create()));
+    editor.kyoki_rule_insert(KyokiRule{Euc("について"), "p", 0, 0, "meishi_kinou_yogen",
+                                       Euc("について = about (P); *=; {話す(5)}")});
+    editor.kyoki_pair_register(pair);
+    const std::string bytes = editor.Dictionary().Bytes();
+    std::ofstream(folder / "test.jkd", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     CooccurrenceAccess dictionary(2);
     dictionary.kyoki_dic_open(
         [](std::string_view) { return std::optional<std::string>("test"); },
@@ -1395,7 +1404,9 @@ TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
             const SourceWord& word = lattice[w];
             if (Utf8(word.pos) != "共機") continue;
             EXPECT_EQ(Utf8(word.surface), "について");
-            EXPECT_EQ(static_cast<std::uint32_t>(word.entry_ref), kCooccurrenceWord | 5);
+            EXPECT_EQ(static_cast<std::uint32_t>(word.entry_ref), kCooccurrenceWord | 1);
+            // Its rule's English is its target word.
+            EXPECT_EQ(word.tw_text, "about\tprep\x02k");
             EXPECT_GT(word.pred.size(), 0);
             EXPECT_GT(word.succ.size(), 0);
             return true;

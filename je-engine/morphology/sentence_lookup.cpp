@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "je-engine/lookup/cooccurrence_rule_text.h"
 #include "je-engine/lookup/cooccurrence_words.h"
 #include "je-engine/morphology/synthetic_results.h"
 #include "je-engine/morphology/unknown_categories.h"
@@ -192,6 +193,17 @@ bool SentenceLookup::MayStartUnknown(int p) const {
            (before == 0xA1DA && after == 0xA1DB);    // 【】
 }
 
+void SentenceLookup::CooccurrenceTarget(SourceWord& word) {
+    const auto identity = static_cast<std::uint32_t>(word.entry_ref);
+    if (!(identity & kCooccurrenceWord) || !word.tw_text.empty()) return;
+    const std::string_view surface(word.surface, strnlen(word.surface, sizeof word.surface));
+    const std::string line = kyoki_word_target_line(*cooccurrence_, surface, identity);
+    if (!line.empty()) {
+        word.tw_text = lattice_.KeepText(line);
+        word.tw_count = 1;
+    }
+}
+
 int SentenceLookup::Register(int p, int minimumLength, int count) {
     int registered = 0;
     registration_.BeginSamePosition();
@@ -209,8 +221,9 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
     }
     registration_.EndSamePosition();
     registration_.ForEachLiveStartingAt(p + 1, [&](int w) {
-        const SourceWord& word = lattice_[w];
         if (w == lattice_.end()) return true;
+        if (cooccurrence_ != nullptr) CooccurrenceTarget(lattice_[w]);
+        const SourceWord& word = lattice_[w];
         const int end = std::min(word.End() - 1, kLookupPositions - 1);
         posReached_[end] = 1;
         if (word.entry_ref == 0 && (posFreeLen_[p] == 0xFF || posFreeLen_[p] < word.length)) {

@@ -142,6 +142,8 @@ class SentenceLookup {
     // by an advance of n) a reason to back up rather than to guess.
     bool CaseWordBacksUp(int p, int n, int count) const;
     bool MayStartUnknown(int p) const;
+    // A co-occurrence word takes its rule's English as its target word.
+    void CooccurrenceTarget(SourceWord& word);
     // The co-occurrence words at p go in front of the count results. A
     // lock that cannot be taken adds none.
     void AddCooccurrenceWords(int p, int& count) {

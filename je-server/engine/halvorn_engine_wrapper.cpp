@@ -215,6 +215,9 @@ bool HalvornEngineWrapper::SetUpEngineEnvironment(std::string* failure) {
             std::string copied =
                 CopyFirstUserDictionary(program / "jeuser.master", user / "mirodel.jud");
             if (!copied.empty()) return fail(std::move(copied));
+            // So are the default co-occurrence rules, which the user may edit.
+            copied = CopyFirstUserDictionary(program / "jekyoki.jkd", user / "jekyoki.jkd");
+            if (!copied.empty()) return fail(std::move(copied));
         }
         return true;
     } catch (const std::exception& e) {

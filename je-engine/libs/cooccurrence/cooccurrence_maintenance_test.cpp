@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "je-engine/base/engine_test_support.h"
+#include "je-engine/lookup/cooccurrence_words.h"
 #include "je-engine/lookup/dictionary_test_support.h"
 #include "platform/win32/file_fault_for_tests.h"
 
@@ -255,6 +256,44 @@ TEST_F(Maintenance, AWriterKilledAtAnyMomentLeavesWholeRules) {
             expected += head + " 1 " + head + std::string(40, '.') + "\n";
         EXPECT_EQ(found, expected);
     }
+}
+
+// The default rules the build writes: every rule kept, and the expressions
+// found in sentences where their conditions hold.
+TEST(DefaultRules, BuiltIntoTheDefaultDictionary) {
+    const std::string path = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/jekyoki.jkd";
+    const CooccurrenceDictionary dictionary(path);
+    struct Case {
+        const char* sentence;
+        const char* expression;
+        bool found;
+    };
+    const Case cases[] = {
+        {"日本について話す", "について", true},
+        {"日本について", "について", false},  // no verb after it
+        {"ユーザーによって異なる", "によって", true},
+        {"名前として使う", "として", true},
+        {"勉強するために行く", "ために", true},
+        {"本を読みながら歩く", "ながら", true},
+    };
+    for (const Case& c : cases) {
+        const std::string sentence = Euc(c.sentence);
+        const std::size_t at = sentence.find(Euc(c.expression));
+        ASSERT_NE(at, std::string::npos) << c.sentence;
+        bool found = false;
+        for (const KyokiPair& pair : dictionary.kyoki_pair_search(sentence.substr(at), 50))
+            found = found || kyoki_pair_check(at, sentence, pair);
+        EXPECT_EQ(found, c.found) << c.sentence;
+    }
+    testing::EngineHome home;
+    testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", home.Dir("run").c_str()};
+    std::ostringstream log;
+    CooccurrenceMaintenance maintenance(2, log);
+    ASSERT_EQ(maintenance.kyklib_dic_open(path), 0);
+    std::vector<KyokiRule> rules;
+    EXPECT_EQ(maintenance.kyoki_rule_lookup(Euc("かける"), rules), 0);
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(Utf8(rules[1].rule), "かける(1)=put on;眼鏡|めがね(を)=(O)");
 }
 
 }  // namespace

@@ -444,6 +444,42 @@ TEST_F(Layer, ListsTheUserTemplateDictionaryThroughTheLister) {
     EXPECT_EQ(dump(1, 1, "../user", output.c_str()), 700);
 }
 
+// The co-occurrence maintenance library, bound by the layer at its first
+// use: a dictionary begun, a rule registered and found again.
+TEST_F(Layer, MaintainsACooccurrenceDictionaryThroughTheLibrary) {
+    // A rule record as the library's callers lay it out.
+    struct kykdicdata {
+        const char* entry;
+        const char* pos;
+        std::int32_t number;
+        std::int32_t value;
+        const char* type;
+        const char* rule;
+    };
+    ASSERT_TRUE(install_.Install(ZT_COOCCURRENCE_LIBRARY, "libKDRMTKYKUTLJE02a.so"));
+    Load(true);
+    ASSERT_EQ(Start(), 0);
+    auto begin = Fn<int(int, const char*)>("mt_kyk_begin");
+    auto registerRule = Fn<int(int, void*, void*)>("mt_kyk_register");
+    auto search = Fn<int(int, void*, void*, void*)>("mt_kyk_search");
+    ASSERT_EQ(begin(1, "rules"), 0) << LastError(1);
+    EXPECT_TRUE(fs::exists(install_.Data() + "/rules.jkd"));
+    kykdicdata rule{"kaku", "v", 0, 7, "verb", "kaku=write;tegami(o)=letter"};
+    int number = 0;
+    ASSERT_EQ(registerRule(1, &rule, &number), 0) << LastError(1);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(registerRule(1, &rule, &number), 1202);  // the same rule twice
+    const kykdicdata* slots = nullptr;
+    int count = 0;
+    ASSERT_EQ(search(1, const_cast<char*>("kaku"), &slots, &count), 0) << LastError(1);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(slots[0].rule, "kaku=write;tegami(o)=letter");
+    EXPECT_EQ(slots[0].value, 7);
+    EXPECT_EQ(Fn<int(int)>("mt_kyk_close")(1), 0);
+    // Another dictionary's name leaving the folder is refused by the layer.
+    EXPECT_NE(begin(1, "../rules"), 0);
+}
+
 class Conversion : public Layer {
   protected:
     void SetUp() override {
