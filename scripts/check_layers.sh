@@ -58,8 +58,9 @@ JE_TRANSLATION = JE_MORPHOLOGY + JE_GENERATION + ["je-engine/translation/"]
 # The layout conversion asks the morphology whether text across a break forms
 # words, and uses the sentence cutting's character services.
 JE_LAYOUT = JE_TRANSLATION + ["je-engine/layout/"]
-# Translation patterns add their words to the morphology's lattice.
-JE_PATTERNS = JE_MORPHOLOGY + ["je-engine/patterns/"]
+# Translation patterns add their words to the morphology's lattice, steer the
+# part-of-speech sequence search and hand their rules to the transfer's tables.
+JE_PATTERNS = JE_TRANSLATION + JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/", "je-engine/patterns/"]
 # The pattern dictionary maintenance library, over its own copy of the patterns.
 JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-utility/"]
 # Dictionary entries (texts, registration) sit over the lookup and the
