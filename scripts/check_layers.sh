@@ -58,11 +58,6 @@ JE_TRANSLATION = JE_MORPHOLOGY + JE_GENERATION + ["je-engine/translation/"]
 # The layout conversion asks the morphology whether text across a break forms
 # words, and uses the sentence cutting's character services.
 JE_LAYOUT = JE_TRANSLATION + ["je-engine/layout/"]
-# Translation patterns add their words to the morphology's lattice, steer the
-# part-of-speech sequence search and hand their rules to the transfer's tables.
-JE_PATTERNS = JE_TRANSLATION + JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/", "je-engine/patterns/"]
-# The pattern dictionary maintenance library, over its own copy of the patterns.
-JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-utility/"]
 # Dictionary entries (texts, registration) sit over the lookup and the
 # auxiliary dictionaries.
 JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
@@ -71,6 +66,11 @@ JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
 JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
 # Dependency analysis and case frames work over the built structure.
 JE_DEPENDENCY = JE_STRUCTURE + ["je-engine/dependency/"]
+# Translation patterns add their words to the morphology's lattice, steer the
+# part-of-speech sequence search and hand their rules to the transfer's tables.
+JE_PATTERNS = JE_TRANSLATION + JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/", "je-engine/patterns/"]
+# The pattern dictionary maintenance library, over its own copy of the patterns.
+JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-utility/"]
 # What a translated sentence becomes for the caller: candidate lines, result
 # slots and phrase groups, over the dictionary entries and the English forms.
 JE_OUTPUT = JE_ENTRIES + JE_GENERATION + ["je-engine/output/"]

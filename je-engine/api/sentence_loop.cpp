@@ -20,6 +20,7 @@
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
+#include "je-engine/patterns/pattern_sequences.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -150,7 +151,9 @@ class SentenceSession {
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_, SessionData().irregularForms),
-          stages_(analyzer_, SessionData().networks.Network()) {
+          stages_(analyzer_, SessionData().networks.Network()),
+          patterns_(analyzer_) {
+        translator_.SetPatterns(&patterns_);
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;
@@ -268,6 +271,7 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     SequenceStages stages_;
+    SentencePatterns patterns_;
     std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     SentenceBuffers buffers_;

@@ -20,7 +20,8 @@ PatternSequences::PatternSequences(PosSequenceSearch& search, SourceWordLattice&
 PatternSequences::~PatternSequences() { search_.SetFollow({}); }
 
 void PatternSequences::ClearSaved(int from) {
-    for (int d = std::max(from, 0); d < kSequenceDepth; ++d) saved_[static_cast<std::size_t>(d)] = 0;
+    for (int d = std::max(from, 0); d < kSequenceDepth; ++d)
+        saved_[static_cast<std::size_t>(d)] = 0;
 }
 
 bool PatternSequences::ptn_follow_pattern(int word, int depth, int& blamedStart, int& result) {
@@ -53,7 +54,8 @@ bool PatternSequences::ptn_follow_pattern(int word, int depth, int& blamedStart,
 }
 
 bool PatternSequences::TryStartWords(int from, bool& translated) {
-    const int starts = search_.Words().empty() ? 0 : static_cast<int>(search_.Words()[0].next.size());
+    const int starts =
+        search_.Words().empty() ? 0 : static_cast<int>(search_.Words()[0].next.size());
     for (int i = 0; i < starts; ++i) {
         ClearSaved(from);
         search_.ClearChoices(from);
@@ -93,6 +95,35 @@ int PatternSequences::ptn_try_patterns(bool retry, int& depth) {
     depth = 0;
     tables_.used.clear();
     return 0;
+}
+
+bool SentencePatterns::Match(bool phraseMode) {
+    // The words of an earlier sentence went with its lattice.
+    added_ = false;
+    tables_.Clear();
+    SourceWordLattice& lattice = analyzer_.EditableLattice();
+    mark_ = lattice.MarkNewRecords();
+    added_ = true;
+    ptn_match_sentence(lattice, analyzer_.Sentence(), tables_, phraseMode);
+    if (!tables_.items.empty()) return true;
+    Drop();
+    return false;
+}
+
+int SentencePatterns::Try(PosSequenceSearch& search) {
+    PatternSequences sequences(search, analyzer_.EditableLattice(), analyzer_.Properties(),
+                               tables_);
+    int depth = 0;
+    return sequences.ptn_try_patterns(false, depth);
+}
+
+void SentencePatterns::Drop() {
+    if (added_) {
+        SourceWordLattice& lattice = analyzer_.EditableLattice();
+        lattice.TruncateTo(lattice.FirstSince(mark_));
+        added_ = false;
+    }
+    tables_.Clear();
 }
 
 std::int16_t ptn_transfer_step(const PatternTransferStages& stages, std::uint8_t first,

@@ -8,8 +8,10 @@
 #include <functional>
 #include <span>
 
+#include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/patterns/pattern_matching.h"
 #include "je-engine/translation/pos_sequence_search.h"
+#include "je-engine/translation/sentence_translation.h"
 
 namespace je {
 
@@ -47,6 +49,23 @@ class PatternSequences {
     bool phraseMode_ = false;
     // Per depth, the successor index chosen last.
     std::array<int, kSequenceDepth> saved_{};
+};
+
+// The patterns of the sentence the analyser holds, as the sentence
+// translation tries them.
+class SentencePatterns : public SentencePatternStage {
+  public:
+    explicit SentencePatterns(MorphAnalyzer& analyzer) : analyzer_(analyzer) {}
+    bool Match(bool phraseMode) override;
+    int Try(PosSequenceSearch& search) override;
+    void Drop() override;
+    const PatternMatchTables& Tables() const { return tables_; }
+
+  private:
+    MorphAnalyzer& analyzer_;
+    PatternMatchTables tables_;
+    std::uint64_t mark_ = 0;
+    bool added_ = false;
 };
 
 // The settings the pattern transfer runs with.
