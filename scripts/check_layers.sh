@@ -160,6 +160,8 @@ LAYERS = {
     "je-server/server/": (ENGINE_SERVER + JE_SERVER_ENGINE + ENGINE_BROWSING + ["je-server/chains/", "je-server/browsing/", "je-server/server/"], False),
     "je-engine/dependency/": (JE_DEPENDENCY, False),
     "je-engine/transfer/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/"], False),
+    # Developers' listings of the transfer structures and of an entry's rules.
+    "je-engine/listings/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/", "je-engine/listings/"], False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     # Benchmarks of the desktop's layouts need a GUI application.
