@@ -402,6 +402,24 @@ void list_source_words(std::ostream& out, std::ostream& header, const SourceWord
     list_blackboard(out, area);
 }
 
+void list_ilist(std::ostream& out, std::ostream& header, std::span<const WordItem> items,
+                PropArea& area) {
+    out << "***** list of ilist *****\n";
+    header << Format("%15s%5s%5s%5s%2s%2s%5s%8s%4s%3s%11s %s\n", "source word", "pos", "sub", "fzk",
+                     "n", "g", "wdfg", "dicnum", "wn", "wc", "property", "target word");
+    for (std::size_t i = 0; i < items.size() && !items[i].Text().empty(); ++i) {
+        const NetNode& node = items[i].node;
+        const std::string properties = PropertyText(area, node.props, out);
+        out << Format("no.%2d%10s.%4s.%4s.%4s.%1.1s.%1.1s.", static_cast<int>(i), node.sw.c_str(),
+                      node.pos.c_str(), node.subpos.c_str(), node.fuzoku.c_str(),
+                      node.number.c_str(), node.gender.c_str())
+            << Format("%04X.%08lX.%2d.%2d.%10s.", static_cast<unsigned>(items[i].flags),
+                      static_cast<unsigned long>(items[i].word_id), node.swnum, node.span,
+                      properties.c_str())
+            << target_text_display(node.tw) << "\n";
+    }
+}
+
 void list_snodeftr(std::ostream& out, std::ostream& header, const TreeTables& tree,
                    PropArea& area) {
     list_blackboard(out, area);

@@ -11,11 +11,13 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "je-engine/morphology/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/structure/word_item.h"
 #include "je-engine/transfer/target_tree.h"
 
 namespace je {
@@ -64,6 +66,10 @@ void list_blackboard(std::ostream& out, PropArea& area);
 using WordRules = std::function<bool(int word, RuleRecord& record, std::string_view& data)>;
 void list_source_words(std::ostream& out, std::ostream& header, const SourceWordLattice& lattice,
                        PropArea& area, const ListingNames& names, const WordRules& rules = {});
+// The word items of a sequence (up to the first without text) with their
+// flags, dictionary numbers, property texts and target words.
+void list_ilist(std::ostream& out, std::ostream& header, std::span<const WordItem> items,
+                PropArea& area);
 // The source node features of the transfer's tree, after the blackboard.
 void list_snodeftr(std::ostream& out, std::ostream& header, const TreeTables& tree, PropArea& area);
 

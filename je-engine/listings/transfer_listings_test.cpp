@@ -62,6 +62,37 @@ TEST_F(TransferListings, SourceWordsOfAFixedSentence) {
                   "\n***** blkboard *****\n\t\n");
 }
 
+TEST_F(TransferListings, WordItemsOfASequence) {
+    std::vector<WordItem> items(3, FreshWordItem());
+    items[0].node.sw = Euc("会議");
+    items[0].node.pos = "n";
+    items[0].node.fuzoku = Euc("に");
+    items[0].node.tw = "meeting";
+    items[0].node.swnum = 1;
+    items[0].node.span = 1;
+    items[0].flags = kItemFixed;
+    items[0].word_id = 0x400001;
+    items[1].node.sw = Euc("話す");
+    items[1].node.pos = "v";
+    items[1].node.subpos = "5s";
+    items[1].node.number = "s";
+    ASSERT_EQ(prop_update(*area_, &items[1].node.props, "sem", "act", 1), 0);
+    std::string properties;
+    ASSERT_EQ(prop_get(*area_, items[1].node.props, "", properties), 0);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%10s", properties.c_str());
+    std::ostringstream out, header;
+    // The list ends at the first item without text.
+    list_ilist(out, header, items, *area_);
+    EXPECT_EQ(header.str(),
+              "    source word  pos  sub  fzk n g wdfg  dicnum  wn wc   property target word\n");
+    EXPECT_EQ(Utf8(out.str()),
+              "***** list of ilist *****\n"
+              "no. 0      会議.   n.    .  に. . .1000.00400001. 1. 1.          .meeting)\n"
+              "no. 1      話す.   v.  5s.    .s. .0000.00000000. 0. 0." +
+                  std::string(shown) + ".)\n");
+}
+
 TEST_F(TransferListings, NamesKeepTheirFirstAndTheTableFills) {
     ListingNames names;
     for (std::uint32_t v = 0; v < kListingNamesMax; ++v)
