@@ -58,10 +58,6 @@ JE_TRANSLATION = JE_MORPHOLOGY + JE_GENERATION + ["je-engine/translation/"]
 # The layout conversion asks the morphology whether text across a break forms
 # words, and uses the sentence cutting's character services.
 JE_LAYOUT = JE_TRANSLATION + ["je-engine/layout/"]
-# Translation patterns add their words to the morphology's lattice.
-JE_PATTERNS = JE_MORPHOLOGY + ["je-engine/patterns/"]
-# The pattern dictionary maintenance library, over its own copy of the patterns.
-JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-utility/"]
 # Dictionary entries (texts, registration) sit over the lookup and the
 # auxiliary dictionaries.
 JE_ENTRIES = JE_LOOKUP + JE_AUXDIC + ["je-engine/entries/"]
@@ -70,6 +66,11 @@ JE_STRUCTURE = JE_MORPHOLOGY + ["je-engine/structure/"]
 JE_ORDERING = JE_STRUCTURE + ["je-engine/ordering/"]
 # Dependency analysis and case frames work over the built structure.
 JE_DEPENDENCY = JE_STRUCTURE + ["je-engine/dependency/"]
+# Translation patterns add their words to the morphology's lattice, steer the
+# part-of-speech sequence search and hand their rules to the transfer's tables.
+JE_PATTERNS = JE_TRANSLATION + JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/", "je-engine/patterns/"]
+# The pattern dictionary maintenance library, over its own copy of the patterns.
+JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-utility/"]
 # What a translated sentence becomes for the caller: candidate lines, result
 # slots and phrase groups, over the dictionary entries and the English forms.
 JE_OUTPUT = JE_ENTRIES + JE_GENERATION + ["je-engine/output/"]
@@ -161,6 +162,8 @@ LAYERS = {
     "je-engine/transfer/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/"], False),
     # The generation grammar runs over the target tree that transfer builds.
     "je-engine/generation/grammar/": (JE_DEPENDENCY + JE_TRANSFER_RULES + JE_GENERATION + ["je-engine/transfer/", "je-engine/generation/grammar/"], False),
+    # Developers' listings of the transfer structures and of an entry's rules.
+    "je-engine/listings/": (JE_DEPENDENCY + JE_TRANSFER_RULES + ["je-engine/transfer/", "je-engine/listings/"], False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     # Benchmarks of the desktop's layouts need a GUI application.

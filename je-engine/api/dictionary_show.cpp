@@ -40,20 +40,6 @@ std::vector<std::string> TargetLines(std::string_view text) {
     return lines;
 }
 
-// The reading the entry stores beside its headword, decoded; none when the
-// entry cannot be read or holds no reading.
-std::optional<std::string> StoredReading(const TranslationDictionaries& dictionaries,
-                                         std::int32_t address) {
-    const std::optional<DictionaryEntry> entry =
-        ReadDictionaryEntry(dictionaries, static_cast<std::uint32_t>(address));
-    if (!entry || entry->codedWord.empty()) return std::nullopt;
-    std::string text;
-    if (tw_decode_text(text, reinterpret_cast<const std::uint8_t*>(entry->codedWord.data()),
-                       entry->codedWord.size()) != 0)
-        return std::nullopt;
-    return text;
-}
-
 // The target lines of every entry the analysis merged into the word, a
 // user's entry first, each line once: translation takes the lines of the
 // entry read first, but a lookup shows the user's words beside the system's.
@@ -110,7 +96,9 @@ std::vector<ShowWordRecord> WordRecords(const std::string& word) {
         record.hasEntry = source.entry_ref != 0;
         record.dictionaryTexts =
             MergedTargetLines(data.dictionaries, source, lattice.Connection(w));
-        if (record.hasEntry) record.storedText = StoredReading(data.dictionaries, source.entry_ref);
+        if (record.hasEntry)
+            record.storedText =
+                stored_reading(data.dictionaries, static_cast<std::uint32_t>(source.entry_ref));
         // The lattice may reach one headword by two paths (an entry of two
         // dictionaries, or two readings of its ending): what would show the
         // same is shown once.

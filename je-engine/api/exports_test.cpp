@@ -161,12 +161,14 @@ TEST_F(EngineLibrary, AFailedStartClosesWhatItOpened) {
         {"ichij.dic", "not rules", 270},
         {"irregular-forms.txt", nullptr, 260},
         {"irregular-forms.txt", "no forms\n", 260},
+        {"jepattern.jpd", "not patterns", 316},
     };
     const std::filesystem::path data = home_.Dir("data");
     je::JecustomContent settings;
     settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
                          {"DICT_TECH", "mirodel", 2, 0, false, {}},
-                         {"DICT_TM", "memo", 2, 0, false, {}}};
+                         {"DICT_TM", "memo", 2, 0, false, {}},
+                         {"DICT_PTN", "jepattern", 2, 0, false, {}}};
     std::ofstream(data / "jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
     ASSERT_EQ(je::tm1_create((data / "memo.jtm").string()), 0);
     const std::string memory = je::testing::read_all(data / "memo.jtm");

@@ -20,6 +20,7 @@
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
+#include "je-engine/patterns/pattern_sequences.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -150,8 +151,10 @@ class SentenceSession {
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_, SessionData().irregularForms),
-          stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()) {
+          stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()),
+          patterns_(analyzer_) {
         analyzer_.SetCooccurrenceDictionary(cooccurrence_dic());
+        translator_.SetPatterns(&patterns_);
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;
@@ -269,6 +272,7 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     SequenceStages stages_;
+    SentencePatterns patterns_;
     std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     SentenceBuffers buffers_;

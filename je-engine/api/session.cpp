@@ -19,6 +19,7 @@
 #include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/patterns/pattern_dic_access.h"
 #include "je-engine/tm/tm_set.h"
 #include "platform/win32/paths.h"
 
@@ -31,6 +32,7 @@ constexpr std::size_t kPairBufferSize = 100;
 constexpr const char* kDefaultCustomFile = "custom.ctl";
 constexpr std::size_t kCustomSelectionLimit = 20;
 constexpr std::string_view kBuiltInTechnical = "mirodel";
+constexpr std::int32_t kErrorPatternDic = 316;
 
 bool stat_path(const std::string& path, struct stat& info) {
     try {
@@ -114,7 +116,10 @@ std::int32_t open_sequence() {
     opened.Opened(CloseCooccurrenceDic);
     OpenCooccurrenceDic();
     // The transfer rule files and the generation grammars open here once
-    // their files are built.
+    // their files are built; the pattern dictionary DICT_PTN names is
+    // theirs.
+    opened.Opened(ptn_dic_close);
+    if (ptn_dic_open() != 0) return record(kErrorPatternDic);
     // The template and priority dictionaries of the user dictionary's name,
     // then the mask dictionary (a missing one is empty).
     opened.Opened(CloseTemplateAndPriority);
@@ -216,6 +221,7 @@ std::int32_t engine_terminate() {
     sentence_session_free();
     CloseTranslationDics();
     user_dic_set_free();
+    ptn_dic_close();
     CloseNetworks();
     CloseCooccurrenceDic();
     CloseGenerationTables();

@@ -60,6 +60,13 @@ TEST_F(LayoutSessionTest, TheDictionaryDecidesShortLines) {
     EXPECT_EQ(Memory("お知らせ\n「本日は休みです」\n", "20"), "お知らせ\n\n「本日は休みです」\n\n");
 }
 
+// The analyser's words carry the readings their entries store.
+TEST_F(LayoutSessionTest, TheDictionaryConfirmsReadings) {
+    EXPECT_EQ(Memory("漢字（かんじ）を書く。\n", "40"), "漢字を書く。\n\n");
+    EXPECT_EQ(Memory("学校（がっこう）へ行く。\n", "40"), "学校へ行く。\n\n");
+    EXPECT_EQ(Memory("漢字（かな）を書く。\n", "40"), "漢字（かな）を書く。\n\n");
+}
+
 TEST_F(LayoutSessionTest, OneFileConversionAtATime) {
     const std::string in = work_ + "/in.txt";
     std::ofstream(in) << Euc("本を読む。\n");

@@ -1,6 +1,9 @@
 #include "je-engine/layout/morph_layout_analysis.h"
 
 #include <cstring>
+#include <optional>
+
+#include "je-engine/lookup/dictionary_entry_reader.h"
 
 namespace je {
 
@@ -28,6 +31,11 @@ bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>
         word.surface = FieldText(w.surface, sizeof w.surface);
         word.pos = FieldText(w.pos, sizeof w.pos);
         word.subcategory = FieldText(w.conj, sizeof w.conj);
+        // The reading that confirms a reading in brackets is the entry's own.
+        if (w.entry_ref > 0)
+            if (std::optional<std::string> reading = stored_reading(
+                    analyzer_.Dictionaries(), static_cast<std::uint32_t>(w.entry_ref)))
+                word.reading = std::move(*reading);
         words.push_back(std::move(word));
     }
     return true;

@@ -8,6 +8,7 @@
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/lookup/dictionary_lookup.h"
 #include "je-engine/lookup/fullwidth_ascii.h"
+#include "je-engine/rules/reading_code.h"
 #include "je-engine/transfer-rules/entry_categories.h"
 #include "platform/win32/byte_order.h"
 
@@ -226,6 +227,17 @@ std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries
     std::optional<DictionaryEntry> entry(std::in_place);
     if (!ReadEntryInto(dictionaries, address, *entry)) return std::nullopt;
     return entry;
+}
+
+std::optional<std::string> stored_reading(const TranslationDictionaries& dictionaries,
+                                          std::uint32_t address) {
+    const std::optional<DictionaryEntry> entry = ReadDictionaryEntry(dictionaries, address);
+    if (!entry || entry->codedWord.empty()) return std::nullopt;
+    std::string text;
+    if (tw_decode_text(text, reinterpret_cast<const std::uint8_t*>(entry->codedWord.data()),
+                       entry->codedWord.size()) != 0)
+        return std::nullopt;
+    return text;
 }
 
 bool tdic_entry_label(const TranslationDictionaries& dictionaries, std::uint32_t address,

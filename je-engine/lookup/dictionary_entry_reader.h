@@ -33,6 +33,10 @@ std::string DictionaryLabel(std::uint32_t address);
 // outside its data area.
 std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries& dictionaries,
                                                    std::uint32_t address);
+// The reading the entry stores beside its headword, decoded (EUC-JP); none
+// when the entry cannot be read or holds no reading.
+std::optional<std::string> stored_reading(const TranslationDictionaries& dictionaries,
+                                          std::uint32_t address);
 bool tdic_entry_label(const TranslationDictionaries& dictionaries, std::uint32_t address,
                       std::string& label);
 

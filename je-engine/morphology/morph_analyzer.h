@@ -55,6 +55,9 @@ class MorphAnalyzer {
     }
 
     const SourceWordLattice& Lattice() const { return lattice_; }
+    // For the stages that add words of their own (translation patterns).
+    SourceWordLattice& EditableLattice() { return lattice_; }
+    const TranslationDictionaries& Dictionaries() const { return dictionaries_; }
     // Names carried from sentence to sentence while the dictionaries are open.
     ProperNounList& ProperNouns() { return properNouns_; }
     const SourceWordRegistration& Registration() const { return registration_; }

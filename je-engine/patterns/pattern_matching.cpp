@@ -400,21 +400,22 @@ void ptn_mark_words(SourceWordLattice& lattice, PropArea& area, PatternMatchTabl
     }
 }
 
-int ptn_next_successor(const SourceWordLattice& lattice, const PatternMatchTables& tables,
-                       int start, int word, const PatternDiagnostics& diagnostics) {
-    const LinkList& succ = lattice[word].succ;
-    if (succ.size() == 0) return 0;
-    const int s = lattice[succ[0]].start;
+int ptn_next_successor_of(const SourceWordLattice& lattice, const PatternMatchTables& tables,
+                          std::span<const int> successors, int start,
+                          const PatternDiagnostics& diagnostics) {
+    const int size = static_cast<int>(successors.size());
+    if (size == 0) return 0;
+    const int s = lattice[successors[0]].start;
     auto used = std::find_if(tables.used.begin(), tables.used.end(),
                              [&](const UsedPosition& u) { return u.start == s; });
     if (used != tables.used.end()) {
-        for (int i = start; i < succ.size(); ++i)
-            if (succ[i] == used->word) return i;
+        for (int i = std::max(start, 0); i < size; ++i)
+            if (successors[static_cast<std::size_t>(i)] == used->word) return i;
         if (start == 0) Say(diagnostics, "cannot use PEL element. (Network is formed badly.)\n");
-        return succ.size();
+        return size;
     }
-    for (int i = start; i < succ.size(); ++i) {
-        const SourceWord& next = lattice[succ[i]];
+    for (int i = std::max(start, 0); i < size; ++i) {
+        const SourceWord& next = lattice[successors[static_cast<std::size_t>(i)]];
         if (IsPatternElementWord(next)) continue;
         const bool crossesUsed =
             std::any_of(tables.used.begin(), tables.used.end(), [&](const UsedPosition& u) {
@@ -422,7 +423,15 @@ int ptn_next_successor(const SourceWordLattice& lattice, const PatternMatchTable
             });
         if (!crossesUsed) return i;
     }
-    return succ.size();
+    return size;
+}
+
+int ptn_next_successor(const SourceWordLattice& lattice, const PatternMatchTables& tables,
+                       int start, int word, const PatternDiagnostics& diagnostics) {
+    const LinkList& succ = lattice[word].succ;
+    std::vector<int> successors;
+    for (int i = 0; i < succ.size(); ++i) successors.push_back(succ[i]);
+    return ptn_next_successor_of(lattice, tables, successors, start, diagnostics);
 }
 
 int ptn_element_run(const SourceWordLattice& lattice, int word, int start) {

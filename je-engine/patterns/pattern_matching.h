@@ -123,6 +123,11 @@ void ptn_mark_words(SourceWordLattice& lattice, PropArea& area, PatternMatchTabl
 // take while the selected match is applied; the list's size when none.
 int ptn_next_successor(const SourceWordLattice& lattice, const PatternMatchTables& tables,
                        int start, int word, const PatternDiagnostics& diagnostics = {});
+// The same over a list of successors (word numbers that all start where the
+// word ends), such as the sequence search's own.
+int ptn_next_successor_of(const SourceWordLattice& lattice, const PatternMatchTables& tables,
+                          std::span<const int> successors, int start,
+                          const PatternDiagnostics& diagnostics = {});
 // 1 plus the consecutive pattern-element successors from start on; 1 when
 // the engine's dictionary is not in use.
 int ptn_element_run(const SourceWordLattice& lattice, int word, int start);

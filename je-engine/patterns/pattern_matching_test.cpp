@@ -8,6 +8,7 @@
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/morphology/lattice_test_builder.h"
 #include "je-engine/patterns/pattern_dic_access.h"
+#include "je-engine/patterns/pattern_sequences.h"
 
 namespace je {
 namespace {
@@ -202,6 +203,80 @@ TEST_F(PatternMatchingTest, TheHeadMatchesOnlyTheHeadword) {
     Match();
     ASSERT_EQ(tables_.items.size(), 1u);
     EXPECT_EQ(tables_.saved[tables_.items[0].pattern].headword, Euc("に"));
+}
+
+// The engine's dictionary counts as in use while a test applies patterns.
+struct DictionaryInUse {
+    DictionaryInUse() { pattern_dic_state().inUse = true; }
+    ~DictionaryInUse() { pattern_dic_state().inUse = false; }
+};
+
+TEST_F(PatternMatchingTest, AnAppliedMatchSteersTheSequenceSearch) {
+    AddPattern("について", "2\x01" + Euc("について"), "2.pos=n");
+    const auto words = Sentence({{"会議"}, {"に"}, {"つい"}, {"て"}, {"話す"}});
+    Match();
+    ASSERT_EQ(ElementWords().size(), 1u);
+    const int element = ElementWords()[0];
+    const DictionaryInUse inUse;
+
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        tables_.selected = -1;
+        PosSequenceSearch search;
+        search.Reset(search_words_from(lattice_), lattice_.end());
+        search.prepare_arc_levels();
+        std::vector<std::vector<int>> tried;
+        search.SetTranslation([&](const std::vector<int>& sequence, BlamedRange& blamed) {
+            tried.push_back(sequence);
+            blamed = {kSequenceDepth, 0};
+            return accept ? 1 : 0;
+        });
+        PatternSequences sequences(search, lattice_, *area_, tables_);
+        int depth = 3;
+        const int result = sequences.ptn_try_patterns(false, depth);
+        ASSERT_FALSE(tried.empty());
+        // Every sequence tried takes the match's word, never the words it covers.
+        for (const auto& sequence : tried) {
+            EXPECT_EQ(sequence, (std::vector<int>{words[0], element, words[4], lattice_.end()}));
+        }
+        if (accept) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(search.CurrentSequence(), tried.front());
+            EXPECT_FALSE(tables_.used.empty());
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(depth, 0);
+            EXPECT_TRUE(tables_.used.empty());
+            // With no match applied the search enumerates as before.
+            int blamedStart = 0, followed = 0;
+            EXPECT_FALSE(sequences.ptn_follow_pattern(0, 0, blamedStart, followed));
+        }
+    }
+}
+
+TEST(PatternTransferStep, FailureEndsTheStepElseTheNextStepFollows) {
+    const struct {
+        int transfer;
+        std::int16_t expected;
+    } cases[] = {{-3, -3}, {0, 7}, {2, 7}};
+    for (const auto& c : cases) {
+        std::string order;
+        PatternTransferStages stages;
+        stages.pollAbort = [&] { order += "a"; };
+        stages.patternTransfer = [&](const PatternTransferParams& params) {
+            EXPECT_EQ(params.mode, 5);
+            EXPECT_EQ(params.value, -1);
+            EXPECT_EQ(params.flag, 1);
+            order += "p";
+            return c.transfer;
+        };
+        stages.nextStep = [&](std::uint8_t first, std::uint8_t second) {
+            order += "n";
+            return static_cast<std::int16_t>(first + second);
+        };
+        EXPECT_EQ(ptn_transfer_step(stages, 3, 4), c.expected);
+        EXPECT_EQ(order, c.transfer < 0 ? "ap" : "apn");
+    }
 }
 
 }  // namespace

@@ -283,6 +283,28 @@ std::vector<PatternConditionRow> ptn_mpcnst_to_conditions(std::string_view mpcns
     return rows;
 }
 
+int ptn_rule_conditions(PatternRuleTables& tables, std::string_view source, std::string_view target,
+                        std::string_view mpcnst) {
+    ConditionTable& conditions = tables.conditions;
+    conditions = {};
+    for (PatternConditionRow& row : ptn_mpcnst_to_conditions(mpcnst)) {
+        // The table's last row is its end row.
+        if (conditions.rows.size() >= kConditionTableRows - 1) {
+            conditions.full = conditions.damaged = true;
+            break;
+        }
+        if (row.text.size() > kConditionValueLimit) {
+            conditions.damaged = true;
+            continue;
+        }
+        conditions.rows.push_back({std::move(row.key), std::move(row.text)});
+    }
+    const int built = build_pattern_tables(tables, source, target);
+    link_unchanged_rows(tables);
+    // Fewer conditions than the pattern states would let it fire too often.
+    return built != 0 || conditions.full || conditions.damaged ? 1 : 0;
+}
+
 int tw_merge_mark(std::string_view line, bool hashFieldsApply) {
     std::size_t start = 0;
     bool first = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "je-engine/patterns/pattern_matching.h"
+#include "je-engine/transfer/rule_tables.h"
 
 namespace je {
 
@@ -62,6 +63,13 @@ struct PatternConditionRow {
 };
 // The match constraints on surface words ("sw") as condition rows.
 std::vector<PatternConditionRow> ptn_mpcnst_to_conditions(std::string_view mpcnst);
+
+// The tables the transfer applies the pattern's rule texts with: the surface
+// constraints as condition rows, the two structures as pattern tables with
+// their unchanged rows linked. 0, or 1 when a table overflowed (the pattern
+// is then not applied).
+int ptn_rule_conditions(PatternRuleTables& tables, std::string_view source, std::string_view target,
+                        std::string_view mpcnst);
 
 // Whether a target-word line carries the merge feature ("mrg=n", or "mrg=r"
 // with a level other than 0). Fields that begin with "#" are read without it

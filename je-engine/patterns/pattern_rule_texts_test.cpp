@@ -113,6 +113,33 @@ TEST(PatternRuleTexts, SurfaceConstraintsBecomeConditionRows) {
     EXPECT_EQ(rows[1], (PatternConditionRow{"3", "3.sw=4.sw"}));
 }
 
+TEST(PatternRuleTexts, RuleTextsBuildTheTransferTables) {
+    SavedPattern pattern = Saved("2\x01" + Euc("について"),
+                                 "c3:about\x01"
+                                 "2");
+    PatternRuleTexts texts;
+    ASSERT_EQ(ptn_rule_texts(pattern, texts), 0);
+    PatternRuleTables tables;
+    tables.conditions.rows.push_back({"9", "left from another rule"});
+    const std::string mpcnst = "2.sw=\"" + Euc("会議") + "\"\x01" + "2.pos=n";
+    ASSERT_EQ(ptn_rule_conditions(tables, texts.source, texts.target, mpcnst), 0);
+    ASSERT_EQ(tables.conditions.rows.size(), 1u);
+    EXPECT_EQ(tables.conditions.rows[0].name, "2");
+    EXPECT_EQ(tables.conditions.rows[0].value, "2.sw=\"" + Euc("会議") + "\"");
+    std::string sourceNames, targetNames;
+    for (const PatternElement& row : tables.source.rows) sourceNames += row.name + ",";
+    for (const PatternElement& row : tables.target.rows) targetNames += row.name + ",";
+    EXPECT_NE(sourceNames.find("2,"), std::string::npos) << sourceNames;
+    EXPECT_NE(targetNames.find("3,"), std::string::npos) << targetNames;
+
+    // More surface constraints than the condition table holds: not applied.
+    std::string many;
+    for (int v = 2; v < 2 + static_cast<int>(kConditionTableRows); ++v)
+        many += std::to_string(v) + ".sw=\"" + Euc("会議") + "\"\x01";
+    EXPECT_EQ(ptn_rule_conditions(tables, texts.source, texts.target, many), 1);
+    EXPECT_TRUE(tables.conditions.full);
+}
+
 TEST(PatternRuleTexts, SavedPatternByHeadwordAndId) {
     PatternMatchTables tables;
     tables.saved.push_back(Saved("2\x01" + Euc("について"),

@@ -230,6 +230,7 @@ int PosSequenceSearch::try_pos_sequences(int record, int depth, int& blamedStart
     if (record == end_ && !(record == 0 && depth == 0)) return CompleteSequence(depth, blamedStart);
     if (++stepCount_ > kSearchStepLimit) return kSearchGiveUp;
     if (depth >= kSequenceDepth) return depth;
+    if (int followed = 0; follow_ && follow_(record, depth, blamedStart, followed)) return followed;
     const SearchWord& word = words_[static_cast<std::size_t>(record)];
     auto& choice = choice_[static_cast<std::size_t>(depth)];
     if (static_cast<std::size_t>(choice) >= word.next.size()) return depth;
@@ -245,6 +246,15 @@ int PosSequenceSearch::try_pos_sequences(int record, int depth, int& blamedStart
         result = try_pos_sequences(word.next[next], depth + 1, blamedStart);
         if (result < depth) return result;
     }
+}
+
+int PosSequenceSearch::TryChoice(int record, int depth, int index, int& blamedStart) {
+    const SearchWord& word = words_[static_cast<std::size_t>(record)];
+    if (depth < 0 || depth >= kSequenceDepth || index < 0 ||
+        static_cast<std::size_t>(index) >= word.next.size())
+        return depth;
+    choice_[static_cast<std::size_t>(depth)] = index;
+    return try_pos_sequences(word.next[static_cast<std::size_t>(index)], depth + 1, blamedStart);
 }
 
 bool PosSequenceSearch::LevelAccepted() const {

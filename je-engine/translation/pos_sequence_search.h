@@ -63,6 +63,10 @@ struct BlamedRange {
 // translated and nothing blamed.
 using SequenceTranslation = std::function<int(const std::vector<int>& sequence, BlamedRange&)>;
 
+// Takes over the enumeration at a word (a translation pattern being applied
+// chooses the successors): true with the result the enumeration would give.
+using SequenceFollow = std::function<bool(int record, int depth, int& blamedStart, int& result)>;
+
 class PosSequenceSearch {
   public:
     void Reset(std::vector<SearchWord> words, int end);
@@ -90,6 +94,11 @@ class PosSequenceSearch {
 
     void SetTranslation(SequenceTranslation translation) { translation_ = std::move(translation); }
     void SetPhraseMode(bool on) { phraseMode_ = on; }
+    void SetFollow(SequenceFollow follow) { follow_ = std::move(follow); }
+    // Takes the record's successor `index` at `depth` and enumerates on from
+    // it at depth + 1.
+    int TryChoice(int record, int depth, int index, int& blamedStart);
+    void SetFlags(std::uint8_t flags) { flags_ = flags; }
 
     std::uint8_t CurrentLevel() const {
         return levelIndex_ < static_cast<int>(levels_.size()) ? levels_[levelIndex_] : 0;
@@ -131,6 +140,7 @@ class PosSequenceSearch {
     std::vector<std::vector<int>> history_;
     bool phraseMode_ = false;
     SequenceTranslation translation_;
+    SequenceFollow follow_;
 };
 
 }  // namespace je

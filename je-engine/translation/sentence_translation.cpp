@@ -196,6 +196,7 @@ std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uin
         }
         earlyFirst_ = false;
         const SourceWordLattice& lattice = analyzer_.Lattice();
+        if (!wordByWord_ && TryPatterns()) return 1;
         search_.Reset(MarkedWords(), lattice.end());
         search_.prepare_arc_levels();
         if (wordByWord_) {
@@ -218,12 +219,34 @@ std::int16_t SentenceTranslator::translate_sentence(std::uint8_t retry, std::uin
     return translated;
 }
 
-std::int16_t SentenceTranslator::SearchLevels(std::uint8_t retry, int startDepth) {
+void SentenceTranslator::BeginSearch() {
     search_.count_char_coverage();
     search_.BeginSearch();
     search_.SetTranslation([this](const std::vector<int>& sequence, BlamedRange& blamed) {
         return translate_pos_sequence(sequence, false, blamed, translated_);
     });
+}
+
+bool SentenceTranslator::TryPatterns() {
+    if (patterns_ == nullptr || !patterns_->Match(phraseMode_)) return false;
+    search_.Reset(MarkedWords(), analyzer_.Lattice().end());
+    search_.prepare_arc_levels();
+    BeginSearch();
+    if (patterns_->Try(search_) == 1) {
+        result_.path = WordsOf(search_.CurrentSequence());
+        result_.words = std::move(translated_);
+        result_.byPattern = true;
+        ++roads_.full;
+        return true;
+    }
+    // The sentence's own words go on without the patterns' words, so that
+    // the levels and the forced translation see the lattice as analysed.
+    patterns_->Drop();
+    return false;
+}
+
+std::int16_t SentenceTranslator::SearchLevels(std::uint8_t retry, int startDepth) {
+    BeginSearch();
     try {
         while (search_.CurrentLevel() != 0) {
             search_.ClearChoices(startDepth);

@@ -45,6 +45,21 @@ struct SentenceStages {
         sequence;
 };
 
+// The translation patterns of a sentence, tried before its sequence levels.
+class SentencePatternStage {
+  public:
+    virtual ~SentencePatternStage() = default;
+    // Adds the words of the patterns found in the analysed sentence to its
+    // lattice: whether any pattern matched (else the lattice is as it was).
+    // Phrase mode tries no patterns.
+    virtual bool Match(bool phraseMode) = 0;
+    // Tries the matches over the prepared search: 1 when a sequence
+    // translated.
+    virtual int Try(PosSequenceSearch& search) = 0;
+    // Takes the patterns' words out of the lattice again.
+    virtual void Drop() = 0;
+};
+
 // A source word of the translated path: its number in the sentence, its
 // characters as they stand there and its part of speech (EUC-JP).
 struct NumberedSourceWord {
@@ -80,6 +95,8 @@ class SentenceTranslator {
     void SetMemory(MemoryLookup memory) { memory_ = std::move(memory); }
     void SetStages(SentenceStages stages) { stages_ = std::move(stages); }
     void SetWordByWord(bool on) { wordByWord_ = on; }
+    // None: no patterns are tried. The stage outlives the translator's use.
+    void SetPatterns(SentencePatternStage* patterns) { patterns_ = patterns; }
     bool WordByWord() const { return wordByWord_; }
 
     // retry 0 the first translation of the sentence the analyzer holds, 1 the
@@ -102,7 +119,10 @@ class SentenceTranslator {
     int WordByWordWords(std::vector<WordByWordWord>& words) const;
     // The analysed sentence's characters (EUC-JP).
     const std::string& SentenceText() const { return sentence_; }
-    void SetPhraseMode(bool on) { search_.SetPhraseMode(on); }
+    void SetPhraseMode(bool on) {
+        phraseMode_ = on;
+        search_.SetPhraseMode(on);
+    }
     const SentenceRoads& Roads() const { return roads_; }
     const PosSequenceSearch& Search() const { return search_; }
 
@@ -119,6 +139,11 @@ class SentenceTranslator {
     // The sequence levels from `startDepth`: 1 translated, else the
     // fallback's result.
     std::int16_t SearchLevels(std::uint8_t retry, int startDepth);
+    // The search set up for a run over the current level list.
+    void BeginSearch();
+    // The matched patterns tried: true when one translated the sentence; the
+    // search is left prepared for the sequence levels either way.
+    bool TryPatterns();
     std::int16_t finish_sentence_translation(std::uint8_t retry);
     std::vector<EnglishWord> DictionaryEnglish(const std::vector<int>& path) const;
     // The path's words as the English composition reads them.
@@ -132,6 +157,8 @@ class SentenceTranslator {
     const IrregularForms& irregular_;
     MemoryLookup memory_;
     SentenceStages stages_;
+    SentencePatternStage* patterns_ = nullptr;
+    bool phraseMode_ = false;
     bool wordByWord_ = false;
     bool earlyFirst_ = false;
     SentenceResult result_;

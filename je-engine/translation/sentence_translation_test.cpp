@@ -175,5 +175,55 @@ TEST_F(SentenceDriver, PhraseModeForcesTheFirstSequence) {
     EXPECT_EQ(translator_.Result().path, analyzer_->BestSegmentation());
 }
 
+// Stands in for the translation patterns: every sentence matches, and the
+// try runs the prepared search as a pattern would.
+class FakePatterns : public SentencePatternStage {
+  public:
+    bool Match(bool phraseMode) override {
+        calls += phraseMode ? "M" : "m";
+        return !phraseMode;
+    }
+    int Try(PosSequenceSearch& search) override {
+        calls += "t";
+        int blamedStart = 0;
+        search.ClearChoices(0);
+        return search.try_pos_sequences(0, 0, blamedStart) == kSequenceTranslated ? 1 : 0;
+    }
+    void Drop() override { calls += "d"; }
+    std::string calls;
+};
+
+TEST_F(SentenceDriver, PatternsAreTriedBeforeTheSequenceLevels) {
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        FakePatterns patterns;
+        translator_.SetPatterns(&patterns);
+        sequences_.clear();
+        Stage([accept](const std::vector<int>&) { return accept; });
+        Analyse("ファイルを開く");
+        const std::int16_t translated = translator_.translate_sentence(0, 0);
+        const SentenceResult& result = translator_.Result();
+        if (accept) {
+            EXPECT_EQ(translated, 1);
+            EXPECT_TRUE(result.byPattern);
+            EXPECT_EQ(patterns.calls, "mt");
+        } else {
+            // The words the patterns added go, and the levels run as before.
+            EXPECT_EQ(translated, 0);
+            EXPECT_FALSE(result.byPattern);
+            EXPECT_TRUE(result.forced);
+            EXPECT_EQ(result.path, analyzer_->BestSegmentation());
+            EXPECT_EQ(patterns.calls, "mtd");
+        }
+    }
+    FakePatterns patterns;
+    translator_.SetPatterns(&patterns);
+    translator_.SetPhraseMode(true);
+    Analyse("ファイルを開く");
+    translator_.translate_sentence(0, 0);
+    EXPECT_EQ(patterns.calls, "M");
+    translator_.SetPatterns(nullptr);
+}
+
 }  // namespace
 }  // namespace je
