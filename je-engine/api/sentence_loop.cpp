@@ -20,7 +20,6 @@
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
-#include "je-engine/patterns/pattern_sequences.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -151,10 +150,11 @@ class SentenceSession {
           cutter_(analyzer_, SessionData().dictionaries, surface_,
                   [this] { return source_.source_next_char(); }),
           translator_(analyzer_, output_, SessionData().irregularForms),
-          stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()),
-          patterns_(analyzer_) {
+          stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()) {
         analyzer_.SetCooccurrenceDictionary(cooccurrence_dic());
-        translator_.SetPatterns(&patterns_);
+        // The sentence patterns (SentencePatterns) join the translation with the pattern
+        // transfer that turns a match into English; tried without it they change nothing
+        // and cost a third of the time.
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;
@@ -272,7 +272,6 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     SequenceStages stages_;
-    SentencePatterns patterns_;
     std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     SentenceBuffers buffers_;
