@@ -21,16 +21,23 @@ bool SlotHoldsClass(const CaseSlot& slot, int semanticClass) {
     return false;
 }
 
-bool SlotClassesPass(const CaseSlot& slot, std::string_view classText) {
+CaseSlot ReadSlotClasses(std::string_view classText) {
     std::array<CaseSlot, 4> parsed;
     ParseCaseSlots(parsed, std::string(classText).c_str());
-    const CaseSlot& wanted = parsed[0];
+    return parsed[0];
+}
+
+bool SlotClassesPass(const CaseSlot& slot, const CaseSlot& wanted) {
     if (wanted.CodeCount() == 0) return false;
     for (int i = 0; i < wanted.CodeCount(); ++i) {
         const int code = wanted.codes[i];
         if (SlotHoldsClass(slot, code < 0 ? -code : code) == (code < 0)) return false;
     }
     return true;
+}
+
+bool SlotClassesPass(const CaseSlot& slot, std::string_view classText) {
+    return SlotClassesPass(slot, ReadSlotClasses(classText));
 }
 
 }  // namespace ej

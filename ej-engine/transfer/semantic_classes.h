@@ -15,5 +15,8 @@ bool SlotHoldsClass(const CaseSlot& slot, int semanticClass);
 // Every class of the text is held by the slot, and no negated ("-name") one
 // is. A text without a known class passes nothing.
 bool SlotClassesPass(const CaseSlot& slot, std::string_view classText);
+// The same with the text's classes read once (ReadSlotClasses).
+bool SlotClassesPass(const CaseSlot& slot, const CaseSlot& wanted);
+CaseSlot ReadSlotClasses(std::string_view classText);
 
 }  // namespace ej

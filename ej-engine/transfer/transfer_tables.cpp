@@ -8,6 +8,7 @@
 
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
+#include "ej-engine/transfer/semantic_classes.h"
 
 namespace ej {
 
@@ -226,6 +227,8 @@ class TransferTableReader {
             item.resolved = Resolve(FindCategory(item.text), "category");
         } else if (item.action && item.kind == 11) {
             item.resolved = Resolve(FindJapaneseClass(item.text), "Japanese class");
+        } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
+            item.classes = ReadSlotClasses(item.text);
         }
         return item;
     }

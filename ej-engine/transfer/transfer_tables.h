@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/transfer/transfer_table_layout.h"
 #include "ej-engine/transfer/tree_rule_index.h"
 
@@ -35,6 +36,8 @@ struct TreeRuleItem {
     std::uint32_t operand = 0;
     // For category and Japanese class actions: the index T names.
     std::uint32_t resolved = 0;
+    // For the semantic-class tests: the classes T names, read once.
+    CaseSlot classes{};
 
     bool InsertsAfter() const { return itemFlags & transfer_layout::item::kInsertAfter; }
     bool InsertsBefore() const { return itemFlags & transfer_layout::item::kInsertBefore; }
