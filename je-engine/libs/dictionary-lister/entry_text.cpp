@@ -102,9 +102,8 @@ std::string ArticlePair(std::uint16_t category, std::string_view code, std::stri
     return {};
 }
 
-// The pairs the engine part of speech of a modifier or a function word
-// stands for.
-std::string CodePairs(std::uint16_t category, std::string_view code, std::string_view posCode) {
+// Where a modifier stands, which its engine part of speech says.
+std::string ModifierPair(std::string_view code) {
     static const std::array<std::array<const char*, 2>, 6> kModifiers{{{"adjx", "前置定冠詞"},
                                                                        {"adjo", "前置定冠詞"},
                                                                        {"adjh", "後置"},
@@ -113,6 +112,11 @@ std::string CodePairs(std::uint16_t category, std::string_view code, std::string
                                                                        {"advv", "文末"}}};
     for (const auto& [c, where] : kModifiers)
         if (code == c) return Pair(E("修飾"), E(where));
+    return {};
+}
+
+// The kind of a function word, which its engine part of speech says.
+std::string FunctionPair(std::uint16_t category, std::string_view code, std::string_view posCode) {
     if (code == "cjs") return Pair(E("修飾型"), E("動詞動詞"));
     if (code == "pre" && category == flat::kClassFunction) {
         std::string pos, kindName, kindValue;
@@ -127,7 +131,7 @@ std::string TranslationText(const flat::FlatRecord& record, const flat::FlatTran
     std::string text = "\n\t" + Escaped(t.text) + "(";
     const std::string label = EnglishLabel(record.posClass, t.englishPos);
     if (!label.empty()) text += Pair(E("英品詞"), label);
-    text += CodePairs(record.posClass, t.englishPos, record.posCode);
+    text += FunctionPair(record.posClass, t.englishPos, record.posCode);
     // A noun's article follows the plural it goes with ("U", "P"), or ends
     // the items.
     std::string article = ArticlePair(record.posClass, t.englishPos, t.properties);
@@ -153,6 +157,8 @@ std::string TranslationText(const flat::FlatRecord& record, const flat::FlatTran
     }
     text += article;
     if (king && !past) text += Pair(E("過過分"), "KED");
+    // A modifier's position ends its items.
+    text += ModifierPair(t.englishPos);
     return text + ")";
 }
 

@@ -124,26 +124,36 @@ TEST_F(Lister, ListsEntriesAsFlatText) {
 }
 
 // A noun's article stands right after the plural that goes with it, else
-// after all other items, and lists back to the same code.
-TEST_F(Lister, TheArticleFollowsItsPlural) {
-    const std::vector<std::pair<const char*, const char*>> cases = {
-        {"(英品詞 noun)(複数形 U)(冠詞 THE)", "(英品詞 noun)(複数形 U)(冠詞 THE)"},
-        {"(英品詞 noun)(冠詞 無)(複数形 U)", "(英品詞 noun)(複数形 U)(冠詞 無)"},
-        {"(英品詞 noun)(冠詞 THE)(複数形 P)", "(英品詞 noun)(複数形 P)(冠詞 THE)"},
-        {"(英品詞 noun)(冠詞 THE)(所有格 's)", "(英品詞 noun)(所有格 's)(冠詞 THE)"},
-        {"(英品詞 noun)(冠詞 無)(複数形 ES)", "(英品詞 noun)(複数形 ES)(冠詞 無)"},
-        {"(英品詞 noun)(複数形 U)", "(英品詞 noun)(複数形 U)"},
+// after all other items, a modifier's position after its items; each lists
+// back to the same code.
+TEST_F(Lister, TheArticleFollowsItsPluralAndThePositionEndsAModifier) {
+    struct Case {
+        const char* head;
+        const char* given;
+        const char* listed;
     };
-    for (const auto& [given, listed] : cases) {
-        SCOPED_TRACE(given);
-        ASSERT_EQ(Add(std::string("*猫;名詞;;cat(") + given + ");"), 0);
-        ASSERT_EQ(Dump(Euc("猫").c_str(), Path("out.txt")), 0);
+    const std::vector<Case> cases = {
+        {"猫;名詞;;", "(英品詞 noun)(複数形 U)(冠詞 THE)", "(英品詞 noun)(複数形 U)(冠詞 THE)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 無)(複数形 U)", "(英品詞 noun)(複数形 U)(冠詞 無)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 THE)(複数形 P)", "(英品詞 noun)(複数形 P)(冠詞 THE)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 THE)(所有格 's)", "(英品詞 noun)(所有格 's)(冠詞 THE)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 無)(複数形 ES)", "(英品詞 noun)(複数形 ES)(冠詞 無)"},
+        {"猫;名詞;;", "(英品詞 noun)(複数形 U)", "(英品詞 noun)(複数形 U)"},
+        {"静かだ;形容動詞;;", "(英品詞 adjective)(修飾 後置)(比較 M)",
+         "(英品詞 adjective)(比較 M)(修飾 後置)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::string head = c.head;
+        const std::string key = head.substr(0, head.find(';'));
+        ASSERT_EQ(Add("*" + head + "cat(" + c.given + ");"), 0);
+        ASSERT_EQ(Dump(Euc(key).c_str(), Path("out.txt")), 0);
         const std::string text = read_all(Path("out.txt"));
-        EXPECT_EQ(text, Euc(std::string("猫;名詞;;\n\tcat(") + listed + ");\n"));
+        EXPECT_EQ(text, Euc(head + "\n\tcat(" + c.listed + ");\n"));
         // Registered as listed, it is the same stored line.
-        const std::string stored = Stored("猫");
-        ASSERT_EQ(Add(std::string("*猫;名詞;;cat(") + listed + ");"), 0);
-        EXPECT_EQ(Stored("猫"), stored);
+        const std::string stored = Stored(key);
+        ASSERT_EQ(Add("*" + head + "cat(" + c.listed + ");"), 0);
+        EXPECT_EQ(Stored(key), stored);
     }
 }
 
