@@ -36,7 +36,7 @@ void BM_BatchRegistrationLines(benchmark::State& state) {
     const std::string data = DataFolder();
     const auto built = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
                        "share/ztpro/je";
-    for (const char* file : {"mirodel.jtd", "jecom.dic"})
+    for (const char* file : {"mirodel.jtd", "jecom.dic", "jefzk.dic", "jelextbl.dic"})
         std::filesystem::create_symlink(built / file, std::filesystem::path(data) / file);
     je::JecustomContent settings;
     settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -188,6 +189,44 @@ TEST_F(Dicex_, OpeningChecksItsSettings) {
     EXPECT_EQ(Dicex().initialize(&block_, "user"), 0);
     EXPECT_EQ(Dicex().initialize(&block_, "other"), 0);
     EXPECT_EQ(Dicex().terminate(), 0);
+}
+
+// The set opens only with the function words, the rule table of the
+// dictionary's lexicon version and readable template dictionaries; each
+// refusal leaves the dictionary as it was.
+TEST_F(Dicex_, TheSetNeedsItsRuleTableFunctionWordsAndTemplates) {
+    const std::string original = read_all(Path("user.jud"));
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::function<void()> repair;
+        int error;
+    };
+    const std::string fzk = std::filesystem::read_symlink(Path("jefzk.dic"));
+    const std::string lextbl = std::filesystem::read_symlink(Path("jelextbl.dic"));
+    const Case cases[] = {
+        {"no function words", [&] { std::filesystem::remove(Path("jefzk.dic")); },
+         [&] { std::filesystem::create_symlink(fzk, Path("jefzk.dic")); }, 212},
+        {"no rule table", [&] { std::filesystem::remove(Path("jelextbl.dic")); },
+         [&] { std::filesystem::create_symlink(lextbl, Path("jelextbl.dic")); }, 212},
+        {"another lexicon version", [&] { PatchHeader(Path("user.jud"), 225, 0x7F); },
+         [&] { std::ofstream(Path("user.jud"), std::ios::binary) << original; }, 212},
+        {"templates unreadable", [&] { std::filesystem::create_directory(Path("user.tem")); },
+         [&] { std::filesystem::remove(Path("user.tem")); }, 230},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        const std::string before = read_all(Path("user.jud"));
+        EXPECT_EQ(Add("猫;名詞;;cat;"), 1);
+        EXPECT_EQ(Dicex().lastError(), c.error);
+        EXPECT_EQ(Dicex().initialize(&block_, "user"), 1);
+        EXPECT_EQ(read_all(Path("user.jud")), before);
+        c.repair();
+        EXPECT_EQ(Dicex().initialize(&block_, "user"), 0) << Dicex().lastError();
+        EXPECT_EQ(Dicex().terminate(), 0);
+    }
+    EXPECT_EQ(Add("猫;名詞;;cat;"), 0) << Dicex().lastError();
 }
 
 // The batch file of the cases that matter, its result and log exactly, in

@@ -89,15 +89,21 @@ std::string EnglishLabel(std::uint16_t category, std::string_view code) {
     }
 }
 
-// The pairs the engine part of speech itself stands for: the article and
-// the position of a modifier, read back so that they give the same code.
-std::string CodePairs(std::uint16_t category, std::string_view code, std::string_view codes,
-                      std::string_view posCode) {
-    const bool uncountable = codes.find('X') != std::string_view::npos;
+// The article a noun's engine part of speech stands for, read back so that
+// it gives the same code again.
+std::string ArticlePair(std::uint16_t category, std::string_view code, std::string_view codes) {
+    // Letters up to the written-out forms.
+    const bool uncountable =
+        codes.substr(0, codes.find('\x01')).find('X') != std::string_view::npos;
     if (code == "nd") return Pair(E("冠詞"), "THE");
     if (code == "na" && !uncountable) return Pair(E("冠詞"), E("無"));
     if (code == "nam" && category != flat::kClassCounter && uncountable)
         return Pair(E("冠詞"), E("無"));
+    return {};
+}
+
+// Where a modifier stands, which its engine part of speech says.
+std::string ModifierPair(std::string_view code) {
     static const std::array<std::array<const char*, 2>, 6> kModifiers{{{"adjx", "前置定冠詞"},
                                                                        {"adjo", "前置定冠詞"},
                                                                        {"adjh", "後置"},
@@ -106,6 +112,11 @@ std::string CodePairs(std::uint16_t category, std::string_view code, std::string
                                                                        {"advv", "文末"}}};
     for (const auto& [c, where] : kModifiers)
         if (code == c) return Pair(E("修飾"), E(where));
+    return {};
+}
+
+// The kind of a function word, which its engine part of speech says.
+std::string FunctionPair(std::uint16_t category, std::string_view code, std::string_view posCode) {
     if (code == "cjs") return Pair(E("修飾型"), E("動詞動詞"));
     if (code == "pre" && category == flat::kClassFunction) {
         std::string pos, kindName, kindValue;
@@ -120,7 +131,10 @@ std::string TranslationText(const flat::FlatRecord& record, const flat::FlatTran
     std::string text = "\n\t" + Escaped(t.text) + "(";
     const std::string label = EnglishLabel(record.posClass, t.englishPos);
     if (!label.empty()) text += Pair(E("英品詞"), label);
-    text += CodePairs(record.posClass, t.englishPos, t.properties, record.posCode);
+    text += FunctionPair(record.posClass, t.englishPos, record.posCode);
+    // A noun's article follows the plural it goes with ("U", "P"), or ends
+    // the items.
+    std::string article = ArticlePair(record.posClass, t.englishPos, t.properties);
     const bool digit = !t.properties.empty() && t.properties[0] >= '1' && t.properties[0] <= '9';
     bool king = false, past = false;
     std::size_t index = 0;
@@ -136,8 +150,15 @@ std::string TranslationText(const flat::FlatRecord& record, const flat::FlatTran
         if (item.name == E("現在分") && item.value == "KING") king = true;
         if (item.name == E("過過分")) past = true;
         text += Pair(item.name, item.value);
+        if (item.name == E("複数形") && (item.value == "U" || item.value == "P")) {
+            text += article;
+            article.clear();
+        }
     }
+    text += article;
     if (king && !past) text += Pair(E("過過分"), "KED");
+    // A modifier's position ends its items.
+    text += ModifierPair(t.englishPos);
     return text + ")";
 }
 

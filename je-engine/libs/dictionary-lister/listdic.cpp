@@ -23,6 +23,7 @@
 #include "je-engine/libs/dictionary-lister/entry_text.h"
 #include "je-engine/libs/flat-entries/dictionary_header.h"
 #include "je-engine/libs/flat-entries/flat_record_form.h"
+#include "je-engine/libs/flat-entries/rule_names.h"
 #include "platform/win32/paths.h"
 
 using namespace je;
@@ -93,7 +94,8 @@ int DumpEntries(const std::string& path, bool exact, const char* key, const char
     if (exact && filter.find('*') != std::string::npos) return Fail(kErrorBadKey, -1);
     std::string walk;
     if (!listdic::normalize_walk_key(filter, walk)) return Fail(kErrorBadKey, -1);
-    switch (flat::user_dictionary_header_check(win32::SystemPath(path))) {
+    std::int16_t lexiconVersion = -1;
+    switch (flat::user_dictionary_header_check(win32::SystemPath(path), &lexiconVersion)) {
         case flat::HeaderCheck::kSound:
         case flat::HeaderCheck::kNotWritable:
             break;  // listing only reads it
@@ -115,6 +117,9 @@ int DumpEntries(const std::string& path, bool exact, const char* key, const char
     } catch (const std::exception&) {
         return Fail(kErrorDictionary);
     }
+    // The dictionary opens only with the rule table of its lexicon version.
+    flat::UdicRuleNames rules;
+    if (rules.Load(lexiconVersion) != 0) return Fail(kErrorDictionary);
     Output out;
     if (const int failed = out.Open(output ? output : "", path)) return failed;
     for (const auto& word : dictionary->Words()) {

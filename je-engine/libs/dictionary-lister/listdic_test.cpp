@@ -38,6 +38,12 @@ class Lister : public je::testing::UserDictionaryLibraryTest {
                                                                       "jemtdicex_register_and_out");
         return add(&block_, "user", Euc(utf8).c_str());
     }
+    std::string Stored(std::string_view keyUtf8) {
+        const auto dictionary = je::UserDictionary::Open(Path("user.jud"));
+        for (const auto& w : dictionary.Words())
+            if (w.key == Euc(keyUtf8)) return w.targetWords;
+        return {};
+    }
     int Batch(int mode, const std::string& input) {
         static auto* init = Bind<decltype(jemtdicex_udic_batch_file_init)>(
             ZT_DICEX_LIBRARY, "jemtdicex_udic_batch_file_init");
@@ -117,6 +123,40 @@ TEST_F(Lister, ListsEntriesAsFlatText) {
     EXPECT_EQ(LastError(), 404);
 }
 
+// A noun's article stands right after the plural that goes with it, else
+// after all other items, a modifier's position after its items; each lists
+// back to the same code.
+TEST_F(Lister, TheArticleFollowsItsPluralAndThePositionEndsAModifier) {
+    struct Case {
+        const char* head;
+        const char* given;
+        const char* listed;
+    };
+    const std::vector<Case> cases = {
+        {"猫;名詞;;", "(英品詞 noun)(複数形 U)(冠詞 THE)", "(英品詞 noun)(複数形 U)(冠詞 THE)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 無)(複数形 U)", "(英品詞 noun)(複数形 U)(冠詞 無)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 THE)(複数形 P)", "(英品詞 noun)(複数形 P)(冠詞 THE)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 THE)(所有格 's)", "(英品詞 noun)(所有格 's)(冠詞 THE)"},
+        {"猫;名詞;;", "(英品詞 noun)(冠詞 無)(複数形 ES)", "(英品詞 noun)(複数形 ES)(冠詞 無)"},
+        {"猫;名詞;;", "(英品詞 noun)(複数形 U)", "(英品詞 noun)(複数形 U)"},
+        {"静かだ;形容動詞;;", "(英品詞 adjective)(修飾 後置)(比較 M)",
+         "(英品詞 adjective)(比較 M)(修飾 後置)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::string head = c.head;
+        const std::string key = head.substr(0, head.find(';'));
+        ASSERT_EQ(Add("*" + head + "cat(" + c.given + ");"), 0);
+        ASSERT_EQ(Dump(Euc(key).c_str(), Path("out.txt")), 0);
+        const std::string text = read_all(Path("out.txt"));
+        EXPECT_EQ(text, Euc(head + "\n\tcat(" + c.listed + ");\n"));
+        // Registered as listed, it is the same stored line.
+        const std::string stored = Stored(key);
+        ASSERT_EQ(Add("*" + head + "cat(" + c.listed + ");"), 0);
+        EXPECT_EQ(Stored(key), stored);
+    }
+}
+
 TEST_F(Lister, AnEmptyOutputNameListsToStandardOutput) {
     ASSERT_EQ(Add("猫;名詞;;cat((英品詞 noun));"), 0);
     ::testing::internal::CaptureStdout();
@@ -135,6 +175,11 @@ TEST_F(Lister, TheHeaderIsCheckedBeforeTheDictionaryIsRead) {
     PatchHeader(user, 136, 0, 0x0F);
     EXPECT_EQ(DumpAll(Path("out.txt")), 1);
     EXPECT_EQ(LastError(), 802);
+    PatchHeader(user, 136, 1, 0x0F);
+    // The rule table of the dictionary's lexicon version is needed too.
+    PatchHeader(user, 225, 0x7F);
+    EXPECT_EQ(DumpAll(Path("out.txt")), 1);
+    EXPECT_EQ(LastError(), 212);
     std::filesystem::resize_file(user, 100);
     EXPECT_EQ(DumpAll(Path("out.txt")), 1);
     EXPECT_EQ(LastError(), 213);

@@ -6,12 +6,13 @@
 
 #include "je-engine/dictionary/scramble.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "platform/win32/byte_order.h"
 
 namespace je::flat {
 
 using namespace je::tdic_format;
 
-HeaderCheck user_dictionary_header_check(const std::string& path) {
+HeaderCheck user_dictionary_header_check(const std::string& path, std::int16_t* lexiconVersion) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return HeaderCheck::kUnreadable;
     std::array<std::uint8_t, kHeaderSize> header{};
@@ -22,6 +23,9 @@ HeaderCheck user_dictionary_header_check(const std::string& path) {
         scramble_key_add(scramble, header.data(), kHeaderKeyHalf);
         scramble_table_add(scramble, header.data() + kHeaderKeyHalf, kHeaderKeyHalf);
     }
+    if (lexiconVersion != nullptr)
+        *lexiconVersion =
+            static_cast<std::int16_t>(byte_order::LoadLittle16(header, kLexiconVersionAt));
     const std::uint8_t kind = header[kClassAt];
     if ((kind & kClassPurposeMask) != kClassPurposeJapaneseEnglish) return HeaderCheck::kNotPurpose;
     if (header[kLastHeaderByteAt] != 0xFF) return HeaderCheck::kNotEnded;

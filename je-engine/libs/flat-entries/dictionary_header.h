@@ -3,6 +3,7 @@
 // written, ended as the format ends its header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace je::flat {
@@ -16,7 +17,9 @@ enum class HeaderCheck {
     kNotWritable,  // a read-only image or a file of non-words
 };
 
-// `path` in the system's form.
-HeaderCheck user_dictionary_header_check(const std::string& path);
+// `path` in the system's form; the lexicon version the header names goes to
+// `lexiconVersion` once the header was read.
+HeaderCheck user_dictionary_header_check(const std::string& path,
+                                         std::int16_t* lexiconVersion = nullptr);
 
 }  // namespace je::flat

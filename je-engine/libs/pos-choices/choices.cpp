@@ -253,6 +253,68 @@ std::string irregular_form(Kind kind, std::string_view word, const IrregularForm
     return row->second.empty() ? row->first : row->first + '/' + row->second;
 }
 
+std::string entry_letter_code(Kind kind, std::string_view entry, bool sourceSide) {
+    struct Letter {
+        char letter;
+        const char* target;
+        const char* source;
+    };
+    static const std::vector<Letter> kPluralLetters{
+        {'S', "S", "s"}, {'E', "ES", "es"}, {'I', "IES", "es"}, {'F', "VES", "es"},
+        {'X', "U", "x"}, {'O', "O", "x"},   {'P', "P", "x"}};
+    static const std::vector<Letter> kThirdLetters{
+        {'S', "S", "s"}, {'H', "ES", "es"}, {'G', "IES", "es"}};
+    static const std::vector<Letter> kIngLetters{{'I', "ING", "_NO_SPECIFY_"},
+                                                 {'W', "D", "_NO_SPECIFY_"},
+                                                 {'Y', "YING", "_NO_SPECIFY_"},
+                                                 {'P', "Z", "d"},
+                                                 {'B', "KING", "_NO_SPECIFY_"}};
+    static const std::vector<Letter> kPastLetters{{'E', "ED", "_NO_SPECIFY_"},
+                                                  {'D', "D", "_NO_SPECIFY_"},
+                                                  {'Q', "IED", "_NO_SPECIFY_"},
+                                                  {'O', "Z", "d"}};
+    static const std::vector<Letter> kComparisonLetters{{'E', "ER", "er"},  {'R', "R", "er"},
+                                                        {'M', "M", "more"}, {'I', "I", "er"},
+                                                        {'O', "F", "er"},   {'X', "N", "x"}};
+    const std::vector<Letter>* letters = nullptr;
+    std::string_view line = "(n";
+    switch (kind) {
+        case kPlural:
+            letters = &kPluralLetters;
+            break;
+        case kThird:
+            letters = &kThirdLetters, line = "(v";
+            break;
+        case kIng:
+            letters = &kIngLetters, line = "(v";
+            break;
+        case kPast:
+            letters = &kPastLetters, line = "(v";
+            break;
+        case kComparison:
+            letters = &kComparisonLetters, line = "(adj";
+            break;
+        default:
+            return {};
+    }
+    for (std::size_t at = 0; at < entry.size();) {
+        std::size_t end = entry.find('\n', at);
+        if (end == std::string_view::npos) end = entry.size();
+        const std::string_view text = entry.substr(at, end - at);
+        at = end + 1;
+        if (!text.starts_with(line)) continue;
+        std::size_t i = line.size();
+        while (i < text.size() && ((text[i] >= 'a' && text[i] <= 'z') || text[i] == ',')) ++i;
+        // The sound and possessive letters stand among them; a digit or a
+        // written-out form ends the letters.
+        for (; i < text.size() && text[i] != '1' && text[i] != '/'; ++i)
+            for (const Letter& l : *letters)
+                if (text[i] == l.letter) return sourceSide ? l.source : l.target;
+        return {};
+    }
+    return {};
+}
+
 int source_pos(int pair, std::string_view word, std::string& result) {
     result.clear();
     std::vector<std::string> listed;
@@ -335,16 +397,18 @@ int target_pos(int pair, std::string_view sourcePos, std::string_view word, std:
 }
 
 int source_properties(int pair, std::string_view word, int wordNumber, std::string_view pos,
-                      const IrregularForms& irregular, std::string& result) {
+                      const IrregularForms& irregular, std::string& result, EntryLookup entries) {
     result.clear();
     if (pair != 0) return 0;
     if (pos.empty() || pos.size() > kPropertyLimit || word.size() > kPropertyLimit)
         return kErrorWord;
     const std::string_view englishPos = pos == "vpt" || pos == "vpi" ? "v" : pos;
     const std::string one = WordNumbered(word, wordNumber < 1 ? 1 : wordNumber);
+    const std::string entry = entries ? entries(one) : std::string();
     std::vector<std::string> groups;
     for (Kind kind : KindsOf(englishPos, false)) {
         std::string preferred = irregular_form(kind, one, irregular);
+        if (preferred.empty()) preferred = entry_letter_code(kind, entry, true);
         if (preferred.empty()) {
             preferred = ending_code(kind, one, true);
             if (kind == kPast || kind == kIng) preferred = "_NO_SPECIFY_";
@@ -358,7 +422,8 @@ int source_properties(int pair, std::string_view word, int wordNumber, std::stri
 }
 
 int target_properties(int pair, std::string_view sourceWord, std::string_view word, int wordNumber,
-                      std::string_view pos, const IrregularForms& irregular, std::string& result) {
+                      std::string_view pos, const IrregularForms& irregular, std::string& result,
+                      EntryLookup entries) {
     result.clear();
     if (pair != 1) return 0;
     if (sourceWord.size() > kPropertyLimit || pos.size() > kPropertyLimit ||
@@ -367,10 +432,12 @@ int target_properties(int pair, std::string_view sourceWord, std::string_view wo
     const std::string one = WordNumbered(word, wordNumber < 1 ? 1 : wordNumber);
     std::vector<std::string> groups;
     groups.push_back(Group("発音", {"V", "C"}, std::string(1, article_choice(one))));
+    const std::string entry = entries ? entries(one) : std::string();
     for (Kind kind : KindsOf(pos, true)) {
         const std::string form = irregular_form(kind, one, irregular);
-        groups.push_back(Group(ChoicesOf(kind).label, ChoicesOf(kind).target,
-                               form.empty() ? ending_code(kind, one, false) : '/' + form));
+        std::string preferred = form.empty() ? entry_letter_code(kind, entry, false) : '/' + form;
+        if (preferred.empty()) preferred = ending_code(kind, one, false);
+        groups.push_back(Group(ChoicesOf(kind).label, ChoicesOf(kind).target, preferred));
     }
     result = Join(groups, kGroupEnd);
     return 0;

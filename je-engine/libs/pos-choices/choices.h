@@ -32,13 +32,23 @@ std::string ending_code(Kind kind, std::string_view word, bool sourceSide);
 // has none.
 std::string irregular_form(Kind kind, std::string_view word, const IrregularForms& irregular);
 
+// The code a word's entry in the target-word database gives for a kind: the
+// first letter of that kind on the entry's line of its part of speech
+// ("(n", "(v", "(adj"); empty when the entry has none.
+std::string entry_letter_code(Kind kind, std::string_view entry, bool sourceSide);
+
+// The word's entry in the target-word database (empty when absent).
+using EntryLookup = std::string (*)(std::string_view word);
+
 // The results; 0 or kErrorWord. The preferred property is the word's irregular form when the
-// table has one, else the one its ending suggests.
+// table has one, else the letter of its database entry, else the one its ending suggests.
 int source_pos(int pair, std::string_view word, std::string& result);
 int target_pos(int pair, std::string_view sourcePos, std::string_view word, std::string& result);
 int source_properties(int pair, std::string_view word, int wordNumber, std::string_view pos,
-                      const IrregularForms& irregular, std::string& result);
+                      const IrregularForms& irregular, std::string& result,
+                      EntryLookup entries = nullptr);
 int target_properties(int pair, std::string_view sourceWord, std::string_view word, int wordNumber,
-                      std::string_view pos, const IrregularForms& irregular, std::string& result);
+                      std::string_view pos, const IrregularForms& irregular, std::string& result,
+                      EntryLookup entries = nullptr);
 
 }  // namespace je::choices

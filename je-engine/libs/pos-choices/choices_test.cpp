@@ -124,6 +124,50 @@ TEST(PosChoices, IrregularFormsArePreferred) {
     EXPECT_EQ(preferred(U("複数形")), "IES");
 }
 
+// A database entry's letters come after the irregular forms and before the
+// ending rules; the sound and possessive letters are passed over.
+TEST(PosChoices, DatabaseLettersComeBeforeTheEndingRules) {
+    const IrregularForms table = IrregularForms::Parse("go\twent\tgone\n", "test");
+    const EntryLookup entries = [](std::string_view word) -> std::string {
+        if (word == "sheep") return "(n,VP)\n";
+        if (word == "fish") return "(v,SE)\n(n,CAX)\n";
+        if (word == "go") return "(v,HIE)\n";
+        if (word == "panic") return "(v,SBO)\n";
+        if (word == "clever") return "(adj,CR)\n";
+        if (word == "city") return "(n,C1S)\n";
+        return {};
+    };
+    std::string result;
+    auto preferred = [&](std::string_view group) {
+        const std::size_t at = result.find(group);
+        if (at == std::string::npos) return std::string("<no group>");
+        const std::size_t mark = result.find('\x13', at);
+        const std::size_t end = result.find('\x14', at);
+        if (mark == std::string::npos || mark > end) return std::string("<none>");
+        return result.substr(mark + 1, end == std::string::npos ? end : end - mark - 1);
+    };
+    struct Case {
+        const char* word;
+        const char* pos;
+        const char* group;
+        const char* target;
+        const char* source;
+    };
+    for (const Case c :
+         {Case{"sheep", "noun", "複数形", "P", "x"}, Case{"fish", "noun", "複数形", "U", "x"},
+          Case{"panic", "verb", "現在分", "KING", "_NO_SPECIFY_"},
+          Case{"panic", "verb", "過過分", "Z", "d"}, Case{"go", "verb", "三単現", "ES", "es"},
+          Case{"go", "verb", "過過分", "/went/gone", "went/gone"},
+          Case{"clever", "adjective", "比較", "R", "er"},
+          Case{"city", "noun", "複数形", "IES", "es"}}) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.group);
+        ASSERT_EQ(target_properties(1, U("語"), c.word, 1, c.pos, table, result, entries), 0);
+        EXPECT_EQ(preferred(U(c.group)), c.target);
+        ASSERT_EQ(source_properties(0, c.word, 1, c.pos, table, result, entries), 0);
+        EXPECT_EQ(preferred(U(c.group)), c.source);
+    }
+}
+
 TEST(PosChoices, LibraryStartsAndHandsOutLists) {
     je::testing::EngineHome home;
     const std::string data = home.Dir("data");

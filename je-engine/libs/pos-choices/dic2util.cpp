@@ -91,6 +91,13 @@ int PropResult(int code, std::string result, char*** out) {
     return 0;
 }
 
+// Nothing while the database is not open.
+std::string DatabaseEntry(std::string_view word) {
+    std::string entry;
+    twdbm_lookup(std::string(word).c_str(), entry, 2000);
+    return entry;
+}
+
 }  // namespace
 
 int cmndll_dic2_util_get_dll_id() { return kLibraryId; }
@@ -149,7 +156,7 @@ int cmndll_dic2_util_m_prop(int pair, const char* word, int wordNumber, const ch
     return Guarded([&] {
         std::string result;
         const int code = choices::source_properties(pair, Input(word), wordNumber, Input(pos),
-                                                    state().irregular, result);
+                                                    state().irregular, result, DatabaseEntry);
         return PropResult(code, std::move(result), out);
     });
 }
@@ -160,7 +167,7 @@ int cmndll_dic2_util_y_prop(int pair, const char* sourceWord, const char* word, 
         std::string result;
         const int code =
             choices::target_properties(pair, Input(sourceWord), Input(word), wordNumber, Input(pos),
-                                       state().irregular, result);
+                                       state().irregular, result, DatabaseEntry);
         return PropResult(code, std::move(result), out);
     });
 }
