@@ -108,6 +108,16 @@ std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::
     return headwords;
 }
 
+std::vector<std::string> DictionaryTargetLines(const std::string& word, const std::string& pos) {
+    std::vector<std::string> lines;
+    for (const ShowWordRecord& record : WordRecords(word)) {
+        if (!record.hasEntry || record.storedKey != word || record.posCode != pos) continue;
+        for (const std::string& line : record.dictionaryTexts)
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    return lines;
+}
+
 std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word) {
     std::vector<LearnRecord> records;
     // One record a target line: each line is a candidate of its own, and

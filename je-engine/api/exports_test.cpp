@@ -1016,31 +1016,39 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
             EXPECT_NE(record.tags, nullptr);
             EXPECT_EQ(record.memoryHit, 0);
             EXPECT_GE(call<int(int)>("jemt_get_xi", 1), 2);
-            // The source words, numbered in order, make up the sentence.
+            // The source words make up the sentence, numbered in order from
+            // 1: negative when no English word translates them.
             ASSERT_NE(record.sourceWords, nullptr);
             std::string joined;
             int words = 0;
             for (const SourceWordRecord* w = record.sourceWords; w->text; ++w, ++words) {
-                EXPECT_EQ(w->linkId, words);
+                EXPECT_EQ(std::abs(w->linkId), words + 1);
                 ASSERT_NE(w->posName, nullptr);
+                ASSERT_NE(w->learningText, nullptr);
                 joined += w->text;
             }
             EXPECT_EQ(joined, source);
-            // Every English word stands in the translation in order, tied to
-            // the source word it translates.
+            // Every English word stands in the translation in order, without
+            // the blanks around it, tied to the source word it translates.
             ASSERT_NE(record.targetWords, nullptr);
             std::size_t at = 0;
             bool aligned = false;
             for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
-                const std::size_t found = lower.find(t->text, at);
-                EXPECT_NE(found, std::string::npos) << t->text << " in " << english;
-                if (found != std::string::npos) at = found + std::strlen(t->text);
-                ASSERT_GE(t->linkId, -1);
-                ASSERT_LT(t->linkId, words);
-                if (t->linkId < 0) continue;
-                EXPECT_STREQ(t->other1, record.sourceWords[t->linkId].text);
-                if (std::string(t->other1) == InCode(codeMode, sentence.word) &&
-                    std::string(t->text).find(sentence.english) != std::string::npos)
+                const std::string word = t->text;
+                const std::size_t found = english.find(word, at);
+                EXPECT_NE(found, std::string::npos) << word << " in " << english;
+                if (found != std::string::npos) at = found + word.size();
+                ASSERT_FALSE(word.empty());
+                EXPECT_NE(word.front(), ' ');
+                EXPECT_NE(word.back(), ' ');
+                ASSERT_LE(t->linkId, words);
+                if (t->linkId <= 0) continue;
+                const SourceWordRecord& from = record.sourceWords[t->linkId - 1];
+                EXPECT_EQ(from.linkId, t->linkId);
+                std::string lowerWord = word;
+                lowerWord[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+                if (std::string(from.text) == InCode(codeMode, sentence.word) &&
+                    lowerWord.find(sentence.english) != std::string::npos)
                     aligned = true;
             }
             EXPECT_TRUE(aligned) << english;
@@ -1124,8 +1132,10 @@ TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
             // The target words shown stand against their source words.
             std::map<std::string, std::string> shown;
             for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
-                ASSERT_GE(t->linkId, 0);
-                shown[record.sourceWords[t->linkId].text] = t->text;
+                if (t->linkId <= 0) continue;
+                const SourceWordRecord& from = record.sourceWords[t->linkId - 1];
+                ASSERT_EQ(from.linkId, t->linkId);
+                shown[from.text] = t->text;
             }
             for (const auto& [word, target] : c.words) {
                 const std::string source = InCode(0, word);

@@ -375,7 +375,8 @@ int CandidateLines::tw_select(std::int16_t wordNumber, std::int16_t nodePosition
     ScoreRows(rows);
     out = number + kF + (f1 ? "1" : "0") + kF + (f2 ? "1" : "0") + kF;
     if (rows.empty()) {
-        out += std::string(3, kF);
+        // A word no candidate stands behind still shows as translated.
+        out += std::string(word) + std::string(3, kF);
     } else {
         WriteCandidate(out, rows[0], word);
     }
