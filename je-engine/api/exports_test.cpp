@@ -1067,6 +1067,73 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
     }
 }
 
+// The candidates a caller reads as texts: four to an entry, ended by a null.
+std::vector<std::string> CandidateWords(char** list) {
+    std::vector<std::string> words;
+    for (char** entry = list; entry && entry[0]; entry += 4) {
+        for (int k = 1; k < 4; ++k) EXPECT_NE(entry[k], nullptr);
+        words.emplace_back(entry[0]);
+    }
+    return words;
+}
+
+TEST_F(SentenceLoop, TheTargetWordsCarryTheirDictionaryWordsAndCandidates) {
+    for (std::int16_t codeMode : {0, 1}) {
+        SCOPED_TRACE(codeMode);
+        ASSERT_EQ(Initialize(codeMode), 0);
+        ASSERT_EQ(Trans(InCode(codeMode, u"ファイルを開く")), 0);
+        trans_result_record record{};
+        int count = 0;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        const auto twcand = [&](int result, int word) {
+            char** out = reinterpret_cast<char**>(1);
+            EXPECT_EQ(call<int(int, int, char***)>("jemt_get_twcand_v2", result, word, &out), 0);
+            return out;
+        };
+        const auto otherTwcand = [&](int result, int word) {
+            char** out = reinterpret_cast<char**>(1);
+            EXPECT_EQ(call<int(int, int, char***)>("jemt_get_other_twcand_v2", result, word, &out),
+                      0);
+            return out;
+        };
+        // The verb: its first candidate is the word the translation chose,
+        // the others are the dictionary's other target words.
+        const TargetWordRecord* open = record.targetWords;
+        while (open->text && std::string(open->text) != "Open") ++open;
+        ASSERT_NE(open->text, nullptr);
+        ASSERT_GT(open->linkId, 0);
+        EXPECT_STREQ(open->other1, "to open");
+        EXPECT_STREQ(open->other2, "v");
+        EXPECT_STREQ(open->learningText1, "to open");
+        EXPECT_STREQ(open->learningText2, "v");
+        EXPECT_EQ(open->flags[0], 1);
+        EXPECT_EQ(open->flags[1], 1);
+        const SourceWordRecord& verb = record.sourceWords[open->linkId - 1];
+        EXPECT_EQ(verb.linkId, open->linkId);
+        // The headword as stored, without the ending the analysis took in.
+        EXPECT_EQ(std::string(verb.learningText), InCode(codeMode, u"開"));
+        EXPECT_EQ(std::string(verb.posName), InCode(codeMode, u"五か"));
+        const std::vector<std::string> candidates = CandidateWords(twcand(0, open->linkId));
+        EXPECT_GE(candidates.size(), 2u);
+        EXPECT_EQ(std::count(candidates.begin(), candidates.end(), "to open"), 0);
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), "to unfold"), candidates.end());
+        // A result number past the results means the first.
+        EXPECT_EQ(twcand(9, open->linkId), twcand(0, open->linkId));
+        EXPECT_EQ(twcand(0, 99), nullptr);
+        // An English word of its own: no candidates, no source word.
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+            if (std::string(t->text) != "the") continue;
+            EXPECT_LT(t->linkId, 0);
+            EXPECT_EQ(t->flags[0], 0);
+            EXPECT_EQ(twcand(0, t->linkId), nullptr);
+        }
+        // The dictionaries hold no word beside those the verb's candidates show.
+        EXPECT_TRUE(CandidateWords(otherTwcand(0, open->linkId)).empty());
+        EXPECT_EQ(otherTwcand(0, 99), nullptr);
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+    }
+}
+
 TEST_F(SentenceLoop, TheSentenceEndStaysLastWhenTheObjectFollowsTheVerb) {
     ASSERT_EQ(Initialize(0), 0);
     ASSERT_EQ(

@@ -25,7 +25,9 @@ struct TargetWordRecord {
     const char* learningText1;  // the word the translation chose
     const char* learningText2;  // that word's English part of speech
     std::uint8_t flags[2];      // has a dictionary entry; its part of speech suits
-    std::int16_t groupsOpened;  // phrase groups that begin here
-    std::int16_t groupsClosed;  // phrase groups that end here
-    char reserved[2];
+    // Defaults, so that a record written field by field up to the flags stays
+    // whole.
+    std::int16_t groupsOpened = 0;  // phrase groups that begin here
+    std::int16_t groupsClosed = 0;  // phrase groups that end here
+    char reserved[2] = {};
 };
