@@ -111,7 +111,9 @@ std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::
 std::vector<std::string> DictionaryTargetLines(const std::string& word, const std::string& pos) {
     std::vector<std::string> lines;
     for (const ShowWordRecord& record : WordRecords(word)) {
-        if (!record.hasEntry || record.storedKey != word || record.posCode != pos) continue;
+        // The headword of the whole word, less the ending analysis took in.
+        if (!record.hasEntry || !word.starts_with(record.storedKey) || record.posCode != pos)
+            continue;
         for (const std::string& line : record.dictionaryTexts)
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     }

@@ -1110,8 +1110,8 @@ TEST_F(SentenceLoop, TheTargetWordsCarryTheirDictionaryWordsAndCandidates) {
         EXPECT_EQ(open->flags[1], 1);
         const SourceWordRecord& verb = record.sourceWords[open->linkId - 1];
         EXPECT_EQ(verb.linkId, open->linkId);
-        // The headword as stored, without the ending the analysis took in.
-        EXPECT_EQ(std::string(verb.learningText), InCode(codeMode, u"開"));
+        // The word as learning keys it.
+        EXPECT_EQ(std::string(verb.learningText), InCode(codeMode, u"開く"));
         EXPECT_EQ(std::string(verb.posName), InCode(codeMode, u"五か"));
         const std::vector<std::string> candidates = CandidateWords(twcand(0, open->linkId));
         EXPECT_GE(candidates.size(), 2u);
@@ -1351,4 +1351,43 @@ TEST_F(SentenceLoop, ATaughtTargetWordStandsInForTheDictionarys) {
     ASSERT_EQ(Exc(0, &record, 1, &count), 0);
     EXPECT_NE(std::string(record.targetText).find("document"), std::string::npos)
         << record.targetText;
+}
+
+TEST_F(SentenceLoop, AChosenCandidateIsTheFirstNextTimeAndTheOthersFollow) {
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string open = InCode(0, u"開く");
+    const std::string verb = InCode(0, u"五か");
+    const auto translate = [&](std::vector<std::string>& candidates) {
+        EXPECT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+        trans_result_record record{};
+        int count = 0;
+        EXPECT_EQ(Exc(0, &record, 1, &count), 0);
+        std::string english = record.targetText;
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+            if (t->linkId <= 0 ||
+                std::string(record.sourceWords[t->linkId - 1].text) != InCode(0, u"開く"))
+                continue;
+            char** out = nullptr;
+            EXPECT_EQ(call<int(int, int, char***)>("jemt_get_twcand_v2", 0, t->linkId, &out), 0);
+            candidates = CandidateWords(out);
+            candidates.insert(candidates.begin(), t->other1);
+        }
+        return english;
+    };
+    std::vector<std::string> before, after;
+    translate(before);
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(before[0], "to open");
+    // The user takes the third word in place of the first.
+    ASSERT_EQ(call<int(int, const char*, const char*, const char*, const char*, const char*,
+                       const char*, char**)>("jemt_yakugo_gakushu", 0, open.c_str(), verb.c_str(),
+                                             "to open", "v", before[2].c_str(), "v", nullptr),
+              0);
+    translate(after);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[2]);
+    EXPECT_EQ(after[1], before[0]);
+    EXPECT_EQ(after[2], before[1]);
+    EXPECT_EQ(std::vector(after.begin() + 3, after.end()),
+              std::vector(before.begin() + 3, before.end()));
 }

@@ -16,13 +16,9 @@ std::string FieldText(const char* field, std::size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
-// The headword as stored: the surface without the ending the analysis took
-// in.
+// The word as the dictionaries' learning keys it: its surface.
 std::string HeadwordOf(const SourceWord& word) {
-    std::string key = FieldText(word.surface, sizeof word.surface);
-    const std::size_t ending = 2u * word.ending_length;
-    if (ending < key.size()) key.resize(key.size() - ending);
-    return key;
+    return FieldText(word.surface, sizeof word.surface);
 }
 
 // The characters from..to of a buffer as EUC-JP.
@@ -116,8 +112,17 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
         node.keyText = HeadwordOf(word);
         node.recordText = std::string(word.tw_text);
         node.entryNumber = static_cast<std::uint32_t>(word.entry_ref) & kEntryMask;
-        for (const TargetLine& line : TargetLines(word.tw_text))
-            node.candidates.push_back(line.word);
+        const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+        for (const TargetLine& line : lines) node.candidates.push_back(line.word);
+        // A word the user taught stands first, as the translation shows it.
+        if (!lines.empty()) {
+            if (std::optional<std::string> taught =
+                    TaughtTarget(word, lines.front().word, lines.front().code)) {
+                auto at = std::find(node.candidates.begin(), node.candidates.end(), *taught);
+                if (at != node.candidates.end())
+                    node.currentIndex = static_cast<int>(at - node.candidates.begin());
+            }
+        }
         node.properties["ktpos"] = FieldText(word.pos, sizeof word.pos);
         node.properties["swlidx"] = std::to_string(recordOf[number]);
         nodeOf[number] = static_cast<int>(sentence.nodes.size());
