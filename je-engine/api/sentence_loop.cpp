@@ -377,7 +377,9 @@ int emit_sentence_result(SentenceSession& session, int index, bool wordByWord, b
     const SentenceResult& result = translator.Result();
     ResultSlots& results = session.Results();
     const int used = index == 0 ? 0 : results.SlotsUsed();
-    if (used >= kMaxResults) return 0;
+    // Past the last slot, or after a first result without words (whose
+    // texts the slot keeps), an alternative has no slot of its own.
+    if (used >= kMaxResults || (index > 0 && used == 0)) return 0;
     ResultSlot& slot = session.Slot(used);
     slot.source = session.SentenceText();
     slot.fromMemory = result.fromMemory;
