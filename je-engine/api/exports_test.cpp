@@ -1221,6 +1221,26 @@ TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
             }
         }
     }
+    // Word by word, the source words carry their readings.
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+    {
+        trans_result_record record{};
+        int count = 0;
+        ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+        std::map<std::string, std::string> readings;
+        for (const SourceWordRecord* w = record.sourceWords; w->text; ++w)
+            readings[w->text] = w->other;
+        EXPECT_EQ(readings[InCode(0, u"ファイル")], InCode(0, u"ファイル"));
+        // Either entry's: the dictionary has both.
+        const std::string open = readings[InCode(0, u"開く")];
+        EXPECT_TRUE(open == InCode(0, u"あく") || open == InCode(0, u"ひらく")) << open;
+        EXPECT_EQ(readings[InCode(0, u"を")], "");  // no target word shown
+        // Translated normally, none.
+        ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        for (const SourceWordRecord* w = record.sourceWords; w->text; ++w)
+            EXPECT_STREQ(w->other, "");
+    }
     // Mode 2 on a word alone: the marked format and nothing else.
     ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
     trans_result_record record{};

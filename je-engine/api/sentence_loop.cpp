@@ -391,7 +391,7 @@ int emit_sentence_result(SentenceSession& session, int index, bool wordByWord, b
         candidateText = memory_candidate_text(session.MemoryRecords(), session.SentenceText());
     } else {
         translator.LayOut(session.Buffers());
-        sentence_output_build(translator, session.Analyzer(), session.Buffers(), !wordByWord,
+        sentence_output_build(translator, session.Analyzer(), session.Buffers(), wordByWord,
                               slot.output);
         if (wordByWord) {
             std::vector<WordByWordWord> words;
@@ -405,7 +405,8 @@ int emit_sentence_result(SentenceSession& session, int index, bool wordByWord, b
         }
         const CandidateSources sources = engine_candidate_sources();
         const CandidateLines lines(slot.output.sentence, sources);
-        candidateText = candidate_text_assemble(lines, slot.output.sources, slot.output.targets);
+        candidateText =
+            candidate_text_assemble(lines, slot.output.sources, slot.output.targets, wordByWord);
         if (index == 0) proper_nouns_enter(session);
     }
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)
@@ -682,7 +683,7 @@ std::int32_t sentence_other_twcand(int resultIndex, int wordNumber, char*** out)
         const CandidateSources sources = engine_candidate_sources();
         CandidateLines lines(sentence, sources);
         lines.SetOtherCandidates(true);
-        text = candidate_text_assemble(lines, kept.sources, kept.targets);
+        text = candidate_text_assemble(lines, kept.sources, kept.targets, kept.wordByWord);
         return 0;
     };
     const CandidateEntry* found = nullptr;

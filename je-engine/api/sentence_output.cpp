@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "je-engine/api/dictionary_show.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/translation/word_by_word.h"
 
@@ -75,8 +76,9 @@ std::vector<TargetGroupItem> target_walk(const SentenceCharBuffer& target,
 }
 
 void sentence_output_build(const SentenceTranslator& translator, const MorphAnalyzer& analyzer,
-                           const SentenceBuffers& buffers, bool capital, SentenceOutput& out) {
+                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out) {
     out = SentenceOutput{};
+    out.wordByWord = wordByWord;
     const SourceWordLattice& lattice = analyzer.Lattice();
     const SentenceResult& result = translator.Result();
     const std::vector<int> numberOf = translator.PathNumbers();
@@ -93,14 +95,28 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
         record.hasKey = !record.storedKey.empty();
         record.entryNumber = static_cast<std::uint32_t>(word.entry_ref) & kEntryMask;
         record.posCode = FieldText(word.pos, sizeof word.pos);
+        if (wordByWord) {
+            // Word by word the source lines show the words' readings.
+            std::string reading = SourceWordReading(word);
+            if (!reading.empty()) record.reading = std::move(reading);
+        }
         recordOf[static_cast<std::size_t>(numberOf[w]) + 1] =
             static_cast<int>(sentence.records.size());
         sentence.records.push_back(std::move(record));
     }
     // One node a translated source word, in the order the English shows
     // them.
+    std::vector<EnglishWord> shown;
+    if (wordByWord) {
+        std::vector<WordByWordWord> words;
+        translator.WordByWordWords(words);
+        for (WordByWordWord& word : words)
+            if (!word.target.empty()) shown.push_back({std::move(word.target), word.sourceIndex});
+    } else {
+        shown = result.words;
+    }
     std::vector<int> nodeOf(numberOf.size() + 1, -1);
-    for (const EnglishWord& english : result.words) {
+    for (const EnglishWord& english : shown) {
         const int w = english.sourceIndex;
         if (w < 0 || static_cast<std::size_t>(w) >= numberOf.size() || numberOf[w] < 0) continue;
         const std::size_t number = static_cast<std::size_t>(numberOf[w]) + 1;
@@ -130,7 +146,12 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
         sentence.nodes.push_back(std::move(node));
     }
     out.sources = source_walk(buffers.source);
-    out.targets = target_walk(buffers.target, nodeOf, capital);
+    for (SourceWordItem& item : out.sources) {
+        const int number = item.number - 2;
+        if (item.number >= 0 && number >= 0 && static_cast<std::size_t>(number) < nodeOf.size())
+            item.nodePosition = nodeOf[static_cast<std::size_t>(number)];
+    }
+    out.targets = target_walk(buffers.target, nodeOf, !wordByWord);
     out.phrases.nodes = sentence.nodes;
     out.phrases.sourceNodes = static_cast<int>(sentence.nodes.size());
     // No dependency tree was made: every node is a head of its own.

@@ -19,11 +19,13 @@ struct SentenceOutput {
     std::vector<SourceWordItem> sources;
     std::vector<TargetGroupItem> targets;
     PhraseSentence phrases;  // the output words in target-group order
+    bool wordByWord = false;
 };
 
-// The view of the translation the translator holds, laid out in `buffers`.
+// The view of the translation the translator holds, laid out in `buffers`;
+// word by word, with the readings of the words.
 void sentence_output_build(const SentenceTranslator& translator, const MorphAnalyzer& analyzer,
-                           const SentenceBuffers& buffers, bool capital, SentenceOutput& out);
+                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out);
 
 // The source and target walks over the sentence buffers: runs of characters
 // of one group number. A target group goes without the blank the layout put

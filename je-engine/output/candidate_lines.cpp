@@ -392,10 +392,13 @@ int CandidateLines::tw_select(std::int16_t wordNumber, std::int16_t nodePosition
 
 std::string candidate_text_assemble(const CandidateLines& lines,
                                     std::span<const SourceWordItem> sources,
-                                    std::span<const TargetGroupItem> targets) {
+                                    std::span<const TargetGroupItem> targets, bool wordByWord) {
     std::string text, line;
     for (const SourceWordItem& word : sources) {
-        lines.source_word_line(word.number, word.text, line);
+        if (wordByWord)
+            lines.source_word_line_wbw(word.number, word.text, line, word.nodePosition);
+        else
+            lines.source_word_line(word.number, word.text, line);
         text += line;
     }
     if (!text.empty()) text.back() = 0x13;
