@@ -324,6 +324,9 @@ std::string memory_candidate_text(const std::vector<TmWordRecord>& pieces,
     return candidate_text_assemble(lines, words, groups);
 }
 
+constexpr std::string_view kSurnameCategory = "\xC0\xAB\xB8\xC7";  // 姓固
+constexpr std::string_view kPlaceCategory = "\xC3\xCF\xB8\xC7";    // 地固
+
 // The names the translation showed go into the proper-noun list.
 void proper_nouns_enter(SentenceSession& session) {
     MorphAnalyzer& analyzer = session.Analyzer();
@@ -337,6 +340,10 @@ void proper_nouns_enter(SentenceSession& session) {
     for (const int w : result.path) {
         if (w < 0 || w >= lattice.count() || !lattice[w].Live()) continue;
         const SourceWord& word = lattice[w];
+        // Only surnames and place names are listed; only surnames ask for
+        // properties.
+        const bool surname = FieldIs(word.category, kSurnameCategory);
+        if (!surname && !FieldIs(word.category, kPlaceCategory)) continue;
         NameSourceWord name;
         name.number = w;
         name.entry_ref = word.entry_ref;
@@ -348,9 +355,10 @@ void proper_nouns_enter(SentenceSession& session) {
         name.left = lattice.Connection(w).left;
         name.right = lattice.Connection(w).right;
         std::string value;
-        if (word.props >= 0 && prop_get(area, word.props, "subcats", value) == 0)
+        if (surname && word.props >= 0 && prop_get(area, word.props, "subcats", value) == 0)
             name.subcats = value;
-        if (word.props >= 0 && prop_get(area, word.props, "divp", value) == 0) name.divp = value;
+        if (surname && word.props >= 0 && prop_get(area, word.props, "divp", value) == 0)
+            name.divp = value;
         words.push_back(std::move(name));
     }
     prlist_build(analyzer.ProperNouns(), words, shown);
@@ -413,7 +421,11 @@ int emit_sentence_result(SentenceSession& session, int index, bool wordByWord, b
         return 1;
     TranslationFacts facts;
     facts.fromMemory = result.fromMemory;
-    facts.phrases = phrases ? &slot.output.phrases : nullptr;
+    PhraseSentence phraseSentence;
+    if (phrases && !result.fromMemory) {
+        phraseSentence = phrase_sentence_of(slot.output);
+        facts.phrases = &phraseSentence;
+    }
     int nowUsed = used;
     // The flags of a record are set only when they hold.
     session.Fields()[static_cast<std::size_t>(used)] = ResultFields{};

@@ -152,15 +152,21 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
             item.nodePosition = nodeOf[static_cast<std::size_t>(number)];
     }
     out.targets = target_walk(buffers.target, nodeOf, !wordByWord);
-    out.phrases.nodes = sentence.nodes;
-    out.phrases.sourceNodes = static_cast<int>(sentence.nodes.size());
+}
+
+PhraseSentence phrase_sentence_of(const SentenceOutput& output) {
+    const CandidateSentence& sentence = output.sentence;
+    PhraseSentence phrases;
+    phrases.nodes = sentence.nodes;
+    phrases.sourceNodes = static_cast<int>(sentence.nodes.size());
     // No dependency tree was made: every node is a head of its own.
-    out.phrases.dependencies.assign(sentence.nodes.size(), DependencyEntry{});
-    for (const TargetGroupItem& group : out.targets)
-        out.phrases.outputNodes.push_back(
+    phrases.dependencies.assign(sentence.nodes.size(), DependencyEntry{});
+    for (const TargetGroupItem& group : output.targets)
+        phrases.outputNodes.push_back(
             group.nodePosition < 0
                 ? -1
                 : sentence.nodeOrder[static_cast<std::size_t>(group.nodePosition)]);
+    return phrases;
 }
 
 CandidateSources engine_candidate_sources() {

@@ -18,7 +18,6 @@ struct SentenceOutput {
     CandidateSentence sentence;
     std::vector<SourceWordItem> sources;
     std::vector<TargetGroupItem> targets;
-    PhraseSentence phrases;  // the output words in target-group order
     bool wordByWord = false;
 };
 
@@ -34,6 +33,10 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
 std::vector<SourceWordItem> source_walk(const SentenceCharBuffer& source);
 std::vector<TargetGroupItem> target_walk(const SentenceCharBuffer& target,
                                          const std::vector<int>& nodeOf, bool capital);
+
+// The sentence the phrase groups are computed over: its output words in
+// target-group order.
+PhraseSentence phrase_sentence_of(const SentenceOutput& output);
 
 // The candidate sources of the engine: the template dictionaries.
 CandidateSources engine_candidate_sources();
