@@ -1134,6 +1134,25 @@ TEST_F(SentenceLoop, TheTargetWordsCarryTheirDictionaryWordsAndCandidates) {
     }
 }
 
+// Phrase groups need the dependency tree, which the forced translation does
+// not make: a long sentence in mode 3 comes back whole, with no group marked.
+TEST_F(SentenceLoop, PhraseModeMarksNoGroupWithoutATree) {
+    ASSERT_EQ(Initialize(0), 0);
+    const std::u16string sentence =
+        u"新しいファイルを開いて設定を保存してから古いウィンドウと新しいウィンドウを閉じる";
+    ASSERT_EQ(Trans(InCode(0, sentence)), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(3, &record, 1, &count), 0);
+    EXPECT_EQ(count, 1);
+    int words = 0;
+    for (const TargetWordRecord* t = record.targetWords; t->text; ++t, ++words) {
+        EXPECT_EQ(t->groupsOpened, 0);
+        EXPECT_EQ(t->groupsClosed, 0);
+    }
+    EXPECT_GE(words, 14) << record.targetText;
+}
+
 TEST_F(SentenceLoop, TheSentenceEndStaysLastWhenTheObjectFollowsTheVerb) {
     ASSERT_EQ(Initialize(0), 0);
     ASSERT_EQ(
