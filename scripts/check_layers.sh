@@ -74,7 +74,7 @@ JE_PATTERN_UTILITY = JE_PATTERNS + ["je-engine/api/", "je-engine/libs/pattern-ut
 # What a translated sentence becomes for the caller: candidate lines, result
 # slots and phrase groups, over the dictionary entries and the English forms.
 JE_OUTPUT = JE_ENTRIES + JE_GENERATION + ["je-engine/output/"]
-JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_ENTRIES + JE_ORDERING + JE_DEPENDENCY + JE_GENERATION + JE_PATTERNS + ["je-engine/api/"]
+JE_API = JE_AUXDIC + JE_TM + JE_LAYOUT + JE_OUTPUT + JE_ENTRIES + JE_ORDERING + JE_DEPENDENCY + JE_GENERATION + JE_PATTERNS + ["je-engine/api/"]
 # The engine libraries around the core: each carries its own copy of the
 # core's modules; the environment front serves through the environment
 # library, and the interface layer's test helpers serve the others' tests.

@@ -10,6 +10,7 @@
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "je-engine/entries/entry_vocabulary.h"
 #include "je-engine/entries/learned_entries.h"
 #include "je-engine/entries/lookup_text.h"
 #include "je-engine/lookup/cooccurrence_rule_text.h"
@@ -67,6 +68,32 @@ std::vector<std::string> MergedTargetLines(const TranslationDictionaries& dictio
     return lines.empty() ? TargetLines(source.tw_text) : lines;
 }
 
+// A lattice word as a record of the lookup text.
+ShowWordRecord ShowRecordOf(const SourceWord& source, const TranslationDictionaries& dictionaries) {
+    ShowWordRecord record;
+    record.keyText = FieldText(source.surface, sizeof source.surface);
+    // The headword as stored: the surface without the ending the analysis
+    // took in.
+    const std::size_t ending = 2u * source.ending_length;
+    if (ending < record.keyText.size()) record.keyText.resize(record.keyText.size() - ending);
+    record.storedKey = record.keyText;
+    record.posCode = FieldText(source.pos, sizeof source.pos);
+    record.conjugationForm = FieldText(source.conj, sizeof source.conj);
+    record.entryNumber = static_cast<std::uint32_t>(source.entry_ref);
+    record.hasEntry = source.entry_ref != 0;
+    record.dictionaryTexts = TargetLines(source.tw_text);
+    if (record.hasEntry)
+        record.storedText =
+            stored_reading(dictionaries, static_cast<std::uint32_t>(source.entry_ref));
+    return record;
+}
+
+std::optional<std::string> ReadingOfKey(const std::string& key) {
+    std::string value;
+    if (iydb_lookup(key.c_str(), value) != 1) return std::nullopt;
+    return value;
+}
+
 // The headwords analysis finds for the word alone, as records of the lookup
 // text; none when the dictionaries are not open or the analysis fails.
 std::vector<ShowWordRecord> WordRecords(const std::string& word) {
@@ -83,22 +110,9 @@ std::vector<ShowWordRecord> WordRecords(const std::string& word) {
     for (int w = 1; w < lattice.count(); ++w) {
         const SourceWord& source = lattice[w];
         if (w == lattice.end() || !source.Live() || source.start != 1) continue;
-        ShowWordRecord record;
-        record.keyText = FieldText(source.surface, sizeof source.surface);
-        // The headword as stored: the surface without the ending the
-        // analysis took in.
-        const std::size_t ending = 2u * source.ending_length;
-        if (ending < record.keyText.size()) record.keyText.resize(record.keyText.size() - ending);
-        record.storedKey = record.keyText;
-        record.posCode = FieldText(source.pos, sizeof source.pos);
-        record.conjugationForm = FieldText(source.conj, sizeof source.conj);
-        record.entryNumber = static_cast<std::uint32_t>(source.entry_ref);
-        record.hasEntry = source.entry_ref != 0;
+        ShowWordRecord record = ShowRecordOf(source, data.dictionaries);
         record.dictionaryTexts =
             MergedTargetLines(data.dictionaries, source, lattice.Connection(w));
-        if (record.hasEntry)
-            record.storedText =
-                stored_reading(data.dictionaries, static_cast<std::uint32_t>(source.entry_ref));
         // The lattice may reach one headword by two paths (an entry of two
         // dictionaries, or two readings of its ending): what would show the
         // same is shown once.
@@ -126,6 +140,18 @@ std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::
         headwords.push_back(std::move(headword));
     }
     return headwords;
+}
+
+std::vector<std::string> DictionaryTargetLines(const std::string& word, const std::string& pos) {
+    std::vector<std::string> lines;
+    for (const ShowWordRecord& record : WordRecords(word)) {
+        // The headword of the whole word, less the ending analysis took in.
+        if (!record.hasEntry || !word.starts_with(record.storedKey) || record.posCode != pos)
+            continue;
+        for (const std::string& line : record.dictionaryTexts)
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word) {
@@ -183,11 +209,7 @@ std::string DictionaryShowText(const std::string& word) {
                    ? tem_list_visible_tagged(r.storedKey.c_str(), r.posCode.c_str(), kMaxTexts)
                    : tem_list_registered_tagged(r.storedKey.c_str(), r.posCode.c_str(), kMaxTexts);
     };
-    sources.reading = [](const std::string& key) -> std::optional<std::string> {
-        std::string value;
-        if (iydb_lookup(key.c_str(), value) != 1) return std::nullopt;
-        return value;
-    };
+    sources.reading = ReadingOfKey;
     if (CooccurrenceAccess* dictionary = cooccurrence_dic())
         sources.cooccurrence = [dictionary](const ShowWordRecord& r, const std::string& form) {
             std::vector<std::string> targets;
@@ -195,6 +217,18 @@ std::string DictionaryShowText(const std::string& word) {
             return targets;
         };
     return dic_show_collect(records, sources);
+}
+
+std::string SourceWordReading(const SourceWord& word) {
+    EngineData& data = SessionData();
+    if (!data.dictionaries.IsOpen() || word.entry_ref == 0) return {};
+    const ShowWordRecord record = ShowRecordOf(word, data.dictionaries);
+    std::string name;
+    std::string form = record.keyText;
+    dict_form_ending_append(form, pos_display_name(record.posCode, name), record.posCode);
+    ShowSources sources;
+    sources.reading = ReadingOfKey;
+    return word_reading(record, form, sources);
 }
 
 }  // namespace je

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "je-engine/entries/learned_entries.h"
+#include "je-engine/morphology/source_word_lattice.h"
 
 namespace je {
 
@@ -18,6 +19,12 @@ std::string DictionaryShowText(const std::string& word);
 // The (stored key, part-of-speech code) pairs of the headwords the same
 // analysis finds, each once, at most 16.
 std::vector<std::pair<std::string, std::string>> DictionaryHeadwords(const std::string& word);
+// The reading of a dictionary word of the lattice, by the rules of the
+// lookup text; empty when it has none.
+std::string SourceWordReading(const SourceWord& word);
+// The target lines of the headwords the word yields with that part of
+// speech, each once: the dictionaries' other words for the word.
+std::vector<std::string> DictionaryTargetLines(const std::string& word, const std::string& pos);
 // The same headwords' target lines as candidates of learning.
 std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word);
 

@@ -151,16 +151,22 @@ int jemt_get_src_sent(trans_result_record* record) {
 // The choice lists are in choice_exports.cpp, replacement words in
 // replacement_export.cpp.
 
-// No translation has left candidates: the list is null.
-int jemt_get_twcand_v2(int, int, char*** out) {
+int jemt_get_twcand_v2(int resultIndex, int wordNumber, char*** out) {
     engine_error_reset();
     if (out) *out = nullptr;
-    return 0;
+    return run_export(kFailure, [&]() -> std::int32_t {
+        if (out) *out = sentence_twcand(resultIndex, wordNumber);
+        return 0;
+    });
 }
-int jemt_get_other_twcand_v2(int, int, char*** out) {
+int jemt_get_other_twcand_v2(int resultIndex, int wordNumber, char*** out) {
     engine_error_reset();
-    if (out) *out = nullptr;
-    return 0;
+    char** found = nullptr;
+    const int result = run_export(kFailure, [&]() -> std::int32_t {
+        return sentence_other_twcand(resultIndex, wordNumber, &found);
+    });
+    if (out) *out = found;
+    return result;
 }
 
 namespace {

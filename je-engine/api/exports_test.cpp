@@ -1020,31 +1020,39 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
             EXPECT_NE(record.tags, nullptr);
             EXPECT_EQ(record.memoryHit, 0);
             EXPECT_GE(call<int(int)>("jemt_get_xi", 1), 2);
-            // The source words, numbered in order, make up the sentence.
+            // The source words make up the sentence, numbered in order from
+            // 1: negative when no English word translates them.
             ASSERT_NE(record.sourceWords, nullptr);
             std::string joined;
             int words = 0;
             for (const SourceWordRecord* w = record.sourceWords; w->text; ++w, ++words) {
-                EXPECT_EQ(w->linkId, words);
+                EXPECT_EQ(std::abs(w->linkId), words + 1);
                 ASSERT_NE(w->posName, nullptr);
+                ASSERT_NE(w->learningText, nullptr);
                 joined += w->text;
             }
             EXPECT_EQ(joined, source);
-            // Every English word stands in the translation in order, tied to
-            // the source word it translates.
+            // Every English word stands in the translation in order, without
+            // the blanks around it, tied to the source word it translates.
             ASSERT_NE(record.targetWords, nullptr);
             std::size_t at = 0;
             bool aligned = false;
             for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
-                const std::size_t found = lower.find(t->text, at);
-                EXPECT_NE(found, std::string::npos) << t->text << " in " << english;
-                if (found != std::string::npos) at = found + std::strlen(t->text);
-                ASSERT_GE(t->linkId, -1);
-                ASSERT_LT(t->linkId, words);
-                if (t->linkId < 0) continue;
-                EXPECT_STREQ(t->other1, record.sourceWords[t->linkId].text);
-                if (std::string(t->other1) == InCode(codeMode, sentence.word) &&
-                    std::string(t->text).find(sentence.english) != std::string::npos)
+                const std::string word = t->text;
+                const std::size_t found = english.find(word, at);
+                EXPECT_NE(found, std::string::npos) << word << " in " << english;
+                if (found != std::string::npos) at = found + word.size();
+                ASSERT_FALSE(word.empty());
+                EXPECT_NE(word.front(), ' ');
+                EXPECT_NE(word.back(), ' ');
+                ASSERT_LE(t->linkId, words);
+                if (t->linkId <= 0) continue;
+                const SourceWordRecord& from = record.sourceWords[t->linkId - 1];
+                EXPECT_EQ(from.linkId, t->linkId);
+                std::string lowerWord = word;
+                lowerWord[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+                if (std::string(from.text) == InCode(codeMode, sentence.word) &&
+                    lowerWord.find(sentence.english) != std::string::npos)
                     aligned = true;
             }
             EXPECT_TRUE(aligned) << english;
@@ -1061,6 +1069,92 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
         }
         EXPECT_EQ(call<int()>("jemt_terminate"), 0);
     }
+}
+
+// The candidates a caller reads as texts: four to an entry, ended by a null.
+std::vector<std::string> CandidateWords(char** list) {
+    std::vector<std::string> words;
+    for (char** entry = list; entry && entry[0]; entry += 4) {
+        for (int k = 1; k < 4; ++k) EXPECT_NE(entry[k], nullptr);
+        words.emplace_back(entry[0]);
+    }
+    return words;
+}
+
+TEST_F(SentenceLoop, TheTargetWordsCarryTheirDictionaryWordsAndCandidates) {
+    for (std::int16_t codeMode : {0, 1}) {
+        SCOPED_TRACE(codeMode);
+        ASSERT_EQ(Initialize(codeMode), 0);
+        ASSERT_EQ(Trans(InCode(codeMode, u"ファイルを開く")), 0);
+        trans_result_record record{};
+        int count = 0;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        const auto twcand = [&](int result, int word) {
+            char** out = reinterpret_cast<char**>(1);
+            EXPECT_EQ(call<int(int, int, char***)>("jemt_get_twcand_v2", result, word, &out), 0);
+            return out;
+        };
+        const auto otherTwcand = [&](int result, int word) {
+            char** out = reinterpret_cast<char**>(1);
+            EXPECT_EQ(call<int(int, int, char***)>("jemt_get_other_twcand_v2", result, word, &out),
+                      0);
+            return out;
+        };
+        // The verb: its first candidate is the word the translation chose,
+        // the others are the dictionary's other target words.
+        const TargetWordRecord* open = record.targetWords;
+        while (open->text && std::string(open->text) != "Open") ++open;
+        ASSERT_NE(open->text, nullptr);
+        ASSERT_GT(open->linkId, 0);
+        EXPECT_STREQ(open->other1, "to open");
+        EXPECT_STREQ(open->other2, "v");
+        EXPECT_STREQ(open->learningText1, "to open");
+        EXPECT_STREQ(open->learningText2, "v");
+        EXPECT_EQ(open->flags[0], 1);
+        EXPECT_EQ(open->flags[1], 1);
+        const SourceWordRecord& verb = record.sourceWords[open->linkId - 1];
+        EXPECT_EQ(verb.linkId, open->linkId);
+        // The word as learning keys it.
+        EXPECT_EQ(std::string(verb.learningText), InCode(codeMode, u"開く"));
+        EXPECT_EQ(std::string(verb.posName), InCode(codeMode, u"五か"));
+        const std::vector<std::string> candidates = CandidateWords(twcand(0, open->linkId));
+        EXPECT_GE(candidates.size(), 2u);
+        EXPECT_EQ(std::count(candidates.begin(), candidates.end(), "to open"), 0);
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), "to unfold"), candidates.end());
+        // A result number past the results means the first.
+        EXPECT_EQ(twcand(9, open->linkId), twcand(0, open->linkId));
+        EXPECT_EQ(twcand(0, 99), nullptr);
+        // An English word of its own: no candidates, no source word.
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+            if (std::string(t->text) != "the") continue;
+            EXPECT_LT(t->linkId, 0);
+            EXPECT_EQ(t->flags[0], 0);
+            EXPECT_EQ(twcand(0, t->linkId), nullptr);
+        }
+        // The dictionaries hold no word beside those the verb's candidates show.
+        EXPECT_TRUE(CandidateWords(otherTwcand(0, open->linkId)).empty());
+        EXPECT_EQ(otherTwcand(0, 99), nullptr);
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+    }
+}
+
+// Phrase groups need the dependency tree, which the forced translation does
+// not make: a long sentence in mode 3 comes back whole, with no group marked.
+TEST_F(SentenceLoop, PhraseModeMarksNoGroupWithoutATree) {
+    ASSERT_EQ(Initialize(0), 0);
+    const std::u16string sentence =
+        u"新しいファイルを開いて設定を保存してから古いウィンドウと新しいウィンドウを閉じる";
+    ASSERT_EQ(Trans(InCode(0, sentence)), 0);
+    trans_result_record record{};
+    int count = 0;
+    ASSERT_EQ(Exc(3, &record, 1, &count), 0);
+    EXPECT_EQ(count, 1);
+    int words = 0;
+    for (const TargetWordRecord* t = record.targetWords; t->text; ++t, ++words) {
+        EXPECT_EQ(t->groupsOpened, 0);
+        EXPECT_EQ(t->groupsClosed, 0);
+    }
+    EXPECT_GE(words, 14) << record.targetText;
 }
 
 TEST_F(SentenceLoop, TheSentenceEndStaysLastWhenTheObjectFollowsTheVerb) {
@@ -1128,8 +1222,10 @@ TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
             // The target words shown stand against their source words.
             std::map<std::string, std::string> shown;
             for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
-                ASSERT_GE(t->linkId, 0);
-                shown[record.sourceWords[t->linkId].text] = t->text;
+                if (t->linkId <= 0) continue;
+                const SourceWordRecord& from = record.sourceWords[t->linkId - 1];
+                ASSERT_EQ(from.linkId, t->linkId);
+                shown[from.text] = t->text;
             }
             for (const auto& [word, target] : c.words) {
                 const std::string source = InCode(0, word);
@@ -1147,6 +1243,26 @@ TEST_F(SentenceLoop, WordByWordShowsTargetWordsButNotOfListedWords) {
                 EXPECT_NE(text.find(written), std::string::npos) << text;
             }
         }
+    }
+    // Word by word, the source words carry their readings.
+    ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+    {
+        trans_result_record record{};
+        int count = 0;
+        ASSERT_EQ(Exc(1, &record, 1, &count), 0);
+        std::map<std::string, std::string> readings;
+        for (const SourceWordRecord* w = record.sourceWords; w->text; ++w)
+            readings[w->text] = w->other;
+        EXPECT_EQ(readings[InCode(0, u"ファイル")], InCode(0, u"ファイル"));
+        // Either entry's: the dictionary has both.
+        const std::string open = readings[InCode(0, u"開く")];
+        EXPECT_TRUE(open == InCode(0, u"あく") || open == InCode(0, u"ひらく")) << open;
+        EXPECT_EQ(readings[InCode(0, u"を")], "");  // no target word shown
+        // Translated normally, none.
+        ASSERT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        for (const SourceWordRecord* w = record.sourceWords; w->text; ++w)
+            EXPECT_STREQ(w->other, "");
     }
     // Mode 2 on a word alone: the marked format and nothing else.
     ASSERT_EQ(Trans(InCode(0, u"ファイル")), 0);
@@ -1278,4 +1394,43 @@ TEST_F(SentenceLoop, ATaughtTargetWordStandsInForTheDictionarys) {
     ASSERT_EQ(Exc(0, &record, 1, &count), 0);
     EXPECT_NE(std::string(record.targetText).find("document"), std::string::npos)
         << record.targetText;
+}
+
+TEST_F(SentenceLoop, AChosenCandidateIsTheFirstNextTimeAndTheOthersFollow) {
+    ASSERT_EQ(Initialize(0), 0);
+    const std::string open = InCode(0, u"開く");
+    const std::string verb = InCode(0, u"五か");
+    const auto translate = [&](std::vector<std::string>& candidates) {
+        EXPECT_EQ(Trans(InCode(0, u"ファイルを開く")), 0);
+        trans_result_record record{};
+        int count = 0;
+        EXPECT_EQ(Exc(0, &record, 1, &count), 0);
+        std::string english = record.targetText;
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t) {
+            if (t->linkId <= 0 ||
+                std::string(record.sourceWords[t->linkId - 1].text) != InCode(0, u"開く"))
+                continue;
+            char** out = nullptr;
+            EXPECT_EQ(call<int(int, int, char***)>("jemt_get_twcand_v2", 0, t->linkId, &out), 0);
+            candidates = CandidateWords(out);
+            candidates.insert(candidates.begin(), t->other1);
+        }
+        return english;
+    };
+    std::vector<std::string> before, after;
+    translate(before);
+    ASSERT_GE(before.size(), 3u);
+    ASSERT_EQ(before[0], "to open");
+    // The user takes the third word in place of the first.
+    ASSERT_EQ(call<int(int, const char*, const char*, const char*, const char*, const char*,
+                       const char*, char**)>("jemt_yakugo_gakushu", 0, open.c_str(), verb.c_str(),
+                                             "to open", "v", before[2].c_str(), "v", nullptr),
+              0);
+    translate(after);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0], before[2]);
+    EXPECT_EQ(after[1], before[0]);
+    EXPECT_EQ(after[2], before[1]);
+    EXPECT_EQ(std::vector(after.begin() + 3, after.end()),
+              std::vector(before.begin() + 3, before.end()));
 }

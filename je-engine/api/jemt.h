@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "je-engine/output/result_records.h"
+
 #define JEMT_EXPORT extern "C" __attribute__((visibility("default")))
 
 // The parameter block of jemt_initialize; the caller owns it.
@@ -18,27 +20,6 @@ struct jemt_param_block {
     std::int16_t codeMode;     // 0 EUC-JP with LF, 1 Shift-JIS with CR LF
     std::int16_t markerStyle;  // 1 = embedded markers shown as visible symbols
     std::int16_t lockMode;     // 1 = lock tag files, otherwise named kernel objects
-};
-
-// One source word of a translated sentence; an array ends with a null text.
-struct SourceWordRecord {
-    std::int32_t linkId;
-    const char* text;
-    const char* learningText;
-    const char* posName;
-    const char* other;
-};
-
-// One target word of a translation; an array ends with a null text.
-struct TargetWordRecord {
-    std::int32_t linkId;
-    const char* text;
-    const char* other1;
-    const char* other2;
-    const char* dictionaryTag;
-    const char* learningText1;
-    const char* learningText2;
-    char flags[2];
 };
 
 // The dictionaries the words came from; an empty tag name ends the table.

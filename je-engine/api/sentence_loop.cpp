@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/api/dictionary_show.h"
 #include "je-engine/api/engine_data.h"
+#include "je-engine/api/entry_words.h"
 #include "je-engine/api/normalize.h"
+#include "je-engine/api/sentence_output.h"
 #include "je-engine/api/sequence_stages.h"
 #include "je-engine/api/session.h"
 #include "je-engine/auxdic/template_dic.h"
@@ -16,10 +19,13 @@
 #include "je-engine/base/custom_management.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
+#include "je-engine/entries/entry_vocabulary.h"
 #include "je-engine/morphology/logical_surface_buffer.h"
 #include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/morphology/proper_noun_build.h"
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
+#include "je-engine/output/result_slots.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -32,6 +38,7 @@ namespace {
 constexpr int kMaxResults = 8;
 constexpr std::int32_t kEndStatus = 100;
 constexpr std::int32_t kErrorNoWordByWordDic = 315;
+constexpr std::int32_t kErrorBadWord = 404;
 constexpr std::uint8_t kNewInput = 0x01;
 
 // Loop results.
@@ -131,14 +138,13 @@ class SourceText {
     std::int32_t done_ = 0;
 };
 
-// What one result record points to; valid until the next translation call.
+// What one result record points to beside the result slots; valid until
+// the next translation call.
 struct ResultSlot {
     std::string source;
     std::string translation;
-    std::vector<SourceWordRecord> sourceWords;
-    std::vector<TargetWordRecord> targetWords;
-    // The texts the word records point to; a deque keeps them in place.
-    std::deque<std::string> wordTexts;
+    // What the candidate lines were made of, for the other candidates.
+    SentenceOutput output;
     bool fromMemory = false;
     bool byPattern = false;
 };
@@ -183,6 +189,9 @@ class SentenceSession {
 
     SourceText& Source() { return source_; }
     ResultSlot& Slot(int index) { return slots_[static_cast<std::size_t>(index)]; }
+    ResultSlots& Results() { return results_; }
+    std::span<ResultFields> Fields() { return fields_; }
+    MorphAnalyzer& Analyzer() { return analyzer_; }
     WordByWordOutput& Output() { return output_; }
     SentenceBuffers& Buffers() { return buffers_; }
     SentenceTranslator& Translator() { return translator_; }
@@ -274,6 +283,8 @@ class SentenceSession {
     SequenceStages stages_;
     std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
+    ResultSlots results_;
+    std::array<ResultFields, kMaxResults> fields_;
     SentenceBuffers buffers_;
 };
 
@@ -292,75 +303,69 @@ SentenceSession* Session() {
     return session.get();
 }
 
-// A text of a word record in the caller's code, kept in the slot.
-const char* KeepWordText(ResultSlot& slot, std::string text) {
-    if (convert_output_code(text) != 0) return nullptr;
-    slot.wordTexts.push_back(std::move(text));
-    return slot.wordTexts.back().c_str();
+// The candidate text of a sentence taken from memory: each stored piece
+// with its English, the pieces without a Japanese span as English alone.
+std::string memory_candidate_text(const std::vector<TmWordRecord>& pieces,
+                                  const std::string& sentence) {
+    const CandidateSentence none;
+    const CandidateSources sources;
+    const CandidateLines lines(none, sources);
+    std::vector<SourceWordItem> words;
+    std::vector<TargetGroupItem> groups;
+    for (const TmWordRecord& piece : pieces) {
+        // Group numbers as the sentence buffers give them: a word's number
+        // plus 2, a group of its own below the words.
+        if (piece.sourceLength > 0) {
+            const auto group = static_cast<std::int16_t>(words.size() + 3);
+            words.push_back({group, piece.source});
+            if (!piece.english.empty()) groups.push_back({group, -1, piece.english});
+        } else if (!piece.source.empty()) {
+            groups.push_back({static_cast<std::int16_t>(-3 - groups.size()), -1, piece.source});
+        }
+    }
+    // Without a keyed piece the sentence is one word no English ties to.
+    if (words.empty()) words.push_back({-3, sentence});
+    return candidate_text_assemble(lines, words, groups);
 }
 
-// The word records of a slot: the translated path's source words by number,
-// and each English word with the number of the source word it translates,
-// so that callers align the two sides; from memory, the stored pieces of the
-// sentence, each Japanese span with its English. Each list ends with a null
-// text; 1 when a text could not be converted.
-int fill_word_records(ResultSlot& slot, const SentenceTranslator& translator,
-                      const std::vector<TmWordRecord>& memoryRecords) {
-    slot.sourceWords.clear();
-    slot.targetWords.clear();
-    slot.wordTexts.clear();
-    const SentenceResult& result = translator.Result();
-    std::vector<NumberedSourceWord> sourceWords;
-    std::vector<AlignedEnglishWord> english;
-    if (result.fromMemory) {
-        for (const TmWordRecord& piece : memoryRecords) {
-            // An unkeyed piece is English of the stored translation alone.
-            int number = -1;
-            if (piece.sourceLength > 0) {
-                number = static_cast<int>(sourceWords.size());
-                sourceWords.push_back({number, piece.source, piece.wordClass});
-            }
-            const std::string& text = piece.sourceLength > 0 ? piece.english : piece.source;
-            if (!text.empty()) english.push_back({text, number});
-        }
-    } else {
-        sourceWords = translator.PathSourceWords();
-        english = translator.AlignedEnglish();
+constexpr std::string_view kSurnameCategory = "\xC0\xAB\xB8\xC7";  // 姓固
+constexpr std::string_view kPlaceCategory = "\xC3\xCF\xB8\xC7";    // 地固
+
+// The names the translation showed go into the proper-noun list.
+void proper_nouns_enter(SentenceSession& session) {
+    MorphAnalyzer& analyzer = session.Analyzer();
+    const SourceWordLattice& lattice = analyzer.Lattice();
+    const SentenceResult& result = session.Translator().Result();
+    std::vector<NameSourceWord> words;
+    std::vector<int> shown;
+    for (const EnglishWord& english : result.words)
+        if (english.sourceIndex >= 0) shown.push_back(english.sourceIndex);
+    PropArea& area = analyzer.Properties();
+    for (const int w : result.path) {
+        if (w < 0 || w >= lattice.count() || !lattice[w].Live()) continue;
+        const SourceWord& word = lattice[w];
+        // Only surnames and place names are listed; only surnames ask for
+        // properties.
+        const bool surname = FieldIs(word.category, kSurnameCategory);
+        if (!surname && !FieldIs(word.category, kPlaceCategory)) continue;
+        NameSourceWord name;
+        name.number = w;
+        name.entry_ref = word.entry_ref;
+        name.surface = std::string(word.surface, strnlen(word.surface, sizeof word.surface));
+        name.pos = std::string(word.pos, strnlen(word.pos, sizeof word.pos));
+        name.text = std::string(word.tw_text);
+        name.category = std::string(word.category, strnlen(word.category, sizeof word.category));
+        name.flags = static_cast<std::uint8_t>(word.word_flags);
+        name.left = lattice.Connection(w).left;
+        name.right = lattice.Connection(w).right;
+        std::string value;
+        if (surname && word.props >= 0 && prop_get(area, word.props, "subcats", value) == 0)
+            name.subcats = value;
+        if (surname && word.props >= 0 && prop_get(area, word.props, "divp", value) == 0)
+            name.divp = value;
+        words.push_back(std::move(name));
     }
-    const char* const empty = KeepWordText(slot, "");
-    for (const NumberedSourceWord& word : sourceWords) {
-        SourceWordRecord record{};
-        record.linkId = word.number;
-        record.text = KeepWordText(slot, word.text);
-        record.learningText = record.text;
-        record.posName = KeepWordText(slot, word.pos);
-        record.other = empty;
-        if (record.text == nullptr || record.posName == nullptr) return 1;
-        slot.sourceWords.push_back(record);
-    }
-    // Source words are numbered by their place in the list.
-    const auto sourceOf = [&slot](int number) -> const SourceWordRecord* {
-        return number >= 0 && static_cast<std::size_t>(number) < slot.sourceWords.size()
-                   ? &slot.sourceWords[static_cast<std::size_t>(number)]
-                   : nullptr;
-    };
-    for (const AlignedEnglishWord& word : english) {
-        if (word.text.empty()) continue;
-        TargetWordRecord record{};
-        record.linkId = word.sourceWord;
-        record.text = KeepWordText(slot, word.text);
-        const SourceWordRecord* source = sourceOf(word.sourceWord);
-        record.other1 = source ? source->text : empty;
-        record.other2 = source ? source->posName : empty;
-        record.dictionaryTag = empty;
-        record.learningText1 = empty;
-        record.learningText2 = empty;
-        if (record.text == nullptr) return 1;
-        slot.targetWords.push_back(record);
-    }
-    slot.sourceWords.push_back(SourceWordRecord{});
-    slot.targetWords.push_back(TargetWordRecord{});
-    return 0;
+    prlist_build(analyzer.ProperNouns(), words, shown);
 }
 
 const DictionaryTagEntry* DictionaryTags() {
@@ -372,35 +377,83 @@ const DictionaryTagEntry* DictionaryTags() {
     return tags.data();
 }
 
-// The output step: the texts of the sentence's result into its slot; 1 when
-// that failed.
-int emit_sentence_result(SentenceSession& session, ResultSlot& slot, bool wordByWord) {
+// The output step: the texts of the sentence's result, and its candidate
+// text parsed into the next result slot (`filled`: whether it took one; an
+// alternative with the same words as an earlier one takes none). 1 when that
+// failed.
+int emit_sentence_result(SentenceSession& session, int index, bool wordByWord, bool phrases,
+                         bool& filled, int& slotIndex) {
+    filled = false;
+    slotIndex = 0;
     const SentenceTranslator& translator = session.Translator();
     const SentenceResult& result = translator.Result();
+    ResultSlots& results = session.Results();
+    const int used = index == 0 ? 0 : results.SlotsUsed();
+    // Past the last slot, or after a first result without words (whose
+    // texts the slot keeps), an alternative has no slot of its own.
+    if (used >= kMaxResults || (index > 0 && used == 0)) return 0;
+    ResultSlot& slot = session.Slot(used);
     slot.source = session.SentenceText();
     slot.fromMemory = result.fromMemory;
     slot.byPattern = result.byPattern;
-    if (wordByWord) {
-        std::vector<WordByWordWord> words;
-        translator.WordByWordWords(words);
-        slot.translation.clear();
-        // A word without a shown target word stands as it is in the sentence.
-        for (const WordByWordWord& word : words)
-            slot.translation += word.text.empty() ? word.sourceText : word.text;
-    } else if (result.fromMemory) {
+    slot.output = SentenceOutput{};
+    std::string candidateText;
+    if (result.fromMemory) {
         slot.translation = result.memoryText;
+        candidateText = memory_candidate_text(session.MemoryRecords(), session.SentenceText());
     } else {
         translator.LayOut(session.Buffers());
-        slot.translation = english_sentence_text(session.Buffers().target);
+        sentence_output_build(translator, session.Analyzer(), session.Buffers(), wordByWord,
+                              slot.output);
+        if (wordByWord) {
+            std::vector<WordByWordWord> words;
+            translator.WordByWordWords(words);
+            slot.translation.clear();
+            // A word without a shown target word stands as it is in the sentence.
+            for (const WordByWordWord& word : words)
+                slot.translation += word.text.empty() ? word.sourceText : word.text;
+        } else {
+            slot.translation = english_sentence_text(session.Buffers().target);
+        }
+        const CandidateSources sources = engine_candidate_sources();
+        const CandidateLines lines(slot.output.sentence, sources);
+        candidateText =
+            candidate_text_assemble(lines, slot.output.sources, slot.output.targets, wordByWord);
+        if (index == 0) proper_nouns_enter(session);
     }
-    if (fill_word_records(slot, translator, session.MemoryRecords()) != 0) return 1;
     if (convert_output_code(slot.source) != 0 || convert_output_code(slot.translation) != 0)
         return 1;
+    TranslationFacts facts;
+    facts.fromMemory = result.fromMemory;
+    PhraseSentence phraseSentence;
+    if (phrases && !result.fromMemory) {
+        phraseSentence = phrase_sentence_of(slot.output);
+        facts.phrases = &phraseSentence;
+    }
+    int nowUsed = used;
+    // The flags of a record are set only when they hold.
+    session.Fields()[static_cast<std::size_t>(used)] = ResultFields{};
+    const int parsed =
+        results.result_slot_fill(index != 0, candidateText, facts, session.Fields(), nowUsed);
+    if (parsed == kErrorOutOfMemory) return 1;
+    ResultFields& fields = session.Fields()[static_cast<std::size_t>(used)];
+    if (parsed != 0) {
+        // A sentence without words still goes back, with empty word lists;
+        // an alternative without words adds nothing.
+        fields = ResultFields{};
+        fields.memoryFlag = result.fromMemory ? 1 : 0;
+        filled = index == 0;
+        slotIndex = used;
+        return 0;
+    }
+    filled = nowUsed > used;
+    slotIndex = used;
     return 0;
 }
 
 // Cuts (index 0) or takes the same sentence again and translates it.
-int sentence_loop(SentenceSession& session, int index, bool wordByWord) {
+int sentence_loop(SentenceSession& session, int index, bool wordByWord, bool phrases, bool& filled,
+                  int& slotIndex) {
     const bool sameSentence = index != 0;
     if (!sameSentence) {
         if (const int cut = session.Cut()) return cut;
@@ -409,18 +462,18 @@ int sentence_loop(SentenceSession& session, int index, bool wordByWord) {
         session.Stages().BeginSentence();
     }
     poll_abort();
-    ResultSlot& slot = session.Slot(index);
     const std::int16_t translated =
         session.Translator().translate_sentence(sameSentence ? 1 : 0, 0);
     if (translated == 0 && sameSentence) return kNoFurtherAlternative;
     // A sentence nothing translated is still handed back, untranslated.
-    const int failed = emit_sentence_result(session, slot, wordByWord);
+    const int failed = emit_sentence_result(session, index, wordByWord, phrases, filled, slotIndex);
     session.SentenceDone();
     return failed;
 }
 
 // The sentence step of one result index.
-int session_translate_next(SentenceSession& session, int mode, int index) {
+int session_translate_next(SentenceSession& session, int mode, int index, bool& filled,
+                           int& slotIndex) {
     engine_state().abortRequested = 0;
     const bool wordByWord = mode == 1 || mode == 2;
     if (wordByWord) {
@@ -439,7 +492,7 @@ int session_translate_next(SentenceSession& session, int mode, int index) {
     else
         state.parseModeFlags &= static_cast<unsigned char>(~0x02);
     try {
-        return sentence_loop(session, index, wordByWord);
+        return sentence_loop(session, index, wordByWord, mode == 3, filled, slotIndex);
     } catch (const SentenceAborted&) {
         session.SentenceDone();
         return kAborted;
@@ -448,12 +501,24 @@ int session_translate_next(SentenceSession& session, int mode, int index) {
 
 void ClearRecord(trans_result_record& record) { record = trans_result_record{}; }
 
-void FillRecord(trans_result_record& record, const ResultSlot& slot) {
+// The word lists of a slot without words: each ends at once.
+const SourceWordRecord* NoSourceWords() {
+    static const SourceWordRecord none{};
+    return &none;
+}
+const TargetWordRecord* NoTargetWords() {
+    static const TargetWordRecord none{};
+    return &none;
+}
+
+// The cut sentence and its laid-out English stand as the record's texts:
+// the word records carry the words without the blanks between them.
+void FillRecord(trans_result_record& record, const ResultSlot& slot, const ResultFields& fields) {
     record.sourceText = slot.source.c_str();
     record.targetText = slot.translation.c_str();
-    record.sourceWords = slot.sourceWords.data();
-    record.targetWords = slot.targetWords.data();
-    record.memoryHit = slot.fromMemory ? 1 : 0;
+    record.sourceWords = fields.sourceWords ? fields.sourceWords : NoSourceWords();
+    record.targetWords = fields.targetWords ? fields.targetWords : NoTargetWords();
+    record.memoryHit = fields.memoryFlag;
     record.patternHit = slot.byPattern ? 1 : 0;
 }
 
@@ -495,9 +560,11 @@ std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* c
     state.lookupModeFlag = mode == 1 || mode == 2 ? 1 : 0;
     state.phraseModeFlag = mode == 3 ? 1 : 0;
     int kept = 0;
+    for (int i = 0; i < count; ++i) ClearRecord(records[i]);
     for (int i = 0; i < count; ++i) {
-        ClearRecord(records[i]);
-        const int step = session_translate_next(*session, mode, i);
+        bool filled = false;
+        int slotIndex = 0;
+        const int step = session_translate_next(*session, mode, i, filled, slotIndex);
         if (step == kAborted) {
             records[0].status = kEndStatus;
             if (i == 0) {
@@ -519,8 +586,10 @@ std::int32_t exc_trans(int mode, trans_result_record* records, int count, int* c
             if (engine_error_get() == 0) engine_error_set(kErrorSystem);
             return 1;
         }
-        FillRecord(records[i], session->Slot(i));
-        records[i].tags = DictionaryTags();
+        if (!filled) continue;
+        FillRecord(records[kept], session->Slot(slotIndex),
+                   session->Fields()[static_cast<std::size_t>(slotIndex)]);
+        records[kept].tags = DictionaryTags();
         ++kept;
     }
     if (countOut) *countOut = kept;
@@ -596,6 +665,48 @@ SentenceRoadCounts sentence_road_counts() {
     return {roads.memory,     roads.full,        roads.forced,      roads.none,
             stages.sequences, stages.structured, stages.refused,    stages.analysed,
             stages.complete,  stages.rescue,     stages.predicates, stages.predicates_slotted};
+}
+
+char** sentence_twcand(int resultIndex, int wordNumber) {
+    const std::unique_ptr<SentenceSession>& session = SessionHolder();
+    if (!session) return nullptr;
+    // The caller reads the entries as a list of text pointers.
+    return const_cast<char**>(
+        reinterpret_cast<char* const*>(session->Results().twcand_of(resultIndex, wordNumber)));
+}
+
+std::int32_t sentence_other_twcand(int resultIndex, int wordNumber, char*** out) {
+    *out = nullptr;
+    const std::unique_ptr<SentenceSession>& session = SessionHolder();
+    if (!session) return 0;
+    ResultSlots& results = session->Results();
+    const int slotIndex = resultIndex >= 0 && resultIndex < results.SlotsUsed() ? resultIndex : 0;
+    const SentenceOutput& kept = session->Slot(slotIndex).output;
+    OtherCandidateSource source;
+    source.posKnown = [](std::string_view pos) {
+        std::string name;
+        return pos_display_name(input_to_euc(pos), name) >= 0;
+    };
+    source.rebuild = [&kept](std::string_view headword, std::string& text) {
+        std::string word;
+        if (normalize_entry_word(0, true, std::string(headword).c_str(), word, 256) != 0) {
+            if (engine_error_get() == 0) engine_error_set(kErrorBadWord);
+            return 1;
+        }
+        CandidateSentence sentence = kept.sentence;
+        for (LineSourceRecord& record : sentence.records)
+            if (record.hasEntry && record.storedKey == word)
+                record.dictionaryTexts = DictionaryTargetLines(word, record.posCode);
+        const CandidateSources sources = engine_candidate_sources();
+        CandidateLines lines(sentence, sources);
+        lines.SetOtherCandidates(true);
+        text = candidate_text_assemble(lines, kept.sources, kept.targets, kept.wordByWord);
+        return 0;
+    };
+    const CandidateEntry* found = nullptr;
+    const int result = results.other_twcand_of(resultIndex, wordNumber, source, found);
+    *out = const_cast<char**>(reinterpret_cast<char* const*>(found));
+    return result;
 }
 
 void sentence_session_free() { SessionHolder().reset(); }

@@ -28,6 +28,15 @@ struct SentenceRoadCounts {
     long analysed = 0, complete = 0, rescue = 0, predicates = 0, predicates_slotted = 0;
 };
 SentenceRoadCounts sentence_road_counts();
+// The candidates of the target word with that number in a result of the last
+// translation call (an index outside the results means the first), as the
+// caller reads them: four texts an entry, ended by a null one; null when
+// none.
+char** sentence_twcand(int resultIndex, int wordNumber);
+// The other candidates the dictionaries offer for the source word with that
+// number, the same way: 0 (out null when none), or 1 when its headword is no
+// dictionary word.
+std::int32_t sentence_other_twcand(int resultIndex, int wordNumber, char*** out);
 // Releases the sentence state (shut-down).
 void sentence_session_free();
 

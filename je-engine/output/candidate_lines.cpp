@@ -375,7 +375,8 @@ int CandidateLines::tw_select(std::int16_t wordNumber, std::int16_t nodePosition
     ScoreRows(rows);
     out = number + kF + (f1 ? "1" : "0") + kF + (f2 ? "1" : "0") + kF;
     if (rows.empty()) {
-        out += std::string(3, kF);
+        // A word no candidate stands behind still shows as translated.
+        out += std::string(word) + std::string(3, kF);
     } else {
         WriteCandidate(out, rows[0], word);
     }
@@ -391,10 +392,13 @@ int CandidateLines::tw_select(std::int16_t wordNumber, std::int16_t nodePosition
 
 std::string candidate_text_assemble(const CandidateLines& lines,
                                     std::span<const SourceWordItem> sources,
-                                    std::span<const TargetGroupItem> targets) {
+                                    std::span<const TargetGroupItem> targets, bool wordByWord) {
     std::string text, line;
     for (const SourceWordItem& word : sources) {
-        lines.source_word_line(word.number, word.text, line);
+        if (wordByWord)
+            lines.source_word_line_wbw(word.number, word.text, line, word.nodePosition);
+        else
+            lines.source_word_line(word.number, word.text, line);
         text += line;
     }
     if (!text.empty()) text.back() = 0x13;

@@ -134,6 +134,7 @@ class CandidateLines {
 struct SourceWordItem {
     std::int16_t number = 0;
     std::string text;
+    int nodePosition = -1;  // word by word: the node of the word (-1 none)
 };
 struct TargetGroupItem {
     std::int16_t number = 0;
@@ -143,9 +144,11 @@ struct TargetGroupItem {
 
 // The candidate text of a translated sentence, as the result slots read it:
 // its source lines, then its target lines (the line of -1 when the target
-// walk found no word).
+// walk found no word). Word by word, the source lines carry the stored keys
+// and readings of the words' records.
 std::string candidate_text_assemble(const CandidateLines& lines,
                                     std::span<const SourceWordItem> sources,
-                                    std::span<const TargetGroupItem> targets);
+                                    std::span<const TargetGroupItem> targets,
+                                    bool wordByWord = false);
 
 }  // namespace je

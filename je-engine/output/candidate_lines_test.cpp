@@ -118,6 +118,12 @@ TEST_F(CandidateLinesTest, TargetLines) {
         {"a headword other than the node's key forces both flags off",
          [](CandidateLinesTest& t) { t.sentence.nodes[1].keyText = EucText("泣く"); }, 5, 1, "mews",
          "3|0|0|mews|mew|v|(c)|mew|v$"},
+        {"a node without candidates still shows its word",
+         [](CandidateLinesTest& t) {
+             t.sentence.nodes[1].recordText.clear();
+             t.sentence.nodes[1].candidates.clear();
+         },
+         5, 1, "mews", "3|0|0|mews|||||$"},
         {"a group without a node", nullptr, 9, -1, "Hello", "7|||Hello|Hello|||Hello|$"},
         {"a negative word number is printed plus 2", nullptr, -3, -1, "x", "-1|||x|x|||x|$"},
         {"a node position past the table", nullptr, 3, 2, "x", "result -1"},
@@ -261,22 +267,22 @@ TEST_F(CandidateLinesTest, ACandidateTextBecomesResultRecords) {
     EXPECT_EQ(std::string(records[0].source), EucText("猫が鳴く"));
     EXPECT_STREQ(records[0].target, "The cat mews");
     ASSERT_EQ(slots.TargetWords(0).size(), 2u);
-    const TargetWordOut& cat = slots.TargetWords(0)[0];
-    EXPECT_EQ(cat.number, 1);
-    EXPECT_STREQ(cat.marks, "(c)(y2)");
+    const TargetWordRecord& cat = slots.TargetWords(0)[0];
+    EXPECT_EQ(cat.linkId, 1);
+    EXPECT_STREQ(cat.dictionaryTag, "(c)(y2)");
     const CandidateEntry* c = slots.twcand_of(0, 1);
     ASSERT_NE(c, nullptr);
     EXPECT_STREQ(c[0].word, "kitty");
     EXPECT_STREQ(c[1].word, "puss");
     EXPECT_EQ(c[2].word, nullptr);
     EXPECT_EQ(slots.twcand_of(0, 3), nullptr);
-    EXPECT_EQ(slots.SourceWords(0)[1].number, 2);
-    EXPECT_EQ(std::string(slots.SourceWords(0)[2].headword), EucText("鳴く"));
+    EXPECT_EQ(slots.SourceWords(0)[1].linkId, 2);
+    EXPECT_EQ(std::string(slots.SourceWords(0)[2].learningText), EucText("鳴く"));
     // A sentence whose target walk found no word.
     const std::string none = candidate_text_assemble(lines, words, {});
     EXPECT_EQ(Show(none.substr(none.find('\x13'))), "#-1||||||||$");
     ASSERT_EQ(slots.result_slot_fill(false, none, {}, records, used), 0);
-    EXPECT_EQ(slots.TargetWords(0)[0].number, -1);
+    EXPECT_EQ(slots.TargetWords(0)[0].linkId, -1);
 }
 
 }  // namespace

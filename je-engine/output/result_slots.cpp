@@ -121,17 +121,18 @@ int ResultSlots::target_lines_parse(Slot& slot, std::string_view text) {
     std::vector<CandidateEntry> groups;
     while (!at_end(text, pos) && slot.targetWords.size() < kMaxWords) {
         const std::size_t lineStart = pos;
-        TargetWordOut word;
+        TargetWordRecord word{};
         int number = 0, f1 = 0, f2 = 0;
         pos = skip_field_end(text, signed_number_read(pos, text, number));
         pos = skip_field_end(text, signed_number_read(pos, text, f1));
         pos = skip_field_end(text, signed_number_read(pos, text, f2));
-        word.number = number;
+        word.linkId = number;
         if (number >= 0) {
-            word.f1 = flag_byte(f1);
-            word.f2 = flag_byte(f2);
+            word.flags[0] = flag_byte(f1);
+            word.flags[1] = flag_byte(f2);
         }
-        char** fields[] = {&word.word, &word.target, &word.pos, &word.marks, &word.a0, &word.b0};
+        const char** fields[] = {&word.text,          &word.other1,        &word.other2,
+                                 &word.dictionaryTag, &word.learningText1, &word.learningText2};
         for (int k = 0; k < 6; ++k) {
             if (k > 0) pos = skip_field_end(text, pos);
             *fields[k] = field_text_take(slot.texts, text, pos);
@@ -159,11 +160,11 @@ int ResultSlots::target_lines_parse(Slot& slot, std::string_view text) {
         pos = skip_field_end(text, pos);
         slot.candidateIndex.emplace_back(first, count);
         slot.targetWords.push_back(word);
-        sentence_append(slot.target, slot.targetCut, word.word);
+        sentence_append(slot.target, slot.targetCut, word.text);
         if (pos < text.size() && text[pos] == kCandidateSeparator) ++pos;
         if (pos == lineStart) break;
     }
-    slot.targetWords.push_back(TargetWordOut{});
+    slot.targetWords.push_back(TargetWordRecord{});
     return 0;
 }
 
@@ -171,22 +172,22 @@ int ResultSlots::source_lines_parse(Slot& slot, std::string_view text) {
     std::size_t pos = 0;
     while (!at_end(text, pos) && slot.sourceWords.size() < kMaxWords) {
         const std::size_t lineStart = pos;
-        SourceWordOut word;
+        SourceWordRecord word{};
         int number = 0;
         pos = skip_field_end(text, signed_number_read(pos, text, number));
-        word.number = number;
-        char** fields[] = {&word.word, &word.headword, &word.pos, &word.reading};
+        word.linkId = number;
+        const char** fields[] = {&word.text, &word.learningText, &word.posName, &word.other};
         for (int k = 0; k < 4; ++k) {
             if (k > 0) pos = skip_field_end(text, pos);
             *fields[k] = field_text_take(slot.texts, text, pos);
             if (*fields[k] == nullptr) return -1;
         }
         slot.sourceWords.push_back(word);
-        sentence_append(slot.source, slot.sourceCut, word.word);
+        sentence_append(slot.source, slot.sourceCut, word.text);
         if (pos < text.size() && text[pos] == kCandidateSeparator) ++pos;
         if (pos == lineStart) break;
     }
-    slot.sourceWords.push_back(SourceWordOut{});
+    slot.sourceWords.push_back(SourceWordRecord{});
     return 0;
 }
 
@@ -196,18 +197,18 @@ void ResultSlots::result_numbers_compact(Slot& slot) {
     int largest = 0;
     int smallest = 0;
     for (std::size_t k = 0; k < sources; ++k) {
-        std::int32_t& number = slot.sourceWords[k].number;
+        std::int32_t& number = slot.sourceWords[k].linkId;
         if (number > kLargestSourceNumber) number = -1;
         largest = std::max(largest, number);
     }
     for (std::size_t k = 0; k < targets; ++k)
-        smallest = std::min(smallest, slot.targetWords[k].number);
+        smallest = std::min(smallest, slot.targetWords[k].linkId);
     if (largest <= 127 && smallest >= -126) return;
     // The caller reads the numbers as signed bytes: renumber the words by
     // where they first occur, and give every other word its own negative.
     auto position_of = [&](std::int32_t number) -> std::int32_t {
         for (std::size_t k = 0; k < sources; ++k) {
-            if (slot.sourceWords[k].number == number) {
+            if (slot.sourceWords[k].linkId == number) {
                 const auto place = static_cast<std::int32_t>(k + 1);
                 return place <= 127 ? place : -1;
             }
@@ -219,15 +220,15 @@ void ResultSlots::result_numbers_compact(Slot& slot) {
     std::int32_t negative = 0;
     auto next_negative = [&] { return negative > -128 ? --negative : negative; };
     for (std::size_t k = 0; k < sources; ++k) {
-        const std::int32_t number = slot.sourceWords[k].number;
+        const std::int32_t number = slot.sourceWords[k].linkId;
         newSource[k] = number > 0 ? position_of(number) : next_negative();
     }
     for (std::size_t k = 0; k < targets; ++k) {
-        const std::int32_t number = slot.targetWords[k].number;
+        const std::int32_t number = slot.targetWords[k].linkId;
         newTarget[k] = number > 0 ? position_of(number) : next_negative();
     }
-    for (std::size_t k = 0; k < sources; ++k) slot.sourceWords[k].number = newSource[k];
-    for (std::size_t k = 0; k < targets; ++k) slot.targetWords[k].number = newTarget[k];
+    for (std::size_t k = 0; k < sources; ++k) slot.sourceWords[k].linkId = newSource[k];
+    for (std::size_t k = 0; k < targets; ++k) slot.targetWords[k].linkId = newTarget[k];
 }
 
 int ResultSlots::result_slot_fill(bool continueCall, std::string_view candidateText,
@@ -286,7 +287,7 @@ int ResultSlots::result_slot_fill(bool continueCall, std::string_view candidateT
 const CandidateEntry* ResultSlots::twcand_of(int slotIndex, int wordNumber) const {
     const Slot& slot = SlotAt(slotIndex);
     for (std::size_t k = 0; k + 1 < slot.targetWords.size(); ++k) {
-        if (slot.targetWords[k].number != wordNumber) continue;
+        if (slot.targetWords[k].linkId != wordNumber) continue;
         auto [first, count] = slot.candidateIndex[k];
         if (count <= 0) return nullptr;
         return &slot.candidates[first];
@@ -340,18 +341,18 @@ int ResultSlots::other_twcand_of(int slotIndex, int sourceNumber,
                                  const OtherCandidateSource& source, const CandidateEntry*& out) {
     out = nullptr;
     const Slot& slot = SlotAt(slotIndex);
-    const SourceWordOut* word = nullptr;
+    const SourceWordRecord* word = nullptr;
     for (std::size_t k = 0; k + 1 < slot.sourceWords.size(); ++k) {
-        if (slot.sourceWords[k].number == sourceNumber) {
+        if (slot.sourceWords[k].linkId == sourceNumber) {
             word = &slot.sourceWords[k];
             break;
         }
     }
     if (word == nullptr) return 0;
-    if (!source.posKnown || !source.posKnown(word->pos ? word->pos : "")) return 0;
+    if (!source.posKnown || !source.posKnown(word->posName ? word->posName : "")) return 0;
     std::string candidateText;
     if (!source.rebuild) return 0;
-    if (int r = source.rebuild(word->headword ? word->headword : "", candidateText); r != 0)
+    if (int r = source.rebuild(word->learningText ? word->learningText : "", candidateText); r != 0)
         return 1;
     if (other_twcand_store(slotIndex, candidateText) != 0) return 0;
     out = other_twcand_lookup(slotIndex, sourceNumber);
@@ -363,11 +364,11 @@ void ResultSlots::result_slots_free() {
     used_ = 0;
 }
 
-std::span<const SourceWordOut> ResultSlots::SourceWords(int slot) const {
+std::span<const SourceWordRecord> ResultSlots::SourceWords(int slot) const {
     const auto& words = SlotAt(slot).sourceWords;
     return {words.data(), words.empty() ? 0 : words.size() - 1};
 }
-std::span<const TargetWordOut> ResultSlots::TargetWords(int slot) const {
+std::span<const TargetWordRecord> ResultSlots::TargetWords(int slot) const {
     const auto& words = SlotAt(slot).targetWords;
     return {words.data(), words.empty() ? 0 : words.size() - 1};
 }

@@ -15,16 +15,9 @@
 #include <vector>
 
 #include "je-engine/output/phrase_groups.h"
+#include "je-engine/output/result_records.h"
 
 namespace je {
-
-struct SourceWordOut {
-    std::int32_t number = 0;
-    char* word = nullptr;  // null after the last record
-    char* headword = nullptr;
-    char* pos = nullptr;
-    char* reading = nullptr;
-};
 
 // The texts of one candidate; the caller reads an array of them as a list of
 // text pointers, four to an entry, ended by an entry with a null word.
@@ -35,27 +28,13 @@ struct CandidateEntry {
     char* marks = nullptr;
 };
 
-struct TargetWordOut {
-    std::int32_t number = 0;
-    char* word = nullptr;  // null after the last record
-    char* target = nullptr;
-    char* pos = nullptr;
-    char* marks = nullptr;
-    char* a0 = nullptr;
-    char* b0 = nullptr;
-    std::uint8_t f1 = 0;
-    std::uint8_t f2 = 0;
-    std::int16_t groupsOpened = 0;
-    std::int16_t groupsClosed = 0;
-};
-
 // The fields of a result record that a slot fills; the export copies them
 // into the caller's record.
 struct ResultFields {
     const char* source = nullptr;
     const char* target = nullptr;
-    const SourceWordOut* sourceWords = nullptr;
-    const TargetWordOut* targetWords = nullptr;
+    const SourceWordRecord* sourceWords = nullptr;
+    const TargetWordRecord* targetWords = nullptr;
     std::int32_t memoryFlag = 0;  // left as it was unless set
     std::int32_t earlyFlag = 0;   // left as it was unless set
 };
@@ -115,8 +94,8 @@ class ResultSlots {
     void result_slots_free();
 
     // The records of a slot, for the export and for tests.
-    std::span<const SourceWordOut> SourceWords(int slot) const;
-    std::span<const TargetWordOut> TargetWords(int slot) const;
+    std::span<const SourceWordRecord> SourceWords(int slot) const;
+    std::span<const TargetWordRecord> TargetWords(int slot) const;
 
   private:
     struct OtherRecord {
@@ -129,8 +108,8 @@ class ResultSlots {
         std::string target;
         bool sourceCut = false;
         bool targetCut = false;
-        std::vector<SourceWordOut> sourceWords;
-        std::vector<TargetWordOut> targetWords;
+        std::vector<SourceWordRecord> sourceWords;
+        std::vector<TargetWordRecord> targetWords;
         std::vector<std::pair<std::int16_t, std::int16_t>> candidateIndex;
         std::vector<CandidateEntry> candidates;
         std::deque<std::string> otherTexts;

@@ -45,14 +45,15 @@ std::string Text(const char* p) { return p ? p : "<null>"; }
 // One line per record: the numbers, texts and flags the caller reads.
 std::string Dump(const ResultSlots& slots, const ResultFields& r, int slot) {
     std::string out = "S:" + Text(r.source) + " T:" + Text(r.target) + "\n";
-    for (const SourceWordOut& w : slots.SourceWords(slot))
-        out += "s" + std::to_string(w.number) + " " + Text(w.word) + "|" + Text(w.headword) + "|" +
-               Text(w.pos) + "|" + Text(w.reading) + "\n";
-    for (const TargetWordOut& w : slots.TargetWords(slot)) {
-        out += "t" + std::to_string(w.number) + " " + std::to_string(w.f1) + std::to_string(w.f2) +
-               " " + Text(w.word) + "|" + Text(w.target) + "|" + Text(w.pos) + "|" + Text(w.marks) +
-               "|" + Text(w.a0) + "|" + Text(w.b0);
-        for (const CandidateEntry* c = slots.twcand_of(slot, w.number); c && c->word; ++c)
+    for (const SourceWordRecord& w : slots.SourceWords(slot))
+        out += "s" + std::to_string(w.linkId) + " " + Text(w.text) + "|" + Text(w.learningText) +
+               "|" + Text(w.posName) + "|" + Text(w.other) + "\n";
+    for (const TargetWordRecord& w : slots.TargetWords(slot)) {
+        out += "t" + std::to_string(w.linkId) + " " + std::to_string(w.flags[0]) +
+               std::to_string(w.flags[1]) + " " + Text(w.text) + "|" + Text(w.other1) + "|" +
+               Text(w.other2) + "|" + Text(w.dictionaryTag) + "|" + Text(w.learningText1) + "|" +
+               Text(w.learningText2);
+        for (const CandidateEntry* c = slots.twcand_of(slot, w.linkId); c && c->word; ++c)
             out += " +" + Text(c->word) + "/" + Text(c->target) + "/" + Text(c->pos) + "/" +
                    Text(c->marks);
         out += "\n";
@@ -239,14 +240,14 @@ TEST_F(ResultSlotsTest, ManySourceWordsAreRenumberedIntoASignedByte) {
     auto sources = slots.SourceWords(0);
     auto targets = slots.TargetWords(0);
     ASSERT_EQ(sources.size(), 132u);
-    for (int k = 0; k < 127; ++k) EXPECT_EQ(sources[k].number, k + 1);
-    for (int k = 127; k < 130; ++k) EXPECT_EQ(sources[k].number, -1) << k;
-    EXPECT_EQ(sources[130].number, -1);  // the first other number met
-    EXPECT_EQ(sources[131].number, -2);  // 300 is past the numbers kept
-    for (int k = 0; k < 127; ++k) EXPECT_EQ(targets[k].number, k + 1);
-    EXPECT_EQ(targets[129].number, -1);
-    EXPECT_EQ(targets[130].number, 0);  // no source word has it
-    for (const auto& w : sources) EXPECT_TRUE(w.number >= -128 && w.number <= 127);
+    for (int k = 0; k < 127; ++k) EXPECT_EQ(sources[k].linkId, k + 1);
+    for (int k = 127; k < 130; ++k) EXPECT_EQ(sources[k].linkId, -1) << k;
+    EXPECT_EQ(sources[130].linkId, -1);  // the first other number met
+    EXPECT_EQ(sources[131].linkId, -2);  // 300 is past the numbers kept
+    for (int k = 0; k < 127; ++k) EXPECT_EQ(targets[k].linkId, k + 1);
+    EXPECT_EQ(targets[129].linkId, -1);
+    EXPECT_EQ(targets[130].linkId, 0);  // no source word has it
+    for (const auto& w : sources) EXPECT_TRUE(w.linkId >= -128 && w.linkId <= 127);
 }
 
 TEST_F(ResultSlotsTest, SentenceFieldsStopAtTheirSizeOnACharacterBoundary) {
@@ -268,7 +269,7 @@ TEST_F(ResultSlotsTest, SentenceFieldsStopAtTheirSizeOnACharacterBoundary) {
         EXPECT_EQ(source.size(), 3998u);
         EXPECT_EQ(source.back() == 'x', false);  // no word after the cut one
         // Every word record keeps its whole text.
-        EXPECT_EQ(std::string(slots.SourceWords(0)[4].word).size(), 1000u);
+        EXPECT_EQ(std::string(slots.SourceWords(0)[4].text).size(), 1000u);
     }
 }
 

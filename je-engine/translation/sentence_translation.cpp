@@ -508,13 +508,15 @@ std::vector<AlignedEnglishWord> SentenceTranslator::AlignedEnglish() const {
 
 void SentenceTranslator::LayOut(SentenceBuffers& buffers) const {
     std::vector<BufferSourceWord> sourceWords;
+    // Numbered from 1 in the buffers, so that a word's group number tells by
+    // its sign whether an English word translates it.
     for (NumberedSourceWord& word : PathSourceWords())
-        sourceWords.push_back({word.number, std::move(word.text)});
+        sourceWords.push_back({word.number + 1, std::move(word.text)});
     build_source_buffer(sourceWords, buffers.source, buffers.sourceGroups);
     std::vector<BufferEnglishWord> english;
     for (AlignedEnglishWord& word : AlignedEnglish()) {
         BufferEnglishWord out;
-        out.sourceWord = word.sourceWord;
+        out.sourceWord = word.sourceWord < 0 ? -1 : word.sourceWord + 1;
         // Closing marks stand against the word before them, opening marks
         // against the one after.
         const char first = word.text.empty() ? '\0' : word.text.front();

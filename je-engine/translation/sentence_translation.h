@@ -117,6 +117,8 @@ class SentenceTranslator {
     std::vector<AlignedEnglishWord> AlignedEnglish() const;
     // The output words of the translated path in the current output kind.
     int WordByWordWords(std::vector<WordByWordWord>& words) const;
+    // The number of each lattice word among PathSourceWords (-1 none).
+    std::vector<int> PathNumbers() const;
     // The analysed sentence's characters (EUC-JP).
     const std::string& SentenceText() const { return sentence_; }
     void SetPhraseMode(bool on) {
@@ -149,8 +151,6 @@ class SentenceTranslator {
     // The path's words as the English composition reads them.
     std::vector<PathWord> PathWords(const std::vector<int>& path) const;
     std::string AnalysedText() const;
-    // The number of each lattice word among the path's source words (-1).
-    std::vector<int> PathNumbers() const;
 
     MorphAnalyzer& analyzer_;
     const WordByWordOutput& output_;

@@ -153,6 +153,23 @@ TEST_F(RealEngineWrapper, AWordsFirstCandidateIsTheWordItsTranslationUses) {
     EXPECT_TRUE(access.GetWordCandidates(u"猫が寝る。", 0, 3).empty());  // no fourth translation
 }
 
+TEST_F(RealEngineWrapper, AWordOffersItsOtherTargetWordsAfterTheOneItsTranslationUses) {
+    EngineAccess access(style_.get());
+    const std::vector<WordCandidate> candidates =
+        access.GetWordCandidates(u"ファイルを開く。", 5, 0);
+    ASSERT_GE(candidates.size(), 3u);
+    EXPECT_EQ(candidates[0].trgText, u"Open");
+    std::set<std::u16string> seen;
+    for (const WordCandidate& candidate : candidates) {
+        EXPECT_EQ(candidate.srcText, u"開く");
+        EXPECT_EQ(candidate.srcPOS, 4);  // a verb
+        EXPECT_TRUE(seen.insert(candidate.trgText).second) << Utf16ToUtf8(candidate.trgText);
+    }
+    EXPECT_EQ(seen.count(u"to unfold"), 1u);
+    // The noun has one target word only: the one its translation uses.
+    EXPECT_EQ(access.GetWordCandidates(u"ファイルを開く。", 0, 0).size(), 1u);
+}
+
 TEST_F(RealEngineWrapper, AChosenCandidateChangesTheNextTranslation) {
     const std::u16string sentences[] = {u"猫が寝る。", u"東京は日本の首都です。",
                                         u"私は毎日学校に行きます。"};

@@ -1,0 +1,44 @@
+// What the output stage reads of a translated sentence when no target tree
+// was made for it: the translated path's words stand as the target nodes,
+// each with the dictionary's target words of its source word, and the
+// sentence buffers give the source words and target word groups in order.
+#pragma once
+
+#include <vector>
+
+#include "je-engine/morphology/morph_analyzer.h"
+#include "je-engine/output/candidate_lines.h"
+#include "je-engine/output/phrase_groups.h"
+#include "je-engine/translation/sentence_buffers.h"
+#include "je-engine/translation/sentence_translation.h"
+
+namespace je {
+
+struct SentenceOutput {
+    CandidateSentence sentence;
+    std::vector<SourceWordItem> sources;
+    std::vector<TargetGroupItem> targets;
+    bool wordByWord = false;
+};
+
+// The view of the translation the translator holds, laid out in `buffers`;
+// word by word, with the readings of the words.
+void sentence_output_build(const SentenceTranslator& translator, const MorphAnalyzer& analyzer,
+                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out);
+
+// The source and target walks over the sentence buffers: runs of characters
+// of one group number. A target group goes without the blank the layout put
+// before it; the sentence's first letter is a capital, as the sentence text
+// has it when `capital`. `nodeOf` gives the node position of a source word number (-1 none).
+std::vector<SourceWordItem> source_walk(const SentenceCharBuffer& source);
+std::vector<TargetGroupItem> target_walk(const SentenceCharBuffer& target,
+                                         const std::vector<int>& nodeOf, bool capital);
+
+// The sentence the phrase groups are computed over: its output words in
+// target-group order.
+PhraseSentence phrase_sentence_of(const SentenceOutput& output);
+
+// The candidate sources of the engine: the template dictionaries.
+CandidateSources engine_candidate_sources();
+
+}  // namespace je
