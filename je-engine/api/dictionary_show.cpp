@@ -41,31 +41,42 @@ std::vector<std::string> TargetLines(std::string_view text) {
     return lines;
 }
 
-// The target lines of every entry the analysis merged into the word, a
-// user's entry first, each line once: translation takes the lines of the
-// entry read first, but a lookup shows the user's words beside the system's.
-std::vector<std::string> MergedTargetLines(const TranslationDictionaries& dictionaries,
-                                           const SourceWord& source,
-                                           const SourceWordConnection& connection) {
-    std::vector<std::uint32_t> addresses{static_cast<std::uint32_t>(source.entry_ref)};
+// The lattice word's entries, the word's own first and then those the
+// analysis merged into it (translation takes the lines of the one read
+// first), each with its own target lines: a lookup shows every entry under
+// its own dictionary, a user's word as the user's and not as a built one's.
+std::vector<std::pair<std::uint32_t, std::vector<std::string>>> EntriesOfWord(
+    const TranslationDictionaries& dictionaries, const SourceWord& source,
+    const SourceWordConnection& connection) {
+    const auto own = static_cast<std::uint32_t>(source.entry_ref);
+    std::vector<std::pair<std::uint32_t, std::vector<std::string>>> entries;
+    if (connection.merged.empty() || std::all_of(connection.merged.begin(), connection.merged.end(),
+                                                 [](std::int32_t a) { return a == 0; })) {
+        entries.emplace_back(own, TargetLines(source.tw_text));
+        return entries;
+    }
+    std::vector<std::uint32_t> addresses{own};
     for (const std::int32_t address : connection.merged)
-        if (address != 0) addresses.push_back(static_cast<std::uint32_t>(address));
-    if (addresses.size() == 1) return TargetLines(source.tw_text);
+        if (address != 0 && static_cast<std::uint32_t>(address) != own)
+            addresses.push_back(static_cast<std::uint32_t>(address));
     std::stable_partition(addresses.begin(), addresses.end(), [](std::uint32_t address) {
         return AddressKind(address) == kUserDictionary;
     });
-    std::vector<std::string> lines;
     for (const std::uint32_t address : addresses) {
         const std::optional<DictionaryEntry> entry = ReadDictionaryEntry(dictionaries, address);
         if (!entry || !entry->fields[tdic_format::kTargetWordField]) continue;
-        // Past the field's length prefix.
+        // Past the field's length prefix; a user's lines carry the user's mark.
         const std::string& field = *entry->fields[tdic_format::kTargetWordField];
-        for (std::string& line :
-             TargetLines(std::string_view(field).substr(std::min<std::size_t>(2, field.size()))))
-            if (std::find(lines.begin(), lines.end(), line) == lines.end())
-                lines.push_back(std::move(line));
+        std::vector<std::string> lines =
+            TargetLines(std::string_view(field).substr(std::min<std::size_t>(2, field.size())));
+        if (AddressKind(address) == kUserDictionary)
+            for (std::string& line : lines)
+                if (line.find('\x02') == std::string::npos)
+                    (line += '\x02') += DictionaryLabel(address);
+        if (!lines.empty()) entries.emplace_back(address, std::move(lines));
     }
-    return lines.empty() ? TargetLines(source.tw_text) : lines;
+    if (entries.empty()) entries.emplace_back(own, TargetLines(source.tw_text));
+    return entries;
 }
 
 // A lattice word as a record of the lookup text.
@@ -110,19 +121,24 @@ std::vector<ShowWordRecord> WordRecords(const std::string& word) {
     for (int w = 1; w < lattice.count(); ++w) {
         const SourceWord& source = lattice[w];
         if (w == lattice.end() || !source.Live() || source.start != 1) continue;
-        ShowWordRecord record = ShowRecordOf(source, data.dictionaries);
-        record.dictionaryTexts =
-            MergedTargetLines(data.dictionaries, source, lattice.Connection(w));
-        // The lattice may reach one headword by two paths (an entry of two
-        // dictionaries, or two readings of its ending): what would show the
-        // same is shown once.
-        const auto same = [&](const ShowWordRecord& r) {
-            return r.keyText == record.keyText && r.storedKey == record.storedKey &&
-                   r.posCode == record.posCode && r.analysisCode == record.analysisCode &&
-                   r.storedText == record.storedText && r.dictionaryTexts == record.dictionaryTexts;
-        };
-        if (std::any_of(records.begin(), records.end(), same)) continue;
-        records.push_back(std::move(record));
+        const ShowWordRecord word = ShowRecordOf(source, data.dictionaries);
+        for (auto& [address, lines] :
+             EntriesOfWord(data.dictionaries, source, lattice.Connection(w))) {
+            ShowWordRecord record = word;
+            record.entryNumber = address;
+            record.dictionaryTexts = std::move(lines);
+            // The lattice may reach one headword by two paths (an entry of two
+            // dictionaries, or two readings of its ending): what would show the
+            // same is shown once.
+            const auto same = [&](const ShowWordRecord& r) {
+                return r.keyText == record.keyText && r.storedKey == record.storedKey &&
+                       r.posCode == record.posCode && r.analysisCode == record.analysisCode &&
+                       r.storedText == record.storedText &&
+                       r.dictionaryTexts == record.dictionaryTexts;
+            };
+            if (std::any_of(records.begin(), records.end(), same)) continue;
+            records.push_back(std::move(record));
+        }
     }
     return records;
 }

@@ -114,6 +114,8 @@ TEST_F(RealEngineBrowsing, AUserEntryIsFoundBesideTheBuiltOnes) {
             EXPECT_EQ(english, u"kitty");
         } else {
             ++builtIn;
+            // The user's word is the user's only, not also a read-only hit of the built ones.
+            EXPECT_NE(english, u"kitty");
         }
     }
     EXPECT_EQ(mine, 1);
