@@ -4,17 +4,10 @@
 
 #include <map>
 
+#include "je-engine/dependency/dependency_test_programs.h"
 #include "je-engine/dependency/dependency_test_tree.h"
-#include "je-engine/rules/pyacc.h"
 
 namespace {
-
-std::string Program(const std::string& rule) {
-    std::vector<std::uint8_t> code;
-    std::string message;
-    EXPECT_GT(pyacc_compile(rule.c_str(), code, message), 0) << message;
-    return std::string(code.begin() + 2, code.end());
-}
 
 // V <-arg- N1 <-case- P, V <-arg- N2: the programs by name.
 class ArcSettingTest : public ::testing::Test {
@@ -87,7 +80,7 @@ TEST_F(ArcSettingTest, ProgramsRunPerCandidate) {
         {"numeric test", "if (*.swnum>=@.swnum) then sva(ok);", "N1:ok=0"},
     };
     for (const Case& c : cases) {
-        programs_ = {{"prog", Program(c.program)}};
+        programs_ = {{"prog", CompiledProgram(c.program)}};
         tree_.Property(p_, "kkr", "prog");
         EXPECT_EQ(Run()[std::size_t(p_)], c.particleArcs) << c.name;
     }
@@ -100,7 +93,7 @@ TEST_F(ArcSettingTest, StructureLabelsKeepProgramsFromRunning) {
     tree.Arc(x, s, "arg");
     tree.Property(s, "kkr", "prog");
     tree.Property(x, "kkr", "prog");
-    const std::string code = Program("sva(k);");
+    const std::string code = CompiledProgram("sva(k);");
     NetworkLinks links = tree.Links();
     ArcSetting setting(links, *arcs_, variables_,
                        [&](std::string_view) { return std::optional<std::string_view>(code); });
@@ -124,7 +117,7 @@ TEST_F(ArcSettingTest, TooManyArcsRedoTheSentenceInRescueMode) {
         tree.Arc(l, l - 1, "dep");
         tree.Property(l, "kkr", "prog");
     }
-    const std::string code = Program("sva(k);");
+    const std::string code = CompiledProgram("sva(k);");
     NetworkLinks links = tree.Links();
     ArcSetting setting(links, *arcs_, variables_,
                        [&](std::string_view) { return std::optional<std::string_view>(code); });

@@ -4,17 +4,10 @@
 
 #include <map>
 
+#include "je-engine/dependency/dependency_test_programs.h"
 #include "je-engine/dependency/dependency_test_tree.h"
-#include "je-engine/rules/pyacc.h"
 
 namespace {
-
-std::string Program(const std::string& rule) {
-    std::vector<std::uint8_t> code;
-    std::string message;
-    EXPECT_GT(pyacc_compile(rule.c_str(), code, message), 0) << message;
-    return std::string(code.begin() + 2, code.end());
-}
 
 // R(4) <- C(3) <- A(1), R <- B(2): A's arc to C would cross B's to R.
 class DependencyAnalysisTest : public ::testing::Test {
@@ -28,7 +21,7 @@ class DependencyAnalysisTest : public ::testing::Test {
         tree_.Arc(a_, c_, "dep");
         tree_.Arc(b_, r_, "dep");
         // A prefers its parent C.
-        programs_["near"] = Program("if (init) then {sva(nearc); svs(10);} else sva(far);");
+        programs_["near"] = CompiledProgram("if (init) then {sva(nearc); svs(10);} else sva(far);");
         tree_.Property(a_, "kkr", "near");
     }
     // Each modifier's chosen head, as "A>R:far", in modifier order.
@@ -78,8 +71,8 @@ TEST_F(DependencyAnalysisTest, AHeadExemptFromCrossingTakesTheCrossingArc) {
 }
 
 TEST_F(DependencyAnalysisTest, HeadsRecordWhereTheirCaseDependentsStand) {
-    programs_["de"] = Program("if (init) then sva(de);");
-    programs_["wo"] = Program("if (init) then sva(wo);");
+    programs_["de"] = CompiledProgram("if (init) then sva(de);");
+    programs_["wo"] = CompiledProgram("if (init) then sva(wo);");
     tree_.Property(b_, "kkr", "de");
     tree_.Property(c_, "kkr", "wo");
     Analyse();
@@ -98,7 +91,7 @@ TEST_F(DependencyAnalysisTest, HeadsRecordWhereTheirCaseDependentsStand) {
 TEST_F(DependencyAnalysisTest, AnAdnominalClauseMarksHowItsNounRelates) {
     // A clause arc whose record found no slot of the clause: an apposition.
     tree_.Property(c_, "kkr", "rentai");
-    programs_["rentai"] = Program("if (init) then sva(rel);");
+    programs_["rentai"] = CompiledProgram("if (init) then sva(rel);");
     Analyse();
     std::string value;
     ASSERT_TRUE(tree_.Links().Feature(c_, "gscs", value));
