@@ -104,8 +104,10 @@ class CodeLister {
 std::vector<CompiledProgram> CompileDependencyPrograms(
     const std::vector<std::pair<std::string, std::string>>& named_sources) {
     std::vector<CompiledProgram> programs;
-    for (const auto& [file, text] : named_sources) {
-        std::istringstream in(text);
+    for (const auto& source : named_sources) {
+        // Named, not bound: a lambda below captures the file's name.
+        const std::string& file = source.first;
+        std::istringstream in(source.second);
         std::string line, body, name;
         int number = 0, opened = 0;
         auto fail = [&](int at, const std::string& what) {
