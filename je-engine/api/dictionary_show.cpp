@@ -41,10 +41,10 @@ std::vector<std::string> TargetLines(std::string_view text) {
     return lines;
 }
 
-// The lattice word's entries, the word's own first and then those the
-// analysis merged into it (translation takes the lines of the one read
-// first), each with its own target lines: a lookup shows every entry under
-// its own dictionary, a user's word as the user's and not as a built one's.
+// The lattice word's entries, its own and those the analysis merged into it
+// (translation takes the lines of the one read first), a user's first, each
+// with its own target lines: a lookup shows every entry under its own
+// dictionary, a user's word as the user's and not as a built one's.
 std::vector<std::pair<std::uint32_t, std::vector<std::string>>> EntriesOfWord(
     const TranslationDictionaries& dictionaries, const SourceWord& source,
     const SourceWordConnection& connection) {
