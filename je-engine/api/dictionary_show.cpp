@@ -1,7 +1,6 @@
 #include "je-engine/api/dictionary_show.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "je-engine/api/engine_data.h"
@@ -16,6 +15,7 @@
 #include "je-engine/lookup/cooccurrence_rule_text.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/lookup/dictionary_lookup.h"
+#include "je-engine/lookup/field_bytes.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/rules/reading_code.h"
 
@@ -24,10 +24,6 @@ namespace {
 
 constexpr std::uint16_t kAllKinds = 0x3F7F;
 constexpr std::size_t kMaxWordBytes = 132;
-
-std::string FieldText(const char* field, std::size_t size) {
-    return std::string(field, strnlen(field, size));
-}
 
 std::vector<std::string> TargetLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -82,14 +78,14 @@ std::vector<std::pair<std::uint32_t, std::vector<std::string>>> EntriesOfWord(
 // A lattice word as a record of the lookup text.
 ShowWordRecord ShowRecordOf(const SourceWord& source, const TranslationDictionaries& dictionaries) {
     ShowWordRecord record;
-    record.keyText = FieldText(source.surface, sizeof source.surface);
+    record.keyText = FieldText(source.surface);
     // The headword as stored: the surface without the ending the analysis
     // took in.
     const std::size_t ending = 2u * source.ending_length;
     if (ending < record.keyText.size()) record.keyText.resize(record.keyText.size() - ending);
     record.storedKey = record.keyText;
-    record.posCode = FieldText(source.pos, sizeof source.pos);
-    record.conjugationForm = FieldText(source.conj, sizeof source.conj);
+    record.posCode = FieldText(source.pos);
+    record.conjugationForm = FieldText(source.conj);
     record.entryNumber = static_cast<std::uint32_t>(source.entry_ref);
     record.hasEntry = source.entry_ref != 0;
     record.dictionaryTexts = TargetLines(source.tw_text);

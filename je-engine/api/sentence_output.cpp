@@ -1,10 +1,10 @@
 #include "je-engine/api/sentence_output.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "je-engine/api/dictionary_show.h"
 #include "je-engine/auxdic/template_dic.h"
+#include "je-engine/lookup/field_bytes.h"
 #include "je-engine/translation/word_by_word.h"
 
 namespace je {
@@ -13,14 +13,8 @@ namespace {
 constexpr std::uint32_t kEntryMask = 0x7FFFFFF;
 constexpr std::size_t kMaxTemplateTexts = 100;
 
-std::string FieldText(const char* field, std::size_t size) {
-    return std::string(field, strnlen(field, size));
-}
-
 // The word as the dictionaries' learning keys it: its surface.
-std::string HeadwordOf(const SourceWord& word) {
-    return FieldText(word.surface, sizeof word.surface);
-}
+std::string HeadwordOf(const SourceWord& word) { return std::string(FieldText(word.surface)); }
 
 // The characters from..to of a buffer as EUC-JP.
 std::string BufferText(const SentenceCharBuffer& buffer, std::size_t from, std::size_t to) {
@@ -94,7 +88,7 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
         record.displayText = record.storedKey = HeadwordOf(word);
         record.hasKey = !record.storedKey.empty();
         record.entryNumber = static_cast<std::uint32_t>(word.entry_ref) & kEntryMask;
-        record.posCode = FieldText(word.pos, sizeof word.pos);
+        record.posCode = FieldText(word.pos);
         if (wordByWord) {
             // Word by word the source lines show the words' readings.
             std::string reading = SourceWordReading(word);
@@ -139,7 +133,7 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
                     node.currentIndex = static_cast<int>(at - node.candidates.begin());
             }
         }
-        node.properties["ktpos"] = FieldText(word.pos, sizeof word.pos);
+        node.properties["ktpos"] = FieldText(word.pos);
         node.properties["swlidx"] = std::to_string(recordOf[number]);
         nodeOf[number] = static_cast<int>(sentence.nodes.size());
         sentence.nodeOrder.push_back(static_cast<int>(sentence.nodes.size()));

@@ -1,19 +1,11 @@
 #include "je-engine/layout/morph_layout_analysis.h"
 
-#include <cstring>
 #include <optional>
 
 #include "je-engine/lookup/dictionary_entry_reader.h"
+#include "je-engine/lookup/field_bytes.h"
 
 namespace je {
-
-namespace {
-
-std::string FieldText(const char* field, std::size_t size) {
-    return std::string(field, ::strnlen(field, size));
-}
-
-}  // namespace
 
 bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>& words) {
     words.clear();
@@ -28,9 +20,9 @@ bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>
         LatticeWord word;
         word.start = w.start;
         word.length = w.length;
-        word.surface = FieldText(w.surface, sizeof w.surface);
-        word.pos = FieldText(w.pos, sizeof w.pos);
-        word.subcategory = FieldText(w.conj, sizeof w.conj);
+        word.surface = FieldText(w.surface);
+        word.pos = FieldText(w.pos);
+        word.subcategory = FieldText(w.conj);
         // The reading that confirms a reading in brackets is the entry's own.
         if (w.entry_ref > 0)
             if (std::optional<std::string> reading = stored_reading(
