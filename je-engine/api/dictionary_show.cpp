@@ -46,15 +46,15 @@ std::vector<std::pair<std::uint32_t, std::vector<std::string>>> EntriesOfWord(
     const SourceWordConnection& connection) {
     const auto own = static_cast<std::uint32_t>(source.entry_ref);
     std::vector<std::pair<std::uint32_t, std::vector<std::string>>> entries;
-    if (connection.merged.empty() || std::all_of(connection.merged.begin(), connection.merged.end(),
-                                                 [](std::int32_t a) { return a == 0; })) {
-        entries.emplace_back(own, TargetLines(source.tw_text));
-        return entries;
-    }
     std::vector<std::uint32_t> addresses{own};
     for (const std::int32_t address : connection.merged)
         if (address != 0 && static_cast<std::uint32_t>(address) != own)
             addresses.push_back(static_cast<std::uint32_t>(address));
+    // A word of one entry shows the lines the analysis gave it.
+    if (addresses.size() == 1) {
+        entries.emplace_back(own, TargetLines(source.tw_text));
+        return entries;
+    }
     std::stable_partition(addresses.begin(), addresses.end(), [](std::uint32_t address) {
         return AddressKind(address) == kUserDictionary;
     });
