@@ -1,6 +1,7 @@
-// The outer loop of the tree rules: every rule of the table, in index order,
-// passes the fragment, vocabulary and option checks or is skipped, and a rule
-// that passes is matched against the whole tree once.
+// The outer loop of the tree rules: the rules the sentence's vocabulary may let
+// through (the rule index), in index order, pass the fragment, vocabulary and
+// option checks or are skipped, and a rule that passes is matched against the
+// whole tree once.
 #pragma once
 
 #include <cstddef>
