@@ -4,7 +4,6 @@
 // becomes unknown words.
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "je-engine/morphology/sentence_lookup.h"
 #include "je-engine/morphology/synthetic_results.h"
@@ -64,14 +63,16 @@ struct ChainRating {
 
 class ChainWalk {
   public:
-    ChainWalk(const SourceWordLattice& lattice, int from, int to, int depthLimit)
-        : lattice_(lattice), from_(from), to_(to), depthLimit_(depthLimit) {}
+    // `chain` is room the walks build their chains in, kept by the caller.
+    ChainWalk(const SourceWordLattice& lattice, int from, int to, int depthLimit,
+              std::vector<int>& chain)
+        : lattice_(lattice), from_(from), to_(to), depthLimit_(depthLimit), chain_(chain) {}
 
-    // A chain is reported with its words and rating; a complete one reaches
-    // the run's end.
-    using Visit = std::function<void(const std::vector<int>&, const ChainRating&, bool complete)>;
-
-    // Every chain over `words` (lattice indices) from each of `starts`.
+    // Every chain over `words` (lattice indices) from each of `starts`. A
+    // chain is reported to `visit` with its words, its rating and whether it
+    // reaches the run's end. A template, not a std::function: the visits
+    // capture several locals, which would take an allocation each walk.
+    template <typename Visit>
     void Walk(const std::vector<int>& words, const std::vector<int>& starts, const Visit& visit) {
         for (const int w : starts) {
             chain_.assign(1, w);
@@ -135,6 +136,7 @@ class ChainWalk {
         return Begin(next) >= End(word) + 3 && HasMixedNeighbour(lattice_[word].succ) &&
                HasMixedNeighbour(lattice_[next].pred);
     }
+    template <typename Visit>
     void Extend(const std::vector<int>& words, const Visit& visit) {
         const int last = chain_.back();
         if (End(last) >= to_) {
@@ -159,7 +161,7 @@ class ChainWalk {
     const int from_;
     const int to_;
     const int depthLimit_;
-    std::vector<int> chain_;
+    std::vector<int>& chain_;
 };
 
 bool Holds(const std::vector<std::uint64_t>& serials, std::uint64_t serial) {
@@ -172,9 +174,8 @@ void Drop(std::vector<std::uint64_t>& serials, std::uint64_t serial) {
 
 }  // namespace
 
-int SentenceLookup::RegisterCandidates(int q, int runEnd, int count,
-                                       std::vector<std::uint8_t>& reached,
-                                       std::vector<std::uint8_t>& wordEnds) {
+int SentenceLookup::RegisterCandidates(int q, int runEnd, int count, Positions& reached,
+                                       Positions& wordEnds) {
     int registered = 0;
     registration_.BeginSamePosition();
     for (int i = 0; i < count; ++i) {
@@ -232,9 +233,13 @@ int SentenceLookup::katakana_candidates(int p, int n) {
     const int runEnd = p + n;
     const int textEnd = std::min(sentence_.Length(), kMaxSentenceChars);
     const int depthLimit = n < 31 ? 4 : n <= 40 ? 5 : n <= 60 ? 6 : 7;
-    std::vector<std::uint8_t> reached(posReached_.begin(), posReached_.end());
-    std::vector<std::uint8_t> proposalEnds(kLookupPositions, 0);
-    std::vector<std::uint8_t> wordEnds(kLookupPositions, 0);
+    // The run's working sets are members, reused run after run.
+    Positions& reached = katakana_.reached;
+    Positions& proposalEnds = katakana_.proposalEnds;
+    Positions& wordEnds = katakana_.wordEnds;
+    reached = posReached_;
+    proposalEnds.fill(0);
+    wordEnds.fill(0);
     candidatesFrom_ = lattice_.MarkNewRecords();
     const auto reachedFrom = [&](int from) {
         for (int x = from; x <= textEnd && x < kLookupPositions; ++x) {
@@ -288,9 +293,12 @@ int SentenceLookup::katakana_candidates(int p, int n) {
     if (reduction_->lattice_reduce(runEnd + 1, p) < 0) return -2;
 
     // The words this call added, and of them those with a dictionary address.
-    std::vector<int> added;
-    std::vector<int> strict;
-    std::vector<int> withAddress;
+    std::vector<int>& added = katakana_.added;
+    std::vector<int>& strict = katakana_.strict;
+    std::vector<int>& withAddress = katakana_.withAddress;
+    added.clear();
+    strict.clear();
+    withAddress.clear();
     bool anyLoose = false;
     for (int w = lattice_.FirstSince(candidatesFrom_); w < lattice_.count(); ++w) {
         if (!lattice_[w].Live() || w == lattice_.end()) continue;
@@ -302,7 +310,7 @@ int SentenceLookup::katakana_candidates(int p, int n) {
         else
             strict.push_back(w);
     }
-    ChainWalk walk(lattice_, p, runEnd, depthLimit);
+    ChainWalk walk(lattice_, p, runEnd, depthLimit, katakana_.chain);
     const ChainRating first = walk.Best(strict);
     ChainRating best = first;
     const std::vector<int>* kept = &strict;
@@ -320,7 +328,8 @@ int SentenceLookup::katakana_candidates(int p, int n) {
 
     // Every added word is marked; the chains rated like the best unmark theirs.
     unknownSpans_.clear();
-    std::vector<std::uint64_t> marked;
+    std::vector<std::uint64_t>& marked = katakana_.marked;
+    marked.clear();
     for (const int w : added) marked.push_back(lattice_.Serial(w));
     const auto addSpan = [&](int from, int to) {
         if (from >= to) return;
@@ -337,7 +346,8 @@ int SentenceLookup::katakana_candidates(int p, int n) {
                 Drop(marked, lattice_.Serial(w));
         }
     };
-    std::vector<int> starts;
+    std::vector<int>& starts = katakana_.starts;
+    starts.clear();
     for (const int w : *kept) {
         if (lattice_[w].Live() && lattice_[w].pred.size() != 0) starts.push_back(w);
     }

@@ -80,8 +80,8 @@ class SentenceLookup {
     bool WholeRunWord(const char* text, int n, int count) const;
     // Registers `count` results at q as katakana candidates: -1 or the
     // number registered; `reached` and `wordEnds` get the words' ends.
-    int RegisterCandidates(int q, int runEnd, int count, std::vector<std::uint8_t>& reached,
-                           std::vector<std::uint8_t>& wordEnds);
+    using Positions = std::array<std::uint8_t, kLookupPositions>;
+    int RegisterCandidates(int q, int runEnd, int count, Positions& reached, Positions& wordEnds);
     // Asked at every position and by every class read: inline.
     std::uint16_t WorkChar(int p) const {
         if (p < 0 || static_cast<std::size_t>(2 * p + 1) >= working_.size()) return 0;
@@ -173,6 +173,20 @@ class SentenceLookup {
     CooccurrenceAccess* cooccurrence_ = nullptr;
     LatticeReduction* reduction_ = nullptr;
     PropArea* properties_ = nullptr;
+    // The working sets of a katakana run, kept from run to run so that a run
+    // takes no allocations once they have grown.
+    struct KatakanaRoom {
+        Positions reached{};
+        Positions proposalEnds{};
+        Positions wordEnds{};
+        std::vector<int> added;
+        std::vector<int> strict;
+        std::vector<int> withAddress;
+        std::vector<int> starts;
+        std::vector<int> chain;
+        std::vector<std::uint64_t> marked;
+    };
+    KatakanaRoom katakana_;
     // Spans of a katakana run (start, end) that no best chain covers.
     std::vector<std::pair<int, int>> unknownSpans_;
     // The lattice records the katakana search of the run added, by serial.
