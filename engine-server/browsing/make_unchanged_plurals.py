@@ -23,7 +23,9 @@ def main(noun_exc, without_s, with_s, output):
             if len(fields) >= 2 and fields[0] != fields[1]:
                 words.add(fields[0])
     plurals_in_s = link_grammar_words(with_s)
-    kept = sorted(w for w in words if w + "s" not in plurals_in_s and w + "es" not in plurals_in_s)
+    # Abbreviations (figs.) and -ing nouns (crying) take an s like others.
+    kept = sorted(w for w in words if w + "s" not in plurals_in_s and w + "es" not in plurals_in_s
+                  and "." not in w and not (w.endswith("ing") and w.isalpha()))
     with open(output, "w", encoding="utf-8") as out:
         out.writelines(word + "\n" for word in kept)
 
