@@ -172,6 +172,37 @@ std::vector<BaseReading> BaseReadingsOf(const ej::Dictionary_EX& dictionary,
     return readings;
 }
 
+// The classes of the word's own readings in the dictionary, as POSClassBits.
+int OwnClassesOf(const ej::Dictionary_EX& dictionary, const std::string& word) {
+    int classes = 0;
+    for (auto entries = dictionary.LookupString(word); !entries.AtEnd(); entries.Next()) {
+        const ej::Entry_EX entry = entries.Current();
+        if (ej::LowerAscii(entry.GetText()) != word) continue;
+        for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
+            const ej::FinePOS_EX reading = it.Current();
+            if (!ej::SameFinePOS(reading.rep().GetPrincipalFinePOS(reading.key()), reading))
+                continue;
+            switch (ClassOf(reading)) {
+                case WordClass::Adjective:
+                    classes |= ej::kAdjectiveBit;
+                    break;
+                case WordClass::Adverb:
+                    classes |= ej::kAdverbBit;
+                    break;
+                case WordClass::Noun:
+                    classes |= ej::kNounBit;
+                    break;
+                case WordClass::Verb:
+                    classes |= ej::kVerbBit;
+                    break;
+                case WordClass::None:
+                    break;
+            }
+        }
+    }
+    return classes;
+}
+
 // What a form's reading says it is: the first letter of its first feature
 // string names a verb's form (P present, S third person, C past and past
 // participle, a G third for the -ing form) and a noun's number (P plural).
@@ -604,7 +635,10 @@ PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
     }
     if (!guess.partOfSpeech.empty()) return guess;
     std::optional<std::string> baseForm;
-    const int classes = ej::GuessPOSClasses(narrow, &baseForm);
+    int classes = ej::GuessPOSClasses(narrow, &baseForm);
+    // The ending says -ic is an adjective; the dictionary knows picnic as a noun only.
+    if (const int own = baseForm ? 0 : OwnClassesOf(dictionary, lowered))
+        classes = (classes & own) ? classes & own : own;
     // The rules cut an ending and leave a doubled consonant (running: runn);
     // the word the dictionary knows has one.
     if (baseForm && baseForm->size() > 2 && baseForm->back() == (*baseForm)[baseForm->size() - 2] &&

@@ -104,6 +104,9 @@ TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
         {u"hoping", u"Verb", u"hope"},
         {u"picnicked", u"Verb", u"picnic"},
         {u"farther", u"Adverb", u"far"},
+        // A word of the dictionary is what the dictionary reads it as, whatever its ending.
+        {u"picnic", u"Noun", u""},
+        {u"quickly", u"Adverb", u""},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(manager_->POSGuess(BStr(c.word).get(), pos.put(), base.put()), S_OK);
