@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,18 @@
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_file_helpers.h"
 #include "platform/com/hresult_error.h"
+
+// The word lists the default dictionary is made of (the build embeds them).
+extern const unsigned char kWordNet_noun_exceptions[];
+extern const std::size_t kWordNet_noun_exceptions_size;
+extern const unsigned char kWordNet_verb_exceptions[];
+extern const std::size_t kWordNet_verb_exceptions_size;
+extern const unsigned char kWordNet_adj_exceptions[];
+extern const std::size_t kWordNet_adj_exceptions_size;
+extern const unsigned char kWordNet_adv_exceptions[];
+extern const std::size_t kWordNet_adv_exceptions_size;
+extern const unsigned char kUnchangedPlurals[];
+extern const std::size_t kUnchangedPlurals_size;
 
 namespace {
 
@@ -159,12 +172,47 @@ std::vector<BaseReading> BaseReadingsOf(const ej::Dictionary_EX& dictionary,
     return readings;
 }
 
+// The classes of the word's own readings in the dictionary, as POSClassBits.
+int OwnClassesOf(const ej::Dictionary_EX& dictionary, const std::string& word) {
+    int classes = 0;
+    for (auto entries = dictionary.LookupString(word); !entries.AtEnd(); entries.Next()) {
+        const ej::Entry_EX entry = entries.Current();
+        if (ej::LowerAscii(entry.GetText()) != word) continue;
+        for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
+            const ej::FinePOS_EX reading = it.Current();
+            if (!ej::SameFinePOS(reading.rep().GetPrincipalFinePOS(reading.key()), reading))
+                continue;
+            switch (ClassOf(reading)) {
+                case WordClass::Adjective:
+                    classes |= ej::kAdjectiveBit;
+                    break;
+                case WordClass::Adverb:
+                    classes |= ej::kAdverbBit;
+                    break;
+                case WordClass::Noun:
+                    classes |= ej::kNounBit;
+                    break;
+                case WordClass::Verb:
+                    classes |= ej::kVerbBit;
+                    break;
+                case WordClass::None:
+                    break;
+            }
+        }
+    }
+    return classes;
+}
+
 // What a form's reading says it is: the first letter of its first feature
 // string names a verb's form (P present, S third person, C past and past
 // participle, a G third for the -ing form) and a noun's number (P plural).
-enum class FormKind { Other, Present, ThirdPerson, Past, Gerund, Plural };
+enum class FormKind { Other, Present, ThirdPerson, Past, Gerund, Plural, Comparative, Superlative };
 
-FormKind KindOf(const ej::FinePOS_EX& form, WordClass wordClass) {
+FormKind KindOf(const ej::FinePOS_EX& form, WordClass wordClass, const std::string& text) {
+    // The superlatives end in st (best, worst, biggest), the comparatives not
+    // (better, worse, bigger).
+    if (wordClass == WordClass::Adjective || wordClass == WordClass::Adverb)
+        return text.ends_with("st") ? FormKind::Superlative : FormKind::Comparative;
     ej::FeatureStrings features;
     form.rep().GetFeatureStrings(features, form.key());
     const std::string& first = features[0];
@@ -182,6 +230,41 @@ FormKind KindOf(const ej::FinePOS_EX& form, WordClass wordClass) {
         default:
             return FormKind::Other;
     }
+}
+
+// A spelling with an apostrophe (ski'd) is a variant; the plain one comes first.
+int RankOfSpelling(const std::string& form, int rank) {
+    return form.find('\'') != std::string::npos ? 3 : rank;
+}
+
+// The lines of an embedded word list, each cut at white space; underscores
+// stand for spaces. Lines of other letters than ASCII ones are left out.
+std::vector<std::vector<std::string>> WordListLines(const unsigned char* bytes, std::size_t size) {
+    std::vector<std::vector<std::string>> lines;
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
+        std::vector<std::string> fields;
+        for (std::size_t i = 0; i < line.size();) {
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+            std::size_t j = i;
+            while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+            if (j > i) {
+                std::string field(line.substr(i, j - i));
+                std::replace(field.begin(), field.end(), '_', ' ');
+                fields.push_back(std::move(field));
+            }
+            i = j;
+        }
+        if (!fields.empty()) lines.push_back(std::move(fields));
+    }
+    return lines;
 }
 
 // Those forms the other way round, for every reading of the dictionary that
@@ -207,18 +290,22 @@ class ListedForms {
                 const WordClass wordClass = ClassOf(base);
                 if (wordClass == WordClass::None) continue;
                 const std::string baseForm = base.GetEntry().GetText();
-                const FormKind kind = KindOf(reading, wordClass);
+                const FormKind kind = KindOf(reading, wordClass, form);
                 const bool ending = form.starts_with(baseForm);
                 // A plural that only spells the s ending otherwise (busses) is
                 // no irregular one.
                 const bool irregular = compiled && compiled->File().IsGrammaticalFormWord(form) &&
                                        !(kind == FormKind::Plural && ending && form.ends_with('s'));
-                const Listed listed{form, kind, irregular ? 0 : ending ? 2 : 1};
+                const Listed listed{form, kind,
+                                    RankOfSpelling(form, irregular ? 0
+                                                         : ending  ? 2
+                                                                   : 1)};
                 std::vector<Listed>& forms = forms_[{baseForm, wordClass}];
                 if (std::find(forms.begin(), forms.end(), listed) == forms.end())
                     forms.push_back(listed);
             }
         }
+        FillFromWordLists();
         for (auto& [base, forms] : forms_)
             std::stable_sort(forms.begin(), forms.end(),
                              [](const Listed& a, const Listed& b) { return a.rank < b.rank; });
@@ -285,17 +372,46 @@ class ListedForms {
                     if (auto form = first(WordClass::Verb, participle)) return form;
                 return first(WordClass::Verb, of(FormKind::Past));
             }
-            // The superlatives end in st (best, worst, biggest), the
-            // comparatives not (better, worse, bigger).
+            // An adjective's, else an adverb's (far: farther); a superlative
+            // no list gives is made of its comparative (farthest).
             case kComparative:
-                return first(WordClass::Adjective,
-                             [&](const Listed& form) { return !ending(form.text, "st"); });
-            case kSuperlative:
-                return first(WordClass::Adjective,
-                             [&](const Listed& form) { return ending(form.text, "st"); });
+            case kSuperlative: {
+                // Of the two the better ranked, the adjective's first.
+                const auto compared = [&](FormKind kind) -> const Listed* {
+                    const Listed* best = nullptr;
+                    for (WordClass wordClass : {WordClass::Adjective, WordClass::Adverb}) {
+                        auto found = forms_.find({base, wordClass});
+                        if (found == forms_.end()) continue;
+                        for (const Listed& form : found->second)
+                            if (form.kind == kind) {
+                                if (!best || form.rank < best->rank) best = &form;
+                                break;
+                            }
+                    }
+                    return best;
+                };
+                const Listed* comparative = compared(FormKind::Comparative);
+                if (code == kComparative)
+                    return comparative ? std::optional(comparative->text) : std::nullopt;
+                // An irregular comparative in er outranks a superlative by the
+                // rules (farther: farthest, not farest).
+                const Listed* superlative = compared(FormKind::Superlative);
+                if (comparative && comparative->rank < 2 && ending(comparative->text, "er") &&
+                    (!superlative || superlative->rank > comparative->rank))
+                    return comparative->text.substr(0, comparative->text.size() - 2) + "est";
+                return superlative ? std::optional(superlative->text) : std::nullopt;
+            }
             default:
                 return std::nullopt;
         }
+    }
+
+    // Whether a noun is its own plural (sheep, data).
+    bool IsOwnPlural(const std::string& noun) const { return ownPlurals_.contains(noun); }
+    // The base words the lists name for a form (picnicked: picnic).
+    std::vector<BaseReading> ListedBasesOf(const std::string& form) const {
+        auto found = listedBases_.find(form);
+        return found == listedBases_.end() ? std::vector<BaseReading>() : found->second;
     }
 
     static constexpr int kComparative = 23;
@@ -308,7 +424,72 @@ class ListedForms {
         int rank;  // the order of preference
         bool operator==(const Listed&) const = default;
     };
+    // The forms of WordNet's exception lists for the words the dictionary
+    // links none of that kind to (picnic: picnicked; far: farther); they
+    // come after the dictionary's irregular forms and before its regular ones.
+    void FillFromWordLists() {
+        struct ExceptionList {
+            const unsigned char* bytes;
+            const std::size_t& size;
+            WordClass wordClass;
+        };
+        const ExceptionList lists[] = {
+            {kWordNet_noun_exceptions, kWordNet_noun_exceptions_size, WordClass::Noun},
+            {kWordNet_verb_exceptions, kWordNet_verb_exceptions_size, WordClass::Verb},
+            {kWordNet_adj_exceptions, kWordNet_adj_exceptions_size, WordClass::Adjective},
+            {kWordNet_adv_exceptions, kWordNet_adv_exceptions_size, WordClass::Adverb}};
+        std::map<std::pair<std::string, WordClass>, std::vector<Listed>> listed;
+        for (const ExceptionList& list : lists)
+            for (const std::vector<std::string>& fields : WordListLines(list.bytes, list.size))
+                for (std::size_t i = 1; i < fields.size(); ++i) {
+                    const std::string& form = fields[0];
+                    const std::string& base = fields[i];
+                    if (form == base) continue;
+                    listedBases_[form].push_back({base, list.wordClass});
+                    listed[{base, list.wordClass}].push_back(
+                        {form, ListedKind(form, base, list.wordClass), RankOfSpelling(form, 1)});
+                }
+        for (auto& [key, candidates] : listed) {
+            std::vector<Listed>& forms = forms_[key];
+            const std::vector<Listed> linked = forms;
+            // The dictionary links an adjective's comparison by the rules too
+            // (farer, weller): the lists' forms go before those.
+            const bool compared =
+                key.second == WordClass::Adjective || key.second == WordClass::Adverb;
+            for (const Listed& candidate : candidates)
+                if (std::none_of(linked.begin(), linked.end(),
+                                 [&](const Listed& form) {
+                                     return form.kind == candidate.kind &&
+                                            (!compared || form.rank < 2);
+                                 }) &&
+                    std::none_of(forms.begin(), forms.end(), [&](const Listed& form) {
+                        return form.text == candidate.text && form.kind == candidate.kind;
+                    }))
+                    forms.push_back(candidate);
+        }
+        for (const std::vector<std::string>& fields :
+             WordListLines(kUnchangedPlurals, kUnchangedPlurals_size))
+            if (fields.size() == 1) ownPlurals_.insert(fields[0]);
+    }
+
+    // What a listed form is, by its spelling.
+    static FormKind ListedKind(const std::string& form, const std::string& base,
+                               WordClass wordClass) {
+        switch (wordClass) {
+            case WordClass::Noun:
+                return FormKind::Plural;
+            case WordClass::Verb:
+                if (form.ends_with("ing") && !base.ends_with("ing")) return FormKind::Gerund;
+                return form == ej::RuleInflect(base, ej::kThirdPerson) ? FormKind::ThirdPerson
+                                                                       : FormKind::Past;
+            default:
+                return form.ends_with("st") ? FormKind::Superlative : FormKind::Comparative;
+        }
+    }
+
     std::map<std::pair<std::string, WordClass>, std::vector<Listed>> forms_;
+    std::set<std::string> ownPlurals_;
+    std::map<std::string, std::vector<BaseReading>> listedBases_;
 };
 
 // The built-in system dictionary beside the program with the forms it lists,
@@ -400,9 +581,19 @@ std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view 
     const int code = InflectionCodeOf(inflection);
     const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
     const ej::Dictionary_EX& dictionary = morphology->dictionary;
+    // A noun that is its own plural keeps its spelling (sheep, black sheep).
+    if (code == ej::kPlural) {
+        const std::string lowered = ej::LowerAscii(narrow);
+        const std::size_t space = lowered.rfind(' ');
+        if (morphology->forms.IsOwnPlural(lowered) ||
+            (space != std::string::npos &&
+             morphology->forms.IsOwnPlural(lowered.substr(space + 1))))
+            return std::u16string(word);
+    }
     // The dictionary's own forms first, then the irregular ones it lists, then
-    // the rules.
-    if (ej::ProposeInflectedForm(narrow, code, dictionary).empty()) {
+    // the rules; a spelling with an apostrophe (ski'd) is the lists' last.
+    const std::string proposal = ej::ProposeInflectedForm(narrow, code, dictionary);
+    if (proposal.empty() || proposal.find('\'') != std::string::npos) {
         if (std::optional<std::string> listed = ListedFormOfText(morphology->forms, narrow, code))
             return ej::FromShiftJISOrAnsi(*listed);
         // A verb's phrase whose first word has a form of the dictionary's own
@@ -425,8 +616,12 @@ PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
     const std::shared_ptr<const Morphology> morphology = MorphologyOfTheProgram();
     const ej::Dictionary_EX& dictionary = morphology->dictionary;
     PartOfSpeechGuess guess;
-    // A form the dictionary lists names its base word itself (went: go).
-    for (const BaseReading& reading : BaseReadingsOf(dictionary, ej::LowerAscii(narrow))) {
+    // A form the dictionary lists names its base word itself (went: go), else
+    // one of the lists it is made of (picnicked: picnic).
+    const std::string lowered = ej::LowerAscii(narrow);
+    std::vector<BaseReading> readings = BaseReadingsOf(dictionary, lowered);
+    if (readings.empty()) readings = morphology->forms.ListedBasesOf(lowered);
+    for (const BaseReading& reading : readings) {
         static const std::pair<WordClass, std::u16string_view> kNames[] = {
             {WordClass::Adjective, u"Adjective"},
             {WordClass::Adverb, u"Adverb"},
@@ -440,7 +635,10 @@ PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
     }
     if (!guess.partOfSpeech.empty()) return guess;
     std::optional<std::string> baseForm;
-    const int classes = ej::GuessPOSClasses(narrow, &baseForm);
+    int classes = ej::GuessPOSClasses(narrow, &baseForm);
+    // The ending says -ic is an adjective; the dictionary knows picnic as a noun only.
+    if (const int own = baseForm ? 0 : OwnClassesOf(dictionary, lowered))
+        classes = (classes & own) ? classes & own : own;
     // The rules cut an ending and leave a doubled consonant (running: runn);
     // the word the dictionary knows has one.
     if (baseForm && baseForm->size() > 2 && baseForm->back() == (*baseForm)[baseForm->size() - 2] &&

@@ -66,6 +66,18 @@ TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
         {u"win", u"Past", u"won"},
         {u"set up", u"Past Participle", u"set up"},
         {u"cut out", u"Past", u"cut out"},
+        // Forms the dictionary does not link, from the word lists it is made of.
+        {u"sheep", u"Plural", u"sheep"},
+        {u"black sheep", u"Plural", u"black sheep"},
+        {u"data", u"Plural", u"data"},
+        {u"far", u"Adjective Comparitive", u"farther"},
+        {u"far", u"Adjective Superlative", u"farthest"},
+        {u"well", u"Adjective Superlative", u"best"},
+        {u"ski", u"Past", u"skied"},
+        {u"ski", u"Past Participle", u"skied"},
+        {u"picnic", u"Past", u"picnicked"},
+        {u"picnic", u"Present Participle", u"picnicking"},
+        {u"picnic", u"3rd Person", u"picnics"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Inflect(c.word, c.inflection), c.expected) << Utf16ToUtf8(c.word);
@@ -90,6 +102,11 @@ TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
         {u"children", u"Noun", u"child"},
         {u"happier", u"Adjective", u"happy"},
         {u"hoping", u"Verb", u"hope"},
+        {u"picnicked", u"Verb", u"picnic"},
+        {u"farther", u"Adverb", u"far"},
+        // A word of the dictionary is what the dictionary reads it as, whatever its ending.
+        {u"picnic", u"Noun", u""},
+        {u"quickly", u"Adverb", u""},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(manager_->POSGuess(BStr(c.word).get(), pos.put(), base.put()), S_OK);

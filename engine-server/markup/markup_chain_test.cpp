@@ -216,6 +216,23 @@ TEST(IdentityMarkup, KeepsEveryCharacterOfTheSource) {
               "<p>The user&rsquo;s caf&eacute; &copy; 2024.</p>");
 }
 
+// A run of words longer than the sentence ender's window, with no end in it, goes on in sentences
+// as long as the window, not a word at a time past it: the translator reverses the words of every
+// 40-word piece of them, past the window as before it.
+TEST(ReversedMarkup, RunsPastTheSentenceWindowGoOnInWholeWindows) {
+    std::u16string body;
+    const auto word = [](int i) {
+        const std::string text = "w" + std::to_string(i) + "z";
+        return std::u16string(text.begin(), text.end());
+    };
+    for (int i = 0; i < 3000; ++i) body += word(i) + u" ";
+    const std::u16string out = TranslatePage(u"<p>" + body + u"</p>\n", true);
+    for (int i : {0, 400, 2000, 2960}) {
+        ASSERT_NE(out.find(word(i)), std::u16string::npos) << i;
+        EXPECT_LT(out.find(word(i + 1)), out.find(word(i))) << i;
+    }
+}
+
 TEST(ReversedMarkup, AWordLeftAsItWasKeepsTheMarkupInsideIt) {
     const std::string out = Utf16ToUtf8(TranslatePage(
         u"<p>Water is H<sub>2</sub>O and <a href=\"x\"><img src=\"y\"></a> salt.</p>", true));

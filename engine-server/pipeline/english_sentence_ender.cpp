@@ -118,6 +118,14 @@ void EnglishSentenceEnder::ProduceSentence() {
         refused = refused || !ended;
     }
     if (ended) AfterSentenceEnd(&end);
+    // In a markup document a window without an end goes on whole: one token at a time, each
+    // a sentence of its own with all a sentence costs, a long run of text without a breaking
+    // tag took several times as long per token past the window as within it.
+    if (!ended && !refused && dynamic_cast<const SGMLMarkupTags*>(markupTags_)) {
+        resumeAt_ = 0;
+        EmitSentence(kMaxSentenceSearch - 1);
+        return;
+    }
     // Without an end the window's first token goes on alone. Under this class's rules the
     // positions behind it, which gave no end (and no refused one), give none once it has gone,
     // so the next search goes on behind them instead of reading them all again.

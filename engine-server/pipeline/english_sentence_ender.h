@@ -53,7 +53,8 @@ class EnglishSentenceEnder : public Filter {
     // Whether the window starts right after a line break.
     void SetAfterLineBreak(bool after) { afterLineBreak_ = after; }
     virtual void SetInnerStage(Filter* stage);
-    // The markup chains' tag table: PRE, SCRIPT and STYLE elements let newlines end sentences.
+    // The markup chains' tag table: PRE, SCRIPT and STYLE elements let newlines end sentences,
+    // and a window without an end goes on whole rather than a token at a time.
     void SetMarkupTags(const MarkupTags* tags);
     void SetCompoundTokenDatabase(CompoundTokenDatabase* compounds) {
         quoteCloser_.SetCompoundTokenDatabase(compounds);
