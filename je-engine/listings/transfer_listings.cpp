@@ -35,13 +35,7 @@ std::uint16_t Be16(std::string_view bytes, std::size_t at) {
 }
 
 std::string PropertyText(PropArea& area, std::int16_t handle, std::ostream& out) {
-    std::string text;
-    if (handle < 0) return text;
-    if (const int code = prop_get(area, handle, "", text); code != 0) {
-        out << Format("*** property string error %d\n", code);
-        text.clear();
-    }
-    return text;
+    return listing_property_text(out, area, handle);
 }
 
 // The item at a record's offset without its size field; empty when absent or
@@ -304,6 +298,16 @@ void ProgramLine(std::ostream& out, int level, int number, std::string_view stat
 }
 
 }  // namespace
+
+std::string listing_property_text(std::ostream& out, PropArea& area, std::int16_t handle) {
+    std::string text;
+    if (handle < 0) return text;
+    if (const int code = prop_get(area, handle, "", text); code != 0) {
+        out << Format("*** property string error %d\n", code);
+        text.clear();
+    }
+    return text;
+}
 
 int ListingNames::listing_name_register(std::uint32_t value, std::string_view name) {
     if (names_.contains(value)) return 0;

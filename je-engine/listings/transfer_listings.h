@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "je-engine/listings/listing_text.h"
 #include "je-engine/morphology/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
 #include "je-engine/rules/rule_condition.h"
