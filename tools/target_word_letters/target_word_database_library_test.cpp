@@ -85,7 +85,7 @@ TEST(TargetWordDatabaseLibrary, TheLibraryReadsTheBuiltEntries) {
     std::istringstream table(
         "# a table\n"
         "roof\t(n,S)\n"
-        "fix\t(v,HEI)\n"
+        "fix\t(v,HIE)\n"
         "both\t(n,E)\n"
         "both\t(v,S)\n");
     const std::string bytes = build_target_word_db(target_words_from_letter_lines(table, "table"),

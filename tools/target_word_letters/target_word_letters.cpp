@@ -182,12 +182,13 @@ std::string noun_letters(std::string_view noun, const FormEvidence& evidence) {
 std::string verb_letters(std::string_view verb, const FormEvidence& evidence) {
     if (!Plain(verb)) return {};
     std::string letters;
+    // In the order of a stored code string: third person, present participle, past.
     for (const char letter :
          {Better(choices::kThird, verb, {{"S", 'S'}, {"ES", 'H'}, {"IES", 'G'}}, evidence),
-          Better(choices::kPast, verb, {{"ED", 'E'}, {"D", 'D'}, {"IED", 'Q'}, {"Z", 'O'}},
-                 evidence),
           Better(choices::kIng, verb,
-                 {{"ING", 'I'}, {"D", 'W'}, {"YING", 'Y'}, {"Z", 'P'}, {"KING", 'B'}}, evidence)})
+                 {{"ING", 'I'}, {"D", 'W'}, {"YING", 'Y'}, {"Z", 'P'}, {"KING", 'B'}}, evidence),
+          Better(choices::kPast, verb, {{"ED", 'E'}, {"D", 'D'}, {"IED", 'Q'}, {"Z", 'O'}},
+                 evidence)})
         if (letter) letters += letter;
     return letters;
 }

@@ -41,9 +41,9 @@ std::vector<std::string> wordnet_lemmas(const std::filesystem::path& folder, con
 
 // The letters after "n," and "v," (empty when the rules are right or the
 // text shows nothing better): nouns S, E (-es), I (-ies), F (-ves); verbs
-// S, H (-es), G (-ies) for the third person, E (-ed), D (-d), Q (-ied), O
-// (doubled) for the past, I (-ing), W (-e dropped), Y (-ying), P (doubled),
-// B (-king) for the present participle.
+// S, H (-es), G (-ies) for the third person, I (-ing), W (-e dropped), Y
+// (-ying), P (doubled), B (-king) for the present participle, E (-ed), D
+// (-d), Q (-ied), O (doubled) for the past.
 std::string noun_letters(std::string_view noun, const FormEvidence& evidence);
 std::string verb_letters(std::string_view verb, const FormEvidence& evidence);
 

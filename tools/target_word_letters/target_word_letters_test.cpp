@@ -35,12 +35,12 @@ TEST(TargetWordLetters, TheFormsTheTextUsesOverruleTheEndingRules) {
              {"potato", "", ""},  // "potatoes"
              {"knife", "", ""},   // "knives"
              {"typo", "", ""},
-             {"visit", "", "EI"},
-             {"show", "", "EI"},
+             {"visit", "", "IE"},
+             {"show", "", "IE"},
              {"agree", "", "I"},
              {"stop", "", ""},  // no evidence: the rule stands
              {"hop", "", ""},   // "hoped" belongs to "hope"
-             {"fix", "", "HEI"},
+             {"fix", "", "HIE"},
          }) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(noun_letters(c.word, evidence), c.noun);
@@ -51,7 +51,7 @@ TEST(TargetWordLetters, TheFormsTheTextUsesOverruleTheEndingRules) {
     EXPECT_EQ(entries[0].word, "roof");
     EXPECT_EQ(entries[0].info, "(n,S)\n");
     EXPECT_EQ(entries[1].word, "show");
-    EXPECT_EQ(entries[1].info, "(v,EI)\n");
+    EXPECT_EQ(entries[1].info, "(v,IE)\n");
 }
 
 // The committed table still says what the text of this machine's sources
@@ -67,7 +67,7 @@ TEST(TargetWordLetters, TheSourcesOfThisMachineGiveTheKnownWords) {
         EXPECT_EQ(noun_letters(noun, evidence), "S") << noun;
     for (const char* noun : {"hero", "potato", "knife", "city", "box"})
         EXPECT_EQ(noun_letters(noun, evidence), "") << noun;
-    EXPECT_EQ(verb_letters("visit", evidence), "EI");
+    EXPECT_EQ(verb_letters("visit", evidence), "IE");
 }
 
 }  // namespace
