@@ -181,16 +181,27 @@ std::string noun_letters(std::string_view noun, const FormEvidence& evidence) {
 
 std::string verb_letters(std::string_view verb, const FormEvidence& evidence) {
     if (!Plain(verb)) return {};
-    std::string letters;
+    struct KindLetters {
+        choices::Kind kind;
+        std::initializer_list<Coded> codes;
+    };
     // In the order of a stored code string: third person, present participle, past.
-    for (const char letter :
-         {Better(choices::kThird, verb, {{"S", 'S'}, {"ES", 'H'}, {"IES", 'G'}}, evidence),
-          Better(choices::kIng, verb,
-                 {{"ING", 'I'}, {"D", 'W'}, {"YING", 'Y'}, {"Z", 'P'}, {"KING", 'B'}}, evidence),
-          Better(choices::kPast, verb, {{"ED", 'E'}, {"D", 'D'}, {"IED", 'Q'}, {"Z", 'O'}},
-                 evidence)})
+    const KindLetters kinds[] = {
+        {choices::kThird, {{"S", 'S'}, {"ES", 'H'}, {"IES", 'G'}}},
+        {choices::kIng, {{"ING", 'I'}, {"D", 'W'}, {"YING", 'Y'}, {"Z", 'P'}, {"KING", 'B'}}},
+        {choices::kPast, {{"ED", 'E'}, {"D", 'D'}, {"IED", 'Q'}, {"Z", 'O'}}}};
+    std::string better, letters;
+    for (const KindLetters& k : kinds) {
+        char letter = Better(k.kind, verb, k.codes, evidence);
+        better += letter ? "!" : "";
+        // A kind the rule gets right is written with the rule's letter, so an
+        // entry never leaves a kind to a reader's default.
+        const std::string rule = choices::ending_code(k.kind, verb, false);
+        for (const Coded& c : k.codes)
+            if (!letter && rule == c.code) letter = c.letter;
         if (letter) letters += letter;
-    return letters;
+    }
+    return better.empty() ? std::string() : letters;
 }
 
 std::vector<TargetWordEntry> derive_target_word_letters(const std::vector<std::string>& nouns,

@@ -28,16 +28,16 @@ TEST(TargetWordLetters, TheFormsTheTextUsesOverruleTheEndingRules) {
     for (const Case& c : std::initializer_list<Case>{
              {"roof", "S", ""},
              {"chief", "S", ""},
-             {"piano", "S", "S"},  // as a verb's third person too
-             {"photo", "S", "S"},
-             {"stomach", "S", "S"},
+             {"piano", "S", "SIE"},  // a verb's entry holds every kind
+             {"photo", "S", "SIE"},
+             {"stomach", "S", "SIE"},
              {"hero", "", ""},    // the rule gives "heroes"
              {"potato", "", ""},  // "potatoes"
              {"knife", "", ""},   // "knives"
              {"typo", "", ""},
-             {"visit", "", "IE"},
-             {"show", "", "IE"},
-             {"agree", "", "I"},
+             {"visit", "", "SIE"},
+             {"show", "", "SIE"},
+             {"agree", "", "SID"},
              {"stop", "", ""},  // no evidence: the rule stands
              {"hop", "", ""},   // "hoped" belongs to "hope"
              {"fix", "", "HIE"},
@@ -51,7 +51,7 @@ TEST(TargetWordLetters, TheFormsTheTextUsesOverruleTheEndingRules) {
     EXPECT_EQ(entries[0].word, "roof");
     EXPECT_EQ(entries[0].info, "(n,S)\n");
     EXPECT_EQ(entries[1].word, "show");
-    EXPECT_EQ(entries[1].info, "(v,IE)\n");
+    EXPECT_EQ(entries[1].info, "(v,SIE)\n");
 }
 
 // The committed table still says what the text of this machine's sources
@@ -67,7 +67,7 @@ TEST(TargetWordLetters, TheSourcesOfThisMachineGiveTheKnownWords) {
         EXPECT_EQ(noun_letters(noun, evidence), "S") << noun;
     for (const char* noun : {"hero", "potato", "knife", "city", "box"})
         EXPECT_EQ(noun_letters(noun, evidence), "") << noun;
-    EXPECT_EQ(verb_letters("visit", evidence), "IE");
+    EXPECT_EQ(verb_letters("visit", evidence), "SIE");
 }
 
 }  // namespace
