@@ -30,7 +30,7 @@ std::string FormOf(choices::Kind kind, std::string_view code, std::string_view w
     const char last = word.back();
     const bool consonant = !Vowel(last);
     if (kind == choices::kPlural || kind == choices::kThird) {
-        // After a hiss "-s" makes another word ("pass", "kvetchs" is none).
+        // After a hiss only "-es" is a form: "-s" spells another word ("pass").
         if (code == "S" && !(Ends(word, "s") || Ends(word, "x") || Ends(word, "z") ||
                              Ends(word, "sh") || Ends(word, "tch")))
             return w + "s";
