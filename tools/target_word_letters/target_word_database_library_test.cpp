@@ -124,6 +124,10 @@ TEST(TargetWordDatabaseLibrary, TheInstalledDatabaseMendsTheEndingRules) {
         EXPECT_EQ(library.Target(c.word, "noun").at(1), c.plural) << c.word;
     EXPECT_EQ(library.Target("visit", "verb"), (Groups{"C", "S", "ED", "ING"}));
     EXPECT_EQ(library.Target("stop", "verb"), (Groups{"C", "S", "Z", "Z"}));
+    // The English-to-Japanese side's short forms read the same entries.
+    EXPECT_EQ(library.Source("roof", "n"), (Groups{"s"}));
+    EXPECT_EQ(library.Source("knife", "n"), (Groups{"es"}));
+    EXPECT_EQ(library.Source("fix", "v"), (Groups{"es", "_NO_SPECIFY_", "_NO_SPECIFY_"}));
 }
 
 }  // namespace
