@@ -1,27 +1,39 @@
-// Builds the target-word database twdbm.dic from WordNet's exception lists,
-// scrambled with the dictionary files' key.
+// Builds the target-word database twdbm.dic from readable letter tables
+// (word TAB item a line), scrambled with the dictionary files' key.
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tools/je_dictionary_builder/target_word_db_builder.h"
 
 int main(int argc, char** argv) {
+    constexpr const char* kUsage =
+        "usage: build_twdbm OUTPUT TABLE...\n"
+        "Writes twdbm.dic with the items of the tables (word TAB \"(name,value)\" a line;\n"
+        "a word's items in the order given).\n";
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        std::cout << "usage: build_twdbm OUTPUT [WORDNET-FOLDER]\n"
-                     "Writes twdbm.dic with the class letters of WordNet's nouns and verbs\n"
-                     "(default folder /usr/share/wordnet).\n";
+        std::cout << kUsage;
         return 0;
     }
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: build_twdbm OUTPUT [WORDNET-FOLDER]\n";
+    if (argc < 3) {
+        std::cerr << kUsage;
         return 2;
     }
-    const std::string folder = argc == 3 ? argv[2] : "/usr/share/wordnet";
-    const auto entries = je::target_words_from_wordnet(folder);
-    if (entries.empty()) {
-        std::cerr << "build_twdbm: no words read from " << folder << "\n";
-        return 1;
+    std::vector<je::TargetWordEntry> entries;
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::cerr << "build_twdbm: cannot read " << argv[i] << "\n";
+            return 1;
+        }
+        try {
+            for (auto& entry : je::target_words_from_letter_lines(in, argv[i]))
+                entries.push_back(std::move(entry));
+        } catch (const je::BadLetterLine& error) {
+            std::cerr << "build_twdbm: " << error.what() << "\n";
+            return 1;
+        }
     }
     std::size_t leftOut = 0;
     const std::string bytes =

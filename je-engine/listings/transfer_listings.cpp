@@ -2,10 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "je-engine/rules/packed_text.h"
 #include "je-engine/rules/reading_code.h"
+#include "je-engine/rules/rule_condition.h"
 #include "je-engine/transfer-rules/rule_program_text.h"
 
 namespace je {
@@ -33,13 +35,7 @@ std::uint16_t Be16(std::string_view bytes, std::size_t at) {
 }
 
 std::string PropertyText(PropArea& area, std::int16_t handle, std::ostream& out) {
-    std::string text;
-    if (handle < 0) return text;
-    if (const int code = prop_get(area, handle, "", text); code != 0) {
-        out << Format("*** property string error %d\n", code);
-        text.clear();
-    }
-    return text;
+    return listing_property_text(out, area, handle);
 }
 
 // The item at a record's offset without its size field; empty when absent or
@@ -51,9 +47,94 @@ std::string_view RuleItem(std::string_view data, std::int32_t offset) {
     return data.substr(static_cast<std::size_t>(offset) + 2, size - 2u);
 }
 
+const char* GroupMark(std::uint8_t head) {
+    switch ((head >> 4) & 0x07) {
+        case 1:
+            return "^";
+        case 2:
+            return "-";
+        case 3:
+            return "_";
+        case 4:
+            return "+";
+        default:
+            return "";
+    }
+}
+
+std::string KindName(int kind, const ConditionTermNames& names) {
+    static constexpr const char* kFields[] = {"sw",     "pos",   "katsuyo", "keitai", "number",
+                                              "gender", "swcnt", "merge",   "wdflag"};
+    if (kind >= kRuleKindSurface) {
+        if (kind == kRuleKindSubpos && !names.katsuyo) return "subpos";
+        return kFields[kind - kRuleKindSurface];
+    }
+    if (names.properties == nullptr) return Format("#%d", kind);
+    const RuleNameSlot& slot = names.properties[kind];
+    return std::string(slot, strnlen(slot, sizeof slot));
+}
+
+// One "%" block: the group count, then per group a head byte, a term count
+// and the term words; a term's value is the NUL-ended text its offset
+// points at, counted from the group count. False when the block is cut short.
+bool TermGroups(std::string& out, std::string_view block, const ConditionTermNames& names) {
+    if (block.empty()) return false;
+    const std::size_t groups = static_cast<std::uint8_t>(block[0]);
+    std::size_t at = 1;
+    for (std::size_t g = 0; g < groups; ++g) {
+        if (at + 2 > block.size()) return false;
+        const std::uint8_t head = static_cast<std::uint8_t>(block[at]);
+        const std::size_t count = static_cast<std::uint8_t>(block[at + 1]);
+        at += 2;
+        if (at + 2 * count > block.size()) return false;
+        std::vector<std::uint16_t> terms(count);
+        for (std::size_t t = 0; t < count; ++t) terms[t] = Be16(block, at + 2 * t);
+        at += 2 * count;
+        out += '[';
+        out += GroupMark(head);
+        bool open = false;
+        for (std::size_t t = 0; t < count; ++t) {
+            const std::uint16_t term = terms[t];
+            if (t > 0) out += (term & kRuleTermOr) ? '|' : '&';
+            const bool runEnds = t + 1 == count || (terms[t + 1] & kRuleTermNewGroup) != 0;
+            if ((term & kRuleTermNewGroup) && !runEnds) out += '(', open = true;
+            out += KindName(rule_term_kind(term), names);
+            if (term & kRuleTermNegated) out += '!';
+            out += '=';
+            const std::size_t value = term & kRuleTermOffset;
+            if (value < block.size()) {
+                const std::string_view rest = block.substr(value);
+                out += rest.substr(0, rest.find('\0'));
+            }
+            if (open && runEnds) out += ')', open = false;
+        }
+        out += ']';
+    }
+    return true;
+}
+
+// A surface rule's condition text with its "%" blocks written out; a block
+// that runs past the text ends it.
+std::string ConditionText(std::string_view text, const ConditionTermNames& names) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t mark = text.find('%', at);
+        out += text.substr(at, mark == std::string_view::npos ? mark : mark - at);
+        if (mark == std::string_view::npos || mark + 3 > text.size()) break;
+        const std::size_t length = Be16(text, mark + 1);
+        if (mark + 3 + length > text.size() ||
+            !TermGroups(out, text.substr(mark + 3, length), names))
+            break;
+        at = mark + 3 + length;
+    }
+    return out;
+}
+
 class ConditionPrinter {
   public:
-    ConditionPrinter(std::ostream& out, std::string_view code) : out_(out), code_(code) {}
+    ConditionPrinter(std::ostream& out, std::string_view code,
+                     const ConditionTermNames* termNames = nullptr)
+        : out_(out), code_(code), termNames_(termNames) {}
 
     void Statement(std::size_t at, int level) {
         if (!Enter()) return;
@@ -138,7 +219,10 @@ class ConditionPrinter {
             Expression(Be16(code_, at + 3), true);
             if (nested) out_ << ')';
         } else if (type == 5) {
-            out_ << Text(at);
+            if (termNames_)
+                out_ << ConditionText(Text(at), *termNames_);
+            else
+                out_ << Text(at);
         }
         --depth_;
     }
@@ -157,6 +241,7 @@ class ConditionPrinter {
 
     std::ostream& out_;
     std::string_view code_;
+    const ConditionTermNames* termNames_;
     static constexpr int kMaxVisits = 4096;
     static constexpr int kMaxDepth = 200;
     int depth_ = 0;
@@ -214,6 +299,16 @@ void ProgramLine(std::ostream& out, int level, int number, std::string_view stat
 
 }  // namespace
 
+std::string listing_property_text(std::ostream& out, PropArea& area, std::int16_t handle) {
+    std::string text;
+    if (handle < 0) return text;
+    if (const int code = prop_get(area, handle, "", text); code != 0) {
+        out << Format("*** property string error %d\n", code);
+        text.clear();
+    }
+    return text;
+}
+
 int ListingNames::listing_name_register(std::uint32_t value, std::string_view name) {
     if (names_.contains(value)) return 0;
     if (names_.size() >= kListingNamesMax) return 1;
@@ -257,6 +352,10 @@ std::string target_text_display(std::string_view text) {
 
 void list_condition_code(std::ostream& out, std::string_view code) {
     ConditionPrinter(out, code).Statement(0, 1);
+}
+
+void list_surface_rule(std::ostream& out, std::string_view code, const ConditionTermNames& names) {
+    ConditionPrinter(out, code, &names).Statement(0, 1);
 }
 
 void list_program_text(std::ostream& out, std::string_view text) {
@@ -304,7 +403,7 @@ void list_program_text(std::ostream& out, std::string_view text) {
 }
 
 void list_rule_record(std::ostream& out, const RuleRecord& record, std::string_view data,
-                      bool targetRecord) {
+                      bool targetRecord, const ConditionTermNames& names) {
     static constexpr const char* kNames[] = {"srrule", "cp",     "kkrpr", "ltrpr",
                                              "trpr",   "transp", "ruigo", "yomi"};
     static constexpr const char* kTargetNames[] = {"srrule", "cp",     "kkrpr",   "ltrpr",
@@ -342,6 +441,8 @@ void list_rule_record(std::ostream& out, const RuleRecord& record, std::string_v
         out << kTitles[slot] << "\n";
         switch (slot) {
             case 0:
+                list_surface_rule(out, item, names);
+                break;
             case 2:
                 list_condition_code(out, item);
                 break;

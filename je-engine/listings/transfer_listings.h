@@ -15,8 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "je-engine/listings/listing_text.h"
 #include "je-engine/morphology/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/rules/rule_condition.h"
 #include "je-engine/structure/word_item.h"
 #include "je-engine/transfer/target_tree.h"
 
@@ -38,6 +40,14 @@ class ListingNames {
     std::map<std::uint32_t, std::string> names_;
 };
 
+// What the terms of a surface rule's "%" groups are printed with: the
+// condition-property table's names for kinds 0 to 22 ("#k" without one),
+// and "katsuyo" or, for the bit-test direction, "subpos" for kind 25.
+struct ConditionTermNames {
+    const RuleNameSlot* properties = nullptr;
+    bool katsuyo = true;
+};
+
 // A rule record: eight offsets into the loaded dictionary data, each item
 // there starting with its 16-bit big-endian size; -1, a negative offset or
 // an item of size 0 means no such rule.
@@ -47,10 +57,15 @@ using RuleRecord = std::array<std::int32_t, 8>;
 // A target-word record carries a second dependency rule and a second
 // transfer program in the last two slots.
 void list_rule_record(std::ostream& out, const RuleRecord& record, std::string_view data,
-                      bool targetRecord = false);
+                      bool targetRecord = false, const ConditionTermNames& names = {});
 // A condition code (surface and dependency rules) from its first node, at
 // nesting level 1.
 void list_condition_code(std::ostream& out, std::string_view code);
+// A surface rule's condition code, whose condition texts may hold "%"
+// blocks of condition-term groups: each group "[", its mark, its terms
+// joined by "&" or "|" ("(" ... ")" around a run opened by a new-group
+// term), "]"; a term its kind's name, "!" when negated, "=" and its value.
+void list_surface_rule(std::ostream& out, std::string_view code, const ConditionTermNames& names);
 // A transfer program's text one statement a line, numbered within its
 // block, the blocks between "{" and "}".
 void list_program_text(std::ostream& out, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -164,6 +165,50 @@ TEST_F(TransferListings, ConditionCodeThatLoopsOrRunsOutEnds) {
     list_condition_code(out, std::string("\x01\x00", 2));
     list_condition_code(out, std::string("\x06\xFF\x7F\xFF", 4) + "x");
     EXPECT_EQ(out.str(), "  x;\n");
+}
+
+// A surface rule's condition text may carry "%" blocks of term groups; the
+// record's other condition codes print their texts as they stand.
+TEST_F(TransferListings, SurfaceRuleTermGroups) {
+    auto term = [](int flags, int kind, int offset) { return Be16(flags | kind << 8 | offset); };
+    std::string block = "\x02";
+    block += std::string("\x10\x03") + term(0x8000, 24, 15) + term(0x4000, 23, 20) +
+             term(0x8000 | 0x2000, 27, 22);
+    block += std::string("\x00\x02", 2) + term(0, 3, 24) + term(0, 25, 28);
+    block += std::string("noun\0a\0s\0hum\0v1\0", 17);
+    ASSERT_EQ(block.find("noun"), 15u);
+    auto code = [](const std::string& text) {
+        std::string c = "\x02" + Be16(5) + Be16(7 + static_cast<int>(text.size()));
+        return c + "\x05" + static_cast<char>(text.size()) + text + "\x06\x02ok";
+    };
+    RuleNameSlot names[23] = {};
+    std::strcpy(names[3], "imi");
+    const ConditionTermNames withNames{names, false};
+    struct Case {
+        std::string text;
+        ConditionTermNames names;
+        const char* shown;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"pos=v&" + ("%" + Be16(static_cast<int>(block.size())) + block) + "&x", withNames,
+              "pos=v&[^(pos=noun|sw=a)&number!=s][imi=hum&subpos=v1]&x"},
+             // Without the table a property is its kind; kind 25 is "katsuyo".
+             {"%" + Be16(static_cast<int>(block.size())) + block,
+              {},
+              "[^(pos=noun|sw=a)&number!=s][#3=hum&katsuyo=v1]"},
+             // A block longer than its text, or one whose groups run out, ends the text.
+             {"x=1%" + Be16(99) + "ab", withNames, "x=1"},
+             {"y%" + Be16(3) + std::string("\x01\x00\x00", 3) + "z", withNames, "y[]z"},
+             {"y%" + Be16(3) + std::string("\x01\x00\x05", 3) + "z", withNames, "y"},
+         }) {
+        std::ostringstream out;
+        list_surface_rule(out, code(c.text), c.names);
+        EXPECT_EQ(out.str(), "  if( " + std::string(c.shown) + " )\n  then\n  {\n    ok;\n  }\n")
+            << c.shown;
+    }
+    std::ostringstream out;
+    list_condition_code(out, code("a%b"));
+    EXPECT_EQ(out.str(), "  if( a%b )\n  then\n  {\n    ok;\n  }\n");
 }
 
 TEST_F(TransferListings, ProgramTextsOneStatementALine) {

@@ -94,11 +94,11 @@ void collo_dic_close() {}
 int ptn_dic_reopen(const std::string& name) {
     PatternDicState& state = pattern_dic_state();
     ptn_file_close();
-    const std::string file = name + ".jpd";
-    EngineFile opened = engine_file_open_kind_logged(file.c_str(), kUserDir);
-    if (!opened) return 1;
     std::string found;
-    engine_file_exists_kind(file.c_str(), found, kUserDir);
+    const int kind = ptn_find_file(name, found);
+    if (kind < 0) return 1;
+    EngineFile opened = engine_file_open_kind_logged((name + ".jpd").c_str(), kind);
+    if (!opened) return 1;
     PatternDicDirectory dir;
     if (!ReadDirectories(opened.get(), dir)) return 1;
     state.mode = PatternDicState::kReadOnly;

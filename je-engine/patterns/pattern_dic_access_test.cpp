@@ -11,6 +11,7 @@
 #include "je-engine/patterns/pattern_dic_guard.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/file_fault_for_tests.h"
+#include "platform/win32/paths.h"
 
 namespace je {
 namespace {
@@ -161,6 +162,43 @@ TEST_F(PatternDicAccessTest, EngineOpensTheDictionaryOfItsSetting) {
     EXPECT_EQ(words[0].flag, 1);
     ptn_dic_close();
     EXPECT_TRUE(ptn_search_brief(head).empty());
+}
+
+// The system dictionary is installed in the data folder, beside the user's
+// folder: a user's own dictionary of that name comes first, and only the
+// user's folder is ever written.
+TEST_F(PatternDicAccessTest, TheSystemDictionaryIsReadFromTheDataFolder) {
+    const std::string head = Euc("について");
+    const fs::path data = fs::path(home_.Dir("data")) / "jepattern.jpd";
+    PatternDicImage system;
+    system.Add(Pattern(head, "system"));
+    win32::testing::WriteText(data, system.Bytes());
+    SetDictPtn("jepattern");
+    ASSERT_EQ(ptn_dic_open(), 0);
+    ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+    EXPECT_EQ(ptn_search_brief(head)[0].tp, "system");
+    EXPECT_EQ(win32::SystemPath(pattern_dic_state().path), data.string());
+    ASSERT_EQ(ptn_read_begin(), 0);  // the guard keys the same file
+    EXPECT_EQ(ptn_search_brief(head).size(), 1u);
+    EXPECT_EQ(ptn_read_end(), 0);
+    ptn_dic_close();
+
+    PatternDicImage own;
+    own.Add(Pattern(head, "own"));
+    win32::testing::WriteText(File("jepattern"), own.Bytes());
+    ASSERT_EQ(ptn_dic_open(), 0);
+    ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+    EXPECT_EQ(ptn_search_brief(head)[0].tp, "own");
+    ptn_dic_close();
+
+    std::string path;
+    ptn_lock_names("other", path, false);
+    EXPECT_EQ(win32::SystemPath(path), File("other").string());
+    ASSERT_EQ(ptn_dic_path("other"), 0);  // made in the user's folder
+    EXPECT_TRUE(fs::exists(File("other")));
+    fs::remove(File("jepattern"));
+    ptn_lock_names("jepattern", path, true);
+    EXPECT_EQ(win32::SystemPath(path), File("jepattern").string());
 }
 
 TEST_F(PatternDicAccessTest, ReaderReloadsADictionaryAnotherWriterReplaced) {

@@ -52,9 +52,18 @@ void Release() {
 
 int ptn_guard_holding() { return guard().holding; }
 
-void ptn_lock_names(const std::string& name, std::string& path) {
+int ptn_find_file(const std::string& name, std::string& found) {
+    const std::string file = name + ".jpd";
+    for (const int kind : {kUserDir, kDataDir})
+        if (engine_file_exists_kind(file.c_str(), found, kind) != 0 && !found.empty()) return kind;
+    found.clear();
+    return -1;
+}
+
+void ptn_lock_names(const std::string& name, std::string& path, bool write) {
     const std::string file = name + ".jpd";
     if (engine_file_exists_kind(file.c_str(), path, kUserDir) != 0 && !path.empty()) return;
+    if (!write && ptn_find_file(name, path) >= 0) return;
     path = engine_path_join(engine_dir_first(kUserDir), file);
 }
 
@@ -62,7 +71,7 @@ int ptn_dic_access_begin(const std::string& name, int write, int reload) {
     GuardState& g = guard();
     if (g.holding != 0) return -1;  // never nested
     std::string path;
-    ptn_lock_names(name, path);
+    ptn_lock_names(name, path, write != 0);
     if (path != g.path) g.known = false;
     g.path = path;
     g.write = write ? 1 : 0;

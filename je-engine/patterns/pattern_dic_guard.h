@@ -26,9 +26,14 @@ int ptn_dic_access_end(int write, int recordTime);
 // The same for the engine's dictionary, only while it is in use (else 0).
 int ptn_read_begin();
 int ptn_read_end();
-// The path of a dictionary name: the file found in the user directories, or
-// where a new one would be made.
-void ptn_lock_names(const std::string& name, std::string& path);
+// The path of a dictionary name: the file found in the user directories,
+// for reading also the system one in the data directories, or where a new
+// one would be made.
+void ptn_lock_names(const std::string& name, std::string& path, bool write);
+// Where a dictionary is read from: a user's own of that name in the user
+// directories first, then the system one installed in the data directories.
+// The directory kind, or -1 (found empty) when neither has it.
+int ptn_find_file(const std::string& name, std::string& found);
 // -1 when the file is missing or a reload failed; 0 otherwise.
 int ptn_reload_if_newer(const std::string& path, const std::string& name, int reload);
 

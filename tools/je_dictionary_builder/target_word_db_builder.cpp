@@ -133,8 +133,31 @@ std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::pa
     std::map<std::string, std::string> info;
     for (const auto& [word, letters] : nouns)
         info[word] += "(n," + std::string(letters.begin(), letters.end()) + ")";
+    // One item a line: a reader takes the letters of a part of speech from its own line.
     for (const auto& [word, letters] : verbs)
-        info[word] += "(v," + std::string(letters.begin(), letters.end()) + ")";
+        info[word] += (info.contains(word) ? "\n(v," : "(v,") +
+                      std::string(letters.begin(), letters.end()) + ")";
+    std::vector<TargetWordEntry> entries;
+    for (auto& [word, text] : info) entries.push_back({word, text});
+    return entries;
+}
+
+std::vector<TargetWordEntry> target_words_from_letter_lines(std::istream& in,
+                                                            const std::string& source) {
+    std::map<std::string, std::string> info;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        const std::string word = line.substr(0, tab);
+        const std::string item = tab == std::string::npos ? "" : line.substr(tab + 1);
+        if (word.empty() || word.find(' ') != std::string::npos || item.size() < 3 ||
+            item.front() != '(' || item.back() != ')' || item.find('\t') != std::string::npos)
+            throw BadLetterLine(source + ":" + std::to_string(number) +
+                                ": expected a word, a tab and an item \"(name,value)\"");
+        info[word] += item + '\n';
+    }
     std::vector<TargetWordEntry> entries;
     for (auto& [word, text] : info) entries.push_back({word, text});
     return entries;

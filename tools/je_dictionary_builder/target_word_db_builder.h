@@ -6,6 +6,8 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,5 +31,16 @@ std::string build_target_word_db(std::vector<TargetWordEntry> entries, const Scr
 // I (-ies), F (-ves); verbs O (doubles the last consonant) and B (-ked).
 // Irregular forms come from the irregular-form table, not from here.
 std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::path& folder);
+
+class BadLetterLine : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The entries of a readable letter table: "word TAB (name,value)" a line,
+// blank lines and "#" comments skipped; a word's items are joined one a line
+// in the order given. Throws BadLetterLine naming the line.
+std::vector<TargetWordEntry> target_words_from_letter_lines(std::istream& in,
+                                                            const std::string& source);
 
 }  // namespace je

@@ -50,7 +50,8 @@ TEST(TargetWordDbBuilder, WordNetClassesOfATableOfWords) {
              {"hero", "(n,E)"},
              {"knife", "(n,F)"},
              {"wolf", "(n,F)"},
-             {"child", ""},  // irregular: the irregular-form table has it
+             {"child", ""},            // irregular: the irregular-form table has it
+             {"gas", "(n,X)\n(v,O)"},  // each part of speech on its own line
          }) {
         EXPECT_EQ(db.Lookup(c.word, 1000), c.info) << c.word;
     }

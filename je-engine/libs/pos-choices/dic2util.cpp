@@ -11,6 +11,7 @@
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/settings.h"
+#include "je-engine/dictionary/scramble.h"
 #include "je-engine/libs/pos-choices/choices.h"
 #include "je-engine/translation/engine_irregular_forms.h"
 
@@ -91,6 +92,11 @@ int PropResult(int code, std::string result, char*** out) {
     return 0;
 }
 
+// The database is stored with the dictionary files' key.
+void AddDictionaryKey(unsigned char* block, std::size_t length) {
+    scramble_key_add(ScrambleKey::Default(), block, static_cast<std::int32_t>(length));
+}
+
 // Nothing while the database is not open.
 std::string DatabaseEntry(std::string_view word) {
     std::string entry;
@@ -113,6 +119,7 @@ int cmndll_dic2_util_initialize(const jemt_param_block* block) {
         // The database adds the entry letters of known words; the choices
         // stand on the word's ending without it.
         std::string found;
+        twdbm_set_unscramble(AddDictionaryKey);
         if (engine_file_exists("twdbm.dic", found) && twdbm_open() != 0) return Fail(291);
         state().irregular = LoadEngineIrregularForms();
         state().text.reserve(300);
