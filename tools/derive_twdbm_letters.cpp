@@ -1,8 +1,7 @@
 // Derives the entry letters of the target-word database from WordNet's lemma
 // and exception lists and the English text the build reads (EDICT's glosses,
 // WordNet's glosses, link-grammar's word lists), into the readable table
-// build_twdbm compiles. Run by hand when those sources change; the build
-// reads the committed table.
+// build_twdbm compiles. The build runs it; the table is not kept in the tree.
 #include <fstream>
 #include <iostream>
 #include <map>
