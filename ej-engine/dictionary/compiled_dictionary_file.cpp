@@ -251,8 +251,33 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
         CheckRange(grammaticalFormWords_, std::uint64_t{kWordSize} * grammaticalFormWordCount_);
     }
     if (idiomTable_ != 0) CheckRange(idiomTable_, kIdiomPairSize * kIdiomListCount);
-    if (const void* lastNul = ::memrchr(base_, 0, view_.size()))
+    std::size_t recordsEnd = view_.size();
+    if (auto stored = ReadStoredPrefixes()) {
+        storedPrefixes_ = *stored;
+        recordsEnd = static_cast<std::size_t>(stored->blocks.data() - base_);
+    }
+    if (const void* lastNul = ::memrchr(base_, 0, recordsEnd))
         textEnd_ = static_cast<const unsigned char*>(lastNul) - base_ + 1;
+}
+
+std::optional<CompiledDictionaryFile::StoredPrefixFilter>
+CompiledDictionaryFile::ReadStoredPrefixes() const {
+    const std::uint64_t size = view_.size();
+    if (size < HeaderSizeOf(version_) + kPrefixFilterFooterSize) return std::nullopt;
+    const auto footer = DecodePrefixFilterFooter(base_ + size - kPrefixFilterFooterSize);
+    if (!footer) return std::nullopt;
+    const std::uint64_t at = footer->blocksAt;
+    const std::uint64_t count = footer->blockCount;
+    const std::uint64_t indexEnd =
+        std::max(sortedHeadwords_, sortedEntries_) + std::uint64_t{kWordSize} * sortedCount_;
+    if (at < indexEnd || at % kPrefixFilterAlignment != 0 || count == 0 ||
+        (count & (count - 1)) != 0 ||
+        at + count * kPrefixFilterBlockSize + kPrefixFilterFooterSize != size ||
+        footer->sortedCount != sortedCount_ || footer->sortedHeadwords != sortedHeadwords_) {
+        return std::nullopt;
+    }
+    return StoredPrefixFilter{
+        footer->scheme, {base_ + at, static_cast<std::size_t>(count * kPrefixFilterBlockSize)}};
 }
 
 void CompiledDictionaryFile::ThrowCorrupt() const { throw CorruptDictionary(fileName_); }
