@@ -109,6 +109,53 @@ TEST_F(TransferTest, ARuleThatMatchesWhatItInsertsEnds) {
     EXPECT_LT(nodes, 200u);
 }
 
+// A walk given the nodes of its rule's start category goes from one to the
+// next of them and, once the rule has changed the tree, on over every node:
+// it ends as the walk over the whole tree does.
+TEST_F(TransferTest, AWalkOverTheStartNodesEndsAsTheWholeWalk) {
+    const auto item = [](std::uint8_t kind, const char* text, bool action = false) {
+        TreeRuleItem made;
+        made.kind = kind;
+        made.text = text;
+        made.action = action;
+        return made;
+    };
+    TreeRuleItem insertNoun = item(1, "N", true);
+    insertNoun.itemFlags = transfer_layout::item::kInsertAfter;
+    insertNoun.resolved = RequiredCategory("N");
+    const struct {
+        const char* name;
+        std::vector<TreeRuleItem> items;
+        const char* tree;
+    } cases[] = {
+        {"only later nodes match",
+         {item(1, "N"), item(13, "inu"), item(13, "neko", true)},
+         "(NP (N \"hon\" :N) (VP (N \"inu\" :N)) (N \"inu\" :N))"},
+        {"what it inserts is visited", {item(1, "N"), insertNoun}, "(NP (ADV) (N \"hon\" :N))"},
+        {"no node matches", {item(1, "N"), item(13, "tori")}, "(NP (N \"hon\" :N))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeRule rule;
+        rule.startCategory = "N";
+        rule.startCategoryCode = RequiredCategory("N");
+        rule.slots.push_back({0, 0, c.items});
+        const JapaneseNodePtr whole = Tree(c.tree);
+        const JapaneseNodePtr started = Tree(c.tree);
+        std::vector<JapaneseTreeNode*> starts;
+        for (JapaneseTreeNode* node = started.get(); node;
+             node = NextInPreOrder(node, started.get()))
+            if (node->category == rule.startCategoryCode) starts.push_back(node);
+        VocabularySet vocabulary;
+        const bool wholeApplied = TreeRuleMatcher(*whole, rule, TestTables(), vocabulary, false)
+                                      .MatchRule(CountJapaneseNodes(*whole));
+        const bool startedApplied = TreeRuleMatcher(*started, rule, TestTables(), vocabulary, false)
+                                        .MatchRule(CountJapaneseNodes(*started), starts);
+        EXPECT_EQ(startedApplied, wholeApplied);
+        EXPECT_EQ(FormatJapaneseTree(*started), FormatJapaneseTree(*whole));
+    }
+}
+
 // A same-word test wants the word the earlier slot captured, in any case
 // ("Page by page"), not a word of the same category; the later slot of a
 // rule looks back at a capture the search has only just made.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,10 @@ class TreeRuleMatcher : public SlotSearch {
     // Walks the whole tree once, applying the actions at every match, at most
     // a few times for each of the tree's `nodeCount` nodes; true when any applied.
     bool MatchRule(std::size_t nodeCount);
+    // The same for a rule with a start category, given the tree's nodes of
+    // that category in pre-order: the walk goes from one to the next of them
+    // until the rule first applies, and on from there over the changed tree.
+    bool MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNode* const> starts);
 
     // One condition on one node.
     bool TestCondition(JapaneseTreeNode& node, const TreeRuleItem& item);
@@ -41,6 +46,10 @@ class TreeRuleMatcher : public SlotSearch {
     bool TestSlot(JapaneseTreeNode& node, std::size_t slot) override;
 
   private:
+    // Tries a match at the node, applying the actions when it matches; then
+    // start is where the walk goes on from (an ancestor the actions emptied).
+    bool MatchAt(JapaneseTreeNode*& start);
+    bool StartsAt(const JapaneseTreeNode& node) const;
     void ApplyRuleActions();
     void ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& item);
     JapaneseTreeNode* Target(std::size_t slot, const TreeRuleItem& item);

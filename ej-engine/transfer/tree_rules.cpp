@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,36 @@ bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categorie
     return false;
 }
 
+// The tree's nodes by category, each category's in pre-order: a rule with a
+// start category begins its walk at these alone.
+class NodesByCategory {
+  public:
+    void Collect(JapaneseTreeNode& root) {
+        nodes_.clear();
+        for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root))
+            nodes_.push_back({node->category, node});
+        std::stable_sort(nodes_.begin(), nodes_.end(),
+                         [](const Node& a, const Node& b) { return a.category < b.category; });
+        pointers_.clear();
+        for (const Node& node : nodes_) pointers_.push_back(node.node);
+    }
+    std::span<JapaneseTreeNode* const> Of(std::uint32_t category) const {
+        const auto [first, last] =
+            std::equal_range(nodes_.begin(), nodes_.end(), Node{category, nullptr},
+                             [](const Node& a, const Node& b) { return a.category < b.category; });
+        return std::span(pointers_).subspan(static_cast<std::size_t>(first - nodes_.begin()),
+                                            static_cast<std::size_t>(last - first));
+    }
+
+  private:
+    struct Node {
+        std::uint32_t category;
+        JapaneseTreeNode* node;
+    };
+    std::vector<Node> nodes_;
+    std::vector<JapaneseTreeNode*> pointers_;
+};
+
 }  // namespace
 
 std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
@@ -63,6 +94,8 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     std::size_t nodeCount = CountJapaneseNodes(root);
     std::vector<TreeCategory> categories;
     CollectCategories(root, categories);
+    NodesByCategory starts;
+    starts.Collect(root);
     // Only the rules the vocabulary may let through are tried, in index order; a rule that
     // applies adds the words it writes, so the rules after it are looked up again.
     std::vector<std::uint64_t> candidates;
@@ -74,10 +107,14 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
         if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
             !RuleOptionsHold(rule, options))
             continue;
-        if (TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
-                .MatchRule(nodeCount)) {
+        TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom);
+        const bool applied = rule.startCategoryCode == TreeRule::kNoStartCode
+                                 ? matcher.MatchRule(nodeCount)
+                                 : matcher.MatchRule(nodeCount, starts.Of(rule.startCategoryCode));
+        if (applied) {
             nodeCount = CountJapaneseNodes(root);
             CollectCategories(root, categories);
+            starts.Collect(root);
             tables.RuleIndex().Candidates(vocabulary, candidates);
         }
     }
