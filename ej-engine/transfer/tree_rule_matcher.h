@@ -29,8 +29,8 @@ class TreeRuleMatcher : public SlotSearch {
     // Walks the whole tree once, applying the actions at every match, at most
     // a few times for each of the tree's `nodeCount` nodes; true when any applied.
     bool MatchRule(std::size_t nodeCount);
-    // The same for a rule with a start category, given the tree's nodes of
-    // that category in pre-order: the walk goes from one to the next of them
+    // The same given, in pre-order, the tree's nodes where the rule's first
+    // slot may match by their category: the walk goes from one to the next of them
     // until the rule first applies, and on from there over the changed tree.
     bool MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNode* const> starts);
 

@@ -52,34 +52,46 @@ bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categorie
     return false;
 }
 
-// The tree's nodes by category, each category's in pre-order: a rule with a
-// start category begins its walk at these alone.
-class NodesByCategory {
+// The tree's nodes by category, each category's in pre-order, and those
+// whose category a pattern takes: a rule with a start category or pattern
+// begins its walk at these alone.
+class StartNodes {
   public:
     void Collect(JapaneseTreeNode& root) {
-        nodes_.clear();
+        preOrder_.clear();
         for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root))
-            nodes_.push_back({node->category, node});
-        std::stable_sort(nodes_.begin(), nodes_.end(),
-                         [](const Node& a, const Node& b) { return a.category < b.category; });
-        pointers_.clear();
-        for (const Node& node : nodes_) pointers_.push_back(node.node);
+            preOrder_.push_back(node);
+        byCategory_ = preOrder_;
+        std::stable_sort(byCategory_.begin(), byCategory_.end(), ByCategory);
+        byPattern_.clear();
     }
-    std::span<JapaneseTreeNode* const> Of(std::uint32_t category) const {
-        const auto [first, last] =
-            std::equal_range(nodes_.begin(), nodes_.end(), Node{category, nullptr},
-                             [](const Node& a, const Node& b) { return a.category < b.category; });
-        return std::span(pointers_).subspan(static_cast<std::size_t>(first - nodes_.begin()),
-                                            static_cast<std::size_t>(last - first));
+    std::span<JapaneseTreeNode* const> OfCategory(std::uint32_t category) const {
+        const auto first = std::partition_point(
+            byCategory_.begin(), byCategory_.end(),
+            [&](const JapaneseTreeNode* node) { return node->category < category; });
+        const auto last = std::partition_point(
+            first, byCategory_.end(),
+            [&](const JapaneseTreeNode* node) { return node->category == category; });
+        return {first, last};
+    }
+    // The few patterns rules start with are each tested once at each node.
+    std::span<JapaneseTreeNode* const> OfPattern(std::string_view pattern) {
+        for (const auto& [known, nodes] : byPattern_)
+            if (known == pattern) return nodes;
+        std::vector<JapaneseTreeNode*>& nodes = byPattern_.emplace_back(pattern, 0).second;
+        for (JapaneseTreeNode* node : preOrder_) {
+            if (RuleStringMatches(pattern, CategoryName(node->category))) nodes.push_back(node);
+        }
+        return nodes;
     }
 
   private:
-    struct Node {
-        std::uint32_t category;
-        JapaneseTreeNode* node;
-    };
-    std::vector<Node> nodes_;
-    std::vector<JapaneseTreeNode*> pointers_;
+    static bool ByCategory(const JapaneseTreeNode* a, const JapaneseTreeNode* b) {
+        return a->category < b->category;
+    }
+    std::vector<JapaneseTreeNode*> preOrder_;
+    std::vector<JapaneseTreeNode*> byCategory_;
+    std::vector<std::pair<std::string_view, std::vector<JapaneseTreeNode*>>> byPattern_;
 };
 
 }  // namespace
@@ -94,7 +106,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     std::size_t nodeCount = CountJapaneseNodes(root);
     std::vector<TreeCategory> categories;
     CollectCategories(root, categories);
-    NodesByCategory starts;
+    StartNodes starts;
     starts.Collect(root);
     // Only the rules the vocabulary may let through are tried, in index order; a rule that
     // applies adds the words it writes, so the rules after it are looked up again.
@@ -108,9 +120,14 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
             !RuleOptionsHold(rule, options))
             continue;
         TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom);
-        const bool applied = rule.startCategoryCode == TreeRule::kNoStartCode
-                                 ? matcher.MatchRule(nodeCount)
-                                 : matcher.MatchRule(nodeCount, starts.Of(rule.startCategoryCode));
+        bool applied;
+        if (rule.startCategoryCode != TreeRule::kNoStartCode) {
+            applied = matcher.MatchRule(nodeCount, starts.OfCategory(rule.startCategoryCode));
+        } else if (!rule.startPattern.empty()) {
+            applied = matcher.MatchRule(nodeCount, starts.OfPattern(rule.startPattern));
+        } else {
+            applied = matcher.MatchRule(nodeCount);
+        }
         if (applied) {
             nodeCount = CountJapaneseNodes(root);
             CollectCategories(root, categories);
