@@ -7,6 +7,7 @@
 #include "ej-engine/transfer/conversion_codes.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/number_words.h"
+#include "ej-engine/transfer/slot_search.h"
 #include "ej-engine/transfer/text_patterns.h"
 #include "ej-engine/transfer/transfer_test_support.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
@@ -153,6 +154,36 @@ TEST_F(TransferTest, AWalkOverTheStartNodesEndsAsTheWholeWalk) {
                                         .MatchRule(CountJapaneseNodes(*started), starts);
         EXPECT_EQ(startedApplied, wholeApplied);
         EXPECT_EQ(FormatJapaneseTree(*started), FormatJapaneseTree(*whole));
+    }
+}
+
+// A search of any number of slots (a rule has up to 17) keeps each capture
+// until it is cleared, and has none past its last slot.
+TEST_F(TransferTest, CapturesHoldForAnyNumberOfSlots) {
+    struct Search : SlotSearch {
+        using SlotSearch::SlotSearch;
+        std::size_t count = 0;
+        std::size_t SlotCount() const override { return count; }
+        std::uint8_t SkipMode(std::size_t) const override { return 0; }
+        std::uint8_t AnchorMode(std::size_t) const override { return 0; }
+        bool TestSlot(JapaneseTreeNode&, std::size_t) override { return false; }
+        using SlotSearch::ClearCaptures;
+        using SlotSearch::SetCapture;
+    };
+    const JapaneseNodePtr tree = Tree("(NP (N \"hon\" :N))");
+    JapaneseTreeNode* const nodes[] = {tree.get(), tree->firstChild.get()};
+    const auto expected = [&](std::size_t slot) { return slot % 3 ? nullptr : nodes[slot % 2]; };
+    Search search(*tree);
+    for (const std::size_t count : {3, 17, 12, 5}) {
+        SCOPED_TRACE(count);
+        search.count = count;
+        for (std::size_t slot = 0; slot <= count; ++slot)
+            if (expected(slot)) search.SetCapture(slot, expected(slot));
+        for (std::size_t slot = 0; slot < count; ++slot)
+            EXPECT_EQ(search.Capture(slot), expected(slot)) << slot;
+        EXPECT_EQ(search.Capture(count), nullptr);
+        search.ClearCaptures();
+        for (std::size_t slot = 0; slot < count; ++slot) EXPECT_EQ(search.Capture(slot), nullptr);
     }
 }
 
