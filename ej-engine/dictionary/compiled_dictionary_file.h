@@ -323,7 +323,9 @@ class CompiledDictionaryFile {
     std::size_t BytesKeysTell(std::string_view word) const;
     // The keys and the hash index, made at the first lookup.
     void ReadHeadwordKeys();
-    void HashHeadwords();
+    void HashHeadwords(const std::vector<std::string_view>& sortedHeadwords);
+    // Entry(offset).headword alone.
+    std::uint32_t EntryHeadword(std::uint32_t offset) const;
     // True when the headword keys alone tell whether a headword equals the word.
     bool KeysHoldWholeWord(std::string_view word) const;
     // Whether the sorted headword at the index equals the word (whole-text
