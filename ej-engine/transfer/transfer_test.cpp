@@ -273,6 +273,8 @@ TEST(TextPatternTest, WholeTextWildcardMatch) {
         {"k*de", "kyoude", true},  {"x*de", "kyoude", false},
         {"*de", "kyoudes", false}, {"\\*a", "*a", true},
         {"?a*", "baba", true},     {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"a\\", "a\\", true},      {"*?c", "abc", true},
+        {"*b?", "abcbd", true},    {"*b?", "abcb", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchTextPattern(c.pattern, c.text), c.matches) << c.pattern << " " << c.text;
@@ -282,6 +284,31 @@ TEST(TextPatternTest, WholeTextWildcardMatch) {
     EXPECT_EQ(RewriteTextByPattern("*de", "\\1ni", "kyoude"), "kyouni");
     EXPECT_EQ(RewriteTextByPattern("?*", "\\2\\1\\9", "abc"), "bca9");
     EXPECT_EQ(RewriteTextByPattern("*x", "\\1", "abc"), "abc");
+}
+
+// The match alone and the match that rewrites agree on every pattern of up
+// to four elements and every text of up to four characters, one of them a
+// two-byte character.
+TEST(TextPatternTest, MatchAgreesWithTheRewritingMatch) {
+    const std::string kanji = TreeTextFromUtf8("本");
+    const std::vector<std::string> patternUnits = {"a", "b", "*", "?", "\\", kanji};
+    const std::vector<std::string> textUnits = {"a", "b", "*", "\\", kanji};
+    const auto all = [](const std::vector<std::string>& units, std::size_t most) {
+        std::vector<std::string> texts = {""};
+        for (std::size_t from = 0; from < texts.size(); ++from) {
+            if (texts[from].size() >= most) continue;
+            for (const std::string& unit : units) texts.push_back(texts[from] + unit);
+        }
+        return texts;
+    };
+    const std::vector<std::string> texts = all(textUnits, 4);
+    for (const std::string& pattern : all(patternUnits, 4)) {
+        for (const std::string& text : texts) {
+            // The template is no text of the list: the text comes back as it is without a match.
+            const bool rewritten = RewriteTextByPattern(pattern, "#", text) == "#";
+            ASSERT_EQ(MatchTextPattern(pattern, text), rewritten) << pattern << " / " << text;
+        }
+    }
 }
 
 TEST_F(TransferTest, RulesChangeWordsInsertParticlesAndRemoveMarks) {
