@@ -214,21 +214,25 @@ TEST(SameWordTest, ASlotWantsTheWordOfAnEarlierSlot) {
                  {"page", "pages", "page", true},
                  {"page", "line", "", false},
                  {"*", "*", "", false}};  // a symbol is no word
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.second);
-        testing::TreeTestSentence sentence({{c.first, "N", "S", "peeji"},
-                                            {"by", "PREP", "", "de", "PostP"},
-                                            {c.second, "N", "S", "peeji", "N", 1, c.headword},
-                                            {"barks", "VI01", "S", "hoeru", "VCr"}});
-        JapaneseTreeNode& root = sentence.Build();
-        VocabularySet vocabulary;
-        const bool applied = TreeRuleMatcher(root, rule, TestTables(), vocabulary, false)
-                                 .MatchRule(CountJapaneseNodes(root));
-        EXPECT_EQ(applied, c.matches) << FormatJapaneseTree(root);
-        if (c.matches) {
-            EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+    // The same with the headwords kept for the tree, as the rules of a sentence share them.
+    for (const auto& c : cases)
+        for (const bool kept : {false, true}) {
+            SCOPED_TRACE(std::string(c.second) + (kept ? " kept" : ""));
+            testing::TreeTestSentence sentence({{c.first, "N", "S", "peeji"},
+                                                {"by", "PREP", "", "de", "PostP"},
+                                                {c.second, "N", "S", "peeji", "N", 1, c.headword},
+                                                {"barks", "VI01", "S", "hoeru", "VCr"}});
+            JapaneseTreeNode& root = sentence.Build();
+            VocabularySet vocabulary;
+            RelatedHeadwords related;
+            const bool applied = TreeRuleMatcher(root, rule, TestTables(), vocabulary, false,
+                                                 kept ? &related : nullptr)
+                                     .MatchRule(CountJapaneseNodes(root));
+            EXPECT_EQ(applied, c.matches) << FormatJapaneseTree(root);
+            if (c.matches) {
+                EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+            }
         }
-    }
 }
 
 // A headword ending names an inflection: a verb read as its own base form

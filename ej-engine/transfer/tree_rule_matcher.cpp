@@ -222,16 +222,16 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
                    RuleStringMatches(t, Headword(node));
         }
         case 15:
-            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
+            return node.finePOS && RuleStringMatches(t, Related(node));
         case 28:
-            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node), true);
+            return node.finePOS && RuleStringMatches(t, Related(node), true);
         case 29: {  // the word of an earlier slot, which the search has captured by now
             const JapaneseTreeNode* earlier = Capture(item.operand - 1);
             if (!earlier || !node.finePOS || !earlier->finePOS) return false;
             // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
-            const std::string word = RelatedHeadword(node);
+            const std::string word(Related(node));
             return std::any_of(word.begin(), word.end(), IsLetter) &&
-                   EqualAsciiNoCase(word, RelatedHeadword(*earlier));
+                   EqualAsciiNoCase(word, Related(*earlier));
         }
         case 16: {
             std::array<CaseSlot, 4> slots{};
@@ -293,6 +293,18 @@ bool TreeRuleMatcher::SpanEnd(JapaneseTreeNode& node) {
     return false;
 }
 
+const std::string& RelatedHeadwords::Of(const JapaneseTreeNode& node) {
+    for (const auto& [known, headword] : known_)
+        if (known == &node) return headword;
+    return known_.emplace_back(&node, RelatedHeadword(node)).second;
+}
+
+std::string_view TreeRuleMatcher::Related(const JapaneseTreeNode& node) {
+    if (related_) return related_->Of(node);
+    relatedText_ = RelatedHeadword(node);
+    return relatedText_;
+}
+
 bool TreeRuleMatcher::StartsAt(const JapaneseTreeNode& node) const {
     // The first slot names the one category a match can start at.
     if (rule_.startCategoryCode != TreeRule::kNoStartCode)
@@ -311,6 +323,7 @@ bool TreeRuleMatcher::MatchAt(JapaneseTreeNode*& start) {
     std::vector<JapaneseTreeNode*> ancestors;
     for (JapaneseTreeNode* up = start->Parent(); up; up = up->Parent()) ancestors.push_back(up);
     gone_.clear();
+    related_ = nullptr;  // the tree changes
     ApplyRuleActions();
     for (auto up = ancestors.rbegin(); up != ancestors.rend(); ++up) {
         if (std::find(gone_.begin(), gone_.end(), *up) != gone_.end()) {

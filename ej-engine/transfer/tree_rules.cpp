@@ -108,6 +108,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     CollectCategories(root, categories);
     StartNodes starts;
     starts.Collect(root);
+    RelatedHeadwords related;
     // Only the rules the vocabulary may let through are tried, in index order; a rule that
     // applies adds the words it writes, so the rules after it are looked up again.
     std::vector<std::uint64_t> candidates;
@@ -119,7 +120,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
         if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
             !RuleOptionsHold(rule, options))
             continue;
-        TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom);
+        TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom, &related);
         bool applied;
         if (rule.startCategoryCode != TreeRule::kNoStartCode) {
             applied = matcher.MatchRule(nodeCount, starts.OfCategory(rule.startCategoryCode));
@@ -132,6 +133,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
             nodeCount = CountJapaneseNodes(root);
             CollectCategories(root, categories);
             starts.Collect(root);
+            related.Clear();
             tables.RuleIndex().Candidates(vocabulary, candidates);
         }
     }
