@@ -1,5 +1,6 @@
 // Exact lookups in the default system dictionary (goal: a million a second
-// per core), with the words in index order and in a scattered order.
+// per core), with the words in index order and in a scattered order; and the
+// headword prefix filter a start needs, read from the file or made.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/headword_prefix_filter.h"
 
 // Heap allocations made by the calling thread so far (allocation_count_test.cpp).
 std::size_t AllocationsOfThisThread();
@@ -65,8 +67,35 @@ void BM_CompiledDictionaryModelLookup(benchmark::State& state) {
 void BM_CompiledDictionaryLookupInOrder(benchmark::State& state) { LookupWords(state, false); }
 void BM_CompiledDictionaryLookupScattered(benchmark::State& state) { LookupWords(state, true); }
 
+// Opening the dictionary and taking its filter, as every start does.
+void BM_HeadwordPrefixFilterStored(benchmark::State& state) {
+    const std::filesystem::path path = DefaultDictionary();
+    for (auto _ : state) {
+        ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
+        auto filter = ej::HeadwordPrefixFilter::Of(file);
+        benchmark::DoNotOptimize(filter->MayBeginHeadword("the"));
+    }
+    ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
+    if (!ej::HeadwordPrefixFilter::Stored(file)) state.SkipWithError("the filter is not stored");
+}
+
+// The same filter made from the headwords, as for a file without it.
+void BM_HeadwordPrefixFilterMade(benchmark::State& state) {
+    ej::CompiledDictionaryFile file(DefaultDictionary(), ej::CompiledDictVersion::V50);
+    std::vector<std::string_view> headwords;
+    for (auto _ : state) {
+        headwords.clear();
+        for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
+            headwords.push_back(file.SortedHeadword(i));
+        auto filter = ej::HeadwordPrefixFilter::Made(headwords);
+        benchmark::DoNotOptimize(filter->MayBeginHeadword("the"));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_HeadwordPrefixFilterStored)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadwordPrefixFilterMade)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompiledDictionaryLookupInOrder);
 BENCHMARK(BM_CompiledDictionaryLookupScattered);
 BENCHMARK(BM_CompiledDictionaryModelLookup);

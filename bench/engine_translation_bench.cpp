@@ -1,13 +1,16 @@
 // Sentences of up to 20 words translated per second through the engine object, one at a time
 // (so per core), over the built default dictionary, grammar and transfer rules, in a scratch
-// registry store; and the process's peak memory with the dictionary loaded. Runs of openers
-// without closers, per MB.
+// registry store; and the process's peak memory with the dictionary loaded. The same through
+// several engine objects at once, each called from a thread of its own: the goal is that they
+// use that many cores. Runs of openers without closers, per MB.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_identity.h"
@@ -56,15 +59,21 @@ class BenchEngine {
         initialised_ = true;
         CoRegisterClassObject(CLSID_TranslationEngine, MakeTranslationEngineClassObject().get(),
                               CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+        engine_ = Another();
+    }
+    // One more engine object over the same data; null when it could not be made.
+    ComPtr<ITranslationEngine3> Another() const {
+        ComPtr<ITranslationEngine3> engine;
         ComPtr<IDispatch> prefs;
-        if (CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
-                             IID_ITranslationEngine3, engine_.put_void()) != S_OK ||
-            engine_->get_Preferences(prefs.put()) != S_OK) {
-            engine_.reset();
-            return;
+        if (!initialised_ ||
+            CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
+                             IID_ITranslationEngine3, engine.put_void()) != S_OK ||
+            engine->get_Preferences(prefs.put()) != S_OK) {
+            return {};
         }
         BStr name(u"Dictionary_0"), value(u"builtin://Zentrovia E to J Dictionary.sdej");
         prefs.As<ITranslationPreferences2>()->put_Preference(name.get(), value.get());
+        return engine;
     }
     ~BenchEngine() {
         engine_.reset();
@@ -105,6 +114,43 @@ void BM_EngineTranslatesSentences(benchmark::State& state) {
 }
 // Each translation runs on the engine's worker thread: wall time counts.
 BENCHMARK(BM_EngineTranslatesSentences)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every sentence once through each of `state.range(0)` engine objects, each called from a
+// thread of its own: with the objects on as many cores, sentences a second grow with them.
+void BM_EngineObjectsTranslateAtOnce(benchmark::State& state) {
+    BenchEngine environment;
+    std::vector<ComPtr<ITranslationEngine3>> engines;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        engines.push_back(environment.Another());
+        if (!engines.back()) {
+            state.SkipWithError("engine setup failed");
+            return;
+        }
+    }
+    const auto translateAll = [](ITranslationEngine3* engine) {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        for (const char16_t* sentence : kSentences) {
+            BStr source(sentence), result;
+            engine->Translate(source.get(), result.put());
+            benchmark::DoNotOptimize(result.get());
+        }
+        CoUninitialize();
+    };
+    for (const auto& engine : engines) translateAll(engine.get());  // each loads its data
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (const auto& engine : engines) threads.emplace_back(translateAll, engine.get());
+        for (std::thread& thread : threads) thread.join();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) *
+                            static_cast<std::int64_t>(std::size(kSentences)));
+}
+BENCHMARK(BM_EngineObjectsTranslateAtOnce)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Runs of one opener without its closer, of 16 KB to 1.6 MB, through the engine object: once
 // cubic in the run's length; the time per MB should be about equal at every size.

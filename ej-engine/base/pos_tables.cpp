@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The tables, built from their sources in data/ej.
 extern const char* const BuiltInGrammarSymbols[];
@@ -21,7 +22,11 @@ namespace ej {
 const char* const* GrammarSymbolList() { return BuiltInGrammarSymbols; }
 int GrammarSymbolCount() { return BuiltInGrammarSymbolsCount; }
 std::string_view GrammarSymbolName(int index) {
-    return (index >= 0 && index < GrammarSymbolCount()) ? BuiltInGrammarSymbols[index] : "";
+    // Measured once: the tree rules ask for the names of the categories at every node they test.
+    static const std::vector<std::string_view> names(
+        BuiltInGrammarSymbols, BuiltInGrammarSymbols + BuiltInGrammarSymbolsCount);
+    return (index >= 0 && index < GrammarSymbolCount()) ? names[static_cast<std::size_t>(index)]
+                                                        : "";
 }
 const char* const* JapaneseSymbolList() { return BuiltInJapaneseSymbols; }
 int JapaneseSymbolCount() { return BuiltInJapaneseSymbolsCount; }

@@ -251,8 +251,33 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
         CheckRange(grammaticalFormWords_, std::uint64_t{kWordSize} * grammaticalFormWordCount_);
     }
     if (idiomTable_ != 0) CheckRange(idiomTable_, kIdiomPairSize * kIdiomListCount);
-    if (const void* lastNul = ::memrchr(base_, 0, view_.size()))
+    std::size_t recordsEnd = view_.size();
+    if (auto stored = ReadStoredPrefixes()) {
+        storedPrefixes_ = *stored;
+        recordsEnd = static_cast<std::size_t>(stored->blocks.data() - base_);
+    }
+    if (const void* lastNul = ::memrchr(base_, 0, recordsEnd))
         textEnd_ = static_cast<const unsigned char*>(lastNul) - base_ + 1;
+}
+
+std::optional<CompiledDictionaryFile::StoredPrefixFilter>
+CompiledDictionaryFile::ReadStoredPrefixes() const {
+    const std::uint64_t size = view_.size();
+    if (size < HeaderSizeOf(version_) + kPrefixFilterFooterSize) return std::nullopt;
+    const auto footer = DecodePrefixFilterFooter(base_ + size - kPrefixFilterFooterSize);
+    if (!footer) return std::nullopt;
+    const std::uint64_t at = footer->blocksAt;
+    const std::uint64_t count = footer->blockCount;
+    const std::uint64_t indexEnd =
+        std::max(sortedHeadwords_, sortedEntries_) + std::uint64_t{kWordSize} * sortedCount_;
+    if (at < indexEnd || at % kPrefixFilterAlignment != 0 || count == 0 ||
+        (count & (count - 1)) != 0 ||
+        at + count * kPrefixFilterBlockSize + kPrefixFilterFooterSize != size ||
+        footer->sortedCount != sortedCount_ || footer->sortedHeadwords != sortedHeadwords_) {
+        return std::nullopt;
+    }
+    return StoredPrefixFilter{
+        footer->scheme, {base_ + at, static_cast<std::size_t>(count * kPrefixFilterBlockSize)}};
 }
 
 void CompiledDictionaryFile::ThrowCorrupt() const { throw CorruptDictionary(fileName_); }
@@ -309,10 +334,15 @@ const char* CompiledDictionaryFile::TextInPlace(std::uint64_t offset) const {
 }
 
 void CompiledDictionaryFile::ReadHeadwordKeys() {
+    // The sorted headwords, read once for the keys and the hash index.
+    std::vector<std::string_view> headwords;
     try {
+        headwords.reserve(sortedCount_);
         headwordKeys_.reserve(sortedCount_);
-        for (std::uint32_t i = 0; i < sortedCount_; ++i)
-            headwordKeys_.push_back(HeadwordKey(SortedHeadword(i), kKeyBytes));
+        for (std::uint32_t i = 0; i < sortedCount_; ++i) {
+            headwords.push_back(SortedHeadword(i));
+            headwordKeys_.push_back(HeadwordKey(headwords.back(), kKeyBytes));
+        }
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
         headwordKeys_.clear();
@@ -328,7 +358,7 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
     for (std::uint32_t i = 0; i < sortedCount_; i += kKeysPerSample)
         sampledKeys_.push_back(headwordKeys_[i]);
     try {
-        HashHeadwords();
+        HashHeadwords(headwords);
     } catch (const CorruptDictionary&) {
         // A damaged entry record: lookups search by position.
         headwordSlots_.clear();
@@ -337,14 +367,14 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
     }
 }
 
-void CompiledDictionaryFile::HashHeadwords() {
+void CompiledDictionaryFile::HashHeadwords(const std::vector<std::string_view>& headwords) {
     if (sortedCount_ >= kMaxHashedHeadwords) return;
     // Where each run of equal headwords begins, one more for the end: every
     // headword is compared with the one before it once.
     std::vector<std::uint32_t> runStarts;
     for (std::uint32_t i = 0; i < sortedCount_; ++i) {
         if (i == 0 || headwordKeys_[i] != headwordKeys_[i - 1] ||
-            Compare(SortedHeadword(i), SortedHeadword(i - 1)) != 0) {
+            Compare(headwords[i], headwords[i - 1]) != 0) {
             runStarts.push_back(i);
         }
     }
@@ -356,17 +386,19 @@ void CompiledDictionaryFile::HashHeadwords() {
     slotMask_ = headwordSlots_.size() - 1;
     for (std::size_t run = 0; run < runs; ++run) {
         const std::uint32_t first = runStarts[run], end = runStarts[run + 1];
-        const std::uint32_t entry = SortedEntry(first);
-        const std::uint32_t text = Word(sortedHeadwords_ + std::uint64_t{kWordSize} * first);
+        // The index's arrays were checked when the file was opened.
+        std::uint32_t entry, text;
+        LoadWords(base_ + sortedEntries_ + std::size_t{kWordSize} * first, &entry, 1);
+        LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * first, &text, 1);
         // The entry's own headword is the one a lookup hands it; an offset
         // that uses the single-entry bit is out of any file.
-        if ((entry & kSingleEntry) || text == 0 || Entry(entry).headword != text) {
+        if ((entry & kSingleEntry) || text == 0 || EntryHeadword(entry) != text) {
             headwordSlots_.clear();
             slotRuns_.clear();
             slotTags_.clear();
             return;
         }
-        const std::string_view headword = Text(text);
+        const std::string_view headword = headwords[first];
         const std::uint64_t hash = Fold(headword).hash;
         std::size_t slot = hash & slotMask_;
         while (slotTags_[slot] != 0) slot = (slot + 1) & slotMask_;
@@ -618,6 +650,13 @@ std::uint32_t CompiledDictionaryFile::EntryListEnd() const {
     std::uint32_t position = entryList_;
     while (Word(position) != 0) position += kWordSize;
     return position;
+}
+
+std::uint32_t CompiledDictionaryFile::EntryHeadword(std::uint32_t offset) const {
+    CheckRange(offset, kEntryRecordSize);
+    std::uint32_t w0;
+    LoadWords(base_ + offset, &w0, 1);
+    return kOffsetField.Get(w0);
 }
 
 CompiledEntryRecord CompiledDictionaryFile::Entry(std::uint32_t offset) const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -280,6 +281,15 @@ class CompiledDictionaryFile {
         return view_.size() / compiled_format::kFinePOSRecordSize;
     }
 
+    // The headword prefix filter's blocks stored at the end of the file and
+    // the scheme they were made with; no blocks when the file has none that
+    // its footer places within it.
+    struct StoredPrefixFilter {
+        std::uint32_t scheme = 0;
+        std::span<const unsigned char> blocks;
+    };
+    const StoredPrefixFilter& StoredPrefixes() const { return storedPrefixes_; }
+
     // The word lists carried in the file.
     IdiomList Idioms(std::size_t list) const;
     // The word is lowered before the search.
@@ -297,6 +307,7 @@ class CompiledDictionaryFile {
     CompiledDictionaryFile(win32::MappedFile view, std::string fileName,
                            CompiledDictVersion version);
     void CheckRange(std::uint64_t offset, std::uint64_t length) const;
+    std::optional<StoredPrefixFilter> ReadStoredPrefixes() const;
     // The seven words of a fine-part-of-speech or paraphrase record.
     void ReadRecordWords(std::uint32_t offset,
                          std::uint32_t (&words)[compiled_format::kRecordWordCount]) const;
@@ -312,7 +323,9 @@ class CompiledDictionaryFile {
     std::size_t BytesKeysTell(std::string_view word) const;
     // The keys and the hash index, made at the first lookup.
     void ReadHeadwordKeys();
-    void HashHeadwords();
+    void HashHeadwords(const std::vector<std::string_view>& sortedHeadwords);
+    // Entry(offset).headword alone.
+    std::uint32_t EntryHeadword(std::uint32_t offset) const;
     // True when the headword keys alone tell whether a headword equals the word.
     bool KeysHoldWholeWord(std::string_view word) const;
     // Whether the sorted headword at the index equals the word (whole-text
@@ -353,8 +366,10 @@ class CompiledDictionaryFile {
     std::uint32_t grammaticalFormWords_ = 0;
     std::uint32_t grammaticalFormWordCount_ = 0;
     std::uint32_t trailer_ = 0;
-    // One past the file's last NUL: a text that starts below it ends in the file.
+    // One past the last NUL before the stored prefix filter: a text that
+    // starts below it ends in the file.
     std::uint64_t textEnd_ = 0;
+    StoredPrefixFilter storedPrefixes_;
 
     // The word of the last lookup and where it stopped: a word that extends
     // it continues with a short forward scan.

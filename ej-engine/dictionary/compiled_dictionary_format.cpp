@@ -140,6 +140,37 @@ std::string EncodeDomainWeight(const DomainWeight& weight) {
     return bytes;
 }
 
+namespace {
+// Footer field offsets, after the tag.
+constexpr std::size_t kFooterSchemeAt = kPrefixFilterTag.size();
+constexpr std::size_t kFooterBlocksAt = kFooterSchemeAt + kWordSize;
+constexpr std::size_t kFooterBlockCountAt = kFooterBlocksAt + kWordSize;
+constexpr std::size_t kFooterSortedCountAt = kFooterBlockCountAt + kWordSize;
+constexpr std::size_t kFooterSortedHeadwordsAt = kFooterSortedCountAt + kWordSize;
+static_assert(kFooterSortedHeadwordsAt + kWordSize == kPrefixFilterFooterSize);
+}  // namespace
+
+std::string EncodePrefixFilterFooter(const PrefixFilterFooter& footer) {
+    std::string bytes(kPrefixFilterFooterSize, '\0');
+    std::copy(kPrefixFilterTag.begin(), kPrefixFilterTag.end(), bytes.begin());
+    byte_order::StoreLittle32(bytes.data() + kFooterSchemeAt, footer.scheme);
+    byte_order::StoreLittle32(bytes.data() + kFooterBlocksAt, footer.blocksAt);
+    byte_order::StoreLittle32(bytes.data() + kFooterBlockCountAt, footer.blockCount);
+    byte_order::StoreLittle32(bytes.data() + kFooterSortedCountAt, footer.sortedCount);
+    byte_order::StoreLittle32(bytes.data() + kFooterSortedHeadwordsAt, footer.sortedHeadwords);
+    return bytes;
+}
+
+std::optional<PrefixFilterFooter> DecodePrefixFilterFooter(const unsigned char* bytes) {
+    if (std::memcmp(bytes, kPrefixFilterTag.data(), kPrefixFilterTag.size()) != 0)
+        return std::nullopt;
+    return PrefixFilterFooter{byte_order::LoadLittle32(bytes + kFooterSchemeAt),
+                              byte_order::LoadLittle32(bytes + kFooterBlocksAt),
+                              byte_order::LoadLittle32(bytes + kFooterBlockCountAt),
+                              byte_order::LoadLittle32(bytes + kFooterSortedCountAt),
+                              byte_order::LoadLittle32(bytes + kFooterSortedHeadwordsAt)};
+}
+
 CompiledSemanticSlots DecodeSemanticSlots(const unsigned char* bytes) {
     auto name = [](const unsigned char* field) {
         const auto* text = reinterpret_cast<const char*>(field);

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -186,6 +187,30 @@ constexpr std::string_view kSmallFieldsMark = "____";
 constexpr bool MarksSmallFields(std::string_view thirdField) {
     return thirdField.starts_with(kSmallFieldsMark);
 }
+
+// The headword prefix filter, stored so that readers need not make it at
+// each start: its blocks at a 64-byte boundary after everything else, then a
+// footer that ends the file. Readers that do not know it never reach it: no
+// record points there. A footer that does not describe the file it ends is
+// passed over, and the filter made from the headwords as before.
+constexpr std::string_view kPrefixFilterTag = "HWPREFIX";
+constexpr std::size_t kPrefixFilterAlignment = 64;
+constexpr std::size_t kPrefixFilterBlockSize = 64;  // a power of two of them
+constexpr std::size_t kPrefixFilterFooterSize = 28;
+struct PrefixFilterFooter {
+    // Of the hashing and probing the blocks were made with; a reader that
+    // makes them otherwise does not use them.
+    std::uint32_t scheme = 0;
+    std::uint32_t blocksAt = 0;
+    std::uint32_t blockCount = 0;
+    // The header's fields of the sorted index the filter was made from.
+    std::uint32_t sortedCount = 0;
+    std::uint32_t sortedHeadwords = 0;
+    bool operator==(const PrefixFilterFooter&) const = default;
+};
+std::string EncodePrefixFilterFooter(const PrefixFilterFooter& footer);
+// None when the bytes (kPrefixFilterFooterSize of them) do not begin with the tag.
+std::optional<PrefixFilterFooter> DecodePrefixFilterFooter(const unsigned char* bytes);
 
 constexpr std::size_t kDomainBits40 = 58;
 constexpr std::size_t kDomainBits50 = 80;

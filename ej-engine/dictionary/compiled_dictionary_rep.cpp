@@ -221,10 +221,14 @@ thread_local CaseSlots caseSlotsOfThread;
 }  // namespace
 
 CategorySet ToCategorySet(const DomainSet& domains) {
+    // Sixty-four bits at a time: every paraphrase a sentence scores asks for its set.
+    static const DomainSet kLow64(~std::uint64_t{0});
+    const std::uint64_t low = (domains & kLow64).to_ullong();
+    const std::uint64_t high = (domains >> 64).to_ullong();
+    static_assert(DomainSet().size() <= 96);
     CategorySet set;
-    for (std::size_t i = 0; i < domains.size(); ++i) {
-        if (domains.test(i)) set.words[i / 32] |= 1u << (i % 32);
-    }
+    set.words = {static_cast<std::uint32_t>(low), static_cast<std::uint32_t>(low >> 32),
+                 static_cast<std::uint32_t>(high)};
     return set;
 }
 

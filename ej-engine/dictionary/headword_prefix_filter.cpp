@@ -36,12 +36,28 @@ const HeadwordPrefixFilter* HeadwordPrefixFilter::For(const Dictionary_EX& dicti
 }
 
 std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::Of(const CompiledDictionaryFile& file) {
+    if (auto stored = Stored(file)) return stored;
     std::vector<std::string_view> headwords;
     headwords.reserve(file.SortedCount());
     for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
         headwords.push_back(file.SortedHeadword(i));
+    return Made(headwords);
+}
+
+std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::Stored(
+    const CompiledDictionaryFile& file) {
+    static_assert(PrefixFilter::kBlockSize == compiled_format::kPrefixFilterBlockSize);
+    const CompiledDictionaryFile::StoredPrefixFilter& stored = file.StoredPrefixes();
+    if (stored.blocks.empty() || stored.scheme != kScheme) return nullptr;
+    return std::unique_ptr<HeadwordPrefixFilter>(
+        new HeadwordPrefixFilter(PrefixFilter::Stored(stored.blocks)));
+}
+
+std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::Made(
+    const std::vector<std::string_view>& headwords) {
     // Headwords that differ only in case count twice: a little more room.
-    auto filter = std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords));
+    std::unique_ptr<HeadwordPrefixFilter> filter(
+        new HeadwordPrefixFilter(PrefixFilter(DistinctPrefixCount(headwords))));
     // A headword's beginnings that the one before it shares are set already:
     // the hash goes on from where the shared part ends.
     std::vector<HeadwordHash> hashAfter;  // hashAfter[i]: the hash after i bytes of the last
@@ -72,11 +88,6 @@ std::uint64_t WordHash(std::string_view word) {
     return last;
 }
 }  // namespace
-
-void HeadwordPrefixFilter::AddHeadword(std::string_view headword) {
-    HeadwordHash hash;
-    for (char c : headword) filter_.Set(hash.Add(static_cast<unsigned char>(c)));
-}
 
 bool HeadwordPrefixFilter::MayBeginHeadword(std::string_view word) const {
     return word.empty() || filter_.Has(WordHash(word));

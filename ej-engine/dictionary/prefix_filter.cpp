@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+
+#include "platform/win32/byte_order.h"
 
 namespace ej {
 
@@ -31,8 +34,45 @@ void ForEachProbe(std::uint64_t mixed, Visit visit) {
 PrefixFilter::PrefixFilter(std::size_t prefixCount) {
     const std::uint64_t blocks = std::bit_ceil(
         std::max<std::uint64_t>(prefixCount * kBitsPerPrefix / (64 * kWordsPerBlock), 1));
-    blocks_.assign(blocks, Block{});
+    owned_.assign(blocks, Block{});
+    blocks_ = owned_.data();
     blockMask_ = blocks - 1;
+}
+
+PrefixFilter PrefixFilter::Stored(std::span<const unsigned char> bytes) {
+    PrefixFilter filter;
+    const std::size_t count = bytes.size() / kBlockSize;
+    filter.blockMask_ = count - 1;
+    if (std::endian::native == std::endian::little &&
+        reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(Block) == 0) {
+        filter.blocks_ = reinterpret_cast<const Block*>(bytes.data());
+        return filter;
+    }
+    filter.owned_.resize(count);
+    for (std::size_t b = 0; b < count; ++b) {
+        for (std::size_t w = 0; w < kWordsPerBlock; ++w) {
+            filter.owned_[b].words[w] =
+                byte_order::LoadLittle64(bytes.data() + b * kBlockSize + w * sizeof(std::uint64_t));
+        }
+    }
+    filter.blocks_ = filter.owned_.data();
+    return filter;
+}
+
+std::string PrefixFilter::Bytes() const {
+    std::string bytes(BlockCount() * kBlockSize, '\0');
+    for (std::size_t b = 0; b < BlockCount(); ++b) {
+        for (std::size_t w = 0; w < kWordsPerBlock; ++w) {
+            byte_order::StoreLittle64(bytes.data() + b * kBlockSize + w * sizeof(std::uint64_t),
+                                      blocks_[b].words[w]);
+        }
+    }
+    return bytes;
+}
+
+bool PrefixFilter::operator==(const PrefixFilter& other) const {
+    return blockMask_ == other.blockMask_ &&
+           std::memcmp(blocks_, other.blocks_, BlockCount() * sizeof(Block)) == 0;
 }
 
 std::size_t PrefixFilter::BlockOf(std::uint64_t hash) const {
@@ -40,7 +80,7 @@ std::size_t PrefixFilter::BlockOf(std::uint64_t hash) const {
 }
 
 void PrefixFilter::Set(std::uint64_t hash) {
-    std::uint64_t* block = blocks_[BlockOf(hash)].words;
+    std::uint64_t* block = owned_[BlockOf(hash)].words;
     ForEachProbe(Mix(hash), [&](std::uint64_t word, std::uint64_t bit) {
         block[word] |= std::uint64_t{1} << bit;
     });

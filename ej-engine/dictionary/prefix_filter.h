@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace ej {
@@ -50,20 +52,43 @@ class PrefixFilter {
     // Sized for that many beginnings; more may be added at a higher rate of
     // false answers.
     explicit PrefixFilter(std::size_t prefixCount);
+    // A filter's blocks are pointed at, not only owned (see Stored).
+    PrefixFilter(const PrefixFilter&) = delete;
+    PrefixFilter& operator=(const PrefixFilter&) = delete;
+    PrefixFilter(PrefixFilter&&) = default;
+    PrefixFilter& operator=(PrefixFilter&&) = default;
+
+    // Every probe of one hash falls in one block, a cache line of its own.
+    static constexpr std::size_t kWordsPerBlock = 8;
+    static constexpr std::size_t kBlockSize = kWordsPerBlock * sizeof(std::uint64_t);
+    // Over blocks as Bytes() gives them, a power of two of them, read in
+    // place when they are aligned and the machine is little-endian (they
+    // must then outlive the filter), copied otherwise.
+    static PrefixFilter Stored(std::span<const unsigned char> bytes);
+    static bool IsBlockCount(std::uint64_t count) {
+        return count != 0 && (count & (count - 1)) == 0;
+    }
+
     void Set(std::uint64_t hash);
     // False only for a hash that was never set.
     bool Has(std::uint64_t hash) const;
 
+    std::size_t BlockCount() const { return blockMask_ + 1; }
+    // The blocks' words, little-endian.
+    std::string Bytes() const;
+    bool operator==(const PrefixFilter& other) const;
+
   private:
-    // Every probe of one hash falls in one block, a cache line of its own.
-    static constexpr std::size_t kWordsPerBlock = 8;
-    struct alignas(64) Block {
+    struct alignas(kBlockSize) Block {
         std::uint64_t words[kWordsPerBlock] = {};
     };
+    PrefixFilter() = default;
     std::size_t BlockOf(std::uint64_t hash) const;
 
-    std::vector<Block> blocks_;
-    std::uint64_t blockMask_;
+    std::vector<Block> owned_;
+    // owned_'s, or stored blocks read in place; Set needs owned ones.
+    const Block* blocks_ = nullptr;
+    std::uint64_t blockMask_ = 0;
 };
 
 }  // namespace ej

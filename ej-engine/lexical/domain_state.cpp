@@ -62,6 +62,8 @@ DomainMatch DomainState::FinePOSDomainMatch(const FinePOS_EX& reading) const {
 DomainMatch DomainState::ParaphraseDomainMatch(const Paraphrase_EX& translation) const {
     DomainMatch match;
     const CategorySet set = translation.rep().GetParaphraseCategorySet(translation.key());
+    // Most translations name no domain; the parser asks for every one it scores.
+    if (set.IsEmpty()) return match;
     if (code == kTechnicalText && HasDomain(set, kTechnicalDomain)) match.technicalMatch = true;
     for (int d = 1; d <= kDomainCount && !match.activeMatch; ++d) {
         if (HasDomain(set, d) && IsActive(d)) match.activeMatch = true;

@@ -1,5 +1,7 @@
 #include "ej-engine/transfer/slot_search.h"
 
+#include <algorithm>
+
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/transfer_table_layout.h"
 
@@ -11,9 +13,29 @@ constexpr int kClauseClass = 4;
 
 }  // namespace
 
+void SlotSearch::ResizeCaptures(std::size_t count) {
+    const std::size_t kept = std::min(captureCount_, count);
+    if (count > kCapturesInPlace) {
+        std::vector<JapaneseTreeNode*> grown(count, nullptr);
+        std::copy_n(Captures(), kept, grown.begin());
+        moreCaptures_ = std::move(grown);
+    } else {
+        if (captureCount_ > kCapturesInPlace)
+            std::copy_n(moreCaptures_.begin(), kept, capturesInPlace_.begin());
+        std::fill(capturesInPlace_.begin() + kept, capturesInPlace_.begin() + count, nullptr);
+        moreCaptures_.clear();
+    }
+    captureCount_ = count;
+}
+
+void SlotSearch::ClearCaptures() {
+    ResizeCaptures(SlotCount());
+    std::fill_n(Captures(), captureCount_, nullptr);
+}
+
 void SlotSearch::SetCapture(std::size_t slot, JapaneseTreeNode* node) {
-    if (captures_.size() != SlotCount()) captures_.resize(SlotCount(), nullptr);
-    if (slot < captures_.size()) captures_[slot] = node;
+    if (captureCount_ != SlotCount()) ResizeCaptures(SlotCount());
+    if (slot < captureCount_) Captures()[slot] = node;
 }
 
 bool SlotSearch::SteppedOver(const JapaneseTreeNode& node) const {

@@ -4,6 +4,7 @@
 // depth-first with backtracking; the first complete match wins.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,7 @@ class SlotSearch {
     // True when slots from `slot` on match after (or at) the node; fills the captures.
     bool MatchSlotsFrom(JapaneseTreeNode* node, std::size_t slot, std::uint8_t anchoring);
     JapaneseTreeNode* Capture(std::size_t slot) const {
-        return slot < captures_.size() ? captures_[slot] : nullptr;
+        return slot < captureCount_ ? Captures()[slot] : nullptr;
     }
 
   protected:
@@ -30,7 +31,7 @@ class SlotSearch {
     virtual bool TestSlot(JapaneseTreeNode& node, std::size_t slot) = 0;
 
     void SetCapture(std::size_t slot, JapaneseTreeNode* node);
-    void ClearCaptures() { captures_.assign(SlotCount(), nullptr); }
+    void ClearCaptures();
     // Set before each slot test; a "5SKIP" node is stepped over only while it is.
     bool skipFlag_ = true;
     const JapaneseTreeNode* root_;
@@ -49,7 +50,21 @@ class SlotSearch {
     bool MatchNext(JapaneseTreeNode* matched, std::size_t slot);
     bool SearchForward(JapaneseTreeNode* from, std::size_t slot, bool passedOver);
 
-    std::vector<JapaneseTreeNode*> captures_;
+    // A search is made for each rule tried on each sentence: the captures of
+    // a few slots are kept in place, more on the heap.
+    static constexpr std::size_t kCapturesInPlace = 8;
+    JapaneseTreeNode* const* Captures() const {
+        return captureCount_ <= kCapturesInPlace ? capturesInPlace_.data() : moreCaptures_.data();
+    }
+    JapaneseTreeNode** Captures() {
+        return captureCount_ <= kCapturesInPlace ? capturesInPlace_.data() : moreCaptures_.data();
+    }
+    // Keeps the captures below the count, the others empty.
+    void ResizeCaptures(std::size_t count);
+
+    std::size_t captureCount_ = 0;
+    std::array<JapaneseTreeNode*, kCapturesInPlace> capturesInPlace_{};
+    std::vector<JapaneseTreeNode*> moreCaptures_;
 };
 
 }  // namespace ej

@@ -92,7 +92,44 @@ std::optional<std::vector<Capture>> MatchWithCaptures(std::string_view pattern,
 }  // namespace
 
 bool MatchTextPattern(std::string_view pattern, std::string_view text) {
-    return MatchWithCaptures(pattern, text).has_value();
+    // The walk of MatchWithCaptures without its captures, reading each element
+    // from the pattern as it is reached: the tree rules test a pattern at
+    // many nodes, and the elements and captures were allocated at each.
+    std::size_t p = 0, t = 0;
+    bool inRun = false;
+    std::size_t afterRun = 0, runEnd = 0;
+    while (t < text.size() || p < pattern.size()) {
+        if (p < pattern.size()) {
+            const char c = pattern[p];
+            if (c == '*') {
+                inRun = true;
+                afterRun = ++p;
+                runEnd = t;
+                continue;
+            }
+            if (t < text.size()) {
+                const std::size_t length = CharLength(text, t);
+                if (c == '?') {
+                    ++p;
+                    t += length;
+                    continue;
+                }
+                std::size_t at = p;
+                if (c == '\\' && at + 1 < pattern.size()) ++at;
+                const std::size_t literalLength = CharLength(pattern, at);
+                if (text.substr(t, length) == pattern.substr(at, literalLength)) {
+                    p = at + literalLength;
+                    t += length;
+                    continue;
+                }
+            }
+        }
+        if (!inRun || runEnd >= text.size()) return false;
+        runEnd += CharLength(text, runEnd);
+        p = afterRun;
+        t = runEnd;
+    }
+    return true;
 }
 
 std::string RewriteTextByPattern(std::string_view pattern, std::string_view templateText,

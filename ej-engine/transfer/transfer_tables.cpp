@@ -151,6 +151,14 @@ class TransferTableReader {
                     break;
                 }
             }
+            if (rule.startCategory.empty()) {
+                for (const TreeRuleItem& item : rule.slots.front().items) {
+                    if (!item.action && item.kind == 1) {
+                        rule.startPattern = item.text;
+                        break;
+                    }
+                }
+            }
             tables_.rules_.push_back(std::move(rule));
         }
     }

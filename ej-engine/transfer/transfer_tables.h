@@ -64,6 +64,8 @@ struct TreeRule {
     // only, so that a node is tested by its number; kNoStartCode: test by name.
     static constexpr std::uint32_t kNoStartCode = 0xFFFFFFFF;
     std::uint32_t startCategoryCode = kNoStartCode;
+    // Else the first pattern of categories ("V*") the first slot tests; empty: none.
+    std::string startPattern;
 };
 
 struct TrieNode {

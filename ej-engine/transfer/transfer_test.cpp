@@ -7,6 +7,7 @@
 #include "ej-engine/transfer/conversion_codes.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/number_words.h"
+#include "ej-engine/transfer/slot_search.h"
 #include "ej-engine/transfer/text_patterns.h"
 #include "ej-engine/transfer/transfer_test_support.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
@@ -109,6 +110,83 @@ TEST_F(TransferTest, ARuleThatMatchesWhatItInsertsEnds) {
     EXPECT_LT(nodes, 200u);
 }
 
+// A walk given the nodes of its rule's start category goes from one to the
+// next of them and, once the rule has changed the tree, on over every node:
+// it ends as the walk over the whole tree does.
+TEST_F(TransferTest, AWalkOverTheStartNodesEndsAsTheWholeWalk) {
+    const auto item = [](std::uint8_t kind, const char* text, bool action = false) {
+        TreeRuleItem made;
+        made.kind = kind;
+        made.text = text;
+        made.action = action;
+        return made;
+    };
+    TreeRuleItem insertNoun = item(1, "N", true);
+    insertNoun.itemFlags = transfer_layout::item::kInsertAfter;
+    insertNoun.resolved = RequiredCategory("N");
+    const struct {
+        const char* name;
+        std::vector<TreeRuleItem> items;
+        const char* tree;
+    } cases[] = {
+        {"only later nodes match",
+         {item(1, "N"), item(13, "inu"), item(13, "neko", true)},
+         "(NP (N \"hon\" :N) (VP (N \"inu\" :N)) (N \"inu\" :N))"},
+        {"what it inserts is visited", {item(1, "N"), insertNoun}, "(NP (ADV) (N \"hon\" :N))"},
+        {"no node matches", {item(1, "N"), item(13, "tori")}, "(NP (N \"hon\" :N))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeRule rule;
+        rule.startCategory = "N";
+        rule.startCategoryCode = RequiredCategory("N");
+        rule.slots.push_back({0, 0, c.items});
+        const JapaneseNodePtr whole = Tree(c.tree);
+        const JapaneseNodePtr started = Tree(c.tree);
+        std::vector<JapaneseTreeNode*> starts;
+        for (JapaneseTreeNode* node = started.get(); node;
+             node = NextInPreOrder(node, started.get()))
+            if (node->category == rule.startCategoryCode) starts.push_back(node);
+        VocabularySet vocabulary;
+        const bool wholeApplied = TreeRuleMatcher(*whole, rule, TestTables(), vocabulary, false)
+                                      .MatchRule(CountJapaneseNodes(*whole));
+        const bool startedApplied = TreeRuleMatcher(*started, rule, TestTables(), vocabulary, false)
+                                        .MatchRule(CountJapaneseNodes(*started), starts);
+        EXPECT_EQ(startedApplied, wholeApplied);
+        EXPECT_EQ(FormatJapaneseTree(*started), FormatJapaneseTree(*whole));
+    }
+}
+
+// A search of any number of slots (a rule has up to 17) keeps each capture
+// until it is cleared, and has none past its last slot.
+TEST_F(TransferTest, CapturesHoldForAnyNumberOfSlots) {
+    struct Search : SlotSearch {
+        using SlotSearch::SlotSearch;
+        std::size_t count = 0;
+        std::size_t SlotCount() const override { return count; }
+        std::uint8_t SkipMode(std::size_t) const override { return 0; }
+        std::uint8_t AnchorMode(std::size_t) const override { return 0; }
+        bool TestSlot(JapaneseTreeNode&, std::size_t) override { return false; }
+        using SlotSearch::ClearCaptures;
+        using SlotSearch::SetCapture;
+    };
+    const JapaneseNodePtr tree = Tree("(NP (N \"hon\" :N))");
+    JapaneseTreeNode* const nodes[] = {tree.get(), tree->firstChild.get()};
+    const auto expected = [&](std::size_t slot) { return slot % 3 ? nullptr : nodes[slot % 2]; };
+    Search search(*tree);
+    for (const std::size_t count : {3, 17, 12, 5}) {
+        SCOPED_TRACE(count);
+        search.count = count;
+        for (std::size_t slot = 0; slot <= count; ++slot)
+            if (expected(slot)) search.SetCapture(slot, expected(slot));
+        for (std::size_t slot = 0; slot < count; ++slot)
+            EXPECT_EQ(search.Capture(slot), expected(slot)) << slot;
+        EXPECT_EQ(search.Capture(count), nullptr);
+        search.ClearCaptures();
+        for (std::size_t slot = 0; slot < count; ++slot) EXPECT_EQ(search.Capture(slot), nullptr);
+    }
+}
+
 // A same-word test wants the word the earlier slot captured, in any case
 // ("Page by page"), not a word of the same category; the later slot of a
 // rule looks back at a capture the search has only just made.
@@ -136,21 +214,25 @@ TEST(SameWordTest, ASlotWantsTheWordOfAnEarlierSlot) {
                  {"page", "pages", "page", true},
                  {"page", "line", "", false},
                  {"*", "*", "", false}};  // a symbol is no word
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.second);
-        testing::TreeTestSentence sentence({{c.first, "N", "S", "peeji"},
-                                            {"by", "PREP", "", "de", "PostP"},
-                                            {c.second, "N", "S", "peeji", "N", 1, c.headword},
-                                            {"barks", "VI01", "S", "hoeru", "VCr"}});
-        JapaneseTreeNode& root = sentence.Build();
-        VocabularySet vocabulary;
-        const bool applied = TreeRuleMatcher(root, rule, TestTables(), vocabulary, false)
-                                 .MatchRule(CountJapaneseNodes(root));
-        EXPECT_EQ(applied, c.matches) << FormatJapaneseTree(root);
-        if (c.matches) {
-            EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+    // The same with the headwords kept for the tree, as the rules of a sentence share them.
+    for (const auto& c : cases)
+        for (const bool kept : {false, true}) {
+            SCOPED_TRACE(std::string(c.second) + (kept ? " kept" : ""));
+            testing::TreeTestSentence sentence({{c.first, "N", "S", "peeji"},
+                                                {"by", "PREP", "", "de", "PostP"},
+                                                {c.second, "N", "S", "peeji", "N", 1, c.headword},
+                                                {"barks", "VI01", "S", "hoeru", "VCr"}});
+            JapaneseTreeNode& root = sentence.Build();
+            VocabularySet vocabulary;
+            RelatedHeadwords related;
+            const bool applied = TreeRuleMatcher(root, rule, TestTables(), vocabulary, false,
+                                                 kept ? &related : nullptr)
+                                     .MatchRule(CountJapaneseNodes(root));
+            EXPECT_EQ(applied, c.matches) << FormatJapaneseTree(root);
+            if (c.matches) {
+                EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+            }
         }
-    }
 }
 
 // A headword ending names an inflection: a verb read as its own base form
@@ -195,6 +277,8 @@ TEST(TextPatternTest, WholeTextWildcardMatch) {
         {"k*de", "kyoude", true},  {"x*de", "kyoude", false},
         {"*de", "kyoudes", false}, {"\\*a", "*a", true},
         {"?a*", "baba", true},     {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"a\\", "a\\", true},      {"*?c", "abc", true},
+        {"*b?", "abcbd", true},    {"*b?", "abcb", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchTextPattern(c.pattern, c.text), c.matches) << c.pattern << " " << c.text;
@@ -204,6 +288,31 @@ TEST(TextPatternTest, WholeTextWildcardMatch) {
     EXPECT_EQ(RewriteTextByPattern("*de", "\\1ni", "kyoude"), "kyouni");
     EXPECT_EQ(RewriteTextByPattern("?*", "\\2\\1\\9", "abc"), "bca9");
     EXPECT_EQ(RewriteTextByPattern("*x", "\\1", "abc"), "abc");
+}
+
+// The match alone and the match that rewrites agree on every pattern of up
+// to four elements and every text of up to four characters, one of them a
+// two-byte character.
+TEST(TextPatternTest, MatchAgreesWithTheRewritingMatch) {
+    const std::string kanji = TreeTextFromUtf8("本");
+    const std::vector<std::string> patternUnits = {"a", "b", "*", "?", "\\", kanji};
+    const std::vector<std::string> textUnits = {"a", "b", "*", "\\", kanji};
+    const auto all = [](const std::vector<std::string>& units, std::size_t most) {
+        std::vector<std::string> texts = {""};
+        for (std::size_t from = 0; from < texts.size(); ++from) {
+            if (texts[from].size() >= most) continue;
+            for (const std::string& unit : units) texts.push_back(texts[from] + unit);
+        }
+        return texts;
+    };
+    const std::vector<std::string> texts = all(textUnits, 4);
+    for (const std::string& pattern : all(patternUnits, 4)) {
+        for (const std::string& text : texts) {
+            // The template is no text of the list: the text comes back as it is without a match.
+            const bool rewritten = RewriteTextByPattern(pattern, "#", text) == "#";
+            ASSERT_EQ(MatchTextPattern(pattern, text), rewritten) << pattern << " / " << text;
+        }
+    }
 }
 
 TEST_F(TransferTest, RulesChangeWordsInsertParticlesAndRemoveMarks) {

@@ -222,16 +222,16 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
                    RuleStringMatches(t, Headword(node));
         }
         case 15:
-            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
+            return node.finePOS && RuleStringMatches(t, Related(node));
         case 28:
-            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node), true);
+            return node.finePOS && RuleStringMatches(t, Related(node), true);
         case 29: {  // the word of an earlier slot, which the search has captured by now
             const JapaneseTreeNode* earlier = Capture(item.operand - 1);
             if (!earlier || !node.finePOS || !earlier->finePOS) return false;
             // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
-            const std::string word = RelatedHeadword(node);
+            const std::string word(Related(node));
             return std::any_of(word.begin(), word.end(), IsLetter) &&
-                   EqualAsciiNoCase(word, RelatedHeadword(*earlier));
+                   EqualAsciiNoCase(word, Related(*earlier));
         }
         case 16: {
             std::array<CaseSlot, 4> slots{};
@@ -293,6 +293,47 @@ bool TreeRuleMatcher::SpanEnd(JapaneseTreeNode& node) {
     return false;
 }
 
+const std::string& RelatedHeadwords::Of(const JapaneseTreeNode& node) {
+    for (const auto& [known, headword] : known_)
+        if (known == &node) return headword;
+    return known_.emplace_back(&node, RelatedHeadword(node)).second;
+}
+
+std::string_view TreeRuleMatcher::Related(const JapaneseTreeNode& node) {
+    if (related_) return related_->Of(node);
+    relatedText_ = RelatedHeadword(node);
+    return relatedText_;
+}
+
+bool TreeRuleMatcher::StartsAt(const JapaneseTreeNode& node) const {
+    // The first slot names the one category a match can start at.
+    if (rule_.startCategoryCode != TreeRule::kNoStartCode)
+        return node.category == rule_.startCategoryCode;
+    return rule_.startCategory.empty() || CategoryName(node.category) == rule_.startCategory;
+}
+
+bool TreeRuleMatcher::MatchAt(JapaneseTreeNode*& start) {
+    skipFlag_ = true;
+    spanBegins_.clear();
+    spanNode_ = nullptr;
+    SetCapture(0, start);
+    if (!TestSlot(*start, 0) || !MatchSlotsFrom(start, 1, AnchorMode(0))) return false;
+    // An action may empty an ancestor of the start node; the walk then
+    // goes on from that ancestor, whose subtree is gone.
+    std::vector<JapaneseTreeNode*> ancestors;
+    for (JapaneseTreeNode* up = start->Parent(); up; up = up->Parent()) ancestors.push_back(up);
+    gone_.clear();
+    related_ = nullptr;  // the tree changes
+    ApplyRuleActions();
+    for (auto up = ancestors.rbegin(); up != ancestors.rend(); ++up) {
+        if (std::find(gone_.begin(), gone_.end(), *up) != gone_.end()) {
+            start = *up;
+            break;
+        }
+    }
+    return true;
+}
+
 bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
     // The walk visits the nodes a rule inserts, so a rule that inserts what it
     // matches (a damaged table) would never end: it applies at most a few times
@@ -301,33 +342,29 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
     std::size_t budget = limit;
     for (JapaneseTreeNode* start = &root_; start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
-        // The first slot names the one category a match can start at.
-        if (rule_.startCategoryCode != TreeRule::kNoStartCode) {
-            if (start->category != rule_.startCategoryCode) continue;
-        } else if (!rule_.startCategory.empty() &&
-                   CategoryName(start->category) != rule_.startCategory) {
-            continue;
-        }
-        skipFlag_ = true;
-        spanBegins_.clear();
-        spanNode_ = nullptr;
-        SetCapture(0, start);
-        if (!TestSlot(*start, 0) || !MatchSlotsFrom(start, 1, AnchorMode(0))) continue;
-        --budget;
-        // An action may empty an ancestor of the start node; the walk then
-        // goes on from that ancestor, whose subtree is gone.
-        std::vector<JapaneseTreeNode*> ancestors;
-        for (JapaneseTreeNode* up = start->Parent(); up; up = up->Parent()) ancestors.push_back(up);
-        gone_.clear();
-        ApplyRuleActions();
-        for (auto up = ancestors.rbegin(); up != ancestors.rend(); ++up) {
-            if (std::find(gone_.begin(), gone_.end(), *up) != gone_.end()) {
-                start = *up;
-                break;
-            }
-        }
+        if (StartsAt(*start) && MatchAt(start)) --budget;
     }
     return budget != limit;
+}
+
+bool TreeRuleMatcher::MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNode* const> starts) {
+    const std::size_t limit = 64 + 4 * nodeCount;
+    std::size_t budget = limit;
+    JapaneseTreeNode* start = nullptr;
+    // Until the first match the tree is as the list saw it.
+    for (JapaneseTreeNode* node : starts) {
+        start = node;
+        if (MatchAt(start)) {
+            --budget;
+            break;
+        }
+    }
+    if (budget == limit) return false;
+    for (start = NextInPreOrder(start, &root_); start && budget > 0;
+         start = NextInPreOrder(start, &root_)) {
+        if (StartsAt(*start) && MatchAt(start)) --budget;
+    }
+    return true;
 }
 
 void TreeRuleMatcher::ApplyRuleActions() {

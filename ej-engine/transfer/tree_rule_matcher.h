@@ -5,7 +5,10 @@
 #pragma once
 
 #include <map>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ej-engine/transfer/slot_search.h"
@@ -14,20 +17,38 @@
 
 namespace ej {
 
+// The related headwords of a tree's nodes (RelatedHeadword), which many rules
+// test: kept while the tree stays as it is, and cleared when a rule changes it.
+class RelatedHeadwords {
+  public:
+    const std::string& Of(const JapaneseTreeNode& node);
+    void Clear() { known_.clear(); }
+
+  private:
+    std::vector<std::pair<const JapaneseTreeNode*, std::string>> known_;
+};
+
 class TreeRuleMatcher : public SlotSearch {
   public:
+    // related: the tree's headwords found so far, or null; it is left alone
+    // once the rule has changed the tree, and must then be cleared.
     TreeRuleMatcher(JapaneseTreeNode& root, const TreeRule& rule, const TransferTables& tables,
-                    VocabularySet& vocabulary, bool showGlom)
+                    VocabularySet& vocabulary, bool showGlom, RelatedHeadwords* related = nullptr)
         : SlotSearch(root),
           root_(root),
           rule_(rule),
           tables_(tables),
           vocabulary_(vocabulary),
-          showGlom_(showGlom) {}
+          showGlom_(showGlom),
+          related_(related) {}
 
     // Walks the whole tree once, applying the actions at every match, at most
     // a few times for each of the tree's `nodeCount` nodes; true when any applied.
     bool MatchRule(std::size_t nodeCount);
+    // The same given, in pre-order, the tree's nodes where the rule's first
+    // slot may match by their category: the walk goes from one to the next of them
+    // until the rule first applies, and on from there over the changed tree.
+    bool MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNode* const> starts);
 
     // One condition on one node.
     bool TestCondition(JapaneseTreeNode& node, const TreeRuleItem& item);
@@ -41,6 +62,11 @@ class TreeRuleMatcher : public SlotSearch {
     bool TestSlot(JapaneseTreeNode& node, std::size_t slot) override;
 
   private:
+    // Tries a match at the node, applying the actions when it matches; then
+    // start is where the walk goes on from (an ancestor the actions emptied).
+    bool MatchAt(JapaneseTreeNode*& start);
+    bool StartsAt(const JapaneseTreeNode& node) const;
+    std::string_view Related(const JapaneseTreeNode& node);
     void ApplyRuleActions();
     void ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& item);
     JapaneseTreeNode* Target(std::size_t slot, const TreeRuleItem& item);
@@ -58,6 +84,8 @@ class TreeRuleMatcher : public SlotSearch {
     const TransferTables& tables_;
     VocabularySet& vocabulary_;
     bool showGlom_;
+    RelatedHeadwords* related_;
+    std::string relatedText_;  // Related's answer when there is no cache
     std::map<std::uint32_t, JapaneseNodePtr> copies_;
     std::vector<JapaneseTreeNode*> spanBegins_;
     std::string spanText_;

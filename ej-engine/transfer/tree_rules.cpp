@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <compare>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,48 @@ bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categorie
     return false;
 }
 
+// The tree's nodes by category, each category's in pre-order, and those
+// whose category a pattern takes: a rule with a start category or pattern
+// begins its walk at these alone.
+class StartNodes {
+  public:
+    void Collect(JapaneseTreeNode& root) {
+        preOrder_.clear();
+        for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root))
+            preOrder_.push_back(node);
+        byCategory_ = preOrder_;
+        std::stable_sort(byCategory_.begin(), byCategory_.end(), ByCategory);
+        byPattern_.clear();
+    }
+    std::span<JapaneseTreeNode* const> OfCategory(std::uint32_t category) const {
+        const auto first = std::partition_point(
+            byCategory_.begin(), byCategory_.end(),
+            [&](const JapaneseTreeNode* node) { return node->category < category; });
+        const auto last = std::partition_point(
+            first, byCategory_.end(),
+            [&](const JapaneseTreeNode* node) { return node->category == category; });
+        return {first, last};
+    }
+    // The few patterns rules start with are each tested once at each node.
+    std::span<JapaneseTreeNode* const> OfPattern(std::string_view pattern) {
+        for (const auto& [known, nodes] : byPattern_)
+            if (known == pattern) return nodes;
+        std::vector<JapaneseTreeNode*>& nodes = byPattern_.emplace_back(pattern, 0).second;
+        for (JapaneseTreeNode* node : preOrder_) {
+            if (RuleStringMatches(pattern, CategoryName(node->category))) nodes.push_back(node);
+        }
+        return nodes;
+    }
+
+  private:
+    static bool ByCategory(const JapaneseTreeNode* a, const JapaneseTreeNode* b) {
+        return a->category < b->category;
+    }
+    std::vector<JapaneseTreeNode*> preOrder_;
+    std::vector<JapaneseTreeNode*> byCategory_;
+    std::vector<std::pair<std::string_view, std::vector<JapaneseTreeNode*>>> byPattern_;
+};
+
 }  // namespace
 
 std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
@@ -63,6 +106,9 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     std::size_t nodeCount = CountJapaneseNodes(root);
     std::vector<TreeCategory> categories;
     CollectCategories(root, categories);
+    StartNodes starts;
+    starts.Collect(root);
+    RelatedHeadwords related;
     // Only the rules the vocabulary may let through are tried, in index order; a rule that
     // applies adds the words it writes, so the rules after it are looked up again.
     std::vector<std::uint64_t> candidates;
@@ -74,10 +120,20 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
         if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
             !RuleOptionsHold(rule, options))
             continue;
-        if (TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
-                .MatchRule(nodeCount)) {
+        TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom, &related);
+        bool applied;
+        if (rule.startCategoryCode != TreeRule::kNoStartCode) {
+            applied = matcher.MatchRule(nodeCount, starts.OfCategory(rule.startCategoryCode));
+        } else if (!rule.startPattern.empty()) {
+            applied = matcher.MatchRule(nodeCount, starts.OfPattern(rule.startPattern));
+        } else {
+            applied = matcher.MatchRule(nodeCount);
+        }
+        if (applied) {
             nodeCount = CountJapaneseNodes(root);
             CollectCategories(root, categories);
+            starts.Collect(root);
+            related.Clear();
             tables.RuleIndex().Candidates(vocabulary, candidates);
         }
     }

@@ -511,3 +511,22 @@ TEST(CompiledDictionaryModel, AFileOfNeitherVersionEndsWithTheOlderReadersError)
     std::ofstream(dir / "foreign.sdej") << "not a dictionary";
     EXPECT_THROW(OpenEitherVersion(dir / "foreign.sdej"), ej::CorruptDictionary);
 }
+
+// Domain d - 1 is bit (d - 1) mod 32 of word (d - 1) div 32, at the ends of every word.
+TEST(CompiledDictionaryModel, DomainSetsBecomeCategorySetsBitForBit) {
+    const struct {
+        std::vector<std::size_t> bits;
+        std::array<std::uint32_t, 3> words;
+    } cases[] = {
+        {{}, {0, 0, 0}},
+        {{0, 31}, {0x80000001u, 0, 0}},
+        {{32, 63}, {0, 0x80000001u, 0}},
+        {{64, 79}, {0, 0, 0x00008001u}},
+        {{5, 40, 70}, {1u << 5, 1u << 8, 1u << 6}},
+    };
+    for (const auto& c : cases) {
+        ej::DomainSet domains;
+        for (std::size_t bit : c.bits) domains.set(bit);
+        EXPECT_EQ(ej::ToCategorySet(domains).words, c.words) << domains.to_string();
+    }
+}

@@ -10,6 +10,7 @@
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/headword_prefix_filter.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
 #include "tools/dictionary_compiler/dictionary_source_parser.h"
@@ -371,6 +372,84 @@ TEST(CompiledDictionary, DamagedFilesAreRefused) {
     EXPECT_THROW(file.Word(good.size() - 2), ej::CorruptDictionary);
     EXPECT_THROW(file.Entry(static_cast<std::uint32_t>(good.size() - 4)), ej::CorruptDictionary);
     EXPECT_THROW(file.Text(good.size()), ej::CorruptDictionary);
+}
+
+// The filter the file would be given if it had none.
+std::unique_ptr<ej::HeadwordPrefixFilter> MadeFilter(const ej::CompiledDictionaryFile& file) {
+    std::vector<std::string_view> headwords;
+    for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
+        headwords.push_back(file.SortedHeadword(i));
+    return ej::HeadwordPrefixFilter::Made(headwords);
+}
+
+TEST(CompiledDictionary, StoredPrefixFilterIsTheOneReadersWouldMake) {
+    TempDir dir;
+    for (const auto version : {ej::CompiledDictVersion::V40, ej::CompiledDictVersion::V50}) {
+        const std::vector<std::uint8_t> bytes = WriteCompiledDictionary(Fixture(), version);
+        const auto footer = ej::compiled_format::DecodePrefixFilterFooter(
+            bytes.data() + bytes.size() - ej::compiled_format::kPrefixFilterFooterSize);
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->scheme, ej::HeadwordPrefixFilter::kScheme);
+
+        ej::CompiledDictionaryFile file(WriteFile(dir, "with", bytes), version);
+        const auto stored = ej::HeadwordPrefixFilter::Stored(file);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(*stored, *MadeFilter(file));
+
+        // Written before the filter was stored: opens, reads alike, makes its own.
+        const std::vector<std::uint8_t> older(bytes.begin(), bytes.begin() + footer->blocksAt);
+        ej::CompiledDictionaryFile plain(WriteFile(dir, "without", older), version);
+        EXPECT_TRUE(plain.StoredPrefixes().blocks.empty());
+        EXPECT_EQ(ej::HeadwordPrefixFilter::Stored(plain), nullptr);
+        EXPECT_EQ(*ej::HeadwordPrefixFilter::Of(plain), *stored);
+        EXPECT_EQ(Dump(plain), Dump(file));
+    }
+}
+
+// A footer that does not describe the file it ends is passed over: the file
+// opens and its filter is made from its headwords.
+TEST(CompiledDictionary, PrefixFilterFootersThatDoNotFitAreIgnored) {
+    using ej::compiled_format::PrefixFilterFooter;
+    TempDir dir;
+    const std::vector<std::uint8_t> good =
+        WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50);
+    const std::size_t footerAt = good.size() - ej::compiled_format::kPrefixFilterFooterSize;
+    const PrefixFilterFooter footer =
+        *ej::compiled_format::DecodePrefixFilterFooter(good.data() + footerAt);
+    struct Case {
+        const char* name;
+        PrefixFilterFooter footer;
+        bool blocksRead;  // the blocks are found, but made otherwise
+    };
+    auto with = [&](auto change) {
+        PrefixFilterFooter changed = footer;
+        change(changed);
+        return changed;
+    };
+    const Case cases[] = {
+        {"other scheme", with([](auto& f) { ++f.scheme; }), true},
+        {"blocks moved", with([](auto& f) { f.blocksAt += 64; }), false},
+        {"blocks not aligned", with([](auto& f) { f.blocksAt += 4; }), false},
+        {"more blocks", with([](auto& f) { f.blockCount *= 2; }), false},
+        {"no blocks", with([](auto& f) { f.blockCount = 0; }), false},
+        {"other headword count", with([](auto& f) { ++f.sortedCount; }), false},
+        {"other sorted index", with([](auto& f) { f.sortedHeadwords += 4; }), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = good;
+        const std::string encoded = ej::compiled_format::EncodePrefixFilterFooter(c.footer);
+        std::copy(encoded.begin(), encoded.end(), bytes.begin() + footerAt);
+        ej::CompiledDictionaryFile file(WriteFile(dir, "bad", bytes), ej::CompiledDictVersion::V50);
+        EXPECT_EQ(file.StoredPrefixes().blocks.empty(), !c.blocksRead);
+        EXPECT_EQ(ej::HeadwordPrefixFilter::Stored(file), nullptr);
+        EXPECT_EQ(*ej::HeadwordPrefixFilter::Of(file), *MadeFilter(file));
+        EXPECT_EQ(file.Lookup("go").size(), 2u);
+    }
+    // A file cut short loses its footer with it.
+    std::vector<std::uint8_t> cut(good.begin(), good.end() - 1);
+    ej::CompiledDictionaryFile file(WriteFile(dir, "cut", cut), ej::CompiledDictVersion::V50);
+    EXPECT_TRUE(file.StoredPrefixes().blocks.empty());
 }
 
 TEST(CompiledDictionary, WriterRefusesWhatTheVersionCannotHold) {

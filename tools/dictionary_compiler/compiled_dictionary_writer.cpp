@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "ej-engine/base/sjis_text.h"
+#include "ej-engine/dictionary/headword_prefix_filter.h"
 #include "platform/win32/byte_order.h"
 
 using namespace ej::compiled_format;
@@ -167,6 +168,7 @@ class CompiledDictionaryWriter {
         WriteIdiomTable();
         if (image_.Size() > kOffsetMask) Fail("the dictionary does not fit in 32 MiB");
         WriteHeader();
+        WritePrefixFilter();
         return image_.Take();
     }
 
@@ -321,7 +323,10 @@ class CompiledDictionaryWriter {
                                         source_.entries[b].headword.c_str()) < 0;
         });
         sortedHeadwords_ = image_.Size();
-        for (std::size_t e : order) image_.AppendU32(headwordOffsets_[e]);
+        for (std::size_t e : order) {
+            image_.AppendU32(headwordOffsets_[e]);
+            sortedTexts_.push_back(source_.entries[e].headword);
+        }
         sortedEntries_ = image_.Size();
         for (std::size_t e : order) image_.AppendU32(entryOffsets_[e]);
     }
@@ -381,12 +386,29 @@ class CompiledDictionaryWriter {
         if (version_ == ej::CompiledDictVersion::V50) image_.PutU32(kTrailerAt, source_.trailer);
     }
 
+    // Readers make the filter when a file has none: it is left out of a file
+    // it would make too big for them.
+    void WritePrefixFilter() {
+        const std::string blocks = ej::HeadwordPrefixFilter::Made(sortedTexts_)->Bytes();
+        const std::size_t at = (std::size_t{image_.Size()} + kPrefixFilterAlignment - 1) /
+                               kPrefixFilterAlignment * kPrefixFilterAlignment;
+        if (at + blocks.size() + kPrefixFilterFooterSize > kMaxFileSize) return;
+        image_.Reserve(at - image_.Size());
+        image_.PutBytes(image_.Reserve(blocks.size()), blocks);
+        const PrefixFilterFooter footer{
+            ej::HeadwordPrefixFilter::kScheme, static_cast<std::uint32_t>(at),
+            static_cast<std::uint32_t>(blocks.size() / kPrefixFilterBlockSize),
+            static_cast<std::uint32_t>(sortedTexts_.size()), sortedHeadwords_};
+        image_.PutBytes(image_.Reserve(kPrefixFilterFooterSize), EncodePrefixFilterFooter(footer));
+    }
+
     const DictionarySource& source_;
     const ej::CompiledDictVersion version_;
     const FinePOSFlagBits bits_;
     FileImage image_;
     std::vector<std::uint32_t> entryOffsets_;
     std::vector<std::uint32_t> headwordOffsets_;
+    std::vector<std::string_view> sortedTexts_;  // the headwords in the sorted index's order
     std::vector<PlacedFinePOS> finePOSes_;
     std::vector<std::vector<std::size_t>> listed_;  // per entry, indices into finePOSes_
     std::map<std::string, std::uint32_t> labels_;
