@@ -199,6 +199,25 @@ TEST_F(LayoutConversionTest, FixedEntriesAndRuleLinesKeepTheirBreaks) {
               "あいうえおかきくけこさしすせそたちつてと\n\n");
 }
 
+TEST_F(LayoutConversionTest, AShortLineBeforeAnIndentedLineEndsItsParagraph) {
+    analysis_.Add("印刷", "名");
+    analysis_.Add("用紙", "名");
+    // The words join across the break, but the heading stops well short of
+    // the line length and the next line opens with a paragraph indent.
+    EXPECT_EQ(Convert("　印刷の設定と用紙\n"
+                      "　印刷する前に用紙の大き\n"
+                      "さを選びます。\n",
+                      "27"),
+              "　印刷の設定と用紙\n\n"
+              "　印刷する前に用紙の大きさを選びます。\n\n");
+    // In a padded block every line is indented: the indent says nothing.
+    EXPECT_EQ(Convert("　あいうえおかきくけこさ\n"
+                      "　しすせそたちの用紙\n"
+                      "　印刷する前に選びます。\n",
+                      "27"),
+              "　あいうえおかきくけこさしすせそたちの用紙印刷する前に選びます。\n\n");
+}
+
 TEST_F(LayoutConversionTest, ABlankLineSeparatesParagraphs) {
     EXPECT_EQ(Convert("あいうえおかきくけこさ\n　　\nしすせそたちつてとなに\n", "23"),
               "あいうえおかきくけこさ\n\n\n\nしすせそたちつてとなに\n\n");

@@ -34,7 +34,12 @@ class LayoutLineRules {
                            WindowStand stand);
     void HeadBlanks(DisplayLine& previous, DisplayLine& current, const DisplayLine& next,
                     WindowStand stand);
-    void LineEnd(DisplayLine& current, DisplayLine& next, WindowStand stand);
+    void LineEnd(const DisplayLine& previous, DisplayLine& current, DisplayLine& next,
+                 WindowStand stand);
+    // Whether a line that ends short of the line length, followed by a line
+    // indented with a full-width space, ends its paragraph.
+    bool IndentStartsParagraph(const DisplayLine& previous, const DisplayLine& current,
+                               const DisplayLine& next) const;
     void Recover(DisplayLine& previous, DisplayLine& current, const DisplayLine& next);
     void InnerBlanks(DisplayLine& current);
     // Whether the line, from its indent, looks like a fixed entry (TEL,
