@@ -283,8 +283,7 @@ bool LayoutLineRules::LooksFixedEntry(const DisplayLine& line) {
     return false;
 }
 
-bool LayoutLineRules::IndentStartsParagraph(const DisplayLine& previous,
-                                            const DisplayLine& current,
+bool LayoutLineRules::IndentStartsParagraph(const DisplayLine& previous, const DisplayLine& current,
                                             const DisplayLine& next) const {
     const LineRecord& cur = current.record;
     const LineRecord& nxt = next.record;
@@ -299,8 +298,8 @@ bool LayoutLineRules::IndentStartsParagraph(const DisplayLine& previous,
     return !continued;
 }
 
-void LayoutLineRules::LineEnd(const DisplayLine& previous, DisplayLine& current,
-                              DisplayLine& next, WindowStand stand) {
+void LayoutLineRules::LineEnd(const DisplayLine& previous, DisplayLine& current, DisplayLine& next,
+                              WindowStand stand) {
     const LineRecord& cur = current.record;
     const LineRecord& nxt = next.record;
     if (current.text.empty()) return;
