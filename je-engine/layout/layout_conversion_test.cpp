@@ -218,6 +218,16 @@ TEST_F(LayoutConversionTest, AShortLineBeforeAnIndentedLineEndsItsParagraph) {
               "　あいうえおかきくけこさしすせそたちの用紙印刷する前に選びます。\n\n");
 }
 
+TEST_F(LayoutConversionTest, TheTailOfALineLongerThanTheLineLengthIsNotAShortLine) {
+    // Source lines of 29 bytes read with a line length of 23: the tails the
+    // reading cuts off are short, the source lines are not.
+    EXPECT_EQ(Convert("あいうえおかきくけこさしすせ\n"
+                      "そたちつてとなにぬねのはひふ\n"
+                      "へほ。\n",
+                      "23"),
+              "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ。\n\n");
+}
+
 TEST_F(LayoutConversionTest, ABlankLineSeparatesParagraphs) {
     EXPECT_EQ(Convert("あいうえおかきくけこさ\n　　\nしすせそたちつてとなに\n", "23"),
               "あいうえおかきくけこさ\n\n\n\nしすせそたちつてとなに\n\n");

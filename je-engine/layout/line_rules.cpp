@@ -329,7 +329,10 @@ void LayoutLineRules::LineEnd(const DisplayLine& previous, DisplayLine& current,
     if (cur.Is(FIXLINE) && nxt.indent < cur.indent && cur.width < nxt.width &&
         !LinesJoin(current, next, stand))
         return;
-    const int r = cur.width * 10 / lineLength_;
+    // The tail of a source line longer than the line length was cut by the
+    // reading, not by the writer: the source line was not short.
+    const bool tail = previous.present && !previous.EndsLine();
+    const int r = tail ? 10 : cur.width * 10 / lineLength_;
     if (r <= 1 || (r < 7 && cur.Is(FIXLINE)) || (r < 7 && !LinesJoin(current, next, stand)) ||
         nxt.Is(FIXLINE) ||
         ((nxt.Is(DBLDLLIN) || cur.Is(BIGDLLIN)) && !LinesJoin(current, next, stand)) ||
@@ -337,7 +340,7 @@ void LayoutLineRules::LineEnd(const DisplayLine& previous, DisplayLine& current,
         keepHeadBlank_ = true;
         return;
     }
-    if (cur.textWidth >= 30 || cur.textWidth * 2 >= nxt.textWidth) {
+    if (tail || cur.textWidth >= 30 || cur.textWidth * 2 >= nxt.textWidth) {
         if (stand.inputEnded) return;
         std::size_t end = lineEnd;
         for (std::size_t b = lineEnd; b < current.text.size(); ++b) current.Mark(b, true);
