@@ -136,6 +136,20 @@ int layout_line_length(std::FILE* in, bool shiftJis, const char* setting) {
     return candidate * 110 > longest * 100 ? longest : candidate;
 }
 
+bool layout_lines_fill(std::FILE* in, bool shiftJis, int lineLength) {
+    int sampled = 0;
+    int full = 0;
+    std::string line;
+    while (sampled < kSampleLines && read_layout_raw_line(in, shiftJis, line)) {
+        if (IsBlankLine(line)) continue;
+        if (static_cast<int>(line.size()) > kLongestSample) break;
+        ++sampled;
+        if (static_cast<int>(line.size()) + 3 >= lineLength) ++full;
+    }
+    std::rewind(in);
+    return sampled < 3 || full * 4 >= sampled;
+}
+
 bool layout_period_style(std::FILE* in, bool shiftJis) {
     int kanaMaru = 0;
     int kanaPeriod = 0;
@@ -183,7 +197,8 @@ void LayoutConversion::Start(std::FILE* in, std::FILE* out, bool shiftJis,
     lineLength_ = layout_line_length(in, shiftJis, lineLengthSetting);
     periodStyle_ = layout_period_style(in, shiftJis);
     check_ = std::make_unique<DictionaryJoinCheck>(analysis_, periodStyle_);
-    rules_ = std::make_unique<LayoutLineRules>(*check_, lineLength_);
+    rules_ = std::make_unique<LayoutLineRules>(*check_, lineLength_,
+                                               layout_lines_fill(in, shiftJis, lineLength_));
     raw_.clear();
     rawPos_ = 0;
     inputEnded_ = finished_ = false;

@@ -218,6 +218,20 @@ TEST_F(LayoutConversionTest, AShortLineBeforeAnIndentedLineEndsItsParagraph) {
               "　あいうえおかきくけこさしすせそたちの用紙印刷する前に選びます。\n\n");
 }
 
+TEST_F(LayoutConversionTest, InATextWhoseLinesSeldomFillTheLongestLineIsNoWrappedLine) {
+    // The estimate takes the longest line's 29 bytes; one line of five
+    // reaches them, so that line was not wrapped either.
+    const std::string text =
+        "　印刷の用紙\n"
+        "　あいうえおかきくけこの用紙\n"
+        "　印刷する前に選ぶ\n"
+        "　かきくけこさ\n"
+        "　たちつてとなにぬね\n";
+    EXPECT_EQ(Convert(text),
+              "　印刷の用紙\n\n　あいうえおかきくけこの用紙\n\n　印刷する前に選ぶ\n\n"
+              "　かきくけこさ\n\n　たちつてとなにぬね\n\n");
+}
+
 TEST_F(LayoutConversionTest, TheTailOfALineLongerThanTheLineLengthIsNotAShortLine) {
     // Source lines of 29 bytes read with a line length of 23: the tails the
     // reading cuts off are short, the source lines are not.

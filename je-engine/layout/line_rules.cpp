@@ -287,8 +287,9 @@ bool LayoutLineRules::IndentStartsParagraph(const DisplayLine& previous, const D
                                             const DisplayLine& next) const {
     const LineRecord& cur = current.record;
     const LineRecord& nxt = next.record;
-    // A display fills a wrapped line to within one character of its length.
-    if (cur.width + 4 >= lineLength_) return false;
+    // A display fills a wrapped line to within one character of its length;
+    // in a text whose lines seldom reach it, a long line was not wrapped.
+    if (linesFill_ && cur.width + 4 >= lineLength_) return false;
     if (CharAt(next.text, 0).code != kFullwidthSpace || nxt.indent < cur.indent) return false;
     // Continuation lines indented like the current one: a padded block whose
     // indent says nothing about paragraphs.

@@ -16,8 +16,10 @@ struct WindowStand {
 
 class LayoutLineRules {
   public:
-    LayoutLineRules(DictionaryJoinCheck& check, int lineLength)
-        : check_(check), lineLength_(lineLength) {}
+    // `linesFill`: the text has lines that reach the line length often
+    // enough for such a line to be one a display wrapped.
+    LayoutLineRules(DictionaryJoinCheck& check, int lineLength, bool linesFill = true)
+        : check_(check), lineLength_(lineLength), linesFill_(linesFill) {}
 
     // The record of a line as it is read: widths and the properties of its
     // own text. An absent line gets the record of an empty one.
@@ -48,6 +50,7 @@ class LayoutLineRules {
 
     DictionaryJoinCheck& check_;
     int lineLength_;
+    bool linesFill_;
     bool keepHeadBlank_ = false;
 };
 
