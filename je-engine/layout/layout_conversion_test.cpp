@@ -156,6 +156,15 @@ TEST_F(LayoutConversionTest, ALineEndingInAFullStopKeepsItsBreak) {
               "あいうえおかきくけこ。\n\nさしすせそたちつてと、なにぬねの\n\n");
 }
 
+TEST_F(LayoutConversionTest, TheIndentAfterAnySentenceEndStays) {
+    for (const char* end : {"。", "？", "！", "?"}) {
+        const std::string text = std::string("あいうえおかきくけこ") + end + "\n　さしすせそ\n";
+        EXPECT_EQ(Convert(text, "23"),
+                  std::string("あいうえおかきくけこ") + end + "\n\n　さしすせそ\n\n")
+            << end;
+    }
+}
+
 TEST_F(LayoutConversionTest, DisplayLinesWrapAtTheLineLengthButNeverBeforeAFullStop) {
     // 24 bytes of text and "。" with a line length of 24: the stop stays.
     const std::string out = Convert("あいうえおかきくけこさし。すせそ\n", "24");

@@ -233,7 +233,7 @@ void LayoutLineRules::HeadBlanks(DisplayLine& previous, DisplayLine& current,
     const LineRecord& nxt = next.record;
     const Char prevLast = LastChar(previous);
     bool keep;
-    if (prevLast.bytes == 0 || prevLast.code == kIdeographicStop) {
+    if (prevLast.bytes == 0 || IsSentenceEnd(prevLast.code)) {
         keep = true;
     } else if (cur.Is(NULLLINE) || cur.Is(LISTHEADLINE) || prev.Is(NULLLINE) ||
                (cur.indent == nxt.indent && cur.Is(FIXLINE) && nxt.Is(FIXLINE)) ||
