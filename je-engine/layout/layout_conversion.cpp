@@ -144,7 +144,10 @@ bool layout_lines_fill(std::FILE* in, bool shiftJis, int lineLength) {
         if (IsBlankLine(line)) continue;
         if (static_cast<int>(line.size()) > kLongestSample) break;
         ++sampled;
-        if (static_cast<int>(line.size()) + 3 >= lineLength) ++full;
+        // A display's full line ends within a character of the length, or
+        // one character beyond when that one may not begin a line.
+        const int size = static_cast<int>(line.size());
+        if (size + 3 >= lineLength && size <= lineLength + 2) ++full;
     }
     std::rewind(in);
     return sampled < 3 || full * 4 >= sampled;

@@ -47,8 +47,8 @@ bool read_layout_raw_line(std::FILE* in, bool shiftJis, std::string& line);
 // else estimated from the first 80 lines that are not blank. Rewinds.
 int layout_line_length(std::FILE* in, bool shiftJis, const char* setting);
 // Whether at least a quarter of the lines the line-length estimate samples
-// reach within three bytes of the line length (true when it samples fewer
-// than three). Rewinds.
+// end within three bytes before or two after the line length (true when it
+// samples fewer than three). Rewinds.
 bool layout_lines_fill(std::FILE* in, bool shiftJis, int lineLength);
 // Whether the source writes its sentence ends as periods ("．" or ".")
 // rather than "。". Rewinds.

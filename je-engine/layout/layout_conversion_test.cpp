@@ -107,6 +107,31 @@ TEST(LayoutLineLength, Estimates) {
     }
 }
 
+TEST(LayoutLinesFill, AQuarterOfTheLinesEndAtTheLineLength) {
+    // Lines of `n` bytes with their line feed.
+    const auto lines = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::string text;
+        for (const auto& [bytes, count] : runs)
+            for (int i = 0; i < count; ++i) text += std::string(bytes - 1, 'x') + "\n";
+        return text;
+    };
+    struct Case {
+        std::string text;
+        bool fill;
+    };
+    const Case cases[] = {
+        {lines({{30, 2}, {12, 6}}), true},           // a quarter at the length
+        {lines({{27, 1}, {32, 1}, {12, 6}}), true},  // a byte short, a hanging one over
+        {lines({{30, 1}, {12, 7}}), false},          // one line in eight
+        {lines({{40, 4}, {12, 4}}), false},          // longer lines were not cut there
+        {lines({{12, 2}}), true},                    // too few to tell
+    };
+    for (const Case& c : cases) {
+        TextStream source(c.text);
+        EXPECT_EQ(layout_lines_fill(source.file, false, 30), c.fill) << c.text;
+    }
+}
+
 TEST(LayoutPeriodStyle, CountsSentenceEndings) {
     struct Case {
         const char* text;
