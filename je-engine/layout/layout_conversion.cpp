@@ -236,6 +236,7 @@ bool LayoutConversion::ReadRawLine() {
 
 bool LayoutConversion::NextDisplayLine(std::string& line) {
     line.clear();
+    cutAtLength_ = false;
     if (rawPos_ >= raw_.size() && !ReadRawLine()) return false;
     int width = 0;
     while (rawPos_ < raw_.size()) {
@@ -247,6 +248,7 @@ bool LayoutConversion::NextDisplayLine(std::string& line) {
             return true;
         }
         if (width >= lineLength_ && !IsLineEndRest(std::string_view(raw_).substr(rawPos_))) {
+            cutAtLength_ = true;
             if (MayNotBeginDisplayLine(c.code)) {
                 line.append(raw_, rawPos_, bytes);
                 rawPos_ += bytes;
@@ -310,6 +312,7 @@ int LayoutConversion::Step(bool& finished) {
         std::string text;
         if (NextDisplayLine(text)) {
             next.Assign(std::move(text));
+            next.cutAtLength = cutAtLength_;
         } else {
             inputEnded_ = true;
             if (std::ferror(in_)) return kLayoutReadFailed;

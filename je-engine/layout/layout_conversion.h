@@ -92,6 +92,7 @@ class LayoutConversion {
     std::string raw_;
     std::size_t rawPos_ = 0;
     bool inputEnded_ = false;
+    bool cutAtLength_ = false;  // the last display line read
     bool finished_ = false;
     DisplayLine lines_[3];
     int first_ = 0;  // the buffer of the previous line

@@ -332,7 +332,7 @@ void LayoutLineRules::LineEnd(const DisplayLine& previous, DisplayLine& current,
         return;
     // The tail of a source line longer than the line length was cut by the
     // reading, not by the writer: the source line was not short.
-    const bool tail = previous.present && !previous.EndsLine();
+    const bool tail = previous.present && previous.cutAtLength;
     const int r = tail ? 10 : cur.width * 10 / lineLength_;
     if (r <= 1 || (r < 7 && cur.Is(FIXLINE)) || (r < 7 && !LinesJoin(current, next, stand)) ||
         nxt.Is(FIXLINE) ||
