@@ -2,7 +2,8 @@
 """Measures the text-layout conversion on real Japanese text.
 
 Paragraphs of the Japanese side of a development set (make-devset) are wrapped
-at a fixed width with an indented first line, mixed with itemised lists and
+at a fixed width as a display does (Latin words whole, a space at a full line
+hanging at its end) with an indented first line, mixed with itemised lists and
 TEL lines, converted by zt_je_layout_convert, and compared with the originals:
 the share of paragraphs, items and TEL lines that come back exactly.
 
@@ -25,14 +26,42 @@ def euc_bytes(ch):
     return len(ch.encode("euc_jp"))
 
 
-def wrap(text, width_bytes, indent="　"):
-    lines, line, used = [], indent, euc_bytes(indent)
+def pieces(text):
+    """Latin words (runs of ASCII letters and digits) whole, else characters."""
+    word = ""
     for ch in text:
-        size = euc_bytes(ch)
-        if used + size > width_bytes and ch not in NO_BEGIN and line.strip():
+        if ch.isascii() and ch.isalnum():
+            word += ch
+            continue
+        if word:
+            yield word
+            word = ""
+        yield ch
+    if word:
+        yield word
+
+
+def wrap(text, width_bytes, indent="　"):
+    """Wraps as a display does: Japanese anywhere, except before a character
+    that may not begin a line, which hangs; a Latin word moves whole to the
+    next line unless it is longer than a line; a space where the line is full
+    hangs at its end instead of opening the next line."""
+    lines, line, used = [], indent, euc_bytes(indent)
+    for piece in pieces(text):
+        size = euc_bytes(piece)
+        if len(piece) > 1 and size > width_bytes:
+            for ch in piece:
+                if used + 1 > width_bytes and line.strip():
+                    lines.append(line)
+                    line, used = "", 0
+                line += ch
+                used += 1
+            continue
+        if used + size > width_bytes and piece not in NO_BEGIN and piece != " " and \
+                line.strip():
             lines.append(line)
             line, used = "", 0
-        line += ch
+        line += piece
         used += size
     if line:
         lines.append(line)

@@ -42,9 +42,11 @@ struct DisplayLine {
     std::string text;
     std::vector<std::uint8_t> drop;  // bit 0: the byte is not written
     LineRecord record;
+    bool cutAtLength = false;  // the reading cut it at the line length
 
     void Clear() {
         present = false;
+        cutAtLength = false;
         text.clear();
         drop.clear();
         record = {};
@@ -54,6 +56,7 @@ struct DisplayLine {
         text = std::move(bytes);
         drop.assign(text.size(), 0);
         record = {};
+        cutAtLength = false;
     }
     bool Dropped(std::size_t at) const { return (drop[at] & 1) != 0; }
     void Mark(std::size_t at, bool dropped) {

@@ -136,6 +136,23 @@ int layout_line_length(std::FILE* in, bool shiftJis, const char* setting) {
     return candidate * 110 > longest * 100 ? longest : candidate;
 }
 
+bool layout_lines_fill(std::FILE* in, bool shiftJis, int lineLength) {
+    int sampled = 0;
+    int full = 0;
+    std::string line;
+    while (sampled < kSampleLines && read_layout_raw_line(in, shiftJis, line)) {
+        if (IsBlankLine(line)) continue;
+        if (static_cast<int>(line.size()) > kLongestSample) break;
+        ++sampled;
+        // A display's full line ends within a character of the length, or
+        // one character beyond when that one may not begin a line.
+        const int size = static_cast<int>(line.size());
+        if (size + 3 >= lineLength && size <= lineLength + 2) ++full;
+    }
+    std::rewind(in);
+    return sampled < 3 || full * 4 >= sampled;
+}
+
 bool layout_period_style(std::FILE* in, bool shiftJis) {
     int kanaMaru = 0;
     int kanaPeriod = 0;
@@ -183,7 +200,8 @@ void LayoutConversion::Start(std::FILE* in, std::FILE* out, bool shiftJis,
     lineLength_ = layout_line_length(in, shiftJis, lineLengthSetting);
     periodStyle_ = layout_period_style(in, shiftJis);
     check_ = std::make_unique<DictionaryJoinCheck>(analysis_, periodStyle_);
-    rules_ = std::make_unique<LayoutLineRules>(*check_, lineLength_);
+    rules_ = std::make_unique<LayoutLineRules>(*check_, lineLength_,
+                                               layout_lines_fill(in, shiftJis, lineLength_));
     raw_.clear();
     rawPos_ = 0;
     inputEnded_ = finished_ = false;
@@ -218,6 +236,7 @@ bool LayoutConversion::ReadRawLine() {
 
 bool LayoutConversion::NextDisplayLine(std::string& line) {
     line.clear();
+    cutAtLength_ = false;
     if (rawPos_ >= raw_.size() && !ReadRawLine()) return false;
     int width = 0;
     while (rawPos_ < raw_.size()) {
@@ -229,6 +248,7 @@ bool LayoutConversion::NextDisplayLine(std::string& line) {
             return true;
         }
         if (width >= lineLength_ && !IsLineEndRest(std::string_view(raw_).substr(rawPos_))) {
+            cutAtLength_ = true;
             if (MayNotBeginDisplayLine(c.code)) {
                 line.append(raw_, rawPos_, bytes);
                 rawPos_ += bytes;
@@ -292,6 +312,7 @@ int LayoutConversion::Step(bool& finished) {
         std::string text;
         if (NextDisplayLine(text)) {
             next.Assign(std::move(text));
+            next.cutAtLength = cutAtLength_;
         } else {
             inputEnded_ = true;
             if (std::ferror(in_)) return kLayoutReadFailed;

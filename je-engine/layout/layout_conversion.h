@@ -46,6 +46,10 @@ bool read_layout_raw_line(std::FILE* in, bool shiftJis, std::string& line);
 // The line length of a source: the setting when it is a number above 10,
 // else estimated from the first 80 lines that are not blank. Rewinds.
 int layout_line_length(std::FILE* in, bool shiftJis, const char* setting);
+// Whether at least a quarter of the lines the line-length estimate samples
+// end within three bytes before or two after the line length (true when it
+// samples fewer than three). Rewinds.
+bool layout_lines_fill(std::FILE* in, bool shiftJis, int lineLength);
 // Whether the source writes its sentence ends as periods ("．" or ".")
 // rather than "。". Rewinds.
 bool layout_period_style(std::FILE* in, bool shiftJis);
@@ -88,6 +92,7 @@ class LayoutConversion {
     std::string raw_;
     std::size_t rawPos_ = 0;
     bool inputEnded_ = false;
+    bool cutAtLength_ = false;  // the last display line read
     bool finished_ = false;
     DisplayLine lines_[3];
     int first_ = 0;  // the buffer of the previous line

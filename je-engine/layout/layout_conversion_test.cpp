@@ -107,6 +107,31 @@ TEST(LayoutLineLength, Estimates) {
     }
 }
 
+TEST(LayoutLinesFill, AQuarterOfTheLinesEndAtTheLineLength) {
+    // Lines of `n` bytes with their line feed.
+    const auto lines = [](std::initializer_list<std::pair<int, int>> runs) {
+        std::string text;
+        for (const auto& [bytes, count] : runs)
+            for (int i = 0; i < count; ++i) text += std::string(bytes - 1, 'x') + "\n";
+        return text;
+    };
+    struct Case {
+        std::string text;
+        bool fill;
+    };
+    const Case cases[] = {
+        {lines({{30, 2}, {12, 6}}), true},           // a quarter at the length
+        {lines({{27, 1}, {32, 1}, {12, 6}}), true},  // a byte short, a hanging one over
+        {lines({{30, 1}, {12, 7}}), false},          // one line in eight
+        {lines({{40, 4}, {12, 4}}), false},          // longer lines were not cut there
+        {lines({{12, 2}}), true},                    // too few to tell
+    };
+    for (const Case& c : cases) {
+        TextStream source(c.text);
+        EXPECT_EQ(layout_lines_fill(source.file, false, 30), c.fill) << c.text;
+    }
+}
+
 TEST(LayoutPeriodStyle, CountsSentenceEndings) {
     struct Case {
         const char* text;
@@ -156,6 +181,15 @@ TEST_F(LayoutConversionTest, ALineEndingInAFullStopKeepsItsBreak) {
               "あいうえおかきくけこ。\n\nさしすせそたちつてと、なにぬねの\n\n");
 }
 
+TEST_F(LayoutConversionTest, TheIndentAfterAnySentenceEndStays) {
+    for (const char* end : {"。", "？", "！", "?"}) {
+        const std::string text = std::string("あいうえおかきくけこ") + end + "\n　さしすせそ\n";
+        EXPECT_EQ(Convert(text, "23"),
+                  std::string("あいうえおかきくけこ") + end + "\n\n　さしすせそ\n\n")
+            << end;
+    }
+}
+
 TEST_F(LayoutConversionTest, DisplayLinesWrapAtTheLineLengthButNeverBeforeAFullStop) {
     // 24 bytes of text and "。" with a line length of 24: the stop stays.
     const std::string out = Convert("あいうえおかきくけこさし。すせそ\n", "24");
@@ -197,6 +231,49 @@ TEST_F(LayoutConversionTest, FixedEntriesAndRuleLinesKeepTheirBreaks) {
               "　TEL 03-1234-5678\n\n"
               "＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝＝\n\n"
               "あいうえおかきくけこさしすせそたちつてと\n\n");
+}
+
+TEST_F(LayoutConversionTest, AShortLineBeforeAnIndentedLineEndsItsParagraph) {
+    analysis_.Add("印刷", "名");
+    analysis_.Add("用紙", "名");
+    // The words join across the break, but the heading stops well short of
+    // the line length and the next line opens with a paragraph indent.
+    EXPECT_EQ(Convert("　印刷の設定と用紙\n"
+                      "　印刷する前に用紙の大き\n"
+                      "さを選びます。\n",
+                      "27"),
+              "　印刷の設定と用紙\n\n"
+              "　印刷する前に用紙の大きさを選びます。\n\n");
+    // In a padded block every line is indented: the indent says nothing.
+    EXPECT_EQ(Convert("　あいうえおかきくけこさ\n"
+                      "　しすせそたちの用紙\n"
+                      "　印刷する前に選びます。\n",
+                      "27"),
+              "　あいうえおかきくけこさしすせそたちの用紙印刷する前に選びます。\n\n");
+}
+
+TEST_F(LayoutConversionTest, InATextWhoseLinesSeldomFillTheLongestLineIsNoWrappedLine) {
+    // The estimate takes the longest line's 29 bytes; one line of five
+    // reaches them, so that line was not wrapped either.
+    const std::string text =
+        "　印刷の用紙\n"
+        "　あいうえおかきくけこの用紙\n"
+        "　印刷する前に選ぶ\n"
+        "　かきくけこさ\n"
+        "　たちつてとなにぬね\n";
+    EXPECT_EQ(Convert(text),
+              "　印刷の用紙\n\n　あいうえおかきくけこの用紙\n\n　印刷する前に選ぶ\n\n"
+              "　かきくけこさ\n\n　たちつてとなにぬね\n\n");
+}
+
+TEST_F(LayoutConversionTest, TheTailOfALineLongerThanTheLineLengthIsNotAShortLine) {
+    // Source lines of 29 bytes read with a line length of 23: the tails the
+    // reading cuts off are short, the source lines are not.
+    EXPECT_EQ(Convert("あいうえおかきくけこさしすせ\n"
+                      "そたちつてとなにぬねのはひふ\n"
+                      "へほ。\n",
+                      "23"),
+              "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほ。\n\n");
 }
 
 TEST_F(LayoutConversionTest, ABlankLineSeparatesParagraphs) {

@@ -16,6 +16,7 @@ constexpr int kIdeographicComma = 0x2122;
 constexpr int kIdeographicStop = 0x2123;
 constexpr int kFullwidthComma = 0x2124;
 constexpr int kFullwidthColon = 0x2127;
+constexpr int kFullwidthSpace = 0x2121;
 
 bool IsOpening(int code) {
     switch (code) {
@@ -195,7 +196,7 @@ void LayoutLineRules::Decide(DisplayLine& previous, DisplayLine& current, Displa
     if (!current.present) return;
     CurrentProperties(previous, current, next, stand);
     HeadBlanks(previous, current, next, stand);
-    LineEnd(current, next, stand);
+    LineEnd(previous, current, next, stand);
     Recover(previous, current, next);
     InnerBlanks(current);
 }
@@ -232,7 +233,7 @@ void LayoutLineRules::HeadBlanks(DisplayLine& previous, DisplayLine& current,
     const LineRecord& nxt = next.record;
     const Char prevLast = LastChar(previous);
     bool keep;
-    if (prevLast.bytes == 0 || prevLast.code == kIdeographicStop) {
+    if (prevLast.bytes == 0 || IsSentenceEnd(prevLast.code)) {
         keep = true;
     } else if (cur.Is(NULLLINE) || cur.Is(LISTHEADLINE) || prev.Is(NULLLINE) ||
                (cur.indent == nxt.indent && cur.Is(FIXLINE) && nxt.Is(FIXLINE)) ||
@@ -282,7 +283,24 @@ bool LayoutLineRules::LooksFixedEntry(const DisplayLine& line) {
     return false;
 }
 
-void LayoutLineRules::LineEnd(DisplayLine& current, DisplayLine& next, WindowStand stand) {
+bool LayoutLineRules::IndentStartsParagraph(const DisplayLine& previous, const DisplayLine& current,
+                                            const DisplayLine& next) const {
+    const LineRecord& cur = current.record;
+    const LineRecord& nxt = next.record;
+    // A display fills a wrapped line to within one character of its length;
+    // in a text whose lines seldom reach it, a long line was not wrapped.
+    if (linesFill_ && cur.width + 4 >= lineLength_) return false;
+    if (CharAt(next.text, 0).code != kFullwidthSpace || nxt.indent < cur.indent) return false;
+    // Continuation lines indented like the current one: a padded block whose
+    // indent says nothing about paragraphs.
+    const bool continued = previous.present && previous.EndsLine() &&
+                           previous.Dropped(previous.LineEndAt()) &&
+                           previous.record.indent == cur.indent;
+    return !continued;
+}
+
+void LayoutLineRules::LineEnd(const DisplayLine& previous, DisplayLine& current, DisplayLine& next,
+                              WindowStand stand) {
     const LineRecord& cur = current.record;
     const LineRecord& nxt = next.record;
     if (current.text.empty()) return;
@@ -312,15 +330,18 @@ void LayoutLineRules::LineEnd(DisplayLine& current, DisplayLine& next, WindowSta
     if (cur.Is(FIXLINE) && nxt.indent < cur.indent && cur.width < nxt.width &&
         !LinesJoin(current, next, stand))
         return;
-    const int r = cur.width * 10 / lineLength_;
+    // The tail of a source line longer than the line length was cut by the
+    // reading, not by the writer: the source line was not short.
+    const bool tail = previous.present && previous.cutAtLength;
+    const int r = tail ? 10 : cur.width * 10 / lineLength_;
     if (r <= 1 || (r < 7 && cur.Is(FIXLINE)) || (r < 7 && !LinesJoin(current, next, stand)) ||
         nxt.Is(FIXLINE) ||
         ((nxt.Is(DBLDLLIN) || cur.Is(BIGDLLIN)) && !LinesJoin(current, next, stand)) ||
-        LooksFixedEntry(next)) {
+        LooksFixedEntry(next) || IndentStartsParagraph(previous, current, next)) {
         keepHeadBlank_ = true;
         return;
     }
-    if (cur.textWidth >= 30 || cur.textWidth * 2 >= nxt.textWidth) {
+    if (tail || cur.textWidth >= 30 || cur.textWidth * 2 >= nxt.textWidth) {
         if (stand.inputEnded) return;
         std::size_t end = lineEnd;
         for (std::size_t b = lineEnd; b < current.text.size(); ++b) current.Mark(b, true);

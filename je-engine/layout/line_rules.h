@@ -16,8 +16,10 @@ struct WindowStand {
 
 class LayoutLineRules {
   public:
-    LayoutLineRules(DictionaryJoinCheck& check, int lineLength)
-        : check_(check), lineLength_(lineLength) {}
+    // `linesFill`: the text has lines that reach the line length often
+    // enough for such a line to be one a display wrapped.
+    LayoutLineRules(DictionaryJoinCheck& check, int lineLength, bool linesFill = true)
+        : check_(check), lineLength_(lineLength), linesFill_(linesFill) {}
 
     // The record of a line as it is read: widths and the properties of its
     // own text. An absent line gets the record of an empty one.
@@ -34,7 +36,12 @@ class LayoutLineRules {
                            WindowStand stand);
     void HeadBlanks(DisplayLine& previous, DisplayLine& current, const DisplayLine& next,
                     WindowStand stand);
-    void LineEnd(DisplayLine& current, DisplayLine& next, WindowStand stand);
+    void LineEnd(const DisplayLine& previous, DisplayLine& current, DisplayLine& next,
+                 WindowStand stand);
+    // Whether a line that ends short of the line length, followed by a line
+    // indented with a full-width space, ends its paragraph.
+    bool IndentStartsParagraph(const DisplayLine& previous, const DisplayLine& current,
+                               const DisplayLine& next) const;
     void Recover(DisplayLine& previous, DisplayLine& current, const DisplayLine& next);
     void InnerBlanks(DisplayLine& current);
     // Whether the line, from its indent, looks like a fixed entry (TEL,
@@ -43,6 +50,7 @@ class LayoutLineRules {
 
     DictionaryJoinCheck& check_;
     int lineLength_;
+    bool linesFill_;
     bool keepHeadBlank_ = false;
 };
 
