@@ -131,6 +131,25 @@ bool TakesGoal(const NodeFeatures& verb) {
     return false;
 }
 
+std::string_view FirstGloss(const NodeFeatures& word) {
+    const std::string_view tw = word.tw;
+    return tw.substr(0, std::min(tw.find('\t'), tw.find('\n')));
+}
+
+bool IsPronoun(const NodeFeatures& word) {
+    const std::string_view gloss = FirstGloss(word);
+    for (const std::string_view pronoun : {"I", "you", "he", "she", "it", "we", "they"})
+        if (gloss == pronoun) return true;
+    return false;
+}
+
+bool Appears(const NodeFeatures& verb) {
+    const std::string_view gloss = FirstGloss(verb);
+    for (const std::string_view appear : {"occur", "appear", "happen", "arise", "exist"})
+        if (gloss == appear) return true;
+    return false;
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
@@ -184,12 +203,19 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
             const int child = x.nodep[std::size_t(k)];
             if (child >= tree.count) continue;
             NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
-            // A name (a capital first) takes no article.
+            // A name (a capital first) or a pronoun takes no article.
             if (!IsNoun(f) || (!f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z')) continue;
+            if (IsPronoun(f)) {
+                f.pos = "np";
+                continue;
+            }
             std::string art;
+            // What occurs or appears is new to the reader: "an error".
+            const char* article =
+                label == "subj" && Appears(tree.nodeftr[x.feature]) ? "a" : "the";
             if (!HasArc(tree, child, "det") &&
                 (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
-                prop_update(area, &f.props, "art", "the", kPropReplace);
+                prop_update(area, &f.props, "art", article, kPropReplace);
         }
     }
     NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
@@ -201,6 +227,26 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     // The word forms inflect a gloss's last word: a verb of several
     // ("refer to") would be inflected wrongly.
     if (verb && head.tw.substr(0, tab).find(' ') != std::string::npos) return false;
+    // A verb that carries its past in its own ending (書いた, 読んだ).
+    std::string tense;
+    const bool past = head.props != -1 && prop_get(area, head.props, "tns", tense) == 0;
+    if (verb && !past && (head.sw.ends_with("\xA4\xBF") || head.sw.ends_with("\xA4\xC0"))) {
+        prop_update(area, &head.props, "tns", "past", kPropReplace);
+        tense = "past";
+    }
+    // A past without its subject says who did it by the context ("I wrote
+    // the book"), which the composed translation supplies.
+    if (verb && tense == "past" && !subject) return false;
+    // A subject made plural by its suffix (子供たち) has no plural mark the
+    // word forms read.
+    for (int k = 0; k < arcpno && tree.tnode[std::size_t(root)].arcf[std::size_t(k)] != kNoNode;
+         ++k) {
+        const Xnode& x = tree.tnode[std::size_t(root)];
+        if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" || x.nodep[std::size_t(k)] >= tree.count)
+            continue;
+        const std::string& sw = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature].sw;
+        if (sw.ends_with("\xA4\xBF\xA4\xC1") || sw.ends_with("\xC3\xA3")) return false;
+    }
     // A noun before ます is a verb's stem the analysis took for a noun.
     if (!verb && polite) return false;
     // A polite statement without a subject is a description or a command
