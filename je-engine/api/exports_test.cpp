@@ -1173,6 +1173,31 @@ TEST_F(SentenceLoop, TheSentenceEndStaysLastWhenTheObjectFollowsTheVerb) {
     EXPECT_EQ(call<int()>("jemt_terminate"), 0);
 }
 
+// The goldens of the structured road: each sentence's English, and every
+// English word of it tied to a source word or added by the grammar.
+TEST_F(SentenceLoop, TheStructuredRoadGoldens) {
+    ASSERT_EQ(Initialize(0), 0);
+    std::ifstream in(std::string(ZT_SOURCE_DIR) + "/je-engine/api/goldens/structured-road.txt");
+    ASSERT_TRUE(in);
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string japanese = InCode(0, Utf8ToUtf16(line.substr(0, tab)));
+        ASSERT_EQ(Trans(japanese), 0);
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        EXPECT_EQ(std::string(record.targetText), line.substr(tab + 1)) << line;
+        int tied = 0;
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t) tied += t->linkId > 0;
+        EXPECT_GE(tied, 2) << line;
+        ++cases;
+    }
+    EXPECT_GE(cases, 10);
+}
+
 TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
     ASSERT_EQ(Initialize(0), 0);
     const struct {

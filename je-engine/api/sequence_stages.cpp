@@ -56,12 +56,16 @@ std::string GenerationGloss(std::string_view gloss) {
 // TAB code[,class letters]" each, its dictionary's order kept; the letters
 // send irregular words to their row of the table and mark verbs that double
 // their last consonant (occurred).
-std::string TargetWordText(std::string_view list, const IrregularForms& irregular) {
+std::string TargetWordText(const SourceWord& word, const IrregularForms& irregular) {
     constexpr std::size_t kLinesKept = 4;
     std::string text;
     std::size_t kept = 0;
-    for (const TargetLine& line : TargetLines(list)) {
-        const std::string gloss = GenerationGloss(line.word);
+    const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+    for (const TargetLine& line : lines) {
+        // A word the user taught stands in for the dictionary's first one.
+        std::optional<std::string> taught;
+        if (&line == &lines.front()) taught = TaughtTarget(word, line.word, line.code);
+        const std::string gloss = taught ? *taught : GenerationGloss(line.word);
         if (gloss.empty()) continue;
         std::string letters;
         if (line.code.starts_with("v") && gloss.find(' ') == std::string::npos)
@@ -134,7 +138,7 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         item.node.swnum = static_cast<std::uint8_t>(n + 1);
         // Function words go into the rules' features, not into English words.
         if (IsContentWord(item.node.pos) && irregular_ != nullptr)
-            item.node.tw = TargetWordText(word.tw_text, *irregular_);
+            item.node.tw = TargetWordText(word, *irregular_);
         item.japanese_pos = word.pos;
         const std::string_view surface = word.surface;
         const bool negation = IsNegativeEnding(surface) ||
