@@ -211,8 +211,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
             }
             std::string art;
             // What occurs or appears is new to the reader: "an error".
-            const char* article =
-                label == "subj" && Appears(tree.nodeftr[x.feature]) ? "a" : "the";
+            const char* article = label == "subj" && Appears(tree.nodeftr[x.feature]) ? "a" : "the";
             if (!HasArc(tree, child, "det") &&
                 (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
                 prop_update(area, &f.props, "art", article, kPropReplace);
@@ -242,7 +241,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     for (int k = 0; k < arcpno && tree.tnode[std::size_t(root)].arcf[std::size_t(k)] != kNoNode;
          ++k) {
         const Xnode& x = tree.tnode[std::size_t(root)];
-        if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" || x.nodep[std::size_t(k)] >= tree.count)
+        if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" ||
+            x.nodep[std::size_t(k)] >= tree.count)
             continue;
         const std::string& sw = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature].sw;
         if (sw.ends_with("\xA4\xBF\xA4\xC1") || sw.ends_with("\xC3\xA3")) return false;
