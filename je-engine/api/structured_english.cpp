@@ -1,10 +1,12 @@
 #include "je-engine/api/structured_english.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/structure_bank.h"
+#include "je-engine/transfer/structure_rows.h"
 
 namespace je {
 namespace {
@@ -299,6 +301,35 @@ bool StructuredEnglish::Translate(const NetworkOutput& structure,
 bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                                   const std::vector<StructuredSourceWord>& words,
                                   std::vector<EnglishWord>& english, StructuredFailure& failure_) {
+    // A clause the grammar covers is its predicate and at most four nouns it
+    // takes; a longer sentence is not tried at all.
+    constexpr long kCoveredContentWords = 5;
+    if (std::count_if(words.begin(), words.end(), [](const StructuredSourceWord& word) {
+            return word.content;
+        }) > kCoveredContentWords) {
+        failure_ = StructuredFailure::Shape;
+        return false;
+    }
+    bool endMark = false;
+    bool polite = false;
+    for (const StructuredSourceWord& word : words) {
+        polite = polite || word.polite;
+        // Negation, questions and exclamations are left to the composed
+        // translation: the grammar's forms of them lose too much.
+        if (word.negation || word.mark == '?' || word.mark == '!') {
+            failure_ = StructuredFailure::Shape;
+            return false;
+        }
+        endMark = endMark || word.mark == '.';
+    }
+    // Relative clauses, chained clauses and loose phrases are shapes no rule
+    // here covers: their sentences are not tried.
+    for (const StructureRow& row : structure_rows(structure))
+        for (const auto& [label, child] : row.arcs)
+            if (label == "rel" || label == "link" || label == "dep" || label == "attach") {
+                failure_ = StructuredFailure::Shape;
+                return false;
+            }
     if (transfer_bank_load(structure, area, *main_) != 0) {
         failure_ = StructuredFailure::Bank;
         return false;
@@ -313,18 +344,6 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     GeneratedEnglish generated;
     bool generationFailed = false;
     bool shapeRefused = false;
-    bool endMark = false;
-    bool polite = false;
-    for (const StructuredSourceWord& word : words) {
-        polite = polite || word.polite;
-        // Negation, questions and exclamations are left to the composed
-        // translation: the grammar's forms of them lose too much.
-        if (word.negation || word.mark == '?' || word.mark == '!') {
-            failure_ = StructuredFailure::Shape;
-            return false;
-        }
-        endMark = endMark || word.mark == '.';
-    }
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
         if (!PrepareTree(area, *target_, endMark, polite)) {
