@@ -147,7 +147,7 @@ bool IsPronoun(const NodeFeatures& word) {
 
 bool Appears(const NodeFeatures& verb) {
     const std::string_view gloss = FirstGloss(verb);
-    for (const std::string_view appear : {"occur", "appear", "happen", "arise", "exist"})
+    for (const std::string_view appear : {"occur", "appear", "happen", "arise"})
         if (gloss == appear) return true;
     return false;
 }
@@ -207,6 +207,9 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
             NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
             // A name (a capital first) or a pronoun takes no article.
             if (!IsNoun(f) || (!f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z')) continue;
+            // Quantifiers are their own determiners.
+            const std::string_view gloss = FirstGloss(f);
+            if (gloss == "both" || gloss == "all" || gloss == "each" || gloss == "every") continue;
             if (IsPronoun(f)) {
                 f.pos = "np";
                 continue;
@@ -228,6 +231,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     // The word forms inflect a gloss's last word: a verb of several
     // ("refer to") would be inflected wrongly.
     if (verb && head.tw.substr(0, tab).find(' ') != std::string::npos) return false;
+    std::string value;
+    const auto has = [&](const char* name) {
+        return head.props != -1 && prop_get(area, head.props, name, value) == 0;
+    };
     // A verb that carries its past in its own ending (書いた, 読んだ).
     std::string tense;
     const bool past = head.props != -1 && prop_get(area, head.props, "tns", tense) == 0;
@@ -249,8 +256,9 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
         const std::string& sw = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature].sw;
         if (sw.ends_with("\xA4\xBF\xA4\xC1") || sw.ends_with("\xC3\xA3")) return false;
     }
-    // A noun before ます is a verb's stem the analysis took for a noun.
-    if (!verb && polite) return false;
+    // A noun before ます is a verb's stem the analysis took for a noun; one
+    // with a tense or a polite ending came with する, not with the copula.
+    if (!verb && (polite || has("tns") || has("pol"))) return false;
     // A polite statement without a subject is a description or a command
     // by its verb ("Closes the box", "Enter the name"), which the composed
     // translation tells.
