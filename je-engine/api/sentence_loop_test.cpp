@@ -123,6 +123,7 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ユーザーがファイルを開く。", true},  {u"変更を適用しています", true},
         {u"ファイルを開けませんでした", false}, {u"本を書いた。", false},
         {u"子供たちが走った。", false},         {u"変更を保存しますか？", false},
+        {u"ユーザーがＡＢＣを開く。", false},   {u"ホゲホゲを開く", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

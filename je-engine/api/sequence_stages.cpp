@@ -1,5 +1,8 @@
 #include "je-engine/api/sequence_stages.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "je-engine/api/call_frame.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/translation/word_by_word.h"
@@ -144,7 +147,13 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         const bool negation = IsNegativeEnding(surface) ||
                               (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
         const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");                        // ます
-        words_.push_back({w, IsContentWord(item.node.pos), EndMark(surface), negation, polite});
+        const std::string ascii = fullwidth_to_ascii_text(surface);
+        const bool literal = !surface.empty() && surface.size() == 2 * ascii.size() &&
+                             std::any_of(ascii.begin(), ascii.end(), [](char c) {
+                                 return std::isalnum(static_cast<unsigned char>(c));
+                             });
+        words_.push_back(
+            {w, IsContentWord(item.node.pos), EndMark(surface), negation, polite, literal});
         previous = surface;
         ++n;
     }
@@ -194,7 +203,6 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
     // incomplete, the forced translation does better than a later one.
     blamed = {kSequenceDepth, 0};
     if (!road_ || !road_->Translate(pass_->Output(), words_, english)) return 0;
-    ++counts_.translated;
     return 1;
 }
 

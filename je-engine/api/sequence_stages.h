@@ -30,8 +30,6 @@ struct SequenceStageCounts {
     // case dependents, and those all of whose case dependents took a slot.
     long analysed = 0, complete = 0, rescue = 0;
     long predicates = 0, predicates_slotted = 0;
-    // Of the analysed ones: given English by the transfer and generation.
-    long translated = 0;
 };
 
 class SequenceStages {

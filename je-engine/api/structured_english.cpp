@@ -324,7 +324,9 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         polite = polite || word.polite;
         // Negation, questions and exclamations are left to the composed
         // translation: the grammar's forms of them lose too much.
-        if (word.negation || word.mark == '?' || word.mark == '!') {
+        // Latin words and numbers stand as written in the composed
+        // translation; here they would take a dictionary's gloss.
+        if (word.negation || word.literal || word.mark == '?' || word.mark == '!') {
             failure_ = StructuredFailure::Shape;
             return false;
         }

@@ -26,6 +26,7 @@ struct StructuredSourceWord {
     char mark = '\0';       // '.', '?' or '!' for the sentence's end marks
     bool negation = false;  // a negative ending (ない, ません, ず)
     bool polite = false;    // ends in ます: a statement in a polite form
+    bool literal = false;   // Latin letters, digits or marks, which stand as written
 };
 
 // Why the structured road gave no English, for the run's figures.
