@@ -25,16 +25,6 @@ EnglishFormSettings SentenceForms() {
     return forms;
 }
 
-// The arcs the English grammar places; a tree with any other arc would have
-// its words put in no order of English.
-bool PlacedArc(std::string_view label) {
-    for (const std::string_view placed :
-         {"subj", "obj", "iobj", "comp", "tby", "adv", "pp", "inf", "binf", "advcl", "det", "num",
-          "adj", "gen", "rel", "punct"})
-        if (label == placed) return true;
-    return false;
-}
-
 bool IsPredicate(PropArea& area, const TreeTables& tree, int node);
 
 bool HasArc(const TreeTables& tree, int node, std::string_view label) {
@@ -156,14 +146,8 @@ bool Appears(const NodeFeatures& verb) {
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     int root = -1;
-    for (int n = 0; n < tree.count && n < nodeno; ++n) {
-        const Xnode& x = tree.tnode[std::size_t(n)];
-        if (x.top == 1 && root < 0) root = n;
-        for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
-            if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
-            if (!PlacedArc(tree.LabelName(x.arcf[std::size_t(k)]))) return false;
-        }
-    }
+    for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
+        if (tree.tnode[std::size_t(n)].top == 1) root = n;
     if (root < 0) return false;
     if (!CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
