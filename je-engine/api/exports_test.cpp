@@ -1198,6 +1198,34 @@ TEST_F(SentenceLoop, TheStructuredRoadGoldens) {
     EXPECT_GE(cases, 10);
 }
 
+// Without the transfer rules or the English grammar (missing or damaged) the
+// engine still starts, and its sentences take the composed translation.
+TEST_F(SentenceLoop, StartsAndTranslatesWithoutTheStructuredRoadsFiles) {
+    const std::filesystem::path data = home_.Dir("data");
+    const struct {
+        const char* file;
+        const char* content;  // null: removed
+    } cases[] = {{"egrule.dic", nullptr}, {"jetrrule.dic", "not rules"}, {"jersv.dic", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = data / c.file;
+        const std::filesystem::path kept = data / "kept";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        std::filesystem::rename(path, kept);
+        if (c.content) std::ofstream(path) << c.content;
+        ASSERT_EQ(Initialize(0), 0);
+        ASSERT_EQ(Trans(InCode(0, u"ユーザーがファイルを開く。")), 0);
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        EXPECT_NE(std::string(record.targetText).find("file"), std::string::npos)
+            << record.targetText;
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+        std::filesystem::remove(path);
+        std::filesystem::rename(kept, path);
+    }
+}
+
 TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
     ASSERT_EQ(Initialize(0), 0);
     const struct {
