@@ -316,11 +316,14 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         }
         endMark = endMark || word.mark == '.';
     }
-    // Relative clauses, chained clauses and loose phrases are shapes no rule
-    // here covers: their sentences are not tried.
+    // A covered clause is built of a predicate's arguments with their case
+    // particles, its auxiliaries, a determiner and the end mark; any other
+    // link of the analysis (compounds, clauses, coordination, topics) ends in a
+    // shape no rule here covers, so its sentence is not tried.
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
-            if (label == "rel" || label == "link" || label == "dep" || label == "attach") {
+            if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
+                label != "det") {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
