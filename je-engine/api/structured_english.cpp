@@ -25,6 +25,21 @@ EnglishFormSettings SentenceForms() {
     return forms;
 }
 
+// Nouns by their English code or their Japanese class (名, 両名, ...).
+bool IsNoun(const NodeFeatures& f) {
+    const std::string_view pos = f.pos;
+    return pos == "n" || (pos.size() >= 2 && pos.ends_with("\xCC\xBE"));
+}
+
+// A noun of a compound: written without kana endings, which mark the
+// suffixes (ごと, 向け) whose glosses make no English compound.
+bool CompoundNoun(const NodeFeatures& f) {
+    if (!IsNoun(f)) return false;
+    for (std::size_t i = 0; i + 1 < f.sw.size(); i += 2)
+        if (static_cast<unsigned char>(f.sw[i]) == 0xA4) return false;  // hiragana
+    return true;
+}
+
 bool IsPredicate(PropArea& area, const TreeTables& tree, int node);
 
 bool HasArc(const TreeTables& tree, int node, std::string_view label) {
@@ -59,7 +74,17 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
             if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
             const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
             if (label == "punct" || label == "det") continue;
-            if (n != root) return false;
+            if (n != root) {
+                // A compound of two nouns (アプリケーションフォント), the second
+                // without dependents of its own.
+                const int child = x.nodep[std::size_t(k)];
+                if (label == "comp" && child < tree.count &&
+                    CompoundNoun(tree.nodeftr[x.feature]) &&
+                    CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
+                    tree.tnode[std::size_t(child)].arcf[0] == kNoNode)
+                    continue;
+                return false;
+            }
             if (label != "subj" && label != "obj" && label != "iobj" && label != "tby")
                 return false;
         }
@@ -96,12 +121,6 @@ void PreferVerbLine(NodeFeatures& f) {
         f.pos = "v";
         return;
     }
-}
-
-// Nouns by their English code or their Japanese class (名, 両名, ...).
-bool IsNoun(const NodeFeatures& f) {
-    const std::string_view pos = f.pos;
-    return pos == "n" || (pos.size() >= 2 && pos.ends_with("\xCC\xBE"));
 }
 
 // Verbs whose に noun is where something goes ("to"); with others it is a
@@ -152,6 +171,23 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     if (!CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
+    // A compound keeps its source order in English (application font): each
+    // noun of it goes before or after its partner as it stands in the text.
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        Xnode& x = tree.tnode[std::size_t(n)];
+        for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+            const int child = x.nodep[std::size_t(k)];
+            if (n == root || x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
+                tree.LabelName(x.arcf[std::size_t(k)]) != "comp")
+                continue;
+            const bool before = tree.nodeftr[tree.tnode[std::size_t(child)].feature].swnum <
+                                tree.nodeftr[x.feature].swnum;
+            const int side = arc_label_index(tree, before ? "parl" : "parr");
+            if (side < 0) return false;
+            x.arcf[std::size_t(k)] = std::uint8_t(side);
+            tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(side);
+        }
+    }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         Xnode& x = tree.tnode[std::size_t(n)];
         NodeFeatures& word = tree.nodeftr[x.feature];
@@ -212,6 +248,11 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     const bool subject = HasArc(tree, root, "subj");
     // Without a verb only a noun or an adjective said of a subject is covered.
     if (!verb && !((head.pos == "n" || head.pos == "adj") && subject)) return false;
+    // A noun said of its subject takes no object: one that has one is a verb
+    // the dictionary gives no verb for.
+    if (!verb &&
+        (HasArc(tree, root, "obj") || HasArc(tree, root, "pp") || HasArc(tree, root, "tby")))
+        return false;
     // The word forms inflect a gloss's last word: a verb of several
     // ("refer to") would be inflected wrongly.
     if (verb && head.tw.substr(0, tab).find(' ') != std::string::npos) return false;
@@ -317,13 +358,13 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         endMark = endMark || word.mark == '.';
     }
     // A covered clause is built of a predicate's arguments with their case
-    // particles, its auxiliaries, a determiner and the end mark; any other
-    // link of the analysis (compounds, clauses, coordination, topics) ends in a
+    // particles, its auxiliaries, a determiner, compounds and the end mark; any
+    // other link of the analysis (clauses, coordination, topics) ends in a
     // shape no rule here covers, so its sentence is not tried.
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
-                label != "det") {
+                label != "det" && label != "comp") {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
