@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "je-engine/api/structured_road_files.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
@@ -23,6 +24,7 @@ constexpr const char* kFilterRuleFile = "jfilrule.dic";
 constexpr const char* kIrregularFormsFile = "irregular-forms.txt";
 constexpr const char* kLexicalRuleFile = "jelextbl.dic";
 constexpr const char* kOrderingRuleFile = "ichij.dic";
+constexpr const char* kEnglishGrammarFile = "egrule.dic";
 
 std::int32_t record(std::int32_t code) {
     engine_error_set(code);
@@ -68,6 +70,7 @@ std::optional<std::string> SystemPathOf(const std::string& found) {
 }  // namespace
 
 EngineData::EngineData() : dictionaries(EngineDictionaryOptions()) {}
+EngineData::~EngineData() = default;
 
 EngineData& SessionData() {
     static EngineData data;
@@ -192,6 +195,38 @@ std::int32_t OpenNetworks() {
 }
 
 void CloseNetworks() { SessionData().networks.unload_cnet_dic(); }
+
+std::int32_t OpenTransferRules() {
+    EngineData& data = SessionData();
+    data.structuredRoad.reset();
+    auto files = std::make_unique<StructuredRoadFiles>();
+    const bool rules = load_rule_files(files->rules, &data.lexicalRules, {}) == 0;
+    std::string found;
+    std::optional<std::string> grammar;
+    if (engine_file_exists(kEnglishGrammarFile, found)) grammar = SystemPathOf(found);
+    std::ostringstream messages;
+    const bool grammars =
+        grammar &&
+        files->grammars.load_grammar_files(std::filesystem::path(*grammar).parent_path().string(),
+                                           &messages) == 0 &&
+        files->grammars.english.has_value();
+    if (rules && grammars) data.structuredRoad = std::move(files);
+    if (!data.structuredRoad)
+        log_file_open(
+            "the transfer rules or the English grammar did not load: sentences take "
+            "the forced translation");
+    std::istringstream lines(messages.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) log_file_open(line.c_str());
+    return 0;
+}
+
+void CloseTransferRules() {
+    EngineData& data = SessionData();
+    if (!data.structuredRoad) return;
+    rule_stats_print(data.structuredRoad->rules, {});
+    data.structuredRoad.reset();
+}
 
 std::int32_t OpenCooccurrenceDic() {
     EngineData& data = SessionData();

@@ -20,6 +20,8 @@
 
 namespace je {
 
+struct StructuredRoadFiles;
+
 struct EngineData {
     BunsetsuTables tables;
     TranslationDictionaries dictionaries;
@@ -30,6 +32,9 @@ struct EngineData {
     LexicalTable lexicalRules{};
     ConnectionNetworkFiles networks;
     IrregularForms irregularForms;
+    // The transfer rules and the English grammar, both loaded whole; null:
+    // every sentence takes the forced translation.
+    std::unique_ptr<StructuredRoadFiles> structuredRoad;
     // What the co-occurrence dictionary tells, on its way to the engine log.
     std::ostringstream cooccurrenceLog;
     // Null until start-up opened it (then without a file when DICT_KYOKI
@@ -37,6 +42,7 @@ struct EngineData {
     std::unique_ptr<CooccurrenceAccess> cooccurrence;
 
     EngineData();
+    ~EngineData();
 };
 
 // The engine's one set, made on first use.
@@ -72,6 +78,11 @@ void CloseFilterRules();
 // Step 5: the parser networks "jcnet.dic" and "jkkr.dic": 0, or 280.
 std::int32_t OpenNetworks();
 void CloseNetworks();
+// The transfer rule files and the English generation grammar. Always 0:
+// without them (missing or damaged, logged) every sentence takes the forced
+// translation, as before they were built.
+std::int32_t OpenTransferRules();
+void CloseTransferRules();
 // Step 6: the co-occurrence dictionary DICT_KYOKI names, in the user
 // directory. Always 0: one that cannot be opened is logged and translation
 // goes on without it.

@@ -1173,6 +1173,59 @@ TEST_F(SentenceLoop, TheSentenceEndStaysLastWhenTheObjectFollowsTheVerb) {
     EXPECT_EQ(call<int()>("jemt_terminate"), 0);
 }
 
+// The goldens of the structured road: each sentence's English, and every
+// English word of it tied to a source word or added by the grammar.
+TEST_F(SentenceLoop, TheStructuredRoadGoldens) {
+    ASSERT_EQ(Initialize(0), 0);
+    std::ifstream in(std::string(ZT_SOURCE_DIR) + "/je-engine/api/goldens/structured-road.txt");
+    ASSERT_TRUE(in);
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string japanese = InCode(0, Utf8ToUtf16(line.substr(0, tab)));
+        ASSERT_EQ(Trans(japanese), 0);
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        EXPECT_EQ(std::string(record.targetText), line.substr(tab + 1)) << line;
+        int tied = 0;
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t) tied += t->linkId > 0;
+        EXPECT_GE(tied, 2) << line;
+        ++cases;
+    }
+    EXPECT_GE(cases, 10);
+}
+
+// Without the transfer rules or the English grammar (missing or damaged) the
+// engine still starts, and its sentences take the composed translation.
+TEST_F(SentenceLoop, StartsAndTranslatesWithoutTheStructuredRoadsFiles) {
+    const std::filesystem::path data = home_.Dir("data");
+    const struct {
+        const char* file;
+        const char* content;  // null: removed
+    } cases[] = {{"egrule.dic", nullptr}, {"jetrrule.dic", "not rules"}, {"jersv.dic", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = data / c.file;
+        const std::filesystem::path kept = data / "kept";
+        ASSERT_TRUE(std::filesystem::exists(path));
+        std::filesystem::rename(path, kept);
+        if (c.content) std::ofstream(path) << c.content;
+        ASSERT_EQ(Initialize(0), 0);
+        ASSERT_EQ(Trans(InCode(0, u"ユーザーがファイルを開く。")), 0);
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        EXPECT_NE(std::string(record.targetText).find("file"), std::string::npos)
+            << record.targetText;
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+        std::filesystem::remove(path);
+        std::filesystem::rename(kept, path);
+    }
+}
+
 TEST_F(SentenceLoop, ModesCountsAndTheEmptyText) {
     ASSERT_EQ(Initialize(0), 0);
     const struct {

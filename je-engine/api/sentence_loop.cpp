@@ -158,6 +158,9 @@ class SentenceSession {
           translator_(analyzer_, output_, SessionData().irregularForms),
           stages_(analyzer_, SessionData().networks.Network(), SessionData().networks.Programs()) {
         analyzer_.SetCooccurrenceDictionary(cooccurrence_dic());
+        EngineData& data = SessionData();
+        if (data.structuredRoad)
+            stages_.SetStructuredRoad(*data.structuredRoad, data.irregularForms);
         // The sentence patterns (SentencePatterns) join the translation with the pattern
         // transfer that turns a match into English; tried without it they change nothing
         // and cost a third of the time.

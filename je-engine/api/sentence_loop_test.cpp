@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "je-engine/api/engine_library_fixture.h"
 #include "je-engine/api/session.h"
@@ -108,6 +110,33 @@ TEST_F(InProcessSentenceLoop, AlternativesCountTheSentenceOnce) {
     }
     EXPECT_GT(single, 0);
     EXPECT_LT(single, 100);
+}
+
+// Which road a sentence takes: the structured one for the shapes its rules
+// cover, the composed translation where its English would lose something
+// (negation, a subject the context gives, a plural by suffix, a question).
+TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
+    const struct {
+        std::u16string sentence;
+        bool structured;
+    } cases[] = {
+        {u"ユーザーがファイルを開く。", true},  {u"変更を適用しています", true},
+        {u"ファイルを開けませんでした", false}, {u"本を書いた。", false},
+        {u"子供たちが走った。", false},         {u"変更を保存しますか？", false},
+        {u"ユーザーがＡＢＣを開く。", false},   {u"ホゲホゲを開く", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);
+        const SentenceRoadCounts before = sentence_road_counts();
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(exc_trans(0, &record, 1, &count), 0);
+        ASSERT_EQ(count, 1);
+        EXPECT_STRNE(record.targetText, "");
+        const SentenceRoadCounts after = sentence_road_counts();
+        EXPECT_EQ(after.full - before.full, c.structured ? 1 : 0) << record.targetText;
+        EXPECT_EQ(after.forced - before.forced, c.structured ? 0 : 1) << record.targetText;
+    }
 }
 
 }  // namespace

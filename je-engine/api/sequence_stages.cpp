@@ -1,6 +1,11 @@
 #include "je-engine/api/sequence_stages.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "je-engine/api/call_frame.h"
+#include "je-engine/generation/english_word_form.h"
+#include "je-engine/translation/word_by_word.h"
 
 namespace je {
 namespace {
@@ -13,6 +18,68 @@ std::string ItemCategory(std::string_view text, std::string_view pos) {
     for (const std::string_view comma : {"\xA1\xA2", "\xA1\xA4"})
         if (text == comma) return "cmm";
     return std::string(pos);
+}
+
+// Function words and marks: the English need not show them.
+bool IsContentWord(std::string_view category) {
+    return category != "\xB5\xA1\xC7\xBD" && category != "\xB6\xA6\xB5\xA1" &&
+           category != "\xB6\xA6\xC0\xDC" && category != "pnc" && category != "cmm";
+}
+
+// The sentence end a mark makes: '.', '?', '!' or none.
+char EndMark(std::string_view text) {
+    if (text == "\xA1\xA3" || text == "\xA1\xA5") return '.';  // 。．
+    if (text == "\xA1\xA9" || text == "?") return '?';
+    if (text == "\xA1\xAA" || text == "!") return '!';
+    return '\0';
+}
+
+// A word that is or ends in ない, なかっ, なく, なけれ, ず, ぬ or ません: a
+// conjugated word carries its negation in its surface (読み込まない).
+bool IsNegativeEnding(std::string_view text) {
+    for (const std::string_view ending :
+         {"\xA4\xCA\xA4\xA4", "\xA4\xCA\xA4\xAB\xA4\xC3", "\xA4\xCA\xA4\xAF",
+          "\xA4\xCA\xA4\xB1\xA4\xEC", "\xA4\xBA", "\xA4\xCC", "\xA4\xDE\xA4\xBB\xA4\xF3"})
+        if (text.ends_with(ending)) return true;
+    return false;
+}
+
+// A dictionary gloss as a word the generation inflects: a verb without its
+// "to", no explanation after it; empty for a note that is no translation.
+std::string GenerationGloss(std::string_view gloss) {
+    for (const std::string_view note : {"indicates ", "particle ", "honorific", "used ", "..."})
+        if (gloss.find(note) != std::string_view::npos) return {};
+    if (gloss.starts_with("to ")) gloss.remove_prefix(3);
+    if (const std::size_t open = gloss.find(" ("); open != std::string_view::npos)
+        gloss = gloss.substr(0, open);
+    return std::string(gloss);
+}
+
+// The word's target lines as the transfer and generation read them: "word
+// TAB code[,class letters]" each, its dictionary's order kept; the letters
+// send irregular words to their row of the table and mark verbs that double
+// their last consonant (occurred).
+std::string TargetWordText(const SourceWord& word, const IrregularForms& irregular) {
+    constexpr std::size_t kLinesKept = 4;
+    std::string text;
+    std::size_t kept = 0;
+    const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+    for (const TargetLine& line : lines) {
+        // A word the user taught stands in for the dictionary's first one.
+        std::optional<std::string> taught;
+        if (&line == &lines.front()) taught = TaughtTarget(word, line.word, line.code);
+        const std::string gloss = taught ? *taught : GenerationGloss(line.word);
+        if (gloss.empty()) continue;
+        std::string letters;
+        if (line.code.starts_with("v") && gloss.find(' ') == std::string::npos)
+            letters = irregular.Find(gloss) ? "1" : doubles_last_consonant(gloss) ? "OP" : "";
+        else if (line.code.starts_with("n") && irregular.Find(gloss + '&'))
+            letters = "1";
+        text += gloss + "\t" + line.code + (letters.empty() ? "" : "," + letters) + "\n";
+        if (++kept == kLinesKept) break;
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -34,6 +101,13 @@ SequenceStages::SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNe
     pass_->SetStages(std::move(stages));
 }
 
+void SequenceStages::SetStructuredRoad(StructuredRoadFiles& files,
+                                       const IrregularForms& irregular) {
+    if (!area_) return;
+    road_ = std::make_unique<StructuredEnglish>(files, irregular, *area_);
+    irregular_ = &irregular;
+}
+
 int SequenceStages::DependencyParse() {
     const int result = dependency_->dependency_analysis(*area_, pass_->Output());
     const DependencyOutcome& outcome = dependency_->Outcome();
@@ -49,6 +123,8 @@ int SequenceStages::DependencyParse() {
 bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
     const SourceWordLattice& lattice = analyzer_.Lattice();
     pass_->Begin();
+    words_.clear();
+    std::string_view previous;
     std::size_t n = 0;
     for (const int w : sequence) {
         if (w == lattice.end()) break;
@@ -61,7 +137,24 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         item.node.pos = ItemCategory(word.surface, word.pos);
         item.node.position = static_cast<std::uint8_t>(n);
         item.node.span = 1;
+        // The place in the sequence, from 1, ties the English back to its word.
+        item.node.swnum = static_cast<std::uint8_t>(n + 1);
+        // Function words go into the rules' features, not into English words.
+        if (IsContentWord(item.node.pos) && irregular_ != nullptr)
+            item.node.tw = TargetWordText(word, *irregular_);
         item.japanese_pos = word.pos;
+        const std::string_view surface = word.surface;
+        const bool negation = IsNegativeEnding(surface) ||
+                              (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
+        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");                        // ます
+        const std::string ascii = fullwidth_to_ascii_text(surface);
+        const bool literal = !surface.empty() && surface.size() == 2 * ascii.size() &&
+                             std::any_of(ascii.begin(), ascii.end(), [](char c) {
+                                 return std::isalnum(static_cast<unsigned char>(c));
+                             });
+        words_.push_back(
+            {w, IsContentWord(item.node.pos), EndMark(surface), negation, polite, literal});
+        previous = surface;
         ++n;
     }
     pass_->Words()[n].node.sw.clear();
@@ -106,10 +199,11 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
     ++counts_.structured;
     dependency_->BeginSequence();
     DependencyParse();
-    // The dependency parse, the transfer and the generation join here; until
-    // they give English, no other sequence of the sentence is tried.
+    // Only the first structured sequence is tried: where its English is
+    // incomplete, the forced translation does better than a later one.
     blamed = {kSequenceDepth, 0};
-    return 0;
+    if (!road_ || !road_->Translate(pass_->Output(), words_, english)) return 0;
+    return 1;
 }
 
 }  // namespace je

@@ -1,9 +1,10 @@
 // The stages a part-of-speech sequence goes through above the lattice, as
 // far as they are built: its words as word items, the structure passes
 // over the rule networks within the sentence's limits, and then the
-// dependency parse, transfer and generation. While those cannot deliver
-// English, a sequence whose structure was built ends the sentence's
-// search, and the sentence takes the forced translation.
+// dependency parse, the transfer stages and the English generation. A
+// sequence whose structure was built ends the sentence's search: with the
+// structured road's English when it gives complete English, else the
+// sentence takes the forced translation.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "je-engine/api/structured_english.h"
 #include "je-engine/dependency/dependency_analysis.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/structure/structure_pass.h"
@@ -41,6 +43,9 @@ class SequenceStages {
     void SetTrypmaxSetting(std::function<std::optional<std::string>()> setting) {
         trypmax_ = std::move(setting);
     }
+    // The transfer rules and grammar the structured road runs on; without
+    // them no sequence gets English of its own. They outlive the stages.
+    void SetStructuredRoad(StructuredRoadFiles& files, const IrregularForms& irregular);
     // The sentence's first sequence: its limits start again.
     void BeginSentence() { limits_.BeginSentence(); }
 
@@ -62,6 +67,10 @@ class SequenceStages {
     std::unique_ptr<PropArea> area_;
     std::unique_ptr<StructurePass> pass_;
     std::unique_ptr<DependencyAnalysis> dependency_;
+    std::unique_ptr<StructuredEnglish> road_;
+    const IrregularForms* irregular_ = nullptr;
+    // The words the items were made of, by item position.
+    std::vector<StructuredSourceWord> words_;
     SequenceLimits limits_;
     std::function<std::optional<std::string>()> trypmax_;
     SequenceStageCounts counts_;

@@ -115,9 +115,10 @@ std::int32_t open_sequence() {
     if (std::int32_t code = OpenNetworks()) return code;
     opened.Opened(CloseCooccurrenceDic);
     OpenCooccurrenceDic();
-    // The transfer rule files and the generation grammars open here once
-    // their files are built; the pattern dictionary DICT_PTN names is
-    // theirs.
+    // The transfer rule files and the generation grammars, then the
+    // pattern dictionary DICT_PTN names.
+    opened.Opened(CloseTransferRules);
+    OpenTransferRules();
     opened.Opened(ptn_dic_close);
     if (ptn_dic_open() != 0) return record(kErrorPatternDic);
     // The template and priority dictionaries of the user dictionary's name,
@@ -223,6 +224,7 @@ std::int32_t engine_terminate() {
     user_dic_set_free();
     ptn_dic_close();
     CloseNetworks();
+    CloseTransferRules();
     CloseCooccurrenceDic();
     CloseGenerationTables();
     tm_set_close();

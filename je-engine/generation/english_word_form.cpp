@@ -674,3 +674,20 @@ int candidate_field_append(std::string& candidate, const std::string& line, char
     candidate = std::move(text);
     return 1;
 }
+
+bool doubles_last_consonant(std::string_view verb) {
+    const auto vowel = [](char c) {
+        return std::string_view("aeiou").find(c) != std::string_view::npos;
+    };
+    const std::size_t n = verb.size();
+    if (n < 3 || vowel(verb[n - 1]) ||
+        std::string_view("wxy").find(verb[n - 1]) != std::string_view::npos ||
+        !vowel(verb[n - 2]) || vowel(verb[n - 3]))
+        return false;
+    for (const std::string_view end : {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet"})
+        if (verb.ends_with(end) && !verb.ends_with("ffer")) return true;
+    int groups = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (vowel(verb[i]) && (i == 0 || !vowel(verb[i - 1]))) ++groups;
+    return groups == 1;
+}

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/generation/english_capitalise.h"
@@ -48,6 +49,11 @@ struct WordPlace {
 // that would pass 600 bytes is not appended.
 int candidate_field_append(std::string& candidate, const std::string& line, char open = '\0',
                            char close = '\0');
+
+// Whether a regular verb doubles its last consonant before -ed and -ing:
+// one syllable ending in a vowel and a consonant (stop, plan), or a stressed
+// ending (occur, prefer, submit, control).
+bool doubles_last_consonant(std::string_view verb);
 
 class EnglishWordForms {
   public:

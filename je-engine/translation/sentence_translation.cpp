@@ -80,26 +80,6 @@ PathWord::Kind KindOf(const SourceWord& word) {
     return Kind::Noun;
 }
 
-// Whether a regular verb doubles its last consonant before -ed and -ing:
-// one syllable ending in a vowel and a consonant (stop, plan), or a stressed
-// ending (occur, prefer, submit, control).
-bool DoublesLastConsonant(const std::string& verb) {
-    const auto vowel = [](char c) {
-        return std::string_view("aeiou").find(c) != std::string_view::npos;
-    };
-    const std::size_t n = verb.size();
-    if (n < 3 || vowel(verb[n - 1]) ||
-        std::string_view("wxy").find(verb[n - 1]) != std::string_view::npos ||
-        !vowel(verb[n - 2]) || vowel(verb[n - 3]))
-        return false;
-    for (const std::string_view end : {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet"})
-        if (verb.ends_with(end) && !verb.ends_with("ffer")) return true;
-    int groups = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        if (vowel(verb[i]) && (i == 0 || !vowel(verb[i - 1]))) ++groups;
-    return groups == 1;
-}
-
 // The forms of English verbs and nouns, over the irregular forms of the
 // engine's data.
 std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregular,
@@ -112,7 +92,7 @@ std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregul
     else if (irregular.Find(word))
         forms.english_paradigm(word, "v", "1", out);
     else
-        forms.english_paradigm(word, "v", DoublesLastConsonant(word) ? "OP" : "", out);
+        forms.english_paradigm(word, "v", doubles_last_consonant(word) ? "OP" : "", out);
     return out;
 }
 

@@ -1,0 +1,63 @@
+// A sequence's English from its analysed structure: the structure as the
+// transfer's main bank, the transfer stages over the rule files into the
+// target tree, and the English generation of that tree. English that leaves
+// a source content word out, keeps Japanese or comes from a failed stage is
+// no translation, so that the sentence falls back on its forced one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "je-engine/translation/sentence_english.h"
+
+struct PropArea;
+class IrregularForms;
+
+namespace je {
+
+struct NetworkOutput;
+struct StructuredRoadFiles;
+
+// A word of the sequence as the structure was built from it.
+struct StructuredSourceWord {
+    int latticeIndex = -1;
+    bool content = false;   // must be reached by the English
+    char mark = '\0';       // '.', '?' or '!' for the sentence's end marks
+    bool negation = false;  // a negative ending (ない, ません, ず)
+    bool polite = false;    // ends in ます: a statement in a polite form
+    bool literal = false;   // Latin letters, digits or marks, which stand as written
+};
+
+// Why the structured road gave no English, for the run's figures.
+enum class StructuredFailure {
+    None,
+    Bank,        // the structure does not fit a bank
+    Transfer,    // a transfer stage failed
+    Generation,  // the generation failed or gave nothing
+    Unreached,   // a content word has no English
+    Japanese,    // the English still holds Japanese
+    Shape,       // a sentence shape the rules and the grammar do not cover
+    Error,       // an exception
+};
+
+class StructuredEnglish {
+  public:
+    // Everything is kept by reference and outlives this object; `area` is the
+    // one the structure's property cells live in.
+    StructuredEnglish(StructuredRoadFiles& files, const IrregularForms& irregular, PropArea& area);
+    ~StructuredEnglish();
+
+    // True with `english` (each word with the lattice word it translates, -1
+    // for words the grammar adds); false with the reason in Failure().
+    bool Translate(const NetworkOutput& structure, const std::vector<StructuredSourceWord>& words,
+                   std::vector<EnglishWord>& english);
+    StructuredFailure Failure() const { return failure_; }
+
+  private:
+    struct Road;
+    std::unique_ptr<Road> road_;
+    StructuredFailure failure_ = StructuredFailure::None;
+};
+
+}  // namespace je
