@@ -1,7 +1,5 @@
 #include "je-engine/listings/analysis_dumps.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 #include "je-engine/listings/listing_text.h"
@@ -10,16 +8,6 @@
 namespace je {
 
 namespace {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 std::string Fields(std::initializer_list<std::string_view> fields, std::string_view between = "") {
     std::string out;
@@ -50,11 +38,11 @@ void pilist_dump(std::ostream& out, std::span<const WordItem> items, PropArea& a
     for (std::size_t i = 0; i < items.size() && !items[i].Text().empty(); ++i) {
         const WordItem& item = items[i];
         const NetNode& n = item.node;
-        out << Format("%2d %2d %4x %2d %2d %2d %2d %2d %2d ", int(i), n.swnum, item.flags,
-                      n.position, n.span, n.level, Skipped(item), item.flag_a, item.flag_b);
+        out << listing_format("%2d %2d %4x %2d %2d %2d %2d %2d %2d ", int(i), n.swnum, item.flags,
+                              n.position, n.span, n.level, Skipped(item), item.flag_a, item.flag_b);
         const std::string properties = listing_property_text(out, area, n.props);
         word_text_print(out, n.sw);
-        out << Fields({n.pos, n.subpos, n.fuzoku, properties}) << Format(" %d\n", n.flag);
+        out << Fields({n.pos, n.subpos, n.fuzoku, properties}) << listing_format(" %d\n", n.flag);
     }
 }
 
@@ -66,11 +54,13 @@ void ilist_dump(std::ostream& out, const SegmentTable& segments, PropArea& area)
         const WordItem& item = segments.Item(i);
         const SegmentRow& row = segments.Row(i);
         const NetNode& n = item.node;
-        out << Format("%2d %2d %4x %2d %2d %2d %2d %2d %2d", i, n.swnum, item.flags, row.source,
-                      row.type, row.open_level, row.done, row.close_level, n.position);
+        out << listing_format("%2d %2d %4x %2d %2d %2d %2d %2d %2d", i, n.swnum, item.flags,
+                              row.source, row.type, row.open_level, row.done, row.close_level,
+                              n.position);
         const std::string properties = listing_property_text(out, area, n.props);
         word_text_print(out, n.sw);
-        out << Fields({n.pos, n.subpos, n.fuzoku, properties, n.tw}) << Format(" %d\n", n.level);
+        out << Fields({n.pos, n.subpos, n.fuzoku, properties, n.tw})
+            << listing_format(" %d\n", n.level);
     }
 }
 
@@ -80,7 +70,7 @@ void bilist_dump(std::ostream& out, const NetworkOutput& bank, PropArea& area) {
         const Xnode& link = bank.links[std::size_t(i)];
         const WordItem& record = bank.records[std::size_t(i)];
         const int head = link.parents[0] == kNoLink ? -1 : link.parents[0];
-        out << Format("%2d %2d %2d ", i, head, Skipped(record));
+        out << listing_format("%2d %2d %2d ", i, head, Skipped(record));
         const std::string properties = listing_property_text(out, area, record.node.props);
         word_text_print(out, record.node.sw);
         out << Fields({properties, record.node.pos, record.node.subpos, record.node.fuzoku})
@@ -93,14 +83,16 @@ void arc_dump(std::ostream& out, const NetworkOutput& bank, PropArea& area) {
     for (int i = 0; i < LinkCount(bank); ++i) {
         const Xnode& link = bank.links[std::size_t(i)];
         const NetNode& n = bank.records[std::size_t(i)].node;
-        out << Format("%2d %3d %3d ", i, link.parents[0], link.kind) << Format("%2d ", n.swnum);
+        out << listing_format("%2d %3d %3d ", i, link.parents[0], link.kind)
+            << listing_format("%2d ", n.swnum);
         const std::string properties = listing_property_text(out, area, n.props);
         word_text_print(out, n.sw);
         out << Fields({n.pos, n.subpos, n.fuzoku, properties}, " ") << "\n";
         for (int j = 0; j < link.ChildCount(); ++j) {
             const std::uint8_t label = link.arcs[std::size_t(j)];
             const std::string& text = label < bank.labels.size() ? bank.labels[label] : "";
-            out << Format("  %2d %2d %2d ", j, link.nodep[std::size_t(j)], label) << text << "\n";
+            out << listing_format("  %2d %2d %2d ", j, link.nodep[std::size_t(j)], label) << text
+                << "\n";
         }
     }
 }

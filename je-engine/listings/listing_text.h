@@ -13,4 +13,7 @@ namespace je {
 // be read writes "*** property string error %d" to `out` and shows empty.
 std::string listing_property_text(std::ostream& out, PropArea& area, std::int16_t handle);
 
+// A listing line formatted as printf would, whole however long.
+std::string listing_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace je

@@ -19,16 +19,6 @@ constexpr std::size_t kProgramLineLimit = 74;
 constexpr char kBlockOpen = '\x81';
 constexpr char kBlockClose = '\x82';
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
 std::uint16_t Be16(std::string_view bytes, std::size_t at) {
     if (at + 2 > bytes.size()) return 0;
     return get_be16(reinterpret_cast<const std::uint8_t*>(bytes.data() + at));
@@ -69,7 +59,7 @@ std::string KindName(int kind, const ConditionTermNames& names) {
         if (kind == kRuleKindSubpos && !names.katsuyo) return "subpos";
         return kFields[kind - kRuleKindSurface];
     }
-    if (names.properties == nullptr) return Format("#%d", kind);
+    if (names.properties == nullptr) return listing_format("#%d", kind);
     const RuleNameSlot& slot = names.properties[kind];
     return std::string(slot, strnlen(slot, sizeof slot));
 }
@@ -261,7 +251,8 @@ void ListCasePattern(std::ostream& out, std::string_view item) {
         std::size_t end = all.find('/', start);
         const bool last = end == std::string_view::npos;
         if (last) end = all.size();
-        out << Format("%3d: ", n) << all.substr(start, end - start) << (last ? "\n" : "/\n");
+        out << listing_format("%3d: ", n) << all.substr(start, end - start)
+            << (last ? "\n" : "/\n");
         if (last) break;
         start = end + 1;
     }
@@ -284,7 +275,7 @@ void ProgramLine(std::ostream& out, int level, int number, std::string_view stat
     for (char c : statement) shown += c == kBlockOpen ? '[' : c == kBlockClose ? ']' : c;
     const std::string indent(static_cast<std::size_t>(2 * level), ' ');
     std::string_view rest = shown;
-    out << indent << Format("%3d: ", number);
+    out << indent << listing_format("%3d: ", number);
     while (rest.size() > kProgramLineLimit) {
         std::size_t cut = std::string_view::npos;
         for (std::size_t i = 1; i < kProgramLineLimit; ++i)
@@ -299,11 +290,24 @@ void ProgramLine(std::ostream& out, int level, int number, std::string_view stat
 
 }  // namespace
 
+std::string listing_format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
+
 std::string listing_property_text(std::ostream& out, PropArea& area, std::int16_t handle) {
     std::string text;
     if (handle < 0) return text;
     if (const int code = prop_get(area, handle, "", text); code != 0) {
-        out << Format("*** property string error %d\n", code);
+        out << listing_format("*** property string error %d\n", code);
         text.clear();
     }
     return text;
@@ -472,7 +476,7 @@ void list_blackboard(std::ostream& out, PropArea& area) {
     out << "\n***** blkboard *****\n\t";
     std::string text;
     if (const int code = prop_get_current(area, "", text); code != 0) {
-        out << Format("*** property string error %d\n", code);
+        out << listing_format("*** property string error %d\n", code);
         text.clear();
     }
     if (!text.empty()) out << text;
@@ -482,16 +486,16 @@ void list_blackboard(std::ostream& out, PropArea& area) {
 void list_source_words(std::ostream& out, std::ostream& header, const SourceWordLattice& lattice,
                        PropArea& area, const ListingNames& names, const WordRules& rules) {
     out << "***** list of source word list *****\n";
-    header << Format("%20s%5s%5s%5s%2s%2s%20s %s\n", "source word", "pos", "kei", "sub", "n", "g",
-                     "property", "target word");
+    header << listing_format("%20s%5s%5s%5s%2s%2s%20s %s\n", "source word", "pos", "kei", "sub",
+                             "n", "g", "property", "target word");
     for (int w = 1; w < lattice.count(); ++w) {
         if (w == lattice.end()) continue;
         const SourceWord& word = lattice[w];
         if (!word.Live()) continue;
         const std::string gender(1, word.gender ? static_cast<char>('0' + word.gender % 10) : ' ');
         const std::string properties = PropertyText(area, word.props, out);
-        out << Format("no.%2d%15s.%4s.%4s.%4s.%1.1s.%1.1s.%19s.", w, word.surface, word.pos,
-                      word.conj, word.category, "", gender.c_str(), properties.c_str());
+        out << listing_format("no.%2d%15s.%4s.%4s.%4s.%1.1s.%1.1s.%19s.", w, word.surface, word.pos,
+                              word.conj, word.category, "", gender.c_str(), properties.c_str());
         out << target_text_display(word.tw_text);
         if (const std::string* name = names.Find(static_cast<std::uint32_t>(word.entry_ref)))
             out << " <" << *name << ">";
@@ -506,17 +510,18 @@ void list_source_words(std::ostream& out, std::ostream& header, const SourceWord
 void list_ilist(std::ostream& out, std::ostream& header, std::span<const WordItem> items,
                 PropArea& area) {
     out << "***** list of ilist *****\n";
-    header << Format("%15s%5s%5s%5s%2s%2s%5s%8s%4s%3s%11s %s\n", "source word", "pos", "sub", "fzk",
-                     "n", "g", "wdfg", "dicnum", "wn", "wc", "property", "target word");
+    header << listing_format("%15s%5s%5s%5s%2s%2s%5s%8s%4s%3s%11s %s\n", "source word", "pos",
+                             "sub", "fzk", "n", "g", "wdfg", "dicnum", "wn", "wc", "property",
+                             "target word");
     for (std::size_t i = 0; i < items.size() && !items[i].Text().empty(); ++i) {
         const NetNode& node = items[i].node;
         const std::string properties = PropertyText(area, node.props, out);
-        out << Format("no.%2d%10s.%4s.%4s.%4s.%1.1s.%1.1s.", static_cast<int>(i), node.sw.c_str(),
-                      node.pos.c_str(), node.subpos.c_str(), node.fuzoku.c_str(),
-                      node.number.c_str(), node.gender.c_str())
-            << Format("%04X.%08lX.%2d.%2d.%10s.", static_cast<unsigned>(items[i].flags),
-                      static_cast<unsigned long>(items[i].word_id), node.swnum, node.span,
-                      properties.c_str())
+        out << listing_format("no.%2d%10s.%4s.%4s.%4s.%1.1s.%1.1s.", static_cast<int>(i),
+                              node.sw.c_str(), node.pos.c_str(), node.subpos.c_str(),
+                              node.fuzoku.c_str(), node.number.c_str(), node.gender.c_str())
+            << listing_format("%04X.%08lX.%2d.%2d.%10s.", static_cast<unsigned>(items[i].flags),
+                              static_cast<unsigned long>(items[i].word_id), node.swnum, node.span,
+                              properties.c_str())
             << target_text_display(node.tw) << "\n";
     }
 }
@@ -525,15 +530,15 @@ void list_snodeftr(std::ostream& out, std::ostream& header, const TreeTables& tr
                    PropArea& area) {
     list_blackboard(out, area);
     out << "***** list of snodeftr *****\n";
-    header << Format("%8s%5s%8s%4s%3s%3s%24s %s\n", "link", "wdfg", "dicnum", "tr", "wn", "wc",
-                     "property", "target word");
+    header << listing_format("%8s%5s%8s%4s%3s%3s%24s %s\n", "link", "wdfg", "dicnum", "tr", "wn",
+                             "wc", "property", "target word");
     for (int n = 0; n < tree.count && n < static_cast<int>(tree.nodeftr.size()); ++n) {
         const NodeFeatures& node = tree.nodeftr[static_cast<std::size_t>(n)];
         const Xnode& links = tree.tnode[static_cast<std::size_t>(n)];
         const std::string properties = PropertyText(area, node.props, out);
-        out << Format("no.%2d%3d.%04X.%08X.%2d.%2d.%2d.%23s.", n, links.top, node.flag,
-                      static_cast<unsigned>(node.dicnum), node.spare, node.swnum, node.swcnt,
-                      properties.c_str());
+        out << listing_format("no.%2d%3d.%04X.%08X.%2d.%2d.%2d.%23s.", n, links.top, node.flag,
+                              static_cast<unsigned>(node.dicnum), node.spare, node.swnum,
+                              node.swcnt, properties.c_str());
         out << target_text_display(node.tw) << "\n";
     }
 }
