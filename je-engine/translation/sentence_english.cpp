@@ -376,6 +376,68 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
     }
 }
 
+// Word runs the segmentation or the dictionary reads apart from what
+// program texts mean by them, put back as the composition reads them:
+// Xの表示/非表示(を切り替え) "show or hide X", 空です "is empty", and a verb's
+// continuative read as a noun before た and て (見た "saw").
+bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
+    for (std::size_t i = 0; i < surfaces.size(); ++i)
+        if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
+            surfaces[i] == "空で" || surfaces[i] == "見")
+            return true;
+    return false;
+}
+
+void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    const auto erase = [&](std::size_t at) {
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    const auto function = [&](std::size_t at, std::string surface) {
+        words[at].kind = Kind::Function;
+        words[at].english.clear();
+        words[at].verbEnglish.clear();
+        words[at].conj.clear();
+        surfaces[at] = std::move(surface);
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool next = i + 1 < words.size();
+        if (surfaces[i] == "表示" && i + 2 < words.size() && words[i + 1].english == "/" &&
+            surfaces[i + 2] == "非表示") {
+            // One action with what is shown as its object.
+            words[i].kind = Kind::VerbalNoun;
+            words[i].verbEnglish = "show or hide";
+            erase(i + 1);
+            erase(i + 1);
+            if (i > 0 && words[i - 1].kind == Kind::Function && surfaces[i - 1] == "の")
+                surfaces[i - 1] = "を";
+            // 切り替えます: the toggle is the action itself.
+            if (i + 2 < words.size() && surfaces[i + 1] == "を" &&
+                surfaces[i + 2].starts_with("切り替え")) {
+                const std::string rest = surfaces[i + 2].substr(std::string("切り替え").size());
+                erase(i + 1);
+                function(i + 1,
+                         "し" + (rest.empty() ? std::string(ConjugationEnding(words[i + 1].conj))
+                                              : rest));
+            }
+            continue;
+        }
+        if (surfaces[i] == "空で" && next && words[i + 1].kind == Kind::Function &&
+            (surfaces[i + 1].starts_with("す") || surfaces[i + 1].starts_with("は") ||
+             surfaces[i + 1].starts_with("し"))) {
+            words[i].kind = Kind::AdjectivalNoun;
+            words[i].english = "empty";
+            surfaces[i] = "空";
+            surfaces[i + 1] = "で" + surfaces[i + 1];
+            continue;
+        }
+        if (surfaces[i] == "見" && words[i].kind == Kind::Noun && words[i].verbEnglish.empty() &&
+            next && words[i + 1].kind == Kind::Function &&
+            (surfaces[i + 1].starts_with("た") || surfaces[i + 1].starts_with("て")))
+            words[i].verbEnglish = "see";
+    }
+}
+
 class Composer {
   public:
     Composer(const SentenceEnglish::WordForms& verbForms, std::vector<std::string> surfaces,
@@ -596,6 +658,10 @@ class Composer {
     // participle, 4 -ing.
     std::string VerbForm(const std::string& verb, int form) const {
         if (form == 0 || verb.empty()) return verb;
+        // "show or hide": both verbs take the form.
+        if (const std::size_t either = verb.find(" or "); either != std::string::npos)
+            return VerbForm(verb.substr(0, either), form) + " or " +
+                   VerbForm(verb.substr(either + 4), form);
         const std::size_t space = verb.find(' ');
         const std::string first = verb.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
@@ -648,6 +714,11 @@ class Composer {
         Ending ending = given;
         if (verb.starts_with("be able to ")) {
             verb = verb.substr(11);
+            ending.potential = true;
+        }
+        // 使用できる, whatever gloss the dictionary gave the one word.
+        if (Surface(&head).starts_with("使用でき") || Surface(&head).starts_with("利用でき")) {
+            verb = "use";
             ending.potential = true;
         }
         // 行った is 行く (go) with a goal and no object, 行う (perform) otherwise.
@@ -716,7 +787,8 @@ class Composer {
                        arg.words.front().text[0] >= '0' && arg.words.front().text[0] <= '9') {
                 Append(measures, arg.words);
             } else if (arg.preposition.empty() && arg.head == nullptr && !arg.words.empty() &&
-                       (arg.words.front().text == "before" || arg.words.front().text == "after")) {
+                       (arg.words.front().text == "before" || arg.words.front().text == "after" ||
+                        arg.words.front().text == "when")) {
                 Append(adverbials, arg.words);
             } else if (arg.preposition.empty()) {
                 Append(objects, Determined(arg));
@@ -735,6 +807,26 @@ class Composer {
         const auto words = [&out](std::initializer_list<std::string_view> list) {
             for (const std::string_view word : list) out.push_back({std::string(word), -1});
         };
+        // 利用できません of a thing: "X is not available"; with an object the
+        // reader cannot use it.
+        const bool usable = verb == "use" && ending.potential && !ending.question &&
+                            !ending.request && !ending.sure && !ending.passive && !ending.want &&
+                            std::none_of(args.begin(), args.end(), [](const Argument& arg) {
+                                return !arg.subject && arg.preposition.empty() && arg.head;
+                            });
+        if (usable && !Has(chunk.ending, "こと") &&
+            (ending.negative ? !subjects.empty() || args.empty()
+                             : args.size() == 1 && !subjects.empty())) {
+            const bool many = ManySubject(subjects);
+            Append(out, subjects);
+            if (!subjects.empty())
+                words({ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+            if (ending.negative) words({"not"});
+            out.push_back({"available", index});
+            Append(out, adverbials);
+            Append(out, others);
+            return out;
+        }
         if (there && last) {
             const bool many = ManySubject(subjects);
             words({"there", ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
@@ -791,6 +883,15 @@ class Composer {
             Append(all, objects);
             Append(out, all);
         };
+        if (!last && ending.negative && ending.potential && !ending.must && !ending.causative) {
+            // 保存できない場合: "if you cannot save".
+            Append(out, subjects);
+            out.push_back(
+                {ending.past ? "could not" : "cannot", subjects.empty() ? verbIndex : -1});
+            verbAt(0);
+            Append(out, objects);
+            return out;
+        }
         if (!last && (ending.passive || (ending.negative && !ending.potential && !ending.must)) &&
             !ending.causative) {
             // A clause before the main one keeps its voice and negation
@@ -940,6 +1041,8 @@ class Composer {
         } else if (ending.potential) {
             Append(out, subjects.empty() ? Phrase{{"you", -1}} : subjects);
             words({"can"});
+            // することもできる: one more way to do it.
+            if (Has(chunk.ending, "ことも")) words({"also"});
             verbAt(0);
             Append(out, objects);
         } else {
@@ -1056,6 +1159,28 @@ class Composer {
                e.ends_with("ある") || e.ends_with("の");
     }
 
+    // The English of 前に, 後で, 際に as a chunk after a clause or a noun
+    // ("before", "after", "when"); empty for another chunk.
+    std::string_view TimeRelation(const Chunk& chunk) const {
+        if (chunk.content.size() != 1) return {};
+        const std::string text = Surface(&chunk.Head()) + chunk.ending;
+        for (const auto& [japanese, english] :
+             std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                 {"前に", "before"},
+                 {"前には", "before"},
+                 {"前は", "before"},
+                 {"後に", "after"},
+                 {"後で", "after"},
+                 {"後には", "after"},
+                 {"あとで", "after"},
+                 {"際に", "when"},
+                 {"際には", "when"},
+                 {"際は", "when"},
+                 {"際", "when"}})
+            if (text == japanese) return english;
+        return {};
+    }
+
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
@@ -1140,6 +1265,31 @@ class Composer {
                     Append(out, clause);
                     out.push_back({",", -1});
                     ++c;
+                    continue;
+                }
+                // Xする前に, Xした後で, Xする際に: "before", "after", "when"
+                // and the action's -ing form when it has no subject of its own.
+                const std::string_view relation =
+                    atEnd ? std::string_view() : TimeRelation(chunks[c + 1]);
+                if (!relation.empty() &&
+                    (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "た") ||
+                     EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "ない") ||
+                     (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    const int commands = earlierClauses_;
+                    Phrase clause = Clause(chunk, ending, std::move(pending), false);
+                    earlierClauses_ = commands;
+                    pending.clear();
+                    if (!clause.empty() && clause.front().sourceIndex == chunk.Head().sourceIndex &&
+                        !ending.negative && !ending.passive)
+                        clause.front().text = VerbForm(clause.front().text, 4);
+                    else if (clause.empty() ||
+                             clause.front().sourceIndex == chunk.Head().sourceIndex)
+                        clause.insert(clause.begin(), {"you", -1});
+                    clause.insert(clause.begin(), {std::string(relation), -1});
+                    ++c;
+                    // Closing its piece, it leads the sentence; else it
+                    // follows the main clause.
+                    Append(c + 1 == chunks.size() && !final ? out : trailing, clause);
                     continue;
                 }
                 if (adnominal) {
@@ -1262,6 +1412,16 @@ class Composer {
                     {relation.starts_with("前") ? "before" : "after", chunk.Head().sourceIndex}};
                 if (definite) when.push_back({"the", -1});
                 Append(when, noun);
+                noun.clear();
+                joining = ofJoin = false;
+                pending.push_back({"", std::move(when), false});
+                continue;
+            }
+            // 保存の際に: "when saving", the action of the noun.
+            if (ofJoin && noun.size() == 1 && nounHead != nullptr &&
+                !nounHead->verbEnglish.empty() && TimeRelation(chunk) == "when") {
+                Phrase when = {{"when", chunk.Head().sourceIndex},
+                               {VerbForm(nounHead->verbEnglish, 4), noun.front().sourceIndex}};
                 noun.clear();
                 joining = ofJoin = false;
                 pending.push_back({"", std::move(when), false});
@@ -1462,13 +1622,16 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
     bool endings = false;
     for (std::size_t i = 0; i < given.size() && !endings; ++i) endings = ending(i);
     // The words are copied only to join a date, a time or a count.
+    const bool fixed = NeedsFixedPhrases(surfaces);
     const bool number = std::any_of(given.begin(), given.end(), [](const PathWord& word) {
         return word.kind == Kind::Literal && !word.surface.empty() && word.surface[0] >= '0' &&
                word.surface[0] <= '9';
     });
     std::vector<PathWord> joined;
-    if (dateOrTime || number || endings) {
+    const bool copied = dateOrTime || number || endings || fixed;
+    if (copied) {
         joined = given;
+        if (fixed) ReadFixedPhrases(joined, surfaces);
         for (std::size_t i = 0; endings && i < joined.size(); ++i) {
             if (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
                 joined[i].kind == Kind::Mark)
@@ -1494,9 +1657,7 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
         if (number) JoinCounters(joined, surfaces, wordForms_);
     }
-    Phrase out =
-        Composer(wordForms_, std::move(surfaces), dateOrTime || number || endings ? joined : given)
-            .Compose();
+    Phrase out = Composer(wordForms_, std::move(surfaces), copied ? joined : given).Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
