@@ -383,7 +383,10 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     for (std::size_t i = 0; i < surfaces.size(); ++i)
         if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
-            surfaces[i] == "空で" || surfaces[i] == "見")
+            surfaces[i] == "空で" || surfaces[i] == "見" || surfaces[i] == "全体" ||
+            surfaces[i] == "用" || surfaces[i] == "その他" || surfaces[i] == "別" ||
+            surfaces[i] == "毎" || surfaces[i] == "毎に" ||
+            (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
 }
@@ -429,6 +432,51 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             words[i].english = "empty";
             surfaces[i] = "空";
             surfaces[i + 1] = "で" + surfaces[i + 1];
+            continue;
+        }
+        const bool afterNoun =
+            i > 0 && (words[i - 1].kind == Kind::Noun || words[i - 1].kind == Kind::VerbalNoun ||
+                      words[i - 1].kind == Kind::Literal);
+        // 画像全体: "the whole image", before the whole compound.
+        if (surfaces[i] == "全体" && afterNoun) {
+            std::size_t first = i - 1;
+            while (first > 0 && (words[first - 1].kind == Kind::Noun ||
+                                 words[first - 1].kind == Kind::VerbalNoun))
+                --first;
+            words[first].english = "whole " + words[first].english;
+            erase(i--);
+            continue;
+        }
+        // ブラシ用フォルダー: a compound; 印刷用のフォント: "the font for printing".
+        if (surfaces[i] == "用" && afterNoun && next) {
+            if (words[i + 1].kind == Kind::Function && surfaces[i + 1] == "の")
+                surfaces[i + 1] = "のための";
+            if (words[i + 1].kind == Kind::Noun || surfaces[i + 1] == "のための") {
+                erase(i--);
+                continue;
+            }
+        }
+        if (surfaces[i].ends_with("用") && words[i].english.starts_with("for ") && next &&
+            surfaces[i + 1] == "の") {
+            words[i].english.erase(0, 4);
+            surfaces[i + 1] = "のための";
+            continue;
+        }
+        // その他の: "other".
+        if (surfaces[i] == "その他" && next && surfaces[i + 1] == "の" &&
+            (i == 0 || words[i - 1].kind != Kind::Verb)) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "other";
+            continue;
+        }
+        // 目的別: by purpose, the compound without it.
+        if (surfaces[i] == "別" && afterNoun && next && words[i + 1].kind == Kind::Noun) {
+            erase(i--);
+            continue;
+        }
+        // ファイル毎に: what ごと says.
+        if ((surfaces[i] == "毎" || surfaces[i] == "毎に") && afterNoun) {
+            function(i, surfaces[i] == "毎" ? "ごと" : "ごとに");
             continue;
         }
         if (surfaces[i] == "見" && words[i].kind == Kind::Noun && words[i].verbEnglish.empty() &&
@@ -1136,8 +1184,9 @@ class Composer {
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
         static constexpr std::string_view kAttributes[] = {
-            "next",  "previous", "last", "first",  "current", "following", "new",   "old",
-            "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
+            "next", "previous", "last",  "first", "current", "following",
+            "new",  "old",      "other", "same",  "top",     "bottom",
+            "left", "right",    "above", "below", "another"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
@@ -1185,7 +1234,7 @@ class Composer {
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
              {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
-              "で", "が", "けど", "し"})
+              "で", "が", "けど", "し", "るか", "すか"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -1237,6 +1286,10 @@ class Composer {
                  object);
             if (chunk.verbal || command) {
                 Ending ending = ReadEnding(chunk.ending, last && questionMark);
+                // 選択するか、: one of two choices, no question.
+                const bool choice =
+                    !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
+                if (choice) ending.question = false;
                 if (!noun.empty()) {
                     closeNoun("", false);
                     pending.back().bare = true;
@@ -1388,7 +1441,9 @@ class Composer {
                         if (!atEnd) --earlierClauses_;
                         Append(trailing, clause);
                         continue;
-                    } else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
+                    } else if (choice)
+                        clause.push_back({"or", -1});
+                    else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
                         clause.push_back({"and", -1});
                 }
                 Append(out, clause);
@@ -1443,7 +1498,11 @@ class Composer {
             }
             if (joining && !noun.empty()) {
                 if (!joiner.empty()) noun.push_back({joiner, -1});
-                if (joiner.empty() && !words.empty() && Plural(noun)) {
+                // An attribute before the noun stays as it is (他の有効な: "other valid").
+                if (joiner.empty() && !words.empty() && Plural(noun) &&
+                    (kind == Kind::Noun || kind == Kind::VerbalNoun) &&
+                    (!words.back().text.ends_with("s") || words.back().text.ends_with("ss") ||
+                     words.back().text.ends_with("is") || words.back().text.ends_with("us"))) {
                     const std::vector<std::string> plural = verbForms_(words.back().text, true);
                     if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
                 }
@@ -1598,6 +1657,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
@@ -1660,7 +1726,8 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
     Phrase out = Composer(wordForms_, std::move(surfaces), copied ? joined : given).Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
-        if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
+        if ((out[i].text == "and" || out[i].text == "or") && out[i + 1].text == "," &&
+            out[i].sourceIndex < 0)
             std::swap(out[i], out[i + 1]);
     // No comma of ours doubles one of the sentence, nor ends it.
     for (std::size_t i = 0; i < out.size(); ++i)
