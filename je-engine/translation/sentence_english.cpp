@@ -383,9 +383,9 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     for (std::size_t i = 0; i < surfaces.size(); ++i)
         if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
-            surfaces[i] == "空で" || surfaces[i] == "見" || surfaces[i] == "全体" ||
-            surfaces[i] == "用" || surfaces[i] == "その他" || surfaces[i] == "別" ||
-            surfaces[i] == "毎" || surfaces[i] == "毎に" ||
+            surfaces[i] == "空で" || surfaces[i] == "見" || surfaces[i].starts_with("全体") ||
+            surfaces[i] == "元" || surfaces[i] == "用" || surfaces[i] == "その他" ||
+            surfaces[i] == "別" || surfaces[i] == "毎" || surfaces[i] == "毎に" ||
             (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
@@ -437,14 +437,24 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         const bool afterNoun =
             i > 0 && (words[i - 1].kind == Kind::Noun || words[i - 1].kind == Kind::VerbalNoun ||
                       words[i - 1].kind == Kind::Literal);
-        // 画像全体: "the whole image", before the whole compound.
-        if (surfaces[i] == "全体" && afterNoun) {
+        // 画像全体: "the whole image", before the whole compound; 全体に
+        // and 全体を keep their particle.
+        if (surfaces[i].starts_with("全体") && afterNoun && !surfaces[i].starts_with("全体的")) {
             std::size_t first = i - 1;
             while (first > 0 && (words[first - 1].kind == Kind::Noun ||
                                  words[first - 1].kind == Kind::VerbalNoun))
                 --first;
             words[first].english = "whole " + words[first].english;
-            erase(i--);
+            if (surfaces[i] == "全体") {
+                erase(i--);
+            } else {
+                function(i, surfaces[i].substr(std::string_view("全体").size()));
+            }
+            continue;
+        }
+        // 切り取り元: where it comes from.
+        if (surfaces[i] == "元" && afterNoun && words[i].kind == Kind::Noun) {
+            words[i].english = "source";
             continue;
         }
         // ブラシ用フォルダー: a compound; 印刷用のフォント: "the font for printing".
@@ -1186,7 +1196,7 @@ class Composer {
         static constexpr std::string_view kAttributes[] = {
             "next", "previous", "last",  "first", "current", "following",
             "new",  "old",      "other", "same",  "top",     "bottom",
-            "left", "right",    "above", "below", "another"};
+            "left", "right",    "above", "below", "another", "original"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
@@ -1657,6 +1667,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
