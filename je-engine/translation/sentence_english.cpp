@@ -64,11 +64,27 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
-    {"について", "about"}, {"に対して", "for"},   {"によって", "by"}, {"により", "by"},
-    {"として", "as"},      {"における", "in"},    {"には", "to"},     {"では", "in"},
-    {"にて", "in"},        {"から", "from"},      {"まで", "to"},     {"より", "from"},
-    {"なしで", "without"}, {"なしに", "without"}, {"ため", "for"},    {"のために", "for"},
-    {"のため", "for"},     {"に", "to"},          {"へ", "to"},       {"で", "in"},
+    {"にあわせて", "to fit"},
+    {"について", "about"},
+    {"に対して", "for"},
+    {"によって", "by"},
+    {"により", "by"},
+    {"として", "as"},
+    {"における", "in"},
+    {"には", "to"},
+    {"では", "in"},
+    {"にて", "in"},
+    {"から", "from"},
+    {"まで", "to"},
+    {"より", "from"},
+    {"なしで", "without"},
+    {"なしに", "without"},
+    {"ため", "for"},
+    {"のために", "for"},
+    {"のため", "for"},
+    {"に", "to"},
+    {"へ", "to"},
+    {"で", "in"},
     {"と", "with"},
 };
 
@@ -386,6 +402,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
             surfaces[i] == "空で" || surfaces[i] == "見" || surfaces[i].starts_with("全体") ||
             surfaces[i] == "元" || surfaces[i] == "用" || surfaces[i] == "その他" ||
             surfaces[i] == "別" || surfaces[i] == "毎" || surfaces[i] == "毎に" ||
+            surfaces[i] == "合わせて" || surfaces[i].starts_with("時") ||
             (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
@@ -450,6 +467,40 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             } else {
                 function(i, surfaces[i].substr(std::string_view("全体").size()));
             }
+            continue;
+        }
+        // 領域に合わせて: "to fit the area".
+        if (surfaces[i] == "に" && words[i].kind == Kind::Function && next &&
+            surfaces[i + 1] == "合わせて") {
+            surfaces[i] = "にあわせて";
+            erase(i + 1);
+            continue;
+        }
+        // 入力時, 拡大縮小時に: "when" the action happens, as 入力する際.
+        if ((surfaces[i] == "時" || surfaces[i] == "時に" || surfaces[i] == "時は" ||
+             surfaces[i] == "時には") &&
+            i > 0 && !words[i - 1].verbEnglish.empty() &&
+            (!next || words[i + 1].kind == Kind::Mark ||
+             (words[i + 1].kind == Kind::Function
+                  ? surfaces[i] == "時" && (surfaces[i + 1] == "に" || surfaces[i + 1] == "は" ||
+                                            surfaces[i + 1] == "には")
+                  : surfaces[i] != "時"))) {
+            std::string relation = "際" + surfaces[i].substr(std::string_view("時").size());
+            if (next && words[i + 1].kind == Kind::Function &&
+                (surfaces[i + 1] == "に" || surfaces[i + 1] == "は" || surfaces[i + 1] == "には")) {
+                relation += surfaces[i + 1];
+                erase(i + 1);
+            }
+            words[i].kind = Kind::Adverb;  // a phrase of its own
+            words[i].english.clear();
+            surfaces[i] = std::move(relation);
+            PathWord suru;
+            suru.kind = Kind::Function;
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), std::move(suru));
+            surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(i), "する");
+            if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
+                surfaces[i - 2] = "を";
+            ++i;
             continue;
         }
         // 切り取り元: where it comes from.
@@ -1083,7 +1134,11 @@ class Composer {
         } else if (ending.progressive && !ending.passive) {
             Append(out, subjects);
             if (!subjects.empty()) words({ManySubject(subjects) ? "are" : "is"});
-            verbAt(4);
+            // 壊れている: the state, "is broken".
+            if (verb.starts_with("be ") && !subjects.empty())
+                out.push_back({verb.substr(3), verbIndex});
+            else
+                verbAt(4);
             Append(out, objects);
         } else if (ending.passive) {
             Append(out, subjects);
@@ -1667,6 +1722,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
