@@ -402,13 +402,135 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
             surfaces[i] == "空で" || surfaces[i] == "見" || surfaces[i].starts_with("全体") ||
             surfaces[i] == "元" || surfaces[i] == "用" || surfaces[i] == "その他" ||
             surfaces[i] == "別" || surfaces[i] == "毎" || surfaces[i] == "毎に" ||
-            surfaces[i] == "合わせて" || surfaces[i].starts_with("時") ||
+            surfaces[i] == "合わせて" || surfaces[i].starts_with("時") || Has(surfaces[i], "→") ||
             (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
 }
 
+// The English name of a menu or a page of options that a path names by one
+// word; empty for another word.
+std::string MenuName(std::string_view japanese) {
+    static constexpr std::pair<std::string_view, std::string_view> kMenus[] = {
+        {"ファイル", "File"},     {"編集", "Edit"},   {"表示", "View"},
+        {"挿入", "Insert"},       {"書式", "Format"}, {"ツール", "Tools"},
+        {"ウィンドウ", "Window"}, {"ヘルプ", "Help"}, {"オプション", "Options"},
+        {"全般", "General"},      {"データ", "Data"}};
+    for (const auto& [name, english] : kMenus)
+        if (name == japanese) return std::string(english);
+    return {};
+}
+
+// A menu path (書式 → 文字, メニュー挿入 → 関数 → カテゴリーテキスト) as one
+// name in the menus' capitals, "Format - Character": its items keep their
+// own order, の inside them included (次のエラー "Next Error").
+void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    const auto arrow = [&](std::size_t at) {
+        return words[at].english.empty() && Has(surfaces[at], "→");
+    };
+    // One hiragana names no menu item (で read as a noun).
+    const auto hiragana = [&](std::size_t at) {
+        const std::string& text = surfaces[at];
+        return text.size() == 3 && static_cast<unsigned char>(text[0]) == 0xE3 &&
+               (static_cast<unsigned char>(text[1]) == 0x81 ||
+                (static_cast<unsigned char>(text[1]) == 0x82 &&
+                 static_cast<unsigned char>(text[2]) <= 0x9F));
+    };
+    const auto content = [&](std::size_t at) {
+        return !arrow(at) && !words[at].english.empty() && !hiragana(at) &&
+               (words[at].kind == Kind::Noun || words[at].kind == Kind::VerbalNoun ||
+                words[at].kind == Kind::Literal);
+    };
+    const auto title = [](std::string text) {
+        static constexpr std::string_view kSmall[] = {"of", "and", "or", "to",  "the",
+                                                      "a",  "an",  "in", "for", "on"};
+        bool start = true;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == ' ') {
+                start = true;
+                continue;
+            }
+            if (start && text[at] >= 'a' && text[at] <= 'z') {
+                const std::size_t end = std::min(text.find(' ', at), text.size());
+                const std::string_view word(text.data() + at, end - at);
+                if (at == 0 ||
+                    std::find(std::begin(kSmall), std::end(kSmall), word) == std::end(kSmall))
+                    text[at] = static_cast<char>(text[at] - 'a' + 'A');
+            }
+            start = false;
+        }
+        return text;
+    };
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        if (!arrow(i) || !content(i - 1) || !content(i + 1)) continue;
+        std::size_t first = i - 1;
+        while (first > 0 && content(first - 1)) --first;
+        // メニュー before the first item names no item; alone with its path
+        // it tells the reader to choose it.
+        if (surfaces[first] == "メニュー" && first + 1 < i) {
+            if (first == 0) words[first].english = "choose";
+            ++first;
+        }
+        // The path's end: the last item, without the word for its kind after
+        // it (挿入 → コメントコマンド: "the Insert - Comment command").
+        std::size_t at = first;
+        while (at < words.size()) {
+            if (content(at) || (arrow(at) && at + 1 < words.size() && content(at + 1)) ||
+                ((surfaces[at] == "の" || surfaces[at] == "と") && at > i &&
+                 at + 1 < words.size() && content(at + 1)))
+                ++at;
+            else
+                break;
+        }
+        static constexpr std::string_view kKinds[] = {
+            "コマンド", "ダイアログ", "ダイアログボックス", "タブ", "メニュー", "ボタン"};
+        std::size_t end = at;
+        if (end > i + 2 && !arrow(end - 2) &&
+            std::find(std::begin(kKinds), std::end(kKinds), surfaces[end - 1]) != std::end(kKinds))
+            --end;
+        std::string english;
+        std::string item;
+        std::string kindOfItem = end < at ? words[end].english : std::string();
+        std::size_t itemWords = 0;
+        const auto close = [&] {
+            if (!english.empty()) english += " - ";
+            english += title(item);
+            item.clear();
+            itemWords = 0;
+        };
+        for (std::size_t w = first; w < end; ++w) {
+            if (arrow(w)) {
+                close();
+            } else if (surfaces[w] == "と") {
+                item += " and";
+            } else if (content(w)) {
+                // A menu's one word in the name interfaces give it (表示: "View").
+                const std::string menu =
+                    w + 1 < end && !arrow(w + 1) ? std::string() : MenuName(surfaces[w]);
+                item += (item.empty() ? "" : " ") +
+                        (itemWords == 0 && !menu.empty() ? menu : words[w].english);
+                ++itemWords;
+            }
+        }
+        close();
+        if (!kindOfItem.empty())
+            english = (first > 0 && surfaces[first - 1] == "メニュー" ? "" : "the ") + english +
+                      " " + kindOfItem;
+        words[first].kind = Kind::Literal;
+        words[first].english = english;
+        words[first].verbEnglish.clear();
+        words[first].conj.clear();
+        surfaces[first] = english;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                    words.begin() + static_cast<std::ptrdiff_t>(at));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                       surfaces.begin() + static_cast<std::ptrdiff_t>(at));
+        i = first + 1;
+    }
+}
+
 void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    JoinMenuPaths(words, surfaces);
     const auto erase = [&](std::size_t at) {
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
@@ -1722,6 +1844,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
