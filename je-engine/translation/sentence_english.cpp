@@ -1477,6 +1477,23 @@ class Composer {
                 const bool choice =
                     !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
                 if (choice) ending.question = false;
+                // 印刷するかどうかを指定: "specify whether to print", the
+                // clause the object of the verb after it.
+                if (!atEnd &&
+                    (EndsWith(chunk.ending, "かどうかを") || EndsWith(chunk.ending, "かどうか") ||
+                     EndsWith(chunk.ending, "かどうかは"))) {
+                    ending.question = false;
+                    const int commands = earlierClauses_;
+                    Phrase clause = Clause(chunk, ending, std::move(pending), false);
+                    earlierClauses_ = commands;
+                    pending.clear();
+                    const bool bare =
+                        !clause.empty() && clause.front().sourceIndex == chunk.Head().sourceIndex;
+                    if (bare) clause.insert(clause.begin(), {"to", -1});
+                    clause.insert(clause.begin(), {"whether", -1});
+                    pending.push_back({"", std::move(clause), false, nullptr, false});
+                    continue;
+                }
                 if (!noun.empty()) {
                     closeNoun("", false);
                     pending.back().bare = true;
@@ -1844,6 +1861,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
