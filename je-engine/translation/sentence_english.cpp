@@ -399,10 +399,11 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     for (std::size_t i = 0; i < surfaces.size(); ++i)
         if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
-            surfaces[i] == "空で" || surfaces[i] == "見" || surfaces[i].starts_with("全体") ||
-            surfaces[i] == "元" || surfaces[i] == "用" || surfaces[i] == "その他" ||
-            surfaces[i] == "別" || surfaces[i] == "毎" || surfaces[i] == "毎に" ||
-            surfaces[i] == "合わせて" || surfaces[i].starts_with("時") || Has(surfaces[i], "→") ||
+            surfaces[i].starts_with("切り替え") || surfaces[i] == "空で" || surfaces[i] == "見" ||
+            surfaces[i].starts_with("全体") || surfaces[i] == "元" || surfaces[i] == "用" ||
+            surfaces[i] == "その他" || surfaces[i] == "別" || surfaces[i] == "毎" ||
+            surfaces[i] == "毎に" || surfaces[i] == "合わせて" || surfaces[i].starts_with("時") ||
+            Has(surfaces[i], "→") ||
             (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
@@ -544,7 +545,21 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
     };
     for (std::size_t i = 0; i < words.size(); ++i) {
         const bool next = i + 1 < words.size();
-        if (surfaces[i] == "表示" && i + 2 < words.size() && words[i + 1].english == "/" &&
+        // 切り替える: "toggle" what is on or off (the use, the display of a
+        // thing, オン/オフ), else "switch" (to a mode, between slides).
+        if (surfaces[i].starts_with("切り替え") && words[i].kind == Kind::Verb) {
+            const bool binary = std::any_of(
+                surfaces.begin(), surfaces.begin() + static_cast<std::ptrdiff_t>(i),
+                [](const std::string& word) {
+                    return word.starts_with("オン") || word.starts_with("オフ") || word == "有効" ||
+                           word == "無効" || word == "使用" || word == "表示" || word == "スナップ";
+                });
+            const bool to = i > 0 && words[i - 1].kind == Kind::Function && surfaces[i - 1] == "に";
+            words[i].english = binary && !to ? "toggle" : "switch";
+            continue;
+        }
+        if (surfaces[i] == "表示" && i + 2 < words.size() &&
+            (words[i + 1].english == "/" || words[i + 1].english == ",") &&
             surfaces[i + 2] == "非表示") {
             // One action with what is shown as its object.
             words[i].kind = Kind::VerbalNoun;
@@ -1022,6 +1037,11 @@ class Composer {
                         arg.words.front().text == "when")) {
                 Append(adverbials, arg.words);
             } else if (arg.preposition.empty()) {
+                // XとYを切り替える: "switch between X and Y".
+                if (verb == "switch" &&
+                    std::any_of(arg.words.begin(), arg.words.end(),
+                                [](const EnglishWord& w) { return w.text == "and"; }))
+                    objects.push_back({"between", -1});
                 Append(objects, Determined(arg));
             } else {
                 // に of a place where something is shown or made: "in".
@@ -1861,6 +1881,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
