@@ -1233,6 +1233,11 @@ class Composer {
             words({"please"});
             verbAt(0);
             subjectsAsObjects();
+        } else if (ending.must && ending.passive) {
+            Append(out, subjects.empty() ? Phrase{{"it", -1}} : subjects);
+            words({"must", "be"});
+            verbAt(3);
+            Append(out, objects);
         } else if (ending.must) {
             words({"you", "must"});
             verbAt(0);
@@ -1415,6 +1420,28 @@ class Composer {
                e.ends_with("ある") || e.ends_with("の");
     }
 
+    // The chunks of 必要があります, 必要です closing the piece after chunk
+    // `at`: how many, or 0.
+    std::size_t NeedAfter(const std::vector<Chunk>& chunks, std::size_t at) const {
+        if (at + 1 >= chunks.size() || chunks[at + 1].content.size() != 1 ||
+            Surface(&chunks[at + 1].Head()) != "必要")
+            return 0;
+        const std::string& e = chunks[at + 1].ending;
+        if (at + 2 == chunks.size() &&
+            (e.starts_with("があ") || e.starts_with("です") || e == "だ"))
+            return 1;
+        if (at + 3 == chunks.size() && (e == "が" || e == "は") &&
+            chunks[at + 2].content.size() == 1 && chunks[at + 2].Head().english == "be")
+            return 2;
+        return 0;
+    }
+
+    // Whether the 必要 after chunk `at` is denied (必要はありません).
+    bool NoNeedAfter(const std::vector<Chunk>& chunks, std::size_t at) const {
+        const std::string& e = chunks[at + NeedAfter(chunks, at)].ending;
+        return Has(e, "ませ") || Has(e, "ない");
+    }
+
     // The English of 前に, 後で, 際に as a chunk after a clause or a noun
     // ("before", "after", "when"); empty for another chunk.
     std::string_view TimeRelation(const Chunk& chunk) const {
@@ -1497,6 +1524,38 @@ class Composer {
                 const bool choice =
                     !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
                 if (choice) ending.question = false;
+                // 追加する必要があります: what must be done, as なければならない.
+                const std::size_t need = NeedAfter(chunks, c);
+                if (need > 0 && (EndsWith(chunk.ending, "る") ||
+                                 (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    ending.question = false;
+                    if (NoNeedAfter(chunks, c)) {
+                        // 保存する必要はありません: "you do not need to save".
+                        const int commands = earlierClauses_;
+                        Phrase clause = Clause(chunk, Ending{}, std::move(pending), false);
+                        earlierClauses_ = commands;
+                        const auto verb =
+                            std::find_if(clause.begin(), clause.end(), [&](const EnglishWord& w) {
+                                return w.sourceIndex == chunk.Head().sourceIndex;
+                            });
+                        if (verb != clause.end()) {
+                            const bool subject = verb != clause.begin();
+                            verb->text = VerbOf(chunk);
+                            clause.insert(verb, {{subject ? "does" : "do", -1},
+                                                 {"not", -1},
+                                                 {"need", -1},
+                                                 {"to", -1}});
+                            if (!subject) clause.insert(clause.begin(), {"you", -1});
+                        }
+                        Append(out, clause);
+                    } else {
+                        ending.must = true;
+                        Append(out, Clause(chunk, ending, std::move(pending), true));
+                    }
+                    pending.clear();
+                    c += need;
+                    continue;
+                }
                 // 印刷するかどうかを指定: "specify whether to print", the
                 // clause the object of the verb after it.
                 if (!atEnd &&
@@ -1641,6 +1700,9 @@ class Composer {
                             clause.front().sourceIndex == chunk.Head().sourceIndex)
                             clause.insert(clause.begin(), {"you", -1});
                         clause.insert(clause.begin(), {"if", -1});
+                    } else if (EndsWith(e, "てから") || EndsWith(e, "でから")) {
+                        // 選択してから: one step after the other.
+                        clause.push_back({"and then", -1});
                     } else if (EndsWith(e, "ので") || EndsWith(e, "から") || ReasonTame(e, chunk))
                         // A reason: what happened (発生したため) or holds.
                         clause.insert(clause.begin(), {"because", -1});
@@ -1923,6 +1985,13 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
                                                                     : EucToUtf8(w.surface).c_str(),
                     w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
     if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
@@ -1985,8 +2054,8 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
     Phrase out = Composer(wordForms_, std::move(surfaces), copied ? joined : given).Compose();
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
-        if ((out[i].text == "and" || out[i].text == "or") && out[i + 1].text == "," &&
-            out[i].sourceIndex < 0)
+        if ((out[i].text == "and" || out[i].text == "or" || out[i].text == "and then") &&
+            out[i + 1].text == "," && out[i].sourceIndex < 0)
             std::swap(out[i], out[i + 1]);
     // No comma of ours doubles one of the sentence, nor ends it.
     for (std::size_t i = 0; i < out.size(); ++i)
