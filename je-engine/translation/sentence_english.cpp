@@ -142,10 +142,11 @@ bool NounLike(Kind kind) {
 struct Chunk {
     std::vector<const PathWord*> content;
     std::string ending;
-    bool verbal = false;  // a verb, an adjective or a verbal noun with suru
-    bool copula = false;  // a noun before です or だ
-    bool makes = false;   // a noun or adjective before にする: "make it so"
-    bool inside = false;  // セル内で, データ中の: "in the cell", "in the data"
+    bool verbal = false;   // a verb, an adjective or a verbal noun with suru
+    bool copula = false;   // a noun before です or だ
+    bool makes = false;    // a noun or adjective before にする: "make it so"
+    bool inside = false;   // セル内で, データ中の: "in the cell", "in the data"
+    bool becomes = false;  // a noun before になる, となる
     const PathWord& Head() const { return *content.back(); }
 };
 
@@ -399,11 +400,11 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     for (std::size_t i = 0; i < surfaces.size(); ++i)
         if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
-            surfaces[i].starts_with("切り替え") || surfaces[i] == "空で" || surfaces[i] == "見" ||
-            surfaces[i].starts_with("全体") || surfaces[i] == "元" || surfaces[i] == "用" ||
-            surfaces[i] == "その他" || surfaces[i] == "別" || surfaces[i] == "毎" ||
-            surfaces[i] == "毎に" || surfaces[i] == "合わせて" || surfaces[i].starts_with("時") ||
-            Has(surfaces[i], "→") ||
+            surfaces[i].starts_with("切り替え") || surfaces[i] == "オフ" || surfaces[i] == "空で" ||
+            surfaces[i] == "見" || surfaces[i].starts_with("全体") || surfaces[i] == "元" ||
+            surfaces[i] == "用" || surfaces[i] == "その他" || surfaces[i] == "別" ||
+            surfaces[i] == "毎" || surfaces[i] == "毎に" || surfaces[i] == "合わせて" ||
+            surfaces[i].starts_with("時") || Has(surfaces[i], "→") ||
             (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
@@ -638,6 +639,12 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
                 surfaces[i - 2] = "を";
             ++i;
+            continue;
+        }
+        // オフ, which the dictionaries lack beside オン.
+        if (surfaces[i] == "オフ" && words[i].kind == Kind::Literal) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "off";
             continue;
         }
         // 切り取り元: where it comes from.
@@ -887,6 +894,11 @@ class Composer {
                 (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
                  e.starts_with("ではあり") || e.starts_with("でし")))
                 chunk.verbal = chunk.copula = true;
+            // 有効になります, 0 となります: what it becomes, or is.
+            if (!chunk.verbal && NounLike(chunk.Head().kind) &&
+                (e.starts_with("になり") || e.starts_with("となり") || e.starts_with("になっ") ||
+                 e.starts_with("となっ")))
+                chunk.verbal = chunk.copula = chunk.becomes = true;
         }
         std::erase_if(chunks, [](const Chunk& c) { return c.content.empty(); });
         return chunks;
@@ -927,11 +939,9 @@ class Composer {
         if (chunk.makes) {
             // 有効にする: "enable"; other states are made ("make ... visible").
             static constexpr std::pair<std::string_view, std::string_view> kStates[] = {
-                {"有効", "enable"},
-                {"無効", "disable"},
-                {"可能", "enable"},
-                {"最大", "maximize"},
-                {"最小", "minimize"}};
+                {"有効", "enable"},   {"無効", "disable"},  {"可能", "enable"},
+                {"最大", "maximize"}, {"最小", "minimize"}, {"オン", "turn on"},
+                {"オフ", "turn off"}};
             for (const auto& [state, verb] : kStates)
                 if (Surface(&head).starts_with(state)) return std::string(verb);
             return "make";
@@ -967,6 +977,13 @@ class Composer {
             verb = "use";
             ending.potential = true;
         }
+        // A check box is selected and cleared, not turned on and off.
+        if ((verb == "turn on" || verb == "turn off") &&
+            std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+                return !arg.subject && arg.preposition.empty() && !arg.words.empty() &&
+                       arg.words.back().text.ends_with("check box");
+            }))
+            verb = verb == "turn on" ? "select" : "clear";
         // 行った is 行く (go) with a goal and no object, 行う (perform) otherwise.
         if (verb == "perform" && Surface(&head).starts_with("行っ") &&
             std::any_of(args.begin(), args.end(),
@@ -1094,6 +1111,36 @@ class Composer {
             !(head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun))
             subjects.push_back({"I", -1});
         const bool adjective = head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
+        if (chunk.becomes && !ending.question && !ending.potential) {
+            // 有効になります: "is enabled"; 0 となります: "is 0"; else "becomes".
+            const std::string& state = Surface(&head);
+            const bool enabled = state == "有効" || state == "無効";
+            const bool is = enabled || head.kind == Kind::Literal || state == "オン" ||
+                            state == "オフ" || std::string_view(chunk.ending).starts_with("と");
+            const bool many = ManySubject(subjects);
+            Append(out, subjects.empty() && fullStop_ ? Phrase{{"it", -1}} : subjects);
+            // 変更になりました: the action done, "was changed".
+            const bool done = !head.verbEnglish.empty();
+            if (is || done || ending.negative)
+                words({ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+            else
+                words({ending.past ? "became" : many ? "become" : "becomes"});
+            if (ending.negative) words({"not"});
+            if (done) {
+                out.push_back({VerbForm(head.verbEnglish, 3), index});
+                Append(out, objects);
+            } else if (enabled) {
+                out.push_back({state == "有効" ? "enabled" : "disabled", index});
+                Append(out, objects);
+            } else {
+                // What came before の is part of the name (ビューの名前: "view name").
+                Append(out, objects);
+                Append(out, Words(chunk));
+            }
+            Append(out, adverbials);
+            Append(out, others);
+            return out;
+        }
         if ((adjective && !chunk.makes) || chunk.copula) {
             // A noun or an adjective: "X is Y".
             Append(out, subjects);
@@ -1741,6 +1788,30 @@ class Composer {
             Append(words, Words(chunk));
             Append(words, after);
             after.clear();
+            // 再起動後に, 印刷前に: "after restarting", "before printing";
+            // with the noun before の its object.
+            if (chunk.content.size() >= 2 && chunk.ending.empty() &&
+                (Surface(&chunk.Head()) == "前に" || Surface(&chunk.Head()) == "後に" ||
+                 Surface(&chunk.Head()) == "後で")) {
+                const PathWord& action = *chunk.content[chunk.content.size() - 2];
+                Phrase when = {{Surface(&chunk.Head()).starts_with("前") ? "before" : "after",
+                                chunk.Head().sourceIndex}};
+                if (chunk.content.size() == 2 && !action.verbEnglish.empty()) {
+                    when.push_back({VerbForm(action.verbEnglish, 4), action.sourceIndex});
+                    if (ofJoin && !noun.empty()) {
+                        if (definite) when.push_back({"the", -1});
+                        Append(when, noun);
+                    }
+                } else {
+                    if (ofJoin && !noun.empty()) Append(when, noun);
+                    words.pop_back();
+                    Append(when, words);
+                }
+                noun.clear();
+                joining = ofJoin = false;
+                pending.push_back({"", std::move(when), false});
+                continue;
+            }
             // Xの前に, Xの後で: "before X", "after X", said of the verb.
             const std::string& relation = Surface(&chunk.Head());
             if (ofJoin && !noun.empty() && chunk.content.size() == 1 &&
@@ -1992,13 +2063,24 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
                                                                     : EucToUtf8(w.surface).c_str(),
                     w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
     if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
     for (const PathWord& word : given) {
-        surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
-                               ? word.surface
-                               : EucToUtf8(word.surface));
+        // A word no dictionary knows is a literal in its EUC-JP spelling.
+        const bool plain = word.kind == Kind::Mark ||
+                           (word.kind == Kind::Literal &&
+                            std::all_of(word.surface.begin(), word.surface.end(), [](char c) {
+                                return static_cast<unsigned char>(c) < 0x80;
+                            }));
+        surfaces.push_back(plain ? word.surface : EucToUtf8(word.surface));
         dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午") ||
                      Has(surfaces.back(), "月");
     }
