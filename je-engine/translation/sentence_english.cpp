@@ -321,6 +321,12 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
             erase(--i);
             continue;
         }
+        if (i > 0 && surfaces[i - 1] == "第") {
+            // 第 2 Y 軸: the ordinal alone before what is counted.
+            ordinal("");
+            erase(--i);
+            continue;
+        }
         if (i + 1 >= words.size()) continue;
         const std::string& next = surfaces[i + 1];
         if (next == "番目" || next == "つ目" || next == "目") {
@@ -400,11 +406,12 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     for (std::size_t i = 0; i < surfaces.size(); ++i)
         if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
-            surfaces[i].starts_with("切り替え") || surfaces[i] == "オフ" || surfaces[i] == "空で" ||
-            surfaces[i] == "見" || surfaces[i].starts_with("全体") || surfaces[i] == "元" ||
-            surfaces[i] == "用" || surfaces[i] == "その他" || surfaces[i] == "別" ||
-            surfaces[i] == "毎" || surfaces[i] == "毎に" || surfaces[i] == "合わせて" ||
-            surfaces[i].starts_with("時") || Has(surfaces[i], "→") ||
+            surfaces[i].starts_with("切り替え") || surfaces[i] == "オフ" ||
+            surfaces[i] == "元に戻す" || surfaces[i] == "空で" || surfaces[i] == "見" ||
+            surfaces[i].starts_with("全体") || surfaces[i] == "元" || surfaces[i] == "用" ||
+            surfaces[i] == "その他" || surfaces[i] == "別" || surfaces[i] == "毎" ||
+            surfaces[i] == "毎に" || surfaces[i] == "合わせて" || surfaces[i].starts_with("時") ||
+            Has(surfaces[i], "→") ||
             (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     return false;
@@ -639,6 +646,11 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
                 surfaces[i - 2] = "を";
             ++i;
+            continue;
+        }
+        // 元に戻す as one word of the expressions: the command "undo".
+        if (surfaces[i] == "元に戻す" && words[i].kind == Kind::Noun) {
+            words[i].english = words[i].verbEnglish = "undo";
             continue;
         }
         // オフ, which the dictionaries lack beside オン.
@@ -940,8 +952,8 @@ class Composer {
             // 有効にする: "enable"; other states are made ("make ... visible").
             static constexpr std::pair<std::string_view, std::string_view> kStates[] = {
                 {"有効", "enable"},   {"無効", "disable"},  {"可能", "enable"},
-                {"最大", "maximize"}, {"最小", "minimize"}, {"オン", "turn on"},
-                {"オフ", "turn off"}};
+                {"最大", "maximize"}, {"最小", "minimize"}, {"非表示", "hide"},
+                {"オン", "turn on"},  {"オフ", "turn off"}};
             for (const auto& [state, verb] : kStates)
                 if (Surface(&head).starts_with(state)) return std::string(verb);
             return "make";
@@ -1691,6 +1703,12 @@ class Composer {
                             ? VerbForm(verb, 4)
                         : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
                                                                               : "to " + verb;
+                    // 非表示になっている文字列: "the hidden string", the state it is in.
+                    if (chunk.becomes)
+                        form = Surface(&head) == "有効"   ? "enabled"
+                               : Surface(&head) == "無効" ? "disabled"
+                               : head.verbEnglish.empty() ? head.english
+                                                          : VerbForm(head.verbEnglish, 3);
                     if (ending.negative) form = "not " + form;
                     // 使用したい言語: "the language you want to use".
                     if (ending.want && !adjective) form = "you want to " + verb;
