@@ -848,7 +848,8 @@ class Composer {
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
                  EndsWith(chunks.back().ending, "ことが") ||
-                 EndsWith(chunks.back().ending, "ことも"))) {
+                 EndsWith(chunks.back().ending, "ことも") ||
+                 EndsWith(chunks.back().ending, "ことは"))) {
                 Chunk& chunk = chunks.back();
                 chunk.ending += surface;
                 chunk.ending += ConjugationEnding(word.conj);
@@ -2032,6 +2033,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
