@@ -1325,8 +1325,16 @@ class Composer {
                 Append(out, others);
                 return out;
             }
+            // フォルダーにファイルはありません: "No file in the folder", what is
+            // missing first, then where.
             words({"no"});
-            for (const Argument& arg : args) Append(out, arg.words);
+            for (const Argument& arg : args)
+                if (arg.subject || arg.preposition.empty()) Append(out, arg.words);
+            for (const Argument& arg : args) {
+                if (arg.subject || arg.preposition.empty()) continue;
+                out.push_back({arg.preposition == "to" ? "in" : arg.preposition, -1});
+                Append(out, Determined(arg));
+            }
         } else if (ending.negative && !ending.potential && !ending.past &&
                    !Has(chunk.ending, "ませ")) {
             // A plain negative: an option not to act (変換しない).
@@ -1586,7 +1594,8 @@ class Composer {
                 if (choice) ending.question = false;
                 // 追加する必要があります: what must be done, as なければならない.
                 const std::size_t need = NeedAfter(chunks, c);
-                if (need > 0 && (EndsWith(chunk.ending, "る") ||
+                if (need > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "く") ||
+                                 EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "う") ||
                                  (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
                     ending.question = false;
                     if (NoNeedAfter(chunks, c)) {
@@ -2033,6 +2042,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
