@@ -404,16 +404,20 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 // Xの表示/非表示(を切り替え) "show or hide X", 空です "is empty", and a verb's
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
-    for (std::size_t i = 0; i < surfaces.size(); ++i)
-        if ((surfaces[i] == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
-            surfaces[i].starts_with("切り替え") || surfaces[i] == "オフ" ||
-            surfaces[i] == "元に戻す" || surfaces[i] == "空で" || surfaces[i] == "見" ||
-            surfaces[i].starts_with("全体") || surfaces[i] == "元" || surfaces[i] == "用" ||
-            surfaces[i] == "その他" || surfaces[i] == "別" || surfaces[i] == "毎" ||
-            surfaces[i] == "毎に" || surfaces[i] == "合わせて" || surfaces[i].starts_with("時") ||
-            Has(surfaces[i], "→") ||
-            (surfaces[i].ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
+    static constexpr std::string_view kWords[] = {
+        "オフ", "元に戻す", "空で", "見",       "元",         "用",        "その他",
+        "別",   "毎",       "毎に", "合わせて", "使用できる", "利用できる"};
+    static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        const std::string& word = surfaces[i];
+        if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords) ||
+            std::any_of(std::begin(kStarts), std::end(kStarts),
+                        [&](std::string_view start) { return word.starts_with(start); }) ||
+            Has(word, "→") ||
+            (word == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
+            (word.ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
+    }
     return false;
 }
 
@@ -651,6 +655,13 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         // 元に戻す as one word of the expressions: the command "undo".
         if (surfaces[i] == "元に戻す" && words[i].kind == Kind::Noun) {
             words[i].english = words[i].verbEnglish = "undo";
+            continue;
+        }
+        // 使用できる余白: "available margin", read as one word.
+        if ((surfaces[i] == "使用できる" || surfaces[i] == "利用できる") && next &&
+            words[i + 1].kind == Kind::Noun) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "available";
             continue;
         }
         // オフ, which the dictionaries lack beside オン.
@@ -1713,6 +1724,13 @@ class Composer {
                             ? VerbForm(verb, 4)
                         : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
                                                                               : "to " + verb;
+                    // 使用できるオプション: "the available option".
+                    if ((Surface(&head).starts_with("使用でき") ||
+                         Surface(&head).starts_with("利用でき") ||
+                         ((Surface(&head) == "使用" || Surface(&head) == "利用") &&
+                          chunk.ending.starts_with("でき"))) &&
+                        !ending.negative && pending.empty())
+                        form = "available";
                     // 非表示になっている文字列: "the hidden string", the state it is in.
                     if (chunk.becomes)
                         form = Surface(&head) == "有効"   ? "enabled"
@@ -1728,9 +1746,9 @@ class Composer {
                         Append(args, arg.words);
                     }
                     // Not done: after the noun ("a file not changed").
-                    if (args.empty() &&
-                        (adjective || (!ending.negative &&
-                                       (ending.past || ending.passive || ending.progressive)))) {
+                    if (args.empty() && (adjective || form == "available" ||
+                                         (!ending.negative &&
+                                          (ending.past || ending.passive || ending.progressive)))) {
                         Append(before, Before(chunk));
                         if (!form.empty()) before.push_back({form, head.sourceIndex});
                     } else {
@@ -2042,6 +2060,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
