@@ -676,6 +676,16 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             continue;
         }
         // ブラシ用フォルダー: a compound; 印刷用のフォント: "the font for printing".
+        // スペルチェック用 closing a phrase: "for spellcheck".
+        if (surfaces[i] == "用" && afterNoun && (!next || words[i + 1].kind == Kind::Mark)) {
+            std::size_t first = i - 1;
+            while (first > 0 && (words[first - 1].kind == Kind::Noun ||
+                                 words[first - 1].kind == Kind::VerbalNoun))
+                --first;
+            words[first].english = "for " + words[first].english;
+            erase(i--);
+            continue;
+        }
         if (surfaces[i] == "用" && afterNoun && next) {
             if (words[i + 1].kind == Kind::Function && surfaces[i + 1] == "の")
                 surfaces[i + 1] = "のための";
@@ -2137,6 +2147,13 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
                                                                     : EucToUtf8(w.surface).c_str(),
                     w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
     if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
@@ -2170,8 +2187,17 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         return word.kind == Kind::Literal && !word.surface.empty() && word.surface[0] >= '0' &&
                word.surface[0] <= '9';
     });
+    // A word's note in brackets inside the sentence (ステータスバー (下端) の表示):
+    // composed on its own and put after the word's English, so the sentence
+    // reads across it.
+    const auto isMark = [&](std::size_t i, std::string_view mark) {
+        return given[i].kind == Kind::Mark && given[i].english == mark;
+    };
+    bool notes = false;
+    for (std::size_t i = 1; i + 2 < given.size() && !notes; ++i)
+        notes = isMark(i, "(") && given[i - 1].kind != Kind::Mark;
     std::vector<PathWord> joined;
-    const bool copied = dateOrTime || number || endings || fixed;
+    const bool copied = dateOrTime || number || endings || fixed || notes;
     if (copied) {
         joined = given;
         if (fixed) ReadFixedPhrases(joined, surfaces);
@@ -2200,7 +2226,57 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
         if (number) JoinCounters(joined, surfaces, wordForms_);
     }
+    struct Note {
+        int after;  // the source index of the word it explains
+        std::vector<PathWord> words;
+        std::vector<std::string> surfaces;
+    };
+    std::vector<Note> noted;
+    for (std::size_t i = 1; notes && i + 2 < joined.size(); ++i) {
+        if (joined[i].kind != Kind::Mark || joined[i].english != "(" ||
+            joined[i - 1].kind == Kind::Mark)
+            continue;
+        std::size_t close = i + 1;
+        while (close < joined.size() && joined[close].english != ")" &&
+               joined[close].english != "(")
+            ++close;
+        // Only a note the sentence goes on after.
+        if (close >= joined.size() || joined[close].english != ")" || close == i + 1 ||
+            close + 1 >= joined.size() || joined[close + 1].kind == Kind::Mark)
+            continue;
+        const auto from = static_cast<std::ptrdiff_t>(i);
+        const auto to = static_cast<std::ptrdiff_t>(close + 1);
+        noted.push_back({joined[i - 1].sourceIndex,
+                         {joined.begin() + from, joined.begin() + to},
+                         {surfaces.begin() + from, surfaces.begin() + to}});
+        joined.erase(joined.begin() + from, joined.begin() + to);
+        surfaces.erase(surfaces.begin() + from, surfaces.begin() + to);
+        --i;
+    }
     Phrase out = Composer(wordForms_, std::move(surfaces), copied ? joined : given).Compose();
+    for (Note& note : noted) {
+        const std::vector<PathWord> inner(note.words.begin() + 1, note.words.end() - 1);
+        Phrase english =
+            Composer(wordForms_,
+                     std::vector<std::string>(note.surfaces.begin() + 1, note.surfaces.end() - 1),
+                     inner)
+                .Compose();
+        english.insert(english.begin(), {"(", note.words.front().sourceIndex});
+        english.push_back({")", note.words.back().sourceIndex});
+        // After the last English word of the word it explains; at the end
+        // when that word gave none.
+        auto at = std::find_if(out.rbegin(), out.rend(), [&](const EnglishWord& word) {
+                      return word.sourceIndex == note.after;
+                  }).base();
+        if (at == out.begin()) {
+            at = out.end();
+            while (at != out.begin() &&
+                   std::string_view(".:;?!").find((at - 1)->text) != std::string_view::npos &&
+                   !(at - 1)->text.empty())
+                --at;
+        }
+        out.insert(at, english.begin(), english.end());
+    }
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if ((out[i].text == "and" || out[i].text == "or" || out[i].text == "and then") &&
