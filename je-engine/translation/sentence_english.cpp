@@ -1285,7 +1285,9 @@ class Composer {
             // Modality: "may", "should", "want to"; without a subject the
             // reader should, the writer wants.
             if (subjects.empty())
-                words({ending.want ? (fullStop_ ? "I" : "") : ending.may ? "it" : "you"});
+                words({ending.want                       ? (fullStop_ ? "I" : "")
+                       : ending.may && !ending.potential ? "it"
+                                                         : "you"});
             else
                 Append(out, subjects);
             if (ending.want)
@@ -1293,7 +1295,11 @@ class Composer {
             else
                 words({ending.may ? "may" : "should"});
             if (ending.negative) words({"not"});
-            verbAt(ending.passive && !ending.potential ? 3 : 0);
+            // 使用できない場合があります: "you may not be able to use".
+            if (ending.potential && !ending.want && verb != "be") words({"be", "able", "to"});
+            const bool passive = ending.passive && !ending.potential;
+            if (passive) words({"be"});
+            verbAt(passive ? 3 : 0);
             Append(out, objects);
             std::erase_if(out, [](const EnglishWord& w) { return w.text.empty(); });
             return out;
@@ -1509,17 +1515,18 @@ class Composer {
                e.ends_with("ある") || e.ends_with("の");
     }
 
-    // The chunks of 必要があります, 必要です closing the piece after chunk
-    // `at`: how many, or 0.
-    std::size_t NeedAfter(const std::vector<Chunk>& chunks, std::size_t at) const {
+    // The chunks of 必要があります, 必要です (or of `noun` in their place)
+    // closing the piece after chunk `at`: how many, or 0.
+    std::size_t NeedAfter(const std::vector<Chunk>& chunks, std::size_t at,
+                          std::string_view noun = "必要") const {
         if (at + 1 >= chunks.size() || chunks[at + 1].content.size() != 1 ||
-            Surface(&chunks[at + 1].Head()) != "必要")
+            Surface(&chunks[at + 1].Head()) != noun)
             return 0;
         const std::string& e = chunks[at + 1].ending;
         if (at + 2 == chunks.size() &&
-            (e.starts_with("があ") || e.starts_with("です") || e == "だ"))
+            (e.starts_with("があ") || e.starts_with("です") || e == "だ" || e.starts_with("もあ")))
             return 1;
-        if (at + 3 == chunks.size() && (e == "が" || e == "は") &&
+        if (at + 3 == chunks.size() && (e == "が" || e == "は" || e == "も") &&
             chunks[at + 2].content.size() == 1 && chunks[at + 2].Head().english == "be")
             return 2;
         return 0;
@@ -1613,6 +1620,18 @@ class Composer {
                 const bool choice =
                     !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
                 if (choice) ending.question = false;
+                // 縮小される場合があります: what may happen.
+                if (const std::size_t cases = NeedAfter(chunks, c, "場合");
+                    cases > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "た") ||
+                                  EndsWith(chunk.ending, "ない") ||
+                                  (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    ending.may = true;
+                    ending.question = false;
+                    Append(out, Clause(chunk, ending, std::move(pending), true));
+                    pending.clear();
+                    c += cases;
+                    continue;
+                }
                 // 追加する必要があります: what must be done, as なければならない.
                 const std::size_t need = NeedAfter(chunks, c);
                 if (need > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "く") ||
@@ -2070,6 +2089,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
