@@ -1523,8 +1523,9 @@ class Composer {
             Surface(&chunks[at + 1].Head()) != noun)
             return 0;
         const std::string& e = chunks[at + 1].ending;
-        if (at + 2 == chunks.size() &&
-            (e.starts_with("があ") || e.starts_with("です") || e == "だ" || e.starts_with("もあ")))
+        // 場合です is when it happens, not that it may.
+        const bool copula = noun != "場合" && (e.starts_with("です") || e == "だ");
+        if (at + 2 == chunks.size() && (e.starts_with("があ") || e.starts_with("もあ") || copula))
             return 1;
         if (at + 3 == chunks.size() && (e == "が" || e == "は" || e == "も") &&
             chunks[at + 2].content.size() == 1 && chunks[at + 2].Head().english == "be")
@@ -2089,6 +2090,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
