@@ -405,8 +405,8 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "オフ", "元に戻す", "空で", "見",       "元",         "用",        "その他",
-        "別",   "毎",       "毎に", "合わせて", "使用できる", "利用できる"};
+        "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",        "用",
+        "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -650,6 +650,24 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
                 surfaces[i - 2] = "を";
             ++i;
+            continue;
+        }
+        // 必要であれば, 必要な場合は: "if necessary".
+        if ((surfaces[i] == "必要" || surfaces[i] == "必要な") && next &&
+            ((surfaces[i] == "必要" && words[i + 1].kind == Kind::Function &&
+              (surfaces[i + 1] == "であれば" || surfaces[i + 1] == "なら" ||
+               surfaces[i + 1] == "ならば")) ||
+             (surfaces[i] == "必要な" && surfaces[i + 1] == "場合" &&
+              (i == 0 || words[i - 1].kind == Kind::Mark) &&
+              (i + 2 == words.size() || words[i + 2].kind == Kind::Mark ||
+               surfaces[i + 2] == "は" || surfaces[i + 2] == "には" || surfaces[i + 2] == "に")))) {
+            words[i].kind = Kind::Adverb;
+            words[i].english = "if necessary";
+            words[i].conj.clear();
+            surfaces[i] = "必要なら";
+            const bool cases = surfaces[i + 1] == "場合";
+            erase(i + 1);
+            if (cases && i + 1 < words.size() && words[i + 1].kind == Kind::Function) erase(i + 1);
             continue;
         }
         // 元に戻す as one word of the expressions: the command "undo".
@@ -1085,7 +1103,8 @@ class Composer {
                 Append(measures, arg.words);
             } else if (arg.preposition.empty() && arg.head == nullptr && !arg.words.empty() &&
                        (arg.words.front().text == "before" || arg.words.front().text == "after" ||
-                        arg.words.front().text == "when")) {
+                        arg.words.front().text == "when" ||
+                        arg.words.front().text == "if necessary")) {
                 Append(adverbials, arg.words);
             } else if (arg.preposition.empty()) {
                 // XとYを切り替える: "switch between X and Y".
@@ -2090,6 +2109,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
