@@ -405,8 +405,8 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",        "用",
-        "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
+        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
+        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -650,6 +650,13 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
                 surfaces[i - 2] = "を";
             ++i;
+            continue;
+        }
+        // プラグインに関する情報: "the information about the plug-in".
+        if (surfaces[i] == "に" && words[i].kind == Kind::Function && i + 2 < words.size() &&
+            surfaces[i + 1] == "関する" && NounLike(words[i + 2].kind)) {
+            surfaces[i] = "についての";
+            erase(i + 1);
             continue;
         }
         // 必要であれば, 必要な場合は: "if necessary".
@@ -1773,6 +1780,15 @@ class Composer {
                             ? VerbForm(verb, 4)
                         : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
                                                                               : "to " + verb;
+                    // 数値を含むセル: "the cell containing a number", what it is,
+                    // not what is to be done with it.
+                    static constexpr std::string_view kStates[] = {"含む", "持つ",   "表す",
+                                                                   "示す", "属する", "対応する"};
+                    if (!adjective && !ending.past && !ending.passive && !ending.negative &&
+                        !ending.progressive && !pending.empty() &&
+                        std::find(std::begin(kStates), std::end(kStates), Surface(&head)) !=
+                            std::end(kStates))
+                        form = VerbForm(verb, 4);
                     // 使用できるオプション: "the available option".
                     if ((Surface(&head).starts_with("使用でき") ||
                          Surface(&head).starts_with("利用でき") ||
@@ -1966,7 +1982,7 @@ class Composer {
             if (placed) {
                 // A heading ending in the action reads as a command.
                 const bool action = atEnd && !withClause && chunk.ending.empty() &&
-                                    chunk.content.size() == 1 &&
+                                    toWord != "about" && chunk.content.size() == 1 &&
                                     (kind == Kind::VerbalNoun || ActionNoun(chunk.Head()));
                 Phrase joined =
                     action ? Phrase{{chunk.Head().verbEnglish.empty() ? chunk.Head().english
@@ -2044,9 +2060,9 @@ class Composer {
                 toWord = "in";
                 continue;
             }
-            if (particles == "への" || particles == "のための") {
+            if (particles == "への" || particles == "のための" || particles == "についての") {
                 toJoin = true;
-                toWord = particles == "への" ? "to" : "for";
+                toWord = particles == "への" ? "to" : particles == "のための" ? "for" : "about";
                 continue;
             }
             if (particles.empty()) {
@@ -2109,6 +2125,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
