@@ -428,7 +428,7 @@ std::string MenuName(std::string_view japanese) {
         {"ファイル", "File"},     {"編集", "Edit"},   {"表示", "View"},
         {"挿入", "Insert"},       {"書式", "Format"}, {"ツール", "Tools"},
         {"ウィンドウ", "Window"}, {"ヘルプ", "Help"}, {"オプション", "Options"},
-        {"全般", "General"},      {"データ", "Data"}};
+        {"全般", "General"},      {"非表示", "Hide"}, {"データ", "Data"}};
     for (const auto& [name, english] : kMenus)
         if (name == japanese) return std::string(english);
     return {};
@@ -478,12 +478,9 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
         if (!arrow(i) || !content(i - 1) || !content(i + 1)) continue;
         std::size_t first = i - 1;
         while (first > 0 && content(first - 1)) --first;
-        // メニュー before the first item names no item; alone with its path
-        // it tells the reader to choose it.
-        if (surfaces[first] == "メニュー" && first + 1 < i) {
-            if (first == 0) words[first].english = "choose";
-            ++first;
-        }
+        // メニュー before the first item names no item.
+        const bool leadingMenu = first == 0 && surfaces[first] == "メニュー" && first + 1 < i;
+        if (surfaces[first] == "メニュー" && first + 1 < i) ++first;
         // The path's end: the last item, without the word for its kind after
         // it (挿入 → コメントコマンド: "the Insert - Comment command").
         std::size_t at = first;
@@ -495,6 +492,14 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
             else
                 break;
         }
+        // With no particle after its path メニュー tells the reader to choose
+        // it; before a verb it goes, the verb says what to do.
+        if (leadingMenu)
+            words[0].english =
+                std::all_of(words.begin() + static_cast<std::ptrdiff_t>(at), words.end(),
+                            [](const PathWord& word) { return word.kind != Kind::Function; })
+                    ? "choose"
+                    : "";
         static constexpr std::string_view kKinds[] = {
             "コマンド", "ダイアログ", "ダイアログボックス", "タブ", "メニュー", "ボタン"};
         std::size_t end = at;
@@ -532,7 +537,7 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
         words[first].kind = Kind::Literal;
         words[first].english = english;
         words[first].verbEnglish.clear();
-        words[first].conj.clear();
+        words[first].conj = "menu";
         surfaces[first] = english;
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(first + 1),
                     words.begin() + static_cast<std::ptrdiff_t>(at));
@@ -1036,6 +1041,12 @@ class Composer {
             verb = "use";
             ending.potential = true;
         }
+        // A menu's command is chosen (メニュー編集 → 切り取りを選択: "Choose Edit - Cut").
+        if (verb == "select" && std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+                return !arg.subject && arg.preposition.empty() && arg.head != nullptr &&
+                       arg.head->conj == "menu";
+            }))
+            verb = "choose";
         // A check box is selected and cleared, not turned on and off.
         if ((verb == "turn on" || verb == "turn off") &&
             std::any_of(args.begin(), args.end(), [](const Argument& arg) {
@@ -2125,6 +2136,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
