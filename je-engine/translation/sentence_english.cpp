@@ -65,6 +65,7 @@ struct CaseParticle {
 };
 constexpr CaseParticle kCaseParticles[] = {
     {"にあわせて", "to fit"},
+    {"によっては", "depending on"},
     {"について", "about"},
     {"に対して", "for"},
     {"によって", "by"},
@@ -405,8 +406,8 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
-        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
+        "以下", "関する", "必要", "必要な", "オフ", "元に戻す", "空で",       "見",        "元",
+        "用",   "その他", "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -662,6 +663,13 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             surfaces[i + 1] == "関する" && NounLike(words[i + 2].kind)) {
             surfaces[i] = "についての";
             erase(i + 1);
+            continue;
+        }
+        // 以下の leading its phrase: "the following" (not "not exceeding" a
+        // number or a noun before it).
+        if (surfaces[i] == "以下" && next && surfaces[i + 1] == "の" &&
+            (i == 0 || words[i - 1].kind == Kind::Mark || words[i - 1].kind == Kind::Function)) {
+            words[i].english = "following";
             continue;
         }
         // 必要であれば, 必要な場合は: "if necessary".
@@ -2136,6 +2144,13 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     if (getenv("H89_DEBUG"))
         for (const PathWord& w : given)
             fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
