@@ -64,11 +64,28 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
-    {"について", "about"}, {"に対して", "for"},   {"によって", "by"}, {"により", "by"},
-    {"として", "as"},      {"における", "in"},    {"には", "to"},     {"では", "in"},
-    {"にて", "in"},        {"から", "from"},      {"まで", "to"},     {"より", "from"},
-    {"なしで", "without"}, {"なしに", "without"}, {"ため", "for"},    {"のために", "for"},
-    {"のため", "for"},     {"に", "to"},          {"へ", "to"},       {"で", "in"},
+    {"にあわせて", "to fit"},
+    {"によっては", "depending on"},
+    {"について", "about"},
+    {"に対して", "for"},
+    {"によって", "by"},
+    {"により", "by"},
+    {"として", "as"},
+    {"における", "in"},
+    {"には", "to"},
+    {"では", "in"},
+    {"にて", "in"},
+    {"から", "from"},
+    {"まで", "to"},
+    {"より", "from"},
+    {"なしで", "without"},
+    {"なしに", "without"},
+    {"ため", "for"},
+    {"のために", "for"},
+    {"のため", "for"},
+    {"に", "to"},
+    {"へ", "to"},
+    {"で", "in"},
     {"と", "with"},
 };
 
@@ -126,10 +143,11 @@ bool NounLike(Kind kind) {
 struct Chunk {
     std::vector<const PathWord*> content;
     std::string ending;
-    bool verbal = false;  // a verb, an adjective or a verbal noun with suru
-    bool copula = false;  // a noun before です or だ
-    bool makes = false;   // a noun or adjective before にする: "make it so"
-    bool inside = false;  // セル内で, データ中の: "in the cell", "in the data"
+    bool verbal = false;   // a verb, an adjective or a verbal noun with suru
+    bool copula = false;   // a noun before です or だ
+    bool makes = false;    // a noun or adjective before にする: "make it so"
+    bool inside = false;   // セル内で, データ中の: "in the cell", "in the data"
+    bool becomes = false;  // a noun before になる, となる
     const PathWord& Head() const { return *content.back(); }
 };
 
@@ -304,6 +322,12 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
             erase(--i);
             continue;
         }
+        if (i > 0 && surfaces[i - 1] == "第") {
+            // 第 2 Y 軸: the ordinal alone before what is counted.
+            ordinal("");
+            erase(--i);
+            continue;
+        }
         if (i + 1 >= words.size()) continue;
         const std::string& next = surfaces[i + 1];
         if (next == "番目" || next == "つ目" || next == "目") {
@@ -373,6 +397,368 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         }
         words[i].english = english;
         erase(i + 1);
+    }
+}
+
+// Word runs the segmentation or the dictionary reads apart from what
+// program texts mean by them, put back as the composition reads them:
+// Xの表示/非表示(を切り替え) "show or hide X", 空です "is empty", and a verb's
+// continuative read as a noun before た and て (見た "saw").
+bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
+    static constexpr std::string_view kWords[] = {
+        "以下", "関する", "必要", "必要な", "オフ", "元に戻す", "空で",       "見",        "元",
+        "用",   "その他", "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる"};
+    static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        const std::string& word = surfaces[i];
+        if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords) ||
+            std::any_of(std::begin(kStarts), std::end(kStarts),
+                        [&](std::string_view start) { return word.starts_with(start); }) ||
+            Has(word, "→") ||
+            (word == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
+            (word.ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
+            return true;
+    }
+    return false;
+}
+
+// The English name of a menu or a page of options that a path names by one
+// word; empty for another word.
+std::string MenuName(std::string_view japanese) {
+    static constexpr std::pair<std::string_view, std::string_view> kMenus[] = {
+        {"ファイル", "File"},     {"編集", "Edit"},   {"表示", "View"},
+        {"挿入", "Insert"},       {"書式", "Format"}, {"ツール", "Tools"},
+        {"ウィンドウ", "Window"}, {"ヘルプ", "Help"}, {"オプション", "Options"},
+        {"全般", "General"},      {"非表示", "Hide"}, {"データ", "Data"}};
+    for (const auto& [name, english] : kMenus)
+        if (name == japanese) return std::string(english);
+    return {};
+}
+
+// A menu path (書式 → 文字, メニュー挿入 → 関数 → カテゴリーテキスト) as one
+// name in the menus' capitals, "Format - Character": its items keep their
+// own order, の inside them included (次のエラー "Next Error").
+void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    const auto arrow = [&](std::size_t at) {
+        return words[at].english.empty() && Has(surfaces[at], "→");
+    };
+    // One hiragana names no menu item (で read as a noun).
+    const auto hiragana = [&](std::size_t at) {
+        const std::string& text = surfaces[at];
+        return text.size() == 3 && static_cast<unsigned char>(text[0]) == 0xE3 &&
+               (static_cast<unsigned char>(text[1]) == 0x81 ||
+                (static_cast<unsigned char>(text[1]) == 0x82 &&
+                 static_cast<unsigned char>(text[2]) <= 0x9F));
+    };
+    const auto content = [&](std::size_t at) {
+        return !arrow(at) && !words[at].english.empty() && !hiragana(at) &&
+               (words[at].kind == Kind::Noun || words[at].kind == Kind::VerbalNoun ||
+                words[at].kind == Kind::Literal);
+    };
+    const auto title = [](std::string text) {
+        static constexpr std::string_view kSmall[] = {"of", "and", "or", "to",  "the",
+                                                      "a",  "an",  "in", "for", "on"};
+        bool start = true;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            if (text[at] == ' ') {
+                start = true;
+                continue;
+            }
+            if (start && text[at] >= 'a' && text[at] <= 'z') {
+                const std::size_t end = std::min(text.find(' ', at), text.size());
+                const std::string_view word(text.data() + at, end - at);
+                if (at == 0 ||
+                    std::find(std::begin(kSmall), std::end(kSmall), word) == std::end(kSmall))
+                    text[at] = static_cast<char>(text[at] - 'a' + 'A');
+            }
+            start = false;
+        }
+        return text;
+    };
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        if (!arrow(i) || !content(i - 1) || !content(i + 1)) continue;
+        std::size_t first = i - 1;
+        while (first > 0 && content(first - 1)) --first;
+        // メニュー before the first item names no item.
+        const bool leadingMenu = first == 0 && surfaces[first] == "メニュー" && first + 1 < i;
+        if (surfaces[first] == "メニュー" && first + 1 < i) ++first;
+        // The path's end: the last item, without the word for its kind after
+        // it (挿入 → コメントコマンド: "the Insert - Comment command").
+        std::size_t at = first;
+        while (at < words.size()) {
+            if (content(at) || (arrow(at) && at + 1 < words.size() && content(at + 1)) ||
+                ((surfaces[at] == "の" || surfaces[at] == "と") && at > i &&
+                 at + 1 < words.size() && content(at + 1)))
+                ++at;
+            else
+                break;
+        }
+        // With no particle after its path メニュー tells the reader to choose
+        // it; before a verb it goes, the verb says what to do.
+        if (leadingMenu)
+            words[0].english =
+                std::all_of(words.begin() + static_cast<std::ptrdiff_t>(at), words.end(),
+                            [](const PathWord& word) { return word.kind != Kind::Function; })
+                    ? "choose"
+                    : "";
+        static constexpr std::string_view kKinds[] = {
+            "コマンド", "ダイアログ", "ダイアログボックス", "タブ", "メニュー", "ボタン"};
+        std::size_t end = at;
+        if (end > i + 2 && !arrow(end - 2) &&
+            std::find(std::begin(kKinds), std::end(kKinds), surfaces[end - 1]) != std::end(kKinds))
+            --end;
+        std::string english;
+        std::string item;
+        std::string kindOfItem = end < at ? words[end].english : std::string();
+        std::size_t itemWords = 0;
+        const auto close = [&] {
+            if (!english.empty()) english += " - ";
+            english += title(item);
+            item.clear();
+            itemWords = 0;
+        };
+        for (std::size_t w = first; w < end; ++w) {
+            if (arrow(w)) {
+                close();
+            } else if (surfaces[w] == "と") {
+                item += " and";
+            } else if (content(w)) {
+                // A menu's one word in the name interfaces give it (表示: "View").
+                const std::string menu =
+                    w + 1 < end && !arrow(w + 1) ? std::string() : MenuName(surfaces[w]);
+                item += (item.empty() ? "" : " ") +
+                        (itemWords == 0 && !menu.empty() ? menu : words[w].english);
+                ++itemWords;
+            }
+        }
+        close();
+        if (!kindOfItem.empty())
+            english = (first > 0 && surfaces[first - 1] == "メニュー" ? "" : "the ") + english +
+                      " " + kindOfItem;
+        words[first].kind = Kind::Literal;
+        words[first].english = english;
+        words[first].verbEnglish.clear();
+        words[first].conj = "menu";
+        surfaces[first] = english;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                    words.begin() + static_cast<std::ptrdiff_t>(at));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                       surfaces.begin() + static_cast<std::ptrdiff_t>(at));
+        i = first + 1;
+    }
+}
+
+void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    JoinMenuPaths(words, surfaces);
+    const auto erase = [&](std::size_t at) {
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    const auto function = [&](std::size_t at, std::string surface) {
+        words[at].kind = Kind::Function;
+        words[at].english.clear();
+        words[at].verbEnglish.clear();
+        words[at].conj.clear();
+        surfaces[at] = std::move(surface);
+    };
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool next = i + 1 < words.size();
+        // 切り替える: "toggle" what is on or off (the use, the display of a
+        // thing, オン/オフ), else "switch" (to a mode, between slides).
+        if (surfaces[i].starts_with("切り替え") && words[i].kind == Kind::Verb) {
+            const bool binary = std::any_of(
+                surfaces.begin(), surfaces.begin() + static_cast<std::ptrdiff_t>(i),
+                [](const std::string& word) {
+                    return word.starts_with("オン") || word.starts_with("オフ") || word == "有効" ||
+                           word == "無効" || word == "使用" || word == "表示" || word == "スナップ";
+                });
+            const bool to = i > 0 && words[i - 1].kind == Kind::Function && surfaces[i - 1] == "に";
+            words[i].english = binary && !to ? "toggle" : "switch";
+            continue;
+        }
+        if (surfaces[i] == "表示" && i + 2 < words.size() &&
+            (words[i + 1].english == "/" || words[i + 1].english == ",") &&
+            surfaces[i + 2] == "非表示") {
+            // One action with what is shown as its object.
+            words[i].kind = Kind::VerbalNoun;
+            words[i].verbEnglish = "show or hide";
+            erase(i + 1);
+            erase(i + 1);
+            if (i > 0 && words[i - 1].kind == Kind::Function && surfaces[i - 1] == "の")
+                surfaces[i - 1] = "を";
+            // 切り替えます: the toggle is the action itself.
+            if (i + 2 < words.size() && surfaces[i + 1] == "を" &&
+                surfaces[i + 2].starts_with("切り替え")) {
+                const std::string rest = surfaces[i + 2].substr(std::string("切り替え").size());
+                erase(i + 1);
+                function(i + 1,
+                         "し" + (rest.empty() ? std::string(ConjugationEnding(words[i + 1].conj))
+                                              : rest));
+            }
+            continue;
+        }
+        if (surfaces[i] == "空で" && next && words[i + 1].kind == Kind::Function &&
+            (surfaces[i + 1].starts_with("す") || surfaces[i + 1].starts_with("は") ||
+             surfaces[i + 1].starts_with("し"))) {
+            words[i].kind = Kind::AdjectivalNoun;
+            words[i].english = "empty";
+            surfaces[i] = "空";
+            surfaces[i + 1] = "で" + surfaces[i + 1];
+            continue;
+        }
+        const bool afterNoun =
+            i > 0 && (words[i - 1].kind == Kind::Noun || words[i - 1].kind == Kind::VerbalNoun ||
+                      words[i - 1].kind == Kind::Literal);
+        // 画像全体: "the whole image", before the whole compound; 全体に
+        // and 全体を keep their particle.
+        if (surfaces[i].starts_with("全体") && afterNoun && !surfaces[i].starts_with("全体的")) {
+            std::size_t first = i - 1;
+            while (first > 0 && (words[first - 1].kind == Kind::Noun ||
+                                 words[first - 1].kind == Kind::VerbalNoun))
+                --first;
+            words[first].english = "whole " + words[first].english;
+            if (surfaces[i] == "全体") {
+                erase(i--);
+            } else {
+                function(i, surfaces[i].substr(std::string_view("全体").size()));
+            }
+            continue;
+        }
+        // 領域に合わせて: "to fit the area".
+        if (surfaces[i] == "に" && words[i].kind == Kind::Function && next &&
+            surfaces[i + 1] == "合わせて") {
+            surfaces[i] = "にあわせて";
+            erase(i + 1);
+            continue;
+        }
+        // 入力時, 拡大縮小時に: "when" the action happens, as 入力する際.
+        if ((surfaces[i] == "時" || surfaces[i] == "時に" || surfaces[i] == "時は" ||
+             surfaces[i] == "時には") &&
+            i > 0 && !words[i - 1].verbEnglish.empty() &&
+            (!next || words[i + 1].kind == Kind::Mark ||
+             (words[i + 1].kind == Kind::Function
+                  ? surfaces[i] == "時" && (surfaces[i + 1] == "に" || surfaces[i + 1] == "は" ||
+                                            surfaces[i + 1] == "には")
+                  : surfaces[i] != "時"))) {
+            std::string relation = "際" + surfaces[i].substr(std::string_view("時").size());
+            if (next && words[i + 1].kind == Kind::Function &&
+                (surfaces[i + 1] == "に" || surfaces[i + 1] == "は" || surfaces[i + 1] == "には")) {
+                relation += surfaces[i + 1];
+                erase(i + 1);
+            }
+            words[i].kind = Kind::Adverb;  // a phrase of its own
+            words[i].english.clear();
+            surfaces[i] = std::move(relation);
+            PathWord suru;
+            suru.kind = Kind::Function;
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), std::move(suru));
+            surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(i), "する");
+            if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
+                surfaces[i - 2] = "を";
+            ++i;
+            continue;
+        }
+        // プラグインに関する情報: "the information about the plug-in".
+        if (surfaces[i] == "に" && words[i].kind == Kind::Function && i + 2 < words.size() &&
+            surfaces[i + 1] == "関する" && NounLike(words[i + 2].kind)) {
+            surfaces[i] = "についての";
+            erase(i + 1);
+            continue;
+        }
+        // 以下の leading its phrase: "the following" (not "not exceeding" a
+        // number or a noun before it).
+        if (surfaces[i] == "以下" && next && surfaces[i + 1] == "の" &&
+            (i == 0 || words[i - 1].kind == Kind::Mark || words[i - 1].kind == Kind::Function)) {
+            words[i].english = "following";
+            continue;
+        }
+        // 必要であれば, 必要な場合は: "if necessary".
+        if ((surfaces[i] == "必要" || surfaces[i] == "必要な") && next &&
+            ((surfaces[i] == "必要" && words[i + 1].kind == Kind::Function &&
+              (surfaces[i + 1] == "であれば" || surfaces[i + 1] == "なら" ||
+               surfaces[i + 1] == "ならば")) ||
+             (surfaces[i] == "必要な" && surfaces[i + 1] == "場合" &&
+              (i == 0 || words[i - 1].kind == Kind::Mark) &&
+              (i + 2 == words.size() || words[i + 2].kind == Kind::Mark ||
+               surfaces[i + 2] == "は" || surfaces[i + 2] == "には" || surfaces[i + 2] == "に")))) {
+            words[i].kind = Kind::Adverb;
+            words[i].english = "if necessary";
+            words[i].conj.clear();
+            surfaces[i] = "必要なら";
+            const bool cases = surfaces[i + 1] == "場合";
+            erase(i + 1);
+            if (cases && i + 1 < words.size() && words[i + 1].kind == Kind::Function) erase(i + 1);
+            continue;
+        }
+        // 元に戻す as one word of the expressions: the command "undo".
+        if (surfaces[i] == "元に戻す" && words[i].kind == Kind::Noun) {
+            words[i].english = words[i].verbEnglish = "undo";
+            continue;
+        }
+        // 使用できる余白: "available margin", read as one word.
+        if ((surfaces[i] == "使用できる" || surfaces[i] == "利用できる") && next &&
+            words[i + 1].kind == Kind::Noun) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "available";
+            continue;
+        }
+        // オフ, which the dictionaries lack beside オン.
+        if (surfaces[i] == "オフ" && words[i].kind == Kind::Literal) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "off";
+            continue;
+        }
+        // 切り取り元: where it comes from.
+        if (surfaces[i] == "元" && afterNoun && words[i].kind == Kind::Noun) {
+            words[i].english = "source";
+            continue;
+        }
+        // ブラシ用フォルダー: a compound; 印刷用のフォント: "the font for printing".
+        // スペルチェック用 closing a phrase: "for spellcheck".
+        if (surfaces[i] == "用" && afterNoun && (!next || words[i + 1].kind == Kind::Mark)) {
+            std::size_t first = i - 1;
+            while (first > 0 && (words[first - 1].kind == Kind::Noun ||
+                                 words[first - 1].kind == Kind::VerbalNoun))
+                --first;
+            words[first].english = "for " + words[first].english;
+            erase(i--);
+            continue;
+        }
+        if (surfaces[i] == "用" && afterNoun && next) {
+            if (words[i + 1].kind == Kind::Function && surfaces[i + 1] == "の")
+                surfaces[i + 1] = "のための";
+            if (words[i + 1].kind == Kind::Noun || surfaces[i + 1] == "のための") {
+                erase(i--);
+                continue;
+            }
+        }
+        if (surfaces[i].ends_with("用") && words[i].english.starts_with("for ") && next &&
+            surfaces[i + 1] == "の") {
+            words[i].english.erase(0, 4);
+            surfaces[i + 1] = "のための";
+            continue;
+        }
+        // その他の: "other".
+        if (surfaces[i] == "その他" && next && surfaces[i + 1] == "の" &&
+            (i == 0 || words[i - 1].kind != Kind::Verb)) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "other";
+            continue;
+        }
+        // 目的別: by purpose, the compound without it.
+        if (surfaces[i] == "別" && afterNoun && next && words[i + 1].kind == Kind::Noun) {
+            erase(i--);
+            continue;
+        }
+        // ファイル毎に: what ごと says.
+        if ((surfaces[i] == "毎" || surfaces[i] == "毎に") && afterNoun) {
+            function(i, surfaces[i] == "毎" ? "ごと" : "ごとに");
+            continue;
+        }
+        if (surfaces[i] == "見" && words[i].kind == Kind::Noun && words[i].verbEnglish.empty() &&
+            next && words[i + 1].kind == Kind::Function &&
+            (surfaces[i + 1].starts_with("た") || surfaces[i + 1].starts_with("て")))
+            words[i].verbEnglish = "see";
     }
 }
 
@@ -521,7 +907,8 @@ class Composer {
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
                  EndsWith(chunks.back().ending, "ことが") ||
-                 EndsWith(chunks.back().ending, "ことも"))) {
+                 EndsWith(chunks.back().ending, "ことも") ||
+                 EndsWith(chunks.back().ending, "ことは"))) {
                 Chunk& chunk = chunks.back();
                 chunk.ending += surface;
                 chunk.ending += ConjugationEnding(word.conj);
@@ -579,6 +966,11 @@ class Composer {
                 (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
                  e.starts_with("ではあり") || e.starts_with("でし")))
                 chunk.verbal = chunk.copula = true;
+            // 有効になります, 0 となります: what it becomes, or is.
+            if (!chunk.verbal && NounLike(chunk.Head().kind) &&
+                (e.starts_with("になり") || e.starts_with("となり") || e.starts_with("になっ") ||
+                 e.starts_with("となっ")))
+                chunk.verbal = chunk.copula = chunk.becomes = true;
         }
         std::erase_if(chunks, [](const Chunk& c) { return c.content.empty(); });
         return chunks;
@@ -596,6 +988,10 @@ class Composer {
     // participle, 4 -ing.
     std::string VerbForm(const std::string& verb, int form) const {
         if (form == 0 || verb.empty()) return verb;
+        // "show or hide": both verbs take the form.
+        if (const std::size_t either = verb.find(" or "); either != std::string::npos)
+            return VerbForm(verb.substr(0, either), form) + " or " +
+                   VerbForm(verb.substr(either + 4), form);
         const std::size_t space = verb.find(' ');
         const std::string first = verb.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
@@ -615,11 +1011,9 @@ class Composer {
         if (chunk.makes) {
             // 有効にする: "enable"; other states are made ("make ... visible").
             static constexpr std::pair<std::string_view, std::string_view> kStates[] = {
-                {"有効", "enable"},
-                {"無効", "disable"},
-                {"可能", "enable"},
-                {"最大", "maximize"},
-                {"最小", "minimize"}};
+                {"有効", "enable"},   {"無効", "disable"},  {"可能", "enable"},
+                {"最大", "maximize"}, {"最小", "minimize"}, {"非表示", "hide"},
+                {"オン", "turn on"},  {"オフ", "turn off"}};
             for (const auto& [state, verb] : kStates)
                 if (Surface(&head).starts_with(state)) return std::string(verb);
             return "make";
@@ -650,6 +1044,24 @@ class Composer {
             verb = verb.substr(11);
             ending.potential = true;
         }
+        // 使用できる, whatever gloss the dictionary gave the one word.
+        if (Surface(&head).starts_with("使用でき") || Surface(&head).starts_with("利用でき")) {
+            verb = "use";
+            ending.potential = true;
+        }
+        // A menu's command is chosen (メニュー編集 → 切り取りを選択: "Choose Edit - Cut").
+        if (verb == "select" && std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+                return !arg.subject && arg.preposition.empty() && arg.head != nullptr &&
+                       arg.head->conj == "menu";
+            }))
+            verb = "choose";
+        // A check box is selected and cleared, not turned on and off.
+        if ((verb == "turn on" || verb == "turn off") &&
+            std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+                return !arg.subject && arg.preposition.empty() && !arg.words.empty() &&
+                       arg.words.back().text.ends_with("check box");
+            }))
+            verb = verb == "turn on" ? "select" : "clear";
         // 行った is 行く (go) with a goal and no object, 行う (perform) otherwise.
         if (verb == "perform" && Surface(&head).starts_with("行っ") &&
             std::any_of(args.begin(), args.end(),
@@ -716,9 +1128,16 @@ class Composer {
                        arg.words.front().text[0] >= '0' && arg.words.front().text[0] <= '9') {
                 Append(measures, arg.words);
             } else if (arg.preposition.empty() && arg.head == nullptr && !arg.words.empty() &&
-                       (arg.words.front().text == "before" || arg.words.front().text == "after")) {
+                       (arg.words.front().text == "before" || arg.words.front().text == "after" ||
+                        arg.words.front().text == "when" ||
+                        arg.words.front().text == "if necessary")) {
                 Append(adverbials, arg.words);
             } else if (arg.preposition.empty()) {
+                // XとYを切り替える: "switch between X and Y".
+                if (verb == "switch" &&
+                    std::any_of(arg.words.begin(), arg.words.end(),
+                                [](const EnglishWord& w) { return w.text == "and"; }))
+                    objects.push_back({"between", -1});
                 Append(objects, Determined(arg));
             } else {
                 // に of a place where something is shown or made: "in".
@@ -735,6 +1154,26 @@ class Composer {
         const auto words = [&out](std::initializer_list<std::string_view> list) {
             for (const std::string_view word : list) out.push_back({std::string(word), -1});
         };
+        // 利用できません of a thing: "X is not available"; with an object the
+        // reader cannot use it.
+        const bool usable = verb == "use" && ending.potential && !ending.question &&
+                            !ending.request && !ending.sure && !ending.passive && !ending.want &&
+                            std::none_of(args.begin(), args.end(), [](const Argument& arg) {
+                                return !arg.subject && arg.preposition.empty() && arg.head;
+                            });
+        if (usable && !Has(chunk.ending, "こと") &&
+            (ending.negative ? !subjects.empty() || args.empty()
+                             : args.size() == 1 && !subjects.empty())) {
+            const bool many = ManySubject(subjects);
+            Append(out, subjects);
+            if (!subjects.empty())
+                words({ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+            if (ending.negative) words({"not"});
+            out.push_back({"available", index});
+            Append(out, adverbials);
+            Append(out, others);
+            return out;
+        }
         if (there && last) {
             const bool many = ManySubject(subjects);
             words({"there", ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
@@ -751,6 +1190,36 @@ class Composer {
             !(head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun))
             subjects.push_back({"I", -1});
         const bool adjective = head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
+        if (chunk.becomes && !ending.question && !ending.potential) {
+            // 有効になります: "is enabled"; 0 となります: "is 0"; else "becomes".
+            const std::string& state = Surface(&head);
+            const bool enabled = state == "有効" || state == "無効";
+            const bool is = enabled || head.kind == Kind::Literal || state == "オン" ||
+                            state == "オフ" || std::string_view(chunk.ending).starts_with("と");
+            const bool many = ManySubject(subjects);
+            Append(out, subjects.empty() && fullStop_ ? Phrase{{"it", -1}} : subjects);
+            // 変更になりました: the action done, "was changed".
+            const bool done = !head.verbEnglish.empty();
+            if (is || done || ending.negative)
+                words({ending.past ? (many ? "were" : "was") : (many ? "are" : "is")});
+            else
+                words({ending.past ? "became" : many ? "become" : "becomes"});
+            if (ending.negative) words({"not"});
+            if (done) {
+                out.push_back({VerbForm(head.verbEnglish, 3), index});
+                Append(out, objects);
+            } else if (enabled) {
+                out.push_back({state == "有効" ? "enabled" : "disabled", index});
+                Append(out, objects);
+            } else {
+                // What came before の is part of the name (ビューの名前: "view name").
+                Append(out, objects);
+                Append(out, Words(chunk));
+            }
+            Append(out, adverbials);
+            Append(out, others);
+            return out;
+        }
         if ((adjective && !chunk.makes) || chunk.copula) {
             // A noun or an adjective: "X is Y".
             Append(out, subjects);
@@ -791,6 +1260,15 @@ class Composer {
             Append(all, objects);
             Append(out, all);
         };
+        if (!last && ending.negative && ending.potential && !ending.must && !ending.causative) {
+            // 保存できない場合: "if you cannot save".
+            Append(out, subjects);
+            out.push_back(
+                {ending.past ? "could not" : "cannot", subjects.empty() ? verbIndex : -1});
+            verbAt(0);
+            Append(out, objects);
+            return out;
+        }
         if (!last && (ending.passive || (ending.negative && !ending.potential && !ending.must)) &&
             !ending.causative) {
             // A clause before the main one keeps its voice and negation
@@ -852,7 +1330,9 @@ class Composer {
             // Modality: "may", "should", "want to"; without a subject the
             // reader should, the writer wants.
             if (subjects.empty())
-                words({ending.want ? (fullStop_ ? "I" : "") : ending.may ? "it" : "you"});
+                words({ending.want                       ? (fullStop_ ? "I" : "")
+                       : ending.may && !ending.potential ? "it"
+                                                         : "you"});
             else
                 Append(out, subjects);
             if (ending.want)
@@ -860,7 +1340,11 @@ class Composer {
             else
                 words({ending.may ? "may" : "should"});
             if (ending.negative) words({"not"});
-            verbAt(ending.passive && !ending.potential ? 3 : 0);
+            // 使用できない場合があります: "you may not be able to use".
+            if (ending.potential && !ending.want && verb != "be") words({"be", "able", "to"});
+            const bool passive = ending.passive && !ending.potential;
+            if (passive) words({"be"});
+            verbAt(passive ? 3 : 0);
             Append(out, objects);
             std::erase_if(out, [](const EnglishWord& w) { return w.text.empty(); });
             return out;
@@ -881,6 +1365,11 @@ class Composer {
             words({"please"});
             verbAt(0);
             subjectsAsObjects();
+        } else if (ending.must && ending.passive) {
+            Append(out, subjects.empty() ? Phrase{{"it", -1}} : subjects);
+            words({"must", "be"});
+            verbAt(3);
+            Append(out, objects);
         } else if (ending.must) {
             words({"you", "must"});
             verbAt(0);
@@ -908,8 +1397,16 @@ class Composer {
                 Append(out, others);
                 return out;
             }
+            // フォルダーにファイルはありません: "No file in the folder", what is
+            // missing first, then where.
             words({"no"});
-            for (const Argument& arg : args) Append(out, arg.words);
+            for (const Argument& arg : args)
+                if (arg.subject || arg.preposition.empty()) Append(out, arg.words);
+            for (const Argument& arg : args) {
+                if (arg.subject || arg.preposition.empty()) continue;
+                out.push_back({arg.preposition == "to" ? "in" : arg.preposition, -1});
+                Append(out, Determined(arg));
+            }
         } else if (ending.negative && !ending.potential && !ending.past &&
                    !Has(chunk.ending, "ませ")) {
             // A plain negative: an option not to act (変換しない).
@@ -924,7 +1421,11 @@ class Composer {
         } else if (ending.progressive && !ending.passive) {
             Append(out, subjects);
             if (!subjects.empty()) words({ManySubject(subjects) ? "are" : "is"});
-            verbAt(4);
+            // 壊れている: the state, "is broken".
+            if (verb.starts_with("be ") && !subjects.empty())
+                out.push_back({verb.substr(3), verbIndex});
+            else
+                verbAt(4);
             Append(out, objects);
         } else if (ending.passive) {
             Append(out, subjects);
@@ -940,6 +1441,8 @@ class Composer {
         } else if (ending.potential) {
             Append(out, subjects.empty() ? Phrase{{"you", -1}} : subjects);
             words({"can"});
+            // することもできる: one more way to do it.
+            if (Has(chunk.ending, "ことも")) words({"also"});
             verbAt(0);
             Append(out, objects);
         } else {
@@ -1033,8 +1536,9 @@ class Composer {
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
         static constexpr std::string_view kAttributes[] = {
-            "next",  "previous", "last", "first",  "current", "following", "new",   "old",
-            "other", "same",     "top",  "bottom", "left",    "right",     "above", "below"};
+            "next", "previous", "last",  "first", "current", "following",
+            "new",  "old",      "other", "same",  "top",     "bottom",
+            "left", "right",    "above", "below", "another", "original"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
@@ -1056,11 +1560,57 @@ class Composer {
                e.ends_with("ある") || e.ends_with("の");
     }
 
+    // The chunks of 必要があります, 必要です (or of `noun` in their place)
+    // closing the piece after chunk `at`: how many, or 0.
+    std::size_t NeedAfter(const std::vector<Chunk>& chunks, std::size_t at,
+                          std::string_view noun = "必要") const {
+        if (at + 1 >= chunks.size() || chunks[at + 1].content.size() != 1 ||
+            Surface(&chunks[at + 1].Head()) != noun)
+            return 0;
+        const std::string& e = chunks[at + 1].ending;
+        // 場合です is when it happens, not that it may.
+        const bool copula = noun != "場合" && (e.starts_with("です") || e == "だ");
+        if (at + 2 == chunks.size() && (e.starts_with("があ") || e.starts_with("もあ") || copula))
+            return 1;
+        if (at + 3 == chunks.size() && (e == "が" || e == "は" || e == "も") &&
+            chunks[at + 2].content.size() == 1 && chunks[at + 2].Head().english == "be")
+            return 2;
+        return 0;
+    }
+
+    // Whether the 必要 after chunk `at` is denied (必要はありません).
+    bool NoNeedAfter(const std::vector<Chunk>& chunks, std::size_t at) const {
+        const std::string& e = chunks[at + NeedAfter(chunks, at)].ending;
+        return Has(e, "ませ") || Has(e, "ない");
+    }
+
+    // The English of 前に, 後で, 際に as a chunk after a clause or a noun
+    // ("before", "after", "when"); empty for another chunk.
+    std::string_view TimeRelation(const Chunk& chunk) const {
+        if (chunk.content.size() != 1) return {};
+        const std::string text = Surface(&chunk.Head()) + chunk.ending;
+        for (const auto& [japanese, english] :
+             std::initializer_list<std::pair<std::string_view, std::string_view>>{
+                 {"前に", "before"},
+                 {"前には", "before"},
+                 {"前は", "before"},
+                 {"後に", "after"},
+                 {"後で", "after"},
+                 {"後には", "after"},
+                 {"あとで", "after"},
+                 {"際に", "when"},
+                 {"際には", "when"},
+                 {"際は", "when"},
+                 {"際", "when"}})
+            if (text == japanese) return english;
+        return {};
+    }
+
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
              {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
-              "で", "が", "けど", "し"})
+              "で", "が", "けど", "し", "るか", "すか"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -1112,6 +1662,72 @@ class Composer {
                  object);
             if (chunk.verbal || command) {
                 Ending ending = ReadEnding(chunk.ending, last && questionMark);
+                // 選択するか、: one of two choices, no question.
+                const bool choice =
+                    !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
+                if (choice) ending.question = false;
+                // 縮小される場合があります: what may happen.
+                if (const std::size_t cases = NeedAfter(chunks, c, "場合");
+                    cases > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "た") ||
+                                  EndsWith(chunk.ending, "ない") ||
+                                  (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    ending.may = true;
+                    ending.question = false;
+                    Append(out, Clause(chunk, ending, std::move(pending), true));
+                    pending.clear();
+                    c += cases;
+                    continue;
+                }
+                // 追加する必要があります: what must be done, as なければならない.
+                const std::size_t need = NeedAfter(chunks, c);
+                if (need > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "く") ||
+                                 EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "う") ||
+                                 (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    ending.question = false;
+                    if (NoNeedAfter(chunks, c)) {
+                        // 保存する必要はありません: "you do not need to save".
+                        const int commands = earlierClauses_;
+                        Phrase clause = Clause(chunk, Ending{}, std::move(pending), false);
+                        earlierClauses_ = commands;
+                        const auto verb =
+                            std::find_if(clause.begin(), clause.end(), [&](const EnglishWord& w) {
+                                return w.sourceIndex == chunk.Head().sourceIndex;
+                            });
+                        if (verb != clause.end()) {
+                            const bool subject = verb != clause.begin();
+                            verb->text = VerbOf(chunk);
+                            clause.insert(verb, {{subject ? "does" : "do", -1},
+                                                 {"not", -1},
+                                                 {"need", -1},
+                                                 {"to", -1}});
+                            if (!subject) clause.insert(clause.begin(), {"you", -1});
+                        }
+                        Append(out, clause);
+                    } else {
+                        ending.must = true;
+                        Append(out, Clause(chunk, ending, std::move(pending), true));
+                    }
+                    pending.clear();
+                    c += need;
+                    continue;
+                }
+                // 印刷するかどうかを指定: "specify whether to print", the
+                // clause the object of the verb after it.
+                if (!atEnd &&
+                    (EndsWith(chunk.ending, "かどうかを") || EndsWith(chunk.ending, "かどうか") ||
+                     EndsWith(chunk.ending, "かどうかは"))) {
+                    ending.question = false;
+                    const int commands = earlierClauses_;
+                    Phrase clause = Clause(chunk, ending, std::move(pending), false);
+                    earlierClauses_ = commands;
+                    pending.clear();
+                    const bool bare =
+                        !clause.empty() && clause.front().sourceIndex == chunk.Head().sourceIndex;
+                    if (bare) clause.insert(clause.begin(), {"to", -1});
+                    clause.insert(clause.begin(), {"whether", -1});
+                    pending.push_back({"", std::move(clause), false, nullptr, false});
+                    continue;
+                }
                 if (!noun.empty()) {
                     closeNoun("", false);
                     pending.back().bare = true;
@@ -1142,6 +1758,31 @@ class Composer {
                     ++c;
                     continue;
                 }
+                // Xする前に, Xした後で, Xする際に: "before", "after", "when"
+                // and the action's -ing form when it has no subject of its own.
+                const std::string_view relation =
+                    atEnd ? std::string_view() : TimeRelation(chunks[c + 1]);
+                if (!relation.empty() &&
+                    (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "た") ||
+                     EndsWith(chunk.ending, "す") || EndsWith(chunk.ending, "ない") ||
+                     (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    const int commands = earlierClauses_;
+                    Phrase clause = Clause(chunk, ending, std::move(pending), false);
+                    earlierClauses_ = commands;
+                    pending.clear();
+                    if (!clause.empty() && clause.front().sourceIndex == chunk.Head().sourceIndex &&
+                        !ending.negative && !ending.passive)
+                        clause.front().text = VerbForm(clause.front().text, 4);
+                    else if (clause.empty() ||
+                             clause.front().sourceIndex == chunk.Head().sourceIndex)
+                        clause.insert(clause.begin(), {"you", -1});
+                    clause.insert(clause.begin(), {std::string(relation), -1});
+                    ++c;
+                    // Closing its piece, it leads the sentence; else it
+                    // follows the main clause.
+                    Append(c + 1 == chunks.size() && !final ? out : trailing, clause);
+                    continue;
+                }
                 if (adnominal) {
                     const PathWord& head = chunk.Head();
                     const bool adjective =
@@ -1158,6 +1799,28 @@ class Composer {
                             ? VerbForm(verb, 4)
                         : ending.past || ending.passive || ending.progressive ? VerbForm(verb, 3)
                                                                               : "to " + verb;
+                    // 数値を含むセル: "the cell containing a number", what it is,
+                    // not what is to be done with it.
+                    static constexpr std::string_view kStates[] = {"含む", "持つ",   "表す",
+                                                                   "示す", "属する", "対応する"};
+                    if (!adjective && !ending.past && !ending.passive && !ending.negative &&
+                        !ending.progressive && !pending.empty() &&
+                        std::find(std::begin(kStates), std::end(kStates), Surface(&head)) !=
+                            std::end(kStates))
+                        form = VerbForm(verb, 4);
+                    // 使用できるオプション: "the available option".
+                    if ((Surface(&head).starts_with("使用でき") ||
+                         Surface(&head).starts_with("利用でき") ||
+                         ((Surface(&head) == "使用" || Surface(&head) == "利用") &&
+                          chunk.ending.starts_with("でき"))) &&
+                        !ending.negative && pending.empty())
+                        form = "available";
+                    // 非表示になっている文字列: "the hidden string", the state it is in.
+                    if (chunk.becomes)
+                        form = Surface(&head) == "有効"   ? "enabled"
+                               : Surface(&head) == "無効" ? "disabled"
+                               : head.verbEnglish.empty() ? head.english
+                                                          : VerbForm(head.verbEnglish, 3);
                     if (ending.negative) form = "not " + form;
                     // 使用したい言語: "the language you want to use".
                     if (ending.want && !adjective) form = "you want to " + verb;
@@ -1167,9 +1830,9 @@ class Composer {
                         Append(args, arg.words);
                     }
                     // Not done: after the noun ("a file not changed").
-                    if (args.empty() &&
-                        (adjective || (!ending.negative &&
-                                       (ending.past || ending.passive || ending.progressive)))) {
+                    if (args.empty() && (adjective || form == "available" ||
+                                         (!ending.negative &&
+                                          (ending.past || ending.passive || ending.progressive)))) {
                         Append(before, Before(chunk));
                         if (!form.empty()) before.push_back({form, head.sourceIndex});
                     } else {
@@ -1214,6 +1877,9 @@ class Composer {
                             clause.front().sourceIndex == chunk.Head().sourceIndex)
                             clause.insert(clause.begin(), {"you", -1});
                         clause.insert(clause.begin(), {"if", -1});
+                    } else if (EndsWith(e, "てから") || EndsWith(e, "でから")) {
+                        // 選択してから: one step after the other.
+                        clause.push_back({"and then", -1});
                     } else if (EndsWith(e, "ので") || EndsWith(e, "から") || ReasonTame(e, chunk))
                         // A reason: what happened (発生したため) or holds.
                         clause.insert(clause.begin(), {"because", -1});
@@ -1238,7 +1904,9 @@ class Composer {
                         if (!atEnd) --earlierClauses_;
                         Append(trailing, clause);
                         continue;
-                    } else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
+                    } else if (choice)
+                        clause.push_back({"or", -1});
+                    else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
                         clause.push_back({"and", -1});
                 }
                 Append(out, clause);
@@ -1250,6 +1918,30 @@ class Composer {
             Append(words, Words(chunk));
             Append(words, after);
             after.clear();
+            // 再起動後に, 印刷前に: "after restarting", "before printing";
+            // with the noun before の its object.
+            if (chunk.content.size() >= 2 && chunk.ending.empty() &&
+                (Surface(&chunk.Head()) == "前に" || Surface(&chunk.Head()) == "後に" ||
+                 Surface(&chunk.Head()) == "後で")) {
+                const PathWord& action = *chunk.content[chunk.content.size() - 2];
+                Phrase when = {{Surface(&chunk.Head()).starts_with("前") ? "before" : "after",
+                                chunk.Head().sourceIndex}};
+                if (chunk.content.size() == 2 && !action.verbEnglish.empty()) {
+                    when.push_back({VerbForm(action.verbEnglish, 4), action.sourceIndex});
+                    if (ofJoin && !noun.empty()) {
+                        if (definite) when.push_back({"the", -1});
+                        Append(when, noun);
+                    }
+                } else {
+                    if (ofJoin && !noun.empty()) Append(when, noun);
+                    words.pop_back();
+                    Append(when, words);
+                }
+                noun.clear();
+                joining = ofJoin = false;
+                pending.push_back({"", std::move(when), false});
+                continue;
+            }
             // Xの前に, Xの後で: "before X", "after X", said of the verb.
             const std::string& relation = Surface(&chunk.Head());
             if (ofJoin && !noun.empty() && chunk.content.size() == 1 &&
@@ -1262,6 +1954,16 @@ class Composer {
                     {relation.starts_with("前") ? "before" : "after", chunk.Head().sourceIndex}};
                 if (definite) when.push_back({"the", -1});
                 Append(when, noun);
+                noun.clear();
+                joining = ofJoin = false;
+                pending.push_back({"", std::move(when), false});
+                continue;
+            }
+            // 保存の際に: "when saving", the action of the noun.
+            if (ofJoin && noun.size() == 1 && nounHead != nullptr &&
+                !nounHead->verbEnglish.empty() && TimeRelation(chunk) == "when") {
+                Phrase when = {{"when", chunk.Head().sourceIndex},
+                               {VerbForm(nounHead->verbEnglish, 4), noun.front().sourceIndex}};
                 noun.clear();
                 joining = ofJoin = false;
                 pending.push_back({"", std::move(when), false});
@@ -1283,7 +1985,11 @@ class Composer {
             }
             if (joining && !noun.empty()) {
                 if (!joiner.empty()) noun.push_back({joiner, -1});
-                if (joiner.empty() && !words.empty() && Plural(noun)) {
+                // An attribute before the noun stays as it is (他の有効な: "other valid").
+                if (joiner.empty() && !words.empty() && Plural(noun) &&
+                    (kind == Kind::Noun || kind == Kind::VerbalNoun) &&
+                    (!words.back().text.ends_with("s") || words.back().text.ends_with("ss") ||
+                     words.back().text.ends_with("is") || words.back().text.ends_with("us"))) {
                     const std::vector<std::string> plural = verbForms_(words.back().text, true);
                     if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
                 }
@@ -1295,7 +2001,7 @@ class Composer {
             if (placed) {
                 // A heading ending in the action reads as a command.
                 const bool action = atEnd && !withClause && chunk.ending.empty() &&
-                                    chunk.content.size() == 1 &&
+                                    toWord != "about" && chunk.content.size() == 1 &&
                                     (kind == Kind::VerbalNoun || ActionNoun(chunk.Head()));
                 Phrase joined =
                     action ? Phrase{{chunk.Head().verbEnglish.empty() ? chunk.Head().english
@@ -1373,9 +2079,9 @@ class Composer {
                 toWord = "in";
                 continue;
             }
-            if (particles == "への" || particles == "のための") {
+            if (particles == "への" || particles == "のための" || particles == "についての") {
                 toJoin = true;
-                toWord = particles == "への" ? "to" : "for";
+                toWord = particles == "への" ? "to" : particles == "のための" ? "for" : "about";
                 continue;
             }
             if (particles.empty()) {
@@ -1438,13 +2144,143 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
+    if (getenv("H89_DEBUG"))
+        for (const PathWord& w : given)
+            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
+                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
+                                                                    : EucToUtf8(w.surface).c_str(),
+                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
+    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
     for (const PathWord& word : given) {
-        surfaces.push_back(word.kind == Kind::Literal || word.kind == Kind::Mark
-                               ? word.surface
-                               : EucToUtf8(word.surface));
+        // A word no dictionary knows is a literal in its EUC-JP spelling.
+        const bool plain = word.kind == Kind::Mark ||
+                           (word.kind == Kind::Literal &&
+                            std::all_of(word.surface.begin(), word.surface.end(), [](char c) {
+                                return static_cast<unsigned char>(c) < 0x80;
+                            }));
+        surfaces.push_back(plain ? word.surface : EucToUtf8(word.surface));
         dateOrTime = dateOrTime || Has(surfaces.back(), "年") || Has(surfaces.back(), "午") ||
                      Has(surfaces.back(), "月");
     }
@@ -1462,13 +2298,25 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
     bool endings = false;
     for (std::size_t i = 0; i < given.size() && !endings; ++i) endings = ending(i);
     // The words are copied only to join a date, a time or a count.
+    const bool fixed = NeedsFixedPhrases(surfaces);
     const bool number = std::any_of(given.begin(), given.end(), [](const PathWord& word) {
         return word.kind == Kind::Literal && !word.surface.empty() && word.surface[0] >= '0' &&
                word.surface[0] <= '9';
     });
+    // A word's note in brackets inside the sentence (ステータスバー (下端) の表示):
+    // composed on its own and put after the word's English, so the sentence
+    // reads across it.
+    const auto isMark = [&](std::size_t i, std::string_view mark) {
+        return given[i].kind == Kind::Mark && given[i].english == mark;
+    };
+    bool notes = false;
+    for (std::size_t i = 1; i + 2 < given.size() && !notes; ++i)
+        notes = isMark(i, "(") && given[i - 1].kind != Kind::Mark;
     std::vector<PathWord> joined;
-    if (dateOrTime || number || endings) {
+    const bool copied = dateOrTime || number || endings || fixed || notes;
+    if (copied) {
         joined = given;
+        if (fixed) ReadFixedPhrases(joined, surfaces);
         for (std::size_t i = 0; endings && i < joined.size(); ++i) {
             if (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
                 joined[i].kind == Kind::Mark)
@@ -1494,12 +2342,61 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
         if (number) JoinCounters(joined, surfaces, wordForms_);
     }
-    Phrase out =
-        Composer(wordForms_, std::move(surfaces), dateOrTime || number || endings ? joined : given)
-            .Compose();
+    struct Note {
+        int after;  // the source index of the word it explains
+        std::vector<PathWord> words;
+        std::vector<std::string> surfaces;
+    };
+    std::vector<Note> noted;
+    for (std::size_t i = 1; notes && i + 2 < joined.size(); ++i) {
+        if (joined[i].kind != Kind::Mark || joined[i].english != "(" ||
+            joined[i - 1].kind == Kind::Mark)
+            continue;
+        std::size_t close = i + 1;
+        while (close < joined.size() && joined[close].english != ")" &&
+               joined[close].english != "(")
+            ++close;
+        // Only a note the sentence goes on after.
+        if (close >= joined.size() || joined[close].english != ")" || close == i + 1 ||
+            close + 1 >= joined.size() || joined[close + 1].kind == Kind::Mark)
+            continue;
+        const auto from = static_cast<std::ptrdiff_t>(i);
+        const auto to = static_cast<std::ptrdiff_t>(close + 1);
+        noted.push_back({joined[i - 1].sourceIndex,
+                         {joined.begin() + from, joined.begin() + to},
+                         {surfaces.begin() + from, surfaces.begin() + to}});
+        joined.erase(joined.begin() + from, joined.begin() + to);
+        surfaces.erase(surfaces.begin() + from, surfaces.begin() + to);
+        --i;
+    }
+    Phrase out = Composer(wordForms_, std::move(surfaces), copied ? joined : given).Compose();
+    for (Note& note : noted) {
+        const std::vector<PathWord> inner(note.words.begin() + 1, note.words.end() - 1);
+        Phrase english =
+            Composer(wordForms_,
+                     std::vector<std::string>(note.surfaces.begin() + 1, note.surfaces.end() - 1),
+                     inner)
+                .Compose();
+        english.insert(english.begin(), {"(", note.words.front().sourceIndex});
+        english.push_back({")", note.words.back().sourceIndex});
+        // After the last English word of the word it explains; at the end
+        // when that word gave none.
+        auto at = std::find_if(out.rbegin(), out.rend(), [&](const EnglishWord& word) {
+                      return word.sourceIndex == note.after;
+                  }).base();
+        if (at == out.begin()) {
+            at = out.end();
+            while (at != out.begin() &&
+                   std::string_view(".:;?!").find((at - 1)->text) != std::string_view::npos &&
+                   !(at - 1)->text.empty())
+                --at;
+        }
+        out.insert(at, english.begin(), english.end());
+    }
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
-        if (out[i].text == "and" && out[i + 1].text == "," && out[i].sourceIndex < 0)
+        if ((out[i].text == "and" || out[i].text == "or" || out[i].text == "and then") &&
+            out[i + 1].text == "," && out[i].sourceIndex < 0)
             std::swap(out[i], out[i + 1]);
     // No comma of ours doubles one of the sentence, nor ends it.
     for (std::size_t i = 0; i < out.size(); ++i)
