@@ -1,6 +1,7 @@
 #include "je-engine/api/sequence_stages.h"
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/dependency/entry_case_data.h"
 
 namespace je {
 namespace {
@@ -62,6 +63,7 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         item.node.position = static_cast<std::uint8_t>(n);
         item.node.span = 1;
         item.japanese_pos = word.pos;
+        take_entry_case_data(analyzer_.Properties(), word.props, *area_, item.node.props);
         ++n;
     }
     pass_->Words()[n].node.sw.clear();
@@ -91,11 +93,12 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         blamed = {kSequenceDepth, 0};
         return 0;
     }
+    // Before the items, which take properties from their entries.
+    prop_area_reset(*area_);
     if (!LoadItems(sequence)) {
         blamed = {kSequenceDepth, 0};
         return 0;
     }
-    prop_area_reset(*area_);
     const int scan = pass_->Run();
     limits_.CountParse();
     if (scan != 0) {
@@ -104,6 +107,7 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         return 0;
     }
     ++counts_.structured;
+    take_word_case_data(*area_, pass_->Words(), pass_->Output());
     dependency_->BeginSequence();
     DependencyParse();
     // The dependency parse, the transfer and the generation join here; until
