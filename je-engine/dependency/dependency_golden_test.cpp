@@ -173,6 +173,44 @@ TEST_F(DependencyGoldenTest, EntryCasePatternsAndSemanticAtomsChooseTheSlots) {
     }
 }
 
+TEST_F(DependencyGoldenTest, PassivePredicatesTakeThePassiveVoice) {
+    const struct {
+        const char* words;
+        const char* predicate;
+        const char* voice;
+    } cases[] = {
+        {"ファイル/名 は/機能 ユーザー/名 に/機能 削除/両名 さ/機能 れ/機能 た/機能 。/pnc", "削除",
+         "pass"},
+        {"本/名 が/機能 学生/名 に/機能 読ま/五ま れ/機能 た/機能 。/pnc", "読ま", "pass"},
+        {"ユーザー/名 が/機能 ファイル/名 を/機能 削除/両名 し/機能 ます/機能 。/pnc", "削除", ""},
+    };
+    for (const auto& c : cases) {
+        Analyse(c.words);
+        EXPECT_EQ(Property(LinkOf(c.predicate), "voi"), c.voice) << c.words;
+    }
+    // A voice the networks gave stays.
+    Analyse("本/名 が/機能 学生/名 に/機能 読ま/五ま れ/機能 た/機能 。/pnc");
+    NetworkLinks(*area_, pass_->Output()).SetProperty(LinkOf("読ま"), "voi", "act", 1);
+    Arcs();
+    EXPECT_EQ(Property(LinkOf("読ま"), "voi"), "act");
+}
+
+TEST_F(DependencyGoldenTest, ModifiersWithSeveralCandidateHeadsAreMarkedAmbiguous) {
+    Analyse("ファイル/名 を/機能 開い/五か て/機能 保存/両名 し/機能 ます/機能 。/pnc");
+    const je::NetworkOutput& out = pass_->Output();
+    const std::vector<int> ambiguous = analysis_->Arcs().AmbiguousLinks(out.count);
+    ASSERT_FALSE(ambiguous.empty());
+    for (int l = 0; l < out.count; ++l)
+        EXPECT_EQ(out.records[std::size_t(l)].ambiguous,
+                  std::count(ambiguous.begin(), ambiguous.end(), l) ? 1 : 0)
+            << l;
+    EXPECT_EQ(out.records[std::size_t(LinkOf("ファイル"))].ambiguous, 1);
+    // A sentence of one predicate has none.
+    Analyse("ファイル/名 を/機能 開く/五か 。/pnc");
+    for (int l = 0; l < pass_->Output().count; ++l)
+        EXPECT_EQ(pass_->Output().records[std::size_t(l)].ambiguous, 0) << l;
+}
+
 TEST_F(DependencyGoldenTest, HeadsRecordTheirCasePositionsAndClausesTheirRelation) {
     ASSERT_EQ(Analyse("ユーザー/名 が/機能 ファイル/名 を/機能 削除/両名 し/機能 ます/機能 。/pnc"),
               "ユーザー>削除:ga ファイル>削除:wo");
