@@ -191,7 +191,8 @@ int DependencyAnalysis::dependency_analysis(::PropArea& area, je::NetworkOutput&
 
 void DependencyAnalysis::mark_ambiguous_words(je::NetworkOutput& output) const {
     for (int link : arcs_->AmbiguousLinks(output.count))
-        if (std::size_t(link) < output.records.size()) output.records[std::size_t(link)].ambiguous = 1;
+        if (std::size_t(link) < output.records.size())
+            output.records[std::size_t(link)].ambiguous = 1;
 }
 
 void DependencyAnalysis::mark_passive_predicates(NetworkLinks& links) {
