@@ -13,7 +13,7 @@ PACKAGES=(
   python3 python3-olefile python3-num2words libgsf-bin
   clang clang-format
   edict enamdict wordnet-base link-grammar-dictionaries-en python3-inflect
-  mecab mecab-ipadic-utf8 libmecab-dev
+  mecab mecab-ipadic-utf8 libmecab-dev mecab-jumandic-utf8
   opensp
   qt6-base-dev libgl-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xvfb xauth
   libsystemd-dev dbus dbus-daemon dbus-x11

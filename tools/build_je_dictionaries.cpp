@@ -5,7 +5,12 @@
 // first character in jpdb.jpk.
 //   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
 //       --sources FOLDER --ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX]
-// --target-words names the folder of the preferred target-word tables.
+//       [--case-frames FOLDER] [--juman FOLDER] [--kyoki FOLDER] [--wordnet FOLDER]
+// --target-words names the folder of the preferred target-word tables;
+// --case-frames the folder of the case-pattern and semantic-category tables,
+// --juman JUMAN's dictionary sources, --kyoki the co-occurrence rules and
+// --wordnet WordNet's database, which the case patterns and semantic atoms
+// of the words are derived from.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -48,10 +53,12 @@ int main(int argc, char** argv) {
     }
     if (!output || !options.count("edict") || !options.count("sources") ||
         !options.count("ipadic")) {
-        std::fprintf(stderr,
-                     "usage: %s OUTPUT-FOLDER --edict FILE [--enamdict FILE] --sources FOLDER "
-                     "--ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s OUTPUT-FOLDER --edict FILE [--enamdict FILE] --sources FOLDER "
+            "--ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX] "
+            "[--case-frames FOLDER] [--juman FOLDER] [--kyoki FOLDER] [--wordnet FOLDER]\n",
+            argv[0]);
         return 2;
     }
     try {
@@ -65,8 +72,14 @@ int main(int argc, char** argv) {
         const je::PreferredTargets preferred =
             options.count("target-words") ? je::PreferredTargets::Load(options["target-words"])
                                           : je::PreferredTargets{};
+        const auto folder = [&](const char* name) -> std::optional<std::filesystem::path> {
+            if (!options.count(name)) return std::nullopt;
+            return std::filesystem::path(options[name]);
+        };
+        const je::CaseFrameData frames = je::CaseFrameData::Load(
+            folder("case-frames"), folder("juman"), folder("kyoki"), folder("wordnet"));
         const auto report = je::BuildDictionarySet(options["edict"], names, options["ipadic"],
-                                                   *output, scramble, preferred);
+                                                   *output, scramble, preferred, frames);
         for (const auto& [file, counts] : report.files) {
             std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
                         counts.entries);

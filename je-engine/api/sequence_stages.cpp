@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/dependency/entry_case_data.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/translation/word_by_word.h"
 
@@ -155,6 +156,7 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         words_.push_back(
             {w, IsContentWord(item.node.pos), EndMark(surface), negation, polite, literal});
         previous = surface;
+        take_entry_case_data(analyzer_.Properties(), word.props, *area_, item.node.props);
         ++n;
     }
     pass_->Words()[n].node.sw.clear();
@@ -184,11 +186,12 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         blamed = {kSequenceDepth, 0};
         return 0;
     }
+    // Before the items, which take properties from their entries.
+    prop_area_reset(*area_);
     if (!LoadItems(sequence)) {
         blamed = {kSequenceDepth, 0};
         return 0;
     }
-    prop_area_reset(*area_);
     const int scan = pass_->Run();
     limits_.CountParse();
     if (scan != 0) {
@@ -197,6 +200,7 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         return 0;
     }
     ++counts_.structured;
+    take_word_case_data(*area_, pass_->Words(), pass_->Output());
     dependency_->BeginSequence();
     DependencyParse();
     // Only the first structured sequence is tried: where its English is

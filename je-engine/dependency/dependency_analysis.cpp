@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "je-engine/base/wildcard.h"
+#include "je-engine/rules/euc_text.h"
 
 namespace {
 
@@ -163,7 +164,10 @@ int DependencyAnalysis::dependency_analysis(::PropArea& area, je::NetworkOutput&
     outcome_ = {};
     chosen_.clear();
     cases_->ForgetUnchangedFrames();
+    for (int l = 0; l < output.count && l < int(output.records.size()); ++l)
+        output.records[std::size_t(l)].ambiguous = 0;
     NetworkLinks links(area, output);
+    mark_passive_predicates(links);
     ArcSetting setting(links, *arcs_, variables_, programs_);
     if (setting.patcharc() != 0) return -1;
     outcome_.analysed = true;
@@ -181,5 +185,29 @@ int DependencyAnalysis::dependency_analysis(::PropArea& area, je::NetworkOutput&
     Count(bottomUp, caseArcs);
     apply_chosen_arcs(links);
     record_case_positions(links, bottomUp);
+    mark_ambiguous_words(output);
     return 0;
+}
+
+void DependencyAnalysis::mark_ambiguous_words(je::NetworkOutput& output) const {
+    for (int link : arcs_->AmbiguousLinks(output.count))
+        if (std::size_t(link) < output.records.size())
+            output.records[std::size_t(link)].ambiguous = 1;
+}
+
+void DependencyAnalysis::mark_passive_predicates(NetworkLinks& links) {
+    static const std::string kPassive[] = {EucLiteral("れ"), EucLiteral("られ"), EucLiteral("れる"),
+                                           EucLiteral("られる")};
+    for (int l = 0; l < links.Count(); ++l) {
+        if (!je::WildcardMatches(links.PartOfSpeech(l), "D*") && links.PartOfSpeech(l) != "MSA")
+            continue;
+        for (const auto& [label, child] : links.Children(l)) {
+            if (label != "aux") continue;
+            const std::string surface = links.Surface(child);
+            if (std::find(std::begin(kPassive), std::end(kPassive), surface) == std::end(kPassive))
+                continue;
+            links.SetProperty(l, "voi", "pass", 0);
+            break;
+        }
+    }
 }

@@ -57,6 +57,11 @@ class DependencyAnalysis {
     void apply_chosen_arcs(NetworkLinks& links);
     void record_case_positions(NetworkLinks& links, const std::vector<int>& bottomUp);
     void Count(const std::vector<int>& bottomUp, const std::vector<bool>& caseArcs);
+    // Marks the records of the links with at least two candidate heads.
+    void mark_ambiguous_words(je::NetworkOutput& output) const;
+    // Gives predicates that carry a passive auxiliary (れ, られ) the voice
+    // "pass" unless the networks gave them one.
+    static void mark_passive_predicates(NetworkLinks& links);
 
     ProgramLookup programs_;
     std::unique_ptr<DependencyArcs> arcs_;

@@ -2,11 +2,13 @@
 // modifier -> head arcs the analysis chooses and the case each takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "je-engine/dependency/dependency_analysis.h"
+#include "je-engine/dependency/entry_case_data.h"
 #include "je-engine/rules/euc_text.h"
 #include "je-engine/structure/structure_pass.h"
 #include "platform/win32/codepage.h"
@@ -31,24 +33,40 @@ class DependencyGoldenTest : public ::testing::Test {
         analysis_ = std::make_unique<DependencyAnalysis>(
             [this](std::string_view name) { return programs_.Find(name); });
     }
-    // "surface/category" words (UTF-8); each arc a program set, as
-    // "modifier>head:case", in modifier order.
+    // "surface/category" words (UTF-8), each with the properties its entry
+    // would give it as "/name=value" ("_" for a blank, "|" for a slash); each arc a program
+    // set, as "modifier>head:case", in modifier order.
     std::string Analyse(const std::string& sentence) {
         pass_->Begin();
+        prop_area_reset(*area_);
         std::istringstream in(sentence);
         int i = 0;
         for (std::string token; in >> token; ++i) {
-            const auto slash = token.find('/');
+            std::vector<std::string> parts;
+            for (std::size_t at = 0;;) {
+                const std::size_t slash = token.find('/', at);
+                parts.push_back(token.substr(at, slash == std::string::npos ? slash : slash - at));
+                if (slash == std::string::npos) break;
+                at = slash + 1;
+            }
             je::WordItem& w = pass_->Words()[std::size_t(i)];
             w = je::FreshWordItem();
-            w.node.sw = EucText(token.substr(0, slash));
-            w.node.pos = EucText(slash == std::string::npos ? "" : token.substr(slash + 1));
+            w.node.sw = EucText(parts[0]);
+            w.node.pos = EucText(parts.size() > 1 ? parts[1] : "");
             w.node.position = std::uint8_t(i);
             w.node.span = 1;
+            for (std::size_t p = 2; p < parts.size(); ++p) {
+                const std::size_t equals = parts[p].find('=');
+                std::string value = EucText(parts[p].substr(equals + 1));
+                std::replace(value.begin(), value.end(), '_', ' ');
+                std::replace(value.begin(), value.end(), '|', '/');
+                prop_update(*area_, &w.node.props, parts[p].substr(0, equals).c_str(),
+                            value.c_str(), kPropReplace);
+            }
         }
         pass_->Words()[std::size_t(i)].node.sw.clear();
-        prop_area_reset(*area_);
         if (pass_->Run() != 0) return "scan stopped";
+        take_word_case_data(*area_, pass_->Words(), pass_->Output());
         analysis_->BeginSequence();
         return Arcs();
     }
@@ -132,6 +150,65 @@ TEST_F(DependencyGoldenTest, CasePhrasesTakeTheirPredicatesSlots) {
          ""},
     };
     for (const auto& c : cases) EXPECT_EQ(Analyse(c.words), c.arcs) << c.words;
+}
+
+TEST_F(DependencyGoldenTest, EntryCasePatternsAndSemanticAtomsChooseTheSlots) {
+    const struct {
+        const char* words;
+        const char* arcs;
+        int slotted;  // predicates all of whose case dependents took a slot
+    } cases[] = {
+        // A word's own pattern replaces the default subject and object:
+        // without an object slot the を phrase keeps the networks' arc.
+        {"ファイル/名/sem=oo を/機能 開く/五か/cp=[が] 。/pnc", "ファイル>開く:kaku", 0},
+        // The flat form's cases are English ones.
+        {"ファイル/名/sem=oo を/機能 開く/五か/cp=[が]|[を] 。/pnc", "ファイル>開く:obj", 1},
+        // A slot of the pattern's own for a phrase the defaults leave out.
+        {"設定/名/sem=gx と/機能 一致/両名/cp=[が]|[と]=with し/機能 ます/機能 。/pnc",
+         "設定>一致:with", 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Analyse(c.words), c.arcs) << c.words;
+        EXPECT_EQ(analysis_->Outcome().predicatesSlotted, c.slotted) << c.words;
+    }
+}
+
+TEST_F(DependencyGoldenTest, PassivePredicatesTakeThePassiveVoice) {
+    const struct {
+        const char* words;
+        const char* predicate;
+        const char* voice;
+    } cases[] = {
+        {"ファイル/名 は/機能 ユーザー/名 に/機能 削除/両名 さ/機能 れ/機能 た/機能 。/pnc", "削除",
+         "pass"},
+        {"本/名 が/機能 学生/名 に/機能 読ま/五ま れ/機能 た/機能 。/pnc", "読ま", "pass"},
+        {"ユーザー/名 が/機能 ファイル/名 を/機能 削除/両名 し/機能 ます/機能 。/pnc", "削除", ""},
+    };
+    for (const auto& c : cases) {
+        Analyse(c.words);
+        EXPECT_EQ(Property(LinkOf(c.predicate), "voi"), c.voice) << c.words;
+    }
+    // A voice the networks gave stays.
+    Analyse("本/名 が/機能 学生/名 に/機能 読ま/五ま れ/機能 た/機能 。/pnc");
+    NetworkLinks(*area_, pass_->Output()).SetProperty(LinkOf("読ま"), "voi", "act", 1);
+    Arcs();
+    EXPECT_EQ(Property(LinkOf("読ま"), "voi"), "act");
+}
+
+TEST_F(DependencyGoldenTest, ModifiersWithSeveralCandidateHeadsAreMarkedAmbiguous) {
+    Analyse("ファイル/名 を/機能 開い/五か て/機能 保存/両名 し/機能 ます/機能 。/pnc");
+    const je::NetworkOutput& out = pass_->Output();
+    const std::vector<int> ambiguous = analysis_->Arcs().AmbiguousLinks(out.count);
+    ASSERT_FALSE(ambiguous.empty());
+    for (int l = 0; l < out.count; ++l)
+        EXPECT_EQ(out.records[std::size_t(l)].ambiguous,
+                  std::count(ambiguous.begin(), ambiguous.end(), l) ? 1 : 0)
+            << l;
+    EXPECT_EQ(out.records[std::size_t(LinkOf("ファイル"))].ambiguous, 1);
+    // A sentence of one predicate has none.
+    Analyse("ファイル/名 を/機能 開く/五か 。/pnc");
+    for (int l = 0; l < pass_->Output().count; ++l)
+        EXPECT_EQ(pass_->Output().records[std::size_t(l)].ambiguous, 0) << l;
 }
 
 TEST_F(DependencyGoldenTest, HeadsRecordTheirCasePositionsAndClausesTheirRelation) {

@@ -342,24 +342,11 @@ bool KkrProgramRun::node_distance(int a, int b, int& distance) const {
 }
 
 int KkrProgramRun::SetFeatures(std::string_view text, int mode) {
-    // setf(TARGET;(NAME;"VALUE")...): TARGET '*' or '@'; literal values only.
-    std::string_view argument = text.substr(std::min(text.find('('), text.size()));
-    if (argument.size() < 4) return 1;
-    argument.remove_prefix(1);
-    const int link = argument[0] == '*' ? lower_ : argument[0] == '@' ? upper_ : -1;
-    if (link < 0) return 1;
-    int written = 0;
-    for (std::size_t at = argument.find('('); at != std::string_view::npos;
-         at = argument.find('(', at + 1)) {
-        const std::size_t semi = argument.find(';', at), close = argument.find(')', at);
-        if (semi == std::string_view::npos || close == std::string_view::npos || semi > close)
-            return 1;
-        std::string_view value = argument.substr(semi + 1, close - semi - 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        written += links_.SetProperty(link, argument.substr(at + 1, semi - at - 1), value, mode);
-    }
-    return written > 0 ? 0 : 1;
+    // setf(TARGET;(NAME;VALUE)...): the action interpreter's modification
+    // command on the arc, '*' the lower link and '@' the upper one.
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos) return 1;
+    return links_.ModifyFeatures(text.substr(open + 1), mode, lower_, upper_) == 1 ? 0 : 1;
 }
 
 int KkrProgramRun::kkr_action(std::string_view text) {

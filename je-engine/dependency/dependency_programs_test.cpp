@@ -115,14 +115,45 @@ TEST_F(DependencyProgramsTest, ActionsOnArcsAndProperties) {
     EXPECT_EQ(Action("svs"), 4);
     EXPECT_EQ(Action("sva(k)"), 0);
     EXPECT_EQ(Action("svs(x)"), 3);
-    EXPECT_EQ(Action("setf(*;(gscs;\"ob\"))"), 0);
+    EXPECT_EQ(Action("setf(*;(kkrinf;\"ob\"))"), 0);
     NetworkLinks links = tree_.Links();
     std::string value;
-    EXPECT_TRUE(links.Feature(a_, "gscs", value));
+    EXPECT_TRUE(links.Feature(a_, "kkrinf", value));
     EXPECT_EQ(value, "ob");
+    // A name outside the modifiable features changes nothing, and holds.
+    EXPECT_EQ(Action("setf(*;(gscs;\"ob\"))"), 0);
+    EXPECT_FALSE(tree_.Links().Feature(a_, "gscs", value));
     EXPECT_THROW(Action("abort"), ArcSettingExit);
     EXPECT_THROW(Action("skip"), KkrSkip);
     EXPECT_THROW(Action("unknown(1)"), ArcSettingExit);
+}
+
+TEST_F(DependencyProgramsTest, FeatureActionsGoThroughTheActionInterpreter) {
+    const auto feature = [&](int link, const char* name) {
+        std::string value;
+        tree_.Links().Feature(link, name, value);
+        return value;
+    };
+    // Values computed from the arc's nodes, a path below the lower link, a
+    // target followed down a label and the update modes.
+    EXPECT_EQ(Action("setf(*;(kkrinf;@.pos))"), 0);
+    EXPECT_EQ(feature(a_, "kkrinf"), "DV");
+    EXPECT_EQ(Action("setf(@;(org;*_x.sw))"), 0);
+    EXPECT_EQ(feature(h_, "org"), "B");
+    EXPECT_EQ(Action("setf(*#x;(dtype;\"t\"))"), 0);
+    EXPECT_EQ(feature(a_, "dtype"), "t");
+    EXPECT_EQ(feature(b_, "dtype"), "t");
+    EXPECT_EQ(feature(c_, "dtype"), "");  // the label is followed down, not across
+    EXPECT_EQ(Action("setf(*;(dtype;\"u\"))"), 0);
+    EXPECT_EQ(feature(a_, "dtype"), "t");  // set only where absent
+    EXPECT_EQ(Action("modf(*;(dtype;\"u\"))"), 0);
+    EXPECT_EQ(feature(a_, "dtype"), "u");
+    // A surface is a feature of the node, not a property.
+    EXPECT_EQ(Action("modf(@;(sw;\"G\"))"), 0);
+    EXPECT_EQ(tree_.Links().Surface(h_), "G");
+    // Bad targets change nothing and still hold.
+    EXPECT_EQ(Action("setf(x;(org;\"z\"))"), 0);
+    EXPECT_EQ(feature(h_, "org"), "B");
 }
 
 TEST(DependencyProgramCode, BadNodesAndLengths) {

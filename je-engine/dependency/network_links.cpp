@@ -4,6 +4,8 @@
 
 #include "je-engine/base/wildcard.h"
 #include "je-engine/rules/euc_text.h"
+#include "je-engine/structure/action_operands.h"
+#include "je-engine/structure/modification_command.h"
 
 namespace {
 
@@ -89,6 +91,29 @@ bool NetworkLinks::Feature(int link, std::string_view name, std::string& value) 
 int NetworkLinks::SetProperty(int link, std::string_view name, std::string_view value, int mode) {
     if (!Valid(link)) return 0;
     return je::psetprop(area_, Node(link), name, value, mode);
+}
+
+int NetworkLinks::ModifyFeatures(std::string_view command, int mode, int lower, int upper) {
+    if (!Valid(lower) || !Valid(upper)) return 0;
+    // The interpreter works on a parse tree: the links as one, a node a link.
+    je::ParseTree tree;
+    for (int l = 0; l < count_; ++l)
+        if (tree.NewNode(Node(l)) != l) return 0;
+    for (int l = 0; l < count_; ++l)
+        for (const auto& [label, child] : Children(l)) {
+            const int index = tree.Label(label);
+            if (index < 0 || !tree.Connect(child, l, index)) return 0;
+        }
+    je::Registers registers;
+    je::ActionContext context;
+    context.area = &area_;
+    context.tree = &tree;
+    context.registers = &registers;
+    context.caller = &registers;
+    const int result = je::mod_command(context, command, je::kEvalArc, mode, lower, upper);
+    // The nodes' cells are the records' (a written one may have moved).
+    for (int l = 0; l < count_; ++l) Node(l) = tree.Node(l).data;
+    return result;
 }
 
 std::string NetworkLinks::Particle(int link) const {

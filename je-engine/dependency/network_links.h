@@ -32,6 +32,10 @@ class NetworkLinks : public DependencyLinks {
                                           int direction) const;
     // psetprop on the link's record: 1 when written.
     int SetProperty(int link, std::string_view name, std::string_view value, int mode);
+    // The network action interpreter's modification command in its arc form
+    // ("*;(FEATURE;VALUE)...)", '*' the lower and '@' the upper link), with
+    // psetprop's update mode, over the links; 1 when it succeeded.
+    int ModifyFeatures(std::string_view command, int mode, int lower, int upper);
     // Moves `modifier` from its parent to the end of `head`'s children under
     // `label`; false when the head has 17 children or the label table is full.
     bool MoveUnder(int modifier, int head, std::string_view label);

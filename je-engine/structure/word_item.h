@@ -29,6 +29,8 @@ struct WordItem {
     std::uint32_t word_id = 0;
     std::string punctuation;  // punctuation class ("句点", "読点")
     char mark = 0;            // '#': a number of a date or time
+    // 1 when the dependency analysis found more than one head for the link.
+    std::uint8_t ambiguous = 0;
 
     const std::string& Text() const { return node.sw; }
     const std::string& Category() const { return node.pos; }

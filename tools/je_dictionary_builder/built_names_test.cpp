@@ -54,6 +54,25 @@ class BuiltDictionaries : public ::testing::Test {
         return lines.substr(0, lines.find('\t'));
     }
 
+    // A property of the lattice word of that surface and category.
+    std::string Property(std::string_view sentence, std::string_view surface,
+                         std::string_view category, const char* name) {
+        EXPECT_TRUE(analyzer_->SetSentence(Euc(sentence)));
+        EXPECT_EQ(analyzer_->morph_analyze(0, 0x1F7F), 0);
+        const auto& lattice = analyzer_->Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            if (!lattice[w].Live() || Utf8(lattice[w].surface) != surface ||
+                Utf8(lattice[w].category) != category)
+                continue;
+            std::string value;
+            if (lattice[w].props < 0 ||
+                prop_get(analyzer_->Properties(), lattice[w].props, name, value) != 0)
+                return "none";
+            return Utf8(value);
+        }
+        return "no word";
+    }
+
     BunsetsuTables tables_;
     std::optional<TranslationDictionaries> dictionaries_;
     std::ostringstream messages_;
@@ -96,6 +115,28 @@ TEST_F(BuiltDictionaries, ContinuativeNounsCarryTheirVerb) {
         << Targets("本を渡した", "渡し", "名");
     EXPECT_EQ(Targets("本を読む", "本", "名").find("\tv\n"), std::string::npos)
         << Targets("本を読む", "本", "名");
+}
+
+// The case patterns and semantic atoms the dependency analysis reads.
+TEST_F(BuiltDictionaries, PredicatesCarryCasePatternsAndNounsSemanticAtoms) {
+    const struct {
+        const char* sentence;
+        const char* surface;
+        const char* category;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"ファイルを開く", "開く", "五か", "cp", "[が]/[を]"},     // EDICT vi and vt
+        {"ファイルを削除", "削除", "両名", "cp", "[が]/[を]"},     // WordNet: deletion
+        {"ファイルを削除", "削除", "名", "cp", "[が]/[を]"},       // its plain noun too
+        {"エラーが発生", "発生", "両名", "cp", "none"},            // nothing says
+        {"サーバーに依存", "依存", "両名", "cp", "[が]/[に]=on"},  // the authored table
+        {"ファイルを開く", "ファイル", "名", "sem", "oo"},         // JUMAN: 人工物
+        {"先生が来る", "先生", "名", "sem", "oh"},                 // JUMAN: 人
+        {"ファイルを開く", "を", "機能", "sem", "none"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Property(c.sentence, c.surface, c.category, c.name), c.value) << c.sentence;
 }
 
 }  // namespace

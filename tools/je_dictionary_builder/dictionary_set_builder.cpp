@@ -237,12 +237,10 @@ class ContinuativeVerbs {
 
 }  // namespace
 
-DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
-                                       const std::optional<std::filesystem::path>& enamdict,
-                                       const std::optional<std::filesystem::path>& ipadic,
-                                       const std::filesystem::path& folder,
-                                       const ScrambleKey& scramble,
-                                       const PreferredTargets& preferred) {
+DictionarySetReport BuildDictionarySet(
+    const std::filesystem::path& edict, const std::optional<std::filesystem::path>& enamdict,
+    const std::optional<std::filesystem::path>& ipadic, const std::filesystem::path& folder,
+    const ScrambleKey& scramble, const PreferredTargets& preferred, const CaseFrameData& frames) {
     std::ifstream in(edict, std::ios::binary);
     if (!in) throw DictionaryBuildError("cannot read " + edict.string());
     const PersonNameLists personNames = ipadic ? ReadIpadicPersonNames(*ipadic) : PersonNameLists{};
@@ -260,6 +258,7 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         readings.Add(line, words);
         for (auto& converted : words) {
             continuatives.Extend(converted);
+            frames.Apply(converted);
             if (personNames.suffixes.contains(converted.word.key))
                 converted.word.properties.emplace_back("subcats", "jmbi");
             const std::string first = PreferredLines(converted, preferred);

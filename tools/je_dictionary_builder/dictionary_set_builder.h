@@ -16,6 +16,7 @@
 #include <string>
 
 #include "je-engine/dictionary/scramble.h"
+#include "tools/je_dictionary_builder/case_frame_data.h"
 #include "tools/je_dictionary_builder/preferred_targets.h"
 
 namespace je {
@@ -31,13 +32,15 @@ struct DictionarySetReport {
 
 // A word with a preferred target word (`preferred`) lists it first; the
 // verb reading of a noun that takes suru goes in as a line of class v after
-// its noun lines' first.
+// its noun lines' first. Verbs and nouns get the case patterns and semantic
+// atoms `frames` gives them.
 // Throws DictionaryBuildError or win32::FileSystemError.
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
                                        const std::optional<std::filesystem::path>& enamdict,
                                        const std::optional<std::filesystem::path>& ipadic,
                                        const std::filesystem::path& folder,
                                        const ScrambleKey& scramble,
-                                       const PreferredTargets& preferred = {});
+                                       const PreferredTargets& preferred = {},
+                                       const CaseFrameData& frames = {});
 
 }  // namespace je

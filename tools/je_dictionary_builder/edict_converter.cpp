@@ -6,6 +6,7 @@
 #include <map>
 
 #include "je-engine/rules/reading_code.h"
+#include "tools/je_dictionary_builder/case_frame_data.h"
 #include "tools/je_dictionary_builder/english_spelling.h"
 
 namespace je {
@@ -202,6 +203,9 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     if (Has(allTags, "med")) targets.push_back(EdictTarget::Medicine);
     if (Has(allTags, "law")) targets.push_back(EdictTarget::Law);
 
+    const std::string casePattern =
+        GlossCasePattern(Has(allTags, "vt"), Has(allTags, "vi"), glosses);
+
     std::vector<std::string_view> keys{head};
     if (usuallyKana && reading != head && TwoByteOnly(reading)) keys.push_back(reading);
 
@@ -244,6 +248,8 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
             out.word.label = std::string(rule->label);
             out.word.level = priority ? 0 : 1;
             out.priority = priority;
+            out.casePattern = casePattern;
+            out.verbalNoun = Has(posTags, "vs");
             std::string lines;
             for (const auto& gloss : glosses) {
                 if (lines.size() + gloss.size() + rule->label.size() + 2 > kMaxTranslationBytes)

@@ -23,6 +23,9 @@ struct EdictWord {
     std::string headword;  // the EDICT key in its dictionary form
     std::vector<EdictTarget> targets;
     bool priority = false;
+    // The case pattern the entry's transitivity tags and glosses give.
+    std::string casePattern;
+    bool verbalNoun = false;  // the line's nouns take suru
 };
 
 // The words of one EDICT line (one per key and part of speech); empty for a
