@@ -111,6 +111,11 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     wordForms_.SetExpansion(&expansion_);
 }
 
+void MorphAnalyzer::ResetProperties() {
+    prop_area_reset(*properties_);
+    sharedSets_.Forget();
+}
+
 void MorphAnalyzer::ReleaseProperties() {
     // Cells live for one sentence; a new sentence starts with a fresh area
     // once the old cells take up half of it, so resets stay rare.

@@ -63,6 +63,8 @@ class MorphAnalyzer {
     const SourceWordRegistration& Registration() const { return registration_; }
     // The property cells of the lattice's words (`SourceWord::props`).
     PropArea& Properties() const { return *properties_; }
+    // Empties the cells; the sets shared from them go too.
+    void ResetProperties();
     const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
     // After the analysis: the address blocks go into the translation's node
     // list before their address words (and are gone from Addresses()).

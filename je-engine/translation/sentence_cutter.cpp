@@ -132,7 +132,7 @@ std::int16_t SentenceCutter::bcon_next_sentence(std::uint8_t flags, std::uint8_t
             piece_ = 0;
             return 0;
         }
-        prop_area_reset(analyzer_.Properties());
+        analyzer_.ResetProperties();
         wholeFailed = true;
     }
     piece_ = 1;

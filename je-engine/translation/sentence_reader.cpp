@@ -329,7 +329,7 @@ void SentenceReader::BuildNumberedText(int length) {
 }
 
 std::int16_t SentenceReader::analyze_sentence(int length, bool temporaryEnd) {
-    prop_area_reset(analyzer_.Properties());
+    analyzer_.ResetProperties();
     const BconText& text = state_.text;
     std::string euc;
     std::vector<std::uint16_t> flags;
