@@ -35,6 +35,14 @@ bool IsNoun(const NodeFeatures& f) {
 // suffixes (ごと, 向け) whose glosses make no English compound.
 bool CompoundNoun(const NodeFeatures& f) {
     if (!IsNoun(f)) return false;
+    // Nouns of place, extent and relation (画像全体, 画面上, 印刷用) make no
+    // English compound: the composed translation says "the whole image".
+    for (const std::string_view relational :
+         {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4", "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
+          "\xC6\xE2", "\xC3\xE6", "\xBE\xE5", "\xB2\xBC", "\xC1\xB0", "\xB8\xE5", "\xCD\xD1",
+          "\xB4\xD6", "\xC2\xA6", "\xCB\xE8", "\xCA\xCC", "\xB0\xCA\xBE\xE5", "\xB0\xCA\xB2\xBC",
+          "\xCC\xA4\xCB\xFE", "\xC6\xB1\xBB\xCE"})
+        if (f.sw == relational) return false;
     for (std::size_t i = 0; i + 1 < f.sw.size(); i += 2)
         if (static_cast<unsigned char>(f.sw[i]) == 0xA4) return false;  // hiragana
     return true;
