@@ -141,9 +141,11 @@ CaseFrameData CaseFrameData::Load(const std::optional<std::filesystem::path>& fr
             for (std::string line; std::getline(in, line);) data.AddJumanLine(line);
         }
     if (kyoki)
-        for (const auto& file : FilesOf(*kyoki, ".kyoki"))
-            for (std::string_view line : Split(ReadWhole(file), '\n'))
-                data.AddCooccurrenceLine(line);
+        for (const auto& file : FilesOf(*kyoki, ".kyoki")) {
+            // The lines point into the text, which must outlive the loop.
+            const std::string text = ReadWhole(file);
+            for (std::string_view line : Split(text, '\n')) data.AddCooccurrenceLine(line);
+        }
     if (frames) {
         const auto table = *frames / "word-frames.txt";
         data.ReadOverrides(ReadWhole(table), table.string());
