@@ -92,8 +92,15 @@ struct OperandValue {
     std::string text;
 };
 
+// Frees every property of one family of earlier analysis records (their
+// cells are not needed once generation runs).
+using PropertyRelease = std::function<void()>;
+
 struct GenerationSettings {
     std::map<std::string, std::string> custom;  // the custom setting table
+    // When the property area is full, a property update frees these in turn
+    // and retries: ilist, lnodeftr, swlist, pnodeftr records.
+    std::array<PropertyRelease, 4> release;
     std::ostream* verbose = nullptr;            // messages of verbose mode
     std::ostream* always = nullptr;             // messages printed in every mode
 };
@@ -224,6 +231,7 @@ class GenerationRun {
     std::uint32_t capitals_ = 0;
     std::map<std::string, int, std::less<>> named_;
     std::size_t namedBytes_ = 0;
+    int releaseStage_ = 0;  // families already freed this sentence
     bool error_ = false;
     bool outputOverflow_ = false;
     bool wordsOverflow_ = false;
