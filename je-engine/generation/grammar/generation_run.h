@@ -101,8 +101,8 @@ struct GenerationSettings {
     // When the property area is full, a property update frees these in turn
     // and retries: ilist, lnodeftr, swlist, pnodeftr records.
     std::array<PropertyRelease, 4> release;
-    std::ostream* verbose = nullptr;            // messages of verbose mode
-    std::ostream* always = nullptr;             // messages printed in every mode
+    std::ostream* verbose = nullptr;  // messages of verbose mode
+    std::ostream* always = nullptr;   // messages printed in every mode
 };
 
 class GenerationRun {
