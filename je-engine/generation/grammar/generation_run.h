@@ -113,6 +113,11 @@ class GenerationRun {
     // Runs the program from step 0 at the root: 1 when it finished (or
     // stopped on a full list), 0 when a step failed for good.
     int gen_run_steps();
+    // An alternative run: the program from `step` at `node`, its words
+    // merged in brackets behind the word of the node's parent. 1 when they
+    // were merged, 0 when no alternative applied (the current node is then
+    // the parent) or the run failed.
+    int gen_run_alternative(int step, int node);
     std::vector<int> Output() const { return {out_.begin(), out_.begin() + st_.outLength}; }
     bool Error() const { return error_; }
     // Whether the run used the node (emitted it, descended into it or dropped it).
@@ -159,6 +164,8 @@ class GenerationRun {
     };
 
     // Steps.
+    void PrepareUsedFlags();
+    int RunLoop();
     int Dispatch(const GenerationStep& step);
     int gen_emit_node(const GenerationStep& step);
     int gen_insert_word(const GenerationStep& step);
@@ -231,7 +238,9 @@ class GenerationRun {
     std::uint32_t capitals_ = 0;
     std::map<std::string, int, std::less<>> named_;
     std::size_t namedBytes_ = 0;
-    int releaseStage_ = 0;  // families already freed this sentence
+    bool prepared_ = false;
+    bool alternative_ = false;  // words go to the alternative's list
+    int releaseStage_ = 0;      // families already freed this sentence
     bool error_ = false;
     bool outputOverflow_ = false;
     bool wordsOverflow_ = false;
