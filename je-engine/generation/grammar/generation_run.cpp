@@ -32,7 +32,7 @@ GenerationTree generation_tree_from(const TreeTables& tables, PropArea& area) {
         const NodeFeatures& f = tables.nodeftr[feature < nodeno ? feature : std::size_t(n)];
         GenWord w;
         w.sw = f.sw, w.pos = f.pos, w.fuzoku = f.fuzoku, w.number = f.number, w.gender = f.gender;
-        w.tw = f.tw, w.swnum = f.swnum, w.node = n;
+        w.tw = f.tw, w.swnum = f.swnum, w.swcnt = f.swcnt, w.node = n;
         std::int16_t source = f.props;
         prop_handle_copy(area, &w.props, &source);
         tree.words.push_back(std::move(w));

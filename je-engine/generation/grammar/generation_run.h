@@ -39,7 +39,8 @@ inline constexpr std::uint8_t kNoSlot = 255;
 
 struct GenWord {
     std::string sw, pos, fuzoku, number, gender, tw;
-    int swnum = 0;
+    int swnum = 0;  // the source words the word stands for: the first, counted from 1
+    int swcnt = 0;  // and how many
     std::int16_t props = -1;
     std::uint32_t flagWord = 0;
     int node = -1;  // the tree node whose word it is, -1 for created words
