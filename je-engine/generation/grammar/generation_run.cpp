@@ -116,7 +116,8 @@ int GenerationRun::gen_run_alternative(int step, int node) {
         return 0;
     if (!prepared_) PrepareUsedFlags();
     std::vector<int> list = Output();
-    const std::uint8_t parent = tree_.nodes[std::size_t(node)].parent;
+    std::uint8_t parent = tree_.nodes[std::size_t(node)].parent;
+    if (parent >= tree_.nodes.size()) parent = kNoSlot;
     const int parentWord = parent == kNoSlot ? -1 : tree_.nodes[parent].word;
     auto toParent = [&] {
         if (parent != kNoSlot) st_.node = parent;
@@ -370,7 +371,7 @@ int GenerationRun::gen_match_pos(const GenerationStep& step) {
         // search goes on from the parent.
         MarkInParent(st_.node, true);
         const std::uint8_t parent = tree_.nodes[std::size_t(st_.node)].parent;
-        if (parent != kNoSlot) st_.node = parent;
+        if (parent < tree_.nodes.size()) st_.node = parent;
         return 0;
     }
     Always("Wrong with backtrack ( pdepth )\n");
