@@ -24,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     je::GenerationTree tree = je::generation_tree_from(fixture.Tree().work, fixture.Area());
     je::GenerationRun run(grammar, tree, fixture.Area(), {});
     run.gen_run_steps();
+    // And an alternative from every block start at the object's node.
+    for (std::size_t step = 0; step < grammar.steps.size(); ++step)
+        if (grammar.steps[step].kind & je::kBlockFirst) run.gen_run_alternative(int(step), obj);
     return 0;
 }

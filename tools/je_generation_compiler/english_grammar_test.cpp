@@ -42,15 +42,21 @@ class EnglishGrammar : public ::testing::Test {
         forms.capitals = capitals;
         forms.compoundJoin = "space";
         EnglishGenerator generator(*files_, fixture.Area(), *irregular_, settings, forms);
-        GeneratedEnglish out;
-        const int r = generator.english_generation(fixture.Tree().work, 0, 1, out);
+        const int r = generator.english_generation(fixture.Tree().work, 0, 1, out_);
         if (result) *result = r;
-        return out.english;
+        return out_.english;
+    }
+    // The source words of the generated word whose target text begins so.
+    std::pair<int, int> SourceWords(const std::string& text) const {
+        for (const GenWord& w : out_.words)
+            if (w.tw.starts_with(text)) return {w.swnum, w.swcnt};
+        return {-1, -1};
     }
 
     static GrammarFiles* files_;
     static IrregularForms* irregular_;
     std::ostringstream messages_;
+    GeneratedEnglish out_;
 };
 GrammarFiles* EnglishGrammar::files_ = nullptr;
 IrregularForms* EnglishGrammar::irregular_ = nullptr;
@@ -71,6 +77,24 @@ TEST_F(EnglishGrammar, GoldenSentences) {
     }
     EXPECT_GT(cases, 20);
     EXPECT_EQ(messages_.str(), "");
+}
+
+TEST_F(EnglishGrammar, AHeadThatGaveItsPlaceSaysNothingAndHandsOverItsSourceWords) {
+    // "backup" was the head of 4-5; "copy" of the same first word took over.
+    EXPECT_EQ(English("save:v(subj=user:n{(art the)} obj=copy:n{(art a)(swnum 4)(swcnt 1)}"
+                      " obj=backup:n{(newhd y)(swnum 4)(swcnt 2)})"),
+              "The user saves a copy.");
+    EXPECT_EQ(SourceWords("copy"), std::make_pair(4, 2));
+    EXPECT_EQ(SourceWords("backup"), std::make_pair(0, 0));
+    EXPECT_EQ(SourceWords("user"), std::make_pair(1, 1));
+    // Without another word of its source words nothing moves.
+    EXPECT_EQ(English("save:v(subj=user:n{(art the)} obj=file:n{(art the)}"
+                      " obj=backup:n{(newhd y)(swnum 4)(swcnt 2)})"),
+              "The user saves the file.");
+    EXPECT_EQ(SourceWords("backup"), std::make_pair(4, 2));
+    EXPECT_EQ(
+        English("save:v(subj=user:n{(art the)} obj=file:n{(art the)} adv=now:adv{(delsn y)})"),
+        "The user saves the file.");
 }
 
 TEST_F(EnglishGrammar, TitlesAndCapitalsFollowTheirSettings) {

@@ -217,6 +217,54 @@ TEST_F(Program, TheOutputListHolds190Words) {
     EXPECT_NE(messages_.str().find("Twlink over"), std::string::npos);
 }
 
+TEST_F(Program, AlternativeRunsAreMergedInBracketsBehindTheParent) {
+    // The main run, then alternative runs of the named blocks at the node
+    // of the named word.
+    struct Case {
+        std::vector<std::pair<int, const char*>> alternatives;  // block number, word
+        const char* english;
+        std::vector<int> results;
+    } const cases[] = {
+        {{{1, "dog"}}, "see [ hound ] dog", {1}},
+        {{{1, "dog"}, {2, "dog"}}, "see [ hound / canine ] dog", {1, 1}},
+        // The root has no parent: its alternative goes at the end.
+        {{{1, "see"}}, "see dog [ hound ]", {1}},
+        // An alternative whose condition or part of speech fails adds nothing.
+        {{{3, "dog"}, {4, "dog"}}, "see dog", {0, 0}},
+    };
+    const char* source =
+        "block s\n  emit\n  descend obj -> w\nblock w\n  emit\n"
+        "block a1\n  word \"hound\"\nblock a2\n  word \"canine\"\n"
+        "block a3\nalt if pos=v\n  word \"beast\"\nblock a4 keep\n  match v\n  word \"beast\"\n";
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(source, kTree), "see dog");
+        GenerationSettings settings;
+        settings.always = &messages_;
+        GenerationRun run(grammar_, tree_, fixture_->Area(), settings);
+        run.gen_run_steps();
+        std::vector<int> results;
+        for (const auto& [block, word] : c.alternatives) {
+            int step = -1;
+            for (std::size_t i = 0, n = 0; i < grammar_.steps.size() && step < 0; ++i)
+                if ((grammar_.steps[i].kind & kBlockFirst) && int(n++) == block + 1) step = int(i);
+            int node = -1;
+            for (std::size_t n = 0; n < tree_.nodes.size(); ++n)
+                if (tree_.nodes[n].word >= 0 &&
+                    tree_.words[std::size_t(tree_.nodes[n].word)].tw.starts_with(word))
+                    node = int(n);
+            results.push_back(run.gen_run_alternative(step, node));
+        }
+        std::string out;
+        for (int w : run.Output()) {
+            const std::string& tw = tree_.words[std::size_t(w)].tw;
+            out += (out.empty() ? "" : " ") + tw.substr(0, tw.find('\t'));
+        }
+        EXPECT_EQ(out, c.english);
+        EXPECT_EQ(results, c.results) << c.english;
+    }
+    EXPECT_EQ(messages_.str().find("Wrong with backtrack"), std::string::npos);
+}
+
 TEST_F(Program, BlocksThatCallThemselvesStop) {
     EXPECT_EQ(Run("block s keep\n  call -> s\n", kTree, 1), "");
     EXPECT_NE(messages_.str().find("PushStack over!"), std::string::npos);

@@ -1,6 +1,6 @@
 // Target trees written as text for the tests: word:pos[{properties}]
 // [(arc=node ...)], '_' in a word for a blank; the property "number" sets
-// the word's number field.
+// the word's number field, "swnum" and "swcnt" its source words.
 #pragma once
 
 #include <stdexcept>
@@ -48,6 +48,9 @@ class TreeText {
                 const std::string name = group.substr(0, blank), value = group.substr(blank + 1);
                 if (name == "number")
                     f_.State().Work(n).number = value;
+                else if (name == "swnum" || name == "swcnt")
+                    (name == "swnum" ? f_.State().Work(n).swnum : f_.State().Work(n).swcnt) =
+                        std::uint8_t(std::stoi(value));
                 else
                     f_.Prop(n, name.c_str(), value.c_str());
             }

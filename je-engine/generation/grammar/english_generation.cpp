@@ -89,6 +89,28 @@ std::string join_english_words(const std::vector<std::string>& forms) {
     return out;
 }
 
+namespace {
+bool Marked(PropArea& area, std::int16_t props, const char* name) {
+    std::string value;
+    return prop_get(area, props, name, value) == 0 && value == "y";
+}
+}  // namespace
+
+void reconcile_new_heads(PropArea& area, const std::vector<int>& sequence,
+                         std::vector<GenWord>& words) {
+    for (int word : sequence) {
+        GenWord& w = words[std::size_t(word)];
+        if (w.swnum == 0 || !Marked(area, w.props, "newhd")) continue;
+        for (int other : sequence) {
+            GenWord& o = words[std::size_t(other)];
+            if (other == word || o.swnum != w.swnum) continue;
+            o.swcnt = w.swcnt;
+            w.swnum = 0, w.swcnt = 0;
+            break;
+        }
+    }
+}
+
 int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t /*kind*/,
                                          std::uint8_t /*force*/, GeneratedEnglish& out) {
     out = {};
@@ -107,6 +129,7 @@ int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t 
     if (rules.gene_seq_rules(out.sequence) == 0) return -1;
     rules.gene_seq_cleanup(out.sequence);
     Realise(tree, out);
+    reconcile_new_heads(area_, out.sequence, tree.words);
     // The cells the words took are given back, so that sentence after
     // sentence the property area does not fill.
     for (GenWord& w : tree.words) prop_delete_current(area_, &w.props);
@@ -169,6 +192,11 @@ void EnglishGenerator::Realise(GenerationTree& tree, GeneratedEnglish& out) cons
         }
         place.sentence.title = title;
         const LineParts& p = parts[std::size_t(i)];
+        // A head that gave its place, or a word deleted from the sentence, says nothing.
+        if (Marked(area_, w.props, "newhd") || Marked(area_, w.props, "delsn")) {
+            out.forms.emplace_back();
+            continue;
+        }
         out.forms.push_back(
             forms.english_word_form(w.props, w.number, p.classText, p.base, p.pos, place));
     }

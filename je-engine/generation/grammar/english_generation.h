@@ -81,6 +81,12 @@ class EnglishGenerator {
     LexicalTable* fields_ = &ownFields_;
 };
 
+// A word marked "(newhd y)" gave its place as head to another word of its
+// source words: the first other word of the sequence with the same first
+// source word takes over its count, and the marked word stands for none.
+void reconcile_new_heads(PropArea& area, const std::vector<int>& sequence,
+                         std::vector<GenWord>& words);
+
 // Joins English forms into a sentence: blanks between words, none before
 // closing punctuation.
 std::string join_english_words(const std::vector<std::string>& forms);

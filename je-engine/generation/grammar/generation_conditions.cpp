@@ -434,7 +434,16 @@ std::string GenerationRun::set_expr_sum(std::string_view text, bool& ok) {
 
 int GenerationRun::prop_update_guarded(std::int16_t* cell, const std::string& name,
                                        const std::string& value, int mode) {
-    const int status = prop_update(area_, cell, name.c_str(), value.c_str(), mode);
+    static constexpr const char* kReleased[] = {
+        "! Properties of ilist removed !\n", "! Properties of lnodeftr removed !\n",
+        "! Properties of swlist removed !\n", "! Properties of pnodeftr removed !\n"};
+    int status = prop_update(area_, cell, name.c_str(), value.c_str(), mode);
+    while ((status == 4 || status == 5) && releaseStage_ < 4) {
+        const int stage = releaseStage_++;
+        if (settings_.release[std::size_t(stage)]) settings_.release[std::size_t(stage)]();
+        Verbose(kReleased[stage]);
+        status = prop_update(area_, cell, name.c_str(), value.c_str(), mode);
+    }
     static constexpr std::pair<int, const char*> kMessages[] = {
         {3, "Property Value Overflow!\n"},         {4, "Property Area (Cell) Overflow!\n"},
         {5, "Property Area (Buffer) Overflow!\n"}, {-1, "Property Abnormal Format!\n"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "je-engine/base/wildcard.h"
+#include "je-engine/generation/grammar/twlink_merge.h"
 
 namespace je {
 
@@ -31,7 +32,7 @@ GenerationTree generation_tree_from(const TreeTables& tables, PropArea& area) {
         const NodeFeatures& f = tables.nodeftr[feature < nodeno ? feature : std::size_t(n)];
         GenWord w;
         w.sw = f.sw, w.pos = f.pos, w.fuzoku = f.fuzoku, w.number = f.number, w.gender = f.gender;
-        w.tw = f.tw, w.swnum = f.swnum, w.node = n;
+        w.tw = f.tw, w.swnum = f.swnum, w.swcnt = f.swcnt, w.node = n;
         std::int16_t source = f.props;
         prop_handle_copy(area, &w.props, &source);
         tree.words.push_back(std::move(w));
@@ -88,19 +89,86 @@ int GenerationRun::BlockStart(int step) const {
     return std::max(step, 0);
 }
 
-int GenerationRun::gen_run_steps() {
-    if (tree_.root < 0 || grammar_.steps.size() < 2) return 0;
+void GenerationRun::PrepareUsedFlags() {
     for (std::size_t n = 0; n < tree_.nodes.size(); ++n) {
         st_.used[n] = 0;
         int filled = 0;
         for (std::uint8_t c : tree_.nodes[n].child) filled += c != kNoSlot;
         st_.unused[n] = std::uint8_t(filled);
     }
+    prepared_ = true;
+}
+
+int GenerationRun::gen_run_steps() {
+    if (tree_.root < 0 || grammar_.steps.size() < 2) return 0;
+    PrepareUsedFlags();
     st_.node = tree_.root;
     // The program's first block chooses its alternative as every block does.
     st_.step = first_entry_step(0);
     if (st_.step < 0) return 0;
     if (grammar_.steps[std::size_t(st_.step)].link >= 0) push_backtrack();
+    return RunLoop();
+}
+
+int GenerationRun::gen_run_alternative(int step, int node) {
+    if (node < 0 || std::size_t(node) >= tree_.nodes.size() || step < 0 ||
+        std::size_t(step) + 1 >= grammar_.steps.size())
+        return 0;
+    if (!prepared_) PrepareUsedFlags();
+    std::vector<int> list = Output();
+    std::uint8_t parent = tree_.nodes[std::size_t(node)].parent;
+    if (parent >= tree_.nodes.size()) parent = kNoSlot;
+    const int parentWord = parent == kNoSlot ? -1 : tree_.nodes[parent].word;
+    auto toParent = [&] {
+        if (parent != kNoSlot) st_.node = parent;
+    };
+    push_.clear();
+    back_.clear();
+    st_.anchors.clear();
+    st_.outLength = 0;
+    st_.node = node;
+    stopped_ = false;
+    alternative_ = true;
+    int result = 0;
+    st_.step = first_entry_step(step);
+    if (st_.step >= 0) {
+        if (grammar_.steps[std::size_t(st_.step)].link >= 0) push_backtrack();
+        result = RunLoop();
+    } else {
+        toParent();
+    }
+    alternative_ = false;
+    const std::vector<int> words = Output();
+    auto restore = [&](const std::vector<int>& from) {
+        std::copy(from.begin(), from.end(), out_.begin());
+        st_.outLength = int(from.size());
+    };
+    if (result == 0 || words.empty()) {
+        if (result != 0) toParent();
+        restore(list);
+        return 0;
+    }
+    const BracketOf bracketOf = [this](int word) {
+        const GenWord& w = tree_.words[std::size_t(word)];
+        if (w.tw == "[" && w.pos == "lb") return BracketKind::kOpen;
+        if (w.tw == "]" && w.pos == "rb") return BracketKind::kClose;
+        if (w.tw == "/" && w.pos == "sl") return BracketKind::kSlash;
+        return BracketKind::kNone;
+    };
+    const BracketMaker make = [this](BracketKind kind) {
+        return kind == BracketKind::kOpen    ? NewWord("[", "lb")
+               : kind == BracketKind::kClose ? NewWord("]", "rb")
+                                             : NewWord("/", "sl");
+    };
+    const int merged = twlink_merge(list, words, parentWord, std::size_t(kOutputMax), bracketOf,
+                                    make, settings_.verbose);
+    stopped_ = false;
+    restore(list);
+    if (merged == 1) twlink_full();
+    return merged >= 0 ? 1 : 0;
+}
+
+int GenerationRun::RunLoop() {
     const int last = int(grammar_.steps.size()) - 1;
     for (;;) {
         if (++budget_ > kStepBudget) {
@@ -298,6 +366,14 @@ int GenerationRun::gen_match_pos(const GenerationStep& step) {
         return 1;
     }
     if (backtrack()) return 1;
+    if (alternative_) {
+        // The alternative does not apply: its node is done with, and the
+        // search goes on from the parent.
+        MarkInParent(st_.node, true);
+        const std::uint8_t parent = tree_.nodes[std::size_t(st_.node)].parent;
+        if (parent < tree_.nodes.size()) st_.node = parent;
+        return 0;
+    }
     Always("Wrong with backtrack ( pdepth )\n");
     return 0;
 }

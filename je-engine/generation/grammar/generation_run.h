@@ -39,7 +39,8 @@ inline constexpr std::uint8_t kNoSlot = 255;
 
 struct GenWord {
     std::string sw, pos, fuzoku, number, gender, tw;
-    int swnum = 0;
+    int swnum = 0;  // the source words the word stands for: the first, counted from 1
+    int swcnt = 0;  // and how many
     std::int16_t props = -1;
     std::uint32_t flagWord = 0;
     int node = -1;  // the tree node whose word it is, -1 for created words
@@ -92,10 +93,17 @@ struct OperandValue {
     std::string text;
 };
 
+// Frees every property of one family of earlier analysis records (their
+// cells are not needed once generation runs).
+using PropertyRelease = std::function<void()>;
+
 struct GenerationSettings {
     std::map<std::string, std::string> custom;  // the custom setting table
-    std::ostream* verbose = nullptr;            // messages of verbose mode
-    std::ostream* always = nullptr;             // messages printed in every mode
+    // When the property area is full, a property update frees these in turn
+    // and retries: ilist, lnodeftr, swlist, pnodeftr records.
+    std::array<PropertyRelease, 4> release;
+    std::ostream* verbose = nullptr;  // messages of verbose mode
+    std::ostream* always = nullptr;   // messages printed in every mode
 };
 
 class GenerationRun {
@@ -106,6 +114,11 @@ class GenerationRun {
     // Runs the program from step 0 at the root: 1 when it finished (or
     // stopped on a full list), 0 when a step failed for good.
     int gen_run_steps();
+    // An alternative run: the program from `step` at `node`, its words
+    // merged in brackets behind the word of the node's parent. 1 when they
+    // were merged, 0 when no alternative applied (the current node is then
+    // the parent) or the run failed.
+    int gen_run_alternative(int step, int node);
     std::vector<int> Output() const { return {out_.begin(), out_.begin() + st_.outLength}; }
     bool Error() const { return error_; }
     // Whether the run used the node (emitted it, descended into it or dropped it).
@@ -152,6 +165,8 @@ class GenerationRun {
     };
 
     // Steps.
+    void PrepareUsedFlags();
+    int RunLoop();
     int Dispatch(const GenerationStep& step);
     int gen_emit_node(const GenerationStep& step);
     int gen_insert_word(const GenerationStep& step);
@@ -224,6 +239,9 @@ class GenerationRun {
     std::uint32_t capitals_ = 0;
     std::map<std::string, int, std::less<>> named_;
     std::size_t namedBytes_ = 0;
+    bool prepared_ = false;
+    bool alternative_ = false;  // words go to the alternative's list
+    int releaseStage_ = 0;      // families already freed this sentence
     bool error_ = false;
     bool outputOverflow_ = false;
     bool wordsOverflow_ = false;

@@ -33,6 +33,7 @@ class Evaluation : public ::testing::Test {
         settings.verbose = &verbose_;
         settings.always = &always_;
         settings.custom["TECH_FIELD"] = "computing";
+        settings.release = release_;
         run_ = std::make_unique<GenerationRun>(grammar_, tree_, t_.Area(), settings);
     }
     std::string Feature(const std::string& expression) {
@@ -45,6 +46,7 @@ class Evaluation : public ::testing::Test {
     Grammar grammar_;
     GenerationTree tree_;
     std::ostringstream verbose_, always_;
+    std::array<PropertyRelease, 4> release_;
     std::unique_ptr<GenerationRun> run_;
 };
 
@@ -203,6 +205,44 @@ TEST_F(Evaluation, RegistersAndAssignments) {
     // Values past the 151-byte buffer are refused, not cut.
     EXPECT_TRUE(run_->cond_eval("_obj.long:`\"" + std::string(200, 'a') + "\""));
     EXPECT_EQ(Feature("_obj.long"), "");
+}
+
+// Fills the property area with sets of its own until an update finds no cell.
+std::vector<std::int16_t> FillArea(PropArea& area) {
+    std::vector<std::int16_t> sets;
+    int status = 0;
+    while (status == 0 && sets.size() < 20000) {
+        sets.push_back(-1);
+        status = prop_update(area, &sets.back(), "fill", "x", kPropReplace);
+    }
+    EXPECT_EQ(status, 4);
+    return sets;
+}
+
+TEST_F(Evaluation, AFullPropertyAreaFreesEarlierRecordsOnceEach) {
+    std::vector<std::int16_t> filler = FillArea(t_.Area());
+    int called = 0;
+    release_[0] = [&] { ++called; };  // frees nothing: the next family is tried
+    release_[1] = [&] {
+        ++called;
+        for (std::int16_t& h : filler) prop_delete_current(t_.Area(), &h);
+    };
+    Make();
+    EXPECT_TRUE(run_->cond_eval("_obj.mark:`\"yes\""));
+    EXPECT_EQ(Feature("_obj.mark"), "yes");
+    EXPECT_EQ(called, 2);
+    EXPECT_NE(verbose_.str().find("! Properties of ilist removed !"), std::string::npos);
+    EXPECT_NE(verbose_.str().find("! Properties of lnodeftr removed !"), std::string::npos);
+    EXPECT_EQ(verbose_.str().find("swlist"), std::string::npos);
+
+    // Once the four families are spent, a full area stays full for the sentence.
+    filler = FillArea(t_.Area());
+    EXPECT_TRUE(run_->cond_eval("_subj.mark:`\"yes\""));
+    EXPECT_TRUE(run_->cond_eval("_adv.mark:`\"yes\""));
+    EXPECT_EQ(Feature("_adv.mark"), "");
+    EXPECT_EQ(called, 2);
+    EXPECT_NE(verbose_.str().find("! Properties of pnodeftr removed !"), std::string::npos);
+    EXPECT_NE(verbose_.str().find("Overflow!"), std::string::npos);
 }
 
 TEST_F(Evaluation, SetExpressions) {

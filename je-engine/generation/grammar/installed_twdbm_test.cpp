@@ -1,0 +1,128 @@
+// The target-word database the build installs, read as the engine reads it,
+// and the English forms its classes give.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "je-engine/auxdic/target_word_db.h"
+#include "je-engine/dictionary/scramble.h"
+#include "je-engine/generation/english_word_form.h"
+
+namespace je {
+namespace {
+
+void AddKey(unsigned char* block, std::size_t length) {
+    scramble_key_add(ScrambleKey::Default(), block, static_cast<std::int32_t>(length));
+}
+
+TEST(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
+    std::ifstream in(ZT_BINARY_DIR "/share/ztpro/je/twdbm.dic", std::ios::binary);
+    ASSERT_TRUE(in) << "twdbm.dic is built with the engine's data";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const TargetWordDatabase db(bytes.str(), AddKey);
+    PropArea area;
+    prop_area_reset(area);
+    const IrregularForms table =
+        IrregularForms::Load(ZT_SOURCE_DIR "/data/je/generation/irregular-forms.txt");
+    const EnglishWordForms forms(area, table, {"space", {}});
+    std::int16_t past = -1;
+    ASSERT_EQ(prop_update(area, &past, "tns", "pst", kPropReplace), 0);
+    // Nouns the ending rules would give "-ves" or "-oes", verbs whose
+    // doubling the letters settle.
+    struct Case {
+        const char* word;
+        const char* info;
+        const char* form;
+    } const cases[] = {
+        {"roof", "(n,S)", "roofs"},           {"chief", "(n,S)", "chiefs"},
+        {"piano", "(n,S)", "pianos"},         {"belief", "(n,S)", "beliefs"},
+        {"visit", "(v,SIE)", "visited"},      {"travel", "(v,SIE)", "traveled"},
+        {"benefit", "(v,SIO)", "benefitted"}, {"xyzzy", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string info = db.Lookup(c.word, 1000);
+        EXPECT_EQ(info.substr(0, info.find('\n')), c.info) << c.word;
+        if (info.empty()) continue;
+        const std::size_t comma = info.find(',');
+        const std::string letters = info.substr(comma + 1, info.find(')') - comma - 1);
+        const bool noun = info[1] == 'n';
+        EXPECT_EQ(forms.english_word_form(noun ? -1 : past, noun ? "p" : "s", letters, c.word,
+                                          noun ? "nc" : "v", {}),
+                  c.form)
+            << c.word;
+    }
+}
+
+// Every pair of WordNet's exception lists against the forms made from its
+// base with the database's classes: plurals, the past or participle, the
+// comparative or superlative. The rates are printed; they must not fall.
+TEST(InstalledTargetWordDatabase, WordNetExceptionPairs) {
+    const std::string wordnet = "/usr/share/wordnet/";
+    if (!std::filesystem::exists(wordnet + "verb.exc")) GTEST_SKIP() << "no WordNet";
+    std::ifstream in(ZT_BINARY_DIR "/share/ztpro/je/twdbm.dic", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const TargetWordDatabase db(bytes.str(), AddKey);
+    PropArea area;
+    prop_area_reset(area);
+    const IrregularForms table =
+        IrregularForms::Load(ZT_SOURCE_DIR "/data/je/generation/irregular-forms.txt");
+    const EnglishWordForms forms(area, table, {"space", {}});
+    auto cell = [&](const char* name, const char* value) {
+        std::int16_t c = -1;
+        EXPECT_EQ(prop_update(area, &c, name, value, kPropReplace), 0);
+        return c;
+    };
+    const std::int16_t past = cell("tns", "pst"), participle = cell("style", "ed"),
+                       ing = cell("style", "ing"), er = cell("frm", "er"), est = cell("frm", "est");
+    // The class letters of the database's entry of that part of speech.
+    auto letters = [&](const std::string& base, char pos) {
+        const std::string info = db.Lookup(base, 1000);
+        const std::string key = std::string("(") + pos + ",";
+        const std::size_t at = info.find(key);
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = at + key.size();
+        return info.substr(from, info.find_first_of(")\n", from) - from);
+    };
+    struct List {
+        const char* file;
+        char pos;
+        double floor;
+        int pairs = 0, right = 0;
+    } lists[] = {{"noun.exc", 'n', 12.0}, {"verb.exc", 'v', 25.0}, {"adj.exc", 'a', 0.0}};
+    for (List& l : lists) {
+        std::ifstream file(wordnet + l.file);
+        std::string line;
+        while (std::getline(file, line)) {
+            std::istringstream words(line);
+            std::string form, base;
+            words >> form;
+            while (words >> base) {
+                if (form.find_first_of("_-'.") != std::string::npos) continue;
+                ++l.pairs;
+                const std::string cls = letters(base, l.pos == 'a' ? 'x' : l.pos);
+                bool ok = false;
+                if (l.pos == 'n')
+                    ok = forms.english_word_form(-1, "p", cls, base, "nc", {}) == form;
+                else if (l.pos == 'v')
+                    ok = forms.english_word_form(past, "s", cls, base, "v", {}) == form ||
+                         forms.english_word_form(participle, "s", cls, base, "v", {}) == form ||
+                         forms.english_word_form(ing, "s", cls, base, "v", {}) == form;
+                else
+                    ok = forms.english_word_form(er, "s", cls, base, "adj", {}) == form ||
+                         forms.english_word_form(est, "s", cls, base, "adj", {}) == form;
+                l.right += ok;
+            }
+        }
+        std::printf("%s: %d/%d (%.1f%%)\n", l.file, l.right, l.pairs,
+                    l.pairs ? 100.0 * l.right / l.pairs : 0.0);
+        EXPECT_GE(100.0 * l.right, l.floor * l.pairs) << l.file;
+    }
+}
+
+}  // namespace
+}  // namespace je
