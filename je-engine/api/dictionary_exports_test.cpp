@@ -196,8 +196,9 @@ TEST_F(DictionaryExports, CooccurrenceTargetsOfTheDefaultRules) {
     }
 }
 
-// The field TECH_FIELD selects raises the lines of its entries; in field-only
-// mode lines of other fields keep their base.
+// The field TECH_FIELD selects raises the lines of its entries, in the lookup
+// text and among a translated word's candidates; in field-only mode lines of
+// other fields keep their base.
 TEST_F(DictionaryExports, TechnicalFieldsOrderTheLookup) {
     const std::string school = Euc(u"学校");
     ASSERT_EQ(Start(), 0);
@@ -224,15 +225,34 @@ TEST_F(DictionaryExports, TechnicalFieldsOrderTheLookup) {
         for (const Header& header : Show(school))
             for (const std::string& word : header.words)
                 if (word == "alpha" || word == "beta" || word == "gamma") words += word + " ";
+        // The translated word's other words, in the order its candidates show.
+        words += "/";
+        trans_result_record record{};
+        int count = 0;
+        EXPECT_EQ(call<int(const char*)>("jemt_trans", school.c_str()), 0);
+        EXPECT_EQ(call<int(int, trans_result_record*, int, int*)>("jemt_exc_trans_v2", 0, &record,
+                                                                  1, &count),
+                  0);
+        for (const TargetWordRecord* t = record.targetWords; t && t->text; ++t) {
+            char** out = nullptr;
+            if (t->linkId <= 0 ||
+                call<int(int, int, char***)>("jemt_get_twcand_v2", 0, t->linkId, &out) != 0)
+                continue;
+            for (char** entry = out; entry && entry[0]; entry += 4)
+                words += std::string(" ") + entry[0];
+        }
         EXPECT_EQ(call<int()>("jemt_terminate"), 0);
         return words;
     };
-    EXPECT_EQ(order("Unknown", "Preferential"), "alpha beta gamma ");
-    EXPECT_EQ(order("law/med", "Preferential"), "beta alpha gamma ");
+    // After the "/": the translation's current word alpha stays first and is
+    // not among its other words; those keep the dictionary's order unless the
+    // fields' priorities say otherwise.
+    EXPECT_EQ(order("Unknown", "Preferential"), "alpha beta gamma / beta gamma");
+    EXPECT_EQ(order("law/med", "Preferential"), "beta alpha gamma / beta gamma");
     // A display name selects its field as its key does.
-    EXPECT_EQ(order("Medicine (general)", "Preferential"), "beta alpha gamma ");
-    EXPECT_EQ(order("law", "Preferential"), "alpha beta gamma ");
-    EXPECT_EQ(order("law", "Only"), "gamma alpha beta ");
+    EXPECT_EQ(order("Medicine (general)", "Preferential"), "beta alpha gamma / beta gamma");
+    EXPECT_EQ(order("law", "Preferential"), "alpha beta gamma / beta gamma");
+    EXPECT_EQ(order("law", "Only"), "gamma alpha beta / gamma beta");
 }
 
 TEST_F(DictionaryExports, PriorityAndMaskMarksReadBack) {

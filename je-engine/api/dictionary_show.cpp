@@ -178,21 +178,25 @@ std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word) {
     return records;
 }
 
-namespace {
-
-// The fields TECH_FIELD selects, unless it reads "Unknown" (the selection
-// then stays as it was); field-only mode by TECH_FIELD_PRIORITY.
-void SelectTechnicalFields(ShowSources& sources) {
+TechnicalFieldSelection select_technical_fields() {
     static bool fieldOnly = false;
     LexicalTable& table = SessionData().lexicalRules;
     std::string fields;
     const bool registered = custom_env_get("TECH_FIELD", fields) == 1;
-    if (!registered || fields != "Unknown") {
+    const bool on = !registered || fields != "Unknown";
+    if (on) {
         rule_path_lookup(table, registered ? fields.c_str() : "");
         std::string priority;
         fieldOnly = custom_env_get("TECH_FIELD_PRIORITY", priority) == 1 && priority == "Only";
     }
-    sources.fieldOnly = fieldOnly;
+    return {on, fieldOnly};
+}
+
+namespace {
+
+void SelectTechnicalFields(ShowSources& sources) {
+    LexicalTable& table = SessionData().lexicalRules;
+    sources.fieldOnly = select_technical_fields().fieldOnly;
     sources.fieldCode = [&table](std::string_view name) -> std::optional<std::string> {
         std::string code;
         if (field_name_to_code(table, std::string(name).c_str(), code) == 0) return std::nullopt;

@@ -28,4 +28,13 @@ std::vector<std::string> DictionaryTargetLines(const std::string& word, const st
 // The same headwords' target lines as candidates of learning.
 std::vector<LearnRecord> DictionaryLearnRecords(const std::string& word);
 
+// Selects the technical fields "TECH_FIELD" names in the session's lexical
+// table; when it reads "Unknown" the fields are off and the earlier
+// selection and field-only mode stay.
+struct TechnicalFieldSelection {
+    bool on = false;
+    bool fieldOnly = false;
+};
+TechnicalFieldSelection select_technical_fields();
+
 }  // namespace je

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "je-engine/api/dictionary_show.h"
+#include "je-engine/api/engine_data.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/lookup/field_bytes.h"
+#include "je-engine/rules/lexical_table.h"
 #include "je-engine/translation/word_by_word.h"
 
 namespace je {
@@ -172,7 +174,32 @@ CandidateSources engine_candidate_sources() {
                    : tem_list_registered_tagged(node.keyText.c_str(), pos.c_str(),
                                                 kMaxTemplateTexts);
     };
+    sources.fields = technical_fields_of(SessionData().lexicalRules, select_technical_fields());
     return sources;
+}
+
+TechnicalFields technical_fields_of(const LexicalTable& table,
+                                    const TechnicalFieldSelection& selection) {
+    TechnicalFields fields;
+    fields.on = selection.on;
+    fields.fieldOnly = selection.fieldOnly;
+    // A field's code is its row of the table.
+    fields.code = [&table](std::string_view name) {
+        std::string code;
+        if (field_name_to_code(table, std::string(name).c_str(), code) == 0) return -1;
+        return static_cast<int>(field_code_row(table, code.c_str()));
+    };
+    fields.name = [&table](int row) {
+        std::string key, display;
+        field_row_names(table, row, key, display);
+        return key;
+    };
+    fields.priority = [&table](const std::vector<int>& rows) {
+        int best = 0;
+        for (int row : rows) best = std::max(best, field_row_rank(table, row));
+        return best;
+    };
+    return fields;
 }
 
 }  // namespace je

@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "je-engine/api/dictionary_show.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/output/candidate_lines.h"
 #include "je-engine/output/phrase_groups.h"
+#include "je-engine/rules/lexical_table.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_translation.h"
 
@@ -38,7 +40,12 @@ std::vector<TargetGroupItem> target_walk(const SentenceCharBuffer& target,
 // target-group order.
 PhraseSentence phrase_sentence_of(const SentenceOutput& output);
 
-// The candidate sources of the engine: the template dictionaries.
+// The candidate sources of the engine: the template dictionaries and the
+// technical fields of the settings.
 CandidateSources engine_candidate_sources();
+// The technical fields of a selection, named and ranked by `table` and its
+// selected field path; a field's code is its row of the table.
+TechnicalFields technical_fields_of(const LexicalTable& table,
+                                    const TechnicalFieldSelection& selection);
 
 }  // namespace je

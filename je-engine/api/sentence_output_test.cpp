@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "je-engine/output/result_slots.h"
 #include "je-engine/rules/euc_text.h"
+#include "je-engine/rules/lexical_table.h"
 
 namespace je {
 namespace {
@@ -98,6 +101,69 @@ TEST(SentenceOutputWalks, TheWalksMakeRecordsTiedByNumber) {
     EXPECT_STREQ(candidates[0].word, "to unfold");
     EXPECT_EQ(candidates[1].word, nullptr);
     EXPECT_EQ(slots.twcand_of(0, 1), nullptr);  // the noun has no other word
+}
+
+// The fields the settings select, through the built lexical table: a word of
+// a selected field moves up among the other words, with its field's name.
+TEST(SentenceOutputFields, SelectedFieldsOrderTheCandidates) {
+    const std::string path = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/jelextbl.dic";
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    LexicalTable table;
+    ASSERT_EQ(load_lextbl_file(table, -1, path.c_str()), 0);
+    CandidateSentence sentence;
+    sentence.records.resize(1);
+    TargetNode plan;
+    plan.sourceWord = 1;
+    plan.recordText =
+        "plan\tn\x02"
+        "c\nalpha\tn\x01#tfld=comp\x02u2\nbeta\tn\x01#tfld=med\x02u2\n";
+    plan.candidates = {"plan", "alpha", "beta"};
+    sentence.nodes = {plan};
+    sentence.nodeOrder = {0};
+    const struct {
+        const char* path;
+        bool on;
+        const char* order;
+    } cases[] = {
+        {"law/med", true, "plan beta|[med] alpha|[comp]"},
+        {"comp", true, "plan alpha|[comp] beta|[med]"},
+        {"law/med", false, "plan alpha|[comp] beta|[med]"},
+    };
+    for (const auto& c : cases) {
+        rule_path_lookup(table, c.path);
+        CandidateSources sources;
+        sources.fields = technical_fields_of(table, {c.on, false});
+        std::string line;
+        ASSERT_EQ(CandidateLines(sentence, sources).tw_select(3, 0, "plan", line), 0);
+        // The words of the rows, with the field names after their marks.
+        std::string order;
+        std::size_t at = 0;
+        for (int row = 0; at < line.size(); ++row) {
+            const std::size_t end = line.find_first_of("\x12\x14", at);
+            std::vector<std::string> parts;
+            std::size_t from = at;
+            for (;;) {
+                const std::size_t f = line.find('\x11', from);
+                if (f == std::string::npos || f > end) {
+                    parts.push_back(line.substr(from, end - from));
+                    break;
+                }
+                parts.push_back(line.substr(from, f - from));
+                from = f + 1;
+            }
+            // Row 1: number F1 F2 word text pos marks A0 B0; others: "" word text pos marks.
+            const std::size_t word = row == 0 ? 3 : 1;
+            ASSERT_GT(parts.size(), word + 3) << ::testing::PrintToString(line);
+            if (!order.empty()) order += ' ';
+            order += parts[word];
+            const std::string& marks = parts[word + 3];
+            if (const std::size_t bar = marks.find('|'); bar != std::string::npos)
+                order += marks.substr(bar);
+            at = end + 1;
+        }
+        EXPECT_EQ(order, c.order) << c.path << " on " << c.on;
+    }
+    unload_lextbl(table);
 }
 
 }  // namespace
