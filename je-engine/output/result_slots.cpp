@@ -218,7 +218,13 @@ void ResultSlots::result_numbers_compact(Slot& slot) {
     std::vector<std::int32_t> newSource(sources);
     std::vector<std::int32_t> newTarget(targets);
     std::int32_t negative = 0;
-    auto next_negative = [&] { return negative > -128 ? --negative : negative; };
+    // -81 ends a source-word list for the caller: no word may carry it.
+    constexpr std::int32_t kListEndNumber = -81;
+    auto next_negative = [&] {
+        if (negative > -128) --negative;
+        if (negative == kListEndNumber) --negative;
+        return negative;
+    };
     for (std::size_t k = 0; k < sources; ++k) {
         const std::int32_t number = slot.sourceWords[k].linkId;
         newSource[k] = number > 0 ? position_of(number) : next_negative();

@@ -250,6 +250,26 @@ TEST_F(ResultSlotsTest, ManySourceWordsAreRenumberedIntoASignedByte) {
     for (const auto& w : sources) EXPECT_TRUE(w.linkId >= -128 && w.linkId <= 127);
 }
 
+// The caller stops reading a source-word list at link -81, so a sentence of
+// many unlinked words must not give one of them that number.
+TEST_F(ResultSlotsTest, NoRenumberedWordTakesTheListsEndNumber) {
+    std::vector<std::string> lines;
+    std::string target;
+    for (int n = 1; n <= 130; ++n) {
+        lines.push_back(SourceLine(n + 100, "語"));
+        target += TargetLine(n + 100, "1", "1", {"w", "", "", ""}, "", "") + S12;
+    }
+    for (int n = 0; n < 100; ++n) lines.push_back(SourceLine(-1, "、"));
+    target += TargetLine(101, "1", "1", {"x", "", "", ""}, "", "");
+    int used = 0;
+    ASSERT_EQ(slots.result_slot_fill(false, SourcePart(lines) + target, {}, records, used), 0);
+    auto sources = slots.SourceWords(0);
+    ASSERT_EQ(sources.size(), 230u);
+    for (const auto& w : sources) EXPECT_NE(w.linkId, -81);
+    EXPECT_EQ(sources[130 + 79].linkId, -80);
+    EXPECT_EQ(sources[130 + 80].linkId, -82);
+}
+
 TEST_F(ResultSlotsTest, SentenceFieldsStopAtTheirSizeOnACharacterBoundary) {
     // 2,500 two-byte characters in five words: 5,000 bytes of source.
     std::vector<std::string> lines;
