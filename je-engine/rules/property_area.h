@@ -54,7 +54,8 @@ struct PropArea {
     std::int32_t bufferOverflowReported;
     std::int32_t ready;
     // Not part of the stored area: where prop_report prints (null: nowhere).
-    const RuleDiagnostics* diagnostics;
+    // Set here, since an area on the stack is otherwise left as it is.
+    const RuleDiagnostics* diagnostics = nullptr;
 };
 
 int prop_area_reset(PropArea& area);

@@ -39,9 +39,10 @@ class ChoicesLibrary {
         started_ = initialize_(&block) == 0;
         EXPECT_TRUE(started_) << lastError_();
     }
+    // The library stays loaded: its process-wide state (the settings store) lives until the
+    // process ends, as in the engine, and unloading it would strand that memory.
     ~ChoicesLibrary() {
         if (started_) terminate_();
-        if (handle_) dlclose(handle_);
     }
     bool Started() const { return started_; }
 
