@@ -400,6 +400,25 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
     }
 }
 
+// Tools and parts of a program whose settings a page or a dialog gathers.
+bool HasSettings(const std::string& noun) {
+    static constexpr std::string_view kParts[] = {"グリッド",
+                                                  "ダイアログ",
+                                                  "パネル",
+                                                  "文書",
+                                                  "スライドショー",
+                                                  "サイドバー",
+                                                  "フィルター",
+                                                  "メール",
+                                                  "ファイルマネージャー",
+                                                  "アドレスブロック",
+                                                  "時刻",
+                                                  "オプション",
+                                                  "インポート"};
+    return std::find(std::begin(kParts), std::end(kParts), noun) != std::end(kParts) ||
+           noun.ends_with("フィルター") || noun.ends_with("インポート");
+}
+
 // What a text introduces with 次の to list or show after it.
 bool IsListedThing(const std::string& noun) {
     static constexpr std::string_view kThings[] = {
@@ -414,8 +433,9 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下", "次", "関する", "必要", "必要な", "オフ", "元に戻す", "空で",       "見",
-        "元",   "用", "その他", "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる"};
+        "以下",     "次",   "設定",     "関する",     "必要",      "必要な", "オフ",
+        "元に戻す", "空で", "見",       "元",         "用",        "その他", "別",
+        "毎",       "毎に", "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -678,6 +698,20 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         if (surfaces[i] == "以下" && next && surfaces[i + 1] == "の" &&
             (i == 0 || words[i - 1].kind == Kind::Mark || words[i - 1].kind == Kind::Function)) {
             words[i].english = "following";
+            continue;
+        }
+        // A heading Xの設定 of a tool or a part of a program (グリッドの設定):
+        // "Grid settings"; of a value (色の設定) it stays "Set color".
+        if (surfaces[i] == "設定" && i >= 2 && i + 1 == words.size() && surfaces[i - 1] == "の" &&
+            HasSettings(surfaces[i - 2]) &&
+            std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i - 1),
+                        [](const PathWord& w) {
+                            return w.kind == Kind::Noun || w.kind == Kind::Literal;
+                        })) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "settings";
+            words[i].verbEnglish.clear();
+            words[i].conj.clear();
             continue;
         }
         // 次の before what a text goes on to list or show (次の表, 次のオプション):
