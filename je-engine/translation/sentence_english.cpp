@@ -433,9 +433,9 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",     "次",   "設定",     "関する",     "必要",      "必要な", "オフ",
-        "元に戻す", "空で", "見",       "元",         "用",        "その他", "別",
-        "毎",       "毎に", "合わせて", "使用できる", "利用できる"};
+        "以下",   "次",   "設定",     "この",     "その",       "あの",      "関する", "必要",
+        "必要な", "オフ", "元に戻す", "空で",     "見",         "元",        "用",     "その他",
+        "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -698,6 +698,18 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         if (surfaces[i] == "以下" && next && surfaces[i + 1] == "の" &&
             (i == 0 || words[i - 1].kind == Kind::Mark || words[i - 1].kind == Kind::Function)) {
             words[i].english = "following";
+            continue;
+        }
+        // この, その, あの before a noun are the demonstratives even where the
+        // segmentation took a given name of the same letters (この本: "this
+        // book"); その points back at what the text named, "the".
+        if (words[i].kind == Kind::Noun && next && NounLike(words[i + 1].kind) &&
+            (surfaces[i] == "この" || surfaces[i] == "その" || surfaces[i] == "あの")) {
+            words[i].kind = Kind::Adnominal;
+            words[i].english = surfaces[i] == "この"   ? "this"
+                               : surfaces[i] == "その" ? "the"
+                                                       : "that";
+            words[i].verbEnglish.clear();
             continue;
         }
         // A heading Xの設定 of a tool or a part of a program (グリッドの設定):
