@@ -419,6 +419,12 @@ bool HasSettings(const std::string& noun) {
            noun.ends_with("フィルター") || noun.ends_with("インポート");
 }
 
+// Nouns a clause before them makes a when or an if (選択した時に), not a thing.
+bool IsTimeOfClause(const std::string& noun) {
+    return noun == "時" || noun == "とき" || noun == "場合" || noun == "際" || noun == "後" ||
+           noun == "あと" || noun == "ところ";
+}
+
 // What a text introduces with 次の to list or show after it.
 bool IsListedThing(const std::string& noun) {
     static constexpr std::string_view kThings[] = {
@@ -433,9 +439,9 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",   "次",   "設定",     "この",     "その",       "あの",      "関する", "必要",
-        "必要な", "オフ", "元に戻す", "空で",     "見",         "元",        "用",     "その他",
-        "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
+        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
+        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
+        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -698,6 +704,22 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         if (surfaces[i] == "以下" && next && surfaces[i + 1] == "の" &&
             (i == 0 || words[i - 1].kind == Kind::Mark || words[i - 1].kind == Kind::Function)) {
             words[i].english = "following";
+            continue;
+        }
+        // Xを選択した辞書に追加: X is what is added, to "the selected
+        // dictionary"; the object belongs to the verb after the place.
+        if ((surfaces[i] == "選択" || surfaces[i] == "指定") && i > 0 && i + 5 < words.size() &&
+            surfaces[i - 1] == "を" && surfaces[i + 1] == "し" && surfaces[i + 2] == "た" &&
+            NounLike(words[i + 3].kind) && !IsTimeOfClause(surfaces[i + 3]) &&
+            (surfaces[i + 4] == "に" || surfaces[i + 4] == "へ") &&
+            words[i + 4].kind == Kind::Function && words[i + 5].kind != Kind::Function &&
+            words[i + 5].kind != Kind::Mark) {
+            words[i].kind = Kind::Adnominal;
+            words[i].english = surfaces[i] == "選択" ? "the selected" : "the specified";
+            words[i].verbEnglish.clear();
+            words[i].conj.clear();
+            erase(i + 1);
+            erase(i + 1);
             continue;
         }
         // この, その, あの before a noun are the demonstratives even where the
