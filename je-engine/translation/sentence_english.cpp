@@ -400,14 +400,48 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
     }
 }
 
+// Tools and parts of a program whose settings a page or a dialog gathers.
+bool HasSettings(const std::string& noun) {
+    static constexpr std::string_view kParts[] = {"グリッド",
+                                                  "ダイアログ",
+                                                  "パネル",
+                                                  "文書",
+                                                  "スライドショー",
+                                                  "サイドバー",
+                                                  "フィルター",
+                                                  "メール",
+                                                  "ファイルマネージャー",
+                                                  "アドレスブロック",
+                                                  "時刻",
+                                                  "オプション",
+                                                  "インポート"};
+    return std::find(std::begin(kParts), std::end(kParts), noun) != std::end(kParts) ||
+           noun.ends_with("フィルター") || noun.ends_with("インポート");
+}
+
+// Nouns a clause before them makes a when or an if (選択した時に), not a thing.
+bool IsTimeOfClause(const std::string& noun) {
+    return noun == "時" || noun == "とき" || noun == "場合" || noun == "際" || noun == "後" ||
+           noun == "あと" || noun == "ところ";
+}
+
+// What a text introduces with 次の to list or show after it.
+bool IsListedThing(const std::string& noun) {
+    static constexpr std::string_view kThings[] = {
+        "表",   "機能", "例",     "オプション", "数式",   "式",       "コマンド",
+        "種類", "手順", "リスト", "アイコン",   "文字列", "ユーザー", "タブページ"};
+    return std::find(std::begin(kThings), std::end(kThings), noun) != std::end(kThings);
+}
+
 // Word runs the segmentation or the dictionary reads apart from what
 // program texts mean by them, put back as the composition reads them:
 // Xの表示/非表示(を切り替え) "show or hide X", 空です "is empty", and a verb's
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下", "関する", "必要", "必要な", "オフ", "元に戻す", "空で",       "見",        "元",
-        "用",   "その他", "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる"};
+        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
+        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
+        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
@@ -669,6 +703,57 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         // number or a noun before it).
         if (surfaces[i] == "以下" && next && surfaces[i + 1] == "の" &&
             (i == 0 || words[i - 1].kind == Kind::Mark || words[i - 1].kind == Kind::Function)) {
+            words[i].english = "following";
+            continue;
+        }
+        // Xを選択した辞書に追加: X is what is added, to "the selected
+        // dictionary"; the object belongs to the verb after the place.
+        if ((surfaces[i] == "選択" || surfaces[i] == "指定") && i > 0 && i + 5 < words.size() &&
+            surfaces[i - 1] == "を" && surfaces[i + 1] == "し" && surfaces[i + 2] == "た" &&
+            NounLike(words[i + 3].kind) && !IsTimeOfClause(surfaces[i + 3]) &&
+            (surfaces[i + 4] == "に" || surfaces[i + 4] == "へ") &&
+            words[i + 4].kind == Kind::Function && words[i + 5].kind != Kind::Function &&
+            words[i + 5].kind != Kind::Mark) {
+            words[i].kind = Kind::Adnominal;
+            words[i].english = surfaces[i] == "選択" ? "the selected" : "the specified";
+            words[i].verbEnglish.clear();
+            words[i].conj.clear();
+            erase(i + 1);
+            erase(i + 1);
+            continue;
+        }
+        // この, その, あの before a noun are the demonstratives even where the
+        // segmentation took a given name of the same letters (この本: "this
+        // book"); その points back at what the text named, "the".
+        if (words[i].kind == Kind::Noun && next && NounLike(words[i + 1].kind) &&
+            (surfaces[i] == "この" || surfaces[i] == "その" || surfaces[i] == "あの")) {
+            words[i].kind = Kind::Adnominal;
+            words[i].english = surfaces[i] == "この"   ? "this"
+                               : surfaces[i] == "その" ? "the"
+                                                       : "that";
+            words[i].verbEnglish.clear();
+            continue;
+        }
+        // A heading Xの設定 of a tool or a part of a program (グリッドの設定):
+        // "Grid settings"; of a value (色の設定) it stays "Set color".
+        if (surfaces[i] == "設定" && i >= 2 && i + 1 == words.size() && surfaces[i - 1] == "の" &&
+            HasSettings(surfaces[i - 2]) &&
+            std::all_of(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(i - 1),
+                        [](const PathWord& w) {
+                            return w.kind == Kind::Noun || w.kind == Kind::Literal;
+                        })) {
+            words[i].kind = Kind::Noun;
+            words[i].english = "settings";
+            words[i].verbEnglish.clear();
+            words[i].conj.clear();
+            continue;
+        }
+        // 次の before what a text goes on to list or show (次の表, 次のオプション):
+        // "the following", not "the next" of a page or a record.
+        // A heading, or a thing placed by what follows it (次の表の前, 次の表と
+        // 結合), keeps "next".
+        if (surfaces[i] == "次" && i + 3 < words.size() && surfaces[i + 1] == "の" &&
+            IsListedThing(surfaces[i + 2]) && surfaces[i + 3] != "の" && surfaces[i + 3] != "と") {
             words[i].english = "following";
             continue;
         }
@@ -2144,132 +2229,6 @@ class Composer {
 }  // namespace
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
-    if (getenv("H89_DEBUG"))
-        for (const PathWord& w : given)
-            fprintf(stderr, "[%d %s|%s|%s|%s] ", (int)w.kind,
-                    w.kind == Kind::Literal || w.kind == Kind::Mark ? w.surface.c_str()
-                                                                    : EucToUtf8(w.surface).c_str(),
-                    w.conj.c_str(), w.english.c_str(), w.verbEnglish.c_str());
-    if (getenv("H89_DEBUG")) fprintf(stderr, "\n");
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
