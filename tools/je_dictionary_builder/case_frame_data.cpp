@@ -10,6 +10,7 @@
 #include "je-engine/dictionary/translation_dictionary_writer.h"
 #include "je-engine/rules/euc_text.h"
 #include "tools/je_dictionary_builder/edict_converter.h"
+#include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
 namespace {
@@ -19,16 +20,6 @@ constexpr int kIntransitive = 2;
 // More atoms make more distinct values than the entry's property bits hold,
 // and the frames' conditions test one or two.
 constexpr std::size_t kMostAtoms = 2;
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) return parts;
-        start = end + 1;
-    }
-}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))

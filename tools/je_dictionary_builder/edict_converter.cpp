@@ -8,6 +8,7 @@
 #include "je-engine/rules/reading_code.h"
 #include "tools/je_dictionary_builder/case_frame_data.h"
 #include "tools/je_dictionary_builder/english_spelling.h"
+#include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
 namespace {
@@ -104,17 +105,6 @@ constexpr PosRule kRules[] = {
 constexpr std::string_view kFunctionPos = "\xB5\xA1\xC7\xBD";   // 機能
 constexpr std::string_view kUpperOneStep = "\xBE\xE5\xB0\xEC";  // 上一
 constexpr std::string_view kLowerOneStep = "\xB2\xBC\xB0\xEC";  // 下一
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(separator, start), text.size());
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
 
 // Leading "(tag,tag) (tag) " groups of a gloss, and the gloss after them.
 std::string_view TakeTags(std::string_view gloss, std::vector<std::string_view>& tags) {

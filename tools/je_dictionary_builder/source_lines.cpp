@@ -10,6 +10,16 @@ namespace je {
 
 std::string ToEuc(const std::string& utf8) { return WideToMultiByte(20932, Utf8ToUtf16(utf8)); }
 
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
 std::optional<std::string> SourceLine::Option(const std::string& name) const {
     auto found = options.find(name);
     if (found == options.end()) return std::nullopt;

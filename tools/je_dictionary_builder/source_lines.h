@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace je {
@@ -25,5 +26,8 @@ struct SourceLine {
 std::vector<SourceLine> ReadSourceLines(const std::filesystem::path& path);
 
 std::string ToEuc(const std::string& utf8);
+
+// The pieces of a text between separators, empty ones included ("a," gives "a" and "").
+std::vector<std::string_view> Split(std::string_view text, char separator);
 
 }  // namespace je
