@@ -113,19 +113,31 @@ bool IsPredicate(PropArea& area, const TreeTables& tree, int node) {
     return false;
 }
 
+// The lines of a word's target-word text, "gloss TAB code" each.
+struct TargetLine {
+    std::string_view text, gloss, code;
+};
+
+std::vector<TargetLine> TargetLines(std::string_view tw) {
+    std::vector<TargetLine> lines;
+    for (std::size_t at = 0; at <= tw.size();) {
+        const std::size_t end = std::min(tw.find('\n', at), tw.size());
+        const std::string_view text = tw.substr(at, end - at);
+        const std::size_t tab = text.find('\t');
+        lines.push_back(
+            {text, text.substr(0, tab),
+             tab == std::string_view::npos ? std::string_view() : text.substr(tab + 1)});
+        at = end + 1;
+    }
+    return lines;
+}
+
 // A word used as a predicate takes its first verb line when it has one: a
 // noun that takes suru is translated by its verb.
 void PreferVerbLine(NodeFeatures& f) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at <= f.tw.size();) {
-        const std::size_t end = std::min(f.tw.find('\n', at), f.tw.size());
-        lines.push_back(f.tw.substr(at, end - at));
-        at = end + 1;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t tab = lines[i].find('\t');
-        if (tab == std::string::npos || lines[i].compare(tab + 1, 1, "v") != 0) continue;
-        f.tw = lines[i];
+    for (const TargetLine& line : TargetLines(f.tw)) {
+        if (!line.code.starts_with('v')) continue;
+        f.tw = std::string(line.text);
         f.pos = "v";
         return;
     }
@@ -137,23 +149,14 @@ bool TakesGoal(const NodeFeatures& verb) {
     constexpr std::string_view kGoalVerbs[] = {"move",   "copy",    "convert", "change",
                                                "send",   "switch",  "add",     "go",
                                                "return", "connect", "apply",   "attach"};
-    std::string_view lines = verb.tw;
-    while (!lines.empty()) {
-        const std::size_t end = std::min(lines.find('\n'), lines.size());
-        const std::string_view line = lines.substr(0, end);
-        lines.remove_prefix(std::min(end + 1, lines.size()));
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || line.substr(tab + 1, 1) != "v") continue;
-        for (const std::string_view goal : kGoalVerbs)
-            if (line.substr(0, tab) == goal) return true;
-    }
+    for (const TargetLine& line : TargetLines(verb.tw))
+        if (line.code.starts_with('v') && std::find(std::begin(kGoalVerbs), std::end(kGoalVerbs),
+                                                    line.gloss) != std::end(kGoalVerbs))
+            return true;
     return false;
 }
 
-std::string_view FirstGloss(const NodeFeatures& word) {
-    const std::string_view tw = word.tw;
-    return tw.substr(0, std::min(tw.find('\t'), tw.find('\n')));
-}
+std::string_view FirstGloss(const NodeFeatures& word) { return TargetLines(word.tw)[0].gloss; }
 
 bool IsPronoun(const NodeFeatures& word) {
     const std::string_view gloss = FirstGloss(word);
