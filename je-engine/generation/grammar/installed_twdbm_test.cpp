@@ -17,17 +17,28 @@ void AddKey(unsigned char* block, std::size_t length) {
     scramble_key_add(ScrambleKey::Default(), block, static_cast<std::int32_t>(length));
 }
 
-TEST(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
+std::string InstalledDatabaseBytes() {
     std::ifstream in(ZT_BINARY_DIR "/share/ztpro/je/twdbm.dic", std::ios::binary);
-    ASSERT_TRUE(in) << "twdbm.dic is built with the engine's data";
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    const TargetWordDatabase db(bytes.str(), AddKey);
+    return bytes.str();
+}
+
+// The installed database and the word forms over a fresh property area.
+class InstalledTargetWordDatabase : public ::testing::Test {
+  protected:
+    InstalledTargetWordDatabase() { prop_area_reset(area); }
+
+    const std::string bytes = InstalledDatabaseBytes();
+    const TargetWordDatabase db{bytes, AddKey};
     PropArea area;
-    prop_area_reset(area);
     const IrregularForms table =
         IrregularForms::Load(ZT_SOURCE_DIR "/data/je/generation/irregular-forms.txt");
-    const EnglishWordForms forms(area, table, {"space", {}});
+    const EnglishWordForms forms{area, table, {"space", {}}};
+};
+
+TEST_F(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
+    ASSERT_FALSE(bytes.empty()) << "twdbm.dic is built with the engine's data";
     std::int16_t past = -1;
     ASSERT_EQ(prop_update(area, &past, "tns", "pst", kPropReplace), 0);
     // Nouns the ending rules would give "-ves" or "-oes", verbs whose
@@ -59,19 +70,10 @@ TEST(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
 // Every pair of WordNet's exception lists against the forms made from its
 // base with the database's classes: plurals, the past or participle, the
 // comparative or superlative. The rates are printed; they must not fall.
-TEST(InstalledTargetWordDatabase, WordNetExceptionPairs) {
+TEST_F(InstalledTargetWordDatabase, WordNetExceptionPairs) {
     const std::string wordnet = "/usr/share/wordnet/";
     if (!std::filesystem::exists(wordnet + "verb.exc")) GTEST_SKIP() << "no WordNet";
-    std::ifstream in(ZT_BINARY_DIR "/share/ztpro/je/twdbm.dic", std::ios::binary);
-    ASSERT_TRUE(in);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const TargetWordDatabase db(bytes.str(), AddKey);
-    PropArea area;
-    prop_area_reset(area);
-    const IrregularForms table =
-        IrregularForms::Load(ZT_SOURCE_DIR "/data/je/generation/irregular-forms.txt");
-    const EnglishWordForms forms(area, table, {"space", {}});
+    ASSERT_FALSE(bytes.empty());
     auto cell = [&](const char* name, const char* value) {
         std::int16_t c = -1;
         EXPECT_EQ(prop_update(area, &c, name, value, kPropReplace), 0);
