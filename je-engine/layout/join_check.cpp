@@ -140,8 +140,8 @@ bool DictionaryJoinCheck::Joins(std::string_view endText, std::string_view headT
             if (word.start != 1 || Matches(word.pos, N().unknown)) continue;
             if ((Matches(word.pos, N().proper) && word.pos != N().suffixNoun) ||
                 word.pos == N().symbol || Matches(word.pos, N().affix) ||
-                Matches(word.subcategory, "ka*") || Matches(word.subcategory, "ta*") ||
-                Matches(word.subcategory, "si*")) {
+                Matches(word.leadForm, "ka*") || Matches(word.leadForm, "ta*") ||
+                Matches(word.leadForm, "si*")) {
                 headFlag = 0;
                 headLength = std::max(headLength, word.length);
             }

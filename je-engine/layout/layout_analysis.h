@@ -14,7 +14,8 @@ struct LatticeWord {
     int length = 0;  // characters
     std::string surface;
     std::string pos;          // part-of-speech name (EUC-JP)
-    std::string subcategory;  // sub-category or conjugation name
+    std::string subcategory;  // the conjugation form it ends in, or its sub-category
+    std::string leadForm;     // the form it begins in; that one for a word of one piece
     std::string dictText;     // the word's stored dictionary text, if any
     std::string reading;      // its reading in hiragana (EUC-JP), if known
 

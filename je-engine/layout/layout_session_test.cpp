@@ -67,6 +67,46 @@ TEST_F(LayoutSessionTest, TheDictionaryConfirmsReadings) {
     EXPECT_EQ(Memory("漢字（かな）を書く。\n", "40"), "漢字（かな）を書く。\n\n");
 }
 
+// The forms the layout rules read, through the analyser: the word that
+// ends a text carries the form of its last piece, the one that begins it
+// the form of its stem.
+TEST_F(LayoutSessionTest, ConjugationFormsOfSentenceEnds) {
+    MorphAnalyzer analyzer(*tables_, *dictionaries_);
+    MorphLayoutAnalysis analysis(analyzer);
+    struct Case {
+        const char* text;
+        const char* last;  // the form of the word ending at the text's end
+        const char* lead;  // the form of the longest word at its start
+    };
+    const Case cases[] = {
+        {"書く", "si", "si"},     {"書いた", "si", "yot"}, {"書かない", "si", "mi"},
+        {"書きます", "si", "yo"}, {"書けば", "nil", "ka"}, {"書いて", "nil", "yot"},
+        {"静かな", "ta", "ta"},   {"高い", "si", "si"},    {"本", "nil", "nil"},
+    };
+    std::vector<LatticeWord> words;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string euc = Euc(c.text);
+        ASSERT_TRUE(analysis.Analyze(euc, words));
+        const LatticeWord* last = nullptr;
+        const LatticeWord* lead = nullptr;
+        const int chars = static_cast<int>(Utf8ToUtf16(c.text).size());
+        for (const LatticeWord& word : words) {
+            if (word.End() == chars && (!last || word.length > last->length)) last = &word;
+            if (word.start == 1 && (!lead || word.length > lead->length)) lead = &word;
+        }
+        ASSERT_TRUE(last && lead);
+        EXPECT_EQ(last->subcategory, c.last) << Utf8(last->surface);
+        EXPECT_EQ(lead->leadForm, c.lead) << Utf8(lead->surface);
+    }
+}
+
+// In period style a period after a sentence-final form ends the sentence.
+TEST_F(LayoutSessionTest, PeriodsAfterSentenceFinalFormsBecomeFullStops) {
+    EXPECT_EQ(Memory("手紙を書いた．本を読みます．図．１を見る\n", "40"),
+              "手紙を書いた。本を読みます。図．１を見る\n\n");
+}
+
 TEST_F(LayoutSessionTest, OneFileConversionAtATime) {
     const std::string in = work_ + "/in.txt";
     std::ofstream(in) << Euc("本を読む。\n");

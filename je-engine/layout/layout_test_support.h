@@ -70,6 +70,7 @@ class WordListAnalysis : public LayoutAnalysis {
         word.surface = std::move(surface);
         word.pos = entry.pos;
         word.subcategory = entry.subcategory;
+        word.leadForm = entry.subcategory;
         word.reading = entry.reading;
         return word;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "je-engine/layout/conjugation_forms.h"
 #include "je-engine/lookup/dictionary_entry_reader.h"
 #include "je-engine/lookup/field_bytes.h"
 
@@ -22,7 +23,9 @@ bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>
         word.length = w.length;
         word.surface = FieldText(w.surface);
         word.pos = FieldText(w.pos);
-        word.subcategory = FieldText(w.conj);
+        const LayoutForms forms = layout_conjugation_forms(FieldText(w.conj));
+        word.subcategory = forms.last;
+        word.leadForm = forms.lead;
         // The reading that confirms a reading in brackets is the entry's own.
         if (w.entry_ref > 0)
             if (std::optional<std::string> reading = stored_reading(
