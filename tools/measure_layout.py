@@ -7,8 +7,11 @@ hanging at its end) with an indented first line, mixed with itemised lists and
 TEL lines, converted by zt_je_layout_convert, and compared with the originals:
 the share of paragraphs, items and TEL lines that come back exactly.
 
+With --periods the text is written with "．" for every "。", as period-style
+text is, and the share of full stops the conversion gives back is printed too.
+
 Usage: measure_layout.py DEVSET.jsonl [--tool PATH] [--widths 40,60,72] [--count N]
-                         [--style mixed|blank|indent]
+                         [--style mixed|blank|indent] [--periods]
 """
 import argparse
 import collections
@@ -126,6 +129,8 @@ def main():
     parser.add_argument("--style", choices=("mixed", "blank", "indent"), default="mixed",
                         help="paragraphs apart by empty lines, by indent only, or half each")
     parser.add_argument("--show", type=int, default=0, help="print this many misses per width")
+    parser.add_argument("--periods", action="store_true",
+                        help='write "．" for "。" in the text, as period-style text does')
     args = parser.parse_args()
 
     seen, paragraphs = set(), []
@@ -138,19 +143,23 @@ def main():
     rng = random.Random(87)
     paragraphs = rng.sample(paragraphs, min(args.count, len(paragraphs)))
 
-    total_restored = total_expected = total_loose = 0
+    total_restored = total_expected = total_loose = total_stops = total_stops_back = 0
     with tempfile.TemporaryDirectory() as work:
         for width in (int(w) for w in args.widths.split(",")):
-            restored = expected_count = loose = 0
+            restored = expected_count = loose = stops = stops_back = 0
             misses = []
             for number, (text, expected) in enumerate(documents(paragraphs, width, rng, args.style)):
                 source = os.path.join(work, "in.txt")
                 output = os.path.join(work, "out.txt")
                 with open(source, "w", encoding="utf-8") as f:
-                    f.write(text)
+                    f.write(text.replace("。", "．") if args.periods else text)
                 subprocess.run([args.tool, "--utf8", source, output], check=True)
                 with open(output, encoding="utf-8") as f:
-                    got = collections.Counter(l for l in f.read().split("\n") if l.strip())
+                    result = f.read()
+                got = collections.Counter(l for l in result.split("\n") if l.strip())
+                wanted_stops = sum(line.count("。") for line in expected)
+                stops += wanted_stops
+                stops_back += min(result.count("。"), wanted_stops)
                 want = collections.Counter(expected)
                 hit = sum((got & want).values())
                 loose += sum((collections.Counter(map(without_mixed_blanks, got.elements())) &
@@ -161,14 +170,20 @@ def main():
             total_restored += restored
             total_expected += expected_count
             total_loose += loose
+            total_stops += stops
+            total_stops_back += stops_back
             print(f"width {width}: {restored} of {expected_count} restored exactly "
                   f"({100.0 * restored / expected_count:.1f}%), {loose} "
-                  f"({100.0 * loose / expected_count:.1f}%) apart from blanks beside Japanese")
+                  f"({100.0 * loose / expected_count:.1f}%) apart from blanks beside Japanese" +
+                  (f"; {stops_back} of {stops} full stops back "
+                   f"({100.0 * stops_back / max(stops, 1):.1f}%)" if args.periods else ""))
             for miss in misses[:args.show]:
                 print("   missed:", miss)
     print(f"all: {total_restored} of {total_expected} exactly "
           f"({100.0 * total_restored / total_expected:.1f}%), {total_loose} "
-          f"({100.0 * total_loose / total_expected:.1f}%) apart from blanks beside Japanese")
+          f"({100.0 * total_loose / total_expected:.1f}%) apart from blanks beside Japanese" +
+          (f"; {total_stops_back} of {total_stops} full stops back "
+           f"({100.0 * total_stops_back / max(total_stops, 1):.1f}%)" if args.periods else ""))
 
 
 if __name__ == "__main__":
