@@ -1,6 +1,11 @@
 #include "je-engine/layout/conjugation_forms.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
+
+#include "platform/win32/codepage.h"
 
 namespace je {
 
@@ -31,12 +36,47 @@ constexpr std::array kForms{
     Row{"na", {"ta", "ta"}},    // 静かな
 };
 
+// Function words in their sentence-final form, alone or closing a fixed
+// expression the function-word dictionary keeps whole.
+constexpr std::array kFinalFunctionWords{
+    "です", "ます", "だ",     "た",     "する",     "ない",     "ん",     "ぬ",   "う",
+    "まい", "たい", "れる",   "られる", "せる",     "させる",   "いる",   "おく", "しまう",
+    "いく", "みる", "のです", "んです", "でしょう", "ましょう", "だろう",
+};
+
+struct FunctionWords {
+    std::string pos = Euc("機能");
+    std::vector<std::string> finals;
+
+    static std::string Euc(std::string_view utf8) {
+        return ::WideToMultiByte(20932, ::Utf8ToUtf16(utf8));
+    }
+    FunctionWords() {
+        for (const char* word : kFinalFunctionWords) finals.push_back(Euc(word));
+    }
+    bool Final(std::string_view surface) const {
+        return std::find(finals.begin(), finals.end(), surface) != finals.end();
+    }
+};
+
+const FunctionWords& Functions() {
+    static const FunctionWords words;
+    return words;
+}
+
 }  // namespace
 
 LayoutForms layout_conjugation_forms(std::string_view conjugation) {
     for (const Row& row : kForms)
         if (row.conjugation == conjugation) return row.forms;
     return {conjugation, conjugation};
+}
+
+LayoutForms layout_word_forms(std::string_view pos, std::string_view surface,
+                              std::string_view conjugation) {
+    if (conjugation == "nil" && pos == Functions().pos && Functions().Final(surface))
+        return {"si", "si"};
+    return layout_conjugation_forms(conjugation);
 }
 
 }  // namespace je

@@ -19,4 +19,11 @@ struct LayoutForms {
 // stands for both.
 LayoutForms layout_conjugation_forms(std::string_view conjugation);
 
+// The forms of an analysis word (EUC-JP part of speech and surface). The
+// analysis's function words ("機能") carry no conjugation, so an auxiliary
+// among them that ends a sentence as it stands (です, ます, た...) is named
+// by its surface.
+LayoutForms layout_word_forms(std::string_view pos, std::string_view surface,
+                              std::string_view conjugation);
+
 }  // namespace je

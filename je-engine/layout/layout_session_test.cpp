@@ -79,9 +79,21 @@ TEST_F(LayoutSessionTest, ConjugationFormsOfSentenceEnds) {
         const char* lead;  // the form of the longest word at its start
     };
     const Case cases[] = {
-        {"書く", "si", "si"},     {"書いた", "si", "yot"}, {"書かない", "si", "mi"},
-        {"書きます", "si", "yo"}, {"書けば", "nil", "ka"}, {"書いて", "nil", "yot"},
-        {"静かな", "ta", "ta"},   {"高い", "si", "si"},    {"本", "nil", "nil"},
+        {"書く", "si", "si"},
+        {"書いた", "si", "yot"},
+        {"書かない", "si", "mi"},
+        {"書きます", "si", "yo"},
+        {"書けば", "nil", "ka"},
+        {"書いて", "nil", "yot"},
+        {"静かな", "ta", "ta"},
+        {"高い", "si", "si"},
+        {"本", "nil", "nil"},
+        // Function words: auxiliaries end a sentence, particles do not.
+        {"価値です", "si", "nil"},
+        {"使用する", "si", "nil"},
+        {"書いたのです", "si", "yot"},
+        {"本を", "nil", "nil"},
+        {"ですか", "nil", "nil"},
     };
     std::vector<LatticeWord> words;
     for (const Case& c : cases) {
@@ -105,6 +117,8 @@ TEST_F(LayoutSessionTest, ConjugationFormsOfSentenceEnds) {
 TEST_F(LayoutSessionTest, PeriodsAfterSentenceFinalFormsBecomeFullStops) {
     EXPECT_EQ(Memory("手紙を書いた．本を読みます．図．１を見る\n", "40"),
               "手紙を書いた。本を読みます。図．１を見る\n\n");
+    EXPECT_EQ(Memory("将来価値です．機能を使用する．ですか．\n", "40"),
+              "将来価値です。機能を使用する。ですか．\n\n");
 }
 
 TEST_F(LayoutSessionTest, OneFileConversionAtATime) {

@@ -23,7 +23,7 @@ bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>
         word.length = w.length;
         word.surface = FieldText(w.surface);
         word.pos = FieldText(w.pos);
-        const LayoutForms forms = layout_conjugation_forms(FieldText(w.conj));
+        const LayoutForms forms = layout_word_forms(word.pos, word.surface, FieldText(w.conj));
         word.subcategory = forms.last;
         word.leadForm = forms.lead;
         // The reading that confirms a reading in brackets is the entry's own.
