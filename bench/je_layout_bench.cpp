@@ -1,7 +1,9 @@
 // The text-layout conversion over a wrapped text: everyday paragraphs wrapped
 // at 40 characters with an indented first line, an item list and an empty
 // line between paragraphs, converted memory to memory over the built
-// dictionaries. Reports characters (of the source) a second.
+// dictionaries. Reports characters (of the source) a second. The second
+// benchmark writes its full stops as "．", so that each asks the analysis
+// whether it ends a sentence.
 //   build/bench/zt_bench --benchmark_filter=JeLayout
 #include <benchmark/benchmark.h>
 
@@ -51,7 +53,22 @@ std::string BenchText(int copies) {
     return text;
 }
 
-void JeLayoutConversion(benchmark::State& state) {
+// Every "。" written "．", as a text in period style has it.
+std::string WithPeriods(std::string text) {
+    const std::string stop = Euc("。"), period = Euc("．");
+    // By characters, so that no match starts on a second byte.
+    for (std::size_t at = 0; at + 1 < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        if (text.compare(at, 2, stop) == 0) text.replace(at, 2, period);
+        at += 2;
+    }
+    return text;
+}
+
+void ConvertText(benchmark::State& state, const std::string& text) {
     static je_bench::BuiltAnalysisData data;
     static const bool opened = data.Open();
     if (!opened) {
@@ -60,7 +77,6 @@ void JeLayoutConversion(benchmark::State& state) {
     }
     je::MorphAnalyzer analyzer(data.tables, data.dictionaries);
     je::MorphLayoutAnalysis analysis(analyzer);
-    const std::string text = BenchText(50);
     const char* dir = std::getenv("TMPDIR");
     std::string result;
     for (auto _ : state) {
@@ -76,6 +92,13 @@ void JeLayoutConversion(benchmark::State& state) {
         static_cast<double>(state.iterations()) * static_cast<double>(text.size() / 2),
         benchmark::Counter::kIsRate);
 }
+
+void JeLayoutConversion(benchmark::State& state) { ConvertText(state, BenchText(50)); }
 BENCHMARK(JeLayoutConversion)->Unit(benchmark::kMillisecond);
+
+void JeLayoutConversionPeriods(benchmark::State& state) {
+    ConvertText(state, WithPeriods(BenchText(50)));
+}
+BENCHMARK(JeLayoutConversionPeriods)->Unit(benchmark::kMillisecond);
 
 }  // namespace
