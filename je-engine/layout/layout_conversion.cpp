@@ -417,9 +417,11 @@ void LayoutConversion::RemoveReadings(std::string& paragraph) {
     const auto confirmed = [&](const std::string& kanji, const std::string& kana, bool ends) {
         if (!analysis_.Analyze(kanji, words)) return false;
         for (const LatticeWord& w : words) {
-            if (w.start != 1 || w.length != 2 || w.reading.size() < kana.size()) continue;
-            const std::size_t at = ends ? w.reading.size() - kana.size() : 0;
-            if (w.reading.compare(at, kana.size(), kana) == 0) return true;
+            if (w.start != 1 || w.length != 2) continue;
+            const std::string reading = analysis_.Reading(w);
+            if (reading.size() < kana.size()) continue;
+            const std::size_t at = ends ? reading.size() - kana.size() : 0;
+            if (reading.compare(at, kana.size(), kana) == 0) return true;
         }
         return false;
     };

@@ -36,6 +36,11 @@ class WordListAnalysis : public LayoutAnalysis {
     }
     int Calls() const { return calls_; }
 
+    std::string Reading(const LatticeWord& word) override {
+        const auto found = words_.find(word.surface);
+        return found == words_.end() ? std::string() : found->second.reading;
+    }
+
     bool Analyze(std::string_view euc, std::vector<LatticeWord>& out) override {
         ++calls_;
         out.clear();
@@ -71,7 +76,6 @@ class WordListAnalysis : public LayoutAnalysis {
         word.pos = entry.pos;
         word.subcategory = entry.subcategory;
         word.leadForm = entry.subcategory;
-        word.reading = entry.reading;
         return word;
     }
     std::map<std::string, Entry> words_;

@@ -26,14 +26,16 @@ bool MorphLayoutAnalysis::Analyze(std::string_view euc, std::vector<LatticeWord>
         const LayoutForms forms = layout_word_forms(word.pos, word.surface, FieldText(w.conj));
         word.subcategory = forms.last;
         word.leadForm = forms.lead;
-        // The reading that confirms a reading in brackets is the entry's own.
-        if (w.entry_ref > 0)
-            if (std::optional<std::string> reading = stored_reading(
-                    analyzer_.Dictionaries(), static_cast<std::uint32_t>(w.entry_ref)))
-                word.reading = std::move(*reading);
+        if (w.entry_ref > 0) word.address = static_cast<std::uint32_t>(w.entry_ref);
         words.push_back(std::move(word));
     }
     return true;
+}
+
+// The reading that confirms a reading in brackets is the entry's own.
+std::string MorphLayoutAnalysis::Reading(const LatticeWord& word) {
+    if (word.address == 0) return {};
+    return stored_reading(analyzer_.Dictionaries(), word.address).value_or(std::string());
 }
 
 }  // namespace je

@@ -10,6 +10,7 @@ class MorphLayoutAnalysis : public LayoutAnalysis {
   public:
     explicit MorphLayoutAnalysis(MorphAnalyzer& analyzer) : analyzer_(analyzer) {}
     bool Analyze(std::string_view euc, std::vector<LatticeWord>& words) override;
+    std::string Reading(const LatticeWord& word) override;
 
   private:
     MorphAnalyzer& analyzer_;
