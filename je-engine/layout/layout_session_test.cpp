@@ -60,6 +60,15 @@ TEST_F(LayoutSessionTest, TheDictionaryDecidesShortLines) {
     EXPECT_EQ(Memory("お知らせ\n「本日は休みです」\n", "20"), "お知らせ\n\n「本日は休みです」\n\n");
 }
 
+// After a short line ending in a noun, a next line that opens with a verb in
+// its conditional, attributive or final form starts anew; one that opens
+// with a continuative stem (書い|た) goes on the sentence.
+TEST_F(LayoutSessionTest, TheFormTheNextLineOpensInDecidesAfterANoun) {
+    EXPECT_EQ(Memory("東京\n行けば分かる\n", "20"), "東京\n\n行けば分かる\n\n");
+    EXPECT_EQ(Memory("駅前\n書く人\n", "20"), "駅前\n\n書く人\n\n");
+    EXPECT_EQ(Memory("私の本\n書いた人\n", "20"), "私の本書いた人\n\n");
+}
+
 // The analyser's words carry the readings their entries store.
 TEST_F(LayoutSessionTest, TheDictionaryConfirmsReadings) {
     EXPECT_EQ(Memory("漢字（かんじ）を書く。\n", "40"), "漢字を書く。\n\n");
