@@ -245,22 +245,33 @@ int lexical_rule_from_text(std::string_view text, TransferRule& rule) {
     strip_var_markers(stripped);
     if (source.empty() || prepare_pattern_rule(tables, stripped, target, condition) != 0) return -1;
     map_deleted_vars(tables, "", source, target);
+    transfer_rule_from_tables(tables, std::move(action), rule);
+    return 0;
+}
+
+void transfer_rule_from_tables(const PatternRuleTables& tables, std::string action,
+                               TransferRule& rule) {
     rule.source = ToPattern(tables.source.rows);
     rule.target = ToPattern(tables.target.rows);
     rule.deletes = tables.deleted;
+    rule.conditions = {};
     for (std::size_t i = 0; i < tables.conditions.rows.size() && i < rule.conditions.size(); ++i) {
         const ConditionRow& row = tables.conditions.rows[i];
         // The global item is "$" and its condition.
         rule.conditions[i] = {row.name, row.name == "$" ? row.value.substr(1) : row.value};
     }
     rule.action = std::move(action);
-    return 0;
+}
+
+bool word_is_pattern_head(PropArea& area, const NodeFeatures& word) {
+    std::string value;
+    return word.props != -1 && prop_get(area, word.props, "ptnhd", value) == 0 && value == "y";
 }
 
 int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
                  const LexicalRuleSource& lexical, const DefaultRuleTable* defaults) {
     pass.done.assign(nodeno, 0);
-    if (!lexical && defaults == nullptr) return 0;
+    if (!lexical && defaults == nullptr && !state.services.patternRules) return 0;
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     for (const OrderEntry& entry : order) {
@@ -270,7 +281,10 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
         const TreeTables& snap = state.tree.snap;
         const NodeFeatures& word = snap.nodeftr[snap.tnode[node].feature];
         std::vector<TransferRule> rules;
-        if (lexical) rules = lexical(word, list, stage);
+        // The head of an applied translation pattern takes the pattern's rule.
+        if (stage == 2 && state.services.patternRules && word_is_pattern_head(*state.area, word))
+            rules = state.services.patternRules(word);
+        if (rules.empty() && lexical) rules = lexical(word, list, stage);
         bool byDefault = false;
         if (rules.empty() && stage == 2 && defaults != nullptr) {
             const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
