@@ -37,7 +37,8 @@ void BuildPatternTree(PatternTree& tree, const SavedPattern& pattern,
         }
         literal = f.Child(tree.root, "pas" + std::to_string(place++), e->text, "pel");
         if (!e->head) continue;
-        f.State().Work(literal).dicnum = static_cast<std::uint32_t>(kPatternElementInfo + pattern.id);
+        f.State().Work(literal).dicnum =
+            static_cast<std::uint32_t>(kPatternElementInfo + pattern.id);
         f.Prop(literal, "ptnhd", "y");
         tree.head = literal;
     }
@@ -50,7 +51,8 @@ std::string TreeText(const TreeTables& tree, int node, int depth = 0) {
     std::string text = f.tw.empty() ? f.sw : f.tw.substr(0, f.tw.find('\t'));
     const Xnode& x = tree.tnode[static_cast<std::size_t>(node)];
     std::string children;
-    for (int k = 0; k < arcpno && x.arcf[static_cast<std::size_t>(k)] != kNoNode && depth < 8; ++k) {
+    for (int k = 0; k < arcpno && x.arcf[static_cast<std::size_t>(k)] != kNoNode && depth < 8;
+         ++k) {
         if (x.arcf[static_cast<std::size_t>(k)] == kDeletedArc) continue;
         if (!children.empty()) children += ' ';
         children += std::string(tree.LabelName(x.arcf[static_cast<std::size_t>(k)])) + ":" +
@@ -93,13 +95,30 @@ TEST(PatternTransfer, AppliedPatternsCarryTheirTargetWords) {
         std::vector<std::pair<std::string, std::string>> variables;
         const char* english;
     } cases[] = {
-        {"について", "2\x01について", "c3:about\x01" "2", {{"会議", "n"}},
+        {"について",
+         "2\x01について",
+         "c3:about\x01"
+         "2",
+         {{"会議", "n"}},
          "PtnRoot(pat1:about pat2:会議)"},
-        {"により", "2\x01により", "c3:by\x01" "2", {{"管理者", "n"}},
+        {"により",
+         "2\x01により",
+         "c3:by\x01"
+         "2",
+         {{"管理者", "n"}},
          "PtnRoot(pat1:by pat2:管理者)"},
-        {"してください", "2\x01を\x01してください", "c3:please\x01" "c4:do\x01" "2",
-         {{"確認", "n"}}, "PtnRoot(pat1:do(pseq:please) pat2:確認)"},
-        {"できません", "2\x01が\x01できません", "c3:cannot\x01" "2", {{"接続", "n"}},
+        {"してください",
+         "2\x01を\x01してください",
+         "c3:please\x01"
+         "c4:do\x01"
+         "2",
+         {{"確認", "n"}},
+         "PtnRoot(pat1:do(pseq:please) pat2:確認)"},
+        {"できません",
+         "2\x01が\x01できません",
+         "c3:cannot\x01"
+         "2",
+         {{"接続", "n"}},
          "PtnRoot(pat1:cannot pat2:接続)"},
     };
     for (const auto& c : cases) {
@@ -115,7 +134,9 @@ TEST(PatternTransfer, AppliedPatternsCarryTheirTargetWords) {
 // surface constraint the word breaks, leaves the tree to the word's rules.
 TEST(PatternTransfer, OnlyTheSavedPatternWithItsConstraintsApplies) {
     PatternMatchTables tables;
-    tables.saved.push_back(Saved("について", "2\x01について", "c3:about\x01" "2"));
+    tables.saved.push_back(Saved("について", "2\x01について",
+                                 "c3:about\x01"
+                                 "2"));
     {
         PatternTree tree;
         BuildPatternTree(tree, tables.saved[0], {{"会議", "n"}});

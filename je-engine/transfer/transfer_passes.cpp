@@ -271,7 +271,9 @@ bool word_is_pattern_head(PropArea& area, const NodeFeatures& word) {
 int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
                  const LexicalRuleSource& lexical, const DefaultRuleTable* defaults) {
     pass.done.assign(nodeno, 0);
-    if (!lexical && defaults == nullptr && !state.services.patternRules) return 0;
+    if (!lexical && defaults == nullptr && !state.services.patternRules &&
+        !state.services.cooccurrenceRules)
+        return 0;
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     for (const OrderEntry& entry : order) {
@@ -284,6 +286,11 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
         // The head of an applied translation pattern takes the pattern's rule.
         if (stage == 2 && state.services.patternRules && word_is_pattern_head(*state.area, word))
             rules = state.services.patternRules(word);
+        bool cooccurrence = false;
+        if (rules.empty() && stage == 2 && state.services.cooccurrenceRules) {
+            rules = state.services.cooccurrenceRules(word);
+            cooccurrence = !rules.empty();
+        }
         if (rules.empty() && lexical) rules = lexical(word, list, stage);
         bool byDefault = false;
         if (rules.empty() && stage == 2 && defaults != nullptr) {
@@ -293,6 +300,8 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
             byDefault = true;
         }
         const std::string pos = word.pos;
+        const std::uint8_t position = word.swnum;
+        bool applied = false;
         for (TransferRule& rule : rules) {
             // The name the target-word marks record for the rule.
             const bool nodeRule = IsNodeRule(rule);
@@ -304,11 +313,20 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
                 state.reuseSwitch =
                     rule_object_check(state, pos, "1(", TargetIsSource(rule) ? "#" : "") == 1;
             ++pass.rulesApplied;
+            applied = true;
             Apply(state);
+            if (cooccurrence) break;  // the first pattern that fits is the rule
             if (!rule.subRules.empty()) {
                 sub_lexical_pass(state, pass, node, rule.subRules);
                 break;  // the group finishes the node
             }
+        }
+        // No co-occurrence pattern fits: the sentence's translation is
+        // blamed from this word on.
+        if (cooccurrence && !applied) {
+            pass.cooccurrenceStop = position;
+            tree_arcs_compact(state.tree);
+            return -1;
         }
         SplitName(state, node);
     }

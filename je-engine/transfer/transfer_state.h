@@ -65,6 +65,9 @@ struct TransferServices {
     // The rules of a word that heads an applied translation pattern; none
     // leaves the word to its own rules.
     std::function<std::vector<TransferRule>(const NodeFeatures& word)> patternRules;
+    // The patterns a word's co-occurrence rules give; none leaves the word
+    // to its own rules.
+    std::function<std::vector<TransferRule>(const NodeFeatures& word)> cooccurrenceRules;
     // Surfaces of the sentence's source words, for co-occurrence tests.
     std::vector<std::string> sentenceWords;
     const RuleDiagnostics* diagnostics = nullptr;  // null: print nothing
