@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "je-engine/base/engine_test_support.h"
 #include "je-engine/lookup/dictionary_test_support.h"
+#include "je-engine/patterns/pattern_dictionary.h"
 #include "je-engine/transfer/transfer_passes.h"
 #include "je-engine/transfer/transfer_test_support.h"
 
@@ -85,48 +89,45 @@ std::string Transferred(PatternTree& tree, const PatternMatchTables& tables) {
     return TreeText(target, tree.root);
 }
 
-// The system patterns' English replaces the words they matched: the target
-// words stand where the literals were, the variable's word keeps its place.
-TEST(PatternTransfer, AppliedPatternsCarryTheirTargetWords) {
+SavedPattern FromEntry(const PatternEntry& entry) {
+    SavedPattern pattern;
+    pattern.headword = entry.midashi;
+    pattern.id = entry.id;
+    pattern.cat = entry.cat;
+    EXPECT_TRUE(ptn_parse_match(entry.mp, pattern.elements)) << entry.mp;
+    EXPECT_TRUE(ptn_parse_target(entry.tp, pattern.targets)) << entry.tp;
+    pattern.mpcnst = entry.mpcnst;
+    pattern.tpcnst = entry.tpcnst;
+    return pattern;
+}
+
+// The system patterns the build installs: the English of each replaces the
+// words it matched, the target words standing where the literals were and
+// the variable's word keeping its place.
+TEST(PatternTransfer, SystemPatternsCarryTheirTargetWords) {
+    PatternDicImage image(
+        testing::read_all(std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/je/jepattern.jpd"));
     const struct {
         const char* headword;
-        const char* mp;
-        const char* tp;
-        std::vector<std::pair<std::string, std::string>> variables;
+        const char* variable;
         const char* english;
     } cases[] = {
-        {"について",
-         "2\x01について",
-         "c3:about\x01"
-         "2",
-         {{"会議", "n"}},
-         "PtnRoot(pat1:about pat2:会議)"},
-        {"により",
-         "2\x01により",
-         "c3:by\x01"
-         "2",
-         {{"管理者", "n"}},
-         "PtnRoot(pat1:by pat2:管理者)"},
-        {"してください",
-         "2\x01を\x01してください",
-         "c3:please\x01"
-         "c4:do\x01"
-         "2",
-         {{"確認", "n"}},
-         "PtnRoot(pat1:do(pseq:please) pat2:確認)"},
-        {"できません",
-         "2\x01が\x01できません",
-         "c3:cannot\x01"
-         "2",
-         {{"接続", "n"}},
-         "PtnRoot(pat1:cannot pat2:接続)"},
+        {"について", "会議", "PtnRoot(pat1:about pat2:会議)"},
+        {"に関して", "仕様", "PtnRoot(pat1:concerning pat2:仕様)"},
+        {"により", "管理者", "PtnRoot(pat1:by pat2:管理者)"},
+        {"によって", "設定", "PtnRoot(pat1:by pat2:設定)"},
+        {"のために", "安全", "PtnRoot(pat1:for pat2:安全)"},
+        {"してください", "確認", "PtnRoot(pat1:do(pseq:please) pat2:確認)"},
+        {"できません", "接続", "PtnRoot(pat1:cannot pat2:接続)"},
     };
     for (const auto& c : cases) {
+        const auto entries = ptn_search_full(image.Directory(), image, Euc(c.headword), 100);
+        ASSERT_EQ(entries.size(), 1u) << c.headword;
         PatternMatchTables tables;
-        tables.saved.push_back(Saved(c.headword, c.mp, c.tp));
+        tables.saved.push_back(FromEntry(entries[0]));
         PatternTree tree;
-        BuildPatternTree(tree, tables.saved[0], c.variables);
-        EXPECT_EQ(Transferred(tree, tables), Euc(c.english)) << c.tp;
+        BuildPatternTree(tree, tables.saved[0], {{c.variable, "n"}});
+        EXPECT_EQ(Transferred(tree, tables), Euc(c.english)) << c.headword;
     }
 }
 
