@@ -765,6 +765,25 @@ std::vector<TransferRule> kyoki_rules_to_transfer(std::string_view text,
     return rules;
 }
 
+int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeFeatures& word,
+                     std::string& text) {
+    text.clear();
+    std::string pos;
+    if (word.props == -1 || prop_get(area, word.props, "ktpos", pos) != 0) pos.clear();
+    std::string klass, key;
+    kyoki_pos_class(word.sw, pos, klass, key);
+    return dictionary.kyoki_rules_text(key, text);
+}
+
+std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
+    CooccurrenceAccess& dictionary, PropArea& area, KyokiPatternServices services) {
+    return [&dictionary, &area, services](const NodeFeatures& word) {
+        std::string text;
+        if (kyoki_node_rules(dictionary, area, word, text) == 0) return std::vector<TransferRule>{};
+        return kyoki_rules_to_transfer(text, services);
+    };
+}
+
 std::size_t first_free_sequence_record(const std::vector<unsigned char>& markers) {
     const auto free = std::find(markers.begin(), markers.end(), 0);
     return static_cast<std::size_t>(free - markers.begin());

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/lookup/cooccurrence_access.h"
+#include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/transfer_state.h"
 
 namespace je {
@@ -113,6 +115,15 @@ int kyoki_transfer_rule(const KyokiPattern& pattern, TransferRule& rule);
 // are left out.
 std::vector<TransferRule> kyoki_rules_to_transfer(std::string_view text,
                                                   const KyokiPatternServices& services = {});
+
+// The rules of a node's word as "type:rule" lines, filed under the key its
+// part-of-speech name (the property ktpos) gives: the number of rules.
+int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeFeatures& word,
+                     std::string& text);
+// The transfer's co-occurrence service over the dictionary; the dictionary
+// and the area outlive it.
+std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
+    CooccurrenceAccess& dictionary, PropArea& area, KyokiPatternServices services = {});
 
 // The first record of `markers` whose marker byte is 0; the array's size
 // when every record is taken.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/transfer/transfer_passes.h"
 #include "je-engine/transfer/transfer_test_support.h"
@@ -212,6 +214,79 @@ TEST(CooccurrencePatterns, LexicalPassAppliesTheFirstPatternThatFits) {
     EXPECT_EQ(run("会議", stop), "hold(obj)");
     EXPECT_EQ(run("猫", stop), "failed");
     EXPECT_EQ(stop, 1);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+std::string TreeText(const TreeTables& tree, int node, int depth = 0) {
+    const NodeFeatures& f = tree.nodeftr[tree.tnode[static_cast<std::size_t>(node)].feature];
+    std::string text = f.tw.empty() ? f.sw : f.tw.substr(0, f.tw.find('\t'));
+    const Xnode& x = tree.tnode[static_cast<std::size_t>(node)];
+    std::string children;
+    for (std::size_t k = 0; k < arcpno && x.arcf[k] != kNoNode && depth < 8; ++k) {
+        if (x.arcf[k] == kDeletedArc) continue;
+        if (!children.empty()) children += ' ';
+        children +=
+            std::string(tree.LabelName(x.arcf[k])) + ":" + TreeText(tree, x.nodep[k], depth + 1);
+    }
+    return children.empty() ? text : text + "(" + children + ")";
+}
+
+// The default rules the build installs, through the engine's dictionary
+// access: sentences with a co-occurrence word get its rule's rendering.
+TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
+    std::ostringstream errors;
+    CooccurrenceAccess access(2, errors);
+    ASSERT_EQ(access.kyoki_dic_open_file("jekyoki",
+                                         [](const std::string&) -> std::optional<std::string> {
+                                             return std::string(ZT_BINARY_DIR) +
+                                                    "/share/ztpro/je/jekyoki.jkd";
+                                         }),
+              0);
+    const struct {
+        const char* head;
+        const char* pos;
+        std::vector<std::pair<std::string, std::string>> children;  // label, word
+        const char* english;
+    } cases[] = {
+        {"開く", "五か", {{"wo", "ファイル"}}, "open(obj:ファイル)"},
+        {"押す", "五さ", {{"wo", "ボタン"}}, "press(obj:ボタン)"},
+        {"保存する", "さ変", {{"wo", "文書"}, {"ni", "フォルダ"}}, "save(obj:文書 tto:フォルダ)"},
+        {"接続する", "さ変", {{"ni", "サーバ"}}, "connect(tto:サーバ)"},
+    };
+    for (const auto& c : cases) {
+        transfer_test::TreeFixture f;
+        const int verb = f.Top(Euc(c.head), "v", 1);
+        f.Prop(verb, "ktpos", Euc(c.pos).c_str());
+        int number = 2;
+        for (const auto& [label, word] : c.children) f.Child(verb, label, Euc(word), "n", number++);
+        TransferState& state = f.State();
+        state.services.cooccurrenceRules = kyoki_rule_service(access, f.Area(), Services());
+        const TreeTables source = state.tree.work;
+        TreeTables target;
+        PatternTransferPass pass;
+        ASSERT_EQ(
+            pattern_transfer(state, pass, source, target, 0, 0, kTextConditions, 2, nullptr, {}), 0)
+            << c.head;
+        EXPECT_EQ(TreeText(target, verb), Euc(c.english)) << c.head;
+    }
+    // A function-word expression: its preposition over the noun it follows.
+    transfer_test::TreeFixture f;
+    const int verb = f.Top(Euc("話"), "v", 3);
+    const int about = f.Child(verb, "kkaku", Euc("について"), "p", 2);
+    f.Child(about, "nil", Euc("会議"), "n", 1);
+    TransferState& state = f.State();
+    state.services.cooccurrenceRules = kyoki_rule_service(access, f.Area(), Services());
+    const TreeTables source = state.tree.work;
+    TreeTables target;
+    PatternTransferPass pass;
+    ASSERT_EQ(pattern_transfer(state, pass, source, target, 0, 0, kTextConditions, 2, nullptr, {}),
+              0);
+    EXPECT_EQ(TreeText(target, verb), Euc("話(adv:about(np:会議))"));
 }
 
 }  // namespace
