@@ -179,6 +179,22 @@ TEST(CooccurrencePatterns, RuleLinesTypesAndBounds) {
     for (int i = 0; i < 40; ++i) wide += ";" + Euc("机(に)");
     EXPECT_TRUE(kyoki_rules_to_transfer(wide).empty());
 
+    // Rule texts cut anywhere (a damaged or half-typed rule) are read to
+    // their end without running past it.
+    for (const char* rule :
+         {"かける(1)=put on(A);眼鏡|めがね(を)=glasses(in front of)[passive];*(で)",
+          "として = as(B); {使わせる(5)=tool(x)}; {使う(5)=use(P);本(を)=(null)}",
+          "ために = in order to(TOINF); {する(s)=(CLS);本(を)}; {行く(5)=go(A)}"}) {
+        const std::string full = Euc(rule);
+        for (const char* type : {"verb:", "meishi_kinou_yogen:", "bun_setsuzoku:"})
+            for (std::size_t cut = 0; cut <= full.size(); ++cut) {
+                const std::string line = type + full.substr(0, cut);
+                std::size_t read = 0;
+                kyoki_rule_generate(line, read, store, Services(true));
+                EXPECT_EQ(read, line.size());
+            }
+    }
+
     EXPECT_EQ(first_free_sequence_record({1, 1, 0, 1}), 2u);
     EXPECT_EQ(first_free_sequence_record({1, 1}), 2u);
 }
