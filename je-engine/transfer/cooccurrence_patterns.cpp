@@ -784,6 +784,53 @@ std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_se
     };
 }
 
+void pattern_elements_remove(std::vector<KyokiElement>& list, std::string_view names,
+                             const std::vector<std::string>& bound) {
+    for (std::size_t at = 0; at <= names.size();) {
+        const std::size_t comma = std::min(names.find(',', at), names.size());
+        const std::string_view name = names.substr(at, comma - at);
+        at = comma + 1;
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [&](const KyokiElement& e) { return e.name == name; });
+        if (name.empty() || found == list.end()) continue;
+        auto end = found + 1;
+        bool keep = false;
+        if (end != list.end() && end->name == "(") {
+            int depth = 0;
+            for (; end != list.end(); ++end) {
+                if (end->name == "(") ++depth;
+                if (end->name == ")" && --depth == 0) break;
+                if (end->name != "(" && end->name != ")" &&
+                    std::find(bound.begin(), bound.end(), end->number) == bound.end())
+                    keep = true;
+            }
+            if (end != list.end()) ++end;
+        }
+        if (!keep) list.erase(found, end);
+    }
+}
+
+int pattern_group_has(const std::vector<KyokiElement>& list, std::string_view number,
+                      std::string_view name) {
+    const int at = IndexOfNumber(list, number);
+    if (at < 0 || static_cast<std::size_t>(at) + 1 >= list.size() ||
+        list[static_cast<std::size_t>(at) + 1].name != "(")
+        return 0;
+    int depth = 0;
+    for (std::size_t i = static_cast<std::size_t>(at) + 1; i < list.size(); ++i) {
+        if (list[i].name == "(") {
+            ++depth;
+            continue;
+        }
+        if (list[i].name == ")") {
+            if (--depth == 0) break;
+            continue;
+        }
+        if (depth == 1 && list[i].name == name) return 1;
+    }
+    return 0;
+}
+
 std::size_t first_free_sequence_record(const std::vector<unsigned char>& markers) {
     const auto free = std::find(markers.begin(), markers.end(), 0);
     return static_cast<std::size_t>(free - markers.begin());

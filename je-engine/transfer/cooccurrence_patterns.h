@@ -125,6 +125,16 @@ int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeF
 std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
     CooccurrenceAccess& dictionary, PropArea& area, KyokiPatternServices services = {});
 
+// Takes the elements of the comma-separated names out of a pattern's list,
+// each with its group. A name whose group holds an element the transfer
+// has not bound (its number not among `bound`) stays.
+void pattern_elements_remove(std::vector<KyokiElement>& list, std::string_view names,
+                             const std::vector<std::string>& bound);
+// Whether the group under the element numbered `number` holds an element
+// named `name` (nested groups not searched): 1, else 0.
+int pattern_group_has(const std::vector<KyokiElement>& list, std::string_view number,
+                      std::string_view name);
+
 // The first record of `markers` whose marker byte is 0; the array's size
 // when every record is taken.
 std::size_t first_free_sequence_record(const std::vector<unsigned char>& markers);

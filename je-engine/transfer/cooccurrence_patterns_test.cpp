@@ -195,6 +195,24 @@ TEST(CooccurrencePatterns, RuleLinesTypesAndBounds) {
             }
     }
 
+    // Groups of a generated pattern: found one level down, removed whole.
+    GeneratedPatternStore causative;
+    at = 0;
+    ASSERT_EQ(
+        kyoki_rule_generate("verb:" + Euc("書かせる(5)=make write;本(で)=(null)"), at, causative),
+        2);
+    KyokiPattern p = causative.kyoki_pattern_load(0);
+    EXPECT_EQ(Elements(p.source), Euc("0(~inst|loc|de5(!*29) josi1(ga2 !wo3) ?ga4)"));
+    EXPECT_EQ(pattern_group_has(p.source, "1", "ga"), 1);
+    EXPECT_EQ(pattern_group_has(p.source, "0", "ga"), 1);  // ga4 under the root
+    EXPECT_EQ(pattern_group_has(p.source, "0", "wo"), 0);  // wo3 is a level deeper
+    EXPECT_EQ(pattern_group_has(p.source, "2", "wo"), 0);  // no group under ga2
+    std::vector<KyokiElement> list = p.source;
+    pattern_elements_remove(list, "josi,inst|loc|de", {"0", "1", "2"});
+    EXPECT_EQ(Elements(list), Euc("0(~inst|loc|de5(!*29) josi1(ga2 !wo3) ?ga4)"));
+    pattern_elements_remove(list, "josi,inst|loc|de", {"0", "1", "2", "3", "29"});
+    EXPECT_EQ(Elements(list), Euc("0(?ga4)"));
+
     EXPECT_EQ(first_free_sequence_record({1, 1, 0, 1}), 2u);
     EXPECT_EQ(first_free_sequence_record({1, 1}), 2u);
 }
