@@ -245,22 +245,35 @@ int lexical_rule_from_text(std::string_view text, TransferRule& rule) {
     strip_var_markers(stripped);
     if (source.empty() || prepare_pattern_rule(tables, stripped, target, condition) != 0) return -1;
     map_deleted_vars(tables, "", source, target);
+    transfer_rule_from_tables(tables, std::move(action), rule);
+    return 0;
+}
+
+void transfer_rule_from_tables(const PatternRuleTables& tables, std::string action,
+                               TransferRule& rule) {
     rule.source = ToPattern(tables.source.rows);
     rule.target = ToPattern(tables.target.rows);
     rule.deletes = tables.deleted;
+    rule.conditions = {};
     for (std::size_t i = 0; i < tables.conditions.rows.size() && i < rule.conditions.size(); ++i) {
         const ConditionRow& row = tables.conditions.rows[i];
         // The global item is "$" and its condition.
         rule.conditions[i] = {row.name, row.name == "$" ? row.value.substr(1) : row.value};
     }
     rule.action = std::move(action);
-    return 0;
+}
+
+bool word_is_pattern_head(PropArea& area, const NodeFeatures& word) {
+    std::string value;
+    return word.props != -1 && prop_get(area, word.props, "ptnhd", value) == 0 && value == "y";
 }
 
 int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
                  const LexicalRuleSource& lexical, const DefaultRuleTable* defaults) {
     pass.done.assign(nodeno, 0);
-    if (!lexical && defaults == nullptr) return 0;
+    if (!lexical && defaults == nullptr && !state.services.patternRules &&
+        !state.services.cooccurrenceRules)
+        return 0;
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     for (const OrderEntry& entry : order) {
@@ -270,7 +283,15 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
         const TreeTables& snap = state.tree.snap;
         const NodeFeatures& word = snap.nodeftr[snap.tnode[node].feature];
         std::vector<TransferRule> rules;
-        if (lexical) rules = lexical(word, list, stage);
+        // The head of an applied translation pattern takes the pattern's rule.
+        if (stage == 2 && state.services.patternRules && word_is_pattern_head(*state.area, word))
+            rules = state.services.patternRules(word);
+        bool cooccurrence = false;
+        if (rules.empty() && stage == 2 && state.services.cooccurrenceRules) {
+            rules = state.services.cooccurrenceRules(word);
+            cooccurrence = !rules.empty();
+        }
+        if (rules.empty() && lexical) rules = lexical(word, list, stage);
         bool byDefault = false;
         if (rules.empty() && stage == 2 && defaults != nullptr) {
             const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
@@ -279,6 +300,8 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
             byDefault = true;
         }
         const std::string pos = word.pos;
+        const std::uint8_t position = word.swnum;
+        bool applied = false;
         for (TransferRule& rule : rules) {
             // The name the target-word marks record for the rule.
             const bool nodeRule = IsNodeRule(rule);
@@ -290,11 +313,20 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
                 state.reuseSwitch =
                     rule_object_check(state, pos, "1(", TargetIsSource(rule) ? "#" : "") == 1;
             ++pass.rulesApplied;
+            applied = true;
             Apply(state);
+            if (cooccurrence) break;  // the first pattern that fits is the rule
             if (!rule.subRules.empty()) {
                 sub_lexical_pass(state, pass, node, rule.subRules);
                 break;  // the group finishes the node
             }
+        }
+        // No co-occurrence pattern fits: the sentence's translation is
+        // blamed from this word on.
+        if (cooccurrence && !applied) {
+            pass.cooccurrenceStop = position;
+            tree_arcs_compact(state.tree);
+            return -1;
         }
         SplitName(state, node);
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "je-engine/transfer/rule_files.h"
+#include "je-engine/transfer/rule_tables.h"
 #include "je-engine/transfer/transfer_state.h"
 
 namespace je {
@@ -58,6 +59,11 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
 // A lexical rule written as text ("1=#/[conditions][actions]"): 0 with the
 // rule, -1 when the text breaks the notation or a pattern does not fit.
 int lexical_rule_from_text(std::string_view text, TransferRule& rule);
+// A rule from the tables its texts were cut into.
+void transfer_rule_from_tables(const PatternRuleTables& tables, std::string action,
+                               TransferRule& rule);
+// Whether the word heads an applied translation pattern (its ptnhd is "y").
+bool word_is_pattern_head(PropArea& area, const NodeFeatures& word);
 // The dictionary's condition memo is the pass's work array.
 int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
                     TransferDic& dictionary);

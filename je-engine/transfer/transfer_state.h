@@ -62,6 +62,12 @@ struct TransferServices {
     std::function<void(std::string_view argument)> ruleFieldClear;
     std::function<void(std::string_view argument)> modvpat;
     std::function<bool(std::string_view value)> surfaceWordCheck;
+    // The rules of a word that heads an applied translation pattern; none
+    // leaves the word to its own rules.
+    std::function<std::vector<TransferRule>(const NodeFeatures& word)> patternRules;
+    // The patterns a word's co-occurrence rules give; none leaves the word
+    // to its own rules.
+    std::function<std::vector<TransferRule>(const NodeFeatures& word)> cooccurrenceRules;
     // Surfaces of the sentence's source words, for co-occurrence tests.
     std::vector<std::string> sentenceWords;
     const RuleDiagnostics* diagnostics = nullptr;  // null: print nothing
