@@ -196,7 +196,19 @@ void Fitter::Noun(const std::string& base, std::vector<std::string> forms, std::
 
 std::pair<std::string, std::string> Fitter::PastAndParticiple(const std::string& base,
                                                               std::vector<std::string> forms) {
-    const std::string regular = make_.Past(base, "");
+    // "misbecome", "overbid": the row of the irregular verb the base ends
+    // in, when it makes one of the listed forms.
+    std::string regular = make_.Past(base, "");
+    for (std::size_t at = 1; at + 3 <= base.size(); ++at) {
+        const std::string prefix = base.substr(0, at), stem = base.substr(at);
+        if (table_.Find(stem) == nullptr) continue;
+        const std::string past = prefix + table_.First(stem),
+                          participle = prefix + table_.Second(stem);
+        for (const std::string& f : forms)
+            if (f == past || f == participle) return {past, participle};
+        regular = past;  // beside a participle of its own ("overbidden")
+        break;
+    }
     if (forms.size() == 1) {
         const std::string& form = forms.front();
         // "sewn", "mown": a participle alone beside a regular past.
@@ -298,6 +310,13 @@ void Fitter::Verb(const std::string& base, const std::vector<std::string>& forms
                 Left(form, base, "the table's row gives " + first + "/" + last);
     } else if (irregular.empty()) {
         if (listedRegular != nullptr) v.past = listedRegular;
+    } else if (table_.Find(base + "!") != nullptr) {
+        // An auxiliary's past is its own row ("may>").
+        for (const std::string& form : irregular) Left(form, base, "an auxiliary");
+    } else if (table_.Find(base + "2") != nullptr) {
+        // Only a second row: the first forms are regular ("pleaded"; "pled").
+        for (const std::string& form : irregular)
+            Left(form, base, "the table's second row gives " + table_.First(base + "2"));
     } else if (knownRegular != nullptr || listedRegular != nullptr) {
         v.past = listedRegular != nullptr ? listedRegular : knownRegular;
         for (const std::string& form : irregular)
@@ -324,9 +343,9 @@ void Fitter::Adjective(const std::string& base, const std::vector<std::string>& 
                                               [&](const auto& f) { return f == er || f == est; }));
     };
     // The class making most listed forms; of two, the one whose forms the text uses more.
+    // Superlatives only: "dryer" is also a noun.
     auto used = [&](const std::string& classText) {
-        return evidence_.Count(make_.Comparative(base, classText)) +
-               evidence_.Count(make_.Superlative(base, classText));
+        return evidence_.Count(make_.Superlative(base, classText));
     };
     std::string best;
     int bestCount = 0;

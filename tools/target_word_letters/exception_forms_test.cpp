@@ -21,10 +21,11 @@ class ExceptionFixture : public ::testing::Test {
               "comics comic_strip\n");
         Write("verb.exc",
               "abetted abet\nabetting abet\noutfought outfight\nbegan begin\nbegun begin\n"
-              "sewn sew\nburnt burn\ngasses gas\nbade bid\nbidden bid\ndisenthralls disenthral\n");
+              "sewn sew\nburnt burn\ngasses gas\nbade bid\nbidden bid\ndisenthralls disenthral\n"
+              "misbecame misbecome\nmight may\npled plead\noverbidden overbid\n");
         Write("adj.exc",
               "bigger big\nbiggest big\nhappier happy\nbetter good\nbest good\ncagier cagey\n"
-              "cagiest cagey\ncustomer customer\n");
+              "cagiest cagey\ncustomer customer\ndrier dry\ndriest dry\ndryer dry\ndryest dry\n");
         Write("4.0.dict", "began.v-d burned.v-d: <past>;\nbegun.v: <participle>;\n");
         Write("words/words.v.4.3", "abetted.v-d\n");
         Write("words/words-medical.v.4.3", "outfighted.v-d\n");
@@ -38,7 +39,8 @@ class ExceptionFixture : public ::testing::Test {
     const std::filesystem::path folder_ =
         std::filesystem::temp_directory_path() / ("exception-forms-" + std::to_string(::getpid()));
     const std::string tableText =
-        "child&\tchildren\nbid\tbid\tbid\nbid2\tbade\tbidden\ngood\tbetter\tbest\n";
+        "child&\tchildren\nbid\tbid\tbid\nbid2\tbade\tbidden\ngood\tbetter\tbest\n"
+        "become\tbecame\tbecome\nmay!\tmay not\tmay not\nplead2\tpled\tpled\n";
 };
 
 TEST_F(ExceptionFixture, ListsAndPastsAreReadAsTheyStand) {
@@ -58,6 +60,7 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
     const IrregularForms table = IrregularForms::Parse(tableText, "table");
     FormEvidence evidence;
     evidence.AddText("formulas formulas formulas formulas formulas");
+    evidence.AddText("dryer dryer dryer driest driest");  // the noun is no comparative
     ClassTable classes;
     classes["roof"].noun = "S";
     const ExceptionFit fit =
@@ -66,7 +69,8 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
 
     EXPECT_EQ(irregular_rows_text(fit.rows),
               "begin\tbegan\tbegun\ncagey3\tcagier\tcagiest\nfungus&\tfungi\n"
-              "outfight\toutfought\toutfought\nsew\tsewed\tsewn\n");
+              "misbecome\tmisbecame\tmisbecome\noutfight\toutfought\toutfought\n"
+              "overbid\toverbid\toverbidden\nsew\tsewed\tsewn\n");
     struct Case {
         const char* word;
         const char* noun;
@@ -88,6 +92,7 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
              {"happy", "", "", "I"},
              {"good", "", "", "1"},
              {"cagey", "", "", "3"},
+             {"dry", "", "", "I"},
          }) {
         SCOPED_TRACE(c.word);
         const WordClasses& got = classes[c.word];
@@ -99,6 +104,10 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
                             "formulae formula: the text uses formulas",
                             "burnt burn: a doublet of the regular burned",
                             "disenthralls disenthral: a spelling of another base's -ing or -s form",
+                            "might may: an auxiliary",
+                            "pled plead: the table's second row gives pled",
+                            "dryer dry: the class gives drier/driest",
+                            "dryest dry: the class gives drier/driest",
                         }));
 
     const IrregularForms built =
