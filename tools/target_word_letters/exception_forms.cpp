@@ -16,9 +16,10 @@ bool PlainWord(std::string_view word) {
            std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// An adjective listed as its own form only guards a noun from being read as
-// a comparative ("customer"); it has no form to make.
-void ReadList(const std::filesystem::path& file, ExceptionList& into, bool skipSelf = false) {
+// A base listed as its own form mostly guards it from being read as an
+// inflected form ("customer", "bed", "gas"); only a noun with no other form
+// keeps it as an unchanged plural ("forceps").
+void ReadList(const std::filesystem::path& file, ExceptionList& into, bool keepLoneSelf) {
     std::ifstream in(file, std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {
@@ -27,10 +28,15 @@ void ReadList(const std::filesystem::path& file, ExceptionList& into, bool skipS
         words >> form;
         if (!PlainWord(form)) continue;
         while (words >> base) {
-            if (!PlainWord(base) || (skipSelf && base == form)) continue;
+            if (!PlainWord(base)) continue;
             std::vector<std::string>& forms = into[base];
             if (std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
         }
+    }
+    for (auto it = into.begin(); it != into.end();) {
+        std::vector<std::string>& forms = it->second;
+        if (!keepLoneSelf || forms.size() > 1) std::erase(forms, it->first);
+        it = forms.empty() ? into.erase(it) : std::next(it);
     }
 }
 
@@ -375,9 +381,9 @@ void Fitter::Adjective(const std::string& base, const std::vector<std::string>& 
 
 ExceptionLists read_exception_lists(const std::filesystem::path& folder) {
     ExceptionLists lists;
-    ReadList(folder / "noun.exc", lists.nouns);
-    ReadList(folder / "verb.exc", lists.verbs);
-    ReadList(folder / "adj.exc", lists.adjectives, true);
+    ReadList(folder / "noun.exc", lists.nouns, true);
+    ReadList(folder / "verb.exc", lists.verbs, false);
+    ReadList(folder / "adj.exc", lists.adjectives, false);
     return lists;
 }
 

@@ -24,7 +24,8 @@ struct ExceptionLists {
 };
 
 // noun.exc, verb.exc and adj.exc of a WordNet folder; pairs whose form or
-// base is not a single word of lower-case letters are left out.
+// base is not a single word of lower-case letters are left out, and so is a
+// base listed as its own form, unless it is a noun with no other form.
 ExceptionLists read_exception_lists(const std::filesystem::path& folder);
 
 // The verb forms link-grammar tags as pasts (".v-d") in its dictionary and

@@ -18,7 +18,7 @@ class ExceptionFixture : public ::testing::Test {
         std::filesystem::create_directories(folder_ / "words");
         Write("noun.exc",
               "fungi fungus\nchildren child\npotatoes potato\nroofs roof\nformulae formula\n"
-              "comics comic_strip\n");
+              "comics comic_strip\ngenus genus\ngenera genus\nforceps forceps\n");
         Write("verb.exc",
               "abetted abet\nabetting abet\noutfought outfight\nbegan begin\nbegun begin\n"
               "sewn sew\nburnt burn\ngasses gas\nbade bid\nbidden bid\ndisenthralls disenthral\n"
@@ -47,7 +47,11 @@ TEST_F(ExceptionFixture, ListsAndPastsAreReadAsTheyStand) {
     const ExceptionLists lists = read_exception_lists(folder_);
     EXPECT_EQ(lists.verbs.at("begin"), (std::vector<std::string>{"began", "begun"}));
     EXPECT_FALSE(lists.nouns.contains("comic_strip"));
-    EXPECT_FALSE(lists.adjectives.contains("customer"));  // its own form: no comparative
+    // Its own form guards a base from being read as a form, but for a noun
+    // with no other.
+    EXPECT_FALSE(lists.adjectives.contains("customer"));
+    EXPECT_EQ(lists.nouns.at("genus"), std::vector<std::string>{"genera"});
+    EXPECT_EQ(lists.nouns.at("forceps"), std::vector<std::string>{"forceps"});
     const std::set<std::string> pasts = link_grammar_pasts(folder_ / "4.0.dict", folder_ / "words");
     EXPECT_EQ(pasts, (std::set<std::string>{"abetted", "began", "burned"}));
 }
@@ -68,7 +72,7 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
                             table, evidence, classes);
 
     EXPECT_EQ(irregular_rows_text(fit.rows),
-              "begin\tbegan\tbegun\ncagey3\tcagier\tcagiest\nfungus&\tfungi\n"
+              "begin\tbegan\tbegun\ncagey3\tcagier\tcagiest\nfungus&\tfungi\ngenus&\tgenera\n"
               "misbecome\tmisbecame\tmisbecome\noutfight\toutfought\toutfought\n"
               "overbid\toverbid\toverbidden\nsew\tsewed\tsewn\n");
     struct Case {
@@ -82,6 +86,8 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
              {"child", "1", "", ""},  // the table's row
              {"potato", "", "", ""},  // the rule gives "potatoes"
              {"roof", "S", "", ""},
+             {"forceps", "X", "", ""},
+             {"genus", "1", "", ""},
              {"formula", "", "", ""},  // "formulas" in the text
              {"abet", "", "SPO", ""},
              {"outfight", "", "SI", ""},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "je-engine/auxdic/target_word_db.h"
@@ -71,7 +72,9 @@ TEST_F(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
 // Every pair of WordNet's exception lists against the paradigm made from its
 // base with the database's classes and the installed table: a plural; a
 // third person, past, participle or -ing form; a comparative or superlative.
-// An adjective listed as its own form is no comparative and is not counted.
+// A base listed as its own form is only guarded from being read as a form
+// ("customer", "bed", "gas"), and is not counted, but for a noun with no
+// other form ("forceps").
 // The rates are printed; they must not fall.
 TEST_F(InstalledTargetWordDatabase, WordNetExceptionPairs) {
     const std::string wordnet = "/usr/share/wordnet/";
@@ -93,19 +96,22 @@ TEST_F(InstalledTargetWordDatabase, WordNetExceptionPairs) {
         int pairs = 0, right = 0;
     } lists[] = {{"noun.exc", "n", 93.5}, {"verb.exc", "v", 94.0}, {"adj.exc", "adj", 99.0}};
     for (List& l : lists) {
+        std::map<std::string, std::vector<std::string>> listed;  // base -> forms
         std::ifstream file(wordnet + l.file);
-        std::string line;
-        while (std::getline(file, line)) {
+        for (std::string line; std::getline(file, line);) {
             std::istringstream words(line);
             std::string form, base;
             words >> form;
-            while (words >> base) {
-                if (form.find_first_of("_-'.") != std::string::npos) continue;
-                if (std::string_view(l.pos) == "adj" && form == base) continue;
+            if (form.find_first_of("_-'.") != std::string::npos) continue;
+            while (words >> base) listed[base].push_back(form);
+        }
+        const bool noun = std::string_view(l.pos) == "n";
+        for (const auto& [base, baseForms] : listed) {
+            std::vector<std::string> paradigm;
+            forms.english_paradigm(base, noun ? "nc" : l.pos, letters(base, l.pos), paradigm);
+            for (const std::string& form : baseForms) {
+                if (form == base && (!noun || baseForms.size() > 1)) continue;
                 ++l.pairs;
-                std::vector<std::string> paradigm;
-                forms.english_paradigm(base, std::string_view(l.pos) == "n" ? "nc" : l.pos,
-                                       letters(base, l.pos), paradigm);
                 l.right += std::find(paradigm.begin(), paradigm.end(), form) != paradigm.end();
             }
         }
