@@ -300,17 +300,10 @@ void Fitter::Verb(const std::string& base, const std::vector<std::string>& forms
     for (std::size_t at = 1; knownRegular != nullptr && at + 3 <= base.size(); ++at)
         if (table_.Find(base.substr(at)) != nullptr) knownRegular = nullptr;
     if (table_.Find(base) != nullptr) {
-        // The table's row stands, or its second row where that makes more
-        // of the listed forms ("bade", "bidden"); what they lack is a doublet.
-        auto made = [&](const std::string& key) {
-            return std::count_if(pastForms.begin(), pastForms.end(), [&](const std::string& f) {
-                return f == table_.First(key) || f == table_.Second(key);
-            });
-        };
-        const bool second = table_.Find(base + "2") != nullptr && made(base + "2") > made(base);
-        v.past = second ? "2" : "";
-        const std::string key = second ? base + "2" : base;
-        const std::string first = table_.First(key), last = table_.Second(key);
+        // The table's row stands (its second row holds the rarer forms:
+        // "bade", "slidden"); what it lacks is a doublet.
+        v.past.clear();
+        const std::string first = table_.First(base), last = table_.Second(base);
         for (const std::string& form : pastForms)
             if (form != first && form != last)
                 Left(form, base, "the table's row gives " + first + "/" + last);

@@ -93,7 +93,7 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
              {"outfight", "", "SI", ""},
              {"burn", "", "SIE", ""},  // "burned" beside "burnt"
              {"gas", "", "ZI", ""},
-             {"bid", "", "SI2", ""},  // the second row has both forms
+             {"bid", "", "SI", ""},  // the table's row, not its second one
              {"big", "", "", "O"},
              {"happy", "", "", "I"},
              {"good", "", "", "1"},
@@ -108,6 +108,8 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
     }
     EXPECT_EQ(fit.left, (std::vector<std::string>{
                             "formulae formula: the text uses formulas",
+                            "bade bid: the table's row gives bid/bid",
+                            "bidden bid: the table's row gives bid/bid",
                             "burnt burn: a doublet of the regular burned",
                             "disenthralls disenthral: a spelling of another base's -ing or -s form",
                             "might may: an auxiliary",
