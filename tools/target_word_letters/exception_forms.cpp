@@ -126,9 +126,9 @@ struct VerbLetters {
 
 class Fitter {
   public:
-    Fitter(const std::set<std::string>& pasts, const IrregularForms& table,
-           const FormEvidence& evidence)
-        : pasts_(pasts), table_(table), evidence_(evidence), make_(table) {}
+    Fitter(const ExceptionLists& lists, const std::set<std::string>& pasts,
+           const IrregularForms& table, const FormEvidence& evidence)
+        : lists_(lists), pasts_(pasts), table_(table), evidence_(evidence), make_(table) {}
 
     void Noun(const std::string& base, std::vector<std::string> forms, std::string& letters);
     void Verb(const std::string& base, const std::vector<std::string>& forms, std::string& letters);
@@ -152,6 +152,7 @@ class Fitter {
     std::pair<std::string, std::string> PastAndParticiple(const std::string& base,
                                                           std::vector<std::string> forms);
 
+    const ExceptionLists& lists_;
     const std::set<std::string>& pasts_;
     const IrregularForms& table_;
     const FormEvidence& evidence_;
@@ -172,7 +173,8 @@ void Fitter::Noun(const std::string& base, std::vector<std::string> forms, std::
     }
     const std::string current = make_.Plural(base, letters);
     if (current == form) return;
-    if (!letters.empty() && TextPrefers(evidence_, current, form)) {
+    if (!letters.empty() && !lists_.nouns.contains(current) &&
+        TextPrefers(evidence_, current, form)) {
         Left(form, base, "the text uses " + current);
         return;
     }
@@ -182,8 +184,10 @@ void Fitter::Noun(const std::string& base, std::vector<std::string> forms, std::
             return;
         }
     }
+    // A regular form that is a listed noun of its own ("genus" beside
+    // "genua") says nothing of this one.
     const std::string regular = make_.Plural(base, "");
-    if (TextPrefers(evidence_, regular, form)) {
+    if (!lists_.nouns.contains(regular) && TextPrefers(evidence_, regular, form)) {
         letters.clear();
         Left(form, base, "the text uses " + regular);
         return;
@@ -258,10 +262,11 @@ void Fitter::Verb(const std::string& base, const std::vector<std::string>& forms
     };
     const std::initializer_list<const char*> kPastLetters = {"E", "D", "Q", "O", "B"};
     // "traveled", "traveling" where the text has them more than the listed
-    // "travelled": one choice for both forms.
+    // "travelled": one choice for both forms. Only a final l is spelt both
+    // ways; "disbarred" is the one spelling.
     const std::string doubled = make_.Past(base, "O");
     const bool keepUndoubled =
-        !fromText.past.empty() && fromText.past != "O" &&
+        base.ends_with("l") && !fromText.past.empty() && fromText.past != "O" &&
         std::find(forms.begin(), forms.end(), doubled) != forms.end() &&
         evidence_.Count(make_.Past(base, fromText.past)) > evidence_.Count(doubled);
     std::vector<std::string> irregular, pastForms;
@@ -270,10 +275,12 @@ void Fitter::Verb(const std::string& base, const std::vector<std::string>& forms
         if (const char* c = letterFor(form, {"S", "H", "G", "Z", "A"}, third)) {
             v.third = c;
         } else if (const char* c = letterFor(form, {"I", "W", "Y", "P", "B"}, ing)) {
-            if (keepUndoubled && std::string_view(c) == "P")
-                Left(form, base, "the text uses " + make_.Ing(base, fromText.ing));
-            else
-                v.ing = c;
+            v.ing = c;
+            if (keepUndoubled && std::string_view(c) == "P") {
+                v.ing = fromText.ing.empty() ? "I" : fromText.ing;
+                if (const std::string used = make_.Ing(base, v.ing); used != form)
+                    Left(form, base, "the text uses " + used);
+            }
         } else if (form.ends_with("ing") || form.ends_with("s")) {
             Left(form, base, "a spelling of another base's -ing or -s form");
         } else if (const char* c = letterFor(form, kPastLetters, regularPast)) {
@@ -405,7 +412,7 @@ std::set<std::string> link_grammar_pasts(const std::filesystem::path& dictionary
 ExceptionFit fit_exception_lists(const ExceptionLists& lists, const std::set<std::string>& pasts,
                                  const IrregularForms& table, const FormEvidence& evidence,
                                  ClassTable& classes) {
-    Fitter fitter(pasts, table, evidence);
+    Fitter fitter(lists, pasts, table, evidence);
     for (const auto& [base, forms] : lists.nouns) fitter.Noun(base, forms, classes[base].noun);
     for (const auto& [base, forms] : lists.verbs) {
         // "be" has its own forms in the generator.

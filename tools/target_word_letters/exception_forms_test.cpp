@@ -22,7 +22,8 @@ class ExceptionFixture : public ::testing::Test {
         Write("verb.exc",
               "abetted abet\nabetting abet\noutfought outfight\nbegan begin\nbegun begin\n"
               "sewn sew\nburnt burn\ngasses gas\nbade bid\nbidden bid\ndisenthralls disenthral\n"
-              "misbecame misbecome\nmight may\npled plead\noverbidden overbid\n");
+              "misbecame misbecome\nmight may\npled plead\noverbidden overbid\ntravelled travel\n"
+              "travelling travel\ndisbarred disbar\ndisbarring disbar\n");
         Write("adj.exc",
               "bigger big\nbiggest big\nhappier happy\nbetter good\nbest good\ncagier cagey\n"
               "cagiest cagey\ncustomer customer\ndrier dry\ndriest dry\ndryer dry\ndryest dry\n");
@@ -67,6 +68,9 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
     evidence.AddText("dryer dryer dryer driest driest");  // the noun is no comparative
     ClassTable classes;
     classes["roof"].noun = "S";
+    // What the text gave: an l is single in the text's spelling, an r never.
+    classes["travel"].verb = classes["disbar"].verb = "SIE";
+    evidence.AddText("traveled traveled traveling disbared disbared disbared");
     const ExceptionFit fit =
         fit_exception_lists(lists, link_grammar_pasts(folder_ / "4.0.dict", folder_ / "words"),
                             table, evidence, classes);
@@ -93,6 +97,8 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
              {"outfight", "", "SI", ""},
              {"burn", "", "SIE", ""},  // "burned" beside "burnt"
              {"gas", "", "ZI", ""},
+             {"travel", "", "SIE", ""},
+             {"disbar", "", "SPO", ""},
              {"bid", "", "SI", ""},  // the table's row, not its second one
              {"big", "", "", "O"},
              {"happy", "", "", "I"},
@@ -114,6 +120,8 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
                             "disenthralls disenthral: a spelling of another base's -ing or -s form",
                             "might may: an auxiliary",
                             "pled plead: the table's second row gives pled",
+                            "travelled travel: the text uses traveled",
+                            "travelling travel: the text uses traveling",
                             "dryer dry: the class gives drier/driest",
                             "dryest dry: the class gives drier/driest",
                         }));

@@ -94,7 +94,7 @@ TEST_F(InstalledTargetWordDatabase, WordNetExceptionPairs) {
         const char* pos;
         double floor;
         int pairs = 0, right = 0;
-    } lists[] = {{"noun.exc", "n", 93.5}, {"verb.exc", "v", 94.0}, {"adj.exc", "adj", 99.0}};
+    } lists[] = {{"noun.exc", "n", 93.5}, {"verb.exc", "v", 94.5}, {"adj.exc", "adj", 99.0}};
     for (List& l : lists) {
         std::map<std::string, std::vector<std::string>> listed;  // base -> forms
         std::ifstream file(wordnet + l.file);
