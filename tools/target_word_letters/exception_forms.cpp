@@ -148,6 +148,13 @@ class Fitter {
         fit.rows.push_back({key, first, second});
         added_.insert(key);
     }
+    // Where the irregular verb a compound ends in begins: after a prefix of
+    // two letters or more ("re-sit", "over-build"; not "s-have"), npos if none.
+    std::size_t StemAt(const std::string& base) const {
+        for (std::size_t at = 2; at + 3 <= base.size(); ++at)
+            if (table_.Find(base.substr(at)) != nullptr) return at;
+        return std::string::npos;
+    }
     // The past and participle of a new row from the verb's irregular forms.
     std::pair<std::string, std::string> PastAndParticiple(const std::string& base,
                                                           std::vector<std::string> forms);
@@ -209,15 +216,13 @@ std::pair<std::string, std::string> Fitter::PastAndParticiple(const std::string&
     // "misbecome", "overbid": the row of the irregular verb the base ends
     // in, when it makes one of the listed forms.
     std::string regular = make_.Past(base, "");
-    for (std::size_t at = 1; at + 3 <= base.size(); ++at) {
+    if (const std::size_t at = StemAt(base); at != std::string::npos) {
         const std::string prefix = base.substr(0, at), stem = base.substr(at);
-        if (table_.Find(stem) == nullptr) continue;
         const std::string past = prefix + table_.First(stem),
                           participle = prefix + table_.Second(stem);
         for (const std::string& f : forms)
             if (f == past || f == participle) return {past, participle};
         regular = past;  // beside a participle of its own ("overbidden")
-        break;
     }
     if (forms.size() == 1) {
         const std::string& form = forms.front();
@@ -304,8 +309,7 @@ void Fitter::Verb(const std::string& base, const std::vector<std::string>& forms
         }
     // "overbuild", "resit": a compound of an irregular verb keeps its forms
     // whatever the lists of regular pasts say.
-    for (std::size_t at = 1; knownRegular != nullptr && at + 3 <= base.size(); ++at)
-        if (table_.Find(base.substr(at)) != nullptr) knownRegular = nullptr;
+    if (StemAt(base) != std::string::npos) knownRegular = nullptr;
     if (table_.Find(base) != nullptr) {
         // The table's row stands (its second row holds the rarer forms:
         // "bade", "slidden"); what it lacks is a doublet.
@@ -362,7 +366,14 @@ void Fitter::Adjective(const std::string& base, const std::vector<std::string>& 
     }
     if (bestCount == 0) {
         std::string er, est;
-        for (const std::string& f : forms) (f.ends_with("est") ? est : er) = f;
+        // Only -er and -est forms of the base's stem are comparisons
+        // ("halfways" is none, "stiper" a slip for "striper").
+        const std::string stem = base.substr(0, base.size() - 2);
+        for (const std::string& f : forms)
+            if (f.starts_with(stem) && f.ends_with("est"))
+                est = f;
+            else if (f.starts_with(stem) && f.ends_with("er"))
+                er = f;
         if (er.empty() || Known(base + "3")) {
             for (const std::string& f : forms) Left(f, base, "no comparative row can be made");
             return;
