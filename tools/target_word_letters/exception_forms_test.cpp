@@ -23,11 +23,12 @@ class ExceptionFixture : public ::testing::Test {
               "abetted abet\nabetting abet\noutfought outfight\nbegan begin\nbegun begin\n"
               "sewn sew\nburnt burn\ngasses gas\nbade bid\nbidden bid\ndisenthralls disenthral\n"
               "misbecame misbecome\nmight may\npled plead\noverbidden overbid\ntravelled travel\n"
-              "travelling travel\ndisbarred disbar\ndisbarring disbar\n");
+              "travelling travel\ndisbarred disbar\ndisbarring disbar\nshaven shave\n");
         Write("adj.exc",
               "bigger big\nbiggest big\nhappier happy\nbetter good\nbest good\ncagier cagey\n"
-              "cagiest cagey\ncustomer customer\ndrier dry\ndriest dry\ndryer dry\ndryest dry\n");
-        Write("4.0.dict", "began.v-d burned.v-d: <past>;\nbegun.v: <participle>;\n");
+              "cagiest cagey\ncustomer customer\ndrier dry\ndriest dry\ndryer dry\ndryest dry\n"
+              "halfways halfway\n");
+        Write("4.0.dict", "began.v-d burned.v-d shaved.v-d: <past>;\nbegun.v: <participle>;\n");
         Write("words/words.v.4.3", "abetted.v-d\n");
         Write("words/words-medical.v.4.3", "outfighted.v-d\n");
     }
@@ -41,7 +42,7 @@ class ExceptionFixture : public ::testing::Test {
         std::filesystem::temp_directory_path() / ("exception-forms-" + std::to_string(::getpid()));
     const std::string tableText =
         "child&\tchildren\nbid\tbid\tbid\nbid2\tbade\tbidden\ngood\tbetter\tbest\n"
-        "become\tbecame\tbecome\nmay!\tmay not\tmay not\nplead2\tpled\tpled\n";
+        "become\tbecame\tbecome\nmay!\tmay not\tmay not\nplead2\tpled\tpled\nhave\thad\thad\n";
 };
 
 TEST_F(ExceptionFixture, ListsAndPastsAreReadAsTheyStand) {
@@ -54,7 +55,7 @@ TEST_F(ExceptionFixture, ListsAndPastsAreReadAsTheyStand) {
     EXPECT_EQ(lists.nouns.at("genus"), std::vector<std::string>{"genera"});
     EXPECT_EQ(lists.nouns.at("forceps"), std::vector<std::string>{"forceps"});
     const std::set<std::string> pasts = link_grammar_pasts(folder_ / "4.0.dict", folder_ / "words");
-    EXPECT_EQ(pasts, (std::set<std::string>{"abetted", "began", "burned"}));
+    EXPECT_EQ(pasts, (std::set<std::string>{"abetted", "began", "burned", "shaved"}));
 }
 
 // Each base gets the letters or the row that make its listed forms, a
@@ -120,10 +121,12 @@ TEST_F(ExceptionFixture, EveryListedFormIsMadeOrReportedLeft) {
                             "disenthralls disenthral: a spelling of another base's -ing or -s form",
                             "might may: an auxiliary",
                             "pled plead: the table's second row gives pled",
+                            "shaven shave: a doublet of the regular shaved",  // no s-have
                             "travelled travel: the text uses traveled",
                             "travelling travel: the text uses traveling",
                             "dryer dry: the class gives drier/driest",
                             "dryest dry: the class gives drier/driest",
+                            "halfways halfway: no comparative row can be made",
                         }));
 
     const IrregularForms built =
