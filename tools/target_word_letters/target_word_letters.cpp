@@ -204,19 +204,34 @@ std::string verb_letters(std::string_view verb, const FormEvidence& evidence) {
     return better.empty() ? std::string() : letters;
 }
 
+ClassTable evidence_classes(const std::vector<std::string>& nouns,
+                            const std::vector<std::string>& verbs, const FormEvidence& evidence) {
+    ClassTable classes;
+    for (const std::string& noun : nouns)
+        if (std::string letters = noun_letters(noun, evidence); !letters.empty())
+            classes[noun].noun = std::move(letters);
+    for (const std::string& verb : verbs)
+        if (std::string letters = verb_letters(verb, evidence); !letters.empty())
+            classes[verb].verb = std::move(letters);
+    return classes;
+}
+
+std::vector<TargetWordEntry> class_entries(const ClassTable& classes) {
+    std::vector<TargetWordEntry> entries;
+    for (const auto& [word, c] : classes) {
+        std::string info;
+        if (!c.noun.empty()) info += "(n," + c.noun + ")\n";
+        if (!c.verb.empty()) info += "(v," + c.verb + ")\n";
+        if (!c.adjective.empty()) info += "(adj," + c.adjective + ")\n";
+        if (!info.empty()) entries.push_back({word, std::move(info)});
+    }
+    return entries;
+}
+
 std::vector<TargetWordEntry> derive_target_word_letters(const std::vector<std::string>& nouns,
                                                         const std::vector<std::string>& verbs,
                                                         const FormEvidence& evidence) {
-    std::map<std::string, std::string> info;
-    for (const std::string& noun : nouns)
-        if (const std::string letters = noun_letters(noun, evidence); !letters.empty())
-            info[noun] += "(n," + letters + ")\n";
-    for (const std::string& verb : verbs)
-        if (const std::string letters = verb_letters(verb, evidence); !letters.empty())
-            info[verb] += "(v," + letters + ")\n";
-    std::vector<TargetWordEntry> entries;
-    for (auto& [word, text] : info) entries.push_back({word, text});
-    return entries;
+    return class_entries(evidence_classes(nouns, verbs, evidence));
 }
 
 }  // namespace je

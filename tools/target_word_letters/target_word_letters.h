@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,18 @@ std::vector<std::string> wordnet_lemmas(const std::filesystem::path& folder, con
 // (-d), Q (-ied), O (doubled) for the past.
 std::string noun_letters(std::string_view noun, const FormEvidence& evidence);
 std::string verb_letters(std::string_view verb, const FormEvidence& evidence);
+
+// The class letters of one word's entry, by part of speech.
+struct WordClasses {
+    std::string noun, verb, adjective;
+};
+using ClassTable = std::map<std::string, WordClasses>;
+
+// The letters the text evidence gives the nouns and verbs that need them.
+ClassTable evidence_classes(const std::vector<std::string>& nouns,
+                            const std::vector<std::string>& verbs, const FormEvidence& evidence);
+// One entry a word with letters: "(n,…)", "(v,…)", "(adj,…)" one a line.
+std::vector<TargetWordEntry> class_entries(const ClassTable& classes);
 
 // One entry a word that needs letters, its items one a line.
 std::vector<TargetWordEntry> derive_target_word_letters(const std::vector<std::string>& nouns,

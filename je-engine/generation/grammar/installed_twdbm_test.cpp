@@ -2,8 +2,10 @@
 // and the English forms its classes give.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "je-engine/auxdic/target_word_db.h"
@@ -33,7 +35,7 @@ class InstalledTargetWordDatabase : public ::testing::Test {
     const TargetWordDatabase db{bytes, AddKey};
     PropArea area;
     const IrregularForms table =
-        IrregularForms::Load(ZT_SOURCE_DIR "/data/je/generation/irregular-forms.txt");
+        IrregularForms::Load(ZT_BINARY_DIR "/share/ztpro/je/irregular-forms.txt");
     const EnglishWordForms forms{area, table, {"space", {}}};
 };
 
@@ -51,7 +53,7 @@ TEST_F(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
         {"roof", "(n,S)", "roofs"},           {"chief", "(n,S)", "chiefs"},
         {"piano", "(n,S)", "pianos"},         {"belief", "(n,S)", "beliefs"},
         {"visit", "(v,SIE)", "visited"},      {"travel", "(v,SIE)", "traveled"},
-        {"benefit", "(v,SIO)", "benefitted"}, {"xyzzy", "", ""},
+        {"benefit", "(v,SPO)", "benefitted"}, {"xyzzy", "", ""},
     };
     for (const Case& c : cases) {
         const std::string info = db.Lookup(c.word, 1000);
@@ -67,24 +69,21 @@ TEST_F(InstalledTargetWordDatabase, ItsClassesMendTheEndingRules) {
     }
 }
 
-// Every pair of WordNet's exception lists against the forms made from its
-// base with the database's classes: plurals, the past or participle, the
-// comparative or superlative. The rates are printed; they must not fall.
+// Every pair of WordNet's exception lists against the paradigm made from its
+// base with the database's classes and the installed table: a plural; a
+// third person, past, participle or -ing form; a comparative or superlative.
+// A base listed as its own form is only guarded from being read as a form
+// ("customer", "bed", "gas"), and is not counted, but for a noun with no
+// other form ("forceps").
+// The rates are printed; they must not fall.
 TEST_F(InstalledTargetWordDatabase, WordNetExceptionPairs) {
     const std::string wordnet = "/usr/share/wordnet/";
     if (!std::filesystem::exists(wordnet + "verb.exc")) GTEST_SKIP() << "no WordNet";
     ASSERT_FALSE(bytes.empty());
-    auto cell = [&](const char* name, const char* value) {
-        std::int16_t c = -1;
-        EXPECT_EQ(prop_update(area, &c, name, value, kPropReplace), 0);
-        return c;
-    };
-    const std::int16_t past = cell("tns", "pst"), participle = cell("style", "ed"),
-                       ing = cell("style", "ing"), er = cell("frm", "er"), est = cell("frm", "est");
     // The class letters of the database's entry of that part of speech.
-    auto letters = [&](const std::string& base, char pos) {
+    auto letters = [&](const std::string& base, const std::string& pos) {
         const std::string info = db.Lookup(base, 1000);
-        const std::string key = std::string("(") + pos + ",";
+        const std::string key = "(" + pos + ",";
         const std::size_t at = info.find(key);
         if (at == std::string::npos) return std::string();
         const std::size_t from = at + key.size();
@@ -92,32 +91,28 @@ TEST_F(InstalledTargetWordDatabase, WordNetExceptionPairs) {
     };
     struct List {
         const char* file;
-        char pos;
+        const char* pos;
         double floor;
         int pairs = 0, right = 0;
-    } lists[] = {{"noun.exc", 'n', 12.0}, {"verb.exc", 'v', 25.0}, {"adj.exc", 'a', 0.0}};
+    } lists[] = {{"noun.exc", "n", 93.5}, {"verb.exc", "v", 94.5}, {"adj.exc", "adj", 99.0}};
     for (List& l : lists) {
+        std::map<std::string, std::vector<std::string>> listed;  // base -> forms
         std::ifstream file(wordnet + l.file);
-        std::string line;
-        while (std::getline(file, line)) {
+        for (std::string line; std::getline(file, line);) {
             std::istringstream words(line);
             std::string form, base;
             words >> form;
-            while (words >> base) {
-                if (form.find_first_of("_-'.") != std::string::npos) continue;
+            if (form.find_first_of("_-'.") != std::string::npos) continue;
+            while (words >> base) listed[base].push_back(form);
+        }
+        const bool noun = std::string_view(l.pos) == "n";
+        for (const auto& [base, baseForms] : listed) {
+            std::vector<std::string> paradigm;
+            forms.english_paradigm(base, noun ? "nc" : l.pos, letters(base, l.pos), paradigm);
+            for (const std::string& form : baseForms) {
+                if (form == base && (!noun || baseForms.size() > 1)) continue;
                 ++l.pairs;
-                const std::string cls = letters(base, l.pos == 'a' ? 'x' : l.pos);
-                bool ok = false;
-                if (l.pos == 'n')
-                    ok = forms.english_word_form(-1, "p", cls, base, "nc", {}) == form;
-                else if (l.pos == 'v')
-                    ok = forms.english_word_form(past, "s", cls, base, "v", {}) == form ||
-                         forms.english_word_form(participle, "s", cls, base, "v", {}) == form ||
-                         forms.english_word_form(ing, "s", cls, base, "v", {}) == form;
-                else
-                    ok = forms.english_word_form(er, "s", cls, base, "adj", {}) == form ||
-                         forms.english_word_form(est, "s", cls, base, "adj", {}) == form;
-                l.right += ok;
+                l.right += std::find(paradigm.begin(), paradigm.end(), form) != paradigm.end();
             }
         }
         std::printf("%s: %d/%d (%.1f%%)\n", l.file, l.right, l.pairs,
