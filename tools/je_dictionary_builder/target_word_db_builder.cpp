@@ -1,9 +1,7 @@
 #include "tools/je_dictionary_builder/target_word_db_builder.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <set>
 
 #include "je-engine/auxdic/target_word_db.h"
 
@@ -21,32 +19,6 @@ void Put32(std::string& out, std::size_t at, std::uint32_t value) {
 void Sub(const ScrambleKey& scramble, std::string& block) {
     scramble_key_sub(scramble, reinterpret_cast<std::uint8_t*>(block.data()),
                      std::int32_t(block.size()));
-}
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool Vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
-
-char NounLetter(const std::string& plural, const std::string& base) {
-    if (plural == base) return 'X';
-    if (plural == base + "es") return 'E';
-    if (plural == base + "s") return 'S';
-    if (base.size() > 1 && base.back() == 'y' && plural == base.substr(0, base.size() - 1) + "ies")
-        return 'I';
-    if (EndsWith(base, "fe") && plural == base.substr(0, base.size() - 2) + "ves") return 'F';
-    if (EndsWith(base, "f") && plural == base.substr(0, base.size() - 1) + "ves") return 'F';
-    return '\0';
-}
-
-char VerbLetter(const std::string& form, const std::string& base) {
-    if (base.empty() || Vowel(base.back())) return '\0';
-    const std::string doubled = base + base.back();
-    if (form == doubled + "ed" || form == doubled + "ing") return 'O';
-    if (form == base + "ked" || form == base + "king") return 'B';
-    return '\0';
 }
 
 }  // namespace
@@ -114,32 +86,6 @@ std::string build_target_word_db(std::vector<TargetWordEntry> entries, const Scr
     std::string out = header + directory;
     for (const std::string& p : pages) out += p;
     return out;
-}
-
-std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::path& folder) {
-    std::map<std::string, std::set<char>> nouns, verbs;
-    auto read = [&](const char* name, auto letter, std::map<std::string, std::set<char>>& into) {
-        std::ifstream in(folder / name);
-        std::string form, base;
-        while (in >> form >> base) {
-            in.ignore(1 << 20, '\n');
-            if (form.find('_') != std::string::npos || base.find('_') != std::string::npos)
-                continue;
-            if (const char c = letter(form, base)) into[base].insert(c);
-        }
-    };
-    read("noun.exc", NounLetter, nouns);
-    read("verb.exc", VerbLetter, verbs);
-    std::map<std::string, std::string> info;
-    for (const auto& [word, letters] : nouns)
-        info[word] += "(n," + std::string(letters.begin(), letters.end()) + ")";
-    // One item a line: a reader takes the letters of a part of speech from its own line.
-    for (const auto& [word, letters] : verbs)
-        info[word] += (info.contains(word) ? "\n(v," : "(v,") +
-                      std::string(letters.begin(), letters.end()) + ")";
-    std::vector<TargetWordEntry> entries;
-    for (auto& [word, text] : info) entries.push_back({word, text});
-    return entries;
 }
 
 std::vector<TargetWordEntry> target_words_from_letter_lines(std::istream& in,

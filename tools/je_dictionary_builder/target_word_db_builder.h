@@ -5,7 +5,6 @@
 // class letters after "n," and "v," that its exception lists show.
 #pragma once
 
-#include <filesystem>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -25,12 +24,6 @@ struct TargetWordEntry {
 // (counted in `leftOut`).
 std::string build_target_word_db(std::vector<TargetWordEntry> entries, const ScrambleKey& scramble,
                                  std::size_t* leftOut = nullptr);
-
-// The class letters a word's regular forms need, read from WordNet's
-// noun.exc and verb.exc (form, base): nouns X (unchanged), S, E (-es),
-// I (-ies), F (-ves); verbs O (doubles the last consonant) and B (-ked).
-// Irregular forms come from the irregular-form table, not from here.
-std::vector<TargetWordEntry> target_words_from_wordnet(const std::filesystem::path& folder);
 
 class BadLetterLine : public std::runtime_error {
   public:

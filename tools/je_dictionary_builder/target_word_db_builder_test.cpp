@@ -34,28 +34,5 @@ TEST(TargetWordDbBuilder, EveryWordReadsBackAcrossPages) {
     EXPECT_EQ(db.Lookup("absent", 1000), "");
 }
 
-TEST(TargetWordDbBuilder, WordNetClassesOfATableOfWords) {
-    const std::vector<TargetWordEntry> entries = target_words_from_wordnet("/usr/share/wordnet");
-    ASSERT_GT(entries.size(), 1000u);
-    const TargetWordDatabase db(build_target_word_db(entries, ScrambleKey::Default()),
-                                AddDefaultKey);
-    struct Case {
-        const char* word;
-        const char* info;
-    };
-    for (const Case& c : std::initializer_list<Case>{
-             {"stop", "(v,O)"},
-             {"occur", "(v,O)"},
-             {"picnic", "(v,B)"},
-             {"hero", "(n,E)"},
-             {"knife", "(n,F)"},
-             {"wolf", "(n,F)"},
-             {"child", ""},            // irregular: the irregular-form table has it
-             {"gas", "(n,X)\n(v,O)"},  // each part of speech on its own line
-         }) {
-        EXPECT_EQ(db.Lookup(c.word, 1000), c.info) << c.word;
-    }
-}
-
 }  // namespace
 }  // namespace je
