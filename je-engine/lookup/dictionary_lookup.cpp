@@ -947,7 +947,7 @@ void DictionaryLookup::DropMemoRoom() {
 
 std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
                                          const LookupResult* results, int count) {
-    // The slots read eight bytes of a key that may be shorter.
+    // The slots read kFrontBytes of a key that may be shorter.
     const std::size_t most = kKeptAlign + kKeptKeyAt + memoKey.size() + sizeof(FrontBytes) +
                              static_cast<std::size_t>(count) * kMaxKeptResultBytes;
     if (memoSlots_ == nullptr || memoCount_ >= kMaxMemo || most > kMemoBytes - memoBytesUsed_)
