@@ -838,7 +838,7 @@ std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view me
     return 0;
 }
 
-inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::uint64_t text,
+inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, FrontBytes text,
                                                    std::uint64_t hash) const {
     const FrontSlot& slot = frontSlots_[FrontIndex(hash)];
     if (slot.kept == 0 || slot.tag != FrontTag(hash)) return 0;
@@ -853,7 +853,8 @@ inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::ui
     if (deciding > kFrontBytes) return 0;
     const bool ends = kept >> 56 != 0;
     kept &= ~std::uint64_t{0} >> 8;
-    std::uint64_t bytes;
+    // The memo keeps room to read kFrontBytes past a shorter key.
+    FrontBytes bytes;
     std::memcpy(&bytes, at + sizeof kept, sizeof bytes);
     if (search >> 63) {
         if (search != DecidedSearch(kept, deciding, ends)) return 0;
@@ -861,15 +862,15 @@ inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::ui
     } else {
         // A text that ends with its deciding bytes has no front slot.
         if (ends || search != FrontSearch(kept, deciding + 2)) return 0;
-        bytes = FrontText(bytes, deciding) | std::uint64_t{slot.parting} << (8 * deciding);
+        bytes = FrontText(bytes, deciding) | FrontBytes{slot.parting} << (8 * deciding);
     }
     return bytes == text ? slot.kept : 0;
 }
 
-std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t text,
+std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, FrontBytes text,
                                           std::size_t keyBytes) const {
     // Unrolled, each probe's byte count is known where it is checked.
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (std::size_t n = 4; n <= kFrontBytes; n += 2) {
         if (n > keyBytes) break;
         if (const std::uint32_t kept = SlotHolding(FrontSearch(front, n), FrontText(text, n)))
@@ -880,15 +881,17 @@ std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t tex
     return SlotHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
-void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text,
+void DictionaryLookup::PrefetchFront(std::uint64_t front, FrontBytes text,
                                      std::size_t keyBytes) const {
+    // Most searches are found in the slots of their first few bytes: only
+    // those are read ahead.
 #pragma GCC unroll 3
-    for (std::size_t n = 4; n <= kFrontBytes; n += 2) {
+    for (std::size_t n = 4; n <= kProbedFrontBytes; n += 2) {
         if (n > keyBytes) break;
         __builtin_prefetch(
             &frontSlots_[FrontIndex(FrontHash(FrontSearch(front, n), FrontText(text, n)))]);
     }
-    if (keyBytes <= kFrontBytes)
+    if (keyBytes <= kProbedFrontBytes)
         __builtin_prefetch(&frontSlots_[FrontIndex(
             FrontHash(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes)))]);
 }
@@ -944,8 +947,8 @@ void DictionaryLookup::DropMemoRoom() {
 
 std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
                                          const LookupResult* results, int count) {
-    // The slots read eight bytes of a key that may be shorter.
-    const std::size_t most = kKeptAlign + kKeptKeyAt + memoKey.size() + sizeof(std::uint64_t) +
+    // The slots read kFrontBytes of a key that may be shorter.
+    const std::size_t most = kKeptAlign + kKeptKeyAt + memoKey.size() + sizeof(FrontBytes) +
                              static_cast<std::size_t>(count) * kMaxKeptResultBytes;
     if (memoSlots_ == nullptr || memoCount_ >= kMaxMemo || most > kMemoBytes - memoBytesUsed_)
         MakeMemoRoom();
@@ -1064,10 +1067,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
     std::uint64_t memoHash = 0;
     const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
     std::uint64_t front = 0;             // the search, for the front slots; 0 none
-    std::uint64_t frontText = 0;  // the first kFrontBytes of the key, zeros after a shorter one
-    std::size_t frontBytes = 0;   // the bytes the search's front slot reads; 0 none
-    std::uint64_t decided = 0;    // the search's slot by its deciding bytes; 0 none
-    std::uint64_t decidedText = 0;
+    FrontBytes frontText = 0;    // the first kFrontBytes of the key, zeros after a shorter one
+    std::size_t frontBytes = 0;  // the bytes the search's front slot reads; 0 none
+    std::uint64_t decided = 0;   // the search's slot by its deciding bytes; 0 none
+    FrontBytes decidedText = 0;
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
@@ -1078,18 +1081,14 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
         if (frontSlots_ != nullptr) {
             front = std::uint64_t{flags} | std::uint64_t{minimumLength} << 32 |
                     std::uint64_t{state} << 40 | std::uint64_t(searchMode_ & 0xFF) << 48;
-            // Mostly a whole word: read in one.
-            if (key.size() >= kFrontBytes)
-                std::memcpy(&frontText, key.data(), kFrontBytes);
-            else
-                std::memcpy(&frontText, key.data(), key.size());
+            frontText = ReadFront(key.data(), key.size());
             // Most searches come at the character after the last one's, with
             // its flags: the slots of the next are read while this one's
             // words are registered, up to the last character of a sentence.
-            if (whole.size() >= 2 + kFrontBytes) {
+            if (whole.size() >= 2 + kProbedFrontBytes) {
                 std::uint64_t next;
                 std::memcpy(&next, whole.data() + 2, sizeof next);
-                PrefetchFront(front, next, kFrontBytes + 2);
+                PrefetchFront(front, next, kProbedFrontBytes + 2);
             } else if (whole.size() >= 4) {
                 const std::size_t nextBytes = (whole.size() - 2) & ~std::size_t{1};
                 std::uint64_t next = 0;

@@ -5,6 +5,7 @@
 // TranslationDictionaries holds; no allocation on the exact path.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -260,8 +261,16 @@ class DictionaryLookup {
     // kFrontBytes) are also found by the flags, minimum length, state and
     // mode and those n bytes alone, before the deciding bytes are worked out.
     // A slot holds the last search that hashed to it; emptied with the memo.
-    static constexpr std::size_t kFrontBytes = 8;
-    static constexpr int kFrontSlotBits = 15;
+    // Sixteen bytes: katakana words are mostly decided only past their
+    // fourth character, and without a slot each took the walk for its
+    // deciding bytes again.
+    static constexpr std::size_t kFrontBytes = 16;
+    // The slots of the first kProbedFrontBytes are read ahead of a search.
+    static constexpr std::size_t kProbedFrontBytes = 8;
+    static constexpr int kFrontSlotBits = 17;
+    // The first kFrontBytes of a key, in the machine's order; zeros after a
+    // shorter one.
+    using FrontBytes = unsigned __int128;
     // Its text is the kept search's deciding bytes, and for a front slot the
     // character after them (parting), so that eight bytes hold a slot.
     struct FrontSlot {
@@ -269,8 +278,11 @@ class DictionaryLookup {
         std::uint16_t tag = 0;
         std::uint16_t parting = 0;
     };
-    static std::uint64_t FrontHash(std::uint64_t search, std::uint64_t text) {
-        return (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+    static std::uint64_t FrontHash(std::uint64_t search, FrontBytes text) {
+        const auto low = static_cast<std::uint64_t>(text);
+        const auto high = static_cast<std::uint64_t>(text >> 64);
+        return (search ^ (low ^ high * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull) *
+               0xC2B2AE3D27D4EB4Full;
     }
     static std::size_t FrontIndex(std::uint64_t hash) { return hash >> (64 - kFrontSlotBits); }
     static std::uint16_t FrontTag(std::uint64_t hash) {
@@ -281,10 +293,15 @@ class DictionaryLookup {
     static std::uint64_t FrontSearch(std::uint64_t search, std::size_t n) {
         return search | std::uint64_t{n} << 56;
     }
-    static std::uint64_t FrontText(std::uint64_t text, std::size_t n) {
-        return n >= 8 ? text : text & (~std::uint64_t{0} >> (64 - 8 * n));
+    static FrontBytes FrontText(FrontBytes text, std::size_t n) {
+        return n >= kFrontBytes ? text : text & ((FrontBytes{1} << (8 * n)) - 1);
     }
-    void KeepFront(std::uint64_t search, std::size_t n, std::uint64_t text, std::uint32_t kept) {
+    static FrontBytes ReadFront(const char* bytes, std::size_t n) {
+        FrontBytes text = 0;
+        std::memcpy(&text, bytes, std::min(n, kFrontBytes));
+        return text;
+    }
+    void KeepFront(std::uint64_t search, std::size_t n, FrontBytes text, std::uint32_t kept) {
         KeepSlot(FrontSearch(search, n), FrontText(text, n), kept);
     }
     // The slot of a search decided by exactly the first n bytes of its key
@@ -293,7 +310,7 @@ class DictionaryLookup {
     static std::uint64_t DecidedSearch(std::uint64_t search, std::size_t n, bool ends) {
         return search | std::uint64_t{0x80u | (ends ? 0x40u : 0u) | n} << 56;
     }
-    void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t kept) {
+    void KeepSlot(std::uint64_t search, FrontBytes text, std::uint32_t kept) {
         const std::uint64_t hash = FrontHash(search, text);
         const std::size_t n = search >> 56 & 0x3F;
         const bool front = search >> 63 == 0;
@@ -303,19 +320,19 @@ class DictionaryLookup {
     }
     // The kept search of this slot search (FrontSearch or DecidedSearch) of
     // these bytes; 0 when the slot holds another.
-    std::uint32_t SlotHolding(std::uint64_t search, std::uint64_t text) const {
+    std::uint32_t SlotHolding(std::uint64_t search, FrontBytes text) const {
         return SlotHolding(search, text, FrontHash(search, text));
     }
-    std::uint32_t SlotHolding(std::uint64_t search, std::uint64_t text, std::uint64_t hash) const;
+    std::uint32_t SlotHolding(std::uint64_t search, FrontBytes text, std::uint64_t hash) const;
     // The kept search of a search of `front` whose key (keyBytes long)
     // begins with `text` (its first kFrontBytes), from the slots of its
     // first n bytes or, when the key ends within them, from the slot of a
     // search decided by all of it; 0 when none holds it.
-    std::uint32_t FindFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
+    std::uint32_t FindFront(std::uint64_t front, FrontBytes text, std::size_t keyBytes) const;
     // Starts the reads of the slots FindFront asks for a search of `front`
     // of a key of keyBytes that begins with `text` (zeros after a shorter
     // key).
-    void PrefetchFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
+    void PrefetchFront(std::uint64_t front, FrontBytes text, std::size_t keyBytes) const;
     // Copies the results of kept search `kept`; how many.
     int GetKept(std::uint32_t kept, LookupResult* results) const;
     // The slots are three quarters full at most: fewer and smaller slots, so

@@ -150,8 +150,8 @@ TEST_F(LookupFixture, FindsEveryPrefixLongestFirstAndMergesKinds) {
 // fresh lookup finds: for texts that share the bytes that decide them and
 // differ after them, differ inside them, end inside a longer key, part from
 // an earlier text right after the words they hold, share their first few
-// characters with an earlier text that fewer decided, or hold digits (never
-// kept).
+// characters with an earlier text that fewer decided, are decided only past
+// their eighth byte, or hold digits (never kept).
 TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
     Open();
     const char* const texts[] = {"学校長に",
@@ -183,7 +183,14 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
                                  "キャンプ場",
                                  "龠です",
                                  "静かな",
-                                 "静かだ"};
+                                 "静かだ",
+                                 "コンピュータの",
+                                 "コンピュータが",
+                                 "コンピュータ",
+                                 "コンピューターが",
+                                 "コンピュの",
+                                 "国際連合安全の",
+                                 "国際連合安全保障理事会が"};
     // Searches of other flags or minimum lengths meet the same text in the
     // tables and must not take each other's results.
     constexpr std::uint32_t kinds[] = {kAllKinds, DictionaryLookup::kCommon};
