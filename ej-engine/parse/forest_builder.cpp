@@ -194,8 +194,10 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
         if (item.split == kLexicalSplit) {
             AddLeaves(table, item, a, b);
         } else if (item.split == kUnarySplit) {
-            for (ParseNode* daughter : BuildNode(a, b, item.left, depth + 1)) {
-                ParseNode node = Template(item, a, b);
+            const std::vector<ParseNode*>& daughters = BuildNode(a, b, item.left, depth + 1);
+            const ParseNode shape = Template(item, a, b);
+            for (ParseNode* daughter : daughters) {
+                ParseNode node = shape;
                 const float score = scorer_.NodeScore(node, daughter, nullptr, rule);
                 AddDerivation(FindOrCreateNode(table, node), score, daughter, nullptr, rule);
             }
@@ -206,9 +208,10 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
             const std::vector<ParseNode*>& lefts =
                 BuildNode(a - s - 1, b - s - 1, item.left, depth + 1);
             const std::vector<ParseNode*>& rights = BuildNode(s, b, item.right, depth + 1);
+            const ParseNode shape = Template(item, a, b);
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {
-                    ParseNode node = Template(item, a, b);
+                    ParseNode node = shape;
                     const float score = scorer_.NodeScore(node, left, right, rule);
                     AddDerivation(FindOrCreateNode(table, node), score, left, right, rule);
                 }

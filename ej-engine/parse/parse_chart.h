@@ -4,6 +4,7 @@
 // cells (same coordinates). Everything here belongs to one session's parse.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,12 @@ class CellFeatureArena {
 
     std::uint16_t Store(BundleView bundle);
     BundleView Bundle(const FeatureTables& tables, std::uint16_t offset) const;
+    // The same for a bundle whose length its header gave when it was stored.
+    BundleView Bundle(std::uint16_t offset, std::size_t length) const {
+        const std::size_t at = offset / 2;
+        if (offset == 0 || at >= words_.size()) return {};
+        return BundleView(words_).subspan(at, std::min(length, words_.size() - at));
+    }
     std::span<std::uint16_t> MutableWords(std::uint16_t offset, std::size_t count);
     std::size_t BytesInUse() const { return words_.size() * 2; }
     void Clear() { words_.clear(); }

@@ -87,6 +87,8 @@ class ParseScorer {
 
   private:
     std::uint16_t FreeFeatureOf(const ParseNode& node) const;
+    float RuleStatScoreOf(std::uint32_t category, std::uint16_t nodeFlags,
+                          std::uint32_t rule) const;
     float RuleWeight(std::uint32_t rule) const;
 
     const GrammarTables& grammar_;

@@ -197,6 +197,9 @@ void SentenceParser::InitVariant(std::size_t c, std::size_t v, ChartItem derivat
                                  BundleView bundle, bool compatible) {
     ParseVariant& variant = candidates_[c].variants[v];
     derivation.features = bundle.empty() ? 0 : cell_->features.Store(bundle);
+    variant.bundleLength =
+        bundle.empty() ? 0
+                       : static_cast<std::uint16_t>(BundleLength(grammar_.Features(), bundle[0]));
     if (setting_ != 0) {
         if (compatible || CategoryFitsPOSSetting(setting_, candidates_[c].key >> 1)) {
             derivation.flags |= kItemCompatible;
@@ -247,6 +250,8 @@ void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem der
     }
     if (!replaced) {
         if (variant.single) {
+            // A node with two derivations mostly gets several more.
+            variant.derivations.reserve(8);
             variant.derivations.push_back(variant.best);
             variant.single = false;
         }
@@ -417,6 +422,20 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
         std::span<const BundleView>(leftCell.bundles).subspan(leftFirst, leftGroup.count);
     const std::span<const BundleView> rightViews =
         std::span<const BundleView>(rightCell.bundles).subspan(rightFirst, rightGroup.count);
+    const BundleView leftUnion = CellBundle(leftCell, leftGroup.unionBundle);
+    const BundleView rightUnion = CellBundle(rightCell, rightGroup.unionBundle);
+    // Most items of a group are later derivations of a node, never used as
+    // daughters: the others are listed once for all the rules of the run.
+    bool usableListed = false;
+    auto listUsable = [](const ParseCell& cell, std::size_t first, std::size_t count,
+                         std::vector<std::uint16_t>& usable) {
+        usable.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(cell.items[first + i].flags & kItemUnusable)) {
+                usable.push_back(static_cast<std::uint16_t>(i));
+            }
+        }
+    };
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const GrammarRule& rule = grammar_.Rule(number);
         if (rule.minimumStart > spanStart) continue;
@@ -424,28 +443,28 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             !(cellFlags_ & kCellAllowsRestricted)) {
             continue;
         }
-        if (!PassesGroupConstraints(grammar_, CellBundle(leftCell, leftGroup.unionBundle),
-                                    rule.leftChecks) ||
-            !PassesGroupConstraints(grammar_, CellBundle(rightCell, rightGroup.unionBundle),
-                                    rule.rightChecks)) {
+        if (!PassesGroupConstraints(grammar_, leftUnion, rule.leftChecks) ||
+            !PassesGroupConstraints(grammar_, rightUnion, rule.rightChecks)) {
             continue;
+        }
+        if (!usableListed) {
+            listUsable(leftCell, leftFirst, leftGroup.count, leftUsable_);
+            listUsable(rightCell, rightFirst, rightGroup.count, rightUsable_);
+            usableListed = true;
         }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
-        for (std::size_t i = leftFirst; i < leftFirst + leftGroup.count; ++i) {
+        for (const std::uint16_t leftAt : leftUsable_) {
+            const std::size_t i = leftFirst + leftAt;
             const ChartItem& left = leftCell.items[i];
-            const BundleView leftBundle = leftViews[i - leftFirst];
-            if ((left.flags & kItemUnusable) ||
-                !PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) {
-                continue;
-            }
+            const BundleView leftBundle = leftViews[leftAt];
+            if (!PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) continue;
             if (!rightChecked) {
                 rightFits_.clear();
-                for (std::size_t j = 0; j < rightGroup.count; ++j) {
-                    if (!(rightCell.items[rightFirst + j].flags & kItemUnusable) &&
-                        PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
-                        rightFits_.push_back(static_cast<std::uint16_t>(j));
+                for (const std::uint16_t j : rightUsable_) {
+                    if (PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
+                        rightFits_.push_back(j);
                     }
                 }
                 rightChecked = true;
@@ -477,22 +496,24 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
 void SentenceParser::ApplyUnaryRule(std::uint16_t number, std::size_t c, std::size_t v,
                                     bool compatible) {
     const GrammarRule& rule = grammar_.Rule(number);
-    const ParseVariant daughter = candidates_[c].variants[v];
+    // Read before the mother is added, which may move the daughter.
+    const ParseVariant& held = candidates_[c].variants[v];
+    const ChartItem best = held.best;
+    const std::uint16_t daughterId = held.id;
     const std::uint16_t daughterKey = candidates_[c].key;
-    const BundleView bundle = VariantBundle(daughter);
+    const BundleView bundle = VariantBundle(held);
     // Unary programs only copy parts: they cannot fail.
     const auto parts = RunFeatureProgram(grammar_, rule, bundle, BundleView());
     const auto motherBundle = ApplyTemplates(grammar_, parts.value_or(ComputedParts{}), rule);
     ChartItem mother;
     mother.category = rule.mother;
     mother.flags = static_cast<std::uint8_t>((rule.MotherKeyBit() ? kItemKeyBit : 0) |
-                                             (daughter.best.flags & kNodeClassFlags));
+                                             (best.flags & kNodeClassFlags));
     mother.split = kUnarySplit;
     mother.left = daughterKey;
-    mother.right = daughter.id;
+    mother.right = daughterId;
     mother.rule = number;
-    mother.score =
-        UsesScores() ? scorer_.RuleScore(number, rule.mother) + daughter.best.score : 0.0f;
+    mother.score = UsesScores() ? scorer_.RuleScore(number, rule.mother) + best.score : 0.0f;
     AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()), mother,
                  motherBundle ? motherBundle->View() : BundleView(), compatible);
 }
@@ -671,7 +692,7 @@ void SentenceParser::ReleaseCandidates() {
 }
 
 BundleView SentenceParser::VariantBundle(const ParseVariant& variant) const {
-    return CellBundle(*cell_, variant.best.features);
+    return cell_->features.Bundle(variant.best.features, variant.bundleLength);
 }
 
 bool SentenceParser::SameNode(const ChartItem& a, const ChartItem& b) const {

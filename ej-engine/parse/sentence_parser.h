@@ -24,6 +24,7 @@ struct ParseVariant {
     std::vector<ChartItem> derivations;  // all derivations, once there is more than one
     bool single = true;
     std::uint16_t id = 0;
+    std::uint16_t bundleLength = 0;  // as its header gives it: compares read it often
     std::uint16_t finalIndex = kNoItem;
     std::uint8_t state = 0;
 };
@@ -135,6 +136,8 @@ class SentenceParser {
     Position lastInsertion_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
+    std::vector<std::uint16_t> leftUsable_;
+    std::vector<std::uint16_t> rightUsable_;
 };
 
 }  // namespace ej
