@@ -187,7 +187,15 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
     // A unary cycle in the grammar reaches its own item again: no finite tree there.
     if (!building_.insert(ItemId(a, b, i)).second) return kNone;
     ParseCell& cell = chart_.Cell(a, b);
-    NodeTable table;
+    if (tablesInUse_ == tables_.size()) tables_.push_back(std::make_unique<NodeTable>());
+    NodeTable& table = *tables_[tablesInUse_];
+    // Left as it was when a limit ended an earlier build.
+    table.Clear();
+    struct TableInUse {
+        std::size_t& count;
+        explicit TableInUse(std::size_t& c) : count(c) { ++count; }
+        ~TableInUse() { --count; }
+    } inUse(tablesInUse_);
     for (std::size_t j = i; j < cell.items.size(); ++j) {
         ChartItem& item = cell.items[j];
         const std::uint32_t rule = item.rule & kRuleNumberMask;
@@ -301,12 +309,24 @@ ParseNode ForestBuilder::Template(const ChartItem& item, std::size_t a, std::siz
     return node;
 }
 
+void ForestBuilder::NodeTable::Clear() {
+    for (const std::uint16_t bucket : filled) heads[bucket] = -1;
+    filled.clear();
+    entries.clear();
+}
+
 ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {
-    std::vector<ParseNode*>& bucket = table[NodeHash(node)];
-    for (ParseNode* existing : bucket) {
-        if (SameNode(*existing, node)) return existing;
+    if (table.heads.empty()) table.heads.assign(ParseForest::kBuckets, -1);
+    const std::uint16_t bucket = NodeHash(node);
+    // The nodes of a chain all differ: at most one is the same as this one.
+    for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].second) {
+        if (SameNode(*table.entries[e].first, node)) return table.entries[e].first;
     }
-    return bucket.emplace_back(forest_.NewNode(node));
+    if (table.heads[bucket] < 0) table.filled.push_back(bucket);
+    ParseNode* created = forest_.NewNode(node);
+    table.entries.emplace_back(created, table.heads[bucket]);
+    table.heads[bucket] = static_cast<std::int32_t>(table.entries.size() - 1);
+    return created;
 }
 
 void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
@@ -340,16 +360,15 @@ void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left,
 }
 
 std::vector<ParseNode*> ForestBuilder::FlattenHash(NodeTable& table) {
-    std::vector<std::uint16_t> buckets;
-    buckets.reserve(table.size());
-    for (const auto& [bucket, chain] : table) buckets.push_back(bucket);
-    std::sort(buckets.begin(), buckets.end());
+    std::sort(table.filled.begin(), table.filled.end());
     std::vector<ParseNode*> nodes;
-    for (std::uint16_t bucket : buckets) {
-        const std::vector<ParseNode*>& chain = table[bucket];
-        nodes.insert(nodes.end(), chain.rbegin(), chain.rend());
+    nodes.reserve(table.entries.size());
+    for (const std::uint16_t bucket : table.filled) {
+        for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].second) {
+            nodes.push_back(table.entries[e].first);
+        }
     }
-    table.clear();
+    table.Clear();
     return nodes;
 }
 

@@ -9,8 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ej-engine/lexical/ej_analysis_session.h"
@@ -54,8 +55,14 @@ class ForestBuilder {
 
   private:
     // Nodes of one item while it is built, by bucket; a chain lists its
-    // newest node first.
-    using NodeTable = std::unordered_map<std::uint16_t, std::vector<ParseNode*>>;
+    // newest node first. One table for each item being built at once (the
+    // items below it are built while it is), kept for the next item.
+    struct NodeTable {
+        std::vector<std::int32_t> heads;    // by bucket: its newest entry, -1 none
+        std::vector<std::uint16_t> filled;  // buckets with an entry
+        std::vector<std::pair<ParseNode*, std::int32_t>> entries;  // node, next in its chain
+        void Clear();
+    };
 
     const std::vector<ParseNode*>& BuildNode(std::size_t extra, std::size_t last, std::size_t item,
                                              std::size_t depth);
@@ -82,6 +89,8 @@ class ForestBuilder {
     TranslationClassSwitches classes_;
     ParseScorer scorer_;
     std::unordered_set<std::uint64_t> building_;
+    std::vector<std::unique_ptr<NodeTable>> tables_;
+    std::size_t tablesInUse_ = 0;
 };
 
 }  // namespace ej

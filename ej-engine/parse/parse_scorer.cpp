@@ -330,11 +330,24 @@ std::uint16_t ParseScorer::FreeFeatureOf(const ParseNode& node) const {
         node.spanLength > node.spanEnd) {
         return 0;
     }
+    // A daughter is asked again for every mother it gets: the answer is kept
+    // by its number, with what it depends on, since a cell's bundles stay.
+    const std::uint64_t key = std::uint64_t{node.features} << 32 |
+                              std::uint64_t{node.spanLength} << 16 | node.spanEnd;
+    if (node.id < freeFeatures_.size() && freeFeatures_[node.id].key == key) {
+        return freeFeatures_[node.id].value;
+    }
     const ParseCell& cell = chart_->Cell(node.spanLength, node.spanEnd);
     const BundlePart part = LocatePart(grammar_.Features(),
                                        cell.features.Bundle(grammar_.Features(), node.features), 1);
-    if (part.setCode != gl::feature_set::kFreeFeatureSet || part.words.empty()) return 0;
-    return part.words[0];
+    const std::uint16_t value =
+        part.setCode != gl::feature_set::kFreeFeatureSet || part.words.empty() ? 0 : part.words[0];
+    constexpr std::size_t kKeptNodes = 1u << 20;
+    if (node.id < kKeptNodes) {
+        if (node.id >= freeFeatures_.size()) freeFeatures_.resize(std::size_t{node.id} + 1);
+        freeFeatures_[node.id] = {key, value};
+    }
+    return value;
 }
 
 float ParseScorer::LexicalChartScore(const SenseRecord& sense) const {

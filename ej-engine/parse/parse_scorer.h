@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "ej-engine/lexical/lexical_chart.h"
 #include "ej-engine/parse/case_slot_scorer.h"
@@ -95,6 +96,12 @@ class ParseScorer {
     const EJAnalysisSession& session_;
     const ParseChart* chart_;
     CaseSlotScorer caseSlots_;
+    // Free features of daughters by node number; key 0 is no node (features 0 has none).
+    struct KeptFreeFeature {
+        std::uint64_t key = 0;
+        std::uint16_t value = 0;
+    };
+    mutable std::vector<KeptFreeFeature> freeFeatures_;
 };
 
 }  // namespace ej
