@@ -332,8 +332,8 @@ std::uint16_t ParseScorer::FreeFeatureOf(const ParseNode& node) const {
     }
     // A daughter is asked again for every mother it gets: the answer is kept
     // by its number, with what it depends on, since a cell's bundles stay.
-    const std::uint64_t key = std::uint64_t{node.features} << 32 |
-                              std::uint64_t{node.spanLength} << 16 | node.spanEnd;
+    const std::uint64_t key =
+        std::uint64_t{node.features} << 32 | std::uint64_t{node.spanLength} << 16 | node.spanEnd;
     if (node.id < freeFeatures_.size() && freeFeatures_[node.id].key == key) {
         return freeFeatures_[node.id].value;
     }
