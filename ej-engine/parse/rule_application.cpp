@@ -104,9 +104,14 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
         const std::uint16_t operand2 = length > 1 ? program[at + 2] : 0;
         at += length;
 
-        // Kind 1 reads the left part named by bits 5-6 and the right by bits 0-1.
-        const BundlePart leftPart = LocatePart(tables, left, kind == 1 ? destination : source);
-        const BundlePart rightPart = LocatePart(tables, right, source);
+        // Kind 1 reads the left part named by bits 5-6 and the right by bits 0-1;
+        // the other kinds read no daughter's part or find their own.
+        BundlePart leftPart;
+        BundlePart rightPart;
+        if (kind == 1) {
+            leftPart = LocatePart(tables, left, destination);
+            rightPart = LocatePart(tables, right, source);
+        }
         ComputedPart* target = destination >= 1 ? &mother[destination - 1] : nullptr;
         if (kind == 1 && mode == 1) {
             const FeatureDef* l = FeatureOf(tables, leftPart.setCode, operand1);
