@@ -139,6 +139,16 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
     if (++derivationCount_ > kDerivationLimit) {
         throw HitLimitException("chart items in a sentence");
     }
+    // The derivations of a rule run mostly make the node the one before made.
+    if (lastMerge_.first < candidates_.size() && candidates_[lastMerge_.first].key == key) {
+        const auto [c, v] = lastMerge_;
+        const ParseVariant& variant = candidates_[c].variants[v];
+        if (CompareNode(derivation.flags & kNodeClassFlags, bundle, variant) == 0) {
+            derivation.features = variant.best.features;
+            MergeDerivation(c, v, derivation, compatible);
+            return;
+        }
+    }
     const auto at =
         std::lower_bound(candidates_.begin(), candidates_.end(), key,
                          [](const ParseCandidate& c, std::uint16_t k) { return c.key < k; });
@@ -147,6 +157,7 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
         ParseCandidate fresh;
         fresh.key = key;
         candidates_.insert(at, std::move(fresh));
+        lastMerge_ = kNoPosition;
         NoteInsertion(index, 0, true);
     }
     AddToCandidate(index, derivation, bundle, compatible);
@@ -165,6 +176,7 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
         if (order == 0) {
             derivation.features = candidate.variants[middle].best.features;
             MergeDerivation(c, middle, derivation, compatible);
+            lastMerge_ = {c, middle};
             return;
         }
         if (order > 0) {
@@ -175,6 +187,7 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     }
     candidate.variants.insert(candidate.variants.begin() + static_cast<std::ptrdiff_t>(v),
                               ParseVariant());
+    lastMerge_ = kNoPosition;
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
     ParseCandidate& grown = candidates_[c];
@@ -686,6 +699,7 @@ void SentenceParser::BuildGroupList() {
 
 void SentenceParser::ReleaseCandidates() {
     candidates_.clear();
+    lastMerge_ = kNoPosition;
     beam_.clear();
     closureStack_.clear();
     pruning_ = false;

@@ -134,6 +134,8 @@ class SentenceParser {
     std::vector<BeamEntry> beam_;
     std::vector<Position> closureStack_;
     Position lastInsertion_ = kNoPosition;
+    // Where the last derivation merged into a node; none after the nodes moved.
+    Position lastMerge_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
     std::vector<std::uint16_t> leftUsable_;
