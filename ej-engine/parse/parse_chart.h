@@ -90,6 +90,11 @@ struct ParseCell {
     // The bundle of each item, read once when the parser closes the cell: every
     // later cell that splits over this one reads them again and again.
     std::vector<BundleView> bundles;
+    // The items rules may use, by their place in their group, group after
+    // group: group g's are usable[usableStarts[g], usableStarts[g + 1]).
+    // Most items of a group are later derivations of a node, never daughters.
+    std::vector<std::uint16_t> usable;
+    std::vector<std::uint32_t> usableStarts;
     bool parsed = false;
 };
 

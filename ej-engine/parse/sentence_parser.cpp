@@ -98,6 +98,7 @@ void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
         for (const ChartItem& item : cell_->items) {
             cell_->bundles.push_back(CellBundle(*cell_, item.features));
         }
+        ListUsableItems();
     } catch (...) {
         ReleaseCandidates();
         throw;
@@ -397,6 +398,7 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
     std::size_t leftFirst = 0;
     for (const ItemGroup* left = leftCell.groups.data(); left->key != ItemGroup::kEndKey;
          leftFirst += left->count, ++left) {
+        const auto leftOrdinal = static_cast<std::size_t>(left - leftCell.groups.data());
         if (!(left->active & 1)) continue;
         const RulePair* pair = grammar_.PairList(left->key);
         if (!pair) continue;
@@ -414,8 +416,10 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
                 ++right;
             } else {
                 if (right->active & 1) {
-                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, *left, rightCell,
-                                       rightFirst, *right, split);
+                    const auto rightOrdinal =
+                        static_cast<std::size_t>(right - rightCell.groups.data());
+                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, leftOrdinal,
+                                       *left, rightCell, rightFirst, rightOrdinal, *right, split);
                 }
                 rule = static_cast<std::uint16_t>(rule + pair->count);
                 ++pair;
@@ -427,8 +431,9 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
 }
 
 void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
-                                        std::size_t leftFirst, const ItemGroup& leftGroup,
-                                        const ParseCell& rightCell, std::size_t rightFirst,
+                                        std::size_t leftFirst, std::size_t leftOrdinal,
+                                        const ItemGroup& leftGroup, const ParseCell& rightCell,
+                                        std::size_t rightFirst, std::size_t rightOrdinal,
                                         const ItemGroup& rightGroup, std::size_t split) {
     const std::size_t spanStart = last_ - extra_;
     const std::span<const BundleView> leftViews =
@@ -437,18 +442,13 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
         std::span<const BundleView>(rightCell.bundles).subspan(rightFirst, rightGroup.count);
     const BundleView leftUnion = CellBundle(leftCell, leftGroup.unionBundle);
     const BundleView rightUnion = CellBundle(rightCell, rightGroup.unionBundle);
-    // Most items of a group are later derivations of a node, never used as
-    // daughters: the others are listed once for all the rules of the run.
-    bool usableListed = false;
-    auto listUsable = [](const ParseCell& cell, std::size_t first, std::size_t count,
-                         std::vector<std::uint16_t>& usable) {
-        usable.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!(cell.items[first + i].flags & kItemUnusable)) {
-                usable.push_back(static_cast<std::uint16_t>(i));
-            }
-        }
+    auto usableOf = [](const ParseCell& cell, std::size_t ordinal) {
+        return std::span<const std::uint16_t>(cell.usable)
+            .subspan(cell.usableStarts[ordinal],
+                     cell.usableStarts[ordinal + 1] - cell.usableStarts[ordinal]);
     };
+    const std::span<const std::uint16_t> leftUsable = usableOf(leftCell, leftOrdinal);
+    const std::span<const std::uint16_t> rightUsable = usableOf(rightCell, rightOrdinal);
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const GrammarRule& rule = grammar_.Rule(number);
         if (rule.minimumStart > spanStart) continue;
@@ -460,22 +460,17 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             !PassesGroupConstraints(grammar_, rightUnion, rule.rightChecks)) {
             continue;
         }
-        if (!usableListed) {
-            listUsable(leftCell, leftFirst, leftGroup.count, leftUsable_);
-            listUsable(rightCell, rightFirst, rightGroup.count, rightUsable_);
-            usableListed = true;
-        }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
-        for (const std::uint16_t leftAt : leftUsable_) {
+        for (const std::uint16_t leftAt : leftUsable) {
             const std::size_t i = leftFirst + leftAt;
             const ChartItem& left = leftCell.items[i];
             const BundleView leftBundle = leftViews[leftAt];
             if (!PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) continue;
             if (!rightChecked) {
                 rightFits_.clear();
-                for (const std::uint16_t j : rightUsable_) {
+                for (const std::uint16_t j : rightUsable) {
                     if (PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
                         rightFits_.push_back(j);
                     }
@@ -695,6 +690,21 @@ void SentenceParser::BuildGroupList() {
     }
     list[groups] = ItemGroup{ItemGroup::kEndKey, 0, 0, 0, 0};
     cell_->groups = list;
+}
+
+void SentenceParser::ListUsableItems() {
+    if (cell_->items.empty()) return;
+    std::size_t first = 0;
+    for (const ItemGroup* group = cell_->groups.data(); group->key != ItemGroup::kEndKey;
+         first += group->count, ++group) {
+        cell_->usableStarts.push_back(static_cast<std::uint32_t>(cell_->usable.size()));
+        for (std::size_t i = 0; i < group->count; ++i) {
+            if (!(cell_->items[first + i].flags & kItemUnusable)) {
+                cell_->usable.push_back(static_cast<std::uint16_t>(i));
+            }
+        }
+    }
+    cell_->usableStarts.push_back(static_cast<std::uint32_t>(cell_->usable.size()));
 }
 
 void SentenceParser::ReleaseCandidates() {

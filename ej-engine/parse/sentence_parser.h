@@ -82,8 +82,10 @@ class SentenceParser {
     void ApplyGrammarRules(const ParseCell& leftCell, const ParseCell& rightCell,
                            std::size_t split);
     void ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell, std::size_t leftFirst,
-                            const ItemGroup& leftGroup, const ParseCell& rightCell,
-                            std::size_t rightFirst, const ItemGroup& rightGroup, std::size_t split);
+                            std::size_t leftOrdinal, const ItemGroup& leftGroup,
+                            const ParseCell& rightCell, std::size_t rightFirst,
+                            std::size_t rightOrdinal, const ItemGroup& rightGroup,
+                            std::size_t split);
     void ApplyUnaryRule(std::uint16_t ruleNumber, std::size_t candidate, std::size_t variant,
                         bool compatible);
     void CloseUnder(std::size_t candidate, std::size_t variant);
@@ -98,6 +100,7 @@ class SentenceParser {
     void CloseCell();
     void MarkDispreferred();
     void BuildGroupList();
+    void ListUsableItems();
     void ReleaseCandidates();
 
     void AddToCandidate(std::size_t candidate, ChartItem derivation, BundleView bundle,
@@ -138,8 +141,6 @@ class SentenceParser {
     Position lastMerge_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
-    std::vector<std::uint16_t> leftUsable_;
-    std::vector<std::uint16_t> rightUsable_;
 };
 
 }  // namespace ej
