@@ -418,8 +418,8 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
                 if (right->active & 1) {
                     const auto rightOrdinal =
                         static_cast<std::size_t>(right - rightCell.groups.data());
-                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, leftOrdinal,
-                                       *left, rightCell, rightFirst, rightOrdinal, *right, split);
+                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, leftOrdinal, *left,
+                                       rightCell, rightFirst, rightOrdinal, *right, split);
                 }
                 rule = static_cast<std::uint16_t>(rule + pair->count);
                 ++pair;
