@@ -309,22 +309,44 @@ ParseNode ForestBuilder::Template(const ChartItem& item, std::size_t a, std::siz
     return node;
 }
 
+void ForestBuilder::NodeTable::Chain() {
+    if (heads.empty()) heads.assign(ParseForest::kBuckets, -1);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::uint16_t bucket = entries[e].bucket;
+        if (heads[bucket] < 0) filled.push_back(bucket);
+        entries[e].next = heads[bucket];
+        heads[bucket] = static_cast<std::int32_t>(e);
+    }
+    chained = true;
+}
+
 void ForestBuilder::NodeTable::Clear() {
     for (const std::uint16_t bucket : filled) heads[bucket] = -1;
     filled.clear();
     entries.clear();
+    chained = false;
 }
 
 ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {
-    if (table.heads.empty()) table.heads.assign(ParseForest::kBuckets, -1);
     const std::uint16_t bucket = NodeHash(node);
-    // The nodes of a chain all differ: at most one is the same as this one.
-    for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].second) {
-        if (SameNode(*table.entries[e].first, node)) return table.entries[e].first;
+    // The nodes of a bucket all differ: at most one is the same as this one.
+    if (!table.chained) {
+        for (const NodeTable::Entry& entry : table.entries) {
+            if (entry.bucket == bucket && SameNode(*entry.node, node)) return entry.node;
+        }
+    } else {
+        for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].next) {
+            if (SameNode(*table.entries[e].node, node)) return table.entries[e].node;
+        }
+    }
+    ParseNode* created = forest_.NewNode(node);
+    if (!table.chained) {
+        table.entries.push_back({created, bucket, -1});
+        if (table.entries.size() > NodeTable::kSearchedInTurn) table.Chain();
+        return created;
     }
     if (table.heads[bucket] < 0) table.filled.push_back(bucket);
-    ParseNode* created = forest_.NewNode(node);
-    table.entries.emplace_back(created, table.heads[bucket]);
+    table.entries.push_back({created, bucket, table.heads[bucket]});
     table.heads[bucket] = static_cast<std::int32_t>(table.entries.size() - 1);
     return created;
 }
@@ -360,12 +382,28 @@ void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left,
 }
 
 std::vector<ParseNode*> ForestBuilder::FlattenHash(NodeTable& table) {
-    std::sort(table.filled.begin(), table.filled.end());
+    // By bucket, and in a bucket the newest node first.
     std::vector<ParseNode*> nodes;
     nodes.reserve(table.entries.size());
-    for (const std::uint16_t bucket : table.filled) {
-        for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].second) {
-            nodes.push_back(table.entries[e].first);
+    if (!table.chained) {
+        // Newest first, then a stable insertion sort of these few by bucket.
+        std::vector<NodeTable::Entry>& entries = table.entries;
+        std::reverse(entries.begin(), entries.end());
+        for (std::size_t e = 1; e < entries.size(); ++e) {
+            const NodeTable::Entry moved = entries[e];
+            std::size_t at = e;
+            for (; at > 0 && entries[at - 1].bucket > moved.bucket; --at) {
+                entries[at] = entries[at - 1];
+            }
+            entries[at] = moved;
+        }
+        for (const NodeTable::Entry& entry : entries) nodes.push_back(entry.node);
+    } else {
+        std::sort(table.filled.begin(), table.filled.end());
+        for (const std::uint16_t bucket : table.filled) {
+            for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].next) {
+                nodes.push_back(table.entries[e].node);
+            }
         }
     }
     table.Clear();

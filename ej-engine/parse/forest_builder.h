@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "ej-engine/lexical/ej_analysis_session.h"
@@ -57,10 +56,19 @@ class ForestBuilder {
     // Nodes of one item while it is built, by bucket; a chain lists its
     // newest node first. One table for each item being built at once (the
     // items below it are built while it is), kept for the next item.
+    // A few nodes are searched one by one; more are chained by bucket.
     struct NodeTable {
+        static constexpr std::size_t kSearchedInTurn = 24;
+        struct Entry {
+            ParseNode* node;
+            std::uint16_t bucket;
+            std::int32_t next;  // in its bucket's chain, -1 at its end
+        };
+        std::vector<Entry> entries;
+        bool chained = false;
         std::vector<std::int32_t> heads;    // by bucket: its newest entry, -1 none
         std::vector<std::uint16_t> filled;  // buckets with an entry
-        std::vector<std::pair<ParseNode*, std::int32_t>> entries;  // node, next in its chain
+        void Chain();
         void Clear();
     };
 
