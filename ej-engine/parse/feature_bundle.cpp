@@ -10,8 +10,6 @@ namespace ej {
 
 namespace {
 
-constexpr unsigned PartShift(int part) { return 16 - 4 * static_cast<unsigned>(part); }
-
 bool IsFreeFeatureName(const std::string& text) {
     return !text.empty() && text[0] >= 'a' && text[0] <= 'z';
 }
@@ -22,11 +20,6 @@ char LetterOrDefault(const FeatureDef& def, std::size_t at, const std::string& t
 }
 
 }  // namespace
-
-std::uint16_t WithPartSetCode(std::uint16_t header, int part, std::uint16_t setCode) {
-    const unsigned shift = PartShift(part);
-    return static_cast<std::uint16_t>((header & ~(0xFu << shift)) | (setCode & 0xF) << shift);
-}
 
 BundlePart LocatePart(const FeatureTables& tables, BundleView bundle, int part) {
     if (bundle.empty()) return {};

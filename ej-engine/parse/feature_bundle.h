@@ -29,7 +29,10 @@ struct FeatureBundle {
 inline std::uint16_t PartSetCode(std::uint16_t header, int part) {
     return (header >> (16 - 4 * static_cast<unsigned>(part))) & 0xF;
 }
-std::uint16_t WithPartSetCode(std::uint16_t header, int part, std::uint16_t setCode);
+inline std::uint16_t WithPartSetCode(std::uint16_t header, int part, std::uint16_t setCode) {
+    const unsigned shift = 16 - 4 * static_cast<unsigned>(part);
+    return static_cast<std::uint16_t>((header & ~(0xFu << shift)) | (setCode & 0xF) << shift);
+}
 // Length in words a bundle with this header has.
 inline std::size_t BundleLength(const FeatureTables& tables, std::uint16_t header) {
     return std::size_t{1} + tables.WordsOf(PartSetCode(header, 1)) +

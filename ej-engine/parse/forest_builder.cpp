@@ -187,15 +187,25 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
     // A unary cycle in the grammar reaches its own item again: no finite tree there.
     if (!building_.insert(ItemId(a, b, i)).second) return kNone;
     ParseCell& cell = chart_.Cell(a, b);
-    NodeTable table;
+    if (tablesInUse_ == tables_.size()) tables_.push_back(std::make_unique<NodeTable>());
+    NodeTable& table = *tables_[tablesInUse_];
+    // Left as it was when a limit ended an earlier build.
+    table.Clear();
+    struct TableInUse {
+        std::size_t& count;
+        explicit TableInUse(std::size_t& c) : count(c) { ++count; }
+        ~TableInUse() { --count; }
+    } inUse(tablesInUse_);
     for (std::size_t j = i; j < cell.items.size(); ++j) {
         ChartItem& item = cell.items[j];
         const std::uint32_t rule = item.rule & kRuleNumberMask;
         if (item.split == kLexicalSplit) {
             AddLeaves(table, item, a, b);
         } else if (item.split == kUnarySplit) {
-            for (ParseNode* daughter : BuildNode(a, b, item.left, depth + 1)) {
-                ParseNode node = Template(item, a, b);
+            const std::vector<ParseNode*>& daughters = BuildNode(a, b, item.left, depth + 1);
+            const ParseNode shape = Template(item, a, b);
+            for (ParseNode* daughter : daughters) {
+                ParseNode node = shape;
                 const float score = scorer_.NodeScore(node, daughter, nullptr, rule);
                 AddDerivation(FindOrCreateNode(table, node), score, daughter, nullptr, rule);
             }
@@ -206,9 +216,10 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
             const std::vector<ParseNode*>& lefts =
                 BuildNode(a - s - 1, b - s - 1, item.left, depth + 1);
             const std::vector<ParseNode*>& rights = BuildNode(s, b, item.right, depth + 1);
+            const ParseNode shape = Template(item, a, b);
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {
-                    ParseNode node = Template(item, a, b);
+                    ParseNode node = shape;
                     const float score = scorer_.NodeScore(node, left, right, rule);
                     AddDerivation(FindOrCreateNode(table, node), score, left, right, rule);
                 }
@@ -298,12 +309,46 @@ ParseNode ForestBuilder::Template(const ChartItem& item, std::size_t a, std::siz
     return node;
 }
 
-ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {
-    std::vector<ParseNode*>& bucket = table[NodeHash(node)];
-    for (ParseNode* existing : bucket) {
-        if (SameNode(*existing, node)) return existing;
+void ForestBuilder::NodeTable::Chain() {
+    if (heads.empty()) heads.assign(ParseForest::kBuckets, -1);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::uint16_t bucket = entries[e].bucket;
+        if (heads[bucket] < 0) filled.push_back(bucket);
+        entries[e].next = heads[bucket];
+        heads[bucket] = static_cast<std::int32_t>(e);
     }
-    return bucket.emplace_back(forest_.NewNode(node));
+    chained = true;
+}
+
+void ForestBuilder::NodeTable::Clear() {
+    for (const std::uint16_t bucket : filled) heads[bucket] = -1;
+    filled.clear();
+    entries.clear();
+    chained = false;
+}
+
+ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {
+    const std::uint16_t bucket = NodeHash(node);
+    // The nodes of a bucket all differ: at most one is the same as this one.
+    if (!table.chained) {
+        for (const NodeTable::Entry& entry : table.entries) {
+            if (entry.bucket == bucket && SameNode(*entry.node, node)) return entry.node;
+        }
+    } else {
+        for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].next) {
+            if (SameNode(*table.entries[e].node, node)) return table.entries[e].node;
+        }
+    }
+    ParseNode* created = forest_.NewNode(node);
+    if (!table.chained) {
+        table.entries.push_back({created, bucket, -1});
+        if (table.entries.size() > NodeTable::kSearchedInTurn) table.Chain();
+        return created;
+    }
+    if (table.heads[bucket] < 0) table.filled.push_back(bucket);
+    table.entries.push_back({created, bucket, table.heads[bucket]});
+    table.heads[bucket] = static_cast<std::int32_t>(table.entries.size() - 1);
+    return created;
 }
 
 void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
@@ -337,16 +382,31 @@ void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left,
 }
 
 std::vector<ParseNode*> ForestBuilder::FlattenHash(NodeTable& table) {
-    std::vector<std::uint16_t> buckets;
-    buckets.reserve(table.size());
-    for (const auto& [bucket, chain] : table) buckets.push_back(bucket);
-    std::sort(buckets.begin(), buckets.end());
+    // By bucket, and in a bucket the newest node first.
     std::vector<ParseNode*> nodes;
-    for (std::uint16_t bucket : buckets) {
-        const std::vector<ParseNode*>& chain = table[bucket];
-        nodes.insert(nodes.end(), chain.rbegin(), chain.rend());
+    nodes.reserve(table.entries.size());
+    if (!table.chained) {
+        // Newest first, then a stable insertion sort of these few by bucket.
+        std::vector<NodeTable::Entry>& entries = table.entries;
+        std::reverse(entries.begin(), entries.end());
+        for (std::size_t e = 1; e < entries.size(); ++e) {
+            const NodeTable::Entry moved = entries[e];
+            std::size_t at = e;
+            for (; at > 0 && entries[at - 1].bucket > moved.bucket; --at) {
+                entries[at] = entries[at - 1];
+            }
+            entries[at] = moved;
+        }
+        for (const NodeTable::Entry& entry : entries) nodes.push_back(entry.node);
+    } else {
+        std::sort(table.filled.begin(), table.filled.end());
+        for (const std::uint16_t bucket : table.filled) {
+            for (std::int32_t e = table.heads[bucket]; e >= 0; e = table.entries[e].next) {
+                nodes.push_back(table.entries[e].node);
+            }
+        }
     }
-    table.clear();
+    table.Clear();
     return nodes;
 }
 

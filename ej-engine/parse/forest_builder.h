@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -54,8 +54,23 @@ class ForestBuilder {
 
   private:
     // Nodes of one item while it is built, by bucket; a chain lists its
-    // newest node first.
-    using NodeTable = std::unordered_map<std::uint16_t, std::vector<ParseNode*>>;
+    // newest node first. One table for each item being built at once (the
+    // items below it are built while it is), kept for the next item.
+    // A few nodes are searched one by one; more are chained by bucket.
+    struct NodeTable {
+        static constexpr std::size_t kSearchedInTurn = 24;
+        struct Entry {
+            ParseNode* node;
+            std::uint16_t bucket;
+            std::int32_t next;  // in its bucket's chain, -1 at its end
+        };
+        std::vector<Entry> entries;
+        bool chained = false;
+        std::vector<std::int32_t> heads;    // by bucket: its newest entry, -1 none
+        std::vector<std::uint16_t> filled;  // buckets with an entry
+        void Chain();
+        void Clear();
+    };
 
     const std::vector<ParseNode*>& BuildNode(std::size_t extra, std::size_t last, std::size_t item,
                                              std::size_t depth);
@@ -82,6 +97,8 @@ class ForestBuilder {
     TranslationClassSwitches classes_;
     ParseScorer scorer_;
     std::unordered_set<std::uint64_t> building_;
+    std::vector<std::unique_ptr<NodeTable>> tables_;
+    std::size_t tablesInUse_ = 0;
 };
 
 }  // namespace ej

@@ -64,6 +64,8 @@ void ParseChart::ClearItems() {
         cell.items = {};
         cell.groups = {};
         cell.bundles = {};
+        cell.usable = {};
+        cell.usableStarts = {};
     }
     arena_.Release();
 }

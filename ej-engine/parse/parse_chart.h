@@ -4,6 +4,7 @@
 // cells (same coordinates). Everything here belongs to one session's parse.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,12 @@ class CellFeatureArena {
 
     std::uint16_t Store(BundleView bundle);
     BundleView Bundle(const FeatureTables& tables, std::uint16_t offset) const;
+    // The same for a bundle whose length its header gave when it was stored.
+    BundleView Bundle(std::uint16_t offset, std::size_t length) const {
+        const std::size_t at = offset / 2;
+        if (offset == 0 || at >= words_.size()) return {};
+        return BundleView(words_).subspan(at, std::min(length, words_.size() - at));
+    }
     std::span<std::uint16_t> MutableWords(std::uint16_t offset, std::size_t count);
     std::size_t BytesInUse() const { return words_.size() * 2; }
     void Clear() { words_.clear(); }
@@ -83,6 +90,11 @@ struct ParseCell {
     // The bundle of each item, read once when the parser closes the cell: every
     // later cell that splits over this one reads them again and again.
     std::vector<BundleView> bundles;
+    // The items rules may use, by their place in their group, group after
+    // group: group g's are usable[usableStarts[g], usableStarts[g + 1]).
+    // Most items of a group are later derivations of a node, never daughters.
+    std::vector<std::uint16_t> usable;
+    std::vector<std::uint32_t> usableStarts;
     bool parsed = false;
 };
 

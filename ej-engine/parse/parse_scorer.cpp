@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 #include "ej-engine/dictionary/category_table.h"
@@ -114,16 +113,6 @@ class BalanceWalk {
     std::uint32_t joinRule_ = 0;
 };
 
-// The rule-score template is shared by every session of the process.
-struct RuleScoreTemplate {
-    std::mutex lock;
-    ParseNode node;
-};
-RuleScoreTemplate& SharedRuleScoreTemplate() {
-    static RuleScoreTemplate shared;
-    return shared;
-}
-
 }  // namespace
 
 int DictionaryIdClass(std::uint16_t number) {
@@ -158,7 +147,12 @@ float ParseScorer::NodeScore(ParseNode& node, const ParseNode* left, const Parse
 }
 
 float ParseScorer::RuleStatScore(const ParseNode& node, std::uint32_t rule) const {
-    if ((node.flags & (kNodeLexicalLeaf | kNodeInternal | kNodeFragmentWithoutTree)) ||
+    return RuleStatScoreOf(node.category, node.flags, rule);
+}
+
+float ParseScorer::RuleStatScoreOf(std::uint32_t category, std::uint16_t nodeFlags,
+                                   std::uint32_t rule) const {
+    if ((nodeFlags & (kNodeLexicalLeaf | kNodeInternal | kNodeFragmentWithoutTree)) ||
         rule == kNoRule || rule >= grammar_.RuleCount()) {
         return 0.0f;
     }
@@ -175,27 +169,21 @@ float ParseScorer::RuleStatScore(const ParseNode& node, std::uint32_t rule) cons
         statistic = modeScore.value_or(statistic);
     }
     float score = static_cast<float>(statistic) * kUnit;
-    if (node.category == kPunctuationCategory) score += 2.0f;
-    if (node.flags & kNodePenalised) score -= 5.0f;
-    if (node.flags & kNodeAcrossHyphenEdge) score -= 5.0f;
+    if (category == kPunctuationCategory) score += 2.0f;
+    if (nodeFlags & kNodePenalised) score -= 5.0f;
+    if (nodeFlags & kNodeAcrossHyphenEdge) score -= 5.0f;
     return score;
 }
 
 float ParseScorer::RuleStatScore(std::uint16_t category, std::uint16_t nodeFlags,
                                  std::uint16_t rule) const {
-    ParseNode node;
-    node.category = category;
-    node.flags = nodeFlags;
-    return RuleStatScore(node, rule);
+    return RuleStatScoreOf(category, nodeFlags, rule);
 }
 
 float ParseScorer::RuleScore(std::uint16_t rule, std::uint16_t motherCategory) const {
-    RuleScoreTemplate& shared = SharedRuleScoreTemplate();
-    const std::lock_guard guard(shared.lock);
-    shared.node.category = motherCategory;
-    shared.node.flags =
+    const std::uint16_t flags =
         motherCategory == 0 || motherCategory >= gl::kFirstInternalCategory ? kNodeInternal : 0;
-    return kRuleStatWeight * RuleStatScore(shared.node, rule);
+    return kRuleStatWeight * RuleStatScoreOf(motherCategory, flags, rule);
 }
 
 float ParseScorer::RuleWeight(std::uint32_t rule) const { return RuleWeightOf(grammar_, rule); }
@@ -342,11 +330,24 @@ std::uint16_t ParseScorer::FreeFeatureOf(const ParseNode& node) const {
         node.spanLength > node.spanEnd) {
         return 0;
     }
+    // A daughter is asked again for every mother it gets: the answer is kept
+    // by its number, with what it depends on, since a cell's bundles stay.
+    const std::uint64_t key =
+        std::uint64_t{node.features} << 32 | std::uint64_t{node.spanLength} << 16 | node.spanEnd;
+    if (node.id < freeFeatures_.size() && freeFeatures_[node.id].key == key) {
+        return freeFeatures_[node.id].value;
+    }
     const ParseCell& cell = chart_->Cell(node.spanLength, node.spanEnd);
     const BundlePart part = LocatePart(grammar_.Features(),
                                        cell.features.Bundle(grammar_.Features(), node.features), 1);
-    if (part.setCode != gl::feature_set::kFreeFeatureSet || part.words.empty()) return 0;
-    return part.words[0];
+    const std::uint16_t value =
+        part.setCode != gl::feature_set::kFreeFeatureSet || part.words.empty() ? 0 : part.words[0];
+    constexpr std::size_t kKeptNodes = 1u << 20;
+    if (node.id < kKeptNodes) {
+        if (node.id >= freeFeatures_.size()) freeFeatures_.resize(std::size_t{node.id} + 1);
+        freeFeatures_[node.id] = {key, value};
+    }
+    return value;
 }
 
 float ParseScorer::LexicalChartScore(const SenseRecord& sense) const {

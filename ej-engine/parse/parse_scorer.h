@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "ej-engine/lexical/lexical_chart.h"
 #include "ej-engine/parse/case_slot_scorer.h"
@@ -87,12 +88,20 @@ class ParseScorer {
 
   private:
     std::uint16_t FreeFeatureOf(const ParseNode& node) const;
+    float RuleStatScoreOf(std::uint32_t category, std::uint16_t nodeFlags,
+                          std::uint32_t rule) const;
     float RuleWeight(std::uint32_t rule) const;
 
     const GrammarTables& grammar_;
     const EJAnalysisSession& session_;
     const ParseChart* chart_;
     CaseSlotScorer caseSlots_;
+    // Free features of daughters by node number; key 0 is no node (features 0 has none).
+    struct KeptFreeFeature {
+        std::uint64_t key = 0;
+        std::uint16_t value = 0;
+    };
+    mutable std::vector<KeptFreeFeature> freeFeatures_;
 };
 
 }  // namespace ej

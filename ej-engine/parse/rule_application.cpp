@@ -104,9 +104,14 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
         const std::uint16_t operand2 = length > 1 ? program[at + 2] : 0;
         at += length;
 
-        // Kind 1 reads the left part named by bits 5-6 and the right by bits 0-1.
-        const BundlePart leftPart = LocatePart(tables, left, kind == 1 ? destination : source);
-        const BundlePart rightPart = LocatePart(tables, right, source);
+        // Kind 1 reads the left part named by bits 5-6 and the right by bits 0-1;
+        // the other kinds read no daughter's part or find their own.
+        BundlePart leftPart;
+        BundlePart rightPart;
+        if (kind == 1) {
+            leftPart = LocatePart(tables, left, destination);
+            rightPart = LocatePart(tables, right, source);
+        }
         ComputedPart* target = destination >= 1 ? &mother[destination - 1] : nullptr;
         if (kind == 1 && mode == 1) {
             const FeatureDef* l = FeatureOf(tables, leftPart.setCode, operand1);
@@ -156,25 +161,32 @@ std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
     FeatureBundle bundle;
     bool any = false;
     for (int part = 1; part <= 3; ++part) {
-        ComputedPart value = parts[part - 1];
+        const ComputedPart& value = parts[part - 1];
         const std::uint16_t index = rule.templates[part - 1];
+        FeatureConstraint t;
+        std::uint16_t setCode = value.setCode;
         if (index != 0) {
-            const FeatureConstraint t = grammar.Constraint(index);
-            value.present = true;
-            value.setCode = t.setCode;
-            for (std::size_t i = 0; i < value.words.size(); ++i) {
-                value.words[i] = static_cast<std::uint16_t>(
-                    (value.words[i] | WordAt(t.required, i)) & ~WordAt(t.forbidden, i));
-            }
+            t = grammar.Constraint(index);
+            setCode = t.setCode;
+        } else if (!value.present) {
+            continue;
         }
-        if (!value.present) continue;
         any = true;
-        const std::size_t words = tables.WordsOf(value.setCode);
+        const std::size_t words = tables.WordsOf(setCode);
         if (bundle.size + words > FeatureBundle::kMaxWords) break;
-        std::copy_n(value.words.begin(), std::min(words, value.words.size()),
-                    bundle.words.begin() + static_cast<std::ptrdiff_t>(bundle.size));
+        // Only the words the part has in a bundle are made.
+        const std::size_t made = std::min(words, value.words.size());
+        std::uint16_t* out = bundle.words.data() + bundle.size;
+        if (index != 0) {
+            for (std::size_t i = 0; i < made; ++i) {
+                out[i] = static_cast<std::uint16_t>((value.words[i] | WordAt(t.required, i)) &
+                                                    ~WordAt(t.forbidden, i));
+            }
+        } else {
+            std::copy_n(value.words.begin(), made, out);
+        }
         bundle.size += words;
-        bundle.words[0] = WithPartSetCode(bundle.words[0], part, value.setCode);
+        bundle.words[0] = WithPartSetCode(bundle.words[0], part, setCode);
     }
     if (!any) return std::nullopt;
     return bundle;

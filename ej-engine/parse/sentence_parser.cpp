@@ -98,6 +98,7 @@ void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
         for (const ChartItem& item : cell_->items) {
             cell_->bundles.push_back(CellBundle(*cell_, item.features));
         }
+        ListUsableItems();
     } catch (...) {
         ReleaseCandidates();
         throw;
@@ -139,6 +140,16 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
     if (++derivationCount_ > kDerivationLimit) {
         throw HitLimitException("chart items in a sentence");
     }
+    // The derivations of a rule run mostly make the node the one before made.
+    if (lastMerge_.first < candidates_.size() && candidates_[lastMerge_.first].key == key) {
+        const auto [c, v] = lastMerge_;
+        const ParseVariant& variant = candidates_[c].variants[v];
+        if (CompareNode(derivation.flags & kNodeClassFlags, bundle, variant) == 0) {
+            derivation.features = variant.best.features;
+            MergeDerivation(c, v, derivation, compatible);
+            return;
+        }
+    }
     const auto at =
         std::lower_bound(candidates_.begin(), candidates_.end(), key,
                          [](const ParseCandidate& c, std::uint16_t k) { return c.key < k; });
@@ -147,6 +158,7 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
         ParseCandidate fresh;
         fresh.key = key;
         candidates_.insert(at, std::move(fresh));
+        lastMerge_ = kNoPosition;
         NoteInsertion(index, 0, true);
     }
     AddToCandidate(index, derivation, bundle, compatible);
@@ -165,6 +177,7 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
         if (order == 0) {
             derivation.features = candidate.variants[middle].best.features;
             MergeDerivation(c, middle, derivation, compatible);
+            lastMerge_ = {c, middle};
             return;
         }
         if (order > 0) {
@@ -175,6 +188,7 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     }
     candidate.variants.insert(candidate.variants.begin() + static_cast<std::ptrdiff_t>(v),
                               ParseVariant());
+    lastMerge_ = kNoPosition;
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
     ParseCandidate& grown = candidates_[c];
@@ -197,6 +211,9 @@ void SentenceParser::InitVariant(std::size_t c, std::size_t v, ChartItem derivat
                                  BundleView bundle, bool compatible) {
     ParseVariant& variant = candidates_[c].variants[v];
     derivation.features = bundle.empty() ? 0 : cell_->features.Store(bundle);
+    variant.bundleLength =
+        bundle.empty() ? 0
+                       : static_cast<std::uint16_t>(BundleLength(grammar_.Features(), bundle[0]));
     if (setting_ != 0) {
         if (compatible || CategoryFitsPOSSetting(setting_, candidates_[c].key >> 1)) {
             derivation.flags |= kItemCompatible;
@@ -247,6 +264,8 @@ void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem der
     }
     if (!replaced) {
         if (variant.single) {
+            // A node with two derivations mostly gets several more.
+            variant.derivations.reserve(8);
             variant.derivations.push_back(variant.best);
             variant.single = false;
         }
@@ -379,6 +398,7 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
     std::size_t leftFirst = 0;
     for (const ItemGroup* left = leftCell.groups.data(); left->key != ItemGroup::kEndKey;
          leftFirst += left->count, ++left) {
+        const auto leftOrdinal = static_cast<std::size_t>(left - leftCell.groups.data());
         if (!(left->active & 1)) continue;
         const RulePair* pair = grammar_.PairList(left->key);
         if (!pair) continue;
@@ -396,8 +416,10 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
                 ++right;
             } else {
                 if (right->active & 1) {
-                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, *left, rightCell,
-                                       rightFirst, *right, split);
+                    const auto rightOrdinal =
+                        static_cast<std::size_t>(right - rightCell.groups.data());
+                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, leftOrdinal, *left,
+                                       rightCell, rightFirst, rightOrdinal, *right, split);
                 }
                 rule = static_cast<std::uint16_t>(rule + pair->count);
                 ++pair;
@@ -409,14 +431,24 @@ void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCel
 }
 
 void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
-                                        std::size_t leftFirst, const ItemGroup& leftGroup,
-                                        const ParseCell& rightCell, std::size_t rightFirst,
+                                        std::size_t leftFirst, std::size_t leftOrdinal,
+                                        const ItemGroup& leftGroup, const ParseCell& rightCell,
+                                        std::size_t rightFirst, std::size_t rightOrdinal,
                                         const ItemGroup& rightGroup, std::size_t split) {
     const std::size_t spanStart = last_ - extra_;
     const std::span<const BundleView> leftViews =
         std::span<const BundleView>(leftCell.bundles).subspan(leftFirst, leftGroup.count);
     const std::span<const BundleView> rightViews =
         std::span<const BundleView>(rightCell.bundles).subspan(rightFirst, rightGroup.count);
+    const BundleView leftUnion = CellBundle(leftCell, leftGroup.unionBundle);
+    const BundleView rightUnion = CellBundle(rightCell, rightGroup.unionBundle);
+    auto usableOf = [](const ParseCell& cell, std::size_t ordinal) {
+        return std::span<const std::uint16_t>(cell.usable)
+            .subspan(cell.usableStarts[ordinal],
+                     cell.usableStarts[ordinal + 1] - cell.usableStarts[ordinal]);
+    };
+    const std::span<const std::uint16_t> leftUsable = usableOf(leftCell, leftOrdinal);
+    const std::span<const std::uint16_t> rightUsable = usableOf(rightCell, rightOrdinal);
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const GrammarRule& rule = grammar_.Rule(number);
         if (rule.minimumStart > spanStart) continue;
@@ -424,28 +456,23 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             !(cellFlags_ & kCellAllowsRestricted)) {
             continue;
         }
-        if (!PassesGroupConstraints(grammar_, CellBundle(leftCell, leftGroup.unionBundle),
-                                    rule.leftChecks) ||
-            !PassesGroupConstraints(grammar_, CellBundle(rightCell, rightGroup.unionBundle),
-                                    rule.rightChecks)) {
+        if (!PassesGroupConstraints(grammar_, leftUnion, rule.leftChecks) ||
+            !PassesGroupConstraints(grammar_, rightUnion, rule.rightChecks)) {
             continue;
         }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
-        for (std::size_t i = leftFirst; i < leftFirst + leftGroup.count; ++i) {
+        for (const std::uint16_t leftAt : leftUsable) {
+            const std::size_t i = leftFirst + leftAt;
             const ChartItem& left = leftCell.items[i];
-            const BundleView leftBundle = leftViews[i - leftFirst];
-            if ((left.flags & kItemUnusable) ||
-                !PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) {
-                continue;
-            }
+            const BundleView leftBundle = leftViews[leftAt];
+            if (!PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) continue;
             if (!rightChecked) {
                 rightFits_.clear();
-                for (std::size_t j = 0; j < rightGroup.count; ++j) {
-                    if (!(rightCell.items[rightFirst + j].flags & kItemUnusable) &&
-                        PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
-                        rightFits_.push_back(static_cast<std::uint16_t>(j));
+                for (const std::uint16_t j : rightUsable) {
+                    if (PassesItemConstraints(grammar_, rightViews[j], rule.rightChecks)) {
+                        rightFits_.push_back(j);
                     }
                 }
                 rightChecked = true;
@@ -477,22 +504,24 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
 void SentenceParser::ApplyUnaryRule(std::uint16_t number, std::size_t c, std::size_t v,
                                     bool compatible) {
     const GrammarRule& rule = grammar_.Rule(number);
-    const ParseVariant daughter = candidates_[c].variants[v];
+    // Read before the mother is added, which may move the daughter.
+    const ParseVariant& held = candidates_[c].variants[v];
+    const ChartItem best = held.best;
+    const std::uint16_t daughterId = held.id;
     const std::uint16_t daughterKey = candidates_[c].key;
-    const BundleView bundle = VariantBundle(daughter);
+    const BundleView bundle = VariantBundle(held);
     // Unary programs only copy parts: they cannot fail.
     const auto parts = RunFeatureProgram(grammar_, rule, bundle, BundleView());
     const auto motherBundle = ApplyTemplates(grammar_, parts.value_or(ComputedParts{}), rule);
     ChartItem mother;
     mother.category = rule.mother;
     mother.flags = static_cast<std::uint8_t>((rule.MotherKeyBit() ? kItemKeyBit : 0) |
-                                             (daughter.best.flags & kNodeClassFlags));
+                                             (best.flags & kNodeClassFlags));
     mother.split = kUnarySplit;
     mother.left = daughterKey;
-    mother.right = daughter.id;
+    mother.right = daughterId;
     mother.rule = number;
-    mother.score =
-        UsesScores() ? scorer_.RuleScore(number, rule.mother) + daughter.best.score : 0.0f;
+    mother.score = UsesScores() ? scorer_.RuleScore(number, rule.mother) + best.score : 0.0f;
     AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()), mother,
                  motherBundle ? motherBundle->View() : BundleView(), compatible);
 }
@@ -663,15 +692,31 @@ void SentenceParser::BuildGroupList() {
     cell_->groups = list;
 }
 
+void SentenceParser::ListUsableItems() {
+    if (cell_->items.empty()) return;
+    std::size_t first = 0;
+    for (const ItemGroup* group = cell_->groups.data(); group->key != ItemGroup::kEndKey;
+         first += group->count, ++group) {
+        cell_->usableStarts.push_back(static_cast<std::uint32_t>(cell_->usable.size()));
+        for (std::size_t i = 0; i < group->count; ++i) {
+            if (!(cell_->items[first + i].flags & kItemUnusable)) {
+                cell_->usable.push_back(static_cast<std::uint16_t>(i));
+            }
+        }
+    }
+    cell_->usableStarts.push_back(static_cast<std::uint32_t>(cell_->usable.size()));
+}
+
 void SentenceParser::ReleaseCandidates() {
     candidates_.clear();
+    lastMerge_ = kNoPosition;
     beam_.clear();
     closureStack_.clear();
     pruning_ = false;
 }
 
 BundleView SentenceParser::VariantBundle(const ParseVariant& variant) const {
-    return CellBundle(*cell_, variant.best.features);
+    return cell_->features.Bundle(variant.best.features, variant.bundleLength);
 }
 
 bool SentenceParser::SameNode(const ChartItem& a, const ChartItem& b) const {

@@ -24,6 +24,7 @@ struct ParseVariant {
     std::vector<ChartItem> derivations;  // all derivations, once there is more than one
     bool single = true;
     std::uint16_t id = 0;
+    std::uint16_t bundleLength = 0;  // as its header gives it: compares read it often
     std::uint16_t finalIndex = kNoItem;
     std::uint8_t state = 0;
 };
@@ -81,8 +82,10 @@ class SentenceParser {
     void ApplyGrammarRules(const ParseCell& leftCell, const ParseCell& rightCell,
                            std::size_t split);
     void ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell, std::size_t leftFirst,
-                            const ItemGroup& leftGroup, const ParseCell& rightCell,
-                            std::size_t rightFirst, const ItemGroup& rightGroup, std::size_t split);
+                            std::size_t leftOrdinal, const ItemGroup& leftGroup,
+                            const ParseCell& rightCell, std::size_t rightFirst,
+                            std::size_t rightOrdinal, const ItemGroup& rightGroup,
+                            std::size_t split);
     void ApplyUnaryRule(std::uint16_t ruleNumber, std::size_t candidate, std::size_t variant,
                         bool compatible);
     void CloseUnder(std::size_t candidate, std::size_t variant);
@@ -97,6 +100,7 @@ class SentenceParser {
     void CloseCell();
     void MarkDispreferred();
     void BuildGroupList();
+    void ListUsableItems();
     void ReleaseCandidates();
 
     void AddToCandidate(std::size_t candidate, ChartItem derivation, BundleView bundle,
@@ -133,6 +137,8 @@ class SentenceParser {
     std::vector<BeamEntry> beam_;
     std::vector<Position> closureStack_;
     Position lastInsertion_ = kNoPosition;
+    // Where the last derivation merged into a node; none after the nodes moved.
+    Position lastMerge_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
 };
