@@ -1,7 +1,9 @@
 #include "je-engine/api/structured_english.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <optional>
 
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/rules/property_area.h"
@@ -304,6 +306,119 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     return true;
 }
 
+// What the output stage needs of a tree node's cell, read before the
+// generation gives the cells back.
+struct NodeCell {
+    std::string hdndno, gdmy, numtr, ktpos;
+};
+
+std::vector<NodeCell> ReadNodeCells(PropArea& area, const TreeTables& tree) {
+    std::vector<NodeCell> cells;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+        NodeCell& cell = cells.emplace_back();
+        if (f.props == -1) continue;
+        for (auto [name, value] :
+             {std::pair{"hdndno", &cell.hdndno}, std::pair{"gdmy", &cell.gdmy},
+              std::pair{"NUMtr", &cell.numtr}, std::pair{"ktpos", &cell.ktpos}})
+            if (prop_get(area, f.props, name, *value) != 0) value->clear();
+    }
+    return cells;
+}
+
+std::optional<int> Decimal(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The lattice word of a place in the sequence, counted from 1; -1 none.
+int LatticeOfPlace(const std::vector<StructuredSourceWord>& words, int place) {
+    return place >= 1 && static_cast<std::size_t>(place) <= words.size()
+               ? words[static_cast<std::size_t>(place - 1)].latticeIndex
+               : -1;
+}
+
+// The target nodes of a generated translation: the tree's nodes of source
+// words with the heads the tree gives them, then the nodes transfer made and
+// the words the grammar put in, each with the head it names ("hdndno") or,
+// without one, standing with the word before it ("gdmy").
+void BuildTarget(const TreeTables& tree, const std::vector<NodeCell>& cells,
+                 const GeneratedEnglish& generated, const std::vector<int>& shown,
+                 const std::vector<StructuredSourceWord>& words, StructuredTarget& out) {
+    const int count = std::min<int>(tree.count, int(cells.size()));
+    std::vector<int> nodeOfTree(std::size_t(std::max(count, 0)), -1);
+    const auto place = [&](int n) {
+        return int(tree.nodeftr[tree.tnode[std::size_t(n)].feature].swnum);
+    };
+    const auto parent = [&](int n) {
+        const int p = tree.tnode[std::size_t(n)].rnodep[0];
+        return p < count ? p : -1;
+    };
+    for (const bool fromSource : {true, false})
+        for (int n = 0; n < count; ++n) {
+            if ((LatticeOfPlace(words, place(n)) >= 0) != fromSource) continue;
+            nodeOfTree[std::size_t(n)] = int(out.nodes.size());
+            StructuredNode& node = out.nodes.emplace_back();
+            if (fromSource) {
+                node.latticeIndex = LatticeOfPlace(words, place(n));
+                ++out.sourceNodes;
+            }
+        }
+    std::vector<int> nodeOfWord(generated.words.size(), -1);
+    for (std::size_t w = 0; w < generated.words.size(); ++w) {
+        const int n = generated.words[w].node;
+        if (n >= 0 && n < count) nodeOfWord[w] = nodeOfTree[std::size_t(n)];
+    }
+    const auto known = [&](int w) { return w >= 0 && std::size_t(w) < nodeOfWord.size(); };
+    for (const int w : shown)
+        if (known(w) && nodeOfWord[std::size_t(w)] < 0) {
+            nodeOfWord[std::size_t(w)] = int(out.nodes.size());
+            out.nodes.emplace_back();
+        }
+    for (int n = 0; n < count; ++n) {
+        StructuredNode& node = out.nodes[std::size_t(nodeOfTree[std::size_t(n)])];
+        const NodeCell& cell = cells[std::size_t(n)];
+        if (!cell.ktpos.empty()) node.properties["ktpos"] = cell.ktpos;
+        if (n < int(generated.words.size())) {
+            const std::string& tw = generated.words[std::size_t(n)].tw;
+            node.gloss = tw.substr(0, std::min(tw.find('\t'), tw.find('\n')));
+        }
+        const int p = parent(n);
+        const int head = p >= 0 ? nodeOfTree[std::size_t(p)] : -1;
+        if (node.latticeIndex >= 0) {
+            node.head = head;
+            continue;
+        }
+        const std::optional<int> named = Decimal(cell.hdndno);
+        if (named && *named >= 0 && *named < count)
+            node.properties["hdndno"] = std::to_string(nodeOfTree[std::size_t(*named)]);
+        else if (head >= 0)
+            node.properties["hdndno"] = std::to_string(head);
+        if (!cell.gdmy.empty()) node.properties["gdmy"] = cell.gdmy;
+        if (const std::optional<int> numtr = Decimal(cell.numtr))
+            node.standsFor = LatticeOfPlace(words, *numtr);
+    }
+    for (std::size_t w = 0; w < generated.words.size(); ++w) {
+        if (generated.words[w].node >= 0 || nodeOfWord[w] < 0) continue;
+        StructuredNode& node = out.nodes[std::size_t(nodeOfWord[w])];
+        const int head = w < generated.heads.size() ? generated.heads[w] : -1;
+        if (known(head) && nodeOfWord[std::size_t(head)] >= 0)
+            node.properties["hdndno"] = std::to_string(nodeOfWord[std::size_t(head)]);
+        else
+            node.properties["gdmy"] = "engspell";
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int n = known(shown[i]) ? nodeOfWord[std::size_t(shown[i])] : -1;
+        out.wordNodes.push_back(n);
+        if (n < 0) continue;
+        StructuredNode& node = out.nodes[std::size_t(n)];
+        if (node.word.empty()) node.word = out.english[i].text;
+    }
+}
+
 }  // namespace
 
 struct StructuredEnglish::Road {
@@ -313,7 +428,8 @@ struct StructuredEnglish::Road {
           generator(files.grammars, area, irregular, {}, SentenceForms()) {}
 
     bool Run(const NetworkOutput& structure, const std::vector<StructuredSourceWord>& words,
-             std::vector<EnglishWord>& english, StructuredFailure& failure_);
+             std::vector<EnglishWord>& english, StructuredFailure& failure_,
+             StructuredTarget& target);
 
     TransferRuleSet& rules;
     PropArea& area;
@@ -333,8 +449,9 @@ bool StructuredEnglish::Translate(const NetworkOutput& structure,
                                   std::vector<EnglishWord>& english) {
     english.clear();
     failure_ = StructuredFailure::None;
+    target_ = StructuredTarget{};
     try {
-        if (road_->Run(structure, words, english, failure_)) return true;
+        if (road_->Run(structure, words, english, failure_, target_)) return true;
     } catch (const std::exception&) {
         failure_ = StructuredFailure::Error;
     }
@@ -344,7 +461,8 @@ bool StructuredEnglish::Translate(const NetworkOutput& structure,
 
 bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                                   const std::vector<StructuredSourceWord>& words,
-                                  std::vector<EnglishWord>& english, StructuredFailure& failure_) {
+                                  std::vector<EnglishWord>& english, StructuredFailure& failure_,
+                                  StructuredTarget& target) {
     // A clause the grammar covers is its predicate and at most four nouns it
     // takes; a longer sentence is not tried at all.
     constexpr long kCoveredContentWords = 5;
@@ -393,12 +511,14 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     GeneratedEnglish generated;
     bool generationFailed = false;
     bool shapeRefused = false;
+    std::vector<NodeCell> cells;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
         if (!PrepareTree(area, *target_, endMark, polite)) {
             shapeRefused = true;
             return -1;
         }
+        cells = ReadNodeCells(area, *target_);
         const int result = generate();
         generationFailed = result < 0;
         return result;
@@ -421,6 +541,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         return false;
     }
     std::vector<bool> reached(words.size(), false);
+    std::vector<int> shown;  // the generated word of each English word
     for (std::size_t i = 0; i < generated.sequence.size(); ++i) {
         const std::string& form = generated.forms[i];
         if (form.empty()) continue;
@@ -439,12 +560,16 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
             }
         }
         english.push_back({form, source});
+        shown.push_back(int(word));
     }
     for (std::size_t n = 0; n < words.size(); ++n)
         if (words[n].content && !reached[n]) {
             failure_ = StructuredFailure::Unreached;
             return false;
         }
+    target = StructuredTarget{};
+    target.english = english;
+    BuildTarget(*target_, cells, generated, shown, words, target);
     return true;
 }
 
