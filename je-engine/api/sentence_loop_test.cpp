@@ -121,10 +121,20 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         std::u16string sentence;
         bool structured;
     } cases[] = {
-        {u"ユーザーがファイルを開く。", true},  {u"変更を適用しています", true},
-        {u"ファイルを開けませんでした", false}, {u"本を書いた。", false},
-        {u"子供たちが走った。", false},         {u"変更を保存しますか？", false},
-        {u"ユーザーがＡＢＣを開く。", false},   {u"ホゲホゲを開く", false},
+        {u"ユーザーがファイルを開く。", true},
+        {u"変更を適用しています", true},
+        {u"ファイルを開けませんでした", false},
+        {u"本を書いた。", false},
+        {u"子供たちが走った。", false},
+        {u"変更を保存しますか？", false},
+        {u"ユーザーがＡＢＣを開く。", false},
+        {u"ホゲホゲを開く", false},
+        // Negation: with a subject, not of a potential nor of 見つかる.
+        {u"拡張子が一致しません", true},
+        {u"ヘルプを開けません", false},
+        {u"色情報が読み込めません", false},
+        {u"ファイルが見つかりません", false},
+        {u"フォントを読み込まない", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

@@ -146,14 +146,17 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         const std::string_view surface = word.surface;
         const bool negation = IsNegativeEnding(surface) ||
                               (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
-        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");                        // ます
+        const bool politeNegation =
+            surface.ends_with("\xA4\xDE\xA4\xBB\xA4\xF3") ||
+            (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ません
+        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");      // ます
         const std::string ascii = fullwidth_to_ascii_text(surface);
         const bool literal = !surface.empty() && surface.size() == 2 * ascii.size() &&
                              std::any_of(ascii.begin(), ascii.end(), [](char c) {
                                  return std::isalnum(static_cast<unsigned char>(c));
                              });
-        words_.push_back(
-            {w, IsContentWord(item.node.pos), EndMark(surface), negation, polite, literal});
+        words_.push_back({w, IsContentWord(item.node.pos), EndMark(surface), negation,
+                          politeNegation, polite, literal});
         previous = surface;
         take_entry_case_data(analyzer_.Properties(), word.props, *area_, item.node.props);
         ++n;

@@ -174,9 +174,36 @@ bool Appears(const NodeFeatures& verb) {
     return false;
 }
 
+// The children of a node under an arc of that label.
+std::vector<int> Children(const TreeTables& tree, int node, std::string_view label) {
+    std::vector<int> children;
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+        if (x.arcf[std::size_t(k)] != kDeletedArc && x.nodep[std::size_t(k)] < tree.count &&
+            tree.LabelName(x.arcf[std::size_t(k)]) == label)
+            children.push_back(x.nodep[std::size_t(k)]);
+    return children;
+}
+
+// A stem ending in a kana of the e row (開け, 読め, 戻せ).
+bool EndsInERow(std::string_view sw) {
+    if (sw.size() < 2) return false;
+    const auto lead = static_cast<unsigned char>(sw[sw.size() - 2]);
+    const auto kana = static_cast<unsigned char>(sw.back());
+    constexpr unsigned char kERow[] = {0xA8, 0xB1, 0xB2, 0xBB, 0xBC, 0xC6, 0xC7,
+                                       0xCD, 0xD8, 0xD9, 0xDA, 0xE1, 0xEC};
+    return lead == 0xA4 && std::find(std::begin(kERow), std::end(kERow), kana) != std::end(kERow);
+}
+
+// A gloss whose last word reads as a plural (brackets, but not class).
+bool LooksPlural(std::string_view gloss) {
+    return gloss.size() > 2 && gloss.back() == 's' && !gloss.ends_with("ss") &&
+           !gloss.ends_with("us") && !gloss.ends_with("is");
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
-bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
+bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
@@ -297,6 +324,20 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     // A noun before ます is a verb's stem the analysis took for a noun; one
     // with a tense or a polite ending came with する, not with the copula.
     if (!verb && (polite || has("tns") || has("pol"))) return false;
+    // A negative statement says what its subject does not do; without one
+    // it is a potential or a command the composed translation tells. So is
+    // a verb stem in e (読み込めません: cannot load); and 見つかる and 分かる
+    // say that their subject is found or understood, not that it finds.
+    if (negative) {
+        if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
+        for (const std::string_view found :
+             {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
+            if (head.sw.starts_with(found)) return false;
+        // A subject whose gloss is a plural would take "does".
+        for (const int child : Children(tree, root, "subj"))
+            if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
+                return false;
+    }
     // A polite statement without a subject is a description or a command
     // by its verb ("Closes the box", "Enter the name"), which the composed
     // translation tells.
@@ -474,17 +515,20 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     }
     bool endMark = false;
     bool polite = false;
+    bool negative = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
         // Negation, questions and exclamations are left to the composed
         // translation: the grammar's forms of them lose too much.
         // Latin words and numbers stand as written in the composed
         // translation; here they would take a dictionary's gloss.
-        if (word.negation || word.literal || word.mark == '?' || word.mark == '!') {
+        if ((word.negation && !word.politeNegation) || word.literal || word.mark == '?' ||
+            word.mark == '!') {
             failure_ = StructuredFailure::Shape;
             return false;
         }
         endMark = endMark || word.mark == '.';
+        negative = negative || word.negation;
     }
     // A covered clause is built of a predicate's arguments with their case
     // particles, its auxiliaries, a determiner, compounds and the end mark; any
@@ -514,7 +558,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     std::vector<NodeCell> cells;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!PrepareTree(area, *target_, endMark, polite)) {
+        if (!PrepareTree(area, *target_, endMark, polite, negative)) {
             shapeRefused = true;
             return -1;
         }

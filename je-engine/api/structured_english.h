@@ -23,11 +23,12 @@ struct StructuredRoadFiles;
 // A word of the sequence as the structure was built from it.
 struct StructuredSourceWord {
     int latticeIndex = -1;
-    bool content = false;   // must be reached by the English
-    char mark = '\0';       // '.', '?' or '!' for the sentence's end marks
-    bool negation = false;  // a negative ending (ない, ません, ず)
-    bool polite = false;    // ends in ます: a statement in a polite form
-    bool literal = false;   // Latin letters, digits or marks, which stand as written
+    bool content = false;         // must be reached by the English
+    char mark = '\0';             // '.', '?' or '!' for the sentence's end marks
+    bool negation = false;        // a negative ending (ない, ません, ず)
+    bool politeNegation = false;  // of them ません
+    bool polite = false;          // ends in ます: a statement in a polite form
+    bool literal = false;         // Latin letters, digits or marks, which stand as written
 };
 
 // A node of the target tree a translation was generated from, as the output
