@@ -115,7 +115,7 @@ TEST_F(InProcessSentenceLoop, AlternativesCountTheSentenceOnce) {
 
 // Which road a sentence takes: the structured one for the shapes its rules
 // cover, the composed translation where its English would lose something
-// (negation, a subject the context gives, a plural by suffix, a question).
+// (a plain negation, a subject the context gives, a plural by suffix).
 TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
     const struct {
         std::u16string sentence;
@@ -126,7 +126,7 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルを開けませんでした", false},
         {u"本を書いた。", false},
         {u"子供たちが走った。", false},
-        {u"変更を保存しますか？", false},
+        {u"変更を保存しますか？", true},
         {u"ユーザーがＡＢＣを開く。", false},
         {u"ホゲホゲを開く", false},
         // Negation: with a subject, not of a potential nor of 見つかる.
@@ -135,6 +135,8 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"色情報が読み込めません", false},
         {u"ファイルが見つかりません", false},
         {u"フォントを読み込まない", false},
+        // A question without its subject asks what the user wants; not in the past.
+        {u"ファイルを保存しましたか？", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

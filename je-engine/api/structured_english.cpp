@@ -162,7 +162,8 @@ std::string_view FirstGloss(const NodeFeatures& word) { return TargetLines(word.
 
 bool IsPronoun(const NodeFeatures& word) {
     const std::string_view gloss = FirstGloss(word);
-    for (const std::string_view pronoun : {"I", "you", "he", "she", "it", "we", "they"})
+    for (const std::string_view pronoun :
+         {"I", "you", "he", "she", "it", "we", "they", "this", "that", "these", "those"})
         if (gloss == pronoun) return true;
     return false;
 }
@@ -203,7 +204,8 @@ bool LooksPlural(std::string_view gloss) {
 
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
-bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative) {
+bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
+                 bool question) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
@@ -337,6 +339,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         for (const int child : Children(tree, root, "subj"))
             if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
                 return false;
+    }
+    // A question (ますか) needs no subject: without one the grammar asks
+    // what the user wants done.
+    if (question) {
+        prop_update(area, &head.props, "skind", "ques", kPropReplace);
+        return true;
     }
     // A polite statement without a subject is a description or a command
     // by its verb ("Closes the box", "Enter the name"), which the composed
@@ -516,18 +524,19 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool endMark = false;
     bool polite = false;
     bool negative = false;
+    bool question = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
-        // Negation, questions and exclamations are left to the composed
+        // The plain negative and exclamations are left to the composed
         // translation: the grammar's forms of them lose too much.
         // Latin words and numbers stand as written in the composed
         // translation; here they would take a dictionary's gloss.
-        if ((word.negation && !word.politeNegation) || word.literal || word.mark == '?' ||
-            word.mark == '!') {
+        if ((word.negation && !word.politeNegation) || word.literal || word.mark == '!') {
             failure_ = StructuredFailure::Shape;
             return false;
         }
         endMark = endMark || word.mark == '.';
+        question = question || word.mark == '?';
         negative = negative || word.negation;
     }
     // A covered clause is built of a predicate's arguments with their case
@@ -558,7 +567,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     std::vector<NodeCell> cells;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!PrepareTree(area, *target_, endMark, polite, negative)) {
+        if (!PrepareTree(area, *target_, endMark, polite, negative, question)) {
             shapeRefused = true;
             return -1;
         }
