@@ -137,6 +137,10 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"フォントを読み込まない", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
+        // に before a verb that puts a thing somewhere; not of a relation or a way.
+        {u"シートに関数を挿入", true},
+        {u"行を上に挿入", false},
+        {u"水平方向に反転", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

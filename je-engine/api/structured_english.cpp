@@ -33,18 +33,31 @@ bool IsNoun(const NodeFeatures& f) {
     return pos == "n" || (pos.size() >= 2 && pos.ends_with("\xCC\xBE"));
 }
 
+// Nouns of place, extent and relation (全体, 上, 内, 用, 以外, ここ ...).
+bool IsRelational(const NodeFeatures& f) {
+    for (const std::string_view relational : {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4",
+                                              "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
+                                              "\xC6\xE2",         "\xC3\xE6",
+                                              "\xBE\xE5",         "\xB2\xBC",
+                                              "\xC1\xB0",         "\xB8\xE5",
+                                              "\xCD\xD1",         "\xB4\xD6",
+                                              "\xC2\xA6",         "\xCB\xE8",
+                                              "\xCA\xCC",         "\xB0\xCA\xBE\xE5",
+                                              "\xB0\xCA\xB2\xBC", "\xCC\xA4\xCB\xFE",
+                                              "\xC6\xB1\xBB\xCE", "\xA4\xB3\xA4\xB3",
+                                              "\xA4\xBD\xA4\xB3", "\xA4\xA2\xA4\xBD\xA4\xB3",
+                                              "\xA4\xC9\xA4\xB3"})
+        if (f.sw == relational) return true;
+    return false;
+}
+
 // A noun of a compound: written without kana endings, which mark the
 // suffixes (ごと, 向け) whose glosses make no English compound.
 bool CompoundNoun(const NodeFeatures& f) {
     if (!IsNoun(f)) return false;
     // Nouns of place, extent and relation (画像全体, 画面上, 印刷用) make no
     // English compound: the composed translation says "the whole image".
-    for (const std::string_view relational :
-         {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4", "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
-          "\xC6\xE2", "\xC3\xE6", "\xBE\xE5", "\xB2\xBC", "\xC1\xB0", "\xB8\xE5", "\xCD\xD1",
-          "\xB4\xD6", "\xC2\xA6", "\xCB\xE8", "\xCA\xCC", "\xB0\xCA\xBE\xE5", "\xB0\xCA\xB2\xBC",
-          "\xCC\xA4\xCB\xFE", "\xC6\xB1\xBB\xCE"})
-        if (f.sw == relational) return false;
+    if (IsRelational(f)) return false;
     for (std::size_t i = 0; i + 1 < f.sw.size(); i += 2)
         if (static_cast<unsigned char>(f.sw[i]) == 0xA4) return false;  // hiragana
     return true;
@@ -145,17 +158,24 @@ void PreferVerbLine(NodeFeatures& f) {
     }
 }
 
-// Verbs whose に noun is where something goes ("to"); with others it is a
-// place, a time or a state, which the grammar cannot tell apart.
-bool TakesGoal(const NodeFeatures& verb) {
-    constexpr std::string_view kGoalVerbs[] = {"move",   "copy",    "convert", "change",
-                                               "send",   "switch",  "add",     "go",
-                                               "return", "connect", "apply",   "attach"};
-    for (const TargetLine& line : TargetLines(verb.tw))
-        if (line.code.starts_with('v') && std::find(std::begin(kGoalVerbs), std::end(kGoalVerbs),
-                                                    line.gloss) != std::end(kGoalVerbs))
-            return true;
-    return false;
+// The preposition a verb's に noun takes: "to" where something goes or is
+// put (copy, save, snap, map), "into" or "in" where it is put inside (insert,
+// enter, hide); none for the others, whose に is a time or a state the
+// grammar cannot tell apart.
+std::string_view GoalPreposition(const NodeFeatures& verb) {
+    static constexpr std::pair<std::string_view, std::string_view> kGoalVerbs[] = {
+        {"move", "to"},   {"copy", "to"},    {"convert", "to"},  {"change", "to"},
+        {"send", "to"},   {"switch", "to"},  {"add", "to"},      {"go", "to"},
+        {"return", "to"}, {"connect", "to"}, {"apply", "to"},    {"attach", "to"},
+        {"save", "to"},   {"export", "to"},  {"map", "to"},      {"snap", "to"},
+        {"reset", "to"},  {"fit", "to"},     {"insert", "into"}, {"enter", "in"},
+        {"hide", "in"}};
+    for (const TargetLine& line : TargetLines(verb.tw)) {
+        if (!line.code.starts_with('v')) continue;
+        for (const auto& [gloss, preposition] : kGoalVerbs)
+            if (line.gloss == gloss) return preposition;
+    }
+    return {};
 }
 
 std::string_view FirstGloss(const NodeFeatures& word) { return TargetLines(word.tw)[0].gloss; }
@@ -244,10 +264,16 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                 tree.LabelName(x.arcf[std::size_t(k)]) != "iobj")
                 continue;
             NodeFeatures& goal = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
-            if (!IsNoun(goal) || !TakesGoal(word)) return false;
+            const std::string preposition(GoalPreposition(word));
+            // 方向に says how, not where (水平方向に反転: flip horizontally);
+            // a place by relation (上に: above, ここに: here) takes no
+            // preposition.
+            if (!IsNoun(goal) || preposition.empty() || goal.sw.ends_with("\xCA\xFD\xB8\xFE") ||
+                IsRelational(goal))
+                return false;
             x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
-            prop_update(area, &goal.props, "prep", "to", kPropReplace);
+            prop_update(area, &goal.props, "prep", preposition.c_str(), kPropReplace);
         }
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
