@@ -141,6 +141,14 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"シートに関数を挿入", true},
         {u"行を上に挿入", false},
         {u"水平方向に反転", false},
+        // Headings without an end mark; not "when X" (時), "X from" (元), a
+        // number of (数) or a date.
+        {u"印刷範囲", true},
+        {u"印刷時", false},
+        {u"リンク元", false},
+        {u"標本数", false},
+        {u"12月17日", false},
+        {u"テキスト定数。", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

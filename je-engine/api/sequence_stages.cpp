@@ -155,7 +155,9 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
                              std::any_of(ascii.begin(), ascii.end(), [](char c) {
                                  return std::isalnum(static_cast<unsigned char>(c));
                              });
-        words_.push_back({w, IsContentWord(item.node.pos), EndMark(surface), negation,
+        const bool particle = !IsContentWord(item.node.pos) && surface.size() == 2 &&
+                              static_cast<unsigned char>(surface[0]) == 0xA4;
+        words_.push_back({w, IsContentWord(item.node.pos), particle, EndMark(surface), negation,
                           politeNegation, polite, literal});
         previous = surface;
         take_entry_case_data(analyzer_.Properties(), word.props, *area_, item.node.props);

@@ -24,6 +24,8 @@ EnglishFormSettings SentenceForms() {
     // Dictionary glosses of several words keep their blanks.
     forms.compoundJoin = "space";
     forms.capitals.sentenceCap = "top";
+    // Headings as the composed translation writes them: a capital first.
+    forms.capitals.titleCap = "top";
     return forms;
 }
 
@@ -109,6 +111,45 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                 return false;
             }
             if (label != "subj" && label != "obj" && label != "iobj" && label != "tby")
+                return false;
+        }
+    }
+    return true;
+}
+
+// A heading: a noun or a compound of two, with nothing else but its end
+// mark.
+bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
+    const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    if (IsPredicate(area, tree, root) || !CompoundNoun(head)) return false;
+    // X時 is "when X", X元 "X from", X数 "the number of X": no compound of
+    // English.
+    const auto noHeading = [&](int n) {
+        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
+        return sw.ends_with("\xBB\xFE") || sw.ends_with("\xB8\xB5") || sw.ends_with("\xBF\xF4");
+    };
+    for (int n = 0; n < tree.count && n < nodeno; ++n)
+        if (noHeading(n)) return false;
+    // Digits and Latin letters, narrow or wide (12月17日), are a date or a
+    // name, no compound.
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
+        for (std::size_t i = 0; i < sw.size();) {
+            const auto lead = static_cast<unsigned char>(sw[i]);
+            if (lead < 0x80 || lead == 0xA3) return false;
+            i += lead == 0x8F ? 3 : 2;
+        }
+    }
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+            if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
+            const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
+            if (label == "punct" && n == root) continue;
+            const int child = x.nodep[std::size_t(k)];
+            if (label != "comp" || n != root || child >= tree.count ||
+                !CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
+                tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
                 return false;
         }
     }
@@ -225,12 +266,15 @@ bool LooksPlural(std::string_view gloss) {
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
-                 bool question) {
+                 bool question, bool& heading) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
     if (root < 0) return false;
-    if (!CoveredClause(area, tree, root)) return false;
+    // A heading has no end mark: a noun with one is a sentence the composed
+    // translation says in full.
+    heading = !endMark && !question && CoveredHeading(area, tree, root);
+    if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
     // A compound keeps its source order in English (application font): each
@@ -239,8 +283,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         Xnode& x = tree.tnode[std::size_t(n)];
         for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
             const int child = x.nodep[std::size_t(k)];
-            if (n == root || x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
-                tree.LabelName(x.arcf[std::size_t(k)]) != "comp")
+            if ((n == root && !heading) || x.arcf[std::size_t(k)] == kDeletedArc ||
+                child >= tree.count || tree.LabelName(x.arcf[std::size_t(k)]) != "comp")
                 continue;
             const bool before = tree.nodeftr[tree.tnode[std::size_t(child)].feature].swnum <
                                 tree.nodeftr[x.feature].swnum;
@@ -249,6 +293,15 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             x.arcf[std::size_t(k)] = std::uint8_t(side);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(side);
         }
+    }
+    if (heading) {
+        for (int n = 0; n < tree.count && n < nodeno; ++n) {
+            NodeFeatures& word = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+            if (IsNoun(word)) word.pos = "n";
+        }
+        NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+        prop_update(area, &top.props, "skind", "title", kPropReplace);
+        return true;
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         Xnode& x = tree.tnode[std::size_t(n)];
@@ -591,9 +644,10 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool generationFailed = false;
     bool shapeRefused = false;
     std::vector<NodeCell> cells;
+    bool heading = false;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!PrepareTree(area, *target_, endMark, polite, negative, question)) {
+        if (!PrepareTree(area, *target_, endMark, polite, negative, question, heading)) {
             shapeRefused = true;
             return -1;
         }
@@ -641,8 +695,12 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         english.push_back({form, source});
         shown.push_back(int(word));
     }
+    // A heading says every word it has, its adnominals too (その他の点).
+    // A heading says every word it has but its particles: its adnominals
+    // too (その他の点: other points).
     for (std::size_t n = 0; n < words.size(); ++n)
-        if (words[n].content && !reached[n]) {
+        if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
+            !reached[n]) {
             failure_ = StructuredFailure::Unreached;
             return false;
         }

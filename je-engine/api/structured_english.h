@@ -24,6 +24,7 @@ struct StructuredRoadFiles;
 struct StructuredSourceWord {
     int latticeIndex = -1;
     bool content = false;         // must be reached by the English
+    bool particle = false;        // one kana of a function word (の, と)
     char mark = '\0';             // '.', '?' or '!' for the sentence's end marks
     bool negation = false;        // a negative ending (ない, ません, ず)
     bool politeNegation = false;  // of them ません
