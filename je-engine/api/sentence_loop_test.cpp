@@ -149,6 +149,9 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"標本数", false},
         {u"12月17日", false},
         {u"テキスト定数。", false},
+        // A participle before its noun; a clause with its own subject stays.
+        {u"選択したファイルを削除します", true},
+        {u"ユーザーが作成したファイルを開く", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

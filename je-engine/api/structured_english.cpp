@@ -66,6 +66,7 @@ bool CompoundNoun(const NodeFeatures& f) {
 }
 
 bool IsPredicate(PropArea& area, const TreeTables& tree, int node);
+bool Participle(PropArea& area, const TreeTables& tree, int node);
 
 bool HasArc(const TreeTables& tree, int node, std::string_view label) {
     const Xnode& x = tree.tnode[std::size_t(node)];
@@ -101,8 +102,11 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
             if (label == "punct" || label == "det") continue;
             if (n != root) {
                 // A compound of two nouns (アプリケーションフォント), the second
-                // without dependents of its own.
+                // without dependents of its own; a participle (指定された変更).
                 const int child = x.nodep[std::size_t(k)];
+                if (label == "adj" && child < tree.count && Participle(area, tree, child) &&
+                    IsNoun(tree.nodeftr[x.feature]))
+                    continue;
                 if (label == "comp" && child < tree.count &&
                     CompoundNoun(tree.nodeftr[x.feature]) &&
                     CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
@@ -145,8 +149,10 @@ bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
         for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
             if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
             const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
-            if (label == "punct" && n == root) continue;
             const int child = x.nodep[std::size_t(k)];
+            if (n == root && (label == "punct" || (label == "adj" && child < tree.count &&
+                                                   Participle(area, tree, child))))
+                continue;
             if (label != "comp" || n != root || child >= tree.count ||
                 !CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
                 tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
@@ -186,6 +192,21 @@ std::vector<TargetLine> TargetLines(std::string_view tw) {
         at = end + 1;
     }
     return lines;
+}
+
+// A verb in its past participle before a noun, with no dependents and a
+// gloss of one word (specified, downloaded).
+bool Participle(PropArea& area, const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    const NodeFeatures& f = tree.nodeftr[x.feature];
+    std::string style;
+    if (x.arcf[0] != kNoNode || f.props == -1 || prop_get(area, f.props, "style", style) != 0 ||
+        style != "ed")
+        return false;
+    // Its first verb line, which the predicate takes, is one word.
+    for (const TargetLine& line : TargetLines(f.tw))
+        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
+    return false;
 }
 
 // A word used as a predicate takes its first verb line when it has one: a
@@ -297,7 +318,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (heading) {
         for (int n = 0; n < tree.count && n < nodeno; ++n) {
             NodeFeatures& word = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
-            if (IsNoun(word)) word.pos = "n";
+            if (Participle(area, tree, n))
+                PreferVerbLine(word);
+            else if (IsNoun(word))
+                word.pos = "n";
         }
         NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
         prop_update(area, &top.props, "skind", "title", kPropReplace);
@@ -625,7 +649,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
-                label != "det" && label != "comp") {
+                label != "det" && label != "comp" && label != "rel") {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
