@@ -149,9 +149,11 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"標本数", false},
         {u"12月17日", false},
         {u"テキスト定数。", false},
-        // A participle before its noun; a clause with its own subject stays.
+        // A participle before its noun; a relative clause of a verb and its
+        // subject, not one with more.
         {u"選択したファイルを削除します", true},
-        {u"ユーザーが作成したファイルを開く", false},
+        {u"ユーザーが作成したファイルを開く", true},
+        {u"ユーザーがファイルを保存したフォルダーを開く", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

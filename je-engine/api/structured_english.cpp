@@ -67,6 +67,7 @@ bool CompoundNoun(const NodeFeatures& f) {
 
 bool IsPredicate(PropArea& area, const TreeTables& tree, int node);
 bool Participle(PropArea& area, const TreeTables& tree, int node);
+bool RelativeClause(PropArea& area, const TreeTables& tree, int node);
 
 bool HasArc(const TreeTables& tree, int node, std::string_view label) {
     const Xnode& x = tree.tnode[std::size_t(node)];
@@ -107,6 +108,12 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                 if (label == "adj" && child < tree.count && Participle(area, tree, child) &&
                     IsNoun(tree.nodeftr[x.feature]))
                     continue;
+                // A relative clause of a verb and its subject (ユーザーが作成した
+                // ファイル: the file that the user created).
+                if (label == "rel" && child < tree.count && IsNoun(tree.nodeftr[x.feature]) &&
+                    RelativeClause(area, tree, child))
+                    continue;
+                if (label == "subj" && RelativeClause(area, tree, n)) continue;
                 if (label == "comp" && child < tree.count &&
                     CompoundNoun(tree.nodeftr[x.feature]) &&
                     CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
@@ -204,6 +211,29 @@ bool Participle(PropArea& area, const TreeTables& tree, int node) {
         style != "ed")
         return false;
     // Its first verb line, which the predicate takes, is one word.
+    for (const TargetLine& line : TargetLines(f.tw))
+        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
+    return false;
+}
+
+// A clause after its noun: a verb of a one-word gloss with its subject, a
+// noun of no dependents, and nothing else.
+bool RelativeClause(PropArea& area, const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    const NodeFeatures& f = tree.nodeftr[x.feature];
+    std::string rel;
+    if (f.props == -1 || prop_get(area, f.props, "rel", rel) != 0) return false;
+    int subjects = 0;
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
+        const int child = x.nodep[std::size_t(k)];
+        if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" || child >= tree.count ||
+            tree.tnode[std::size_t(child)].arcf[0] != kNoNode ||
+            !IsNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]))
+            return false;
+        ++subjects;
+    }
+    if (subjects != 1) return false;
     for (const TargetLine& line : TargetLines(f.tw))
         if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
     return false;
@@ -359,6 +389,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             NodeFeatures& f = tree.nodeftr[x.feature];
             PreferVerbLine(f);
             if (f.pos != "v" && IsNoun(f)) f.pos = "n";
+            // A relative clause's verb with its past in its ending (彼が書いた本).
+            std::string tense;
+            if (n != root && RelativeClause(area, tree, n) &&
+                prop_get(area, f.props, "tns", tense) != 0 &&
+                (f.sw.ends_with("\xA4\xBF") || f.sw.ends_with("\xA4\xC0")))
+                prop_update(area, &f.props, "tns", "past", kPropReplace);
         }
         // A noun a predicate takes is a definite one unless something
         // determines it, as the composed translation has it.
