@@ -152,6 +152,7 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         // A participle before its noun; a relative clause of a verb and its
         // subject, not one with more.
         {u"選択したファイルを削除します", true},
+        {u"新しい画像を作成する", true},
         {u"ユーザーが作成したファイルを開く", true},
         {u"ユーザーがファイルを保存したフォルダーを開く", false},
     };

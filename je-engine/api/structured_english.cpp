@@ -67,6 +67,16 @@ bool CompoundNoun(const NodeFeatures& f) {
 
 bool IsPredicate(PropArea& area, const TreeTables& tree, int node);
 bool Participle(PropArea& area, const TreeTables& tree, int node);
+
+// An adjective (形) of a one-word gloss, with no dependents.
+bool Attribute(const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    const NodeFeatures& f = tree.nodeftr[x.feature];
+    if (x.arcf[0] != kNoNode || (f.pos != "\xB7\xC1" && f.pos != "adj")) return false;
+    const std::string_view gloss = std::string_view(f.tw).substr(0, f.tw.find('\t'));
+    return !gloss.empty() && gloss.find(' ') == std::string_view::npos &&
+           gloss.find('\n') == std::string_view::npos;
+}
 bool RelativeClause(PropArea& area, const TreeTables& tree, int node);
 
 bool HasArc(const TreeTables& tree, int node, std::string_view label) {
@@ -105,8 +115,9 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                 // A compound of two nouns (アプリケーションフォント), the second
                 // without dependents of its own; a participle (指定された変更).
                 const int child = x.nodep[std::size_t(k)];
-                if (label == "adj" && child < tree.count && Participle(area, tree, child) &&
-                    IsNoun(tree.nodeftr[x.feature]))
+                // An adjective without dependents before its noun (新しいファイル).
+                if (label == "adj" && child < tree.count && IsNoun(tree.nodeftr[x.feature]) &&
+                    (Participle(area, tree, child) || Attribute(tree, child)))
                     continue;
                 // A relative clause of a verb and its subject (ユーザーが作成した
                 // ファイル: the file that the user created).
