@@ -153,6 +153,7 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         // subject, not one with more.
         {u"選択したファイルを削除します", true},
         {u"新しい画像を作成する", true},
+        {u"ファイルから画像を削除する", true},
         {u"ユーザーが作成したファイルを開く", true},
         {u"ユーザーがファイルを保存したフォルダーを開く", false},
     };

@@ -132,7 +132,8 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                     continue;
                 return false;
             }
-            if (label != "subj" && label != "obj" && label != "iobj" && label != "tby")
+            if (label != "subj" && label != "obj" && label != "iobj" && label != "tby" &&
+                label != "tfrom")
                 return false;
         }
     }
@@ -392,6 +393,18 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
             prop_update(area, &goal.props, "prep", preposition.c_str(), kPropReplace);
+        }
+        // A noun in the から case is where a thing comes from.
+        for (const int child : Children(tree, n, "tfrom")) {
+            NodeFeatures& source = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+            if (!IsNoun(source) || IsRelational(source) ||
+                tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
+                return false;
+            for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+                if (x.nodep[std::size_t(k)] == child)
+                    x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
+            tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
+            prop_update(area, &source.props, "prep", "from", kPropReplace);
         }
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
