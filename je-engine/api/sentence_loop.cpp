@@ -407,7 +407,7 @@ int emit_sentence_result(SentenceSession& session, int index, bool wordByWord, b
     } else {
         translator.LayOut(session.Buffers());
         sentence_output_build(translator, session.Analyzer(), session.Buffers(), wordByWord,
-                              slot.output);
+                              slot.output, session.Stages().RoadTarget());
         if (wordByWord) {
             std::vector<WordByWordWord> words;
             translator.WordByWordWords(words);
@@ -676,6 +676,13 @@ char** sentence_twcand(int resultIndex, int wordNumber) {
     // The caller reads the entries as a list of text pointers.
     return const_cast<char**>(
         reinterpret_cast<char* const*>(session->Results().twcand_of(resultIndex, wordNumber)));
+}
+
+const SentenceOutput* sentence_output_of(int resultIndex) {
+    const std::unique_ptr<SentenceSession>& session = SessionHolder();
+    if (!session) return nullptr;
+    const int used = session->Results().SlotsUsed();
+    return &session->Slot(resultIndex >= 0 && resultIndex < used ? resultIndex : 0).output;
 }
 
 std::int32_t sentence_other_twcand(int resultIndex, int wordNumber, char*** out) {

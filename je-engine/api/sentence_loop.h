@@ -37,6 +37,10 @@ char** sentence_twcand(int resultIndex, int wordNumber);
 // number, the same way: 0 (out null when none), or 1 when its headword is no
 // dictionary word.
 std::int32_t sentence_other_twcand(int resultIndex, int wordNumber, char*** out);
+// What the output of a result of the last translation call was made of (an
+// index outside the results means the first); null before any.
+struct SentenceOutput;
+const SentenceOutput* sentence_output_of(int resultIndex);
 // Releases the sentence state (shut-down).
 void sentence_session_free();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "je-engine/api/engine_library_fixture.h"
+#include "je-engine/api/sentence_output.h"
 #include "je-engine/api/session.h"
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
@@ -114,16 +115,47 @@ TEST_F(InProcessSentenceLoop, AlternativesCountTheSentenceOnce) {
 
 // Which road a sentence takes: the structured one for the shapes its rules
 // cover, the composed translation where its English would lose something
-// (negation, a subject the context gives, a plural by suffix, a question).
+// (a plain negation, a subject the context gives, a plural by suffix).
 TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
     const struct {
         std::u16string sentence;
         bool structured;
     } cases[] = {
-        {u"ユーザーがファイルを開く。", true},  {u"変更を適用しています", true},
-        {u"ファイルを開けませんでした", false}, {u"本を書いた。", false},
-        {u"子供たちが走った。", false},         {u"変更を保存しますか？", false},
-        {u"ユーザーがＡＢＣを開く。", false},   {u"ホゲホゲを開く", false},
+        {u"ユーザーがファイルを開く。", true},
+        {u"変更を適用しています", true},
+        {u"ファイルを開けませんでした", false},
+        {u"本を書いた。", false},
+        {u"子供たちが走った。", false},
+        {u"変更を保存しますか？", true},
+        {u"ユーザーがＡＢＣを開く。", false},
+        {u"ホゲホゲを開く", false},
+        // Negation: with a subject, not of a potential nor of 見つかる.
+        {u"拡張子が一致しません", true},
+        {u"ヘルプを開けません", false},
+        {u"色情報が読み込めません", false},
+        {u"ファイルが見つかりません", false},
+        {u"フォントを読み込まない", false},
+        // A question without its subject asks what the user wants; not in the past.
+        {u"ファイルを保存しましたか？", false},
+        // に before a verb that puts a thing somewhere; not of a relation or a way.
+        {u"シートに関数を挿入", true},
+        {u"行を上に挿入", false},
+        {u"水平方向に反転", false},
+        // Headings without an end mark; not "when X" (時), "X from" (元), a
+        // number of (数) or a date.
+        {u"印刷範囲", true},
+        {u"印刷時", false},
+        {u"リンク元", false},
+        {u"標本数", false},
+        {u"12月17日", false},
+        {u"テキスト定数。", false},
+        // A participle before its noun; a relative clause of a verb and its
+        // subject, not one with more.
+        {u"選択したファイルを削除します", true},
+        {u"新しい画像を作成する", true},
+        {u"ファイルから画像を削除する", true},
+        {u"ユーザーが作成したファイルを開く", true},
+        {u"ユーザーがファイルを保存したフォルダーを開く", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);
@@ -136,6 +168,64 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         const SentenceRoadCounts after = sentence_road_counts();
         EXPECT_EQ(after.full - before.full, c.structured ? 1 : 0) << record.targetText;
         EXPECT_EQ(after.forced - before.forced, c.structured ? 0 : 1) << record.targetText;
+    }
+}
+
+// The target nodes of structured-road sentences, as the goldens list them:
+// each target word, whether its node is a source word's or made by transfer
+// or the grammar, the word its head link leads to and the target word its
+// result record took, and the sentence's phrase groups.
+std::string RoadNodeListing(const SentenceOutput& output, const TargetWordRecord* records) {
+    const PhraseSentence sentence = phrase_sentence_of(output);
+    PhraseGroups groups;
+    groups.phrase_tree_link(sentence);
+    const std::vector<PhraseTreeEntry>& tree = groups.phrase_tree_table();
+    std::string listing;
+    for (std::size_t i = 0; i < output.targets.size(); ++i) {
+        const int node = i < sentence.outputNodes.size() ? sentence.outputNodes[i] : -1;
+        const char* kind = node < 0 ? "none" : node < sentence.sourceNodes ? "source" : "made";
+        const int parent = i < tree.size() ? tree[i].parent : -1;
+        listing += "\t" + output.targets[i].text + "\t" + kind + "\t" +
+                   (parent < 0 ? std::string("-")
+                               : output.targets[static_cast<std::size_t>(parent)].text) +
+                   "\t" + (records->text ? records->other1 : "(no record)") + "\n";
+        if (records->text) ++records;
+    }
+    return listing;
+}
+
+TEST_F(InProcessSentenceLoop, TheStructuredRoadsTargetNodesGoldens) {
+    std::ifstream in(std::string(ZT_SOURCE_DIR) +
+                     "/je-engine/api/goldens/structured-road-nodes.txt");
+    ASSERT_TRUE(in);
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '\t') {
+            ASSERT_FALSE(cases.empty());
+            cases.back().second += line + "\n";
+        } else {
+            cases.emplace_back(line, "");
+        }
+    }
+    ASSERT_GE(cases.size(), 2u);
+    for (const auto& [sentence, expected] : cases) {
+        ASSERT_EQ(session_set_source(Euc(Utf8ToUtf16(sentence)).c_str()), 0);
+        trans_result_record record{};
+        int count = -1;
+        // Phrase mode: the groups come from the same nodes.
+        ASSERT_EQ(exc_trans(3, &record, 1, &count), 0);
+        const SentenceOutput* output = sentence_output_of(0);
+        ASSERT_NE(output, nullptr);
+        ASSERT_GE(output->sourceNodes, 0) << sentence;
+        int groups = 0;
+        for (const TargetWordRecord* t = record.targetWords; t->text; ++t)
+            groups += t->groupsOpened;
+        const std::string listing =
+            WideToMultiByte(65001,
+                            MultiByteToWide(51932, RoadNodeListing(*output, record.targetWords))) +
+            "\tgroups\t" + std::to_string(groups) + "\n";
+        EXPECT_EQ(listing, expected) << sentence;
     }
 }
 

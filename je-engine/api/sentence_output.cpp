@@ -4,6 +4,7 @@
 
 #include "je-engine/api/dictionary_show.h"
 #include "je-engine/api/engine_data.h"
+#include "je-engine/api/sequence_stages.h"
 #include "je-engine/auxdic/template_dic.h"
 #include "je-engine/lookup/field_bytes.h"
 #include "je-engine/rules/lexical_table.h"
@@ -42,6 +43,29 @@ void ForEachGroup(const SentenceCharBuffer& buffer, F&& f) {
     }
 }
 
+// The record text with its line `n` (from 0) moved first.
+std::string LineFirst(std::string_view text, std::ptrdiff_t n) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (n <= 0 || static_cast<std::size_t>(n) >= lines.size()) return std::string(text);
+    std::rotate(lines.begin(), lines.begin() + n, lines.begin() + n + 1);
+    std::string out;
+    for (const std::string_view line : lines) (out += line) += '\n';
+    out.pop_back();
+    return out;
+}
+
+bool RoadWordsAre(const std::vector<EnglishWord>& road, const std::vector<EnglishWord>& words) {
+    return std::equal(road.begin(), road.end(), words.begin(), words.end(),
+                      [](const EnglishWord& a, const EnglishWord& b) {
+                          return a.text == b.text && a.sourceIndex == b.sourceIndex;
+                      });
+}
+
 }  // namespace
 
 std::vector<SourceWordItem> source_walk(const SentenceCharBuffer& source) {
@@ -72,7 +96,8 @@ std::vector<TargetGroupItem> target_walk(const SentenceCharBuffer& target,
 }
 
 void sentence_output_build(const SentenceTranslator& translator, const MorphAnalyzer& analyzer,
-                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out) {
+                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out,
+                           const StructuredTarget* road) {
     out = SentenceOutput{};
     out.wordByWord = wordByWord;
     const SourceWordLattice& lattice = analyzer.Lattice();
@@ -112,15 +137,13 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
         shown = result.words;
     }
     std::vector<int> nodeOf(numberOf.size() + 1, -1);
-    for (const EnglishWord& english : shown) {
-        const int w = english.sourceIndex;
-        if (w < 0 || static_cast<std::size_t>(w) >= numberOf.size() || numberOf[w] < 0) continue;
+    const auto numberOfWord = [&numberOf](int w) {
+        return w >= 0 && static_cast<std::size_t>(w) < numberOf.size() ? numberOf[w] : -1;
+    };
+    const auto sourceNode = [&](int w, TargetNode& node) {
         const std::size_t number = static_cast<std::size_t>(numberOf[w]) + 1;
-        if (nodeOf[number] >= 0) continue;
         const SourceWord& word = lattice[w];
-        TargetNode node;
         node.sourceWord = static_cast<int>(number);
-        node.word = english.text;
         node.keyText = HeadwordOf(word);
         node.recordText = std::string(word.tw_text);
         node.entryNumber = static_cast<std::uint32_t>(word.entry_ref) & kEntryMask;
@@ -137,6 +160,64 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
         }
         node.properties["ktpos"] = FieldText(word.pos);
         node.properties["swlidx"] = std::to_string(recordOf[number]);
+        return lines;
+    };
+    const bool roadTree = road != nullptr && !wordByWord && !result.byPattern &&
+                          !road->english.empty() && RoadWordsAre(road->english, result.words);
+    if (roadTree) {
+        for (const StructuredNode& from : road->nodes) {
+            TargetNode node;
+            if (numberOfWord(from.latticeIndex) >= 0) {
+                const std::vector<TargetLine> lines = sourceNode(from.latticeIndex, node);
+                // Where the tree took another target word than the first (a
+                // verbal noun's verb), its line leads the node's record, as
+                // the word the translation chose; a word the user taught
+                // stays current.
+                const auto chosen =
+                    std::find_if(lines.begin(), lines.end(), [&](const TargetLine& line) {
+                        return generation_gloss(line.word) == from.gloss;
+                    });
+                if (node.currentIndex == 0 && chosen != lines.end() && chosen != lines.begin()) {
+                    node.recordText = LineFirst(node.recordText, chosen - lines.begin());
+                    node.candidates.clear();
+                    for (const TargetLine& line : TargetLines(node.recordText))
+                        node.candidates.push_back(line.word);
+                }
+            } else {
+                node.properties = {from.properties.begin(), from.properties.end()};
+                if (const int number = numberOfWord(from.standsFor); number >= 0)
+                    node.properties["NUMtr"] = std::to_string(number + 1);
+            }
+            node.word = from.word;
+            sentence.nodes.push_back(std::move(node));
+        }
+        out.sourceNodes = road->sourceNodes;
+        for (int n = 0; n < road->sourceNodes; ++n) {
+            const int head = road->nodes[static_cast<std::size_t>(n)].head;
+            out.dependencies.push_back({false, head < 0 ? DependencyEntry::kNoHead : head});
+        }
+        // The node order: the shown nodes as the English shows them.
+        std::vector<bool> ordered(sentence.nodes.size(), false);
+        for (std::size_t i = 0; i < road->wordNodes.size(); ++i) {
+            const int n = road->wordNodes[i];
+            if (n < 0 || ordered[static_cast<std::size_t>(n)]) continue;
+            ordered[static_cast<std::size_t>(n)] = true;
+            const int number = numberOfWord(road->english[i].sourceIndex);
+            if (number >= 0 && nodeOf[static_cast<std::size_t>(number) + 1] < 0 &&
+                sentence.nodes[static_cast<std::size_t>(n)].sourceWord == number + 1)
+                nodeOf[static_cast<std::size_t>(number) + 1] =
+                    static_cast<int>(sentence.nodeOrder.size());
+            sentence.nodeOrder.push_back(n);
+        }
+    }
+    for (const EnglishWord& english : roadTree ? std::vector<EnglishWord>{} : shown) {
+        const int w = english.sourceIndex;
+        if (numberOfWord(w) < 0) continue;
+        const std::size_t number = static_cast<std::size_t>(numberOf[w]) + 1;
+        if (nodeOf[number] >= 0) continue;
+        TargetNode node;
+        sourceNode(w, node);
+        node.word = english.text;
         nodeOf[number] = static_cast<int>(sentence.nodes.size());
         sentence.nodeOrder.push_back(static_cast<int>(sentence.nodes.size()));
         sentence.nodes.push_back(std::move(node));
@@ -148,12 +229,34 @@ void sentence_output_build(const SentenceTranslator& translator, const MorphAnal
             item.nodePosition = nodeOf[static_cast<std::size_t>(number)];
     }
     out.targets = target_walk(buffers.target, nodeOf, !wordByWord);
+    if (roadTree) {
+        // The layout gives each run of words of one source word a group,
+        // and each word of none a group of its own.
+        int previous = 0;
+        int unlinked = 0;
+        for (std::size_t i = 0; i < road->english.size(); ++i) {
+            const int number = numberOfWord(road->english[i].sourceIndex);
+            const int group = number >= 0 ? number + 2 : -(++unlinked) - 1;
+            if (i > 0 && group == previous && number >= 0) continue;
+            previous = group;
+            out.groupNodes.push_back(road->wordNodes[i]);
+        }
+        // A layout this does not foresee keeps the groups apart from the tree.
+        if (out.groupNodes.size() != out.targets.size())
+            out.groupNodes.assign(out.targets.size(), -1);
+    }
 }
 
 PhraseSentence phrase_sentence_of(const SentenceOutput& output) {
     const CandidateSentence& sentence = output.sentence;
     PhraseSentence phrases;
     phrases.nodes = sentence.nodes;
+    if (output.sourceNodes >= 0) {
+        phrases.sourceNodes = output.sourceNodes;
+        phrases.dependencies = output.dependencies;
+        phrases.outputNodes = output.groupNodes;
+        return phrases;
+    }
     phrases.sourceNodes = static_cast<int>(sentence.nodes.size());
     // No dependency tree was made: every node is a head of its own.
     phrases.dependencies.assign(sentence.nodes.size(), DependencyEntry{});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "je-engine/api/dictionary_show.h"
+#include "je-engine/api/structured_english.h"
 #include "je-engine/morphology/morph_analyzer.h"
 #include "je-engine/output/candidate_lines.h"
 #include "je-engine/output/phrase_groups.h"
@@ -21,12 +22,21 @@ struct SentenceOutput {
     std::vector<SourceWordItem> sources;
     std::vector<TargetGroupItem> targets;
     bool wordByWord = false;
+    // A translation generated from a target tree: how many nodes come from
+    // source words, their heads, and the node of each target group (-1
+    // none). Without a tree, -1 and empty.
+    int sourceNodes = -1;
+    std::vector<DependencyEntry> dependencies;
+    std::vector<int> groupNodes;
 };
 
 // The view of the translation the translator holds, laid out in `buffers`;
-// word by word, with the readings of the words.
+// word by word, with the readings of the words. `road`: the structured
+// road's last target, whose nodes stand in when the translation is the
+// road's.
 void sentence_output_build(const SentenceTranslator& translator, const MorphAnalyzer& analyzer,
-                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out);
+                           const SentenceBuffers& buffers, bool wordByWord, SentenceOutput& out,
+                           const StructuredTarget* road = nullptr);
 
 // The source and target walks over the sentence buffers: runs of characters
 // of one group number. A target group goes without the blank the layout put

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/base/engine_state.h"
 #include "je-engine/dependency/entry_case_data.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/translation/word_by_word.h"
@@ -45,17 +46,6 @@ bool IsNegativeEnding(std::string_view text) {
     return false;
 }
 
-// A dictionary gloss as a word the generation inflects: a verb without its
-// "to", no explanation after it; empty for a note that is no translation.
-std::string GenerationGloss(std::string_view gloss) {
-    for (const std::string_view note : {"indicates ", "particle ", "honorific", "used ", "..."})
-        if (gloss.find(note) != std::string_view::npos) return {};
-    if (gloss.starts_with("to ")) gloss.remove_prefix(3);
-    if (const std::size_t open = gloss.find(" ("); open != std::string_view::npos)
-        gloss = gloss.substr(0, open);
-    return std::string(gloss);
-}
-
 // The word's target lines as the transfer and generation read them: "word
 // TAB code[,class letters]" each, its dictionary's order kept; the letters
 // send irregular words to their row of the table and mark verbs that double
@@ -69,7 +59,7 @@ std::string TargetWordText(const SourceWord& word, const IrregularForms& irregul
         // A word the user taught stands in for the dictionary's first one.
         std::optional<std::string> taught;
         if (&line == &lines.front()) taught = TaughtTarget(word, line.word, line.code);
-        const std::string gloss = taught ? *taught : GenerationGloss(line.word);
+        const std::string gloss = taught ? *taught : generation_gloss(line.word);
         if (gloss.empty()) continue;
         std::string letters;
         if (line.code.starts_with("v") && gloss.find(' ') == std::string::npos)
@@ -84,6 +74,15 @@ std::string TargetWordText(const SourceWord& word, const IrregularForms& irregul
 }
 
 }  // namespace
+
+std::string generation_gloss(std::string_view gloss) {
+    for (const std::string_view note : {"indicates ", "particle ", "honorific", "used ", "..."})
+        if (gloss.find(note) != std::string_view::npos) return {};
+    if (gloss.starts_with("to ")) gloss.remove_prefix(3);
+    if (const std::size_t open = gloss.find(" ("); open != std::string_view::npos)
+        gloss = gloss.substr(0, open);
+    return std::string(gloss);
+}
 
 SequenceStages::SequenceStages(const MorphAnalyzer& analyzer, const ConnectionNetwork* network,
                                const DependencyPrograms* programs)
@@ -147,14 +146,19 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         const std::string_view surface = word.surface;
         const bool negation = IsNegativeEnding(surface) ||
                               (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
-        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");                        // ます
+        const bool politeNegation =
+            surface.ends_with("\xA4\xDE\xA4\xBB\xA4\xF3") ||
+            (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ません
+        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");      // ます
         const std::string ascii = fullwidth_to_ascii_text(surface);
         const bool literal = !surface.empty() && surface.size() == 2 * ascii.size() &&
                              std::any_of(ascii.begin(), ascii.end(), [](char c) {
                                  return std::isalnum(static_cast<unsigned char>(c));
                              });
-        words_.push_back(
-            {w, IsContentWord(item.node.pos), EndMark(surface), negation, polite, literal});
+        const bool particle = !IsContentWord(item.node.pos) && surface.size() == 2 &&
+                              static_cast<unsigned char>(surface[0]) == 0xA4;
+        words_.push_back({w, IsContentWord(item.node.pos), particle, EndMark(surface), negation,
+                          politeNegation, polite, literal});
         previous = surface;
         take_entry_case_data(analyzer_.Properties(), word.props, *area_, item.node.props);
         ++n;
@@ -167,24 +171,29 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
                                            BlamedRange& blamed, std::vector<EnglishWord>& english) {
     english.clear();
     poll_abort();
-    // A forced translation skips every check; with no stage that gives
-    // English yet, it has nothing to run.
-    if (forced || !pass_) {
+    // Phrase mode translates the first accepted sequence as a forced one,
+    // which still goes through the structure, so that the phrase groups
+    // have a tree; otherwise a forced translation is the composed one.
+    const bool phraseMode = (engine_state().parseModeFlags & 0x02) != 0;
+    if ((forced && !phraseMode) || !pass_) {
         blamed = {kSequenceDepth, 0};
         return 0;
     }
-    ++counts_.sequences;
-    if (!limits_.TakeSequence()) {
-        ++counts_.refused;
-        blamed = {kSequenceDepth, 0};
-        return 0;
-    }
-    const std::optional<std::string> setting = trypmax_ ? trypmax_() : std::nullopt;
-    const int parseLimit = read_trypmax(setting, static_cast<int>(sequence.size()) - 1);
-    if (!limits_.ParsesLeft(parseLimit)) {
-        ++counts_.refused;
-        blamed = {kSequenceDepth, 0};
-        return 0;
+    // A forced translation skips every check.
+    if (!forced) {
+        ++counts_.sequences;
+        if (!limits_.TakeSequence()) {
+            ++counts_.refused;
+            blamed = {kSequenceDepth, 0};
+            return 0;
+        }
+        const std::optional<std::string> setting = trypmax_ ? trypmax_() : std::nullopt;
+        const int parseLimit = read_trypmax(setting, static_cast<int>(sequence.size()) - 1);
+        if (!limits_.ParsesLeft(parseLimit)) {
+            ++counts_.refused;
+            blamed = {kSequenceDepth, 0};
+            return 0;
+        }
     }
     // Before the items, which take properties from their entries.
     prop_area_reset(*area_);
@@ -193,7 +202,7 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
         return 0;
     }
     const int scan = pass_->Run();
-    limits_.CountParse();
+    if (!forced) limits_.CountParse();
     if (scan != 0) {
         // The structure blames nothing after the sentence's first word.
         blamed = {0, 0};

@@ -32,6 +32,10 @@ struct SequenceStageCounts {
     long predicates = 0, predicates_slotted = 0;
 };
 
+// A dictionary gloss as a word the generation inflects: a verb without its
+// "to", no explanation after it; empty for a note that is no translation.
+std::string generation_gloss(std::string_view gloss);
+
 class SequenceStages {
   public:
     // Without a network, no structure is built and no sequence translates;
@@ -53,6 +57,9 @@ class SequenceStages {
                                std::vector<EnglishWord>& english);
 
     const SequenceStageCounts& Counts() const { return counts_; }
+    // The target nodes of the structured road's last translation; none
+    // without the road.
+    const StructuredTarget* RoadTarget() const { return road_ ? &road_->Target() : nullptr; }
     // The tree of the last structure run.
     const NetworkOutput* Structure() const { return pass_ ? &pass_->Output() : nullptr; }
 

@@ -1,7 +1,9 @@
 #include "je-engine/api/structured_english.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
+#include <optional>
 
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/rules/property_area.h"
@@ -22,6 +24,8 @@ EnglishFormSettings SentenceForms() {
     // Dictionary glosses of several words keep their blanks.
     forms.compoundJoin = "space";
     forms.capitals.sentenceCap = "top";
+    // Headings as the composed translation writes them: a capital first.
+    forms.capitals.titleCap = "top";
     return forms;
 }
 
@@ -31,24 +35,49 @@ bool IsNoun(const NodeFeatures& f) {
     return pos == "n" || (pos.size() >= 2 && pos.ends_with("\xCC\xBE"));
 }
 
+// Nouns of place, extent and relation (全体, 上, 内, 用, 以外, ここ ...).
+bool IsRelational(const NodeFeatures& f) {
+    for (const std::string_view relational : {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4",
+                                              "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
+                                              "\xC6\xE2",         "\xC3\xE6",
+                                              "\xBE\xE5",         "\xB2\xBC",
+                                              "\xC1\xB0",         "\xB8\xE5",
+                                              "\xCD\xD1",         "\xB4\xD6",
+                                              "\xC2\xA6",         "\xCB\xE8",
+                                              "\xCA\xCC",         "\xB0\xCA\xBE\xE5",
+                                              "\xB0\xCA\xB2\xBC", "\xCC\xA4\xCB\xFE",
+                                              "\xC6\xB1\xBB\xCE", "\xA4\xB3\xA4\xB3",
+                                              "\xA4\xBD\xA4\xB3", "\xA4\xA2\xA4\xBD\xA4\xB3",
+                                              "\xA4\xC9\xA4\xB3"})
+        if (f.sw == relational) return true;
+    return false;
+}
+
 // A noun of a compound: written without kana endings, which mark the
 // suffixes (ごと, 向け) whose glosses make no English compound.
 bool CompoundNoun(const NodeFeatures& f) {
     if (!IsNoun(f)) return false;
     // Nouns of place, extent and relation (画像全体, 画面上, 印刷用) make no
     // English compound: the composed translation says "the whole image".
-    for (const std::string_view relational :
-         {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4", "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
-          "\xC6\xE2", "\xC3\xE6", "\xBE\xE5", "\xB2\xBC", "\xC1\xB0", "\xB8\xE5", "\xCD\xD1",
-          "\xB4\xD6", "\xC2\xA6", "\xCB\xE8", "\xCA\xCC", "\xB0\xCA\xBE\xE5", "\xB0\xCA\xB2\xBC",
-          "\xCC\xA4\xCB\xFE", "\xC6\xB1\xBB\xCE"})
-        if (f.sw == relational) return false;
+    if (IsRelational(f)) return false;
     for (std::size_t i = 0; i + 1 < f.sw.size(); i += 2)
         if (static_cast<unsigned char>(f.sw[i]) == 0xA4) return false;  // hiragana
     return true;
 }
 
 bool IsPredicate(PropArea& area, const TreeTables& tree, int node);
+bool Participle(PropArea& area, const TreeTables& tree, int node);
+
+// An adjective (形) of a one-word gloss, with no dependents.
+bool Attribute(const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    const NodeFeatures& f = tree.nodeftr[x.feature];
+    if (x.arcf[0] != kNoNode || (f.pos != "\xB7\xC1" && f.pos != "adj")) return false;
+    const std::string_view gloss = std::string_view(f.tw).substr(0, f.tw.find('\t'));
+    return !gloss.empty() && gloss.find(' ') == std::string_view::npos &&
+           gloss.find('\n') == std::string_view::npos;
+}
+bool RelativeClause(PropArea& area, const TreeTables& tree, int node);
 
 bool HasArc(const TreeTables& tree, int node, std::string_view label) {
     const Xnode& x = tree.tnode[std::size_t(node)];
@@ -84,8 +113,18 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
             if (label == "punct" || label == "det") continue;
             if (n != root) {
                 // A compound of two nouns (アプリケーションフォント), the second
-                // without dependents of its own.
+                // without dependents of its own; a participle (指定された変更).
                 const int child = x.nodep[std::size_t(k)];
+                // An adjective without dependents before its noun (新しいファイル).
+                if (label == "adj" && child < tree.count && IsNoun(tree.nodeftr[x.feature]) &&
+                    (Participle(area, tree, child) || Attribute(tree, child)))
+                    continue;
+                // A relative clause of a verb and its subject (ユーザーが作成した
+                // ファイル: the file that the user created).
+                if (label == "rel" && child < tree.count && IsNoun(tree.nodeftr[x.feature]) &&
+                    RelativeClause(area, tree, child))
+                    continue;
+                if (label == "subj" && RelativeClause(area, tree, n)) continue;
                 if (label == "comp" && child < tree.count &&
                     CompoundNoun(tree.nodeftr[x.feature]) &&
                     CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
@@ -93,7 +132,49 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                     continue;
                 return false;
             }
-            if (label != "subj" && label != "obj" && label != "iobj" && label != "tby")
+            if (label != "subj" && label != "obj" && label != "iobj" && label != "tby" &&
+                label != "tfrom")
+                return false;
+        }
+    }
+    return true;
+}
+
+// A heading: a noun or a compound of two, with nothing else but its end
+// mark.
+bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
+    const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    if (IsPredicate(area, tree, root) || !CompoundNoun(head)) return false;
+    // X時 is "when X", X元 "X from", X数 "the number of X": no compound of
+    // English.
+    const auto noHeading = [&](int n) {
+        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
+        return sw.ends_with("\xBB\xFE") || sw.ends_with("\xB8\xB5") || sw.ends_with("\xBF\xF4");
+    };
+    for (int n = 0; n < tree.count && n < nodeno; ++n)
+        if (noHeading(n)) return false;
+    // Digits and Latin letters, narrow or wide (12月17日), are a date or a
+    // name, no compound.
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
+        for (std::size_t i = 0; i < sw.size();) {
+            const auto lead = static_cast<unsigned char>(sw[i]);
+            if (lead < 0x80 || lead == 0xA3) return false;
+            i += lead == 0x8F ? 3 : 2;
+        }
+    }
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+            if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
+            const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
+            const int child = x.nodep[std::size_t(k)];
+            if (n == root && (label == "punct" || (label == "adj" && child < tree.count &&
+                                                   Participle(area, tree, child))))
+                continue;
+            if (label != "comp" || n != root || child >= tree.count ||
+                !CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
+                tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
                 return false;
         }
     }
@@ -132,6 +213,44 @@ std::vector<TargetLine> TargetLines(std::string_view tw) {
     return lines;
 }
 
+// A verb in its past participle before a noun, with no dependents and a
+// gloss of one word (specified, downloaded).
+bool Participle(PropArea& area, const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    const NodeFeatures& f = tree.nodeftr[x.feature];
+    std::string style;
+    if (x.arcf[0] != kNoNode || f.props == -1 || prop_get(area, f.props, "style", style) != 0 ||
+        style != "ed")
+        return false;
+    // Its first verb line, which the predicate takes, is one word.
+    for (const TargetLine& line : TargetLines(f.tw))
+        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
+    return false;
+}
+
+// A clause after its noun: a verb of a one-word gloss with its subject, a
+// noun of no dependents, and nothing else.
+bool RelativeClause(PropArea& area, const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    const NodeFeatures& f = tree.nodeftr[x.feature];
+    std::string rel;
+    if (f.props == -1 || prop_get(area, f.props, "rel", rel) != 0) return false;
+    int subjects = 0;
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
+        const int child = x.nodep[std::size_t(k)];
+        if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" || child >= tree.count ||
+            tree.tnode[std::size_t(child)].arcf[0] != kNoNode ||
+            !IsNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]))
+            return false;
+        ++subjects;
+    }
+    if (subjects != 1) return false;
+    for (const TargetLine& line : TargetLines(f.tw))
+        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
+    return false;
+}
+
 // A word used as a predicate takes its first verb line when it has one: a
 // noun that takes suru is translated by its verb.
 void PreferVerbLine(NodeFeatures& f) {
@@ -143,24 +262,32 @@ void PreferVerbLine(NodeFeatures& f) {
     }
 }
 
-// Verbs whose に noun is where something goes ("to"); with others it is a
-// place, a time or a state, which the grammar cannot tell apart.
-bool TakesGoal(const NodeFeatures& verb) {
-    constexpr std::string_view kGoalVerbs[] = {"move",   "copy",    "convert", "change",
-                                               "send",   "switch",  "add",     "go",
-                                               "return", "connect", "apply",   "attach"};
-    for (const TargetLine& line : TargetLines(verb.tw))
-        if (line.code.starts_with('v') && std::find(std::begin(kGoalVerbs), std::end(kGoalVerbs),
-                                                    line.gloss) != std::end(kGoalVerbs))
-            return true;
-    return false;
+// The preposition a verb's に noun takes: "to" where something goes or is
+// put (copy, save, snap, map), "into" or "in" where it is put inside (insert,
+// enter, hide); none for the others, whose に is a time or a state the
+// grammar cannot tell apart.
+std::string_view GoalPreposition(const NodeFeatures& verb) {
+    static constexpr std::pair<std::string_view, std::string_view> kGoalVerbs[] = {
+        {"move", "to"},   {"copy", "to"},    {"convert", "to"},  {"change", "to"},
+        {"send", "to"},   {"switch", "to"},  {"add", "to"},      {"go", "to"},
+        {"return", "to"}, {"connect", "to"}, {"apply", "to"},    {"attach", "to"},
+        {"save", "to"},   {"export", "to"},  {"map", "to"},      {"snap", "to"},
+        {"reset", "to"},  {"fit", "to"},     {"insert", "into"}, {"enter", "in"},
+        {"hide", "in"}};
+    for (const TargetLine& line : TargetLines(verb.tw)) {
+        if (!line.code.starts_with('v')) continue;
+        for (const auto& [gloss, preposition] : kGoalVerbs)
+            if (line.gloss == gloss) return preposition;
+    }
+    return {};
 }
 
 std::string_view FirstGloss(const NodeFeatures& word) { return TargetLines(word.tw)[0].gloss; }
 
 bool IsPronoun(const NodeFeatures& word) {
     const std::string_view gloss = FirstGloss(word);
-    for (const std::string_view pronoun : {"I", "you", "he", "she", "it", "we", "they"})
+    for (const std::string_view pronoun :
+         {"I", "you", "he", "she", "it", "we", "they", "this", "that", "these", "those"})
         if (gloss == pronoun) return true;
     return false;
 }
@@ -172,14 +299,45 @@ bool Appears(const NodeFeatures& verb) {
     return false;
 }
 
+// The children of a node under an arc of that label.
+std::vector<int> Children(const TreeTables& tree, int node, std::string_view label) {
+    std::vector<int> children;
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+        if (x.arcf[std::size_t(k)] != kDeletedArc && x.nodep[std::size_t(k)] < tree.count &&
+            tree.LabelName(x.arcf[std::size_t(k)]) == label)
+            children.push_back(x.nodep[std::size_t(k)]);
+    return children;
+}
+
+// A stem ending in a kana of the e row (開け, 読め, 戻せ).
+bool EndsInERow(std::string_view sw) {
+    if (sw.size() < 2) return false;
+    const auto lead = static_cast<unsigned char>(sw[sw.size() - 2]);
+    const auto kana = static_cast<unsigned char>(sw.back());
+    constexpr unsigned char kERow[] = {0xA8, 0xB1, 0xB2, 0xBB, 0xBC, 0xC6, 0xC7,
+                                       0xCD, 0xD8, 0xD9, 0xDA, 0xE1, 0xEC};
+    return lead == 0xA4 && std::find(std::begin(kERow), std::end(kERow), kana) != std::end(kERow);
+}
+
+// A gloss whose last word reads as a plural (brackets, but not class).
+bool LooksPlural(std::string_view gloss) {
+    return gloss.size() > 2 && gloss.back() == 's' && !gloss.ends_with("ss") &&
+           !gloss.ends_with("us") && !gloss.ends_with("is");
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
-bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
+bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
+                 bool question, bool& heading) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
     if (root < 0) return false;
-    if (!CoveredClause(area, tree, root)) return false;
+    // A heading has no end mark: a noun with one is a sentence the composed
+    // translation says in full.
+    heading = !endMark && !question && CoveredHeading(area, tree, root);
+    if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
     // A compound keeps its source order in English (application font): each
@@ -188,8 +346,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
         Xnode& x = tree.tnode[std::size_t(n)];
         for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
             const int child = x.nodep[std::size_t(k)];
-            if (n == root || x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
-                tree.LabelName(x.arcf[std::size_t(k)]) != "comp")
+            if ((n == root && !heading) || x.arcf[std::size_t(k)] == kDeletedArc ||
+                child >= tree.count || tree.LabelName(x.arcf[std::size_t(k)]) != "comp")
                 continue;
             const bool before = tree.nodeftr[tree.tnode[std::size_t(child)].feature].swnum <
                                 tree.nodeftr[x.feature].swnum;
@@ -198,6 +356,18 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
             x.arcf[std::size_t(k)] = std::uint8_t(side);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(side);
         }
+    }
+    if (heading) {
+        for (int n = 0; n < tree.count && n < nodeno; ++n) {
+            NodeFeatures& word = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+            if (Participle(area, tree, n))
+                PreferVerbLine(word);
+            else if (IsNoun(word))
+                word.pos = "n";
+        }
+        NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+        prop_update(area, &top.props, "skind", "title", kPropReplace);
+        return true;
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         Xnode& x = tree.tnode[std::size_t(n)];
@@ -213,10 +383,28 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
                 tree.LabelName(x.arcf[std::size_t(k)]) != "iobj")
                 continue;
             NodeFeatures& goal = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
-            if (!IsNoun(goal) || !TakesGoal(word)) return false;
+            const std::string preposition(GoalPreposition(word));
+            // 方向に says how, not where (水平方向に反転: flip horizontally);
+            // a place by relation (上に: above, ここに: here) takes no
+            // preposition.
+            if (!IsNoun(goal) || preposition.empty() || goal.sw.ends_with("\xCA\xFD\xB8\xFE") ||
+                IsRelational(goal))
+                return false;
             x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
-            prop_update(area, &goal.props, "prep", "to", kPropReplace);
+            prop_update(area, &goal.props, "prep", preposition.c_str(), kPropReplace);
+        }
+        // A noun in the から case is where a thing comes from.
+        for (const int child : Children(tree, n, "tfrom")) {
+            NodeFeatures& source = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+            if (!IsNoun(source) || IsRelational(source) ||
+                tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
+                return false;
+            for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+                if (x.nodep[std::size_t(k)] == child)
+                    x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
+            tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
+            prop_update(area, &source.props, "prep", "from", kPropReplace);
         }
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -225,6 +413,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
             NodeFeatures& f = tree.nodeftr[x.feature];
             PreferVerbLine(f);
             if (f.pos != "v" && IsNoun(f)) f.pos = "n";
+            // A relative clause's verb with its past in its ending (彼が書いた本).
+            std::string tense;
+            if (n != root && RelativeClause(area, tree, n) &&
+                prop_get(area, f.props, "tns", tense) != 0 &&
+                (f.sw.ends_with("\xA4\xBF") || f.sw.ends_with("\xA4\xC0")))
+                prop_update(area, &f.props, "tns", "past", kPropReplace);
         }
         // A noun a predicate takes is a definite one unless something
         // determines it, as the composed translation has it.
@@ -295,6 +489,26 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     // A noun before ます is a verb's stem the analysis took for a noun; one
     // with a tense or a polite ending came with する, not with the copula.
     if (!verb && (polite || has("tns") || has("pol"))) return false;
+    // A negative statement says what its subject does not do; without one
+    // it is a potential or a command the composed translation tells. So is
+    // a verb stem in e (読み込めません: cannot load); and 見つかる and 分かる
+    // say that their subject is found or understood, not that it finds.
+    if (negative) {
+        if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
+        for (const std::string_view found :
+             {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
+            if (head.sw.starts_with(found)) return false;
+        // A subject whose gloss is a plural would take "does".
+        for (const int child : Children(tree, root, "subj"))
+            if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
+                return false;
+    }
+    // A question (ますか) needs no subject: without one the grammar asks
+    // what the user wants done.
+    if (question) {
+        prop_update(area, &head.props, "skind", "ques", kPropReplace);
+        return true;
+    }
     // A polite statement without a subject is a description or a command
     // by its verb ("Closes the box", "Enter the name"), which the composed
     // translation tells.
@@ -302,6 +516,119 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite) {
     // A text without a full stop gets none.
     if (!endMark) prop_update(area, &head.props, "end", "none", kPropReplace);
     return true;
+}
+
+// What the output stage needs of a tree node's cell, read before the
+// generation gives the cells back.
+struct NodeCell {
+    std::string hdndno, gdmy, numtr, ktpos;
+};
+
+std::vector<NodeCell> ReadNodeCells(PropArea& area, const TreeTables& tree) {
+    std::vector<NodeCell> cells;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+        NodeCell& cell = cells.emplace_back();
+        if (f.props == -1) continue;
+        for (auto [name, value] :
+             {std::pair{"hdndno", &cell.hdndno}, std::pair{"gdmy", &cell.gdmy},
+              std::pair{"NUMtr", &cell.numtr}, std::pair{"ktpos", &cell.ktpos}})
+            if (prop_get(area, f.props, name, *value) != 0) value->clear();
+    }
+    return cells;
+}
+
+std::optional<int> Decimal(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The lattice word of a place in the sequence, counted from 1; -1 none.
+int LatticeOfPlace(const std::vector<StructuredSourceWord>& words, int place) {
+    return place >= 1 && static_cast<std::size_t>(place) <= words.size()
+               ? words[static_cast<std::size_t>(place - 1)].latticeIndex
+               : -1;
+}
+
+// The target nodes of a generated translation: the tree's nodes of source
+// words with the heads the tree gives them, then the nodes transfer made and
+// the words the grammar put in, each with the head it names ("hdndno") or,
+// without one, standing with the word before it ("gdmy").
+void BuildTarget(const TreeTables& tree, const std::vector<NodeCell>& cells,
+                 const GeneratedEnglish& generated, const std::vector<int>& shown,
+                 const std::vector<StructuredSourceWord>& words, StructuredTarget& out) {
+    const int count = std::min<int>(tree.count, int(cells.size()));
+    std::vector<int> nodeOfTree(std::size_t(std::max(count, 0)), -1);
+    const auto place = [&](int n) {
+        return int(tree.nodeftr[tree.tnode[std::size_t(n)].feature].swnum);
+    };
+    const auto parent = [&](int n) {
+        const int p = tree.tnode[std::size_t(n)].rnodep[0];
+        return p < count ? p : -1;
+    };
+    for (const bool fromSource : {true, false})
+        for (int n = 0; n < count; ++n) {
+            if ((LatticeOfPlace(words, place(n)) >= 0) != fromSource) continue;
+            nodeOfTree[std::size_t(n)] = int(out.nodes.size());
+            StructuredNode& node = out.nodes.emplace_back();
+            if (fromSource) {
+                node.latticeIndex = LatticeOfPlace(words, place(n));
+                ++out.sourceNodes;
+            }
+        }
+    std::vector<int> nodeOfWord(generated.words.size(), -1);
+    for (std::size_t w = 0; w < generated.words.size(); ++w) {
+        const int n = generated.words[w].node;
+        if (n >= 0 && n < count) nodeOfWord[w] = nodeOfTree[std::size_t(n)];
+    }
+    const auto known = [&](int w) { return w >= 0 && std::size_t(w) < nodeOfWord.size(); };
+    for (const int w : shown)
+        if (known(w) && nodeOfWord[std::size_t(w)] < 0) {
+            nodeOfWord[std::size_t(w)] = int(out.nodes.size());
+            out.nodes.emplace_back();
+        }
+    for (int n = 0; n < count; ++n) {
+        StructuredNode& node = out.nodes[std::size_t(nodeOfTree[std::size_t(n)])];
+        const NodeCell& cell = cells[std::size_t(n)];
+        if (!cell.ktpos.empty()) node.properties["ktpos"] = cell.ktpos;
+        if (n < int(generated.words.size())) {
+            const std::string& tw = generated.words[std::size_t(n)].tw;
+            node.gloss = tw.substr(0, std::min(tw.find('\t'), tw.find('\n')));
+        }
+        const int p = parent(n);
+        const int head = p >= 0 ? nodeOfTree[std::size_t(p)] : -1;
+        if (node.latticeIndex >= 0) {
+            node.head = head;
+            continue;
+        }
+        const std::optional<int> named = Decimal(cell.hdndno);
+        if (named && *named >= 0 && *named < count)
+            node.properties["hdndno"] = std::to_string(nodeOfTree[std::size_t(*named)]);
+        else if (head >= 0)
+            node.properties["hdndno"] = std::to_string(head);
+        if (!cell.gdmy.empty()) node.properties["gdmy"] = cell.gdmy;
+        if (const std::optional<int> numtr = Decimal(cell.numtr))
+            node.standsFor = LatticeOfPlace(words, *numtr);
+    }
+    for (std::size_t w = 0; w < generated.words.size(); ++w) {
+        if (generated.words[w].node >= 0 || nodeOfWord[w] < 0) continue;
+        StructuredNode& node = out.nodes[std::size_t(nodeOfWord[w])];
+        const int head = w < generated.heads.size() ? generated.heads[w] : -1;
+        if (known(head) && nodeOfWord[std::size_t(head)] >= 0)
+            node.properties["hdndno"] = std::to_string(nodeOfWord[std::size_t(head)]);
+        else
+            node.properties["gdmy"] = "engspell";
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int n = known(shown[i]) ? nodeOfWord[std::size_t(shown[i])] : -1;
+        out.wordNodes.push_back(n);
+        if (n < 0) continue;
+        StructuredNode& node = out.nodes[std::size_t(n)];
+        if (node.word.empty()) node.word = out.english[i].text;
+    }
 }
 
 }  // namespace
@@ -313,7 +640,8 @@ struct StructuredEnglish::Road {
           generator(files.grammars, area, irregular, {}, SentenceForms()) {}
 
     bool Run(const NetworkOutput& structure, const std::vector<StructuredSourceWord>& words,
-             std::vector<EnglishWord>& english, StructuredFailure& failure_);
+             std::vector<EnglishWord>& english, StructuredFailure& failure_,
+             StructuredTarget& target);
 
     TransferRuleSet& rules;
     PropArea& area;
@@ -333,8 +661,9 @@ bool StructuredEnglish::Translate(const NetworkOutput& structure,
                                   std::vector<EnglishWord>& english) {
     english.clear();
     failure_ = StructuredFailure::None;
+    target_ = StructuredTarget{};
     try {
-        if (road_->Run(structure, words, english, failure_)) return true;
+        if (road_->Run(structure, words, english, failure_, target_)) return true;
     } catch (const std::exception&) {
         failure_ = StructuredFailure::Error;
     }
@@ -344,7 +673,8 @@ bool StructuredEnglish::Translate(const NetworkOutput& structure,
 
 bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                                   const std::vector<StructuredSourceWord>& words,
-                                  std::vector<EnglishWord>& english, StructuredFailure& failure_) {
+                                  std::vector<EnglishWord>& english, StructuredFailure& failure_,
+                                  StructuredTarget& target) {
     // A clause the grammar covers is its predicate and at most four nouns it
     // takes; a longer sentence is not tried at all.
     constexpr long kCoveredContentWords = 5;
@@ -356,17 +686,21 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     }
     bool endMark = false;
     bool polite = false;
+    bool negative = false;
+    bool question = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
-        // Negation, questions and exclamations are left to the composed
+        // The plain negative and exclamations are left to the composed
         // translation: the grammar's forms of them lose too much.
         // Latin words and numbers stand as written in the composed
         // translation; here they would take a dictionary's gloss.
-        if (word.negation || word.literal || word.mark == '?' || word.mark == '!') {
+        if ((word.negation && !word.politeNegation) || word.literal || word.mark == '!') {
             failure_ = StructuredFailure::Shape;
             return false;
         }
         endMark = endMark || word.mark == '.';
+        question = question || word.mark == '?';
+        negative = negative || word.negation;
     }
     // A covered clause is built of a predicate's arguments with their case
     // particles, its auxiliaries, a determiner, compounds and the end mark; any
@@ -375,7 +709,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
-                label != "det" && label != "comp") {
+                label != "det" && label != "comp" && label != "rel") {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
@@ -393,12 +727,15 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     GeneratedEnglish generated;
     bool generationFailed = false;
     bool shapeRefused = false;
+    std::vector<NodeCell> cells;
+    bool heading = false;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!PrepareTree(area, *target_, endMark, polite)) {
+        if (!PrepareTree(area, *target_, endMark, polite, negative, question, heading)) {
             shapeRefused = true;
             return -1;
         }
+        cells = ReadNodeCells(area, *target_);
         const int result = generate();
         generationFailed = result < 0;
         return result;
@@ -421,6 +758,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         return false;
     }
     std::vector<bool> reached(words.size(), false);
+    std::vector<int> shown;  // the generated word of each English word
     for (std::size_t i = 0; i < generated.sequence.size(); ++i) {
         const std::string& form = generated.forms[i];
         if (form.empty()) continue;
@@ -439,12 +777,20 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
             }
         }
         english.push_back({form, source});
+        shown.push_back(int(word));
     }
+    // A heading says every word it has, its adnominals too (その他の点).
+    // A heading says every word it has but its particles: its adnominals
+    // too (その他の点: other points).
     for (std::size_t n = 0; n < words.size(); ++n)
-        if (words[n].content && !reached[n]) {
+        if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
+            !reached[n]) {
             failure_ = StructuredFailure::Unreached;
             return false;
         }
+    target = StructuredTarget{};
+    target.english = english;
+    BuildTarget(*target_, cells, generated, shown, words, target);
     return true;
 }
 

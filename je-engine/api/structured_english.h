@@ -5,6 +5,7 @@
 // no translation, so that the sentence falls back on its forced one.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,35 @@ struct StructuredRoadFiles;
 // A word of the sequence as the structure was built from it.
 struct StructuredSourceWord {
     int latticeIndex = -1;
-    bool content = false;   // must be reached by the English
-    char mark = '\0';       // '.', '?' or '!' for the sentence's end marks
-    bool negation = false;  // a negative ending (ない, ません, ず)
-    bool polite = false;    // ends in ます: a statement in a polite form
-    bool literal = false;   // Latin letters, digits or marks, which stand as written
+    bool content = false;         // must be reached by the English
+    bool particle = false;        // one kana of a function word (の, と)
+    char mark = '\0';             // '.', '?' or '!' for the sentence's end marks
+    bool negation = false;        // a negative ending (ない, ません, ず)
+    bool politeNegation = false;  // of them ません
+    bool polite = false;          // ends in ます: a statement in a polite form
+    bool literal = false;         // Latin letters, digits or marks, which stand as written
+};
+
+// A node of the target tree a translation was generated from, as the output
+// stage reads it. Nodes of source words come first; after them the nodes
+// transfer made and the words the grammar put in.
+struct StructuredNode {
+    int latticeIndex = -1;  // the lattice word it stands for, -1 none
+    std::string word;       // its English as handed back, empty when not shown
+    std::string gloss;      // the target word the tree chose for it
+    int head = -1;          // a source word's node: the node it depends on
+    // A made node's "NUMtr": the lattice word that stands for it, -1 none.
+    int standsFor = -1;
+    // A made node's "hdndno" (its head, in this numbering) or "gdmy"; and
+    // "ktpos" where the tree has it.
+    std::map<std::string, std::string, std::less<>> properties;
+};
+
+struct StructuredTarget {
+    std::vector<StructuredNode> nodes;
+    int sourceNodes = 0;
+    std::vector<EnglishWord> english;  // the translation the nodes belong to
+    std::vector<int> wordNodes;        // the node of each of its words
 };
 
 // Why the structured road gave no English, for the run's figures.
@@ -53,11 +78,15 @@ class StructuredEnglish {
     bool Translate(const NetworkOutput& structure, const std::vector<StructuredSourceWord>& words,
                    std::vector<EnglishWord>& english);
     StructuredFailure Failure() const { return failure_; }
+    // The nodes of the translation the last call gave; empty after a
+    // failed one.
+    const StructuredTarget& Target() const { return target_; }
 
   private:
     struct Road;
     std::unique_ptr<Road> road_;
     StructuredFailure failure_ = StructuredFailure::None;
+    StructuredTarget target_;
 };
 
 }  // namespace je

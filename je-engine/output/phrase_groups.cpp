@@ -46,6 +46,14 @@ int PhraseGroups::phrase_groups_compute(const PhraseSentence& sentence) {
     if (words < kPhraseMinWords) return 0;
     // Positions are 16-bit in the tree; a longer sentence is not grouped.
     if (words > 0x7FFF) return 0;
+    phrase_tree_link(sentence);
+    return phrase_groups_collect(sentence);
+}
+
+void PhraseGroups::phrase_tree_link(const PhraseSentence& sentence) {
+    const int words = static_cast<int>(sentence.outputNodes.size());
+    tree_.assign(words, PhraseTreeEntry{});
+    if (words > 0x7FFF) return;
     SetHeads(sentence);
     FollowHiddenHeads(sentence);
     for (int i = 0; i < words; ++i) {
@@ -61,7 +69,6 @@ int PhraseGroups::phrase_groups_compute(const PhraseSentence& sentence) {
         entry.children[entry.childCount++] = static_cast<std::int16_t>(i);
         tree_[i].parent = static_cast<std::int16_t>(parent);
     }
-    return phrase_groups_collect(sentence);
 }
 
 void PhraseGroups::SetHeads(const PhraseSentence& sentence) {

@@ -59,6 +59,9 @@ class PhraseGroups {
   public:
     // The number of groups found; 0 when none or the sentence is too short.
     int phrase_groups_compute(const PhraseSentence& sentence);
+    // The tree alone, whatever the sentence's length: each output word's
+    // parent and children, as the groups are found over.
+    void phrase_tree_link(const PhraseSentence& sentence);
     // Indexed by output position; valid until the next computation.
     const std::vector<PhraseTreeEntry>& phrase_tree_table() const { return tree_; }
 

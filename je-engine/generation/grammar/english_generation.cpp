@@ -1,5 +1,6 @@
 #include "je-engine/generation/grammar/english_generation.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -130,6 +131,14 @@ int EnglishGenerator::english_generation(const TreeTables& tables, std::uint8_t 
     rules.gene_seq_cleanup(out.sequence);
     Realise(tree, out);
     reconcile_new_heads(area_, out.sequence, tree.words);
+    out.heads.assign(tree.words.size(), -1);
+    for (std::size_t w = 0; w < tree.words.size(); ++w) {
+        std::string head;
+        if (prop_get(area_, tree.words[w].props, "hdndno", head) != 0) continue;
+        int number = -1;
+        const auto [end, error] = std::from_chars(head.data(), head.data() + head.size(), number);
+        if (error == std::errc() && end == head.data() + head.size()) out.heads[w] = number;
+    }
     // The cells the words took are given back, so that sentence after
     // sentence the property area does not fill.
     for (GenWord& w : tree.words) prop_delete_current(area_, &w.props);

@@ -30,6 +30,9 @@ struct GeneratedEnglish {
     std::vector<int> sequence;       // word numbers in English order
     std::vector<std::string> forms;  // the English form of each
     std::vector<GenWord> words;      // their property cells given back (-1)
+    // Per word: the word whose node put it in ("hdndno"), -1 none; read
+    // before the cells are given back.
+    std::vector<int> heads;
     std::string english;
 };
 
