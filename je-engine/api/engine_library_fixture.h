@@ -122,7 +122,8 @@ class EngineLibrary : public ::testing::Test {
         je::JecustomContent settings;
         settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
                              {"DICT_TECH", "mirodel", 2, 0, false, {}},
-                             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
+                             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}},
+                             {"ENGM_TITLE_CAP", "head", 1, 3, false, {"head", "top", "all"}}};
         home_.Dir("data/tm2_usr");
         je::testing::InstallBuiltEngineData(home_.Dir("data"));
         std::ofstream(home_.Dir("data") + "/jecustom.dic", std::ios::binary)

@@ -1198,6 +1198,30 @@ TEST_F(SentenceLoop, TheStructuredRoadGoldens) {
     EXPECT_GE(cases, 10);
 }
 
+// A heading's capitals follow the custom's "ENGM_TITLE_CAP", changed between
+// sentences.
+TEST_F(SentenceLoop, HeadingCapitalsFollowTheCustom) {
+    ASSERT_EQ(Initialize(0), 0);
+    for (const auto& [setting, english] : {std::pair{"ENGM_TITLE_CAP\x12"
+                                                     "top",
+                                                     "Print range"},
+                                           std::pair{"ENGM_TITLE_CAP\x12"
+                                                     "all",
+                                                     "PRINT RANGE"},
+                                           std::pair{"ENGM_TITLE_CAP\x12"
+                                                     "head",
+                                                     "Print Range"}}) {
+        const char* settings[] = {setting, nullptr};
+        ASSERT_EQ(call<int(const char**)>("jemt_set_new_env", settings), 0);
+        ASSERT_EQ(Trans(InCode(0, u"印刷範囲")), 0);
+        trans_result_record record{};
+        int count = -1;
+        ASSERT_EQ(Exc(0, &record, 1, &count), 0);
+        EXPECT_EQ(std::string(record.targetText), english) << setting;
+    }
+    EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+}
+
 // Without the transfer rules or the English grammar (missing or damaged) the
 // engine still starts, and its sentences take the composed translation.
 TEST_F(SentenceLoop, StartsAndTranslatesWithoutTheStructuredRoadsFiles) {

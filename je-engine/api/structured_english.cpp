@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "je-engine/api/structured_road_files.h"
+#include "je-engine/base/custom_settings.h"
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/structure_bank.h"
 #include "je-engine/transfer/structure_rows.h"
@@ -19,13 +20,16 @@ bool HoldsJapanese(std::string_view text) {
     return false;
 }
 
+// The capitals come from the custom, read for each sentence since a
+// custom can change between sentences.
 EnglishFormSettings SentenceForms() {
     EnglishFormSettings forms;
     // Dictionary glosses of several words keep their blanks.
     forms.compoundJoin = "space";
-    forms.capitals.sentenceCap = "top";
-    // Headings as the composed translation writes them: a capital first.
-    forms.capitals.titleCap = "top";
+    if (custom_env_get("ENGM_SENT_CAP", forms.capitals.sentenceCap) != 1)
+        forms.capitals.sentenceCap = "top";
+    // Unset, a heading takes title capitals.
+    custom_env_get("ENGM_TITLE_CAP", forms.capitals.titleCap);
     return forms;
 }
 
@@ -729,6 +733,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool shapeRefused = false;
     std::vector<NodeCell> cells;
     bool heading = false;
+    generator.UseForms(SentenceForms());
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
         if (!PrepareTree(area, *target_, endMark, polite, negative, question, heading)) {

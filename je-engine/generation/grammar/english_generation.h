@@ -49,6 +49,8 @@ class EnglishGenerator {
     // The technical fields that rank candidates (without one, field names
     // stand for their codes).
     void UseFields(LexicalTable& table) { fields_ = &table; }
+    // The word-form settings of the sentences to come.
+    void UseForms(EnglishFormSettings forms) { forms_ = std::move(forms); }
 
     // The number of passes run; 1 without the English grammar (no output),
     // 0 when the tree has no root, -1 when the run failed.
