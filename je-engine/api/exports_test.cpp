@@ -1202,22 +1202,19 @@ TEST_F(SentenceLoop, TheStructuredRoadGoldens) {
 // sentences.
 TEST_F(SentenceLoop, HeadingCapitalsFollowTheCustom) {
     ASSERT_EQ(Initialize(0), 0);
-    for (const auto& [setting, english] : {std::pair{"ENGM_TITLE_CAP\x12"
-                                                     "top",
-                                                     "Print range"},
-                                           std::pair{"ENGM_TITLE_CAP\x12"
-                                                     "all",
-                                                     "PRINT RANGE"},
-                                           std::pair{"ENGM_TITLE_CAP\x12"
-                                                     "head",
-                                                     "Print Range"}}) {
-        const char* settings[] = {setting, nullptr};
+    const struct {
+        const char* value;
+        const char* english;
+    } cases[] = {{"top", "Print range"}, {"all", "PRINT RANGE"}, {"head", "Print Range"}};
+    for (const auto& c : cases) {
+        const std::string setting = std::string("ENGM_TITLE_CAP\x12") + c.value;
+        const char* settings[] = {setting.c_str(), nullptr};
         ASSERT_EQ(call<int(const char**)>("jemt_set_new_env", settings), 0);
         ASSERT_EQ(Trans(InCode(0, u"印刷範囲")), 0);
         trans_result_record record{};
         int count = -1;
         ASSERT_EQ(Exc(0, &record, 1, &count), 0);
-        EXPECT_EQ(std::string(record.targetText), english) << setting;
+        EXPECT_EQ(std::string(record.targetText), c.english) << c.value;
     }
     EXPECT_EQ(call<int()>("jemt_terminate"), 0);
 }
