@@ -11,6 +11,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/jecustom_format.h"
@@ -44,7 +46,9 @@ class PrivateEngineHome {
     // Prepares the run's folders and settings and starts the engine in
     // `codeMode`: jemt_initialize's result (or 1 when the settings cannot
     // be written).
-    int Start(const std::filesystem::path& built, short codeMode) {
+    // `values`: further engine settings of the run, name and value.
+    int Start(const std::filesystem::path& built, short codeMode,
+              const std::vector<std::pair<std::string, std::string>>& values = {}) {
         const std::filesystem::path data = path_ / "data";
         std::filesystem::create_directories(data / "tm2_usr");
         std::filesystem::create_directories(path_ / "tmp");
@@ -69,6 +73,8 @@ class PrivateEngineHome {
         if (!SetText(key, "JEPATH", data.string()) ||
             !SetText(key, "JETMPDIR", (path_ / "tmp").string()))
             return 1;
+        for (const auto& [name, value] : values)
+            if (!SetText(key, name.c_str(), value)) return 1;
         const jemt_param_block block{0, kSettingsKey, nullptr, codeMode, 0, 0};
         return jemt_initialize(&block);
     }

@@ -1,10 +1,12 @@
 // Translates Japanese text into English, one line of standard input (UTF-8)
 // into one line of standard output, on the built default data, in a
 // settings home of its own (je_private_engine_home.h).
-// Usage: zt_je_translate [--data FOLDER] [--stats]
+// Usage: zt_je_translate [--data FOLDER] [--stats] [--patterns]
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/sentence_loop.h"
@@ -27,12 +29,13 @@ std::string ToEuc(const std::string& utf8) {
 }
 
 void Usage(std::ostream& out) {
-    out << "usage: zt_je_translate [--data FOLDER] [--stats]\n"
+    out << "usage: zt_je_translate [--data FOLDER] [--stats] [--patterns]\n"
            "Translates each line of standard input (Japanese, UTF-8) into a line of English.\n"
            "  --data FOLDER  the engine's built data (default: share/ztpro/je of the build)\n"
            "  --stats        reports the sentences, those left untranslated, how the others "
            "were translated and what the dependency analysis made of their structures on "
-           "standard error\n";
+           "standard error\n"
+           "  --patterns     tries the translation patterns (the setting PATTERN_TRANS)\n";
 }
 
 }  // namespace
@@ -40,11 +43,14 @@ void Usage(std::ostream& out) {
 int main(int argc, char** argv) {
     std::filesystem::path built = je_tools::PrivateEngineHome::BuiltData();
     bool stats = false;
+    std::vector<std::pair<std::string, std::string>> settings;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             built = argv[++i];
         } else if (std::strcmp(argv[i], "--stats") == 0) {
             stats = true;
+        } else if (std::strcmp(argv[i], "--patterns") == 0) {
+            settings.emplace_back("PATTERN_TRANS", "1");
         } else if (std::strcmp(argv[i], "--help") == 0) {
             Usage(std::cout);
             return 0;
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
     }
     try {
         je_tools::PrivateEngineHome home;
-        if (home.Start(built, 0) != 0) {
+        if (home.Start(built, 0, settings) != 0) {
             std::cerr << "zt_je_translate: the engine does not start on " << built.string() << " ("
                       << jemt_get_last_error() << ")\n";
             return 1;

@@ -26,6 +26,7 @@
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
 #include "je-engine/output/result_slots.h"
+#include "je-engine/patterns/pattern_sequences.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -161,9 +162,14 @@ class SentenceSession {
         EngineData& data = SessionData();
         if (data.structuredRoad)
             stages_.SetStructuredRoad(*data.structuredRoad, data.irregularForms);
-        // The sentence patterns (SentencePatterns) join the translation with the pattern
-        // transfer that turns a match into English; tried without it they change nothing
-        // and cost a third of the time.
+        // The translation patterns only give English on the structured road, which takes
+        // few of the sentences they match, and the tries cost a third of the time: they
+        // are tried when the setting PATTERN_TRANS asks for them.
+        if (const char* patterns = engine_getenv("PATTERN_TRANS");
+            patterns != nullptr && std::string_view(patterns) == "1") {
+            translator_.SetPatterns(&patterns_);
+            stages_.SetPatterns(&patterns_.Tables());
+        }
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;
@@ -284,6 +290,7 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     SequenceStages stages_;
+    SentencePatterns patterns_{analyzer_};
     std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     ResultSlots results_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "je-engine/api/pattern_road.h"
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/structure_bank.h"
@@ -318,6 +319,7 @@ struct StructuredEnglish::Road {
     TransferRuleSet& rules;
     PropArea& area;
     EnglishGenerator generator;
+    const PatternMatchTables* patterns = nullptr;
     std::unique_ptr<TreeTables> main_ = std::make_unique<TreeTables>();
     std::unique_ptr<TreeTables> target_ = std::make_unique<TreeTables>();
 };
@@ -327,6 +329,8 @@ StructuredEnglish::StructuredEnglish(StructuredRoadFiles& files, const Irregular
     : road_(std::make_unique<Road>(files, irregular, area)) {}
 
 StructuredEnglish::~StructuredEnglish() = default;
+
+void StructuredEnglish::SetPatterns(const PatternMatchTables* tables) { road_->patterns = tables; }
 
 bool StructuredEnglish::Translate(const NetworkOutput& structure,
                                   const std::vector<StructuredSourceWord>& words,
@@ -375,7 +379,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
-                label != "det" && label != "comp") {
+                label != "det" && label != "comp" && !pattern_road_label(label)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
@@ -384,7 +388,9 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         return false;
     }
     *target_ = TreeTables();
+    if (patterns != nullptr) pattern_road_bank(*patterns, area, *main_);
     TransferState state(area);
+    if (patterns != nullptr) pattern_road_services(*patterns, state);
     TransferStages stages;
     stages.state = &state;
     stages.rules = &rules;
@@ -395,7 +401,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool shapeRefused = false;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!PrepareTree(area, *target_, endMark, polite)) {
+        if (!pattern_road_target(area, *target_,
+                                 [&] { return PrepareTree(area, *target_, endMark, polite); })) {
             shapeRefused = true;
             return -1;
         }

@@ -17,6 +17,7 @@ class IrregularForms;
 namespace je {
 
 struct NetworkOutput;
+struct PatternMatchTables;
 struct StructuredRoadFiles;
 
 // A word of the sequence as the structure was built from it.
@@ -53,6 +54,9 @@ class StructuredEnglish {
     bool Translate(const NetworkOutput& structure, const std::vector<StructuredSourceWord>& words,
                    std::vector<EnglishWord>& english);
     StructuredFailure Failure() const { return failure_; }
+    // The sentence's translation patterns: the head word of the applied one
+    // takes its pattern's rule. They outlive this object.
+    void SetPatterns(const PatternMatchTables* tables);
 
   private:
     struct Road;

@@ -1,0 +1,140 @@
+#include "je-engine/api/pattern_road.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "je-engine/patterns/pattern_transfer.h"
+#include "je-engine/rules/property_area.h"
+#include "je-engine/transfer/target_tree.h"
+#include "je-engine/transfer/transfer_state.h"
+
+namespace je {
+namespace {
+
+constexpr std::string_view kPatternRoot = "PtnRoot";
+
+// A postpositional pattern's English under its clause: the node and arc
+// that hold its root, the noun of its variable and the words before it.
+struct PatternPhrase {
+    int parent = -1, arc = -1, noun = -1;
+    std::string preposition;
+};
+
+bool HasArc(const TreeTables& tree, int node, std::string_view label) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+        if (x.arcf[std::size_t(k)] != kDeletedArc &&
+            tree.LabelName(x.arcf[std::size_t(k)]) == label)
+            return true;
+    return false;
+}
+
+// The first line of a target-word text cut into its word and its code.
+std::string_view FirstLine(std::string_view tw) { return tw.substr(0, tw.find('\n')); }
+std::string_view LineWord(std::string_view tw) {
+    const std::string_view line = FirstLine(tw);
+    return line.substr(0, line.find('\t'));
+}
+std::string_view LineCode(std::string_view tw) {
+    const std::string_view line = FirstLine(tw);
+    const std::size_t tab = line.find('\t');
+    return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+}
+
+// The pattern transfer makes its root's target word "PtnRoot" with the
+// pattern's category as its code, and marks the words it gives "ptn".
+bool IsPatternRoot(const NodeFeatures& f) { return LineWord(f.tw) == kPatternRoot; }
+bool IsPatternWord(const NodeFeatures& f) { return LineCode(f.tw) == "ptn"; }
+
+// False when a pattern's English is not a postpositional phrase: the words
+// of the preposition, without dependents, and one noun.
+bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases) {
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+            const int child = x.nodep[std::size_t(k)];
+            if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
+            const Xnode& root = tree.tnode[std::size_t(child)];
+            if (!IsPatternRoot(tree.nodeftr[root.feature])) continue;
+            if (LineCode(tree.nodeftr[root.feature].tw) != "pp") return false;
+            PatternPhrase phrase{n, k, -1, {}};
+            for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
+                const int element = root.nodep[std::size_t(a)];
+                if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
+                const Xnode& e = tree.tnode[std::size_t(element)];
+                const NodeFeatures& f = tree.nodeftr[e.feature];
+                if (phrase.noun >= 0) return false;
+                if (!IsPatternWord(f)) {
+                    phrase.noun = element;
+                    continue;
+                }
+                if (e.arcf[0] != kNoNode) return false;
+                const std::string word(LineWord(f.tw));
+                phrase.preposition =
+                    phrase.preposition.empty() ? word : phrase.preposition + " " + word;
+            }
+            if (phrase.noun < 0 || phrase.preposition.empty()) return false;
+            phrases.push_back(std::move(phrase));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool pattern_road_label(std::string_view label) {
+    return label.starts_with("pas") || label.starts_with("psc");
+}
+
+void pattern_road_bank(const PatternMatchTables& tables, PropArea& area, TreeTables& bank) {
+    ptn_bank_head_ids(tables, area, bank);
+}
+
+void pattern_road_services(const PatternMatchTables& tables, TransferState& state) {
+    state.services.patternRules = ptn_head_rules(tables);
+}
+
+bool pattern_road_target(PropArea& area, TreeTables& tree, const std::function<bool()>& prepare) {
+    std::vector<PatternPhrase> phrases;
+    if (!PatternPhrases(tree, phrases)) return false;
+    // The grammar's checks see the clause without its patterns' phrases,
+    // which they know nothing of.
+    for (const PatternPhrase& phrase : phrases) {
+        Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        Xnode& root = tree.tnode[parent.nodep[std::size_t(phrase.arc)]];
+        parent.arcf[std::size_t(phrase.arc)] = kDeletedArc;
+        for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
+            root.arcf[std::size_t(a)] = kDeletedArc;
+    }
+    if (!prepare()) return false;
+    // The phrase is said of the clause's verb, which takes it as an adjunct;
+    // the grammar has no such shape for a noun or an adjective.
+    for (const PatternPhrase& phrase : phrases) {
+        const Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        if (parent.top != 1 || !LineCode(tree.nodeftr[parent.feature].tw).starts_with('v'))
+            return false;
+    }
+    const int prepositional = arc_label_index(tree, "pp");
+    if (prepositional < 0) return false;
+    for (const PatternPhrase& phrase : phrases) {
+        Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        parent.arcf[std::size_t(phrase.arc)] = std::uint8_t(prepositional);
+        parent.nodep[std::size_t(phrase.arc)] = std::uint8_t(phrase.noun);
+        Xnode& noun = tree.tnode[std::size_t(phrase.noun)];
+        noun.rarcf[0] = std::uint8_t(prepositional);
+        noun.rnodep[0] = std::uint8_t(phrase.parent);
+        NodeFeatures& f = tree.nodeftr[noun.feature];
+        f.pos.assign(1, 'n');
+        prop_update(area, &f.props, "prep", phrase.preposition.c_str(), kPropReplace);
+        // A common noun is a definite one, as the composed translation has it.
+        const bool name = !f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z';
+        std::string art;
+        if (!name && !HasArc(tree, phrase.noun, "det") &&
+            (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
+            prop_update(area, &f.props, "art", "the", kPropReplace);
+    }
+    return true;
+}
+
+}  // namespace je
