@@ -81,6 +81,23 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
     return true;
 }
 
+// A subject "I", "you", "we" or "they": the grammar's verb forms agree
+// with the third person singular only ("I talks").
+bool PersonalSubject(const TreeTables& tree, int clause) {
+    const Xnode& x = tree.tnode[std::size_t(clause)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        const int child = x.nodep[std::size_t(k)];
+        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
+            tree.LabelName(x.arcf[std::size_t(k)]) != "subj")
+            continue;
+        const std::string_view word =
+            LineWord(tree.nodeftr[tree.tnode[std::size_t(child)].feature].tw);
+        for (const std::string_view personal : {"I", "you", "we", "they"})
+            if (word == personal) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool pattern_road_label(std::string_view label) {
@@ -115,6 +132,7 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const std::function<b
         if (parent.top != 1 || !LineCode(tree.nodeftr[parent.feature].tw).starts_with('v'))
             return false;
     }
+    if (!phrases.empty() && PersonalSubject(tree, phrases.front().parent)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
     for (const PatternPhrase& phrase : phrases) {
