@@ -98,6 +98,84 @@ bool PersonalSubject(const TreeTables& tree, int clause) {
     return false;
 }
 
+// The modal a verb pattern's English word before its verb stands for, as
+// the grammar forms it: its mdl and neg values; false for another word.
+bool ModalOf(std::string_view word, std::string& modal, bool& negative) {
+    constexpr std::string_view kModals[] = {"can", "must", "may", "should", "will"};
+    negative = word == "cannot";
+    if (negative) word = "can";
+    modal = std::string(word);
+    return std::find(std::begin(kModals), std::end(kModals), word) != std::end(kModals);
+}
+
+// A verb pattern that is the whole clause (接続ができません: "cannot" and the
+// verb of its noun) becomes that verb with its modal, heading what the
+// pattern's root held besides the pattern. 1 done, 0 none, -1 no such shape.
+int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source) {
+    int top = -1;
+    for (int n = 0; n < tree.count && n < nodeno && top < 0; ++n)
+        if (tree.tnode[std::size_t(n)].top == 1) top = n;
+    if (top < 0 || !IsPatternRoot(tree.nodeftr[tree.tnode[std::size_t(top)].feature])) return 0;
+    Xnode& root = tree.tnode[std::size_t(top)];
+    if (LineCode(tree.nodeftr[root.feature].tw) != "vp") return -1;
+    int verb = -1;
+    std::string modal;
+    bool negative = false;
+    std::vector<int> others;
+    for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
+        const int element = root.nodep[std::size_t(a)];
+        if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
+        const std::string_view label = tree.LabelName(root.arcf[std::size_t(a)]);
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(element)].feature];
+        if (!label.starts_with("pat")) {
+            others.push_back(a);
+        } else if (IsPatternWord(f)) {
+            // One modal before the verb.
+            if (verb >= 0 || !modal.empty() || !ModalOf(LineWord(f.tw), modal, negative)) return -1;
+        } else {
+            if (verb >= 0 || modal.empty()) return -1;
+            verb = element;
+        }
+    }
+    if (verb < 0) return -1;
+    Xnode& v = tree.tnode[std::size_t(verb)];
+    // The verb among the source word's target words ("connect" of 接続,
+    // whose first is "connection"); one without is no verb pattern.
+    NodeFeatures& f = tree.nodeftr[v.feature];
+    std::string verbLine;
+    for (int n = 0; n < source.count && n < nodeno && verbLine.empty(); ++n) {
+        const NodeFeatures& word = source.nodeftr[source.tnode[std::size_t(n)].feature];
+        if (word.swnum != f.swnum || word.sw != f.sw) continue;
+        for (std::size_t at = 0; at < word.tw.size() && verbLine.empty();) {
+            const std::size_t end = std::min(word.tw.find('\n', at), word.tw.size());
+            const std::string_view line = std::string_view(word.tw).substr(at, end - at);
+            if (LineCode(line).starts_with('v')) verbLine = std::string(line);
+            at = end + 1;
+        }
+    }
+    if (verbLine.empty()) return -1;
+    f.tw = verbLine;
+    f.pos.assign(1, 'v');
+    int free = 0;
+    while (free < arcpno && v.arcf[std::size_t(free)] != kNoNode) ++free;
+    if (free + static_cast<int>(others.size()) >= arcpno) return -1;
+    for (const int a : others) {
+        const int child = root.nodep[std::size_t(a)];
+        v.arcf[std::size_t(free)] = root.arcf[std::size_t(a)];
+        v.nodep[std::size_t(free)] = std::uint8_t(child);
+        tree.tnode[std::size_t(child)].rnodep[0] = std::uint8_t(verb);
+        ++free;
+    }
+    if (free < arcpno) v.arcf[std::size_t(free)] = kNoNode;
+    for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
+        root.arcf[std::size_t(a)] = kDeletedArc;
+    root.top = 0;
+    v.top = 1;
+    prop_update(area, &f.props, "mdl", modal.c_str(), kPropReplace);
+    if (negative) prop_update(area, &f.props, "neg", "not", kPropReplace);
+    return 1;
+}
+
 }  // namespace
 
 bool pattern_road_label(std::string_view label) {
@@ -112,7 +190,9 @@ void pattern_road_services(const PatternMatchTables& tables, TransferState& stat
     state.services.patternRules = ptn_head_rules(tables);
 }
 
-bool pattern_road_target(PropArea& area, TreeTables& tree, const std::function<bool()>& prepare) {
+bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& source,
+                         const std::function<bool()>& prepare) {
+    if (VerbPattern(area, tree, source) < 0) return false;
     std::vector<PatternPhrase> phrases;
     if (!PatternPhrases(tree, phrases)) return false;
     // The grammar's checks see the clause without its patterns' phrases,

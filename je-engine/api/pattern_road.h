@@ -22,8 +22,11 @@ void pattern_road_bank(const PatternMatchTables& tables, PropArea& area, TreeTab
 void pattern_road_services(const PatternMatchTables& tables, TransferState& state);
 // The target tree readied for the grammar by `prepare`, each pattern's
 // English put into the grammar's own shapes: a postpositional pattern's
-// target words become the preposition of its noun. False when `prepare`
-// refuses the tree or a pattern's English has no such shape.
-bool pattern_road_target(PropArea& area, TreeTables& tree, const std::function<bool()>& prepare);
+// target words become the preposition of its noun, a verb pattern that is
+// its clause the verb of its noun (`source`, the transferred bank, gives its
+// target words) with a modal. False when `prepare` refuses the tree or a
+// pattern's English has no such shape.
+bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& source,
+                         const std::function<bool()>& prepare);
 
 }  // namespace je

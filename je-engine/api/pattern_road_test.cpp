@@ -58,11 +58,11 @@ TEST_F(PatternRoad, TheGoldensTakeThePatternsEnglish) {
 }
 
 // A sentence whose pattern the road cannot put into English keeps the
-// translation it has without patterns: requests and inabilities (no English
-// shape for a verb pattern), a subject the verb forms do not agree with, a
-// phrase without its clause, a passive the road does not cover.
+// translation it has without patterns: a request (no modal before its verb),
+// an inability whose noun has no verb, a subject the verb forms do not agree
+// with, a phrase without its clause, a passive the road does not cover.
 TEST_F(PatternRoad, AnUnshapedPatternLeavesTheComposedTranslation) {
-    const char* const sentences[] = {"接続ができません。",           "確認をしてください。",
+    const char* const sentences[] = {"確認をしてください。",         "会議ができません。",
                                      "私は設定について話す。",       "会議について",
                                      "彼は管理者によって選ばれた。", "彼らは計画について話す。"};
     std::vector<std::string> without;

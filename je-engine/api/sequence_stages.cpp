@@ -175,7 +175,8 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
             item.node.tw = TargetWordText(word, *irregular_);
         item.japanese_pos = word.pos;
         const std::string_view surface = word.surface;
-        const bool negation = IsNegativeEnding(surface) ||
+        // A pattern's English says its negation.
+        const bool negation = (!element && IsNegativeEnding(surface)) ||
                               (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
         const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");                        // ます
         const std::string ascii = fullwidth_to_ascii_text(surface);

@@ -401,7 +401,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool shapeRefused = false;
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!pattern_road_target(area, *target_,
+        if (!pattern_road_target(area, *target_, *main_,
                                  [&] { return PrepareTree(area, *target_, endMark, polite); })) {
             shapeRefused = true;
             return -1;
