@@ -99,19 +99,29 @@ bool PersonalSubject(const TreeTables& tree, int clause) {
 }
 
 // The modal a verb pattern's English word before its verb stands for, as
-// the grammar forms it: its mdl and neg values; false for another word.
-bool ModalOf(std::string_view word, std::string& modal, bool& negative) {
+// the grammar forms it ("could not": can, negative, past); false for
+// another word.
+struct Modal {
+    std::string name;
+    bool negative = false, past = false;
+};
+bool ModalOf(std::string_view word, Modal& modal) {
     constexpr std::string_view kModals[] = {"can", "must", "may", "should", "will"};
-    negative = word == "cannot";
-    if (negative) word = "can";
-    modal = std::string(word);
-    return std::find(std::begin(kModals), std::end(kModals), word) != std::end(kModals);
+    modal = Modal{};
+    if (word == "cannot") {
+        modal = {"can", true, false};
+    } else if (word == "could not") {
+        modal = {"can", true, true};
+    } else {
+        modal.name = std::string(word);
+    }
+    return std::find(std::begin(kModals), std::end(kModals), modal.name) != std::end(kModals);
 }
 
 // A verb pattern that is the whole clause (接続ができません: "cannot" and the
 // verb of its noun) becomes that verb with its modal, heading what the
 // pattern's root held besides the pattern. 1 done, 0 none, -1 no such shape.
-int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source) {
+int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int& pastVerb) {
     int top = -1;
     for (int n = 0; n < tree.count && n < nodeno && top < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) top = n;
@@ -119,8 +129,7 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source) {
     Xnode& root = tree.tnode[std::size_t(top)];
     if (LineCode(tree.nodeftr[root.feature].tw) != "vp") return -1;
     int verb = -1;
-    std::string modal;
-    bool negative = false;
+    Modal modal;
     std::vector<int> others;
     for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
         const int element = root.nodep[std::size_t(a)];
@@ -131,9 +140,9 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source) {
             others.push_back(a);
         } else if (IsPatternWord(f)) {
             // One modal before the verb.
-            if (verb >= 0 || !modal.empty() || !ModalOf(LineWord(f.tw), modal, negative)) return -1;
+            if (verb >= 0 || !modal.name.empty() || !ModalOf(LineWord(f.tw), modal)) return -1;
         } else {
-            if (verb >= 0 || modal.empty()) return -1;
+            if (verb >= 0 || modal.name.empty()) return -1;
             verb = element;
         }
     }
@@ -171,8 +180,9 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source) {
         root.arcf[std::size_t(a)] = kDeletedArc;
     root.top = 0;
     v.top = 1;
-    prop_update(area, &f.props, "mdl", modal.c_str(), kPropReplace);
-    if (negative) prop_update(area, &f.props, "neg", "not", kPropReplace);
+    prop_update(area, &f.props, "mdl", modal.name.c_str(), kPropReplace);
+    if (modal.negative) prop_update(area, &f.props, "neg", "not", kPropReplace);
+    if (modal.past) pastVerb = verb;
     return 1;
 }
 
@@ -192,7 +202,8 @@ void pattern_road_services(const PatternMatchTables& tables, TransferState& stat
 
 bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& source,
                          const std::function<bool()>& prepare) {
-    if (VerbPattern(area, tree, source) < 0) return false;
+    int pastVerb = -1;
+    if (VerbPattern(area, tree, source, pastVerb) < 0) return false;
     std::vector<PatternPhrase> phrases;
     if (!PatternPhrases(tree, phrases)) return false;
     // The grammar's checks see the clause without its patterns' phrases,
@@ -205,6 +216,11 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
             root.arcf[std::size_t(a)] = kDeletedArc;
     }
     if (!prepare()) return false;
+    // A modal's past (could not) says no more of who did it than its
+    // present, which the grammar's checks take a subject for.
+    if (pastVerb >= 0)
+        prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(pastVerb)].feature].props, "tns",
+                    "past", kPropReplace);
     // The phrase is said of the clause's verb, which takes it as an adjunct;
     // the grammar has no such shape for a noun or an adjective.
     for (const PatternPhrase& phrase : phrases) {
