@@ -1,3 +1,5 @@
+#include "je-engine/api/pattern_road.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "je-engine/api/engine_library_fixture.h"
+#include "je-engine/transfer/transfer_test_support.h"
 #include "platform/win32/codepage.h"
 
 namespace je::testing {
@@ -79,3 +82,85 @@ TEST_F(PatternRoad, AnUnshapedPatternLeavesTheComposedTranslation) {
 
 }  // namespace
 }  // namespace je::testing
+
+namespace je {
+namespace {
+
+// A target tree as the pattern transfer leaves it: the pattern's root with
+// its English ("PtnRoot" and the pattern's category, each literal's word
+// marked "ptn") and the variable's word.
+struct PatternTarget {
+    transfer_test::TreeFixture f;
+    int Word(int parent, const std::string& label, const std::string& tw, int swnum = 0) {
+        const int n = parent < 0 ? f.Top("", "v", swnum) : f.Child(parent, label, "", "n", swnum);
+        f.State().Work(n).tw = tw;
+        return n;
+    }
+    bool Shape(bool prepared = true) {
+        return pattern_road_target(f.Area(), f.State().tree.work, source,
+                                   [prepared] { return prepared; });
+    }
+    TreeTables source;
+};
+
+// A postpositional pattern under a verb: its noun hangs from the verb by
+// "pp" and takes the pattern's words as its preposition, a definite article
+// unless a determiner stands; not under a noun, nor when the grammar's
+// checks refuse the clause.
+TEST(PatternRoadTarget, APostpositionalPatternBecomesItsNounsPreposition) {
+    for (const char* head : {"talk\tv", "description\tn"}) {
+        for (const bool prepared : {true, false}) {
+            PatternTarget t;
+            const int verb = t.Word(-1, "", head);
+            const int root = t.Word(verb, "arg", "PtnRoot\tpp\n");
+            t.Word(root, "pat1", "about\tptn");
+            const int noun = t.Word(root, "pat2", "meeting\tn");
+            const bool shaped = t.Shape(prepared);
+            EXPECT_EQ(shaped, prepared && head[0] == 't') << head << prepared;
+            if (!shaped) continue;
+            EXPECT_EQ(t.f.Arcs(verb), "pp:" + std::to_string(noun));
+            EXPECT_EQ(t.f.PropOf(noun, "prep"), "about");
+            EXPECT_EQ(t.f.PropOf(noun, "art"), "the");
+        }
+    }
+}
+
+// A verb pattern that is its clause: the variable's word becomes the top with
+// the verb among its source word's target words, the modal's values, and what
+// the pattern's root held beside it; a pattern with a word that is no modal,
+// or a noun without a verb, has no such shape.
+TEST(PatternRoadTarget, AnInabilityBecomesTheVerbOfItsNounWithItsModal) {
+    const struct {
+        const char* modal;
+        const char* sourceWords;
+        bool shaped;
+        const char* tense;
+    } cases[] = {{"cannot", "connection\tn\nconnect\tv", true, "none"},
+                 {"could not", "connection\tn\nconnect\tv", true, "past"},
+                 {"do", "connection\tn\nconnect\tv", false, ""},
+                 {"cannot", "meeting\tn", false, ""}};
+    for (const auto& c : cases) {
+        PatternTarget t;
+        const int root = t.Word(-1, "", "PtnRoot\tvp\n");
+        t.f.State().tree.work.tnode[std::size_t(root)].top = 1;
+        t.Word(root, "pat1", std::string(c.modal) + "\tptn");
+        const int verb = t.Word(root, "pat2", "connection\tv,", 3);
+        const int mark = t.Word(root, "punct", "");
+        t.source.count = 1;
+        t.source.nodeftr[0].swnum = 3;
+        t.source.nodeftr[0].tw = c.sourceWords;
+        ASSERT_EQ(t.Shape(), c.shaped) << c.modal << c.sourceWords;
+        if (!c.shaped) continue;
+        const TreeTables& tree = t.f.State().tree.work;
+        EXPECT_EQ(tree.tnode[std::size_t(verb)].top, 1);
+        EXPECT_EQ(tree.tnode[std::size_t(root)].top, 0);
+        EXPECT_EQ(t.f.State().Work(verb).tw, "connect\tv");
+        EXPECT_EQ(t.f.Arcs(verb), "punct:" + std::to_string(mark));
+        EXPECT_EQ(t.f.PropOf(verb, "mdl"), "can");
+        EXPECT_EQ(t.f.PropOf(verb, "neg"), "not");
+        EXPECT_EQ(t.f.PropOf(verb, "tns"), c.tense);
+    }
+}
+
+}  // namespace
+}  // namespace je
