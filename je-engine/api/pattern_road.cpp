@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "je-engine/patterns/pattern_matching.h"
 #include "je-engine/patterns/pattern_transfer.h"
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/target_tree.h"
@@ -118,6 +119,15 @@ bool ModalOf(std::string_view word, Modal& modal) {
     return std::find(std::begin(kModals), std::end(kModals), modal.name) != std::end(kModals);
 }
 
+// The word of the transferred bank a target node was made of.
+const NodeFeatures* SourceWord(const TreeTables& source, const NodeFeatures& f) {
+    for (int n = 0; n < source.count && n < nodeno; ++n) {
+        const NodeFeatures& word = source.nodeftr[source.tnode[std::size_t(n)].feature];
+        if (word.swnum == f.swnum && word.sw == f.sw) return &word;
+    }
+    return nullptr;
+}
+
 // A verb pattern that is the whole clause (接続ができません: "cannot" and the
 // verb of its noun) becomes that verb with its modal, heading what the
 // pattern's root held besides the pattern. 1 done, 0 none, -1 no such shape.
@@ -147,27 +157,61 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         }
     }
     if (verb < 0) return -1;
+    // A verbal noun after its object and の (画像の読み込み) is the verb, the
+    // noun before it its object: "load the image".
+    int object = -1;
+    {
+        Xnode& noun = tree.tnode[std::size_t(verb)];
+        int action = -1;
+        for (int k = 0; k < arcpno && noun.arcf[std::size_t(k)] != kNoNode; ++k) {
+            if (noun.arcf[std::size_t(k)] == kDeletedArc ||
+                tree.LabelName(noun.arcf[std::size_t(k)]) != "no")
+                continue;
+            if (action >= 0) return -1;
+            action = noun.nodep[std::size_t(k)];
+        }
+        if (action >= 0) {
+            if (tree.tnode[std::size_t(action)].arcf[0] != kNoNode) return -1;
+            for (int k = 0; k < arcpno && noun.arcf[std::size_t(k)] != kNoNode; ++k) {
+                const std::string_view label = tree.LabelName(noun.arcf[std::size_t(k)]);
+                if (label == "no" || label == "attach") noun.arcf[std::size_t(k)] = kDeletedArc;
+            }
+            object = verb;
+            verb = action;
+        }
+    }
     Xnode& v = tree.tnode[std::size_t(verb)];
     // The verb among the source word's target words ("connect" of 接続,
     // whose first is "connection"); one without is no verb pattern.
     NodeFeatures& f = tree.nodeftr[v.feature];
     std::string verbLine;
-    for (int n = 0; n < source.count && n < nodeno && verbLine.empty(); ++n) {
-        const NodeFeatures& word = source.nodeftr[source.tnode[std::size_t(n)].feature];
-        if (word.swnum != f.swnum || word.sw != f.sw) continue;
-        for (std::size_t at = 0; at < word.tw.size() && verbLine.empty();) {
-            const std::size_t end = std::min(word.tw.find('\n', at), word.tw.size());
-            const std::string_view line = std::string_view(word.tw).substr(at, end - at);
+    if (const NodeFeatures* word = SourceWord(source, f))
+        for (std::size_t at = 0; at < word->tw.size() && verbLine.empty();) {
+            const std::size_t end = std::min(word->tw.find('\n', at), word->tw.size());
+            const std::string_view line = std::string_view(word->tw).substr(at, end - at);
             if (LineCode(line).starts_with('v')) verbLine = std::string(line);
             at = end + 1;
         }
-    }
     if (verbLine.empty()) return -1;
+    // The object keeps its own words, which the pattern gave to its verb.
+    if (object >= 0) {
+        NodeFeatures& o = tree.nodeftr[tree.tnode[std::size_t(object)].feature];
+        if (const NodeFeatures* word = SourceWord(source, o)) o.tw = word->tw;
+    }
     f.tw = verbLine;
     f.pos.assign(1, 'v');
     int free = 0;
     while (free < arcpno && v.arcf[std::size_t(free)] != kNoNode) ++free;
-    if (free + static_cast<int>(others.size()) >= arcpno) return -1;
+    if (free + static_cast<int>(others.size()) + 1 >= arcpno) return -1;
+    if (object >= 0) {
+        const int objectLabel = arc_label_index(tree, "obj");
+        if (objectLabel < 0) return -1;
+        v.arcf[std::size_t(free)] = std::uint8_t(objectLabel);
+        v.nodep[std::size_t(free)] = std::uint8_t(object);
+        tree.tnode[std::size_t(object)].rarcf[0] = std::uint8_t(objectLabel);
+        tree.tnode[std::size_t(object)].rnodep[0] = std::uint8_t(verb);
+        ++free;
+    }
     for (const int a : others) {
         const int child = root.nodep[std::size_t(a)];
         v.arcf[std::size_t(free)] = root.arcf[std::size_t(a)];
@@ -188,8 +232,9 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
 
 }  // namespace
 
-bool pattern_road_label(std::string_view label) {
-    return label.starts_with("pas") || label.starts_with("psc");
+bool pattern_road_label(std::string_view label, const PatternMatchTables* tables) {
+    if (label.starts_with("pas") || label.starts_with("psc")) return true;
+    return tables != nullptr && !tables->used.empty() && (label == "no" || label == "attach");
 }
 
 void pattern_road_bank(const PatternMatchTables& tables, PropArea& area, TreeTables& bank) {

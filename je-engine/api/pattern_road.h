@@ -14,8 +14,10 @@ struct PatternMatchTables;
 struct TransferState;
 struct TreeTables;
 
-// The links of a pattern's words in the structure (pas1, psc1, ...).
-bool pattern_road_label(std::string_view label);
+// The links of a pattern's words in the structure (pas1, psc1, ...), and
+// while a pattern is applied those of a noun phrase with の in it, which the
+// pattern may turn into a verb and its object.
+bool pattern_road_label(std::string_view label, const PatternMatchTables* tables);
 // The bank of the structure, its pattern's head word given the pattern's identity.
 void pattern_road_bank(const PatternMatchTables& tables, PropArea& area, TreeTables& bank);
 // The transfer's pattern-rule service over the sentence's matches.

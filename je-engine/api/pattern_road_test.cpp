@@ -162,5 +162,30 @@ TEST(PatternRoadTarget, AnInabilityBecomesTheVerbOfItsNounWithItsModal) {
     }
 }
 
+// A verbal noun after の (ファイルの読み取り) is the verb and the noun
+// before it its object, which keeps its own target words.
+TEST(PatternRoadTarget, AVerbalNounAfterNoTakesTheNounBeforeItAsItsObject) {
+    PatternTarget t;
+    const int root = t.Word(-1, "", "PtnRoot\tvp\n");
+    t.f.State().tree.work.tnode[std::size_t(root)].top = 1;
+    t.Word(root, "pat1", "could not\tptn");
+    const int noun = t.Word(root, "pat2", "file\tv,", 1);
+    t.Word(noun, "attach", "", 2);
+    const int action = t.Word(noun, "no", "reading\tn", 3);
+    t.source.count = 2;
+    t.source.tnode[1].feature = 1;
+    t.source.nodeftr[0].swnum = 1;
+    t.source.nodeftr[0].tw = "file\tn";
+    t.source.nodeftr[1].swnum = 3;
+    t.source.nodeftr[1].tw = "reading\tn\nread\tv";
+    ASSERT_TRUE(t.Shape());
+    EXPECT_EQ(t.f.State().tree.work.tnode[std::size_t(action)].top, 1);
+    EXPECT_EQ(t.f.State().Work(action).tw, "read\tv");
+    EXPECT_EQ(t.f.Arcs(action), "obj:" + std::to_string(noun));
+    EXPECT_EQ(t.f.State().Work(noun).tw, "file\tn");
+    EXPECT_EQ(t.f.Arcs(noun), "- -");
+    EXPECT_EQ(t.f.PropOf(action, "tns"), "past");
+}
+
 }  // namespace
 }  // namespace je

@@ -379,7 +379,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
-                label != "det" && label != "comp" && !pattern_road_label(label)) {
+                label != "det" && label != "comp" && !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
