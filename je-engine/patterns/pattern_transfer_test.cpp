@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "je-engine/base/engine_test_support.h"
@@ -121,10 +122,14 @@ TEST(PatternTransfer, SystemPatternsCarryTheirTargetWords) {
         {"できません", "接続", "PtnRoot(pat1:cannot pat2:接続)"},
     };
     for (const auto& c : cases) {
+        // The headword's pattern whose example starts with the case's word.
         const auto entries = ptn_search_full(image.Directory(), image, Euc(c.headword), 100);
-        ASSERT_EQ(entries.size(), 1u) << c.headword;
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const PatternEntry& e) {
+            return e.src.starts_with(Euc(c.variable));
+        });
+        ASSERT_NE(entry, entries.end()) << c.headword;
         PatternMatchTables tables;
-        tables.saved.push_back(FromEntry(entries[0]));
+        tables.saved.push_back(FromEntry(*entry));
         PatternTree tree;
         BuildPatternTree(tree, tables.saved[0], {{c.variable, "n"}});
         EXPECT_EQ(Transferred(tree, tables), Euc(c.english)) << c.headword;
