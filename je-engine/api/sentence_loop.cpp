@@ -163,8 +163,9 @@ class SentenceSession {
         if (data.structuredRoad)
             stages_.SetStructuredRoad(*data.structuredRoad, data.irregularForms);
         // The translation patterns give English only on the structured road, which takes
-        // few of the sentences they match: on program messages and manuals they change one
-        // line in 40,000 for a tenth more time, so they are tried when PATTERN_TRANS is 1.
+        // few of the sentences they match: on program messages and manuals they mend ten
+        // lines in 40,000 for a tenth to a fifth more time, so they are tried when
+        // PATTERN_TRANS is 1.
         if (const char* patterns = engine_getenv("PATTERN_TRANS");
             patterns != nullptr && std::string_view(patterns) == "1") {
             translator_.SetPatterns(&patterns_);
