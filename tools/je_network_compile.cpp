@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "je_network_compile: %s names no part of speech\n", argv[2]);
             return 1;
         }
+        // The pattern matching adds the words of a translation pattern to
+        // the lattice under a category of their own.
+        pos_names.push_back("パ要");
         first = 3;
     }
     if (argc < first + 2) return Usage(stderr, 2);

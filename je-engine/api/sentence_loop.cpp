@@ -26,6 +26,7 @@
 #include "je-engine/ordering/lattice_order.h"
 #include "je-engine/ordering/ordering_interpreter.h"
 #include "je-engine/output/result_slots.h"
+#include "je-engine/patterns/pattern_sequences.h"
 #include "je-engine/tm/tm_match.h"
 #include "je-engine/translation/sentence_buffers.h"
 #include "je-engine/translation/sentence_cutter.h"
@@ -161,9 +162,11 @@ class SentenceSession {
         EngineData& data = SessionData();
         if (data.structuredRoad)
             stages_.SetStructuredRoad(*data.structuredRoad, data.irregularForms);
-        // The sentence patterns (SentencePatterns) join the translation with the pattern
-        // transfer that turns a match into English; tried without it they change nothing
-        // and cost a third of the time.
+        // The translation patterns of the open pattern dictionary (none
+        // when "DICT_PTN" names none); they give English on the structured
+        // road only.
+        translator_.SetPatterns(&patterns_);
+        stages_.SetPatterns(&patterns_.Tables());
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;
@@ -284,6 +287,7 @@ class SentenceSession {
     WordByWordOutput output_;
     SentenceTranslator translator_;
     SequenceStages stages_;
+    SentencePatterns patterns_{analyzer_};
     std::vector<TmWordRecord> memoryRecords_;
     std::array<ResultSlot, kMaxResults> slots_;
     ResultSlots results_;

@@ -7,6 +7,8 @@
 #include "je-engine/base/engine_state.h"
 #include "je-engine/dependency/entry_case_data.h"
 #include "je-engine/generation/english_word_form.h"
+#include "je-engine/patterns/pattern_dictionary_format.h"
+#include "je-engine/patterns/pattern_matching.h"
 #include "je-engine/translation/word_by_word.h"
 
 namespace je {
@@ -73,6 +75,25 @@ std::string TargetWordText(const SourceWord& word, const IrregularForms& irregul
     return text;
 }
 
+void TakePatternMarks(PropArea& from, std::int16_t props, PropArea& to, std::int16_t& into) {
+    if (props < 0) return;
+    std::string value;
+    for (const char* name : {"ptnhd", "ptnpos", "ptnpstn", "pelnum"})
+        if (prop_get(from, props, name, value) == 0)
+            prop_update(to, &into, name, value.c_str(), kPropReplace);
+}
+
+// The nodes of a pattern's words take the marks their items carry.
+void TakeNodePatternMarks(PropArea& area, std::span<const WordItem> words, NetworkOutput& out) {
+    for (int l = 0; l < out.count && l < int(out.records.size()); ++l) {
+        NetNode& node = out.records[std::size_t(l)].node;
+        if (node.position == kTerminalPosition || node.position >= words.size()) continue;
+        const WordItem& word = words[node.position];
+        if (word.node.sw != node.sw || word.node.pos != pattern_format::kElementTag) continue;
+        TakePatternMarks(area, word.node.props, area, node.props);
+    }
+}
+
 }  // namespace
 
 std::string generation_gloss(std::string_view gloss) {
@@ -105,7 +126,13 @@ void SequenceStages::SetStructuredRoad(StructuredRoadFiles& files,
                                        const IrregularForms& irregular) {
     if (!area_) return;
     road_ = std::make_unique<StructuredEnglish>(files, irregular, *area_);
+    road_->SetPatterns(patterns_);
     irregular_ = &irregular;
+}
+
+void SequenceStages::SetPatterns(const PatternMatchTables* tables) {
+    patterns_ = tables;
+    if (road_) road_->SetPatterns(tables);
 }
 
 int SequenceStages::DependencyParse() {
@@ -134,7 +161,10 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         WordItem& item = pass_->Words()[n];
         item = FreshWordItem();
         item.node.sw = word.surface;
-        item.node.pos = ItemCategory(word.surface, word.pos);
+        // A pattern's word goes by its category, which the pattern networks test.
+        const bool element = IsPatternElementWord(word);
+        item.node.pos = element ? std::string(pattern_format::kElementTag)
+                                : ItemCategory(word.surface, word.pos);
         item.node.position = static_cast<std::uint8_t>(n);
         item.node.span = 1;
         // The place in the sequence, from 1, ties the English back to its word.
@@ -144,7 +174,8 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
             item.node.tw = TargetWordText(word, *irregular_);
         item.japanese_pos = word.pos;
         const std::string_view surface = word.surface;
-        const bool negation = IsNegativeEnding(surface) ||
+        // A pattern's English says its negation.
+        const bool negation = (!element && IsNegativeEnding(surface)) ||
                               (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
         const bool politeNegation =
             surface.ends_with("\xA4\xDE\xA4\xBB\xA4\xF3") ||
@@ -157,10 +188,13 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
                              });
         const bool particle = !IsContentWord(item.node.pos) && surface.size() == 2 &&
                               static_cast<unsigned char>(surface[0]) == 0xA4;
-        words_.push_back({w, IsContentWord(item.node.pos), particle, EndMark(surface), negation,
-                          politeNegation, polite, literal});
+        // A pattern's word is English through its pattern, not by itself.
+        words_.push_back({w, !element && IsContentWord(item.node.pos), particle, EndMark(surface),
+                          negation, politeNegation, polite, literal});
         previous = surface;
         take_entry_case_data(analyzer_.Properties(), word.props, *area_, item.node.props);
+        // A word of an applied translation pattern carries its place in it.
+        if (element) TakePatternMarks(analyzer_.Properties(), word.props, *area_, item.node.props);
         ++n;
     }
     pass_->Words()[n].node.sw.clear();
@@ -210,6 +244,7 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
     }
     ++counts_.structured;
     take_word_case_data(*area_, pass_->Words(), pass_->Output());
+    TakeNodePatternMarks(*area_, pass_->Words(), pass_->Output());
     dependency_->BeginSequence();
     DependencyParse();
     // Only the first structured sequence is tried: where its English is

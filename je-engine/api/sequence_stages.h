@@ -50,6 +50,9 @@ class SequenceStages {
     // The transfer rules and grammar the structured road runs on; without
     // them no sequence gets English of its own. They outlive the stages.
     void SetStructuredRoad(StructuredRoadFiles& files, const IrregularForms& irregular);
+    // The sentence's translation patterns, which the structured road applies.
+    // They outlive the stages.
+    void SetPatterns(const PatternMatchTables* tables);
     // The sentence's first sequence: its limits start again.
     void BeginSentence() { limits_.BeginSentence(); }
 
@@ -76,6 +79,7 @@ class SequenceStages {
     std::unique_ptr<DependencyAnalysis> dependency_;
     std::unique_ptr<StructuredEnglish> road_;
     const IrregularForms* irregular_ = nullptr;
+    const PatternMatchTables* patterns_ = nullptr;
     // The words the items were made of, by item position.
     std::vector<StructuredSourceWord> words_;
     SequenceLimits limits_;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "je-engine/api/pattern_road.h"
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/rules/property_area.h"
@@ -650,6 +651,7 @@ struct StructuredEnglish::Road {
     TransferRuleSet& rules;
     PropArea& area;
     EnglishGenerator generator;
+    const PatternMatchTables* patterns = nullptr;
     std::unique_ptr<TreeTables> main_ = std::make_unique<TreeTables>();
     std::unique_ptr<TreeTables> target_ = std::make_unique<TreeTables>();
 };
@@ -659,6 +661,8 @@ StructuredEnglish::StructuredEnglish(StructuredRoadFiles& files, const Irregular
     : road_(std::make_unique<Road>(files, irregular, area)) {}
 
 StructuredEnglish::~StructuredEnglish() = default;
+
+void StructuredEnglish::SetPatterns(const PatternMatchTables* tables) { road_->patterns = tables; }
 
 bool StructuredEnglish::Translate(const NetworkOutput& structure,
                                   const std::vector<StructuredSourceWord>& words,
@@ -713,7 +717,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (const StructureRow& row : structure_rows(structure))
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
-                label != "det" && label != "comp" && label != "rel") {
+                label != "det" && label != "comp" && label != "rel" &&
+                !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
@@ -722,7 +727,9 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         return false;
     }
     *target_ = TreeTables();
+    if (patterns != nullptr) pattern_road_bank(*patterns, area, *main_);
     TransferState state(area);
+    if (patterns != nullptr) pattern_road_services(*patterns, state);
     TransferStages stages;
     stages.state = &state;
     stages.rules = &rules;
@@ -736,7 +743,9 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     generator.UseForms(SentenceForms());
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
-        if (!PrepareTree(area, *target_, endMark, polite, negative, question, heading)) {
+        if (!pattern_road_target(area, *target_, *main_, [&] {
+                return PrepareTree(area, *target_, endMark, polite, negative, question, heading);
+            })) {
             shapeRefused = true;
             return -1;
         }

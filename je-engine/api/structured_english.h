@@ -18,6 +18,7 @@ class IrregularForms;
 namespace je {
 
 struct NetworkOutput;
+struct PatternMatchTables;
 struct StructuredRoadFiles;
 
 // A word of the sequence as the structure was built from it.
@@ -81,6 +82,9 @@ class StructuredEnglish {
     // The nodes of the translation the last call gave; empty after a
     // failed one.
     const StructuredTarget& Target() const { return target_; }
+    // The sentence's translation patterns: the head word of the applied one
+    // takes its pattern's rule. They outlive this object.
+    void SetPatterns(const PatternMatchTables* tables);
 
   private:
     struct Road;

@@ -263,8 +263,10 @@ TEST(BuiltPatternDictionary, OpensWithItsHeaderAndHoldsThePatterns) {
               "2");
     EXPECT_EQ(about[0].src, Euc("会議について"));
     EXPECT_EQ(bytes.find(Euc("会議について")), std::string::npos);  // scrambled
-    for (const char* head : {"により", "してください", "できません"})
-        EXPECT_EQ(ptn_search_full(image.Directory(), image, Euc(head), 100).size(), 1u) << head;
+    // できません with が and with は.
+    for (const auto& [head, count] :
+         {std::pair{"により", 1u}, std::pair{"してください", 1u}, std::pair{"できません", 2u}})
+        EXPECT_EQ(ptn_search_full(image.Directory(), image, Euc(head), 100).size(), count) << head;
 }
 
 }  // namespace

@@ -30,4 +30,17 @@ std::function<std::vector<TransferRule>(const NodeFeatures& word)> ptn_head_rule
     };
 }
 
+void ptn_bank_head_ids(const PatternMatchTables& tables, PropArea& area, TreeTables& bank) {
+    if (tables.selected < 0 || tables.selected >= static_cast<int>(tables.items.size())) return;
+    const auto saved =
+        static_cast<std::size_t>(tables.items[static_cast<std::size_t>(tables.selected)].pattern);
+    if (saved >= tables.saved.size()) return;
+    const SavedPattern& pattern = tables.saved[saved];
+    for (int n = 0; n < bank.count && n < nodeno; ++n) {
+        NodeFeatures& word = bank.nodeftr[bank.tnode[static_cast<std::size_t>(n)].feature];
+        if (word.sw == pattern.headword && word_is_pattern_head(area, word))
+            word.dicnum = static_cast<std::uint32_t>(kPatternElementInfo + pattern.id);
+    }
+}
+
 }  // namespace je

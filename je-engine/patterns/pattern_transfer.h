@@ -28,4 +28,8 @@ int ptn_transfer_rule(const PatternMatchTables& tables, std::string_view headwor
 std::function<std::vector<TransferRule>(const NodeFeatures& word)> ptn_head_rules(
     const PatternMatchTables& tables, const PatternTextDiagnostics& diagnostics = {});
 
+// A bank loaded from the structure keeps no dictionary numbers: the head
+// words of the selected match take its pattern's identity again.
+void ptn_bank_head_ids(const PatternMatchTables& tables, PropArea& area, TreeTables& bank);
+
 }  // namespace je

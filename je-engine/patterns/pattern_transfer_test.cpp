@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "je-engine/base/engine_test_support.h"
@@ -121,10 +122,14 @@ TEST(PatternTransfer, SystemPatternsCarryTheirTargetWords) {
         {"できません", "接続", "PtnRoot(pat1:cannot pat2:接続)"},
     };
     for (const auto& c : cases) {
+        // The headword's pattern whose example starts with the case's word.
         const auto entries = ptn_search_full(image.Directory(), image, Euc(c.headword), 100);
-        ASSERT_EQ(entries.size(), 1u) << c.headword;
+        const auto entry = std::find_if(entries.begin(), entries.end(), [&](const PatternEntry& e) {
+            return e.src.starts_with(Euc(c.variable));
+        });
+        ASSERT_NE(entry, entries.end()) << c.headword;
         PatternMatchTables tables;
-        tables.saved.push_back(FromEntry(entries[0]));
+        tables.saved.push_back(FromEntry(*entry));
         PatternTree tree;
         BuildPatternTree(tree, tables.saved[0], {{c.variable, "n"}});
         EXPECT_EQ(Transferred(tree, tables), Euc(c.english)) << c.headword;
@@ -162,6 +167,41 @@ TEST(PatternTransfer, OnlyTheSavedPatternWithItsConstraintsApplies) {
     PatternMatchTables wideTables;
     wideTables.saved.push_back(wide);
     EXPECT_EQ(ptn_transfer_rule(wideTables, wide.headword, wide.id, rule), -1);
+}
+
+// A bank loaded from the structure keeps no dictionary numbers: only a head
+// word of the selected match's pattern gets its identity back, so that
+// ptn_head_rules finds that pattern and no other word takes a rule.
+TEST(PatternTransfer, TheSelectedMatchsHeadWordTakesItsPatternsIdentity) {
+    PatternMatchTables tables;
+    tables.saved.push_back(Saved("について", "2\x01について",
+                                 "c3:about\x01"
+                                 "2"));
+    tables.saved.push_back(Saved("により", "2\x01により",
+                                 "c3:by\x01"
+                                 "2"));
+    tables.saved[1].id = 9;
+    tables.items.resize(2);
+    tables.items[1].pattern = 1;
+    transfer_test::TreeFixture f;
+    const int root = f.Top("", "ptn");
+    const int head = f.Child(root, "pas1", Euc("により"), "pel");
+    const int unmarked = f.Child(root, "pas2", Euc("により"), "pel");
+    const int other = f.Child(root, "pas3", Euc("について"), "pel");
+    f.Prop(head, "ptnhd", "y");
+    f.Prop(other, "ptnhd", "y");
+    TreeTables& bank = f.State().tree.work;
+    const auto dicnum = [&](int node) { return f.State().Work(node).dicnum; };
+    ptn_bank_head_ids(tables, f.Area(), bank);
+    EXPECT_EQ(dicnum(head), 0u) << "no match selected";
+    tables.selected = 1;
+    ptn_bank_head_ids(tables, f.Area(), bank);
+    EXPECT_EQ(dicnum(head), static_cast<std::uint32_t>(kPatternElementInfo + 9));
+    EXPECT_EQ(dicnum(unmarked), 0u);
+    EXPECT_EQ(dicnum(other), 0u);
+    ASSERT_EQ(ptn_head_rules(tables)(f.State().Work(head)).size(), 1u);
+    tables.selected = 2;  // past the items
+    EXPECT_NO_FATAL_FAILURE(ptn_bank_head_ids(tables, f.Area(), bank));
 }
 
 }  // namespace

@@ -1,0 +1,299 @@
+#include "je-engine/api/pattern_road.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "je-engine/patterns/pattern_matching.h"
+#include "je-engine/patterns/pattern_transfer.h"
+#include "je-engine/rules/property_area.h"
+#include "je-engine/transfer/target_tree.h"
+#include "je-engine/transfer/transfer_state.h"
+
+namespace je {
+namespace {
+
+constexpr std::string_view kPatternRoot = "PtnRoot";
+
+// A postpositional pattern's English under its clause: the node and arc
+// that hold its root, the noun of its variable and the words before it.
+struct PatternPhrase {
+    int parent = -1, arc = -1, noun = -1;
+    std::string preposition;
+};
+
+bool HasArc(const TreeTables& tree, int node, std::string_view label) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+        if (x.arcf[std::size_t(k)] != kDeletedArc &&
+            tree.LabelName(x.arcf[std::size_t(k)]) == label)
+            return true;
+    return false;
+}
+
+// The first line of a target-word text cut into its word and its code.
+std::string_view FirstLine(std::string_view tw) { return tw.substr(0, tw.find('\n')); }
+std::string_view LineWord(std::string_view tw) {
+    const std::string_view line = FirstLine(tw);
+    return line.substr(0, line.find('\t'));
+}
+std::string_view LineCode(std::string_view tw) {
+    const std::string_view line = FirstLine(tw);
+    const std::size_t tab = line.find('\t');
+    return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+}
+
+// The pattern transfer makes its root's target word "PtnRoot" with the
+// pattern's category as its code, and marks the words it gives "ptn".
+bool IsPatternRoot(const NodeFeatures& f) { return LineWord(f.tw) == kPatternRoot; }
+bool IsPatternWord(const NodeFeatures& f) { return LineCode(f.tw) == "ptn"; }
+
+// False when a pattern's English is not a postpositional phrase: the words
+// of the preposition, without dependents, and one noun.
+bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases) {
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+            const int child = x.nodep[std::size_t(k)];
+            if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
+            const Xnode& root = tree.tnode[std::size_t(child)];
+            if (!IsPatternRoot(tree.nodeftr[root.feature])) continue;
+            if (LineCode(tree.nodeftr[root.feature].tw) != "pp") return false;
+            PatternPhrase phrase{n, k, -1, {}};
+            for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
+                const int element = root.nodep[std::size_t(a)];
+                if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
+                const Xnode& e = tree.tnode[std::size_t(element)];
+                const NodeFeatures& f = tree.nodeftr[e.feature];
+                if (phrase.noun >= 0) return false;
+                if (!IsPatternWord(f)) {
+                    phrase.noun = element;
+                    continue;
+                }
+                if (e.arcf[0] != kNoNode) return false;
+                const std::string word(LineWord(f.tw));
+                phrase.preposition =
+                    phrase.preposition.empty() ? word : phrase.preposition + " " + word;
+            }
+            if (phrase.noun < 0 || phrase.preposition.empty()) return false;
+            phrases.push_back(std::move(phrase));
+        }
+    }
+    return true;
+}
+
+// A subject "I", "you", "we" or "they": the grammar's verb forms agree
+// with the third person singular only ("I talks").
+bool PersonalSubject(const TreeTables& tree, int clause) {
+    const Xnode& x = tree.tnode[std::size_t(clause)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        const int child = x.nodep[std::size_t(k)];
+        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
+            tree.LabelName(x.arcf[std::size_t(k)]) != "subj")
+            continue;
+        const std::string_view word =
+            LineWord(tree.nodeftr[tree.tnode[std::size_t(child)].feature].tw);
+        for (const std::string_view personal : {"I", "you", "we", "they"})
+            if (word == personal) return true;
+    }
+    return false;
+}
+
+// The modal a verb pattern's English word before its verb stands for, as
+// the grammar forms it ("could not": can, negative, past); false for
+// another word.
+struct Modal {
+    std::string name;
+    bool negative = false, past = false;
+};
+bool ModalOf(std::string_view word, Modal& modal) {
+    constexpr std::string_view kModals[] = {"can", "must", "may", "should", "will"};
+    modal = Modal{};
+    if (word == "cannot") {
+        modal = {"can", true, false};
+    } else if (word == "could not") {
+        modal = {"can", true, true};
+    } else {
+        modal.name = std::string(word);
+    }
+    return std::find(std::begin(kModals), std::end(kModals), modal.name) != std::end(kModals);
+}
+
+// The word of the transferred bank a target node was made of.
+const NodeFeatures* SourceWord(const TreeTables& source, const NodeFeatures& f) {
+    for (int n = 0; n < source.count && n < nodeno; ++n) {
+        const NodeFeatures& word = source.nodeftr[source.tnode[std::size_t(n)].feature];
+        if (word.swnum == f.swnum && word.sw == f.sw) return &word;
+    }
+    return nullptr;
+}
+
+// A verb pattern that is the whole clause (接続ができません: "cannot" and the
+// verb of its noun) becomes that verb with its modal, heading what the
+// pattern's root held besides the pattern. 1 done, 0 none, -1 no such shape.
+int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int& pastVerb) {
+    int top = -1;
+    for (int n = 0; n < tree.count && n < nodeno && top < 0; ++n)
+        if (tree.tnode[std::size_t(n)].top == 1) top = n;
+    if (top < 0 || !IsPatternRoot(tree.nodeftr[tree.tnode[std::size_t(top)].feature])) return 0;
+    Xnode& root = tree.tnode[std::size_t(top)];
+    if (LineCode(tree.nodeftr[root.feature].tw) != "vp") return -1;
+    int verb = -1;
+    Modal modal;
+    std::vector<int> others;
+    for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
+        const int element = root.nodep[std::size_t(a)];
+        if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
+        const std::string_view label = tree.LabelName(root.arcf[std::size_t(a)]);
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(element)].feature];
+        if (!label.starts_with("pat")) {
+            others.push_back(a);
+        } else if (IsPatternWord(f)) {
+            // One modal before the verb.
+            if (verb >= 0 || !modal.name.empty() || !ModalOf(LineWord(f.tw), modal)) return -1;
+        } else {
+            if (verb >= 0 || modal.name.empty()) return -1;
+            verb = element;
+        }
+    }
+    if (verb < 0) return -1;
+    // A verbal noun after its object and の (画像の読み込み) is the verb, the
+    // noun before it its object: "load the image".
+    int object = -1;
+    {
+        Xnode& noun = tree.tnode[std::size_t(verb)];
+        int action = -1;
+        for (int k = 0; k < arcpno && noun.arcf[std::size_t(k)] != kNoNode; ++k) {
+            if (noun.arcf[std::size_t(k)] == kDeletedArc ||
+                tree.LabelName(noun.arcf[std::size_t(k)]) != "no")
+                continue;
+            if (action >= 0) return -1;
+            action = noun.nodep[std::size_t(k)];
+        }
+        if (action >= 0) {
+            if (tree.tnode[std::size_t(action)].arcf[0] != kNoNode) return -1;
+            for (int k = 0; k < arcpno && noun.arcf[std::size_t(k)] != kNoNode; ++k) {
+                const std::string_view label = tree.LabelName(noun.arcf[std::size_t(k)]);
+                if (label == "no" || label == "attach") noun.arcf[std::size_t(k)] = kDeletedArc;
+            }
+            object = verb;
+            verb = action;
+        }
+    }
+    Xnode& v = tree.tnode[std::size_t(verb)];
+    // The verb among the source word's target words ("connect" of 接続,
+    // whose first is "connection"); one without is no verb pattern.
+    NodeFeatures& f = tree.nodeftr[v.feature];
+    std::string verbLine;
+    if (const NodeFeatures* word = SourceWord(source, f))
+        for (std::size_t at = 0; at < word->tw.size() && verbLine.empty();) {
+            const std::size_t end = std::min(word->tw.find('\n', at), word->tw.size());
+            const std::string_view line = std::string_view(word->tw).substr(at, end - at);
+            if (LineCode(line).starts_with('v')) verbLine = std::string(line);
+            at = end + 1;
+        }
+    if (verbLine.empty()) return -1;
+    // The object keeps its own words, which the pattern gave to its verb.
+    if (object >= 0) {
+        NodeFeatures& o = tree.nodeftr[tree.tnode[std::size_t(object)].feature];
+        if (const NodeFeatures* word = SourceWord(source, o)) o.tw = word->tw;
+    }
+    f.tw = verbLine;
+    f.pos.assign(1, 'v');
+    int free = 0;
+    while (free < arcpno && v.arcf[std::size_t(free)] != kNoNode) ++free;
+    if (free + static_cast<int>(others.size()) + 1 >= arcpno) return -1;
+    if (object >= 0) {
+        const int objectLabel = arc_label_index(tree, "obj");
+        if (objectLabel < 0) return -1;
+        v.arcf[std::size_t(free)] = std::uint8_t(objectLabel);
+        v.nodep[std::size_t(free)] = std::uint8_t(object);
+        tree.tnode[std::size_t(object)].rarcf[0] = std::uint8_t(objectLabel);
+        tree.tnode[std::size_t(object)].rnodep[0] = std::uint8_t(verb);
+        ++free;
+    }
+    for (const int a : others) {
+        const int child = root.nodep[std::size_t(a)];
+        v.arcf[std::size_t(free)] = root.arcf[std::size_t(a)];
+        v.nodep[std::size_t(free)] = std::uint8_t(child);
+        tree.tnode[std::size_t(child)].rnodep[0] = std::uint8_t(verb);
+        ++free;
+    }
+    if (free < arcpno) v.arcf[std::size_t(free)] = kNoNode;
+    for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
+        root.arcf[std::size_t(a)] = kDeletedArc;
+    root.top = 0;
+    v.top = 1;
+    prop_update(area, &f.props, "mdl", modal.name.c_str(), kPropReplace);
+    if (modal.negative) prop_update(area, &f.props, "neg", "not", kPropReplace);
+    if (modal.past) pastVerb = verb;
+    return 1;
+}
+
+}  // namespace
+
+bool pattern_road_label(std::string_view label, const PatternMatchTables* tables) {
+    if (label.starts_with("pas") || label.starts_with("psc")) return true;
+    return tables != nullptr && !tables->used.empty() && (label == "no" || label == "attach");
+}
+
+void pattern_road_bank(const PatternMatchTables& tables, PropArea& area, TreeTables& bank) {
+    ptn_bank_head_ids(tables, area, bank);
+}
+
+void pattern_road_services(const PatternMatchTables& tables, TransferState& state) {
+    state.services.patternRules = ptn_head_rules(tables);
+}
+
+bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& source,
+                         const std::function<bool()>& prepare) {
+    int pastVerb = -1;
+    if (VerbPattern(area, tree, source, pastVerb) < 0) return false;
+    std::vector<PatternPhrase> phrases;
+    if (!PatternPhrases(tree, phrases)) return false;
+    // The grammar's checks see the clause without its patterns' phrases,
+    // which they know nothing of.
+    for (const PatternPhrase& phrase : phrases) {
+        Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        Xnode& root = tree.tnode[parent.nodep[std::size_t(phrase.arc)]];
+        parent.arcf[std::size_t(phrase.arc)] = kDeletedArc;
+        for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
+            root.arcf[std::size_t(a)] = kDeletedArc;
+    }
+    if (!prepare()) return false;
+    // A modal's past (could not) says no more of who did it than its
+    // present, which the grammar's checks take a subject for.
+    if (pastVerb >= 0)
+        prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(pastVerb)].feature].props, "tns",
+                    "past", kPropReplace);
+    // The phrase is said of the clause's verb, which takes it as an adjunct;
+    // the grammar has no such shape for a noun or an adjective.
+    for (const PatternPhrase& phrase : phrases) {
+        const Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        if (parent.top != 1 || !LineCode(tree.nodeftr[parent.feature].tw).starts_with('v'))
+            return false;
+    }
+    if (!phrases.empty() && PersonalSubject(tree, phrases.front().parent)) return false;
+    const int prepositional = arc_label_index(tree, "pp");
+    if (prepositional < 0) return false;
+    for (const PatternPhrase& phrase : phrases) {
+        Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        parent.arcf[std::size_t(phrase.arc)] = std::uint8_t(prepositional);
+        parent.nodep[std::size_t(phrase.arc)] = std::uint8_t(phrase.noun);
+        Xnode& noun = tree.tnode[std::size_t(phrase.noun)];
+        noun.rarcf[0] = std::uint8_t(prepositional);
+        noun.rnodep[0] = std::uint8_t(phrase.parent);
+        NodeFeatures& f = tree.nodeftr[noun.feature];
+        f.pos.assign(1, 'n');
+        prop_update(area, &f.props, "prep", phrase.preposition.c_str(), kPropReplace);
+        // A common noun is a definite one, as the composed translation has it.
+        const bool name = !f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z';
+        std::string art;
+        if (!name && !HasArc(tree, phrase.noun, "det") &&
+            (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
+            prop_update(area, &f.props, "art", "the", kPropReplace);
+    }
+    return true;
+}
+
+}  // namespace je
