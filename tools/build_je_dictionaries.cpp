@@ -6,7 +6,8 @@
 //   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
 //       --sources FOLDER --ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX]
 //       [--case-frames FOLDER] [--juman FOLDER] [--kyoki FOLDER] [--wordnet FOLDER]
-// --target-words names the folder of the preferred target-word tables;
+// --target-words names the folder of the preferred target-word tables and
+// of entries.txt, words in EDICT's form that EDICT lacks;
 // --case-frames the folder of the case-pattern and semantic-category tables,
 // --juman JUMAN's dictionary sources, --kyoki the co-occurrence rules and
 // --wordnet WordNet's database, which the case patterns and semantic atoms
@@ -25,6 +26,7 @@
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/bunsetsu_builder.h"
 #include "tools/je_dictionary_builder/dictionary_set_builder.h"
+#include "tools/je_dictionary_builder/edict_converter.h"
 #include "tools/je_dictionary_builder/place_name_builder.h"
 
 namespace {
@@ -78,8 +80,13 @@ int main(int argc, char** argv) {
         };
         const je::CaseFrameData frames = je::CaseFrameData::Load(
             folder("case-frames"), folder("juman"), folder("kyoki"), folder("wordnet"));
+        const std::vector<std::string> authored =
+            options.count("target-words")
+                ? je::ReadEdictFormLines(std::filesystem::path(options["target-words"]) /
+                                         "entries.txt")
+                : std::vector<std::string>{};
         const auto report = je::BuildDictionarySet(options["edict"], names, options["ipadic"],
-                                                   *output, scramble, preferred, frames);
+                                                   *output, scramble, preferred, frames, authored);
         for (const auto& [file, counts] : report.files) {
             std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
                         counts.entries);

@@ -584,6 +584,34 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
 
 void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     JoinMenuPaths(words, surfaces);
+    // したあと(で), した後、: the clause's 後で, "after".
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].kind != Kind::Noun || words[i - 1].kind != Kind::Function ||
+            !surfaces[i - 1].ends_with("た"))
+            continue;
+        if (surfaces[i].starts_with("あと"))
+            surfaces[i] = "後" + surfaces[i].substr(std::string_view("あと").size());
+        if (surfaces[i] == "後" && i + 1 < words.size() && words[i + 1].kind == Kind::Mark)
+            surfaces[i] = "後で";
+    }
+    // 見出し: the word-order preferences split it into 見/出/し ("exit
+    // looking"); before an ending of a verb it is the verb 見出す.
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+        if (surfaces[i] != "見" || surfaces[i + 1] != "出" || surfaces[i + 2] != "し") continue;
+        if (i + 3 < words.size() && words[i + 3].kind == Kind::Function &&
+            (surfaces[i + 3].starts_with("ま") || surfaces[i + 3].starts_with("た") ||
+             surfaces[i + 3].starts_with("て")))
+            continue;
+        words[i].kind = Kind::Noun;
+        words[i].english = "heading";
+        words[i].verbEnglish.clear();
+        words[i].conj = "nil";
+        surfaces[i] = "見出し";
+        for (int k = 0; k < 2; ++k) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
     const auto erase = [&](std::size_t at) {
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
@@ -724,13 +752,16 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         }
         // この, その, あの before a noun are the demonstratives even where the
         // segmentation took a given name of the same letters (この本: "this
-        // book"); その points back at what the text named, "the".
-        if (words[i].kind == Kind::Noun && next && NounLike(words[i + 1].kind) &&
+        // book"); その points back at what the text named, "the", except
+        // before a topic (その機能は: "That function").
+        if ((words[i].kind == Kind::Noun || words[i].kind == Kind::Adnominal) && next &&
+            NounLike(words[i + 1].kind) &&
             (surfaces[i] == "この" || surfaces[i] == "その" || surfaces[i] == "あの")) {
+            const bool topic = i + 2 < words.size() && surfaces[i + 2] == "は";
             words[i].kind = Kind::Adnominal;
-            words[i].english = surfaces[i] == "この"   ? "this"
-                               : surfaces[i] == "その" ? "the"
-                                                       : "that";
+            words[i].english = surfaces[i] == "この"             ? "this"
+                               : surfaces[i] == "その" && !topic ? "the"
+                                                                 : "that";
             words[i].verbEnglish.clear();
             continue;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <map>
 
 #include "je-engine/rules/reading_code.h"
@@ -313,6 +314,23 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
         names.push_back(std::move(name));
     }
     return names;
+}
+
+std::vector<std::string> ReadEdictFormLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    if (!std::filesystem::exists(path)) return lines;
+    std::ifstream in(path);
+    if (!in) throw DictionaryBuildError("cannot read " + path.string());
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (text.empty() || text[0] == '#') continue;
+        std::string line = ToEuc(text);
+        if (ConvertEdictLine(line).empty())
+            throw DictionaryBuildError(path.filename().string() + ":" + std::to_string(number) +
+                                       ": expected a word in EDICT's form");
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace je

@@ -1,13 +1,17 @@
 #include "tools/je_dictionary_builder/edict_converter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/rules/reading_code.h"
 #include "tools/je_dictionary_builder/english_spelling.h"
+#include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
 namespace {
@@ -176,6 +180,29 @@ TEST(EnglishSpelling, ConvertedTranslationsHoldNoSupplementaryCharacters) {
     const auto mark = ConvertEdictLine(Euc("著作権記号 /(n) ") + "\x8F\xA2\xED/copyright sign/");
     ASSERT_FALSE(mark.empty());
     EXPECT_EQ(mark[0].word.targetWords, "copyright sign\tn\n");
+}
+
+// Authored lines in EDICT's form come out EUC-JP, comments left out; a
+// line no word comes from names its line; a missing file gives none.
+TEST(EdictConverter, AuthoredLinesInEdictForm) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zt-edict-form-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "good.txt")
+        << "# loanwords\nガンマ /(n) gamma/\nおよび /(conj) and/(P)/\n";
+    std::ofstream(folder / "bad.txt") << "# loanwords\nガンマ /(n) gamma/\nガンマ gamma\n";
+    const auto lines = ReadEdictFormLines(folder / "good.txt");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Utf8(lines[1]), "および /(conj) and/(P)/");
+    ASSERT_FALSE(ConvertEdictLine(lines[0]).empty());
+    try {
+        ReadEdictFormLines(folder / "bad.txt");
+        ADD_FAILURE() << "a line without a gloss was taken";
+    } catch (const DictionaryBuildError& error) {
+        EXPECT_NE(std::string(error.what()).find("bad.txt:3"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(ReadEdictFormLines(folder / "none.txt").empty());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
