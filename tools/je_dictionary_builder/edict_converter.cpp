@@ -43,6 +43,15 @@ bool KanjiOrHiraganaOnly(std::string_view text) {
     return true;
 }
 
+bool KanaOnly(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const auto first = static_cast<std::uint8_t>(text[i]);
+        if (first != 0xA4 && first != 0xA5 && !(first == 0xA1 && text[i + 1] == '\xBC'))
+            return false;
+    }
+    return true;
+}
+
 bool HasIdeographicSpace(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
         if (text.substr(i, 2) == "\xA1\xA1") return true;
@@ -216,6 +225,9 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         }
         if (!rule || std::find(seenPos.begin(), seenPos.end(), rule->tag) != seenPos.end())
             continue;
+        // A noun's expression sense (最後: "no sooner than") makes no function
+        // word of the kanji, which the search would take for the noun.
+        if (rule->tag == "exp" && Has(posTags, "n") && !KanaOnly(head)) continue;
         seenPos.push_back(rule->tag);
         for (auto key : keys) {
             std::string stem(key);

@@ -55,6 +55,19 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
     const auto study = ConvertEdictLine(Euc("勉強 [べんきょう] /(n,vs) study/(P)/"));
     EXPECT_TRUE(std::any_of(study.begin(), study.end(),
                             [](const EdictWord& w) { return Utf8(w.word.sourcePos) == "両名"; }));
+    // A kanji noun with an expression sense is no function word; a kana
+    // expression is.
+    for (const auto& [line, function] : {
+             std::pair{"最後 [さいご] /(n) (1) end/(adj-no) (2) last/(exp) (3) no sooner than/(P)/",
+                       false},
+             std::pair{"ことに /(exp,n) especially/(P)/", true},
+         }) {
+        const auto words = ConvertEdictLine(Euc(line));
+        EXPECT_EQ(std::any_of(words.begin(), words.end(),
+                              [](const EdictWord& w) { return Utf8(w.word.sourcePos) == "機能"; }),
+                  function)
+            << line;
+    }
     // Technical field tags choose the technical dictionaries.
     const auto compiler = ConvertEdictLine(Euc("コンパイラ /(n) (comp) compiler/"));
     ASSERT_EQ(compiler.size(), 1u);
