@@ -191,6 +191,9 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     }
     if (glosses.empty()) return {};
 
+    // A spelling EDICT marks irregular (置いて for おいて "at") would read
+    // the regular word (置く) wrongly.
+    if (Has(allTags, "iK")) return {};
     std::vector<EdictTarget> targets;
     const bool usuallyKana = Has(allTags, "uk");
     const bool function = std::any_of(posTags.begin(), posTags.end(), [](std::string_view t) {
@@ -207,7 +210,12 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         GlossCasePattern(Has(allTags, "vt"), Has(allTags, "vi"), glosses);
 
     std::vector<std::string_view> keys{head};
-    if (usuallyKana && reading != head && TwoByteOnly(reading)) keys.push_back(reading);
+    // One kana is a particle or an ending far more often than a noun (出
+    // "coming out" for で, 葱 "Welsh onion" for き); prefixes and suffixes
+    // (ご, ら) keep it.
+    if (usuallyKana && reading != head && TwoByteOnly(reading) &&
+        (reading.size() > 2 || !Has(posTags, "n")))
+        keys.push_back(reading);
 
     std::vector<EdictWord> words;
     std::vector<std::string_view> seenPos;

@@ -68,6 +68,19 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
                   function)
             << line;
     }
+    // A usually-kana word gets its reading as a key, except a noun of one
+    // kana (で is a particle); a spelling EDICT marks irregular gets none.
+    const auto keys = [](const char* line) {
+        std::vector<std::string> out;
+        for (const auto& w : ConvertEdictLine(Euc(line))) out.push_back(Utf8(w.word.key));
+        return out;
+    };
+    EXPECT_EQ(keys("出 [で] /(n,n-suf) (1) coming out/(n) (2) (uk) origins/(P)/"),
+              (std::vector<std::string>{"出"}));
+    EXPECT_EQ(keys("御 [ご] /(pref) (hon) (uk) honorific prefix/(P)/"),
+              (std::vector<std::string>{"御", "ご"}));
+    EXPECT_EQ(keys("斑 [まだら] /(n) (uk) spots/"), (std::vector<std::string>{"斑", "まだら"}));
+    EXPECT_TRUE(keys("置いて [おいて] /(iK) (conj) (uk) at/in/on/").empty());
     // Technical field tags choose the technical dictionaries.
     const auto compiler = ConvertEdictLine(Euc("コンパイラ /(n) (comp) compiler/"));
     ASSERT_EQ(compiler.size(), 1u);
