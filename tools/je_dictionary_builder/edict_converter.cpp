@@ -166,6 +166,7 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     std::vector<std::string_view> allTags;
     std::vector<std::string> glosses;
     bool priority = false;
+    bool gameSense = false;
     for (auto part : Split(line.substr(slash + 2), '/')) {
         if (part.empty()) continue;
         if (part == "(P)") {
@@ -174,6 +175,14 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         }
         std::vector<std::string_view> tags;
         std::string_view gloss = TakeTags(part, tags);
+        // Senses of games and sports (降り: a mahjong tactic for おり) are
+        // none a program text means; a gloss without tags goes on its sense.
+        if (!tags.empty())
+            gameSense = std::any_of(tags.begin(), tags.end(), [](std::string_view tag) {
+                return tag == "mahj" || tag == "hanaf" || tag == "shogi" || tag == "sumo" ||
+                       tag == "MA" || tag == "baseb";
+            });
+        if (gameSense) continue;
         allTags.insert(allTags.end(), tags.begin(), tags.end());
         for (auto tag : tags) {
             if (std::any_of(std::begin(kRules), std::end(kRules),

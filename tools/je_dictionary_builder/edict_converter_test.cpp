@@ -81,6 +81,13 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
               (std::vector<std::string>{"御", "ご"}));
     EXPECT_EQ(keys("斑 [まだら] /(n) (uk) spots/"), (std::vector<std::string>{"斑", "まだら"}));
     EXPECT_TRUE(keys("置いて [おいて] /(iK) (conj) (uk) at/in/on/").empty());
+    // Senses of games and sports give no translations, the glosses after
+    // the first of such a sense included.
+    EXPECT_TRUE(keys("降り [おり] /(n) (mahj) (uk) giving up on winning/").empty());
+    const auto bamboo = ConvertEdictLine(
+        Euc("竹刀 [しない] /(n) (MA) bamboo sword/bamboo stick/(n) (2) a cane/(P)/"));
+    ASSERT_EQ(bamboo.size(), 1u);
+    EXPECT_EQ(bamboo[0].word.targetWords, "a cane\tn\n");
     // Technical field tags choose the technical dictionaries.
     const auto compiler = ConvertEdictLine(Euc("コンパイラ /(n) (comp) compiler/"));
     ASSERT_EQ(compiler.size(), 1u);
