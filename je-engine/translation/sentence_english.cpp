@@ -594,6 +594,16 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         if (surfaces[i] == "後" && i + 1 < words.size() && words[i + 1].kind == Kind::Mark)
             surfaces[i] = "後で";
     }
+    // 押しながら: the continuative the segmentation read as a noun is the
+    // verb ("while pressing").
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].kind == Kind::Noun && !words[i].verbEnglish.empty() &&
+            words[i + 1].kind == Kind::Function && surfaces[i + 1].starts_with("ながら")) {
+            words[i].kind = Kind::Verb;
+            words[i].english = words[i].verbEnglish;
+            words[i].verbEnglish.clear();
+            words[i].conj = "stem";
+        }
     // 見出し: the word-order preferences split it into 見/出/し ("exit
     // looking"); before an ending of a verb it is the verb 見出す.
     for (std::size_t i = 0; i + 2 < words.size(); ++i) {

@@ -123,6 +123,10 @@ TEST_F(BuiltDictionaries, NoNamesSpelledLikeWords) {
 TEST_F(BuiltDictionaries, AuthoredEntries) {
     EXPECT_EQ(translation("色および形", "および", "機能"), "and");
     EXPECT_EQ(translation("ガンマを調整", "ガンマ", "名"), "gamma");
+    // The words of left-out.txt are none.
+    EXPECT_EQ(Targets("ボタンを押して", "押して", "副"), "none");
+    EXPECT_EQ(Targets("選択した行", "た行", "名"), "none");
+    EXPECT_EQ(translation("選択した行", "行", "名"), "row");
 }
 
 // The preferred target words of data/je/target-words come first; a verbal

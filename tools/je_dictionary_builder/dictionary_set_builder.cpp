@@ -255,7 +255,7 @@ DictionarySetReport BuildDictionarySet(
     const std::filesystem::path& edict, const std::optional<std::filesystem::path>& enamdict,
     const std::optional<std::filesystem::path>& ipadic, const std::filesystem::path& folder,
     const ScrambleKey& scramble, const PreferredTargets& preferred, const CaseFrameData& frames,
-    const std::vector<std::string>& authoredLines) {
+    const std::vector<std::string>& authoredLines, const std::set<std::string>& leftOut) {
     std::ifstream in(edict, std::ios::binary);
     if (!in) throw DictionaryBuildError("cannot read " + edict.string());
     const PersonNameLists personNames = ipadic ? ReadIpadicPersonNames(*ipadic) : PersonNameLists{};
@@ -267,7 +267,13 @@ DictionarySetReport BuildDictionarySet(
     ContinuativeVerbs continuatives;
     // EDICT's lines, then the authored ones.
     const auto next = [&](std::size_t& authored) {
-        if (authored == 0 && std::getline(in, line)) return true;
+        while (authored == 0 && std::getline(in, line)) {
+            const std::size_t slash = line.find(" /");
+            if (slash == std::string::npos || leftOut.empty()) return true;
+            const std::string head = line.substr(0, slash);
+            if (!leftOut.contains(head) && !leftOut.contains(head.substr(0, head.find(' '))))
+                return true;
+        }
         if (authored == authoredLines.size()) return false;
         line = authoredLines[authored++];
         return true;
