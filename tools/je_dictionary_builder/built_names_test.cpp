@@ -127,6 +127,8 @@ TEST_F(BuiltDictionaries, AuthoredEntries) {
     EXPECT_EQ(Targets("ボタンを押して", "押して", "副"), "none");
     EXPECT_EQ(Targets("選択した行", "た行", "名"), "none");
     EXPECT_EQ(translation("選択した行", "行", "名"), "row");
+    EXPECT_EQ(Targets("下矢印", "下矢", "姓固"), "none");
+    EXPECT_EQ(translation("償却費", "費", "名"), "cost");
 }
 
 // The preferred target words of data/je/target-words come first; a verbal

@@ -363,6 +363,7 @@ DictionarySetReport BuildDictionarySet(
         const std::string surname = "\xC0\xAB\xB8\xC7";    // 姓固
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
+            if (leftOut.contains(line.substr(0, line.find(' ')))) continue;
             for (const auto& [word, reading] : ConvertEnamdictLine(line)) {
                 const bool isSurname = word.sourcePos == surname;
                 const bool person = isSurname || word.sourcePos == givenName;

@@ -36,7 +36,8 @@ struct DictionarySetReport {
 // its noun lines' first. Verbs and nouns get the case patterns and semantic
 // atoms `frames` gives them. `authoredLines` (EUC-JP, EDICT's form) are
 // read after EDICT's; EDICT's lines of a headword `leftOut` holds (EUC-JP,
-// "HEADWORD" or "HEADWORD [READING]") are left out.
+// "HEADWORD" or "HEADWORD [READING]") are left out, and ENAMDICT's of a
+// name it holds.
 // Throws DictionaryBuildError or win32::FileSystemError.
 DictionarySetReport BuildDictionarySet(
     const std::filesystem::path& edict, const std::optional<std::filesystem::path>& enamdict,
