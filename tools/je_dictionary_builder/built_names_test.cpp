@@ -129,6 +129,7 @@ TEST_F(BuiltDictionaries, AuthoredEntries) {
     EXPECT_EQ(translation("選択した行", "行", "名"), "row");
     EXPECT_EQ(Targets("下矢印", "下矢", "姓固"), "none");
     EXPECT_EQ(translation("償却費", "費", "名"), "cost");
+    EXPECT_EQ(translation("未設定", "未", "名"), "not yet");
 }
 
 // The preferred target words of data/je/target-words come first; a verbal
