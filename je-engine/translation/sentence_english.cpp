@@ -439,10 +439,11 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
-        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
-        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
-    static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
+        "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
+        "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
+        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き"};
+    static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
+                                                   "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
         if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords) ||
@@ -728,6 +729,15 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             if (i > 1 && words[i - 2].kind == Kind::Function && surfaces[i - 2] == "の")
                 surfaces[i - 2] = "を";
             ++i;
+            continue;
+        }
+        // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask".
+        if (surfaces[i] == "付き" && words[i].kind == Kind::Noun && afterNoun && next &&
+            (NounLike(words[i + 1].kind) ||
+             (words[i + 1].kind == Kind::Function && surfaces[i + 1] == "の" &&
+              i + 2 < words.size() && NounLike(words[i + 2].kind)))) {
+            if (surfaces[i + 1] == "の") erase(i + 1);
+            function(i, "付きの");
             continue;
         }
         // プラグインに関する情報: "the information about the plug-in".
@@ -2205,9 +2215,13 @@ class Composer {
                 toWord = "in";
                 continue;
             }
-            if (particles == "への" || particles == "のための" || particles == "についての") {
+            if (particles == "への" || particles == "のための" || particles == "についての" ||
+                particles == "付きの") {
                 toJoin = true;
-                toWord = particles == "への" ? "to" : particles == "のための" ? "for" : "about";
+                toWord = particles == "への"       ? "to"
+                         : particles == "のための" ? "for"
+                         : particles == "付きの"   ? "with"
+                                                   : "about";
                 continue;
             }
             if (particles.empty()) {
