@@ -731,13 +731,15 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             ++i;
             continue;
         }
-        // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask".
-        if (surfaces[i] == "付き" && words[i].kind == Kind::Noun && afterNoun && next &&
-            (NounLike(words[i + 1].kind) ||
+        // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask";
+        // ゼロ以外の値: "the value other than zero".
+        const bool with = surfaces[i] == "付き";
+        if ((with || surfaces[i] == "以外") && words[i].kind == Kind::Noun && afterNoun && next &&
+            ((with && NounLike(words[i + 1].kind)) ||
              (words[i + 1].kind == Kind::Function && surfaces[i + 1] == "の" &&
               i + 2 < words.size() && NounLike(words[i + 2].kind)))) {
             if (surfaces[i + 1] == "の") erase(i + 1);
-            function(i, "付きの");
+            function(i, surfaces[i] + "の");
             continue;
         }
         // プラグインに関する情報: "the information about the plug-in".
@@ -2216,11 +2218,12 @@ class Composer {
                 continue;
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
-                particles == "付きの") {
+                particles == "付きの" || particles == "以外の") {
                 toJoin = true;
                 toWord = particles == "への"       ? "to"
                          : particles == "のための" ? "for"
                          : particles == "付きの"   ? "with"
+                         : particles == "以外の"   ? "other than"
                                                    : "about";
                 continue;
             }
