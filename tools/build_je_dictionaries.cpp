@@ -6,7 +6,9 @@
 //   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
 //       --sources FOLDER --ipadic FOLDER [--target-words FOLDER] [--scramble-key HEX]
 //       [--case-frames FOLDER] [--juman FOLDER] [--kyoki FOLDER] [--wordnet FOLDER]
-// --target-words names the folder of the preferred target-word tables;
+// --target-words names the folder of the preferred target-word tables and
+// of entries.txt, words in EDICT's form that EDICT lacks, and left-out.txt,
+// EDICT's headwords (with a reading, one line of them) the build leaves out;
 // --case-frames the folder of the case-pattern and semantic-category tables,
 // --juman JUMAN's dictionary sources, --kyoki the co-occurrence rules and
 // --wordnet WordNet's database, which the case patterns and semantic atoms
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -25,7 +28,9 @@
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/bunsetsu_builder.h"
 #include "tools/je_dictionary_builder/dictionary_set_builder.h"
+#include "tools/je_dictionary_builder/edict_converter.h"
 #include "tools/je_dictionary_builder/place_name_builder.h"
+#include "tools/je_dictionary_builder/source_lines.h"
 
 namespace {
 
@@ -78,8 +83,24 @@ int main(int argc, char** argv) {
         };
         const je::CaseFrameData frames = je::CaseFrameData::Load(
             folder("case-frames"), folder("juman"), folder("kyoki"), folder("wordnet"));
-        const auto report = je::BuildDictionarySet(options["edict"], names, options["ipadic"],
-                                                   *output, scramble, preferred, frames);
+        const std::vector<std::string> authored =
+            options.count("target-words")
+                ? je::ReadEdictFormLines(std::filesystem::path(options["target-words"]) /
+                                         "entries.txt")
+                : std::vector<std::string>{};
+        std::set<std::string> leftOut;
+        if (options.count("target-words")) {
+            const auto path = std::filesystem::path(options["target-words"]) / "left-out.txt";
+            if (std::filesystem::exists(path))
+                for (const je::SourceLine& row : je::ReadSourceLines(path)) {
+                    if (row.fields.size() > 2) row.Fail("expected a headword and its reading");
+                    leftOut.insert(row.fields.size() == 1 ? row.fields[0]
+                                                          : row.fields[0] + " " + row.fields[1]);
+                }
+        }
+        const auto report =
+            je::BuildDictionarySet(options["edict"], names, options["ipadic"], *output, scramble,
+                                   preferred, frames, authored, leftOut);
         for (const auto& [file, counts] : report.files) {
             std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
                         counts.entries);

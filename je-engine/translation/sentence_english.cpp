@@ -439,10 +439,11 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
-        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
-        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる"};
-    static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時"};
+        "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
+        "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
+        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き"};
+    static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
+                                                   "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         const std::string& word = surfaces[i];
         if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords) ||
@@ -584,6 +585,44 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
 
 void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     JoinMenuPaths(words, surfaces);
+    // したあと(で), した後、: the clause's 後で, "after".
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].kind != Kind::Noun || words[i - 1].kind != Kind::Function ||
+            !surfaces[i - 1].ends_with("た"))
+            continue;
+        if (surfaces[i].starts_with("あと"))
+            surfaces[i] = "後" + surfaces[i].substr(std::string_view("あと").size());
+        if (surfaces[i] == "後" && i + 1 < words.size() && words[i + 1].kind == Kind::Mark)
+            surfaces[i] = "後で";
+    }
+    // 押しながら: the continuative the segmentation read as a noun is the
+    // verb ("while pressing").
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].kind == Kind::Noun && !words[i].verbEnglish.empty() &&
+            words[i + 1].kind == Kind::Function && surfaces[i + 1].starts_with("ながら")) {
+            words[i].kind = Kind::Verb;
+            words[i].english = words[i].verbEnglish;
+            words[i].verbEnglish.clear();
+            words[i].conj = "stem";
+        }
+    // 見出し: the word-order preferences split it into 見/出/し ("exit
+    // looking"); before an ending of a verb it is the verb 見出す.
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+        if (surfaces[i] != "見" || surfaces[i + 1] != "出" || surfaces[i + 2] != "し") continue;
+        if (i + 3 < words.size() && words[i + 3].kind == Kind::Function &&
+            (surfaces[i + 3].starts_with("ま") || surfaces[i + 3].starts_with("た") ||
+             surfaces[i + 3].starts_with("て")))
+            continue;
+        words[i].kind = Kind::Noun;
+        words[i].english = "heading";
+        words[i].verbEnglish.clear();
+        words[i].conj = "nil";
+        surfaces[i] = "見出し";
+        for (int k = 0; k < 2; ++k) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
     const auto erase = [&](std::size_t at) {
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
@@ -692,6 +731,17 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             ++i;
             continue;
         }
+        // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask";
+        // ゼロ以外の値: "the value other than zero".
+        const bool with = surfaces[i] == "付き";
+        if ((with || surfaces[i] == "以外") && words[i].kind == Kind::Noun && afterNoun && next &&
+            ((with && NounLike(words[i + 1].kind)) ||
+             (words[i + 1].kind == Kind::Function && surfaces[i + 1] == "の" &&
+              i + 2 < words.size() && NounLike(words[i + 2].kind)))) {
+            if (surfaces[i + 1] == "の") erase(i + 1);
+            function(i, surfaces[i] + "の");
+            continue;
+        }
         // プラグインに関する情報: "the information about the plug-in".
         if (surfaces[i] == "に" && words[i].kind == Kind::Function && i + 2 < words.size() &&
             surfaces[i + 1] == "関する" && NounLike(words[i + 2].kind)) {
@@ -724,13 +774,16 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         }
         // この, その, あの before a noun are the demonstratives even where the
         // segmentation took a given name of the same letters (この本: "this
-        // book"); その points back at what the text named, "the".
-        if (words[i].kind == Kind::Noun && next && NounLike(words[i + 1].kind) &&
+        // book"); その points back at what the text named, "the", except
+        // before a topic (その機能は: "That function").
+        if ((words[i].kind == Kind::Noun || words[i].kind == Kind::Adnominal) && next &&
+            NounLike(words[i + 1].kind) &&
             (surfaces[i] == "この" || surfaces[i] == "その" || surfaces[i] == "あの")) {
+            const bool topic = i + 2 < words.size() && surfaces[i + 2] == "は";
             words[i].kind = Kind::Adnominal;
-            words[i].english = surfaces[i] == "この"   ? "this"
-                               : surfaces[i] == "その" ? "the"
-                                                       : "that";
+            words[i].english = surfaces[i] == "この"             ? "this"
+                               : surfaces[i] == "その" && !topic ? "the"
+                                                                 : "that";
             words[i].verbEnglish.clear();
             continue;
         }
@@ -2164,9 +2217,14 @@ class Composer {
                 toWord = "in";
                 continue;
             }
-            if (particles == "への" || particles == "のための" || particles == "についての") {
+            if (particles == "への" || particles == "のための" || particles == "についての" ||
+                particles == "付きの" || particles == "以外の") {
                 toJoin = true;
-                toWord = particles == "への" ? "to" : particles == "のための" ? "for" : "about";
+                toWord = particles == "への"       ? "to"
+                         : particles == "のための" ? "for"
+                         : particles == "付きの"   ? "with"
+                         : particles == "以外の"   ? "other than"
+                                                   : "about";
                 continue;
             }
             if (particles.empty()) {

@@ -295,17 +295,34 @@ int SentenceTranslator::translate_pos_sequence(const std::vector<int>& path, boo
 
 namespace {
 
-// Whether a word is written in kana or kanji at all: marks alone (・, →) are no word to keep.
-bool HasKanaOrKanji(std::string_view euc) {
+// Whether a word is written in kana, kanji, Greek or Cyrillic letters at
+// all: marks alone (・, →) are no word to keep.
+bool HasLetters(std::string_view euc) {
     for (std::size_t i = 0; i + 1 < euc.size(); ++i) {
         const auto lead = static_cast<std::uint8_t>(euc[i]);
         if (lead == 0x8E) return true;  // a half-width katakana
         if (lead < 0xA1) continue;
         const auto trail = static_cast<std::uint8_t>(euc[++i]);
-        if (euc_is_hiragana(lead, trail) || euc_is_katakana_lead(lead) || euc_is_kanji(lead, trail))
+        if (euc_is_hiragana(lead, trail) || euc_is_katakana_lead(lead) ||
+            euc_is_kanji(lead, trail) || lead == 0xA6 || lead == 0xA7)
             return true;
     }
     return false;
+}
+
+// A word kept as written, with the full-width Latin letters, digits and
+// marks among its letters in ASCII (а，　б: "а, б").
+std::string AsWritten(std::string_view euc) {
+    std::string text;
+    for (std::size_t i = 0; i < euc.size();) {
+        const std::size_t size =
+            static_cast<std::uint8_t>(euc[i]) < 0x80 || i + 1 == euc.size() ? 1 : 2;
+        const std::string_view character = euc.substr(i, size);
+        const std::string ascii = size == 2 ? fullwidth_to_ascii_text(character) : "";
+        text += ascii.size() == 1 ? std::string_view(ascii) : character;
+        i += size;
+    }
+    return text;
 }
 
 }  // namespace
@@ -328,9 +345,17 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             // A quotation mark before them is theirs too ('y').
             const bool quoteBefore = !words.empty() && words.back().kind == PathWord::Kind::Mark &&
                                      (words.back().english == "'" || words.back().english == "\"");
+            // A bracket opening a Japanese note is no part of the run (abc（注）),
+            // one inside a formula is (ROT13(ROT13(テキスト))).
+            const auto latinAfter = [&] {
+                if (words.back().english.find('(') != std::string::npos) return true;
+                if (at + 1 >= path.size()) return false;
+                const std::string_view after = lattice[path[at + 1]].surface;
+                return !after.empty() && after.size() == 2 * fullwidth_to_ascii_text(after).size();
+            };
             const bool joins = lastLatinEnd == word.start && !words.empty() &&
                                (words.back().kind == PathWord::Kind::Literal || quoteBefore) &&
-                               ascii[0] != ' ';
+                               ascii[0] != ' ' && ((ascii != "(" && ascii != "[") || latinAfter());
             lastLatinEnd = word.End();
             if (ascii.find_first_not_of(' ') == std::string::npos) {
                 lastLatinEnd = -1;
@@ -378,10 +403,21 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                             out.verbEnglish = GlossOf(line.word);
                             break;
                         }
-            } else if (HasKanaOrKanji(surface)) {
+            } else if (HasLetters(surface)) {
                 // A word no dictionary knows stays as written, so the reader loses nothing.
                 out.kind = PathWord::Kind::Literal;
-                out.english = out.surface;
+                out.english = AsWritten(out.surface);
+                // The bracket the word took opens a note of its own (абв（注）).
+                if (out.english.size() > 1 && out.english.back() == '(') {
+                    out.english.pop_back();
+                    PathWord open;
+                    open.kind = PathWord::Kind::Mark;
+                    open.surface = open.english = "(";
+                    open.sourceIndex = out.sourceIndex;
+                    words.push_back(std::move(out));
+                    words.push_back(std::move(open));
+                    continue;
+                }
             }
         }
         words.push_back(std::move(out));

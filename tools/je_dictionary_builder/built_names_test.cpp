@@ -98,6 +98,40 @@ TEST_F(BuiltDictionaries, UsualSpellingOfEachName) {
     }
 }
 
+// A person's name spelled like a common word is no name of the built
+// dictionaries: a single kanji EDICT knows, a spelling with hiragana, a
+// verb's stem; a name of two kanji stays, a word of EDICT or not (中島).
+TEST_F(BuiltDictionaries, NoNamesSpelledLikeWords) {
+    const struct {
+        const char* sentence;
+        const char* surface;
+        const char* category;
+    } cases[] = {
+        {"ファイルを開く", "開", "名固"},        // Hiraku
+        {"ファイルを開く", "開", "姓固"},        // Hiraku
+        {"これらの設定", "らの", "名固"},        // Rano
+        {"することもできる", "ことも", "名固"},  // Kotomo
+        {"見出しを設定", "見出", "姓固"},        // Mide
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Targets(c.sentence, c.surface, c.category), "none") << c.surface;
+    EXPECT_EQ(translation("中島さん", "中島", "姓固"), "Nakajima");
+}
+
+// Authored words in EDICT's form: a kana spelling of a word EDICT lists
+// under kanji, a loanword EDICT lacks.
+TEST_F(BuiltDictionaries, AuthoredEntries) {
+    EXPECT_EQ(translation("色および形", "および", "機能"), "and");
+    EXPECT_EQ(translation("ガンマを調整", "ガンマ", "名"), "gamma");
+    // The words of left-out.txt are none.
+    EXPECT_EQ(Targets("ボタンを押して", "押して", "副"), "none");
+    EXPECT_EQ(Targets("選択した行", "た行", "名"), "none");
+    EXPECT_EQ(translation("選択した行", "行", "名"), "row");
+    EXPECT_EQ(Targets("下矢印", "下矢", "姓固"), "none");
+    EXPECT_EQ(translation("償却費", "費", "名"), "cost");
+    EXPECT_EQ(translation("未設定", "未", "名"), "not yet");
+}
+
 // The preferred target words of data/je/target-words come first; a verbal
 // noun's verb reading is a line of class v.
 TEST_F(BuiltDictionaries, PreferredTargetWordsFirst) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "je-engine/dictionary/translation_dictionary_writer.h"
@@ -235,28 +236,60 @@ class ContinuativeVerbs {
     std::map<std::string, std::pair<std::string, bool>> verbs_;
 };
 
+// Whether a person's name spelled like a common word stays out of the names
+// dictionary, where the morphology would take it for a name inside ordinary
+// words: one written with hiragana (ことも, らの, きの), a single kanji that
+// EDICT knows as a word or a stem (開, 向, 値; one it does not know stays, or
+// it would be left untranslated) and one spelled like the stem of a verb or
+// an adjective (見出 of 見出し). Other names stay, common words or not (中島).
+bool SpelledLikeAWord(const TranslationDictionaryWord& name, const std::set<std::string>& keys,
+                      const std::set<std::string>& stems) {
+    for (std::size_t i = 0; i + 1 < name.key.size(); i += 2)
+        if (static_cast<std::uint8_t>(name.key[i]) == 0xA4) return true;
+    return name.key.size() == 2 ? keys.contains(name.key) : stems.contains(name.key);
+}
+
 }  // namespace
 
 DictionarySetReport BuildDictionarySet(
     const std::filesystem::path& edict, const std::optional<std::filesystem::path>& enamdict,
     const std::optional<std::filesystem::path>& ipadic, const std::filesystem::path& folder,
-    const ScrambleKey& scramble, const PreferredTargets& preferred, const CaseFrameData& frames) {
+    const ScrambleKey& scramble, const PreferredTargets& preferred, const CaseFrameData& frames,
+    const std::vector<std::string>& authoredLines, const std::set<std::string>& leftOut) {
     std::ifstream in(edict, std::ios::binary);
     if (!in) throw DictionaryBuildError("cannot read " + edict.string());
     const PersonNameLists personNames = ipadic ? ReadIpadicPersonNames(*ipadic) : PersonNameLists{};
     std::map<EdictTarget, WordCollection> collections;
     ReadingTable readings;
+    std::set<std::string> keys;
+    std::set<std::string> stems;
     std::string line;
     ContinuativeVerbs continuatives;
-    while (std::getline(in, line))
+    // EDICT's lines, then the authored ones.
+    const auto next = [&](std::size_t& authored) {
+        while (authored == 0 && std::getline(in, line)) {
+            const std::size_t slash = line.find(" /");
+            if (slash == std::string::npos || leftOut.empty()) return true;
+            const std::string head = line.substr(0, slash);
+            if (!leftOut.contains(head) && !leftOut.contains(head.substr(0, head.find(' '))))
+                return true;
+        }
+        if (authored == authoredLines.size()) return false;
+        line = authoredLines[authored++];
+        return true;
+    };
+    for (std::size_t authored = 0; next(authored);)
         for (const EdictWord& converted : ConvertEdictLine(line))
             continuatives.Add(converted, preferred);
     in.clear();
     in.seekg(0);
-    while (std::getline(in, line)) {
+    for (std::size_t authored = 0; next(authored);) {
         std::vector<EdictWord> words = ConvertEdictLine(line);
         readings.Add(line, words);
         for (auto& converted : words) {
+            keys.insert(converted.word.key);
+            if (converted.word.label == "v" || converted.word.label == "adj")
+                stems.insert(converted.word.key);
             continuatives.Extend(converted);
             frames.Apply(converted);
             if (personNames.suffixes.contains(converted.word.key))
@@ -330,9 +363,11 @@ DictionarySetReport BuildDictionarySet(
         const std::string surname = "\xC0\xAB\xB8\xC7";    // 姓固
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
+            if (leftOut.contains(line.substr(0, line.find(' ')))) continue;
             for (const auto& [word, reading] : ConvertEnamdictLine(line)) {
                 const bool isSurname = word.sourcePos == surname;
                 const bool person = isSurname || word.sourcePos == givenName;
+                if (person && SpelledLikeAWord(word, keys, stems)) continue;
                 const auto& listed = isSurname ? personNames.surnames : personNames.givenNames;
                 const auto common = person ? listed.find(word.key) : listed.end();
                 // Of the readings of a name, the one mecab-ipadic gives is the

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "je-engine/dictionary/scramble.h"
@@ -33,14 +34,16 @@ struct DictionarySetReport {
 // A word with a preferred target word (`preferred`) lists it first; the
 // verb reading of a noun that takes suru goes in as a line of class v after
 // its noun lines' first. Verbs and nouns get the case patterns and semantic
-// atoms `frames` gives them.
+// atoms `frames` gives them. `authoredLines` (EUC-JP, EDICT's form) are
+// read after EDICT's; EDICT's lines of a headword `leftOut` holds (EUC-JP,
+// "HEADWORD" or "HEADWORD [READING]") are left out, and ENAMDICT's of a
+// name it holds.
 // Throws DictionaryBuildError or win32::FileSystemError.
-DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
-                                       const std::optional<std::filesystem::path>& enamdict,
-                                       const std::optional<std::filesystem::path>& ipadic,
-                                       const std::filesystem::path& folder,
-                                       const ScrambleKey& scramble,
-                                       const PreferredTargets& preferred = {},
-                                       const CaseFrameData& frames = {});
+DictionarySetReport BuildDictionarySet(
+    const std::filesystem::path& edict, const std::optional<std::filesystem::path>& enamdict,
+    const std::optional<std::filesystem::path>& ipadic, const std::filesystem::path& folder,
+    const ScrambleKey& scramble, const PreferredTargets& preferred = {},
+    const CaseFrameData& frames = {}, const std::vector<std::string>& authoredLines = {},
+    const std::set<std::string>& leftOut = {});
 
 }  // namespace je

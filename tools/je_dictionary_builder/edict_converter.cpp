@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <map>
 
 #include "je-engine/rules/reading_code.h"
@@ -38,6 +39,15 @@ bool KanjiOrHiraganaOnly(std::string_view text) {
         const auto first = static_cast<std::uint8_t>(text[i]);
         const auto second = static_cast<std::uint8_t>(text[i + 1]);
         if (first < 0xB0 && first != 0xA4 && !(first == 0xA1 && second == 0xB9)) return false;
+    }
+    return true;
+}
+
+bool KanaOnly(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const auto first = static_cast<std::uint8_t>(text[i]);
+        if (first != 0xA4 && first != 0xA5 && !(first == 0xA1 && text[i + 1] == '\xBC'))
+            return false;
     }
     return true;
 }
@@ -156,6 +166,7 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     std::vector<std::string_view> allTags;
     std::vector<std::string> glosses;
     bool priority = false;
+    bool gameSense = false;
     for (auto part : Split(line.substr(slash + 2), '/')) {
         if (part.empty()) continue;
         if (part == "(P)") {
@@ -164,6 +175,14 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         }
         std::vector<std::string_view> tags;
         std::string_view gloss = TakeTags(part, tags);
+        // Senses of games and sports (降り: a mahjong tactic for おり) are
+        // none a program text means; a gloss without tags goes on its sense.
+        if (!tags.empty())
+            gameSense = std::any_of(tags.begin(), tags.end(), [](std::string_view tag) {
+                return tag == "mahj" || tag == "hanaf" || tag == "shogi" || tag == "sumo" ||
+                       tag == "MA" || tag == "baseb";
+            });
+        if (gameSense) continue;
         allTags.insert(allTags.end(), tags.begin(), tags.end());
         for (auto tag : tags) {
             if (std::any_of(std::begin(kRules), std::end(kRules),
@@ -181,6 +200,9 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     }
     if (glosses.empty()) return {};
 
+    // A spelling EDICT marks irregular (置いて for おいて "at") would read
+    // the regular word (置く) wrongly.
+    if (Has(allTags, "iK")) return {};
     std::vector<EdictTarget> targets;
     const bool usuallyKana = Has(allTags, "uk");
     const bool function = std::any_of(posTags.begin(), posTags.end(), [](std::string_view t) {
@@ -197,7 +219,12 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         GlossCasePattern(Has(allTags, "vt"), Has(allTags, "vi"), glosses);
 
     std::vector<std::string_view> keys{head};
-    if (usuallyKana && reading != head && TwoByteOnly(reading)) keys.push_back(reading);
+    // One kana is a particle or an ending far more often than a noun (出
+    // "coming out" for で, 葱 "Welsh onion" for き); prefixes and suffixes
+    // (ご, ら) keep it.
+    if (usuallyKana && reading != head && TwoByteOnly(reading) &&
+        (reading.size() > 2 || !Has(posTags, "n")))
+        keys.push_back(reading);
 
     std::vector<EdictWord> words;
     std::vector<std::string_view> seenPos;
@@ -215,6 +242,9 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         }
         if (!rule || std::find(seenPos.begin(), seenPos.end(), rule->tag) != seenPos.end())
             continue;
+        // A noun's expression sense (最後: "no sooner than") makes no function
+        // word of the kanji, which the search would take for the noun.
+        if (rule->tag == "exp" && Has(posTags, "n") && !KanaOnly(head)) continue;
         seenPos.push_back(rule->tag);
         for (auto key : keys) {
             std::string stem(key);
@@ -313,6 +343,23 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
         names.push_back(std::move(name));
     }
     return names;
+}
+
+std::vector<std::string> ReadEdictFormLines(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    if (!std::filesystem::exists(path)) return lines;
+    std::ifstream in(path);
+    if (!in) throw DictionaryBuildError("cannot read " + path.string());
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (text.empty() || text[0] == '#') continue;
+        std::string line = ToEuc(text);
+        if (ConvertEdictLine(line).empty())
+            throw DictionaryBuildError(path.filename().string() + ":" + std::to_string(number) +
+                                       ": expected a word in EDICT's form");
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace je

@@ -7,6 +7,7 @@
 // dictionary is full as it is.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ struct EdictWord {
 // The words of one EDICT line (one per key and part of speech); empty for a
 // comment line or one the dictionaries cannot hold.
 std::vector<EdictWord> ConvertEdictLine(std::string_view line);
+
+// Authored lines in EDICT's form (UTF-8, "#" starts a comment line), as
+// EUC-JP: words EDICT lacks, or spells only in kanji where texts write kana.
+// A missing file gives none; throws DictionaryBuildError on a line without
+// a gloss.
+std::vector<std::string> ReadEdictFormLines(const std::filesystem::path& path);
 
 struct EnamdictName {
     TranslationDictionaryWord word;

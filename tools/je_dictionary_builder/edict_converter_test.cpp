@@ -1,13 +1,17 @@
 #include "tools/je_dictionary_builder/edict_converter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "je-engine/lookup/dictionary_test_support.h"
 #include "je-engine/rules/reading_code.h"
 #include "tools/je_dictionary_builder/english_spelling.h"
+#include "tools/je_dictionary_builder/source_lines.h"
 
 namespace je {
 namespace {
@@ -51,6 +55,39 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
     const auto study = ConvertEdictLine(Euc("勉強 [べんきょう] /(n,vs) study/(P)/"));
     EXPECT_TRUE(std::any_of(study.begin(), study.end(),
                             [](const EdictWord& w) { return Utf8(w.word.sourcePos) == "両名"; }));
+    // A kanji noun with an expression sense is no function word; a kana
+    // expression is.
+    for (const auto& [line, function] : {
+             std::pair{"最後 [さいご] /(n) (1) end/(adj-no) (2) last/(exp) (3) no sooner than/(P)/",
+                       false},
+             std::pair{"ことに /(exp,n) especially/(P)/", true},
+         }) {
+        const auto words = ConvertEdictLine(Euc(line));
+        EXPECT_EQ(std::any_of(words.begin(), words.end(),
+                              [](const EdictWord& w) { return Utf8(w.word.sourcePos) == "機能"; }),
+                  function)
+            << line;
+    }
+    // A usually-kana word gets its reading as a key, except a noun of one
+    // kana (で is a particle); a spelling EDICT marks irregular gets none.
+    const auto keys = [](const char* line) {
+        std::vector<std::string> out;
+        for (const auto& w : ConvertEdictLine(Euc(line))) out.push_back(Utf8(w.word.key));
+        return out;
+    };
+    EXPECT_EQ(keys("出 [で] /(n,n-suf) (1) coming out/(n) (2) (uk) origins/(P)/"),
+              (std::vector<std::string>{"出"}));
+    EXPECT_EQ(keys("御 [ご] /(pref) (hon) (uk) honorific prefix/(P)/"),
+              (std::vector<std::string>{"御", "ご"}));
+    EXPECT_EQ(keys("斑 [まだら] /(n) (uk) spots/"), (std::vector<std::string>{"斑", "まだら"}));
+    EXPECT_TRUE(keys("置いて [おいて] /(iK) (conj) (uk) at/in/on/").empty());
+    // Senses of games and sports give no translations, the glosses after
+    // the first of such a sense included.
+    EXPECT_TRUE(keys("降り [おり] /(n) (mahj) (uk) giving up on winning/").empty());
+    const auto bamboo = ConvertEdictLine(
+        Euc("竹刀 [しない] /(n) (MA) bamboo sword/bamboo stick/(n) (2) a cane/(P)/"));
+    ASSERT_EQ(bamboo.size(), 1u);
+    EXPECT_EQ(bamboo[0].word.targetWords, "a cane\tn\n");
     // Technical field tags choose the technical dictionaries.
     const auto compiler = ConvertEdictLine(Euc("コンパイラ /(n) (comp) compiler/"));
     ASSERT_EQ(compiler.size(), 1u);
@@ -176,6 +213,29 @@ TEST(EnglishSpelling, ConvertedTranslationsHoldNoSupplementaryCharacters) {
     const auto mark = ConvertEdictLine(Euc("著作権記号 /(n) ") + "\x8F\xA2\xED/copyright sign/");
     ASSERT_FALSE(mark.empty());
     EXPECT_EQ(mark[0].word.targetWords, "copyright sign\tn\n");
+}
+
+// Authored lines in EDICT's form come out EUC-JP, comments left out; a
+// line no word comes from names its line; a missing file gives none.
+TEST(EdictConverter, AuthoredLinesInEdictForm) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zt-edict-form-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "good.txt")
+        << "# loanwords\nガンマ /(n) gamma/\nおよび /(conj) and/(P)/\n";
+    std::ofstream(folder / "bad.txt") << "# loanwords\nガンマ /(n) gamma/\nガンマ gamma\n";
+    const auto lines = ReadEdictFormLines(folder / "good.txt");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Utf8(lines[1]), "および /(conj) and/(P)/");
+    ASSERT_FALSE(ConvertEdictLine(lines[0]).empty());
+    try {
+        ReadEdictFormLines(folder / "bad.txt");
+        ADD_FAILURE() << "a line without a gloss was taken";
+    } catch (const DictionaryBuildError& error) {
+        EXPECT_NE(std::string(error.what()).find("bad.txt:3"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(ReadEdictFormLines(folder / "none.txt").empty());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
