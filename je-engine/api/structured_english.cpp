@@ -435,15 +435,22 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             const int child = x.nodep[std::size_t(k)];
             if (child >= tree.count) continue;
             NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+            if (!IsNoun(f)) continue;
             // A name (a capital first) or a pronoun takes no article.
-            if (!IsNoun(f) || (!f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z')) continue;
+            if (IsPronoun(f)) {
+                f.pos = "np";
+                // The verb agrees with the pronoun's person.
+                const std::string_view gloss = FirstGloss(f);
+                if (gloss == "I" || gloss == "we")
+                    prop_update(area, &f.props, "psn", "1", kPropReplace);
+                else if (gloss == "you")
+                    prop_update(area, &f.props, "psn", "2", kPropReplace);
+                continue;
+            }
+            if (!f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z') continue;
             // Quantifiers are their own determiners.
             const std::string_view gloss = FirstGloss(f);
             if (gloss == "both" || gloss == "all" || gloss == "each" || gloss == "every") continue;
-            if (IsPronoun(f)) {
-                f.pos = "np";
-                continue;
-            }
             std::string art;
             // What occurs or appears is new to the reader: "an error".
             const char* article = label == "subj" && Appears(tree.nodeftr[x.feature]) ? "a" : "the";
@@ -488,8 +495,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" ||
             x.nodep[std::size_t(k)] >= tree.count)
             continue;
-        const std::string& sw = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature].sw;
-        if (sw.ends_with("\xA4\xBF\xA4\xC1") || sw.ends_with("\xC3\xA3")) return false;
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature];
+        if (f.sw.ends_with("\xA4\xBF\xA4\xC1") || f.sw.ends_with("\xC3\xA3")) return false;
+        // Nor has a plural pronoun (彼ら "they"): its verb would take the third
+        // person singular.
+        const std::string_view gloss = FirstGloss(f);
+        if (gloss == "they" || gloss == "these" || gloss == "those") return false;
     }
     // A noun before ます is a verb's stem the analysis took for a noun; one
     // with a tense or a polite ending came with する, not with the copula.
