@@ -12,7 +12,6 @@ namespace {
 
 // EUC-JP texts the rules are read with.
 constexpr std::string_view kWo = "\xA4\xF2";                      // を
-constexpr std::string_view kGa = "\xA4\xAC";                      // が
 constexpr std::string_view kSeru = "\xA4\xBB\xA4\xEB";            // せる
 constexpr std::string_view kSaseru = "\xA4\xB5\xA4\xBB\xA4\xEB";  // させる
 constexpr std::string_view kKuru = "\xA4\xAF\xA4\xEB";            // くる
