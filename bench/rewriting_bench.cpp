@@ -40,6 +40,18 @@ std::vector<std::string> Words(const ej::Dictionary_EX& dictionary, const char* 
     return words;
 }
 
+// Out of line, so that a profiler can count the timed lookups apart from the
+// first ones (callgrind --toggle-collect).
+[[gnu::noinline]] std::size_t TimedLookup(const ej::Dictionary_EX& composite,
+                                          const std::string& word) {
+    std::size_t found = 0;
+    for (auto it = composite.LookupString(word); !it.AtEnd(); it.Next()) {
+        benchmark::DoNotOptimize(it.Current());
+        ++found;
+    }
+    return found;
+}
+
 void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending) {
     const ej::Dictionary_EX system = SystemDictionary();
     std::vector<ej::Dictionary_EX> members{system};
@@ -55,10 +67,7 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
     for (auto _ : state) {
         // Only the lookup's own, not the benchmark library's.
         const std::size_t before = AllocationsOfThisThread();
-        for (auto it = composite.LookupString(words[next]); !it.AtEnd(); it.Next()) {
-            benchmark::DoNotOptimize(it.Current());
-            ++found;
-        }
+        found += TimedLookup(composite, words[next]);
         allocations += AllocationsOfThisThread() - before;
         if (++next == words.size()) next = 0;
     }

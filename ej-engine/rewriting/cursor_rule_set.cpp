@@ -6,7 +6,7 @@
 
 namespace ej {
 
-std::size_t DerivedEntries::KeyHash::operator()(std::string_view key) const noexcept {
+std::size_t DerivedEntries::HashKey(std::string_view key) noexcept {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
     std::size_t at = 0;
     for (; at + eight_bytes::kBytes <= key.size(); at += eight_bytes::kBytes)

@@ -94,25 +94,48 @@ class DerivedEntries {
   public:
     template <class Derive>
     Entry_EX FindOrDerive(std::string_view key, Derive derive) {
+        const KeyView view{key, HashKey(key)};
         std::lock_guard lock(lock_);
-        auto found = entries_.find(key);
+        auto found = entries_.find(view);
         if (found != entries_.end()) return found->second;
-        std::string kept(key);  // the view may not outlast a derivation
+        Key kept{std::string(key), view.hash};  // the view may not outlast a derivation
         Entry_EX made = derive();
         entries_.emplace(std::move(kept), made);
         return made;
     }
 
   private:
-    // Keys are found without making a string of them, and hashed eight
-    // bytes at a time: every affixed word found asks for its key.
+    // Keys are hashed eight bytes at a time, once a lookup: the map keeps
+    // each key's hash, so that walking a bucket and turning down the keys
+    // in it reads no key text (the table is large and every affixed word
+    // found asks for its key).
+    static std::size_t HashKey(std::string_view key) noexcept;
+    struct Key {
+        std::string text;
+        std::size_t hash;
+    };
+    struct KeyView {
+        std::string_view text;
+        std::size_t hash;
+    };
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept;
+        std::size_t operator()(const Key& key) const noexcept { return key.hash; }
+        std::size_t operator()(const KeyView& key) const noexcept { return key.hash; }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const Key& a, const Key& b) const noexcept {
+            return a.hash == b.hash && a.text == b.text;
+        }
+        bool operator()(const KeyView& a, const Key& b) const noexcept {
+            return a.hash == b.hash && a.text == b.text;
+        }
+        bool operator()(const Key& a, const KeyView& b) const noexcept { return (*this)(b, a); }
     };
     std::mutex lock_;
     // A null entry: nothing derives.
-    std::unordered_map<std::string, Entry_EX, KeyHash, std::equal_to<>> entries_;
+    std::unordered_map<Key, Entry_EX, KeyHash, KeyEqual> entries_;
 };
 
 class StemReadings;
