@@ -52,6 +52,14 @@ std::vector<std::string> Words(const ej::Dictionary_EX& dictionary, const char* 
     return found;
 }
 
+// Every word once more in the steady state, untimed: the same lookups for
+// every build, which a profiler counts apart (callgrind
+// --toggle-collect=*SteadyPass* with --benchmark_min_time=0 runs it once).
+[[gnu::noinline]] void SteadyPass(const ej::Dictionary_EX& composite,
+                                  const std::vector<std::string>& words) {
+    for (const std::string& word : words) TimedLookup(composite, word);
+}
+
 void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending) {
     const ej::Dictionary_EX system = SystemDictionary();
     std::vector<ej::Dictionary_EX> members{system};
@@ -63,6 +71,7 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
     const std::vector<std::string> words = Words(system, ending);
     // Steady state: entries derived for a word are made at its first lookup.
     for (const std::string& word : words) composite.LookupString(word);
+    SteadyPass(composite, words);
     std::size_t next = 0, found = 0, allocations = 0;
     for (auto _ : state) {
         // Only the lookup's own, not the benchmark library's.

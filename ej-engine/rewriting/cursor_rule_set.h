@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
@@ -94,48 +95,34 @@ class DerivedEntries {
   public:
     template <class Derive>
     Entry_EX FindOrDerive(std::string_view key, Derive derive) {
-        const KeyView view{key, HashKey(key)};
+        const std::uint64_t hash = HashKey(key);
         std::lock_guard lock(lock_);
-        auto found = entries_.find(view);
-        if (found != entries_.end()) return found->second;
-        Key kept{std::string(key), view.hash};  // the view may not outlast a derivation
+        if (const Entry_EX* found = Find(key, hash)) return *found;
+        const std::string kept(key);  // the view may not outlast a derivation
         Entry_EX made = derive();
-        entries_.emplace(std::move(kept), made);
+        Insert(kept, hash, made);
         return made;
     }
 
   private:
-    // Keys are hashed eight bytes at a time, once a lookup: the map keeps
-    // each key's hash, so that walking a bucket and turning down the keys
-    // in it reads no key text (the table is large and every affixed word
-    // found asks for its key).
-    static std::size_t HashKey(std::string_view key) noexcept;
-    struct Key {
-        std::string text;
-        std::size_t hash;
+    // Keys are hashed eight bytes at a time, once a lookup. The table is
+    // large and every affixed word found asks for its key: a slot holds the
+    // hash and the entry, so that a search reads its slot and the key's text.
+    static std::uint64_t HashKey(std::string_view key) noexcept;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t text = 0;  // offset in texts_
+        std::uint32_t length = 0;
+        bool used = false;
+        Entry_EX entry;  // a null entry: nothing derives
     };
-    struct KeyView {
-        std::string_view text;
-        std::size_t hash;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(const Key& key) const noexcept { return key.hash; }
-        std::size_t operator()(const KeyView& key) const noexcept { return key.hash; }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        bool operator()(const Key& a, const Key& b) const noexcept {
-            return a.hash == b.hash && a.text == b.text;
-        }
-        bool operator()(const KeyView& a, const Key& b) const noexcept {
-            return a.hash == b.hash && a.text == b.text;
-        }
-        bool operator()(const Key& a, const KeyView& b) const noexcept { return (*this)(b, a); }
-    };
+    const Entry_EX* Find(std::string_view key, std::uint64_t hash) const;
+    void Insert(std::string_view key, std::uint64_t hash, const Entry_EX& entry);
+
     std::mutex lock_;
-    // A null entry: nothing derives.
-    std::unordered_map<Key, Entry_EX, KeyHash, KeyEqual> entries_;
+    std::vector<Slot> slots_;  // a power of two, at most half used
+    std::size_t used_ = 0;
+    std::string texts_;  // every key, one after another
 };
 
 class StemReadings;
