@@ -40,6 +40,26 @@ std::vector<std::string> Words(const ej::Dictionary_EX& dictionary, const char* 
     return words;
 }
 
+// Out of line, so that a profiler can count the timed lookups apart from the
+// first ones (callgrind --toggle-collect).
+[[gnu::noinline]] std::size_t TimedLookup(const ej::Dictionary_EX& composite,
+                                          const std::string& word) {
+    std::size_t found = 0;
+    for (auto it = composite.LookupString(word); !it.AtEnd(); it.Next()) {
+        benchmark::DoNotOptimize(it.Current());
+        ++found;
+    }
+    return found;
+}
+
+// Every word once more in the steady state, untimed: the same lookups for
+// every build, which a profiler counts apart (callgrind
+// --toggle-collect=*SteadyPass* with --benchmark_min_time=0 runs it once).
+[[gnu::noinline]] void SteadyPass(const ej::Dictionary_EX& composite,
+                                  const std::vector<std::string>& words) {
+    for (const std::string& word : words) TimedLookup(composite, word);
+}
+
 void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending) {
     const ej::Dictionary_EX system = SystemDictionary();
     std::vector<ej::Dictionary_EX> members{system};
@@ -51,14 +71,12 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
     const std::vector<std::string> words = Words(system, ending);
     // Steady state: entries derived for a word are made at its first lookup.
     for (const std::string& word : words) composite.LookupString(word);
+    SteadyPass(composite, words);
     std::size_t next = 0, found = 0, allocations = 0;
     for (auto _ : state) {
         // Only the lookup's own, not the benchmark library's.
         const std::size_t before = AllocationsOfThisThread();
-        for (auto it = composite.LookupString(words[next]); !it.AtEnd(); it.Next()) {
-            benchmark::DoNotOptimize(it.Current());
-            ++found;
-        }
+        found += TimedLookup(composite, words[next]);
         allocations += AllocationsOfThisThread() - before;
         if (++next == words.size()) next = 0;
     }

@@ -6,14 +6,51 @@
 
 namespace ej {
 
-std::size_t DerivedEntries::KeyHash::operator()(std::string_view key) const noexcept {
+std::uint64_t DerivedEntries::HashKey(std::string_view key) noexcept {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
     std::size_t at = 0;
     for (; at + eight_bytes::kBytes <= key.size(); at += eight_bytes::kBytes)
         hash = eight_bytes::MixHash(hash, eight_bytes::Load(key.data() + at));
     if (at < key.size())
         hash = eight_bytes::MixHash(hash, eight_bytes::LoadShort(key.data() + at, key.size() - at));
-    return static_cast<std::size_t>(hash ^ hash >> 32);
+    return hash ^ hash >> 32;
+}
+
+const Entry_EX* DerivedEntries::Find(std::string_view key, std::uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (!slot.used) return nullptr;
+        if (slot.hash == hash && slot.length == key.size() &&
+            std::string_view(texts_).substr(slot.text, slot.length) == key)
+            return &slot.entry;
+    }
+}
+
+void DerivedEntries::Insert(std::string_view key, std::uint64_t hash, const Entry_EX& entry) {
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Slot> grown(std::max<std::size_t>(64, 2 * slots_.size()));
+        const std::size_t mask = grown.size() - 1;
+        for (Slot& slot : slots_) {
+            if (!slot.used) continue;
+            std::size_t at = slot.hash & mask;
+            while (grown[at].used) at = (at + 1) & mask;
+            grown[at] = std::move(slot);
+        }
+        slots_ = std::move(grown);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].used) at = (at + 1) & mask;
+    Slot& slot = slots_[at];
+    slot.hash = hash;
+    slot.text = static_cast<std::uint32_t>(texts_.size());
+    slot.length = static_cast<std::uint32_t>(key.size());
+    texts_.append(key);
+    slot.entry = entry;
+    slot.used = true;
+    ++used_;
 }
 
 std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
@@ -94,25 +95,34 @@ class DerivedEntries {
   public:
     template <class Derive>
     Entry_EX FindOrDerive(std::string_view key, Derive derive) {
+        const std::uint64_t hash = HashKey(key);
         std::lock_guard lock(lock_);
-        auto found = entries_.find(key);
-        if (found != entries_.end()) return found->second;
-        std::string kept(key);  // the view may not outlast a derivation
+        if (const Entry_EX* found = Find(key, hash)) return *found;
+        const std::string kept(key);  // the view may not outlast a derivation
         Entry_EX made = derive();
-        entries_.emplace(std::move(kept), made);
+        Insert(kept, hash, made);
         return made;
     }
 
   private:
-    // Keys are found without making a string of them, and hashed eight
-    // bytes at a time: every affixed word found asks for its key.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept;
+    // Keys are hashed eight bytes at a time, once a lookup. The table is
+    // large and every affixed word found asks for its key: a slot holds the
+    // hash and the entry, so that a search reads its slot and the key's text.
+    static std::uint64_t HashKey(std::string_view key) noexcept;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t text = 0;  // offset in texts_
+        std::uint32_t length = 0;
+        bool used = false;
+        Entry_EX entry;  // a null entry: nothing derives
     };
+    const Entry_EX* Find(std::string_view key, std::uint64_t hash) const;
+    void Insert(std::string_view key, std::uint64_t hash, const Entry_EX& entry);
+
     std::mutex lock_;
-    // A null entry: nothing derives.
-    std::unordered_map<std::string, Entry_EX, KeyHash, std::equal_to<>> entries_;
+    std::vector<Slot> slots_;  // a power of two, at most half used
+    std::size_t used_ = 0;
+    std::string texts_;  // every key, one after another
 };
 
 class StemReadings;

@@ -173,6 +173,35 @@ TEST_F(RewritingChain, AWordAgainFindsTheEntryMadeTheFirstTime) {
     EXPECT_EQ(Readings(rewriting, "boys").size(), 1u);
 }
 
+// Enough keys to grow the table several times, many alike but for their
+// last bytes or their length; a key that derives nothing is kept as such.
+TEST(DerivedEntriesTable, EachKeyDerivesOnceAndFindsItsOwnEntry) {
+    Dictionary_EX scratch;
+    scratch.CreateTemporary();
+    DerivedEntries derived;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 3000; ++i)
+        keys.push_back("word\1kind\1stem\1" + std::to_string(i) + std::string(i % 3, 'x'));
+    keys.push_back("");
+    int derivations = 0;
+    std::vector<Entry_EX> made;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        made.push_back(derived.FindOrDerive(keys[i], [&] {
+            ++derivations;
+            return i % 5 == 0 ? Entry_EX() : scratch.rep()->AddEntry(keys[i]);
+        }));
+    }
+    ASSERT_EQ(derivations, static_cast<int>(keys.size()));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Entry_EX again = derived.FindOrDerive(keys[i], [&] {
+            ++derivations;
+            return Entry_EX();
+        });
+        EXPECT_EQ(again.rep(), made[i].rep()) << keys[i];
+    }
+    EXPECT_EQ(derivations, static_cast<int>(keys.size()));
+}
+
 TEST_F(RewritingChain, RuleSetsByDictionaryNumber) {
     auto length = [](std::uint16_t number) { return EngineRuleSetsFor(number).size(); };
     for (std::uint16_t number : {10000, 30000, 100, 997}) EXPECT_EQ(length(number), 6u) << number;
