@@ -445,6 +445,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                     prop_update(area, &f.props, "psn", "1", kPropReplace);
                 else if (gloss == "you")
                     prop_update(area, &f.props, "psn", "2", kPropReplace);
+                // Agreement only: a number on the node would pluralise the
+                // pronoun's own word form.
+                else if (gloss == "they" || gloss == "these" || gloss == "those")
+                    prop_update(area, &f.props, "agr", "p", kPropReplace);
                 continue;
             }
             if (!f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z') continue;
@@ -497,10 +501,6 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             continue;
         const NodeFeatures& f = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature];
         if (f.sw.ends_with("\xA4\xBF\xA4\xC1") || f.sw.ends_with("\xC3\xA3")) return false;
-        // Nor has a plural pronoun (彼ら "they"): its verb would take the third
-        // person singular.
-        const std::string_view gloss = FirstGloss(f);
-        if (gloss == "they" || gloss == "these" || gloss == "those") return false;
     }
     // A noun before ます is a verb's stem the analysis took for a noun; one
     // with a tense or a polite ending came with する, not with the copula.
