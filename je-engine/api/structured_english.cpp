@@ -509,7 +509,14 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // it is a potential or a command the composed translation tells. So is
     // a verb stem in e (読み込めません: cannot load); and 見つかる and 分かる
     // say that their subject is found or understood, not that it finds.
-    if (negative) {
+    // A plain negative carries its negation in the verb's own ending
+    // (開かない, 開かなかった).
+    if (verb && negative && !has("neg") &&
+        (head.sw.ends_with("\xA4\xCA\xA4\xA4") ||
+         head.sw.ends_with("\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF")))
+        prop_update(area, &head.props, "neg", "y", kPropReplace);
+    // ませんでした may come as one auxiliary no word marks negative.
+    if (negative || has("neg")) {
         if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
         for (const std::string_view found :
              {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
@@ -709,11 +716,11 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool question = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
-        // The plain negative and exclamations are left to the composed
-        // translation: the grammar's forms of them lose too much.
-        // Latin words and numbers stand as written in the composed
-        // translation; here they would take a dictionary's gloss.
-        if ((word.negation && !word.politeNegation) || word.literal || word.mark == '!') {
+        // Exclamations are left to the composed translation: the grammar's
+        // forms of them lose too much. Latin words and numbers stand as
+        // written in the composed translation; here they would take a
+        // dictionary's gloss.
+        if (word.literal || word.mark == '!') {
             failure_ = StructuredFailure::Shape;
             return false;
         }
