@@ -142,6 +142,10 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルが読み込めませんでした", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
+        // With a subject a question may be in the past, but not negative.
+        {u"ユーザーがファイルを保存しましたか？", true},
+        {u"ユーザーがファイルを開きませんでしたか？", false},
+        {u"ユーザーがファイルを開きませんか？", false},
         // に before a verb that puts a thing somewhere; not of a relation or a way.
         {u"シートに関数を挿入", true},
         {u"行を上に挿入", false},

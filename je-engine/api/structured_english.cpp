@@ -516,7 +516,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
          head.sw.ends_with("\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF")))
         prop_update(area, &head.props, "neg", "y", kPropReplace);
     // ませんでした may come as one auxiliary no word marks negative.
-    if (negative || has("neg")) {
+    if (negative || has("negaux")) {
         if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
         for (const std::string_view found :
              {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
@@ -529,6 +529,9 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A question (ますか) needs no subject: without one the grammar asks
     // what the user wants done.
     if (question) {
+        // A negative question puts "not" after its subject ("Did the user not
+        // open ...?"), which the grammar's question forms do not.
+        if (has("neg")) return false;
         prop_update(area, &head.props, "skind", "ques", kPropReplace);
         return true;
     }
