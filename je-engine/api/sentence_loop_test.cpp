@@ -115,7 +115,8 @@ TEST_F(InProcessSentenceLoop, AlternativesCountTheSentenceOnce) {
 
 // Which road a sentence takes: the structured one for the shapes its rules
 // cover, the composed translation where its English would lose something
-// (a plain negation, a subject the context gives, a plural by suffix).
+// (a negation without its subject, a subject the context gives, a plural
+// by suffix).
 TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
     const struct {
         std::u16string sentence;
@@ -135,8 +136,16 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"色情報が読み込めません", false},
         {u"ファイルが見つかりません", false},
         {u"フォントを読み込まない", false},
+        // The plain and the past negative under the same conditions.
+        {u"ユーザーがファイルを開かない。", true},
+        {u"ファイルが見つかりませんでした", false},
+        {u"ファイルが読み込めませんでした", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
+        // With a subject a question may be in the past, but not negative.
+        {u"ユーザーがファイルを保存しましたか？", true},
+        {u"ユーザーがファイルを開きませんでしたか？", false},
+        {u"ユーザーがファイルを開きませんか？", false},
         // に before a verb that puts a thing somewhere; not of a relation or a way.
         {u"シートに関数を挿入", true},
         {u"行を上に挿入", false},

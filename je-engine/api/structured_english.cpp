@@ -445,6 +445,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                     prop_update(area, &f.props, "psn", "1", kPropReplace);
                 else if (gloss == "you")
                     prop_update(area, &f.props, "psn", "2", kPropReplace);
+                // Agreement only: a number on the node would pluralise the
+                // pronoun's own word form.
+                else if (gloss == "they" || gloss == "these" || gloss == "those")
+                    prop_update(area, &f.props, "agr", "p", kPropReplace);
                 continue;
             }
             if (!f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z') continue;
@@ -497,10 +501,6 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             continue;
         const NodeFeatures& f = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature];
         if (f.sw.ends_with("\xA4\xBF\xA4\xC1") || f.sw.ends_with("\xC3\xA3")) return false;
-        // Nor has a plural pronoun (彼ら "they"): its verb would take the third
-        // person singular.
-        const std::string_view gloss = FirstGloss(f);
-        if (gloss == "they" || gloss == "these" || gloss == "those") return false;
     }
     // A noun before ます is a verb's stem the analysis took for a noun; one
     // with a tense or a polite ending came with する, not with the copula.
@@ -509,7 +509,14 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // it is a potential or a command the composed translation tells. So is
     // a verb stem in e (読み込めません: cannot load); and 見つかる and 分かる
     // say that their subject is found or understood, not that it finds.
-    if (negative) {
+    // A plain negative carries its negation in the verb's own ending
+    // (開かない, 開かなかった).
+    if (verb && negative && !has("neg") &&
+        (head.sw.ends_with("\xA4\xCA\xA4\xA4") ||
+         head.sw.ends_with("\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF")))
+        prop_update(area, &head.props, "neg", "y", kPropReplace);
+    // ませんでした may come as one auxiliary no word marks negative.
+    if (negative || has("negaux")) {
         if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
         for (const std::string_view found :
              {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
@@ -522,6 +529,9 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A question (ますか) needs no subject: without one the grammar asks
     // what the user wants done.
     if (question) {
+        // A negative question puts "not" after its subject ("Did the user not
+        // open ...?"), which the grammar's question forms do not.
+        if (has("neg")) return false;
         prop_update(area, &head.props, "skind", "ques", kPropReplace);
         return true;
     }
@@ -709,11 +719,11 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool question = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
-        // The plain negative and exclamations are left to the composed
-        // translation: the grammar's forms of them lose too much.
-        // Latin words and numbers stand as written in the composed
-        // translation; here they would take a dictionary's gloss.
-        if ((word.negation && !word.politeNegation) || word.literal || word.mark == '!') {
+        // Exclamations are left to the composed translation: the grammar's
+        // forms of them lose too much. Latin words and numbers stand as
+        // written in the composed translation; here they would take a
+        // dictionary's gloss.
+        if (word.literal || word.mark == '!') {
             failure_ = StructuredFailure::Shape;
             return false;
         }
