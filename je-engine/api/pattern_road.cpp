@@ -22,15 +22,6 @@ struct PatternPhrase {
     std::string preposition;
 };
 
-bool HasArc(const TreeTables& tree, int node, std::string_view label) {
-    const Xnode& x = tree.tnode[std::size_t(node)];
-    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
-        if (x.arcf[std::size_t(k)] != kDeletedArc &&
-            tree.LabelName(x.arcf[std::size_t(k)]) == label)
-            return true;
-    return false;
-}
-
 // The first line of a target-word text cut into its word and its code.
 std::string_view FirstLine(std::string_view tw) { return tw.substr(0, tw.find('\n')); }
 std::string_view LineWord(std::string_view tw) {
@@ -289,7 +280,7 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
         // A common noun is a definite one, as the composed translation has it.
         const bool name = !f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z';
         std::string art;
-        if (!name && !HasArc(tree, phrase.noun, "det") &&
+        if (!name && !tree.HasArc(phrase.noun, "det") &&
             (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
             prop_update(area, &f.props, "art", "the", kPropReplace);
     }

@@ -84,15 +84,6 @@ bool Attribute(const TreeTables& tree, int node) {
 }
 bool RelativeClause(PropArea& area, const TreeTables& tree, int node);
 
-bool HasArc(const TreeTables& tree, int node, std::string_view label) {
-    const Xnode& x = tree.tnode[std::size_t(node)];
-    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
-        if (x.arcf[std::size_t(k)] != kDeletedArc &&
-            tree.LabelName(x.arcf[std::size_t(k)]) == label)
-            return true;
-    return false;
-}
-
 // The sentences the rules cover: a predicate with its subject, objects, goal
 // or agent, each a noun without dependents of its own.
 bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
@@ -458,7 +449,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             std::string art;
             // What occurs or appears is new to the reader: "an error".
             const char* article = label == "subj" && Appears(tree.nodeftr[x.feature]) ? "a" : "the";
-            if (!HasArc(tree, child, "det") &&
+            if (!tree.HasArc(child, "det") &&
                 (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
                 prop_update(area, &f.props, "art", article, kPropReplace);
         }
@@ -466,13 +457,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
     const std::size_t tab = head.tw.find('\t');
     const bool verb = tab != std::string::npos && head.tw.compare(tab + 1, 1, "v") == 0;
-    const bool subject = HasArc(tree, root, "subj");
+    const bool subject = tree.HasArc(root, "subj");
     // Without a verb only a noun or an adjective said of a subject is covered.
     if (!verb && !((head.pos == "n" || head.pos == "adj") && subject)) return false;
     // A noun said of its subject takes no object: one that has one is a verb
     // the dictionary gives no verb for.
-    if (!verb &&
-        (HasArc(tree, root, "obj") || HasArc(tree, root, "pp") || HasArc(tree, root, "tby")))
+    if (!verb && (tree.HasArc(root, "obj") || tree.HasArc(root, "pp") || tree.HasArc(root, "tby")))
         return false;
     // The word forms inflect a gloss's last word: a verb of several
     // ("refer to") would be inflected wrongly.

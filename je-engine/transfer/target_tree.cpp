@@ -9,6 +9,15 @@ std::string_view TreeTables::LabelName(std::uint8_t label) const {
     return tarcftr[label];
 }
 
+bool TreeTables::HasArc(int node, std::string_view label) const {
+    if (node < 0 || node >= nodeno) return false;
+    const Xnode& x = tnode[std::size_t(node)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+        if (x.arcf[std::size_t(k)] != kDeletedArc && LabelName(x.arcf[std::size_t(k)]) == label)
+            return true;
+    return false;
+}
+
 std::string_view TreeTables::ParentLabel(int node) const {
     if (node < 0 || node >= nodeno || tnode[node].rnodep[0] == kNoNode) return {};
     return LabelName(tnode[node].rarcf[0]);

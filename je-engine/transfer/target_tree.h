@@ -73,6 +73,8 @@ struct TreeTables {
     // The node's incoming label name, empty without a parent.
     std::string_view ParentLabel(int node) const;
     std::string_view LabelName(std::uint8_t label) const;
+    // Whether the node has a live child arc of that label.
+    bool HasArc(int node, std::string_view label) const;
 };
 
 struct TreeVariable {
