@@ -595,6 +595,26 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         if (surfaces[i] == "後" && i + 1 < words.size() && words[i + 1].kind == Kind::Mark)
             surfaces[i] = "後で";
     }
+    // 変更後, 実行後: a compound closed by 後 is "after" its nouns; before
+    // の it describes the noun after it, and after a time (5 秒後) it is
+    // a delay.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (surfaces[i] != "後" || words[i].kind != Kind::Noun ||
+            (words[i - 1].kind != Kind::Noun && words[i - 1].kind != Kind::VerbalNoun) ||
+            (i + 1 < words.size() && surfaces[i + 1] == "の") || surfaces[i - 1] == "秒" ||
+            surfaces[i - 1] == "分" || surfaces[i - 1] == "時間" || surfaces[i - 1] == "日")
+            continue;
+        std::size_t first = i - 1;
+        while (first > 0 && (words[first - 1].kind == Kind::Noun ||
+                             words[first - 1].kind == Kind::VerbalNoun))
+            --first;
+        std::rotate(words.begin() + static_cast<std::ptrdiff_t>(first),
+                    words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        std::rotate(surfaces.begin() + static_cast<std::ptrdiff_t>(first),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
     // 押しながら: the continuative the segmentation read as a noun is the
     // verb ("while pressing").
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
