@@ -605,8 +605,8 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             surfaces[i - 1] == "分" || surfaces[i - 1] == "時間" || surfaces[i - 1] == "日")
             continue;
         std::size_t first = i - 1;
-        while (first > 0 && (words[first - 1].kind == Kind::Noun ||
-                             words[first - 1].kind == Kind::VerbalNoun))
+        while (first > 0 &&
+               (words[first - 1].kind == Kind::Noun || words[first - 1].kind == Kind::VerbalNoun))
             --first;
         std::rotate(words.begin() + static_cast<std::ptrdiff_t>(first),
                     words.begin() + static_cast<std::ptrdiff_t>(i),
