@@ -792,6 +792,22 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             erase(i + 1);
             continue;
         }
+        // 指定の X, 指定 X leading a phrase: "the specified X", not "X of the
+        // designation".
+        if (surfaces[i] == "指定" && NounLike(words[i].kind) && next && surfaces[i + 1] != "し" &&
+            (i == 0 || words[i - 1].kind == Kind::Mark ||
+             (words[i - 1].kind == Kind::Function && surfaces[i - 1] != "を"))) {
+            const std::size_t noun = surfaces[i + 1] == "の" ? i + 2 : i + 1;
+            if (noun < words.size() && NounLike(words[noun].kind) &&
+                words[noun].kind != Kind::Function && !IsTimeOfClause(surfaces[noun])) {
+                words[i].kind = Kind::Adnominal;
+                words[i].english = "the specified";
+                words[i].verbEnglish.clear();
+                words[i].conj.clear();
+                if (noun == i + 2) erase(i + 1);
+                continue;
+            }
+        }
         // この, その, あの before a noun are the demonstratives even where the
         // segmentation took a given name of the same letters (この本: "this
         // book"); その points back at what the text named, "the", except
