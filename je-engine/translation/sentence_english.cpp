@@ -79,6 +79,7 @@ constexpr CaseParticle kCaseParticles[] = {
     {"まで", "to"},
     {"より", "from"},
     {"なしで", "without"},
+    {"付きで", "with"},
     {"なしに", "without"},
     {"ため", "for"},
     {"のために", "for"},
@@ -615,6 +616,25 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
                     surfaces.begin() + static_cast<std::ptrdiff_t>(i),
                     surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
+    // 影付き, (線矢印付き): closing its phrase, "with" the nouns before it.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (surfaces[i] != "付き" || words[i].kind != Kind::Noun ||
+            (words[i - 1].kind != Kind::Noun && words[i - 1].kind != Kind::VerbalNoun) ||
+            (i + 1 < words.size() && words[i + 1].kind != Kind::Mark))
+            continue;
+        std::size_t first = i - 1;
+        while (first > 0 &&
+               (words[first - 1].kind == Kind::Noun || words[first - 1].kind == Kind::VerbalNoun))
+            --first;
+        words[i].english = "with";
+        words[i].verbEnglish.clear();
+        std::rotate(words.begin() + static_cast<std::ptrdiff_t>(first),
+                    words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        std::rotate(surfaces.begin() + static_cast<std::ptrdiff_t>(first),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
     // 押しながら: the continuative the segmentation read as a noun is the
     // verb ("while pressing").
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
@@ -760,6 +780,12 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
               i + 2 < words.size() && NounLike(words[i + 2].kind)))) {
             if (surfaces[i + 1] == "の") erase(i + 1);
             function(i, surfaces[i] + "の");
+            continue;
+        }
+        // パスワード付きで保存: "save with a password".
+        if (with && words[i].kind == Kind::Noun && afterNoun && next &&
+            words[i + 1].kind == Kind::Function && surfaces[i + 1] == "で") {
+            function(i, "付き");
             continue;
         }
         // プラグインに関する情報: "the information about the plug-in".
