@@ -442,7 +442,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
         "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
         "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
-        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き"};
+        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き", "拡大"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -615,6 +615,27 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         std::rotate(surfaces.begin() + static_cast<std::ptrdiff_t>(first),
                     surfaces.begin() + static_cast<std::ptrdiff_t>(i),
                     surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+    // 拡大/縮小, 拡大・縮小, 拡大または縮小: one action, "scale".
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+        if (surfaces[i] != "拡大" || surfaces[i + 2] != "縮小" ||
+            !(surfaces[i + 1] == "または" || words[i + 1].english == "/" ||
+              surfaces[i + 1] == "・"))
+            continue;
+        PathWord joined = words[i + 2];
+        if (joined.kind == Kind::Verb) {
+            joined.english = "scale";
+        } else {
+            joined.english = "scaling";
+            joined.verbEnglish = "scale";
+        }
+        joined.sourceIndex = words[i].sourceIndex;
+        words[i] = std::move(joined);
+        surfaces[i] = "拡大縮小";
+        for (int k = 0; k < 2; ++k) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
     }
     // 影付き, (線矢印付き): closing its phrase, "with" the nouns before it.
     for (std::size_t i = 1; i < words.size(); ++i) {
