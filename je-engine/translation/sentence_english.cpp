@@ -148,6 +148,7 @@ struct Chunk {
     bool copula = false;   // a noun before です or だ
     bool makes = false;    // a noun or adjective before にする: "make it so"
     bool inside = false;   // セル内で, データ中の: "in the cell", "in the data"
+    bool on = false;       // ダイアログ上に, ツールバー上の: "on the dialog"
     bool becomes = false;  // a noun before になる, となる
     const PathWord& Head() const { return *content.back(); }
 };
@@ -1152,15 +1153,19 @@ class Composer {
         for (Chunk& chunk : chunks) {
             if (chunk.content.empty()) continue;
             const std::string_view e = chunk.ending;
-            // 内, 中 after a noun with a particle: the noun is where ("in").
+            // 内, 中, 上 after a noun with a particle: the noun is where ("in",
+            // "on").
+            const bool on = Surface(chunk.content.back()) == "上";
             if (!chunk.verbal && chunk.content.size() >= 2 && !e.empty() &&
-                (Surface(chunk.content.back()) == "内" || Surface(chunk.content.back()) == "中") &&
+                (Surface(chunk.content.back()) == "内" || Surface(chunk.content.back()) == "中" ||
+                 (on && e != "から")) &&
                 NounLike(chunk.content[chunk.content.size() - 2]->kind) &&
                 chunk.content[chunk.content.size() - 2]->kind != Kind::VerbalNoun &&
                 (e == "の" || e == "で" || e == "に" || e == "には" || e == "では" ||
                  e == "から")) {
                 chunk.content.pop_back();
-                chunk.inside = true;
+                chunk.inside = !on;
+                chunk.on = on;
                 continue;
             }
             if (NounLike(chunk.Head().kind) && (e.starts_with("にす") || e.starts_with("にし") ||
@@ -2295,9 +2300,9 @@ class Composer {
                 joiner.clear();
                 continue;
             }
-            if (chunk.inside && particles == "の") {
+            if ((chunk.inside || chunk.on) && particles == "の") {
                 toJoin = true;
-                toWord = "in";
+                toWord = chunk.on ? "on" : "in";
                 continue;
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
@@ -2339,6 +2344,7 @@ class Composer {
             // 行ごとに: "for each row"; セル内で: "in the cell".
             if (each && preposition == "to") preposition = "for";
             if (chunk.inside && particles != "から") preposition = "in";
+            if (chunk.on) preposition = "on";
             each = false;
             // On a day, at a time.
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
