@@ -79,6 +79,7 @@ constexpr CaseParticle kCaseParticles[] = {
     {"まで", "to"},
     {"より", "from"},
     {"なしで", "without"},
+    {"付きで", "with"},
     {"なしに", "without"},
     {"ため", "for"},
     {"のために", "for"},
@@ -147,6 +148,7 @@ struct Chunk {
     bool copula = false;   // a noun before です or だ
     bool makes = false;    // a noun or adjective before にする: "make it so"
     bool inside = false;   // セル内で, データ中の: "in the cell", "in the data"
+    bool on = false;       // ダイアログ上に, ツールバー上の: "on the dialog"
     bool becomes = false;  // a noun before になる, となる
     const PathWord& Head() const { return *content.back(); }
 };
@@ -441,7 +443,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
         "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
         "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
-        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き"};
+        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き", "拡大"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -595,6 +597,66 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         if (surfaces[i] == "後" && i + 1 < words.size() && words[i + 1].kind == Kind::Mark)
             surfaces[i] = "後で";
     }
+    // 変更後, 実行後: a compound closed by 後 is "after" its nouns; before
+    // の it describes the noun after it, and after a time (5 秒後) it is
+    // a delay.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (surfaces[i] != "後" || words[i].kind != Kind::Noun ||
+            (words[i - 1].kind != Kind::Noun && words[i - 1].kind != Kind::VerbalNoun) ||
+            (i + 1 < words.size() && surfaces[i + 1] == "の") || surfaces[i - 1] == "秒" ||
+            surfaces[i - 1] == "分" || surfaces[i - 1] == "時間" || surfaces[i - 1] == "日")
+            continue;
+        std::size_t first = i - 1;
+        while (first > 0 &&
+               (words[first - 1].kind == Kind::Noun || words[first - 1].kind == Kind::VerbalNoun))
+            --first;
+        std::rotate(words.begin() + static_cast<std::ptrdiff_t>(first),
+                    words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        std::rotate(surfaces.begin() + static_cast<std::ptrdiff_t>(first),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+    // 拡大/縮小, 拡大・縮小, 拡大または縮小: one action, "scale".
+    for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+        if (surfaces[i] != "拡大" || surfaces[i + 2] != "縮小" ||
+            !(surfaces[i + 1] == "または" || words[i + 1].english == "/" ||
+              surfaces[i + 1] == "・"))
+            continue;
+        PathWord joined = words[i + 2];
+        if (joined.kind == Kind::Verb) {
+            joined.english = "scale";
+        } else {
+            joined.english = "scaling";
+            joined.verbEnglish = "scale";
+        }
+        joined.sourceIndex = words[i].sourceIndex;
+        words[i] = std::move(joined);
+        surfaces[i] = "拡大縮小";
+        for (int k = 0; k < 2; ++k) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
+    // 影付き, (線矢印付き): closing its phrase, "with" the nouns before it.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (surfaces[i] != "付き" || words[i].kind != Kind::Noun ||
+            (words[i - 1].kind != Kind::Noun && words[i - 1].kind != Kind::VerbalNoun) ||
+            (i + 1 < words.size() && words[i + 1].kind != Kind::Mark))
+            continue;
+        std::size_t first = i - 1;
+        while (first > 0 &&
+               (words[first - 1].kind == Kind::Noun || words[first - 1].kind == Kind::VerbalNoun))
+            --first;
+        words[i].english = "with";
+        words[i].verbEnglish.clear();
+        std::rotate(words.begin() + static_cast<std::ptrdiff_t>(first),
+                    words.begin() + static_cast<std::ptrdiff_t>(i),
+                    words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        std::rotate(surfaces.begin() + static_cast<std::ptrdiff_t>(first),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i),
+                    surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
     // 押しながら: the continuative the segmentation read as a noun is the
     // verb ("while pressing").
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
@@ -742,6 +804,12 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             function(i, surfaces[i] + "の");
             continue;
         }
+        // パスワード付きで保存: "save with a password".
+        if (with && words[i].kind == Kind::Noun && afterNoun && next &&
+            words[i + 1].kind == Kind::Function && surfaces[i + 1] == "で") {
+            function(i, "付き");
+            continue;
+        }
         // プラグインに関する情報: "the information about the plug-in".
         if (surfaces[i] == "に" && words[i].kind == Kind::Function && i + 2 < words.size() &&
             surfaces[i + 1] == "関する" && NounLike(words[i + 2].kind)) {
@@ -771,6 +839,22 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             erase(i + 1);
             erase(i + 1);
             continue;
+        }
+        // 指定の X, 指定 X leading a phrase: "the specified X", not "X of the
+        // designation".
+        if (surfaces[i] == "指定" && NounLike(words[i].kind) && next && surfaces[i + 1] != "し" &&
+            (i == 0 || words[i - 1].kind == Kind::Mark ||
+             (words[i - 1].kind == Kind::Function && surfaces[i - 1] != "を"))) {
+            const std::size_t noun = surfaces[i + 1] == "の" ? i + 2 : i + 1;
+            if (noun < words.size() && NounLike(words[noun].kind) &&
+                words[noun].kind != Kind::Function && !IsTimeOfClause(surfaces[noun])) {
+                words[i].kind = Kind::Adnominal;
+                words[i].english = "the specified";
+                words[i].verbEnglish.clear();
+                words[i].conj.clear();
+                if (noun == i + 2) erase(i + 1);
+                continue;
+            }
         }
         // この, その, あの before a noun are the demonstratives even where the
         // segmentation took a given name of the same letters (この本: "this
@@ -1069,15 +1153,19 @@ class Composer {
         for (Chunk& chunk : chunks) {
             if (chunk.content.empty()) continue;
             const std::string_view e = chunk.ending;
-            // 内, 中 after a noun with a particle: the noun is where ("in").
+            // 内, 中, 上 after a noun with a particle: the noun is where ("in",
+            // "on").
+            const bool on = Surface(chunk.content.back()) == "上";
             if (!chunk.verbal && chunk.content.size() >= 2 && !e.empty() &&
-                (Surface(chunk.content.back()) == "内" || Surface(chunk.content.back()) == "中") &&
+                (Surface(chunk.content.back()) == "内" || Surface(chunk.content.back()) == "中" ||
+                 (on && e != "から")) &&
                 NounLike(chunk.content[chunk.content.size() - 2]->kind) &&
                 chunk.content[chunk.content.size() - 2]->kind != Kind::VerbalNoun &&
                 (e == "の" || e == "で" || e == "に" || e == "には" || e == "では" ||
                  e == "から")) {
                 chunk.content.pop_back();
-                chunk.inside = true;
+                chunk.inside = !on;
+                chunk.on = on;
                 continue;
             }
             if (NounLike(chunk.Head().kind) && (e.starts_with("にす") || e.starts_with("にし") ||
@@ -2212,9 +2300,9 @@ class Composer {
                 joiner.clear();
                 continue;
             }
-            if (chunk.inside && particles == "の") {
+            if ((chunk.inside || chunk.on) && particles == "の") {
                 toJoin = true;
-                toWord = "in";
+                toWord = chunk.on ? "on" : "in";
                 continue;
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
@@ -2256,6 +2344,7 @@ class Composer {
             // 行ごとに: "for each row"; セル内で: "in the cell".
             if (each && preposition == "to") preposition = "for";
             if (chunk.inside && particles != "から") preposition = "in";
+            if (chunk.on) preposition = "on";
             each = false;
             // On a day, at a time.
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "date")
