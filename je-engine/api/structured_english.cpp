@@ -209,6 +209,13 @@ std::vector<TargetLine> TargetLines(std::string_view tw) {
     return lines;
 }
 
+// Whether the word's first verb line, which a predicate takes, is one word.
+bool OneWordVerbLine(const NodeFeatures& f) {
+    for (const TargetLine& line : TargetLines(f.tw))
+        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
+    return false;
+}
+
 // A verb in its past participle before a noun, with no dependents and a
 // gloss of one word (specified, downloaded).
 bool Participle(PropArea& area, const TreeTables& tree, int node) {
@@ -218,10 +225,7 @@ bool Participle(PropArea& area, const TreeTables& tree, int node) {
     if (x.arcf[0] != kNoNode || f.props == -1 || prop_get(area, f.props, "style", style) != 0 ||
         style != "ed")
         return false;
-    // Its first verb line, which the predicate takes, is one word.
-    for (const TargetLine& line : TargetLines(f.tw))
-        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
-    return false;
+    return OneWordVerbLine(f);
 }
 
 // A clause after its noun: a verb of a one-word gloss with its subject, a
@@ -242,9 +246,7 @@ bool RelativeClause(PropArea& area, const TreeTables& tree, int node) {
         ++subjects;
     }
     if (subjects != 1) return false;
-    for (const TargetLine& line : TargetLines(f.tw))
-        if (line.code.starts_with('v')) return line.gloss.find(' ') == std::string_view::npos;
-    return false;
+    return OneWordVerbLine(f);
 }
 
 // A word used as a predicate takes its first verb line when it has one: a
@@ -483,14 +485,9 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (verb && tense == "past" && !subject) return false;
     // A subject made plural by its suffix (子供たち) has no plural mark the
     // word forms read.
-    for (int k = 0; k < arcpno && tree.tnode[std::size_t(root)].arcf[std::size_t(k)] != kNoNode;
-         ++k) {
-        const Xnode& x = tree.tnode[std::size_t(root)];
-        if (tree.LabelName(x.arcf[std::size_t(k)]) != "subj" ||
-            x.nodep[std::size_t(k)] >= tree.count)
-            continue;
-        const NodeFeatures& f = tree.nodeftr[tree.tnode[x.nodep[std::size_t(k)]].feature];
-        if (f.sw.ends_with("\xA4\xBF\xA4\xC1") || f.sw.ends_with("\xC3\xA3")) return false;
+    for (const int child : Children(tree, root, "subj")) {
+        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(child)].feature].sw;
+        if (sw.ends_with("\xA4\xBF\xA4\xC1") || sw.ends_with("\xC3\xA3")) return false;
     }
     // A noun before ます is a verb's stem the analysis took for a noun; one
     // with a tense or a polite ending came with する, not with the copula.
@@ -804,7 +801,6 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         english.push_back({form, source});
         shown.push_back(int(word));
     }
-    // A heading says every word it has, its adnominals too (その他の点).
     // A heading says every word it has but its particles: its adnominals
     // too (その他の点: other points).
     for (std::size_t n = 0; n < words.size(); ++n)
