@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -718,26 +719,40 @@ TEST_F(RemoteCallTest, CallsEndAtTheCallersTimeOutAndAreCancelledInTheCallee) {
     // A server that stopped answering holds its caller no longer than the time-out.
     const pid_t server = property(object.get(), RemoteTestDispId::ProcessId);
     ASSERT_EQ(kill(server, SIGSTOP), 0);
-    // The stop takes effect when the kernel next runs the server: wait for it, or a busy
-    // machine lets the server answer first.
+    // The stop takes effect when the kernel next runs each of the server's threads: wait
+    // for all of them, or a busy machine lets the server answer first.
     const auto stopped = [server] {
-        std::ifstream stat("/proc/" + std::to_string(server) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+        const std::filesystem::path tasks = "/proc/" + std::to_string(server) + "/task";
+        std::error_code error;
+        std::filesystem::directory_iterator each(tasks, error);
+        if (error || each == std::filesystem::directory_iterator()) return false;
+        for (const auto& task : each) {
+            std::ifstream stat(task.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto close = line.rfind(')');
+            if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'T')
+                return false;
+        }
+        return true;
     };
     for (int i = 0; i < 500 && !stopped(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(stopped());
+    HRESULT stalled = S_OK;
     {
         com::RemoteCallTimeout shortCalls(std::chrono::milliseconds(300));
         Variant result;
-        EXPECT_EQ(
-            invoke(object.get(), RemoteTestDispId::ThreadId, DISPATCH_PROPERTYGET, {}, &result),
-            RPC_E_TIMEOUT);
+        stalled =
+            invoke(object.get(), RemoteTestDispId::ThreadId, DISPATCH_PROPERTYGET, {}, &result);
     }
-    ASSERT_EQ(kill(server, SIGCONT), 0);
+    // No code of the server runs while every thread of it is stopped: one that is gone now
+    // was killed from outside (seen once on a loaded machine), which says nothing of the
+    // caller's time-out.
+    if (kill(server, SIGCONT) != 0 && errno == ESRCH)
+        GTEST_SKIP() << "the stopped server was killed from outside; the call gave 0x" << std::hex
+                     << static_cast<unsigned>(stalled);
+    EXPECT_EQ(stalled, RPC_E_TIMEOUT);
     EXPECT_GT(property(object.get(), RemoteTestDispId::ThreadId), 0);
 }
 
