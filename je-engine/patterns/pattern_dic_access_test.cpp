@@ -1,9 +1,12 @@
 #include "je-engine/patterns/pattern_dic_access.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/engine_test_support.h"
@@ -214,6 +217,49 @@ TEST_F(PatternDicAccessTest, ReaderReloadsADictionaryAnotherWriterReplaced) {
 
     image.Add(Pattern(other));
     ASSERT_TRUE(replace_engine_file(File("shared").string(), image.Bytes()));
+    ASSERT_EQ(ptn_read_begin(), 0);
+    EXPECT_EQ(ptn_search_brief(other).size(), 1u);
+    EXPECT_EQ(ptn_read_end(), 0);
+}
+
+// A writer that keeps the file's inode, size and times (a rewrite in place
+// within one clock tick) is seen by the change number its release raises.
+TEST_F(PatternDicAccessTest, ReaderReloadsAfterAWriteThatKeepsTheFilesStamp) {
+    const std::string head = Euc("について"), other = Euc("により");
+    PatternDicImage before, after;
+    before.Add(Pattern(head));
+    after.Add(Pattern(other));
+    ASSERT_EQ(before.Bytes().size(), after.Bytes().size());
+    win32::testing::WriteText(File("shared"), before.Bytes());
+    SetDictPtn("shared");
+    ASSERT_EQ(ptn_dic_open(), 0);
+    ASSERT_EQ(ptn_read_begin(), 0);
+    EXPECT_TRUE(ptn_search_brief(other).empty());
+    EXPECT_EQ(ptn_read_end(), 0);
+
+    const std::string file = File("shared").string();
+    struct stat old;
+    ASSERT_EQ(::stat(file.c_str(), &old), 0);
+    // Another process's writer: a lock record of its own, as in its process.
+    std::unique_ptr<XprocLockRecord> writer;
+    ASSERT_EQ(xproc_temp_lock(kLockPatternDic, file, 1, writer), 0);
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(after.Bytes().data(), std::streamsize(after.Bytes().size()));
+    }
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_EQ(xproc_temp_unlock(writer, 1), 0);
+    struct stat now;
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, old.st_ino);
+    ASSERT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+
+    ASSERT_EQ(ptn_read_begin(), 0);
+    EXPECT_EQ(ptn_search_brief(other).size(), 1u);
+    EXPECT_TRUE(ptn_search_brief(head).empty());
+    EXPECT_EQ(ptn_read_end(), 0);
+    // Nothing changed since: the dictionary read stays.
     ASSERT_EQ(ptn_read_begin(), 0);
     EXPECT_EQ(ptn_search_brief(other).size(), 1u);
     EXPECT_EQ(ptn_read_end(), 0);

@@ -6,8 +6,9 @@
 // left behind for the others to wait on.
 //
 // The file counts as changed when its modification time, size or identity
-// (device and inode) differ from what was recorded: a change replaces the
-// file, so even a change within one clock tick is seen.
+// (device and inode) differ from what was recorded, or when the lock's change
+// number, which every writer's release raises, is not the one last seen: a
+// change within one clock tick that keeps the size is seen all the same.
 #pragma once
 
 #include <cstdint>
