@@ -90,24 +90,42 @@ bool PersonalSubject(const TreeTables& tree, int clause) {
     return false;
 }
 
-// The modal a verb pattern's English word before its verb stands for, as
-// the grammar forms it ("could not": can, negative, past); false for
-// another word.
+// What a verb pattern's English words before its verb stand for, as the
+// grammar forms them: a modal ("could not": can, negative, past), or a
+// polite request ("please do": the imperative with please).
 struct Modal {
     std::string name;
     bool negative = false, past = false;
+    bool request = false, lightVerb = false;
+    bool Complete() const { return !name.empty() || (request && lightVerb); }
 };
-bool ModalOf(std::string_view word, Modal& modal) {
+// False for a word that is neither the one modal nor the next word of a
+// request.
+bool AddModalWord(std::string_view word, Modal& modal) {
     constexpr std::string_view kModals[] = {"can", "must", "may", "should", "will"};
-    modal = Modal{};
-    if (word == "cannot") {
-        modal = {"can", true, false};
-    } else if (word == "could not") {
-        modal = {"can", true, true};
-    } else {
-        modal.name = std::string(word);
+    if (modal.request) {
+        // The light verb of a verbal noun (確認をして): the noun's verb stands for it.
+        if (modal.lightVerb || word != "do") return false;
+        modal.lightVerb = true;
+        return true;
     }
-    return std::find(std::begin(kModals), std::end(kModals), modal.name) != std::end(kModals);
+    if (!modal.name.empty()) return false;
+    if (word == "please") {
+        modal.request = true;
+        return true;
+    }
+    Modal named;
+    if (word == "cannot") {
+        named = {"can", true, false};
+    } else if (word == "could not") {
+        named = {"can", true, true};
+    } else {
+        named.name = std::string(word);
+    }
+    if (std::find(std::begin(kModals), std::end(kModals), named.name) == std::end(kModals))
+        return false;
+    modal = named;
+    return true;
 }
 
 // The word of the transferred bank a target node was made of.
@@ -131,7 +149,7 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
     if (LineCode(tree.nodeftr[root.feature].tw) != "vp") return -1;
     int verb = -1;
     Modal modal;
-    std::vector<int> others;
+    std::vector<int> others, literals;
     for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
         const int element = root.nodep[std::size_t(a)];
         if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
@@ -140,10 +158,25 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         if (!label.starts_with("pat")) {
             others.push_back(a);
         } else if (IsPatternWord(f)) {
-            // One modal before the verb.
-            if (verb >= 0 || !modal.name.empty() || !ModalOf(LineWord(f.tw), modal)) return -1;
+            // The modal or the request before the verb; a literal of two
+            // words holds the first by "pseq" ("please" of "please do").
+            if (verb >= 0) return -1;
+            const Xnode& word = tree.tnode[std::size_t(element)];
+            for (int k = 0; k < arcpno && word.arcf[std::size_t(k)] != kNoNode; ++k) {
+                const int before = word.nodep[std::size_t(k)];
+                if (word.arcf[std::size_t(k)] == kDeletedArc) continue;
+                if (tree.LabelName(word.arcf[std::size_t(k)]) != "pseq" || before >= tree.count)
+                    return -1;
+                const Xnode& first = tree.tnode[std::size_t(before)];
+                const NodeFeatures& firstWord = tree.nodeftr[first.feature];
+                if (first.arcf[0] != kNoNode || !IsPatternWord(firstWord) ||
+                    !AddModalWord(LineWord(firstWord.tw), modal))
+                    return -1;
+            }
+            if (!AddModalWord(LineWord(f.tw), modal)) return -1;
+            literals.push_back(element);
         } else {
-            if (verb >= 0 || modal.name.empty()) return -1;
+            if (verb >= 0 || !modal.Complete()) return -1;
             verb = element;
         }
     }
@@ -213,9 +246,20 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
     if (free < arcpno) v.arcf[std::size_t(free)] = kNoNode;
     for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
         root.arcf[std::size_t(a)] = kDeletedArc;
+    // The pattern's words go with its root, the first of two as well.
+    for (const int literal : literals) {
+        Xnode& word = tree.tnode[std::size_t(literal)];
+        for (int k = 0; k < arcpno && word.arcf[std::size_t(k)] != kNoNode; ++k)
+            word.arcf[std::size_t(k)] = kDeletedArc;
+    }
     root.top = 0;
     v.top = 1;
-    prop_update(area, &f.props, "mdl", modal.name.c_str(), kPropReplace);
+    if (modal.request) {
+        prop_update(area, &f.props, "mod", "imp", kPropReplace);
+        prop_update(area, &f.props, "pol", "y", kPropReplace);
+    } else {
+        prop_update(area, &f.props, "mdl", modal.name.c_str(), kPropReplace);
+    }
     if (modal.negative) prop_update(area, &f.props, "neg", "not", kPropReplace);
     if (modal.past) pastVerb = verb;
     return 1;
