@@ -73,23 +73,6 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
     return true;
 }
 
-// A subject "I", "you", "we" or "they": the grammar's verb forms agree
-// with the third person singular only ("I talks").
-bool PersonalSubject(const TreeTables& tree, int clause) {
-    const Xnode& x = tree.tnode[std::size_t(clause)];
-    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
-        const int child = x.nodep[std::size_t(k)];
-        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
-            tree.LabelName(x.arcf[std::size_t(k)]) != "subj")
-            continue;
-        const std::string_view word =
-            LineWord(tree.nodeftr[tree.tnode[std::size_t(child)].feature].tw);
-        for (const std::string_view personal : {"I", "you", "we", "they"})
-            if (word == personal) return true;
-    }
-    return false;
-}
-
 // What a verb pattern's English words before its verb stand for, as the
 // grammar forms them: a modal ("could not": can, negative, past), or a
 // polite request ("please do": the imperative with please).
@@ -308,7 +291,6 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
         if (parent.top != 1 || !LineCode(tree.nodeftr[parent.feature].tw).starts_with('v'))
             return false;
     }
-    if (!phrases.empty() && PersonalSubject(tree, phrases.front().parent)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
     for (const PatternPhrase& phrase : phrases) {

@@ -59,12 +59,11 @@ TEST_F(PatternRoad, TheGoldensTakeThePatternsEnglish) {
 
 // A sentence whose pattern the road cannot put into English keeps the
 // translation it has without patterns: a request or an inability whose noun
-// has no verb, a subject the verb forms do not agree with, a phrase without
-// its clause, a passive the road does not cover.
+// has no verb, a phrase without its clause, a passive the road does not
+// cover.
 TEST_F(PatternRoad, AnUnshapedPatternLeavesTheComposedTranslation) {
-    const char* const sentences[] = {"再起動をしてください。",       "会議ができません。",
-                                     "私は設定について話す。",       "会議について",
-                                     "彼は管理者によって選ばれた。", "彼らは計画について話す。"};
+    const char* const sentences[] = {"再起動をしてください。", "会議ができません。", "会議について",
+                                     "彼は管理者によって選ばれた。"};
     std::vector<std::string> without;
     ASSERT_EQ(Start(false), 0);
     for (const char* sentence : sentences) without.push_back(Translate(sentence).first);
