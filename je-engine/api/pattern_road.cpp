@@ -9,6 +9,7 @@
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/target_tree.h"
 #include "je-engine/transfer/transfer_state.h"
+#include "je-engine/translation/word_by_word.h"
 
 namespace je {
 namespace {
@@ -22,22 +23,17 @@ struct PatternPhrase {
     std::string preposition;
 };
 
-// The first line of a target-word text cut into its word and its code.
-std::string_view FirstLine(std::string_view tw) { return tw.substr(0, tw.find('\n')); }
-std::string_view LineWord(std::string_view tw) {
-    const std::string_view line = FirstLine(tw);
-    return line.substr(0, line.find('\t'));
-}
-std::string_view LineCode(std::string_view tw) {
-    const std::string_view line = FirstLine(tw);
-    const std::size_t tab = line.find('\t');
-    return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+// The word and the code of a target-word text's first line, read as the
+// composer reads target lines.
+TargetLine FirstTarget(std::string_view tw) {
+    std::vector<TargetLine> lines = TargetLines(tw.substr(0, tw.find('\n')));
+    return lines.empty() ? TargetLine{} : std::move(lines.front());
 }
 
 // The pattern transfer makes its root's target word "PtnRoot" with the
 // pattern's category as its code, and marks the words it gives "ptn".
-bool IsPatternRoot(const NodeFeatures& f) { return LineWord(f.tw) == kPatternRoot; }
-bool IsPatternWord(const NodeFeatures& f) { return LineCode(f.tw) == "ptn"; }
+bool IsPatternRoot(const NodeFeatures& f) { return FirstTarget(f.tw).word == kPatternRoot; }
+bool IsPatternWord(const NodeFeatures& f) { return FirstTarget(f.tw).code == "ptn"; }
 
 // False when a pattern's English is not a postpositional phrase: the words
 // of the preposition, without dependents, and one noun.
@@ -49,7 +45,7 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
             if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
             const Xnode& root = tree.tnode[std::size_t(child)];
             if (!IsPatternRoot(tree.nodeftr[root.feature])) continue;
-            if (LineCode(tree.nodeftr[root.feature].tw) != "pp") return false;
+            if (FirstTarget(tree.nodeftr[root.feature].tw).code != "pp") return false;
             PatternPhrase phrase{n, k, -1, {}};
             for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
                 const int element = root.nodep[std::size_t(a)];
@@ -62,7 +58,7 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
                     continue;
                 }
                 if (e.arcf[0] != kNoNode) return false;
-                const std::string word(LineWord(f.tw));
+                const std::string word = FirstTarget(f.tw).word;
                 phrase.preposition =
                     phrase.preposition.empty() ? word : phrase.preposition + " " + word;
             }
@@ -129,7 +125,7 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         if (tree.tnode[std::size_t(n)].top == 1) top = n;
     if (top < 0 || !IsPatternRoot(tree.nodeftr[tree.tnode[std::size_t(top)].feature])) return 0;
     Xnode& root = tree.tnode[std::size_t(top)];
-    if (LineCode(tree.nodeftr[root.feature].tw) != "vp") return -1;
+    if (FirstTarget(tree.nodeftr[root.feature].tw).code != "vp") return -1;
     int verb = -1;
     Modal modal;
     std::vector<int> others, literals;
@@ -153,10 +149,10 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
                 const Xnode& first = tree.tnode[std::size_t(before)];
                 const NodeFeatures& firstWord = tree.nodeftr[first.feature];
                 if (first.arcf[0] != kNoNode || !IsPatternWord(firstWord) ||
-                    !AddModalWord(LineWord(firstWord.tw), modal))
+                    !AddModalWord(FirstTarget(firstWord.tw).word, modal))
                     return -1;
             }
-            if (!AddModalWord(LineWord(f.tw), modal)) return -1;
+            if (!AddModalWord(FirstTarget(f.tw).word, modal)) return -1;
             literals.push_back(element);
         } else {
             if (verb >= 0 || !modal.Complete()) return -1;
@@ -196,7 +192,7 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         for (std::size_t at = 0; at < word->tw.size() && verbLine.empty();) {
             const std::size_t end = std::min(word->tw.find('\n', at), word->tw.size());
             const std::string_view line = std::string_view(word->tw).substr(at, end - at);
-            if (LineCode(line).starts_with('v')) verbLine = std::string(line);
+            if (FirstTarget(line).code.starts_with('v')) verbLine = std::string(line);
             at = end + 1;
         }
     if (verbLine.empty()) return -1;
@@ -288,7 +284,7 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
     // the grammar has no such shape for a noun or an adjective.
     for (const PatternPhrase& phrase : phrases) {
         const Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
-        if (parent.top != 1 || !LineCode(tree.nodeftr[parent.feature].tw).starts_with('v'))
+        if (parent.top != 1 || !FirstTarget(tree.nodeftr[parent.feature].tw).code.starts_with('v'))
             return false;
     }
     const int prepositional = arc_label_index(tree, "pp");
