@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/engine_test_support.h"
@@ -137,6 +142,38 @@ TEST_F(PatternDicAccessTest, FailedWritesLeaveTheOldOrTheNewDictionary) {
         EXPECT_EQ(count, std::min(expected, 100));
     });
     EXPECT_GT(expected, 2);
+}
+
+// A writer killed at any moment of its additions (and with it its lock)
+// leaves a dictionary that opens with the content of one of them, never less
+// than it had, and that the next writer can lock.
+TEST_F(PatternDicAccessTest, AWriterKilledMidAdditionLeavesADictionaryThatOpens) {
+    const std::string head = Euc("について");
+    ASSERT_EQ(ptn_dic_path("killed"), 0);
+    ptn_file_close();
+    std::size_t had = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = ptn_dic_access_begin("killed", 1, 0) == 0 && ptn_dic_path("killed") == 0;
+            // Long texts make the additions split pages now and then.
+            for (int i = 0; ok && i < 40; ++i)
+                ok = ptn_add(Pattern(head, std::string(300 + i, 't')), nullptr) == 0;
+            _exit(ok ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1500 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        PatternDicImage reread(read_all(File("killed")));
+        const std::size_t now = ptn_search_full(reread.Directory(), reread, head, 1000).size();
+        EXPECT_GE(now, had) << round;
+        EXPECT_LE(now, had + 40) << round;
+        had = now;
+        ASSERT_EQ(ptn_dic_access_begin("killed", 1, 0), 0) << round;
+        EXPECT_EQ(ptn_dic_access_end(1, 0), 0);
+    }
 }
 
 TEST_F(PatternDicAccessTest, EngineOpensTheDictionaryOfItsSetting) {
