@@ -302,6 +302,37 @@ TEST_F(PatternDicAccessTest, ReaderReloadsAfterAWriteThatKeepsTheFilesStamp) {
     EXPECT_EQ(ptn_read_end(), 0);
 }
 
+// A user's own dictionary of the name the engine reads from the data folder,
+// made by another process, is read from the next sentence on.
+TEST_F(PatternDicAccessTest, ReaderTakesAUsersOwnDictionaryMadeSince) {
+    const std::string head = Euc("について");
+    PatternDicImage system, own;
+    system.Add(Pattern(head, "system"));
+    own.Add(Pattern(head, "own"));
+    win32::testing::WriteText(fs::path(home_.Dir("data")) / "jepattern.jpd", system.Bytes());
+    SetDictPtn("jepattern");
+    ASSERT_EQ(ptn_dic_open(), 0);
+    for (const char* expected : {"system", "system"}) {
+        ASSERT_EQ(ptn_read_begin(), 0);
+        ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+        EXPECT_EQ(ptn_search_brief(head)[0].tp, expected);
+        EXPECT_EQ(ptn_read_end(), 0);
+    }
+    ASSERT_TRUE(replace_engine_file(File("jepattern").string(), own.Bytes()));
+    for (const char* expected : {"own", "own"}) {
+        ASSERT_EQ(ptn_read_begin(), 0);
+        ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+        EXPECT_EQ(ptn_search_brief(head)[0].tp, expected);
+        EXPECT_EQ(ptn_read_end(), 0);
+    }
+    // Gone again: the system one is read once more.
+    fs::remove(File("jepattern"));
+    ASSERT_EQ(ptn_read_begin(), 0);
+    ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+    EXPECT_EQ(ptn_search_brief(head)[0].tp, "system");
+    EXPECT_EQ(ptn_read_end(), 0);
+}
+
 TEST_F(PatternDicAccessTest, GuardIsNeverNestedAndWaitsForAnotherWriter) {
     ASSERT_EQ(ptn_dic_path("locked"), 0);
     ASSERT_EQ(ptn_dic_access_begin("locked", 1, 0), 0);

@@ -27,6 +27,9 @@ struct GuardState {
     FileStamp stamp;
     long changeNumber = -1;  // the lock's, as this process last knew the file
     std::string readName;    // the dictionary last found for reading at path
+    // Where a user's own dictionary of that name would be made, which reading
+    // takes before path: empty when path is that file.
+    std::string shadow;
 };
 
 GuardState& guard() {
@@ -94,8 +97,10 @@ namespace {
 int BeginAt(const std::string& name, const std::string& path, int write, int reload) {
     GuardState& g = guard();
     if (path != g.path) {
+        // Another file than the one read before is a change to reload.
         if (!g.path.empty()) xproc_lock_record_remove(kLockPatternDic, g.path);
-        g.known = false;
+        g.known = !g.path.empty();
+        g.stamp = {};
     }
     g.path = path;
     g.write = write ? 1 : 0;
@@ -122,6 +127,11 @@ int ptn_dic_access_begin(const std::string& name, int write, int reload) {
     ptn_lock_names(name, path, write != 0);
     const int result = BeginAt(name, path, write, reload);
     g.readName = result == 0 && write == 0 ? name : std::string();
+    g.shadow.clear();
+    if (!g.readName.empty()) {
+        g.shadow = engine_path_join(engine_dir_first(kUserDir), name + ".jpd");
+        if (g.shadow == path) g.shadow.clear();
+    }
     return result == 0 ? 0 : -1;
 }
 
@@ -146,10 +156,11 @@ int ptn_read_begin() {
     const PatternDicState& state = pattern_dic_state();
     if (!state.inUse) return 0;
     // A sentence reads where the dictionary was last found, without asking
-    // the settings for its folders again; a file gone from there is looked
-    // for anew.
+    // the settings for its folders again; a file gone from there, or a
+    // user's own made since, is looked for anew.
     GuardState& g = guard();
-    if (g.holding == 0 && !g.readName.empty() && g.readName == state.name) {
+    if (g.holding == 0 && !g.readName.empty() && g.readName == state.name &&
+        (g.shadow.empty() || !engine_path_exists(g.shadow))) {
         const int result = BeginAt(state.name, g.path, 0, 1);
         if (result != -2) return result;
     }
