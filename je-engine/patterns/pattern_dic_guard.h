@@ -24,7 +24,9 @@ int ptn_guard_holding();
 int ptn_dic_access_begin(const std::string& name, int write, int reload);
 // recordTime 1 (or a write) records the file as this process now knows it.
 int ptn_dic_access_end(int write, int recordTime);
-// The same for the engine's dictionary, only while it is in use (else 0).
+// The same for the engine's dictionary, only while it is in use (else 0),
+// at the file found last unless that is gone or a user's own of its name
+// has been made since.
 int ptn_read_begin();
 int ptn_read_end();
 // The path of a dictionary name: the file found in the user directories,
