@@ -9,6 +9,7 @@
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/target_tree.h"
 #include "je-engine/transfer/transfer_state.h"
+#include "je-engine/translation/word_by_word.h"
 
 namespace je {
 namespace {
@@ -22,22 +23,17 @@ struct PatternPhrase {
     std::string preposition;
 };
 
-// The first line of a target-word text cut into its word and its code.
-std::string_view FirstLine(std::string_view tw) { return tw.substr(0, tw.find('\n')); }
-std::string_view LineWord(std::string_view tw) {
-    const std::string_view line = FirstLine(tw);
-    return line.substr(0, line.find('\t'));
-}
-std::string_view LineCode(std::string_view tw) {
-    const std::string_view line = FirstLine(tw);
-    const std::size_t tab = line.find('\t');
-    return tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+// The word and the code of a target-word text's first line, read as the
+// composer reads target lines.
+TargetLine FirstTarget(std::string_view tw) {
+    std::vector<TargetLine> lines = TargetLines(tw.substr(0, tw.find('\n')));
+    return lines.empty() ? TargetLine{} : std::move(lines.front());
 }
 
 // The pattern transfer makes its root's target word "PtnRoot" with the
 // pattern's category as its code, and marks the words it gives "ptn".
-bool IsPatternRoot(const NodeFeatures& f) { return LineWord(f.tw) == kPatternRoot; }
-bool IsPatternWord(const NodeFeatures& f) { return LineCode(f.tw) == "ptn"; }
+bool IsPatternRoot(const NodeFeatures& f) { return FirstTarget(f.tw).word == kPatternRoot; }
+bool IsPatternWord(const NodeFeatures& f) { return FirstTarget(f.tw).code == "ptn"; }
 
 // False when a pattern's English is not a postpositional phrase: the words
 // of the preposition, without dependents, and one noun.
@@ -49,7 +45,7 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
             if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
             const Xnode& root = tree.tnode[std::size_t(child)];
             if (!IsPatternRoot(tree.nodeftr[root.feature])) continue;
-            if (LineCode(tree.nodeftr[root.feature].tw) != "pp") return false;
+            if (FirstTarget(tree.nodeftr[root.feature].tw).code != "pp") return false;
             PatternPhrase phrase{n, k, -1, {}};
             for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
                 const int element = root.nodep[std::size_t(a)];
@@ -62,7 +58,7 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
                     continue;
                 }
                 if (e.arcf[0] != kNoNode) return false;
-                const std::string word(LineWord(f.tw));
+                const std::string word = FirstTarget(f.tw).word;
                 phrase.preposition =
                     phrase.preposition.empty() ? word : phrase.preposition + " " + word;
             }
@@ -73,41 +69,42 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
     return true;
 }
 
-// A subject "I", "you", "we" or "they": the grammar's verb forms agree
-// with the third person singular only ("I talks").
-bool PersonalSubject(const TreeTables& tree, int clause) {
-    const Xnode& x = tree.tnode[std::size_t(clause)];
-    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
-        const int child = x.nodep[std::size_t(k)];
-        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count ||
-            tree.LabelName(x.arcf[std::size_t(k)]) != "subj")
-            continue;
-        const std::string_view word =
-            LineWord(tree.nodeftr[tree.tnode[std::size_t(child)].feature].tw);
-        for (const std::string_view personal : {"I", "you", "we", "they"})
-            if (word == personal) return true;
-    }
-    return false;
-}
-
-// The modal a verb pattern's English word before its verb stands for, as
-// the grammar forms it ("could not": can, negative, past); false for
-// another word.
+// What a verb pattern's English words before its verb stand for, as the
+// grammar forms them: a modal ("could not": can, negative, past), or a
+// polite request ("please do": the imperative with please).
 struct Modal {
     std::string name;
     bool negative = false, past = false;
+    bool request = false, lightVerb = false;
+    bool Complete() const { return !name.empty() || (request && lightVerb); }
 };
-bool ModalOf(std::string_view word, Modal& modal) {
+// False for a word that is neither the one modal nor the next word of a
+// request.
+bool AddModalWord(std::string_view word, Modal& modal) {
     constexpr std::string_view kModals[] = {"can", "must", "may", "should", "will"};
-    modal = Modal{};
-    if (word == "cannot") {
-        modal = {"can", true, false};
-    } else if (word == "could not") {
-        modal = {"can", true, true};
-    } else {
-        modal.name = std::string(word);
+    if (modal.request) {
+        // The light verb of a verbal noun (確認をして): the noun's verb stands for it.
+        if (modal.lightVerb || word != "do") return false;
+        modal.lightVerb = true;
+        return true;
     }
-    return std::find(std::begin(kModals), std::end(kModals), modal.name) != std::end(kModals);
+    if (!modal.name.empty()) return false;
+    if (word == "please") {
+        modal.request = true;
+        return true;
+    }
+    Modal named;
+    if (word == "cannot") {
+        named = {"can", true, false};
+    } else if (word == "could not") {
+        named = {"can", true, true};
+    } else {
+        named.name = std::string(word);
+    }
+    if (std::find(std::begin(kModals), std::end(kModals), named.name) == std::end(kModals))
+        return false;
+    modal = named;
+    return true;
 }
 
 // The word of the transferred bank a target node was made of.
@@ -128,10 +125,10 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         if (tree.tnode[std::size_t(n)].top == 1) top = n;
     if (top < 0 || !IsPatternRoot(tree.nodeftr[tree.tnode[std::size_t(top)].feature])) return 0;
     Xnode& root = tree.tnode[std::size_t(top)];
-    if (LineCode(tree.nodeftr[root.feature].tw) != "vp") return -1;
+    if (FirstTarget(tree.nodeftr[root.feature].tw).code != "vp") return -1;
     int verb = -1;
     Modal modal;
-    std::vector<int> others;
+    std::vector<int> others, literals;
     for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
         const int element = root.nodep[std::size_t(a)];
         if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
@@ -140,10 +137,25 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         if (!label.starts_with("pat")) {
             others.push_back(a);
         } else if (IsPatternWord(f)) {
-            // One modal before the verb.
-            if (verb >= 0 || !modal.name.empty() || !ModalOf(LineWord(f.tw), modal)) return -1;
+            // The modal or the request before the verb; a literal of two
+            // words holds the first by "pseq" ("please" of "please do").
+            if (verb >= 0) return -1;
+            const Xnode& word = tree.tnode[std::size_t(element)];
+            for (int k = 0; k < arcpno && word.arcf[std::size_t(k)] != kNoNode; ++k) {
+                const int before = word.nodep[std::size_t(k)];
+                if (word.arcf[std::size_t(k)] == kDeletedArc) continue;
+                if (tree.LabelName(word.arcf[std::size_t(k)]) != "pseq" || before >= tree.count)
+                    return -1;
+                const Xnode& first = tree.tnode[std::size_t(before)];
+                const NodeFeatures& firstWord = tree.nodeftr[first.feature];
+                if (first.arcf[0] != kNoNode || !IsPatternWord(firstWord) ||
+                    !AddModalWord(FirstTarget(firstWord.tw).word, modal))
+                    return -1;
+            }
+            if (!AddModalWord(FirstTarget(f.tw).word, modal)) return -1;
+            literals.push_back(element);
         } else {
-            if (verb >= 0 || modal.name.empty()) return -1;
+            if (verb >= 0 || !modal.Complete()) return -1;
             verb = element;
         }
     }
@@ -180,7 +192,7 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
         for (std::size_t at = 0; at < word->tw.size() && verbLine.empty();) {
             const std::size_t end = std::min(word->tw.find('\n', at), word->tw.size());
             const std::string_view line = std::string_view(word->tw).substr(at, end - at);
-            if (LineCode(line).starts_with('v')) verbLine = std::string(line);
+            if (FirstTarget(line).code.starts_with('v')) verbLine = std::string(line);
             at = end + 1;
         }
     if (verbLine.empty()) return -1;
@@ -213,9 +225,20 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
     if (free < arcpno) v.arcf[std::size_t(free)] = kNoNode;
     for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
         root.arcf[std::size_t(a)] = kDeletedArc;
+    // The pattern's words go with its root, the first of two as well.
+    for (const int literal : literals) {
+        Xnode& word = tree.tnode[std::size_t(literal)];
+        for (int k = 0; k < arcpno && word.arcf[std::size_t(k)] != kNoNode; ++k)
+            word.arcf[std::size_t(k)] = kDeletedArc;
+    }
     root.top = 0;
     v.top = 1;
-    prop_update(area, &f.props, "mdl", modal.name.c_str(), kPropReplace);
+    if (modal.request) {
+        prop_update(area, &f.props, "mod", "imp", kPropReplace);
+        prop_update(area, &f.props, "pol", "y", kPropReplace);
+    } else {
+        prop_update(area, &f.props, "mdl", modal.name.c_str(), kPropReplace);
+    }
     if (modal.negative) prop_update(area, &f.props, "neg", "not", kPropReplace);
     if (modal.past) pastVerb = verb;
     return 1;
@@ -261,10 +284,9 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
     // the grammar has no such shape for a noun or an adjective.
     for (const PatternPhrase& phrase : phrases) {
         const Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
-        if (parent.top != 1 || !LineCode(tree.nodeftr[parent.feature].tw).starts_with('v'))
+        if (parent.top != 1 || !FirstTarget(tree.nodeftr[parent.feature].tw).code.starts_with('v'))
             return false;
     }
-    if (!phrases.empty() && PersonalSubject(tree, phrases.front().parent)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
     for (const PatternPhrase& phrase : phrases) {

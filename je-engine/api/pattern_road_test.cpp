@@ -58,13 +58,12 @@ TEST_F(PatternRoad, TheGoldensTakeThePatternsEnglish) {
 }
 
 // A sentence whose pattern the road cannot put into English keeps the
-// translation it has without patterns: a request (no modal before its verb),
-// an inability whose noun has no verb, a subject the verb forms do not agree
-// with, a phrase without its clause, a passive the road does not cover.
+// translation it has without patterns: a request or an inability whose noun
+// has no verb, a phrase without its clause, a passive the road does not
+// cover.
 TEST_F(PatternRoad, AnUnshapedPatternLeavesTheComposedTranslation) {
-    const char* const sentences[] = {"確認をしてください。",         "会議ができません。",
-                                     "私は設定について話す。",       "会議について",
-                                     "彼は管理者によって選ばれた。", "彼らは計画について話す。"};
+    const char* const sentences[] = {"再起動をしてください。", "会議ができません。", "会議について",
+                                     "彼は管理者によって選ばれた。"};
     std::vector<std::string> without;
     ASSERT_EQ(Start(false), 0);
     for (const char* sentence : sentences) without.push_back(Translate(sentence).first);
@@ -156,6 +155,37 @@ TEST(PatternRoadTarget, AnInabilityBecomesTheVerbOfItsNounWithItsModal) {
         EXPECT_EQ(t.f.PropOf(verb, "mdl"), "can");
         EXPECT_EQ(t.f.PropOf(verb, "neg"), "not");
         EXPECT_EQ(t.f.PropOf(verb, "tns"), c.tense);
+    }
+}
+
+// A request ("please do" and the noun) is the imperative of the noun's verb
+// with please, the pattern's words gone with its root; "please" before
+// another word, or after a modal, is no request.
+TEST(PatternRoadTarget, ARequestBecomesThePoliteImperativeOfItsNounsVerb) {
+    const struct {
+        const char* first;
+        const char* second;
+        bool shaped;
+    } cases[] = {{"please", "do", true}, {"please", "make", false}, {"cannot", "do", false}};
+    for (const auto& c : cases) {
+        PatternTarget t;
+        const int root = t.Word(-1, "", "PtnRoot\tvp\n");
+        t.f.State().tree.work.tnode[std::size_t(root)].top = 1;
+        const int light = t.Word(root, "pat1", std::string(c.second) + "\tptn");
+        t.Word(light, "pseq", std::string(c.first) + "\tptn");
+        const int verb = t.Word(root, "pat2", "check\tn", 3);
+        t.source.count = 1;
+        t.source.nodeftr[0].swnum = 3;
+        t.source.nodeftr[0].tw = "confirmation\tn\ncheck\tv";
+        ASSERT_EQ(t.Shape(), c.shaped) << c.first << ' ' << c.second;
+        if (!c.shaped) continue;
+        EXPECT_EQ(t.f.State().Work(verb).tw, "check\tv");
+        EXPECT_EQ(t.f.State().tree.work.tnode[std::size_t(verb)].top, 1);
+        EXPECT_EQ(t.f.PropOf(verb, "mod"), "imp");
+        EXPECT_EQ(t.f.PropOf(verb, "pol"), "y");
+        EXPECT_EQ(t.f.PropOf(verb, "mdl"), "none");
+        EXPECT_EQ(t.f.Arcs(light), "-");
+        EXPECT_EQ(t.f.Arcs(root), "- -");
     }
 }
 

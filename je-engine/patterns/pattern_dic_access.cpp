@@ -112,6 +112,7 @@ int ptn_dic_reopen(const std::string& name) {
 int ptn_file_close() {
     PatternDicState& state = pattern_dic_state();
     state.file.reset();
+    state.pages.clear();
     state.image.reset();
     state.dir = PatternDicDirectory{};
     state.mode = PatternDicState::kClosed;
@@ -123,7 +124,7 @@ std::vector<PatternBrief> ptn_search_brief(const std::string& headword, std::siz
     PatternDicState& state = pattern_dic_state();
     try {
         if (state.mode == PatternDicState::kReadOnly) {
-            PatternFilePages pages(state.file.get(), state.dir.HeaderSize());
+            PatternFilePages pages(state.file.get(), state.dir.HeaderSize(), &state.pages);
             return ptn_search_brief(state.dir, pages, headword, maxCount, textBudget);
         }
         if (state.mode == PatternDicState::kUpdate)
@@ -138,7 +139,7 @@ std::vector<PatternIndexWord> ptn_word_lookup(const std::string& text, std::size
     PatternDicState& state = pattern_dic_state();
     try {
         if (state.mode == PatternDicState::kReadOnly) {
-            PatternFilePages pages(state.file.get(), state.dir.HeaderSize());
+            PatternFilePages pages(state.file.get(), state.dir.HeaderSize(), &state.pages);
             return ptn_word_lookup(state.dir, pages, text, maxCount);
         }
         if (state.mode == PatternDicState::kUpdate)
@@ -234,7 +235,7 @@ int ptn_search(const std::string& headword, const std::vector<PatternEntry>** re
             state.ptndicbuf = ptn_search_full(state.image->Directory(), *state.image, headword,
                                               kPtnMaxFullSearch);
         } else if (state.mode == PatternDicState::kReadOnly) {
-            PatternFilePages pages(state.file.get(), state.dir.HeaderSize());
+            PatternFilePages pages(state.file.get(), state.dir.HeaderSize(), &state.pages);
             state.ptndicbuf = ptn_search_full(state.dir, pages, headword, kPtnMaxFullSearch);
         } else {
             return 3;
@@ -258,7 +259,7 @@ int ptn_dump_entries(std::vector<PatternEntry>& entries, int* notPatternPages) {
             entries = ptn_all_entries(state.image->Directory(), *state.image, notPatternPages);
         } else if (state.mode == PatternDicState::kReadOnly) {
             if (state.dir.hasHeader) return 2;
-            PatternFilePages pages(state.file.get(), state.dir.HeaderSize());
+            PatternFilePages pages(state.file.get(), state.dir.HeaderSize(), &state.pages);
             entries = ptn_all_entries(state.dir, pages, notPatternPages);
         } else {
             return 3;

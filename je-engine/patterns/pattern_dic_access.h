@@ -26,6 +26,8 @@ struct PatternDicState {
     std::string name;  // the dictionary name, without ".jpd"
     std::string path;  // the open file
     EngineFile file;   // read-only
+    // Its pages read so far: the guard reopens the file when it changed.
+    PatternPageCache pages;
     PatternDicDirectory dir;
     std::unique_ptr<PatternDicImage> image;  // open for update
     std::vector<PatternEntry> ptndicbuf;     // the last full search

@@ -1,9 +1,17 @@
 #include "je-engine/patterns/pattern_dic_access.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/engine_test_support.h"
@@ -136,6 +144,38 @@ TEST_F(PatternDicAccessTest, FailedWritesLeaveTheOldOrTheNewDictionary) {
     EXPECT_GT(expected, 2);
 }
 
+// A writer killed at any moment of its additions (and with it its lock)
+// leaves a dictionary that opens with the content of one of them, never less
+// than it had, and that the next writer can lock.
+TEST_F(PatternDicAccessTest, AWriterKilledMidAdditionLeavesADictionaryThatOpens) {
+    const std::string head = Euc("について");
+    ASSERT_EQ(ptn_dic_path("killed"), 0);
+    ptn_file_close();
+    std::size_t had = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = ptn_dic_access_begin("killed", 1, 0) == 0 && ptn_dic_path("killed") == 0;
+            // Long texts make the additions split pages now and then.
+            for (int i = 0; ok && i < 40; ++i)
+                ok = ptn_add(Pattern(head, std::string(300 + i, 't')), nullptr) == 0;
+            _exit(ok ? 0 : 1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1500 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        PatternDicImage reread(read_all(File("killed")));
+        const std::size_t now = ptn_search_full(reread.Directory(), reread, head, 1000).size();
+        EXPECT_GE(now, had) << round;
+        EXPECT_LE(now, had + 40) << round;
+        had = now;
+        ASSERT_EQ(ptn_dic_access_begin("killed", 1, 0), 0) << round;
+        EXPECT_EQ(ptn_dic_access_end(1, 0), 0);
+    }
+}
+
 TEST_F(PatternDicAccessTest, EngineOpensTheDictionaryOfItsSetting) {
     EXPECT_EQ(ptn_dic_open(), 0);  // no such setting
     SetDictPtn("_Null_");
@@ -216,6 +256,80 @@ TEST_F(PatternDicAccessTest, ReaderReloadsADictionaryAnotherWriterReplaced) {
     ASSERT_TRUE(replace_engine_file(File("shared").string(), image.Bytes()));
     ASSERT_EQ(ptn_read_begin(), 0);
     EXPECT_EQ(ptn_search_brief(other).size(), 1u);
+    EXPECT_EQ(ptn_read_end(), 0);
+}
+
+// A writer that keeps the file's inode, size and times (a rewrite in place
+// within one clock tick) is seen by the change number its release raises.
+TEST_F(PatternDicAccessTest, ReaderReloadsAfterAWriteThatKeepsTheFilesStamp) {
+    const std::string head = Euc("について"), other = Euc("により");
+    PatternDicImage before, after;
+    before.Add(Pattern(head));
+    after.Add(Pattern(other));
+    ASSERT_EQ(before.Bytes().size(), after.Bytes().size());
+    win32::testing::WriteText(File("shared"), before.Bytes());
+    SetDictPtn("shared");
+    ASSERT_EQ(ptn_dic_open(), 0);
+    ASSERT_EQ(ptn_read_begin(), 0);
+    EXPECT_TRUE(ptn_search_brief(other).empty());
+    EXPECT_EQ(ptn_read_end(), 0);
+
+    const std::string file = File("shared").string();
+    struct stat old;
+    ASSERT_EQ(::stat(file.c_str(), &old), 0);
+    // Another process's writer: a lock record of its own, as in its process.
+    std::unique_ptr<XprocLockRecord> writer;
+    ASSERT_EQ(xproc_temp_lock(kLockPatternDic, file, 1, writer), 0);
+    {
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(after.Bytes().data(), std::streamsize(after.Bytes().size()));
+    }
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    ASSERT_EQ(xproc_temp_unlock(writer, 1), 0);
+    struct stat now;
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, old.st_ino);
+    ASSERT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+
+    ASSERT_EQ(ptn_read_begin(), 0);
+    EXPECT_EQ(ptn_search_brief(other).size(), 1u);
+    EXPECT_TRUE(ptn_search_brief(head).empty());
+    EXPECT_EQ(ptn_read_end(), 0);
+    // Nothing changed since: the dictionary read stays.
+    ASSERT_EQ(ptn_read_begin(), 0);
+    EXPECT_EQ(ptn_search_brief(other).size(), 1u);
+    EXPECT_EQ(ptn_read_end(), 0);
+}
+
+// A user's own dictionary of the name the engine reads from the data folder,
+// made by another process, is read from the next sentence on.
+TEST_F(PatternDicAccessTest, ReaderTakesAUsersOwnDictionaryMadeSince) {
+    const std::string head = Euc("について");
+    PatternDicImage system, own;
+    system.Add(Pattern(head, "system"));
+    own.Add(Pattern(head, "own"));
+    win32::testing::WriteText(fs::path(home_.Dir("data")) / "jepattern.jpd", system.Bytes());
+    SetDictPtn("jepattern");
+    ASSERT_EQ(ptn_dic_open(), 0);
+    for (const char* expected : {"system", "system"}) {
+        ASSERT_EQ(ptn_read_begin(), 0);
+        ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+        EXPECT_EQ(ptn_search_brief(head)[0].tp, expected);
+        EXPECT_EQ(ptn_read_end(), 0);
+    }
+    ASSERT_TRUE(replace_engine_file(File("jepattern").string(), own.Bytes()));
+    for (const char* expected : {"own", "own"}) {
+        ASSERT_EQ(ptn_read_begin(), 0);
+        ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+        EXPECT_EQ(ptn_search_brief(head)[0].tp, expected);
+        EXPECT_EQ(ptn_read_end(), 0);
+    }
+    // Gone again: the system one is read once more.
+    fs::remove(File("jepattern"));
+    ASSERT_EQ(ptn_read_begin(), 0);
+    ASSERT_EQ(ptn_search_brief(head).size(), 1u);
+    EXPECT_EQ(ptn_search_brief(head)[0].tp, "system");
     EXPECT_EQ(ptn_read_end(), 0);
 }
 

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
 #include "je-engine/base/data_files.h"
+#include "je-engine/base/engine_error.h"
+#include "je-engine/base/engine_state.h"
 #include "je-engine/base/xproc_lock.h"
 #include "je-engine/patterns/pattern_dic_access.h"
 #include "platform/win32/paths.h"
@@ -23,9 +23,13 @@ struct GuardState {
     int holding = 0;
     int write = 0;
     std::string path;
-    std::unique_ptr<XprocLockRecord> lock;
     bool known = false;
     FileStamp stamp;
+    long changeNumber = -1;  // the lock's, as this process last knew the file
+    std::string readName;    // the dictionary last found for reading at path
+    // Where a user's own dictionary of that name would be made, which reading
+    // takes before path: empty when path is that file.
+    std::string shadow;
 };
 
 GuardState& guard() {
@@ -41,10 +45,30 @@ bool StampOf(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
+// The lock stays registered between accesses, its lock file open, so that
+// a sentence's access costs a few lock calls and no opening.
+bool Locking() { return engine_state().lockMode != 0; }
+
+int Lock(const std::string& path, int write, long& changeNumber) {
+    changeNumber = -1;
+    if (!Locking()) return 0;
+    if (xproc_lock_versioned(kLockPatternDic, path, write, &changeNumber) == 0) return 0;
+    engine_error_set(kErrorLocked);
+    return 1;
+}
+
+// changeNumber, when asked for, receives the number after the release.
+int Unlock(const std::string& path, int write, long* changeNumber) {
+    if (changeNumber) *changeNumber = -1;
+    if (!Locking()) return 0;
+    if (xproc_unlock_versioned(kLockPatternDic, path, write, changeNumber) == 0) return 0;
+    engine_error_set(kErrorLocked);
+    return 1;
+}
+
 void Release() {
     GuardState& g = guard();
-    if (g.holding != 0) file_unlock_by_mode(kLockPatternDic, g.path, g.write, g.lock);
-    g.lock.reset();
+    if (g.holding != 0) Unlock(g.path, g.write, nullptr);
     g.holding = 0;
 }
 
@@ -67,33 +91,63 @@ void ptn_lock_names(const std::string& name, std::string& path, bool write) {
     path = engine_path_join(engine_dir_first(kUserDir), file);
 }
 
+namespace {
+
+// 0, -1 when the lock was not had, -2 when the reload failed.
+int BeginAt(const std::string& name, const std::string& path, int write, int reload) {
+    GuardState& g = guard();
+    if (path != g.path) {
+        // Another file than the one read before is a change to reload.
+        if (!g.path.empty()) xproc_lock_record_remove(kLockPatternDic, g.path);
+        g.known = !g.path.empty();
+        g.stamp = {};
+    }
+    g.path = path;
+    g.write = write ? 1 : 0;
+    long changeNumber = -1;
+    if (Lock(path, g.write, changeNumber) != 0) return -1;
+    g.holding = g.write ? -1 : 1;
+    // A writer elsewhere raised the lock's change number: the file changed
+    // even when its time and size look the same.
+    if (g.known && changeNumber != g.changeNumber) g.stamp = {};
+    g.changeNumber = changeNumber;
+    if (reload == 1 && ptn_reload_if_newer(path, name, 1) != 0) {
+        Release();
+        return -2;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int ptn_dic_access_begin(const std::string& name, int write, int reload) {
     GuardState& g = guard();
     if (g.holding != 0) return -1;  // never nested
     std::string path;
     ptn_lock_names(name, path, write != 0);
-    if (path != g.path) g.known = false;
-    g.path = path;
-    g.write = write ? 1 : 0;
-    if (file_lock_by_mode(kLockPatternDic, path, g.write, g.lock) != 0) return -1;
-    g.holding = g.write ? -1 : 1;
-    if (reload == 1 && ptn_reload_if_newer(path, name, 1) != 0) {
-        Release();
-        return -1;
+    const int result = BeginAt(name, path, write, reload);
+    g.readName = result == 0 && write == 0 ? name : std::string();
+    g.shadow.clear();
+    if (!g.readName.empty()) {
+        g.shadow = engine_path_join(engine_dir_first(kUserDir), name + ".jpd");
+        if (g.shadow == path) g.shadow.clear();
     }
-    return 0;
+    return result == 0 ? 0 : -1;
 }
 
 int ptn_dic_access_end(int write, int recordTime) {
     GuardState& g = guard();
     if (g.path.empty() || g.holding == 0) return -1;
     FileStamp stamp;
-    if ((write || recordTime == 1) && StampOf(g.path, stamp)) {
+    const bool record = (write || recordTime == 1) && StampOf(g.path, stamp);
+    if (record) {
         g.stamp = stamp;
         g.known = true;
     }
-    const int result = file_unlock_by_mode(kLockPatternDic, g.path, g.write, g.lock) == 0 ? 0 : -1;
-    g.lock.reset();
+    long changeNumber = -1;
+    const int result = Unlock(g.path, g.write, record ? &changeNumber : nullptr) == 0 ? 0 : -1;
+    // This process's own write is no change to reload.
+    if (record) g.changeNumber = changeNumber;
     g.holding = 0;
     return result;
 }
@@ -101,6 +155,15 @@ int ptn_dic_access_end(int write, int recordTime) {
 int ptn_read_begin() {
     const PatternDicState& state = pattern_dic_state();
     if (!state.inUse) return 0;
+    // A sentence reads where the dictionary was last found, without asking
+    // the settings for its folders again; a file gone from there, or a
+    // user's own made since, is looked for anew.
+    GuardState& g = guard();
+    if (g.holding == 0 && !g.readName.empty() && g.readName == state.name &&
+        (g.shadow.empty() || !engine_path_exists(g.shadow))) {
+        const int result = BeginAt(state.name, g.path, 0, 1);
+        if (result != -2) return result;
+    }
     return ptn_dic_access_begin(state.name, 0, 1);
 }
 

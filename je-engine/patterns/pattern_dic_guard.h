@@ -6,8 +6,9 @@
 // left behind for the others to wait on.
 //
 // The file counts as changed when its modification time, size or identity
-// (device and inode) differ from what was recorded: a change replaces the
-// file, so even a change within one clock tick is seen.
+// (device and inode) differ from what was recorded, or when the lock's change
+// number, which every writer's release raises, is not the one last seen: a
+// change within one clock tick that keeps the size is seen all the same.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,9 @@ int ptn_guard_holding();
 int ptn_dic_access_begin(const std::string& name, int write, int reload);
 // recordTime 1 (or a write) records the file as this process now knows it.
 int ptn_dic_access_end(int write, int recordTime);
-// The same for the engine's dictionary, only while it is in use (else 0).
+// The same for the engine's dictionary, only while it is in use (else 0),
+// at the file found last unless that is gone or a user's own of its name
+// has been made since.
 int ptn_read_begin();
 int ptn_read_end();
 // The path of a dictionary name: the file found in the user directories,

@@ -155,10 +155,17 @@ std::string PatternDicDirectory::Encode() const {
 
 void PatternFilePages::ReadPage(int page, std::array<std::uint8_t, kPageSize>& out) {
     if (page < 0) throw PatternDicCorrupt("no such page");
+    if (cache_) {
+        if (const auto found = cache_->find(page); found != cache_->end()) {
+            out = found->second;
+            return;
+        }
+    }
     if (fseeko(file_, static_cast<off_t>(PageOffset(headerSize_, static_cast<std::size_t>(page))),
                SEEK_SET) != 0 ||
         std::fread(out.data(), 1, kPageSize, file_) != kPageSize)
         throw PatternDicCorrupt("page past the end of the file");
+    if (cache_) cache_->emplace(page, out);
 }
 
 HeadwordRun ptn_dir_search(const PatternDicDirectory& dir, PatternPageSource& pages,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/patterns/pattern_dictionary_format.h"
@@ -49,16 +50,21 @@ class PatternPageSource {
     virtual void ReadPage(int page, std::array<std::uint8_t, pattern_format::kPageSize>& out) = 0;
 };
 
-// Pages read from an open file at need.
+// The pages of a file already read, while the file is known unchanged.
+using PatternPageCache =
+    std::unordered_map<int, std::array<std::uint8_t, pattern_format::kPageSize>>;
+
+// Pages read from an open file at need, each once when a cache is given.
 class PatternFilePages : public PatternPageSource {
   public:
-    PatternFilePages(std::FILE* file, std::size_t headerSize)
-        : file_(file), headerSize_(headerSize) {}
+    PatternFilePages(std::FILE* file, std::size_t headerSize, PatternPageCache* cache = nullptr)
+        : file_(file), headerSize_(headerSize), cache_(cache) {}
     void ReadPage(int page, std::array<std::uint8_t, pattern_format::kPageSize>& out) override;
 
   private:
     std::FILE* file_;
     std::size_t headerSize_;
+    PatternPageCache* cache_;
 };
 
 // A short search record: what the matching needs of a pattern.

@@ -189,6 +189,34 @@ TEST(PatternDictionary, DeleteRemovesOneEntryAndKeepsTheKeyOfAnEmptyPage) {
     EXPECT_EQ(ptn_word_lookup(image.Directory(), image, a, 50).size(), 1u);
 }
 
+// A headword whose entries fill several pages loses just the entries
+// deleted, wherever they stand; the others, and the headwords beside it,
+// read back in order from the file's bytes, and a new ID follows the highest kept.
+TEST(PatternDictionary, DeletesAcrossSplitPagesKeepTheRestInOrder) {
+    PatternDicImage image;
+    const std::string a = Euc("について"), before = Euc("において"), after = Euc("により");
+    image.Add(Pattern(before, "2\x01" + before));
+    for (int i = 0; i < 60; ++i)
+        image.Add(Pattern(a, "2\x01" + a, "t" + std::to_string(i), std::string(200, 'x')));
+    image.Add(Pattern(after, "2\x01" + after));
+    ASSERT_GT(image.Directory().patternPages, 3);
+    std::vector<std::int32_t> kept;
+    for (std::int32_t id = 1; id <= 60; ++id) {
+        if (id % 3 == 0 || id == 1 || id == 60)
+            EXPECT_TRUE(image.Delete(a, id)) << id;
+        else
+            kept.push_back(id);
+    }
+    PatternDicImage reread(image.Bytes());
+    EXPECT_EQ(Ids(ptn_search_full(reread.Directory(), reread, a, 100)), kept);
+    EXPECT_EQ(Ids(ptn_search_full(reread.Directory(), reread, before, 100)),
+              (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Ids(ptn_search_full(reread.Directory(), reread, after, 100)),
+              (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(reread.Add(Pattern(a, "2\x01" + a)), 60);
+    EXPECT_EQ(ptn_word_lookup(reread.Directory(), reread, a, 50).size(), 1u);
+}
+
 TEST(PatternDictionary, SystemDictionaryScramblesFourFieldsAndReadsBack) {
     std::array<std::uint8_t, kScrambleKeySize> key;
     for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 37 + 5);
