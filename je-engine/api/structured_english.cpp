@@ -734,7 +734,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         failure_ = StructuredFailure::Bank;
         return false;
     }
-    *target_ = TreeTables();
+    target_->Reset();
     if (patterns != nullptr) pattern_road_bank(*patterns, area, *main_);
     TransferState state(area);
     if (patterns != nullptr) pattern_road_services(*patterns, state);
