@@ -140,6 +140,11 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ユーザーがファイルを開かない。", true},
         {u"ファイルが見つかりませんでした", false},
         {u"ファイルが読み込めませんでした", false},
+        // ある says that something exists, which the composed translation
+        // tells, unless ではありません makes it the copula.
+        {u"ファイルがありません", false},
+        {u"ファイルがある", false},
+        {u"ファイルがリストではありません。", true},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
         // With a subject a question may be in the past, but not negative.

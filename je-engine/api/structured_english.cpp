@@ -89,17 +89,15 @@ bool RelativeClause(PropArea& area, const TreeTables& tree, int node);
 bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
     if (!IsPredicate(area, tree, root)) return false;
     const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
-    // ある and ない say that something exists or not: no verb of English
-    // translates them word for word.
-    for (const std::string_view exist : {"\xA4\xA2\xA4\xEA", "\xA4\xA2\xA4\xEB", "\xA4\xA2\xA4\xC3",
-                                         "\xA4\xCA\xA4\xA4", "\xA4\xCA\xA4\xAF"})
-        if (head.sw == exist) return false;
-    // The verb group of a progressive passive or negative is beyond the
-    // grammar's forms.
     std::string value;
     const auto has = [&](const char* name) {
         return head.props != -1 && prop_get(area, head.props, name, value) == 0;
     };
+    // The transfer rules mark the verbs that say something exists, and
+    // those of them that are the copula.
+    if (has("exist") && !has("cop")) return false;
+    // The verb group of a progressive passive or negative is beyond the
+    // grammar's forms.
     if (has("asp") && (has("voi") || has("neg"))) return false;
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         const Xnode& x = tree.tnode[std::size_t(n)];
@@ -324,6 +322,55 @@ bool LooksPlural(std::string_view gloss) {
            !gloss.ends_with("us") && !gloss.ends_with("is");
 }
 
+// The は of では (リストではありません: is not a list), which the copula's
+// negative puts after its complement's case particle.
+bool CopulaTopic(const std::vector<StructureRow>& rows, const StructureRow& row, int child) {
+    const auto sw = [&](int n) -> std::string_view {
+        return n >= 0 && std::size_t(n) < rows.size() && rows[std::size_t(n)].record != nullptr
+                   ? std::string_view(rows[std::size_t(n)].record->sw)
+                   : std::string_view();
+    };
+    if (sw(child) != "\xA4\xCF") return false;  // は
+    for (const auto& [label, particle] : row.arcs)
+        if (label == "case" && sw(particle) == "\xA4\xC7") return true;  // で
+    return false;
+}
+
+// Whether a noun's gloss reads as one thing: not a plural, a quantity
+// (one meaning), a particle (on) nor a word in an adjective's ending
+// (linear, optional), which dictionaries give for nouns that English says
+// as adjectives.
+bool CountableGloss(std::string_view gloss) {
+    if (gloss.empty() || LooksPlural(gloss) || gloss.starts_with("one ")) return false;
+    const std::string_view last = gloss.substr(gloss.rfind(' ') + 1);
+    for (const std::string_view particle : {"on", "off", "in", "out", "up", "down"})
+        if (last == particle) return false;
+    for (const std::string_view ending :
+         {"al", "ar", "ic", "ive", "ous", "able", "ible", "less", "ful", "ary", "ed"})
+        if (last.size() > ending.size() + 2 && last.ends_with(ending)) return false;
+    return true;
+}
+
+// ある the rules made the copula (ではありません) is "be"; its complement, a
+// noun of one thing, takes "a" (is not a list), others nothing (is not
+// valid, is not linear).
+void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
+    NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    std::string value;
+    if (head.props == -1 || prop_get(area, head.props, "cop", value) != 0 ||
+        prop_get(area, head.props, "exist", value) != 0)
+        return;
+    head.tw = "be\tv";
+    head.pos = "v";
+    for (const int child : Children(tree, root, "obj")) {
+        NodeFeatures& complement = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+        // Without a determiner a complement takes no definite article.
+        if (IsNoun(complement) && !IsPronoun(complement) && !tree.HasArc(child, "det"))
+            prop_update(area, &complement.props, "art",
+                        CountableGloss(FirstGloss(complement)) ? "a" : "none", kPropReplace);
+    }
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
@@ -338,6 +385,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
+    if (!heading) CopulaOfExistence(area, tree, root);
     // A compound keeps its source order in English (application font): each
     // noun of it goes before or after its partner as it stands in the text.
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -722,10 +770,12 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     // particles, its auxiliaries, a determiner, compounds and the end mark; any
     // other link of the analysis (clauses, coordination, topics) ends in a
     // shape no rule here covers, so its sentence is not tried.
-    for (const StructureRow& row : structure_rows(structure))
+    const std::vector<StructureRow> rows = structure_rows(structure);
+    for (const StructureRow& row : rows)
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
                 label != "det" && label != "comp" && label != "rel" &&
+                !(label == "topic" && CopulaTopic(rows, row, child)) &&
                 !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
