@@ -40,31 +40,23 @@ bool IsNoun(const NodeFeatures& f) {
     return pos == "n" || (pos.size() >= 2 && pos.ends_with("\xCC\xBE"));
 }
 
-// Nouns of place, extent and relation (全体, 上, 内, 用, 以外, ここ ...).
-bool IsRelational(const NodeFeatures& f) {
-    for (const std::string_view relational : {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4",
-                                              "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
-                                              "\xC6\xE2",         "\xC3\xE6",
-                                              "\xBE\xE5",         "\xB2\xBC",
-                                              "\xC1\xB0",         "\xB8\xE5",
-                                              "\xCD\xD1",         "\xB4\xD6",
-                                              "\xC2\xA6",         "\xCB\xE8",
-                                              "\xCA\xCC",         "\xB0\xCA\xBE\xE5",
-                                              "\xB0\xCA\xB2\xBC", "\xCC\xA4\xCB\xFE",
-                                              "\xC6\xB1\xBB\xCE", "\xA4\xB3\xA4\xB3",
-                                              "\xA4\xBD\xA4\xB3", "\xA4\xA2\xA4\xBD\xA4\xB3",
-                                              "\xA4\xC9\xA4\xB3"})
-        if (f.sw == relational) return true;
-    return false;
+// Whether the rules marked a node with a feature.
+bool Marked(PropArea& area, const NodeFeatures& f, const char* name) {
+    std::string value;
+    return f.props != -1 && prop_get(area, f.props, name, value) == 0;
 }
+
+// Nouns of place, extent and relation (全体, 上, 内, 用, 以外, ここ ...), as
+// the transfer rules mark them.
+bool IsRelational(PropArea& area, const NodeFeatures& f) { return Marked(area, f, "relation"); }
 
 // A noun of a compound: written without kana endings, which mark the
 // suffixes (ごと, 向け) whose glosses make no English compound.
-bool CompoundNoun(const NodeFeatures& f) {
+bool CompoundNoun(PropArea& area, const NodeFeatures& f) {
     if (!IsNoun(f)) return false;
     // Nouns of place, extent and relation (画像全体, 画面上, 印刷用) make no
     // English compound: the composed translation says "the whole image".
-    if (IsRelational(f)) return false;
+    if (IsRelational(area, f)) return false;
     for (std::size_t i = 0; i + 1 < f.sw.size(); i += 2)
         if (static_cast<unsigned char>(f.sw[i]) == 0xA4) return false;  // hiragana
     return true;
@@ -120,8 +112,8 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                     continue;
                 if (label == "subj" && RelativeClause(area, tree, n)) continue;
                 if (label == "comp" && child < tree.count &&
-                    CompoundNoun(tree.nodeftr[x.feature]) &&
-                    CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
+                    CompoundNoun(area, tree.nodeftr[x.feature]) &&
+                    CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
                     tree.tnode[std::size_t(child)].arcf[0] == kNoNode)
                     continue;
                 return false;
@@ -138,15 +130,11 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
 // mark.
 bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
     const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
-    if (IsPredicate(area, tree, root) || !CompoundNoun(head)) return false;
-    // X時 is "when X", X元 "X from", X数 "the number of X": no compound of
-    // English.
-    const auto noHeading = [&](int n) {
-        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
-        return sw.ends_with("\xBB\xFE") || sw.ends_with("\xB8\xB5") || sw.ends_with("\xBF\xF4");
-    };
+    if (IsPredicate(area, tree, root) || !CompoundNoun(area, head)) return false;
+    // The rules mark the nouns that make no compound of English (X時 is
+    // "when X", X元 "X from", X数 "the number of X").
     for (int n = 0; n < tree.count && n < nodeno; ++n)
-        if (noHeading(n)) return false;
+        if (Marked(area, tree.nodeftr[tree.tnode[std::size_t(n)].feature], "title")) return false;
     // Digits and Latin letters, narrow or wide (12月17日), are a date or a
     // name, no compound.
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -167,7 +155,7 @@ bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
                                                    Participle(area, tree, child))))
                 continue;
             if (label != "comp" || n != root || child >= tree.count ||
-                !CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
+                !CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
                 tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
                 return false;
         }
@@ -306,16 +294,6 @@ std::vector<int> Children(const TreeTables& tree, int node, std::string_view lab
     return children;
 }
 
-// A stem ending in a kana of the e row (開け, 読め, 戻せ).
-bool EndsInERow(std::string_view sw) {
-    if (sw.size() < 2) return false;
-    const auto lead = static_cast<unsigned char>(sw[sw.size() - 2]);
-    const auto kana = static_cast<unsigned char>(sw.back());
-    constexpr unsigned char kERow[] = {0xA8, 0xB1, 0xB2, 0xBB, 0xBC, 0xC6, 0xC7,
-                                       0xCD, 0xD8, 0xD9, 0xDA, 0xE1, 0xEC};
-    return lead == 0xA4 && std::find(std::begin(kERow), std::end(kERow), kana) != std::end(kERow);
-}
-
 // A gloss whose last word reads as a plural (brackets, but not class).
 bool LooksPlural(std::string_view gloss) {
     return gloss.size() > 2 && gloss.back() == 's' && !gloss.ends_with("ss") &&
@@ -434,7 +412,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             // a place by relation (上に: above, ここに: here) takes no
             // preposition.
             if (!IsNoun(goal) || preposition.empty() || goal.sw.ends_with("\xCA\xFD\xB8\xFE") ||
-                IsRelational(goal))
+                IsRelational(area, goal))
                 return false;
             x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
@@ -443,7 +421,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         // A noun in the から case is where a thing comes from.
         for (const int child : Children(tree, n, "tfrom")) {
             NodeFeatures& source = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
-            if (!IsNoun(source) || IsRelational(source) ||
+            if (!IsNoun(source) || IsRelational(area, source) ||
                 tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
                 return false;
             for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
@@ -542,8 +520,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (!verb && (polite || has("tns") || has("pol"))) return false;
     // A negative statement says what its subject does not do; without one
     // it is a potential or a command the composed translation tells. So is
-    // a verb stem in e (読み込めません: cannot load); and 見つかる and 分かる
-    // say that their subject is found or understood, not that it finds.
+    // a verb the rules mark for its sense: a potential (読み込めません: cannot
+    // load), 見つかる and 分かる (their subject is found or understood).
     // A plain negative carries its negation in the verb's own ending
     // (開かない, 開かなかった).
     if (verb && negative && !has("neg") &&
@@ -552,10 +530,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         prop_update(area, &head.props, "neg", "y", kPropReplace);
     // ませんでした may come as one auxiliary no word marks negative.
     if (negative || has("negaux")) {
-        if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
-        for (const std::string_view found :
-             {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
-            if (head.sw.starts_with(found)) return false;
+        if (!subject || !verb || !has("neg") || has("sense")) return false;
         // A subject whose gloss is a plural would take "does".
         for (const int child : Children(tree, root, "subj"))
             if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
