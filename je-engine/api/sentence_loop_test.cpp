@@ -145,6 +145,13 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルがありません", false},
         {u"ファイルがある", false},
         {u"ファイルがリストではありません。", true},
+        // Not without its subject, nor as a question.
+        {u"リストではありません", false},
+        {u"ファイルがリストではありませんか？", false},
+        // The analysis leaves a verbal noun's passive (さ, れ) and the plain
+        // past negative (なかった) as phrases the rules do not join.
+        {u"ファイルが保存されました。", false},
+        {u"ユーザーがファイルを開かなかった。", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
         // With a subject a question may be in the past, but not negative.
