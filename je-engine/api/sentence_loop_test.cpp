@@ -148,10 +148,13 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         // Not without its subject, nor as a question.
         {u"リストではありません", false},
         {u"ファイルがリストではありませんか？", false},
-        // The analysis leaves a verbal noun's passive (さ, れ) and the plain
-        // past negative (なかった) as phrases the rules do not join.
+        // The analysis leaves a verbal noun's passive (さ, れ) and a verb's
+        // plain past negative (開かなかった) as phrases the rules do not join;
+        // a verbal noun's (一致しなかった) takes the road with its subject.
         {u"ファイルが保存されました。", false},
         {u"ユーザーがファイルを開かなかった。", false},
+        {u"ファイルが一致しなかった。", true},
+        {u"ファイルを保存しなかった", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
         // With a subject a question may be in the past, but not negative.

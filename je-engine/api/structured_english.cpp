@@ -751,6 +751,10 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
                 label != "det" && label != "comp" && label != "rel" &&
                 !(label == "topic" && CopulaTopic(rows, row, child)) &&
+                // なかった over its verb and subject (一致しなかった), which
+                // the local rules make the verb's past negative.
+                !((label == "link" || label == "ha") && row.record != nullptr &&
+                  std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF") &&
                 !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
@@ -827,10 +831,14 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         shown.push_back(int(word));
     }
     // A heading says every word it has but its particles: its adnominals
-    // too (その他の点: other points).
+    // too (その他の点: other points). A negative ending the rules folded into
+    // its verb (なかった) is said by the verb's "not".
+    const bool saysNot = std::any_of(english.begin(), english.end(), [](const EnglishWord& word) {
+        return word.text == "not" || word.text.ends_with(" not");
+    });
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
-            !reached[n]) {
+            !reached[n] && !(words[n].negation && saysNot)) {
             failure_ = StructuredFailure::Unreached;
             return false;
         }
