@@ -38,7 +38,7 @@ char EndMark(std::string_view text) {
     return '\0';
 }
 
-// A word that is or ends in ない, なかっ, なく, なけれ, ず, ぬ or ません: a
+// A word that is or ends in ない, なかっ, なかった, なく, なけれ, ず, ぬ or ません: a
 // conjugated word carries its negation in its surface (読み込まない).
 bool IsNegativeEnding(std::string_view text) {
     for (const std::string_view ending :
