@@ -330,8 +330,8 @@ bool CountableGloss(std::string_view gloss) {
 }
 
 // ある the rules made the copula (ではありません) is "be"; its complement, a
-// noun of one thing, takes "a" (is not a list), others nothing (is not
-// valid, is not linear).
+// loanword of one thing, takes "a" (is not a list), others nothing (is not
+// valid, is not invalid).
 void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
     NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
     std::string value;
@@ -343,9 +343,16 @@ void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
     for (const int child : Children(tree, root, "obj")) {
         NodeFeatures& complement = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
         // Without a determiner a complement takes no definite article.
+        // A loanword is a thing (リスト, テキストファイル); a word in kanji may
+        // be one English says as an adjective (無効: invalid), which the
+        // dictionary does not tell.
+        const bool loanword = complement.sw.size() >= 2 &&
+                              static_cast<unsigned char>(complement.sw[complement.sw.size() - 2]) ==
+                                  0xA5;  // katakana
         if (IsNoun(complement) && !IsPronoun(complement) && !tree.HasArc(child, "det"))
             prop_update(area, &complement.props, "art",
-                        CountableGloss(FirstGloss(complement)) ? "a" : "none", kPropReplace);
+                        loanword && CountableGloss(FirstGloss(complement)) ? "a" : "none",
+                        kPropReplace);
     }
 }
 
