@@ -148,10 +148,16 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         // Not without its subject, nor as a question.
         {u"リストではありません", false},
         {u"ファイルがリストではありませんか？", false},
-        // The analysis leaves a verbal noun's passive (さ, れ) and a verb's
-        // plain past negative (開かなかった) as phrases the rules do not join;
-        // a verbal noun's (一致しなかった) takes the road with its subject.
-        {u"ファイルが保存されました。", false},
+        // A verbal noun's passive (保存されました) takes the road, but not with
+        // a negation or an aspect the verb would not take over, nor as a
+        // question.
+        {u"ファイルが保存されました。", true},
+        {u"ファイルが保存されませんでした。", false},
+        {u"ファイルが保存されています。", false},
+        {u"ファイルが保存されますか？", false},
+        // The analysis leaves a verb's plain past negative (開かなかった) as
+        // phrases the rules do not join; a verbal noun's (一致しなかった)
+        // takes the road with its subject.
         {u"ユーザーがファイルを開かなかった。", false},
         {u"ファイルが一致しなかった。", true},
         {u"ファイルを保存しなかった", false},

@@ -356,6 +356,56 @@ void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
     }
 }
 
+// A verbal noun's passive the analysis left as a run of phrases, れ over
+// the noun (保存されました), which the transfer rules join; whatever they do not
+// join keeps labels no covered shape has.
+bool PassiveRun(const std::vector<StructureRow>& rows) {
+    for (const StructureRow& row : rows)
+        if (row.root && row.record != nullptr)
+            return std::string_view(row.record->sw) == "\xA4\xEC";
+    return false;
+}
+
+// The places of the passive's れ and られ the rules folded into their
+// verb, which says them by its passive form.
+std::vector<bool> FoldedPassive(PropArea& area, const TreeTables& tree, std::size_t words) {
+    std::vector<bool> folded(words, false);
+    bool passive = false;
+    std::string voice;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+        if (tree.tnode[std::size_t(n)].top == 1)
+            passive =
+                f.props != -1 && prop_get(area, f.props, "voi", voice) == 0 && voice == "pass";
+    }
+    if (!passive) return folded;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        const NodeFeatures& f = tree.nodeftr[x.feature];
+        if (x.top != 1 && x.rnodep[0] == kNoNode &&
+            (f.sw == "\xA4\xEC" || f.sw == "\xA4\xE9\xA4\xEC") && f.swnum >= 1 && f.swnum <= words)
+            folded[f.swnum - 1u] = true;
+    }
+    return folded;
+}
+
+// Whether the verb that took the place of the passive's れ took every
+// feature of the clause れ carried: a negation or an aspect left behind
+// would be lost ("was saved" for 保存されませんでした).
+bool PassiveFoldKeepsFeatures(PropArea& area, const TreeTables& tree, int root) {
+    const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        const NodeFeatures& f = tree.nodeftr[x.feature];
+        if (x.top == 1 || x.rnodep[0] != kNoNode ||
+            (f.sw != "\xA4\xEC" && f.sw != "\xA4\xE9\xA4\xEC"))
+            continue;
+        for (const char* name : {"tns", "pol", "neg", "negaux", "asp", "mdl", "mod", "voi"})
+            if (Marked(area, f, name) && !Marked(area, head, name)) return false;
+    }
+    return true;
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
@@ -367,6 +417,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A heading has no end mark: a noun with one is a sentence the composed
     // translation says in full.
     heading = !endMark && !question && CoveredHeading(area, tree, root);
+    if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
@@ -516,6 +567,13 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A past without its subject says who did it by the context ("I wrote
     // the book"), which the composed translation supplies.
     if (verb && tense == "past" && !subject) return false;
+    // A passive's subject whose gloss is a plural takes "were" (the settings
+    // were saved).
+    if (has("voi") && value == "pass")
+        for (const int child : Children(tree, root, "subj"))
+            if (NodeFeatures& subj = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+                IsNoun(subj) && LooksPlural(FirstGloss(subj)))
+                prop_update(area, &subj.props, "agr", "p", kPropReplace);
     // A subject made plural by its suffix (子供たち) has no plural mark the
     // word forms read.
     for (const int child : Children(tree, root, "subj")) {
@@ -549,6 +607,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         // A negative question puts "not" after its subject ("Did the user not
         // open ...?"), which the grammar's question forms do not.
         if (has("neg")) return false;
+        // Nor do they put the passive's auxiliary first ("Is the file saved?").
+        if (has("voi")) return false;
         prop_update(area, &head.props, "skind", "ques", kPropReplace);
         return true;
     }
@@ -760,6 +820,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                 !(label == "topic" && CopulaTopic(rows, row, child)) &&
                 // なかった over its verb and subject (一致しなかった), which
                 // the local rules make the verb's past negative.
+                !((label == "dep" || label == "attach") && PassiveRun(rows)) &&
                 !((label == "link" || label == "ha") && row.record != nullptr &&
                   std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF") &&
                 !pattern_road_label(label, patterns)) {
@@ -843,9 +904,10 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     const bool saysNot = std::any_of(english.begin(), english.end(), [](const EnglishWord& word) {
         return word.text == "not" || word.text.ends_with(" not");
     });
+    const std::vector<bool> folded = FoldedPassive(area, *target_, words.size());
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
-            !reached[n] && !(words[n].negation && saysNot)) {
+            !reached[n] && !(words[n].negation && saysNot) && !folded[n]) {
             failure_ = StructuredFailure::Unreached;
             return false;
         }
