@@ -155,10 +155,11 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルが保存されませんでした。", false},
         {u"ファイルが保存されています。", false},
         {u"ファイルが保存されますか？", false},
-        // The analysis leaves a verb's plain past negative (開かなかった) as
-        // phrases the rules do not join; a verbal noun's (一致しなかった)
-        // takes the road with its subject.
-        {u"ユーザーがファイルを開かなかった。", false},
+        // The plain past negative of a verb (開かなかった) and of a verbal
+        // noun (一致しなかった) with its subject; without one it is a
+        // statement the context says who made.
+        {u"ユーザーがファイルを開かなかった。", true},
+        {u"ファイルを開かなかった。", false},
         {u"ファイルが一致しなかった。", true},
         {u"ファイルを保存しなかった", false},
         // A question without its subject asks what the user wants; not in the past.

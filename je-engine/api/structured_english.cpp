@@ -356,13 +356,15 @@ void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
     }
 }
 
-// A verbal noun's passive the analysis left as a run of phrases, れ over
-// the noun (保存されました), which the transfer rules join; whatever they do not
-// join keeps labels no covered shape has.
-bool PassiveRun(const std::vector<StructureRow>& rows) {
+// A run of phrases the analysis left, which the transfer rules fold into
+// its verb: a verbal noun's passive, れ over the noun (保存されました), or a
+// verb's plain past negative, なかった over the verb (開かなかった); whatever
+// they do not fold keeps labels no covered shape has.
+bool FoldedRun(const std::vector<StructureRow>& rows) {
     for (const StructureRow& row : rows)
         if (row.root && row.record != nullptr)
-            return std::string_view(row.record->sw) == "\xA4\xEC";
+            return std::string_view(row.record->sw) == "\xA4\xEC" ||
+                   std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF";
     return false;
 }
 
@@ -820,7 +822,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                 !(label == "topic" && CopulaTopic(rows, row, child)) &&
                 // なかった over its verb and subject (一致しなかった), which
                 // the local rules make the verb's past negative.
-                !((label == "dep" || label == "attach") && PassiveRun(rows)) &&
+                !((label == "dep" || label == "attach") && FoldedRun(rows)) &&
                 !((label == "link" || label == "ha") && row.record != nullptr &&
                   std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF") &&
                 !pattern_road_label(label, patterns)) {
