@@ -140,6 +140,28 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ユーザーがファイルを開かない。", true},
         {u"ファイルが見つかりませんでした", false},
         {u"ファイルが読み込めませんでした", false},
+        // ある says that something exists, which the composed translation
+        // tells, unless ではありません makes it the copula.
+        {u"ファイルがありません", false},
+        {u"ファイルがある", false},
+        {u"ファイルがリストではありません。", true},
+        // Not without its subject, nor as a question.
+        {u"リストではありません", false},
+        {u"ファイルがリストではありませんか？", false},
+        // A verbal noun's passive (保存されました) takes the road, but not with
+        // a negation or an aspect the verb would not take over, nor as a
+        // question.
+        {u"ファイルが保存されました。", true},
+        {u"ファイルが保存されませんでした。", false},
+        {u"ファイルが保存されています。", false},
+        {u"ファイルが保存されますか？", false},
+        // The plain past negative of a verb (開かなかった) and of a verbal
+        // noun (一致しなかった) with its subject; without one it is a
+        // statement the context says who made.
+        {u"ユーザーがファイルを開かなかった。", true},
+        {u"ファイルを開かなかった。", false},
+        {u"ファイルが一致しなかった。", true},
+        {u"ファイルを保存しなかった", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
         // With a subject a question may be in the past, but not negative.

@@ -38,12 +38,13 @@ char EndMark(std::string_view text) {
     return '\0';
 }
 
-// A word that is or ends in ない, なかっ, なく, なけれ, ず, ぬ or ません: a
+// A word that is or ends in ない, なかっ, なかった, なく, なけれ, ず, ぬ or ません: a
 // conjugated word carries its negation in its surface (読み込まない).
 bool IsNegativeEnding(std::string_view text) {
     for (const std::string_view ending :
-         {"\xA4\xCA\xA4\xA4", "\xA4\xCA\xA4\xAB\xA4\xC3", "\xA4\xCA\xA4\xAF",
-          "\xA4\xCA\xA4\xB1\xA4\xEC", "\xA4\xBA", "\xA4\xCC", "\xA4\xDE\xA4\xBB\xA4\xF3"})
+         {"\xA4\xCA\xA4\xA4", "\xA4\xCA\xA4\xAB\xA4\xC3", "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF",
+          "\xA4\xCA\xA4\xAF", "\xA4\xCA\xA4\xB1\xA4\xEC", "\xA4\xBA", "\xA4\xCC",
+          "\xA4\xDE\xA4\xBB\xA4\xF3"})
         if (text.ends_with(ending)) return true;
     return false;
 }

@@ -40,31 +40,23 @@ bool IsNoun(const NodeFeatures& f) {
     return pos == "n" || (pos.size() >= 2 && pos.ends_with("\xCC\xBE"));
 }
 
-// Nouns of place, extent and relation (全体, 上, 内, 用, 以外, ここ ...).
-bool IsRelational(const NodeFeatures& f) {
-    for (const std::string_view relational : {"\xC1\xB4\xC2\xCE", "\xC1\xB4\xC9\xF4",
-                                              "\xBC\xAB\xC2\xCE", "\xB0\xCA\xB3\xB0",
-                                              "\xC6\xE2",         "\xC3\xE6",
-                                              "\xBE\xE5",         "\xB2\xBC",
-                                              "\xC1\xB0",         "\xB8\xE5",
-                                              "\xCD\xD1",         "\xB4\xD6",
-                                              "\xC2\xA6",         "\xCB\xE8",
-                                              "\xCA\xCC",         "\xB0\xCA\xBE\xE5",
-                                              "\xB0\xCA\xB2\xBC", "\xCC\xA4\xCB\xFE",
-                                              "\xC6\xB1\xBB\xCE", "\xA4\xB3\xA4\xB3",
-                                              "\xA4\xBD\xA4\xB3", "\xA4\xA2\xA4\xBD\xA4\xB3",
-                                              "\xA4\xC9\xA4\xB3"})
-        if (f.sw == relational) return true;
-    return false;
+// Whether the rules marked a node with a feature.
+bool Marked(PropArea& area, const NodeFeatures& f, const char* name) {
+    std::string value;
+    return f.props != -1 && prop_get(area, f.props, name, value) == 0;
 }
+
+// Nouns of place, extent and relation (全体, 上, 内, 用, 以外, ここ ...), as
+// the transfer rules mark them.
+bool IsRelational(PropArea& area, const NodeFeatures& f) { return Marked(area, f, "relation"); }
 
 // A noun of a compound: written without kana endings, which mark the
 // suffixes (ごと, 向け) whose glosses make no English compound.
-bool CompoundNoun(const NodeFeatures& f) {
+bool CompoundNoun(PropArea& area, const NodeFeatures& f) {
     if (!IsNoun(f)) return false;
     // Nouns of place, extent and relation (画像全体, 画面上, 印刷用) make no
     // English compound: the composed translation says "the whole image".
-    if (IsRelational(f)) return false;
+    if (IsRelational(area, f)) return false;
     for (std::size_t i = 0; i + 1 < f.sw.size(); i += 2)
         if (static_cast<unsigned char>(f.sw[i]) == 0xA4) return false;  // hiragana
     return true;
@@ -89,17 +81,15 @@ bool RelativeClause(PropArea& area, const TreeTables& tree, int node);
 bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
     if (!IsPredicate(area, tree, root)) return false;
     const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
-    // ある and ない say that something exists or not: no verb of English
-    // translates them word for word.
-    for (const std::string_view exist : {"\xA4\xA2\xA4\xEA", "\xA4\xA2\xA4\xEB", "\xA4\xA2\xA4\xC3",
-                                         "\xA4\xCA\xA4\xA4", "\xA4\xCA\xA4\xAF"})
-        if (head.sw == exist) return false;
-    // The verb group of a progressive passive or negative is beyond the
-    // grammar's forms.
     std::string value;
     const auto has = [&](const char* name) {
         return head.props != -1 && prop_get(area, head.props, name, value) == 0;
     };
+    // The transfer rules mark the verbs that say something exists, and
+    // those of them that are the copula.
+    if (has("exist") && !has("cop")) return false;
+    // The verb group of a progressive passive or negative is beyond the
+    // grammar's forms.
     if (has("asp") && (has("voi") || has("neg"))) return false;
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         const Xnode& x = tree.tnode[std::size_t(n)];
@@ -122,8 +112,8 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                     continue;
                 if (label == "subj" && RelativeClause(area, tree, n)) continue;
                 if (label == "comp" && child < tree.count &&
-                    CompoundNoun(tree.nodeftr[x.feature]) &&
-                    CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
+                    CompoundNoun(area, tree.nodeftr[x.feature]) &&
+                    CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
                     tree.tnode[std::size_t(child)].arcf[0] == kNoNode)
                     continue;
                 return false;
@@ -140,15 +130,11 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
 // mark.
 bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
     const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
-    if (IsPredicate(area, tree, root) || !CompoundNoun(head)) return false;
-    // X時 is "when X", X元 "X from", X数 "the number of X": no compound of
-    // English.
-    const auto noHeading = [&](int n) {
-        const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
-        return sw.ends_with("\xBB\xFE") || sw.ends_with("\xB8\xB5") || sw.ends_with("\xBF\xF4");
-    };
+    if (IsPredicate(area, tree, root) || !CompoundNoun(area, head)) return false;
+    // The rules mark the nouns that make no compound of English (X時 is
+    // "when X", X元 "X from", X数 "the number of X").
     for (int n = 0; n < tree.count && n < nodeno; ++n)
-        if (noHeading(n)) return false;
+        if (Marked(area, tree.nodeftr[tree.tnode[std::size_t(n)].feature], "title")) return false;
     // Digits and Latin letters, narrow or wide (12月17日), are a date or a
     // name, no compound.
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -169,7 +155,7 @@ bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
                                                    Participle(area, tree, child))))
                 continue;
             if (label != "comp" || n != root || child >= tree.count ||
-                !CompoundNoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
+                !CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
                 tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
                 return false;
         }
@@ -308,20 +294,118 @@ std::vector<int> Children(const TreeTables& tree, int node, std::string_view lab
     return children;
 }
 
-// A stem ending in a kana of the e row (開け, 読め, 戻せ).
-bool EndsInERow(std::string_view sw) {
-    if (sw.size() < 2) return false;
-    const auto lead = static_cast<unsigned char>(sw[sw.size() - 2]);
-    const auto kana = static_cast<unsigned char>(sw.back());
-    constexpr unsigned char kERow[] = {0xA8, 0xB1, 0xB2, 0xBB, 0xBC, 0xC6, 0xC7,
-                                       0xCD, 0xD8, 0xD9, 0xDA, 0xE1, 0xEC};
-    return lead == 0xA4 && std::find(std::begin(kERow), std::end(kERow), kana) != std::end(kERow);
-}
-
 // A gloss whose last word reads as a plural (brackets, but not class).
 bool LooksPlural(std::string_view gloss) {
     return gloss.size() > 2 && gloss.back() == 's' && !gloss.ends_with("ss") &&
            !gloss.ends_with("us") && !gloss.ends_with("is");
+}
+
+// The は of では (リストではありません: is not a list), which the copula's
+// negative puts after its complement's case particle.
+bool CopulaTopic(const std::vector<StructureRow>& rows, const StructureRow& row, int child) {
+    const auto sw = [&](int n) -> std::string_view {
+        return n >= 0 && std::size_t(n) < rows.size() && rows[std::size_t(n)].record != nullptr
+                   ? std::string_view(rows[std::size_t(n)].record->sw)
+                   : std::string_view();
+    };
+    if (sw(child) != "\xA4\xCF") return false;  // は
+    for (const auto& [label, particle] : row.arcs)
+        if (label == "case" && sw(particle) == "\xA4\xC7") return true;  // で
+    return false;
+}
+
+// Whether a noun's gloss reads as one thing: not a plural, a quantity
+// (one meaning), a particle (on) nor a word in an adjective's ending
+// (linear, optional), which dictionaries give for nouns that English says
+// as adjectives.
+bool CountableGloss(std::string_view gloss) {
+    if (gloss.empty() || LooksPlural(gloss) || gloss.starts_with("one ")) return false;
+    const std::string_view last = gloss.substr(gloss.rfind(' ') + 1);
+    for (const std::string_view particle : {"on", "off", "in", "out", "up", "down"})
+        if (last == particle) return false;
+    for (const std::string_view ending :
+         {"al", "ar", "ic", "ive", "ous", "able", "ible", "less", "ful", "ary", "ed"})
+        if (last.size() > ending.size() + 2 && last.ends_with(ending)) return false;
+    return true;
+}
+
+// ある the rules made the copula (ではありません) is "be"; its complement, a
+// loanword of one thing, takes "a" (is not a list), others nothing (is not
+// valid, is not invalid).
+void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
+    NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    std::string value;
+    if (head.props == -1 || prop_get(area, head.props, "cop", value) != 0 ||
+        prop_get(area, head.props, "exist", value) != 0)
+        return;
+    head.tw = "be\tv";
+    head.pos = "v";
+    for (const int child : Children(tree, root, "obj")) {
+        NodeFeatures& complement = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+        // Without a determiner a complement takes no definite article.
+        // A loanword is a thing (リスト, テキストファイル); a word in kanji may
+        // be one English says as an adjective (無効: invalid), which the
+        // dictionary does not tell.
+        const bool loanword = complement.sw.size() >= 2 &&
+                              static_cast<unsigned char>(complement.sw[complement.sw.size() - 2]) ==
+                                  0xA5;  // katakana
+        if (IsNoun(complement) && !IsPronoun(complement) && !tree.HasArc(child, "det"))
+            prop_update(area, &complement.props, "art",
+                        loanword && CountableGloss(FirstGloss(complement)) ? "a" : "none",
+                        kPropReplace);
+    }
+}
+
+// A run of phrases the analysis left, which the transfer rules fold into
+// its verb: a verbal noun's passive, れ over the noun (保存されました), or a
+// verb's plain past negative, なかった over the verb (開かなかった); whatever
+// they do not fold keeps labels no covered shape has.
+bool FoldedRun(const std::vector<StructureRow>& rows) {
+    for (const StructureRow& row : rows)
+        if (row.root && row.record != nullptr)
+            return std::string_view(row.record->sw) == "\xA4\xEC" ||
+                   std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF";
+    return false;
+}
+
+// The places of the passive's れ and られ the rules folded into their
+// verb, which says them by its passive form.
+std::vector<bool> FoldedPassive(PropArea& area, const TreeTables& tree, std::size_t words) {
+    std::vector<bool> folded(words, false);
+    bool passive = false;
+    std::string voice;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+        if (tree.tnode[std::size_t(n)].top == 1)
+            passive =
+                f.props != -1 && prop_get(area, f.props, "voi", voice) == 0 && voice == "pass";
+    }
+    if (!passive) return folded;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        const NodeFeatures& f = tree.nodeftr[x.feature];
+        if (x.top != 1 && x.rnodep[0] == kNoNode &&
+            (f.sw == "\xA4\xEC" || f.sw == "\xA4\xE9\xA4\xEC") && f.swnum >= 1 && f.swnum <= words)
+            folded[f.swnum - 1u] = true;
+    }
+    return folded;
+}
+
+// Whether the verb that took the place of the passive's れ took every
+// feature of the clause れ carried: a negation or an aspect left behind
+// would be lost ("was saved" for 保存されませんでした).
+bool PassiveFoldKeepsFeatures(PropArea& area, const TreeTables& tree, int root) {
+    const NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        const NodeFeatures& f = tree.nodeftr[x.feature];
+        if (x.top == 1 || x.rnodep[0] != kNoNode ||
+            (f.sw != "\xA4\xEC" && f.sw != "\xA4\xE9\xA4\xEC"))
+            continue;
+        for (const char* name : {"tns", "pol", "neg", "negaux", "asp", "mdl", "mod", "voi"})
+            if (Marked(area, f, name) && !Marked(area, head, name)) return false;
+    }
+    return true;
 }
 
 // Readies the target tree for the grammar: false when it is not a shape the
@@ -335,9 +419,11 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A heading has no end mark: a noun with one is a sentence the composed
     // translation says in full.
     heading = !endMark && !question && CoveredHeading(area, tree, root);
+    if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
+    if (!heading) CopulaOfExistence(area, tree, root);
     // A compound keeps its source order in English (application font): each
     // noun of it goes before or after its partner as it stands in the text.
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -386,7 +472,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             // a place by relation (上に: above, ここに: here) takes no
             // preposition.
             if (!IsNoun(goal) || preposition.empty() || goal.sw.ends_with("\xCA\xFD\xB8\xFE") ||
-                IsRelational(goal))
+                IsRelational(area, goal))
                 return false;
             x.arcf[std::size_t(k)] = std::uint8_t(prepositional);
             tree.tnode[std::size_t(child)].rarcf[0] = std::uint8_t(prepositional);
@@ -395,7 +481,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         // A noun in the から case is where a thing comes from.
         for (const int child : Children(tree, n, "tfrom")) {
             NodeFeatures& source = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
-            if (!IsNoun(source) || IsRelational(source) ||
+            if (!IsNoun(source) || IsRelational(area, source) ||
                 tree.tnode[std::size_t(child)].arcf[0] != kNoNode)
                 return false;
             for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
@@ -483,6 +569,13 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A past without its subject says who did it by the context ("I wrote
     // the book"), which the composed translation supplies.
     if (verb && tense == "past" && !subject) return false;
+    // A passive's subject whose gloss is a plural takes "were" (the settings
+    // were saved).
+    if (has("voi") && value == "pass")
+        for (const int child : Children(tree, root, "subj"))
+            if (NodeFeatures& subj = tree.nodeftr[tree.tnode[std::size_t(child)].feature];
+                IsNoun(subj) && LooksPlural(FirstGloss(subj)))
+                prop_update(area, &subj.props, "agr", "p", kPropReplace);
     // A subject made plural by its suffix (子供たち) has no plural mark the
     // word forms read.
     for (const int child : Children(tree, root, "subj")) {
@@ -494,8 +587,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (!verb && (polite || has("tns") || has("pol"))) return false;
     // A negative statement says what its subject does not do; without one
     // it is a potential or a command the composed translation tells. So is
-    // a verb stem in e (読み込めません: cannot load); and 見つかる and 分かる
-    // say that their subject is found or understood, not that it finds.
+    // a verb the rules mark for its sense: a potential (読み込めません: cannot
+    // load), 見つかる and 分かる (their subject is found or understood).
     // A plain negative carries its negation in the verb's own ending
     // (開かない, 開かなかった).
     if (verb && negative && !has("neg") &&
@@ -504,10 +597,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         prop_update(area, &head.props, "neg", "y", kPropReplace);
     // ませんでした may come as one auxiliary no word marks negative.
     if (negative || has("negaux")) {
-        if (!subject || !verb || !has("neg") || EndsInERow(head.sw)) return false;
-        for (const std::string_view found :
-             {"\xB8\xAB\xA4\xC4\xA4\xAB", "\xCA\xAC\xA4\xAB", "\xA4\xEF\xA4\xAB"})
-            if (head.sw.starts_with(found)) return false;
+        if (!subject || !verb || !has("neg") || has("sense")) return false;
         // A subject whose gloss is a plural would take "does".
         for (const int child : Children(tree, root, "subj"))
             if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
@@ -519,6 +609,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         // A negative question puts "not" after its subject ("Did the user not
         // open ...?"), which the grammar's question forms do not.
         if (has("neg")) return false;
+        // Nor do they put the passive's auxiliary first ("Is the file saved?").
+        if (has("voi")) return false;
         prop_update(area, &head.props, "skind", "ques", kPropReplace);
         return true;
     }
@@ -722,10 +814,17 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     // particles, its auxiliaries, a determiner, compounds and the end mark; any
     // other link of the analysis (clauses, coordination, topics) ends in a
     // shape no rule here covers, so its sentence is not tried.
-    for (const StructureRow& row : structure_rows(structure))
+    const std::vector<StructureRow> rows = structure_rows(structure);
+    for (const StructureRow& row : rows)
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
                 label != "det" && label != "comp" && label != "rel" &&
+                !(label == "topic" && CopulaTopic(rows, row, child)) &&
+                // なかった over its verb and subject (一致しなかった), which
+                // the local rules make the verb's past negative.
+                !((label == "dep" || label == "attach") && FoldedRun(rows)) &&
+                !((label == "link" || label == "ha") && row.record != nullptr &&
+                  std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF") &&
                 !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
@@ -734,7 +833,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         failure_ = StructuredFailure::Bank;
         return false;
     }
-    *target_ = TreeTables();
+    target_->Reset();
     if (patterns != nullptr) pattern_road_bank(*patterns, area, *main_);
     TransferState state(area);
     if (patterns != nullptr) pattern_road_services(*patterns, state);
@@ -802,10 +901,15 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         shown.push_back(int(word));
     }
     // A heading says every word it has but its particles: its adnominals
-    // too (その他の点: other points).
+    // too (その他の点: other points). A negative ending the rules folded into
+    // its verb (なかった) is said by the verb's "not".
+    const bool saysNot = std::any_of(english.begin(), english.end(), [](const EnglishWord& word) {
+        return word.text == "not" || word.text.ends_with(" not");
+    });
+    const std::vector<bool> folded = FoldedPassive(area, *target_, words.size());
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
-            !reached[n]) {
+            !reached[n] && !(words[n].negation && saysNot) && !folded[n]) {
             failure_ = StructuredFailure::Unreached;
             return false;
         }

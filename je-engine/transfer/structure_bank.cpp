@@ -34,7 +34,7 @@ void LoadFeatures(const NetNode& from, PropArea& area, NodeFeatures& to) {
 }  // namespace
 
 int transfer_bank_load(const NetworkOutput& structure, PropArea& area, TreeTables& bank) {
-    bank = TreeTables();
+    bank.Reset();
     const std::vector<StructureRow> rows = structure_rows(structure);
     const int count = int(rows.size());
     if (count > kMaxTreeNodes) return -1;
@@ -54,7 +54,7 @@ int transfer_bank_load(const NetworkOutput& structure, PropArea& area, TreeTable
             if (k >= arcpno - 1) break;
             const int label = arc_label_index(bank, name);
             if (label < 0) {
-                bank = TreeTables();
+                bank.Reset();
                 return -1;
             }
             x.arcf[std::size_t(k)] = std::uint8_t(label);

@@ -18,6 +18,30 @@ bool TreeTables::HasArc(int node, std::string_view label) const {
     return false;
 }
 
+int TreeTables::ItemExtent() const { return std::clamp(std::max(count, itemMark), 0, nodeno); }
+
+TreeTables& TreeTables::operator=(const TreeTables& from) {
+    if (this == &from) return *this;
+    const int used = from.ItemExtent();
+    const int old = ItemExtent();
+    tnode = from.tnode;
+    for (int i = 0; i < used; ++i) nodeftr[std::size_t(i)] = from.nodeftr[std::size_t(i)];
+    for (int i = used; i < old; ++i) nodeftr[std::size_t(i)] = NodeFeatures();
+    tarcftr = from.tarcftr;
+    count = from.count;
+    labelCount = from.labelCount;
+    itemMark = from.itemMark;
+    return *this;
+}
+
+void TreeTables::Reset() {
+    for (int i = 0, used = ItemExtent(); i < used; ++i) nodeftr[std::size_t(i)] = NodeFeatures();
+    tnode.fill(Xnode());
+    tnode[0].top = kNoNode;
+    for (std::string& label : tarcftr) label.clear();
+    count = labelCount = itemMark = 0;
+}
+
 std::string_view TreeTables::ParentLabel(int node) const {
     if (node < 0 || node >= nodeno || tnode[node].rnodep[0] == kNoNode) return {};
     return LabelName(tnode[node].rarcf[0]);
@@ -39,6 +63,7 @@ int tndgene(TargetTree& tree) {
     tree.cutMarks[n].fill(0);
     t.tnode[n + 1].top = kNoNode;
     t.count = n + 1;
+    t.itemMark = std::max(t.itemMark, t.count);
     return n;
 }
 
@@ -286,14 +311,16 @@ void get_be32(const std::uint8_t bytes[4], std::uint32_t& out) {
 namespace {
 
 void GiveUpCells(TreeTables& t, PropArea& area) {
-    for (auto& f : t.nodeftr)
-        if (f.props != -1) prop_delete_current(area, &f.props);
+    for (int i = 0, used = t.ItemExtent(); i < used; ++i)
+        if (NodeFeatures& f = t.nodeftr[std::size_t(i)]; f.props != -1)
+            prop_delete_current(area, &f.props);
 }
 
 void CopyTables(TreeTables& to, const TreeTables& from, PropArea& area) {
     GiveUpCells(to, area);
     to = from;
-    for (auto& f : to.nodeftr) {
+    for (int i = 0, used = to.ItemExtent(); i < used; ++i) {
+        NodeFeatures& f = to.nodeftr[std::size_t(i)];
         const std::int16_t source = f.props;
         f.props = -1;
         if (source != -1) prop_handle_copy(area, &f.props, &source);
@@ -313,8 +340,8 @@ void tree_snapshot_restore(TargetTree& tree, PropArea& area) {
 void tree_clear(TargetTree& tree, PropArea& area) {
     GiveUpCells(tree.work, area);
     GiveUpCells(tree.snap, area);
-    tree.work = TreeTables();
-    tree.snap = TreeTables();
+    tree.work.Reset();
+    tree.snap.Reset();
     tree.arcsChanged.fill(0);
     for (auto& c : tree.cutMarks) c.fill(0);
     var_clear(tree);

@@ -69,7 +69,17 @@ struct TreeTables {
     std::array<std::string, arcfno> tarcftr;
     int count = 0;       // nodes in use
     int labelCount = 0;  // names in use in tarcftr
+    // Items past the count hold data only where a made node was taken back:
+    // the highest count a made node reached. Past both, every item is empty.
+    int itemMark = 0;
     TreeTables() { tnode[0].top = kNoNode; }
+    TreeTables(const TreeTables&) = default;
+    // A copy takes only the items in use: a sentence's tree fills few of them.
+    TreeTables& operator=(const TreeTables& from);
+    // Empties the tables as a new one is (no property cells are given up).
+    void Reset();
+    // The items that may hold data.
+    int ItemExtent() const;
     // The node's incoming label name, empty without a parent.
     std::string_view ParentLabel(int node) const;
     std::string_view LabelName(std::uint8_t label) const;

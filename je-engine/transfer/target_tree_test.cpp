@@ -174,5 +174,33 @@ TEST_F(TargetTreeTest, SnapshotHasCellsOfItsOwn) {
     EXPECT_EQ(Tree().work.count, 0);
 }
 
+// A copy takes the items in use; an item a made node left when it was taken
+// back (past the count) goes with it, since the next made node keeps its
+// kkrprsp; a copy of a smaller tree leaves none of the larger one's items.
+TEST_F(TargetTreeTest, ACopyTakesTheItemsInUseAndThoseOfANodeTakenBack) {
+    const int top = Top("v");
+    const int taken = Child(top, "obj", "a");
+    Tree().work.nodeftr[taken].rules[kkrprsp] = 7;
+    Tree().work.count = taken;  // taken back, as a failed build does
+    TreeTables copy;
+    copy = Tree().work;
+    EXPECT_EQ(copy.count, 1);
+    EXPECT_EQ(copy.nodeftr[top].sw, "v");
+    EXPECT_EQ(copy.nodeftr[taken].rules[kkrprsp], 7);
+    EXPECT_EQ(copy.nodeftr[taken].sw, "a");
+
+    TreeTables small;
+    small.count = 1;
+    small.nodeftr[0].sw = "w";
+    copy = small;
+    EXPECT_EQ(copy.nodeftr[0].sw, "w");
+    EXPECT_EQ(copy.nodeftr[taken].sw, "");
+    EXPECT_EQ(copy.nodeftr[taken].rules[kkrprsp], -1);
+    copy.Reset();
+    EXPECT_EQ(copy.count, 0);
+    EXPECT_EQ(copy.nodeftr[0].sw, "");
+    EXPECT_EQ(copy.tnode[0].top, kNoNode);
+}
+
 }  // namespace
 }  // namespace je

@@ -90,7 +90,7 @@ void Apply(TransferState& state) {
 // Gives up the snapshot's cells; the working tree's belong to the destination
 // (or stay with the source on failure).
 void Release(TransferState& state) {
-    state.tree.work = TreeTables();
+    state.tree.work.Reset();
     tree_clear(state.tree, *state.area);
 }
 
@@ -343,7 +343,7 @@ int pattern_transfer(TransferState& state, PatternTransferPass& pass, const Tree
     pass.rulesTried = 0;
     pass.rulesApplied = 0;
     // The snapshot starts empty so that taking it gives up no cells of others.
-    state.tree.snap = TreeTables();
+    state.tree.snap.Reset();
     state.tree.work = source;
     tree_parent_normalize(state.tree.work);
     commit_work_set(state);

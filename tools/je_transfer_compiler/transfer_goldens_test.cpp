@@ -25,9 +25,9 @@ namespace je_transfer_compiler {
 namespace {
 
 // The features the rule files set, in the order the goldens show them.
-constexpr const char* kShownFeatures[] = {"voi",   "mod", "tns",   "asp",   "neg",  "mdl",
-                                          "pol",   "cop", "conj",  "frm",   "prep", "rel",
-                                          "rposi", "kkr", "vposi", "skind", "style"};
+constexpr const char* kShownFeatures[] = {
+    "voi", "mod",   "tns", "asp",   "neg",   "mdl",   "pol",   "cop",   "conj",     "frm",  "prep",
+    "rel", "rposi", "kkr", "vposi", "skind", "style", "exist", "sense", "relation", "title"};
 
 std::string Bytes(const std::string& name) {
     std::ifstream in(std::string(ZT_BINARY_DIR) + "/share/ztpro/je/" + name, std::ios::binary);
