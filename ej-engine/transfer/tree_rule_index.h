@@ -22,11 +22,17 @@ class TreeRuleIndex {
 
     // Marks in `out`, a bit for each rule, the rules the vocabulary may let through.
     void Candidates(const VocabularySet& vocabulary, std::vector<std::uint64_t>& out) const;
+    // Marks besides the rules of the codes `vocabulary` has and `before` lacks: what
+    // Candidates marks for a vocabulary that has grown since it was `before`.
+    void AddCandidates(const VocabularySet& vocabulary, const VocabularySet& before,
+                       std::vector<std::uint64_t>& out) const;
     // The first marked rule at or after `from`, or `end`.
     static std::size_t NextCandidate(const std::vector<std::uint64_t>& marks, std::size_t from,
                                      std::size_t end);
 
   private:
+    void Mark(std::size_t code, std::vector<std::uint64_t>& out) const;
+
     static constexpr std::size_t kCodes = transfer_layout::kVocabularyWords * 32;
     // Rules filed under code c: rules_[begins_[c], begins_[c + 1]); those needing no code
     // come after the last code's.

@@ -107,35 +107,57 @@ bool AncestorPasses(const JapaneseTreeNode& node, std::string_view pattern) {
     return name == pattern;
 }
 
-bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names) {
-    const JapaneseTreeNode* below = &node;
-    const JapaneseTreeNode* ancestor = node.Parent();
+// One name of an ancestor chain against a category's name: a trailing "*" is a prefix.
+bool ChainNameTakes(std::string_view name, std::string_view category) {
+    return name.ends_with('*') ? category.starts_with(name.substr(0, name.size() - 1))
+                               : category == name;
+}
+
+// Calls f with each name of an ancestor chain, in order.
+template <typename F>
+void ForEachChainName(std::string_view names, F f) {
     while (!names.empty()) {
         const std::size_t end = std::min(names.find(' '), names.size());
         const std::string_view name = names.substr(0, end);
         names.remove_prefix(std::min(end + 1, names.size()));
-        if (name.empty()) continue;
+        if (!name.empty()) f(name);
+    }
+}
+
+// sets: the category set of each name, or empty to compare the names.
+bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names,
+                          std::span<const std::uint16_t> sets, const CategoryNameSets& known) {
+    const JapaneseTreeNode* below = &node;
+    const JapaneseTreeNode* ancestor = node.Parent();
+    std::size_t index = 0;
+    bool matches = true;
+    ForEachChainName(names, [&](std::string_view name) {
+        if (!matches) return;
+        const std::size_t set = index++;
         for (;;) {
-            if (!ancestor) return false;
-            const std::string_view category = CategoryName(ancestor->category);
-            const bool passes = name.ends_with('*')
-                                    ? category.starts_with(name.substr(0, name.size() - 1))
-                                    : category == name;
+            if (!ancestor) {
+                matches = false;
+                return;
+            }
+            const bool passes = sets.empty()
+                                    ? ChainNameTakes(name, CategoryName(ancestor->category))
+                                    : known.Has(sets[set], ancestor->category);
             const JapaneseTreeNode* above = ancestor->Parent();
             if (passes) {
                 below = ancestor;
                 ancestor = above;
-                break;
+                return;
             }
             if (ancestor->category != below->category ||
                 !ancestor->HasFlag(node_flags::kParseFlag1)) {
-                return false;
+                matches = false;
+                return;
             }
             below = ancestor;
             ancestor = above;
         }
-    }
-    return true;
+    });
+    return matches;
 }
 
 // Climbs from the node: over previous siblings that must be "GONE" (kind 17),
@@ -175,6 +197,31 @@ bool IsStrictDescendant(const JapaneseTreeNode* node, const JapaneseTreeNode& of
 
 }  // namespace
 
+void CompileCategoryTests(TreeRuleItem& item, CategoryNameSets& sets) {
+    item.nameSets.clear();
+    if (item.action) return;
+    if (item.kind == 1) {
+        // As RuleStringMatches reads the pattern: an ending, a prefix up to a "*", or a name.
+        const std::string& pattern = item.text;
+        const std::size_t star = pattern.find('*');
+        item.nameSets.push_back(star == 0                   ? sets.Taking(pattern,
+                                                                          [&](std::string_view name) {
+                                                            return RuleStringMatches(pattern, name);
+                                                        })
+                                : star != std::string::npos ? sets.Prefixed(pattern.substr(0, star))
+                                                            : sets.Named(pattern));
+    } else if (item.kind == 12 || item.kind == 18) {
+        ForEachChainName(item.text, [&](std::string_view name) {
+            item.nameSets.push_back(name.ends_with('*')
+                                        ? sets.Prefixed(name.substr(0, name.size() - 1))
+                                        : sets.Named(name));
+        });
+    }
+    if (std::find(item.nameSets.begin(), item.nameSets.end(), CategoryNameSets::kNoSet) !=
+        item.nameSets.end())
+        item.nameSets.clear();
+}
+
 bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ignoreCase) {
     const auto same = [ignoreCase](char a, char b) {
         return ignoreCase ? FoldAsciiLower(static_cast<unsigned char>(a)) ==
@@ -205,14 +252,16 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
     const std::string& t = item.text;
     switch (item.kind) {
         case 1:
-            return RuleStringMatches(t, CategoryName(node.category));
+            return item.nameSets.empty()
+                       ? RuleStringMatches(t, CategoryName(node.category))
+                       : tables_.CategorySets().Has(item.nameSets[0], node.category);
         case 2:
             return SlotTextMatches(t, node.slotText[item.operand - 1]);
         case 11:
             return RuleStringMatches(t, JapaneseClassName(node.jcategory));
         case 12:
         case 18:
-            return AncestorChainMatches(node, t);
+            return AncestorChainMatches(node, t, item.nameSets, tables_.CategorySets());
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14: {
@@ -312,6 +361,50 @@ bool TreeRuleMatcher::StartsAt(const JapaneseTreeNode& node) const {
     return rule_.startCategory.empty() || CategoryName(node.category) == rule_.startCategory;
 }
 
+bool TreeRuleMatcher::FirstAncestorMayPass(const JapaneseTreeNode& node, std::uint16_t set) const {
+    // The chain's first name passes the parent, or the walk climbs on over a parent of the
+    // node's own category with flag 1; no parent passes none.
+    const JapaneseTreeNode* parent = node.Parent();
+    return parent &&
+           (tables_.CategorySets().Has(set, parent->category) ||
+            (parent->category == node.category && parent->HasFlag(node_flags::kParseFlag1)));
+}
+
+bool TreeRuleMatcher::MayStartAt(JapaneseTreeNode& node) {
+    // Most nodes fail the first slot: its cheap tests go first, leaving the costly ones (text
+    // patterns, classes, climbs) and the search state to the nodes that pass them. These
+    // tests change nothing, and a failed start leaves nothing behind, so the order is free.
+    for (const TreeRuleItem& item : rule_.slots.front().items) {
+        if (item.action) continue;
+        switch (item.kind) {
+            case 1:
+                if (!item.nameSets.empty()) {
+                    if (!tables_.CategorySets().Has(item.nameSets[0], node.category)) return false;
+                    break;
+                }
+                if (!TestCondition(node, item)) return false;
+                break;
+            case 12:
+            case 18:
+                if (!item.nameSets.empty() && !FirstAncestorMayPass(node, item.nameSets[0]))
+                    return false;
+                if (!TestCondition(node, item)) return false;
+                break;
+            case 2:
+            case 11:
+            case 13:
+            case 14:
+            case 15:
+            case 28:
+                if (!TestCondition(node, item)) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 bool TreeRuleMatcher::MatchAt(JapaneseTreeNode*& start) {
     skipFlag_ = true;
     spanBegins_.clear();
@@ -342,7 +435,7 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
     std::size_t budget = limit;
     for (JapaneseTreeNode* start = &root_; start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
-        if (StartsAt(*start) && MatchAt(start)) --budget;
+        if (StartsAt(*start) && MayStartAt(*start) && MatchAt(start)) --budget;
     }
     return budget != limit;
 }
@@ -354,7 +447,7 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNod
     // Until the first match the tree is as the list saw it.
     for (JapaneseTreeNode* node : starts) {
         start = node;
-        if (MatchAt(start)) {
+        if (StartsAt(*node) && MayStartAt(*node) && MatchAt(start)) {
             --budget;
             break;
         }
@@ -362,7 +455,7 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNod
     if (budget == limit) return false;
     for (start = NextInPreOrder(start, &root_); start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
-        if (StartsAt(*start) && MatchAt(start)) --budget;
+        if (StartsAt(*start) && MayStartAt(*start) && MatchAt(start)) --budget;
     }
     return true;
 }

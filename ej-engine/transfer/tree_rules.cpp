@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <compare>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/vocabulary_set.h"
@@ -53,8 +56,9 @@ bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categorie
 }
 
 // The tree's nodes by category, each category's in pre-order, and those
-// whose category a pattern takes: a rule with a start category or pattern
-// begins its walk at these alone.
+// whose category a pattern takes, or that have a related headword or a
+// Japanese text: a rule with a start category, pattern, word or text begins
+// its walk at these alone.
 class StartNodes {
   public:
     void Collect(JapaneseTreeNode& root) {
@@ -64,6 +68,8 @@ class StartNodes {
         byCategory_ = preOrder_;
         std::stable_sort(byCategory_.begin(), byCategory_.end(), ByCategory);
         byPattern_.clear();
+        byWord_.Forget();
+        byText_.Forget();
     }
     std::span<JapaneseTreeNode* const> OfCategory(std::uint32_t category) const {
         const auto first = std::partition_point(
@@ -84,14 +90,58 @@ class StartNodes {
         }
         return nodes;
     }
+    // The nodes with a word whose related headword, folded, is `word`.
+    std::span<JapaneseTreeNode* const> OfWord(std::string_view word, RelatedHeadwords& related) {
+        if (!byWord_.made)
+            byWord_.Make(preOrder_,
+                         [&](const JapaneseTreeNode& node) -> std::optional<std::string> {
+                             if (!node.finePOS) return std::nullopt;
+                             return LowerAscii(related.Of(node));
+                         });
+        return byWord_.Of(word);
+    }
+    // The nodes whose Japanese text is `text`.
+    std::span<JapaneseTreeNode* const> OfText(std::string_view text) {
+        if (!byText_.made)
+            byText_.Make(preOrder_, [](const JapaneseTreeNode& node) { return node.jtext; });
+        return byText_.Of(text);
+    }
 
   private:
     static bool ByCategory(const JapaneseTreeNode* a, const JapaneseTreeNode* b) {
         return a->category < b->category;
     }
+    // Nodes by a text of theirs, each text's in pre-order; made when first asked.
+    struct ByKey {
+        bool made = false;
+        std::vector<std::pair<std::string, std::size_t>> keys;  // text, place in pre-order
+        std::vector<JapaneseTreeNode*> nodes;                   // in the order of keys
+
+        void Forget() { made = false; }
+        template <typename KeyOf>
+        void Make(const std::vector<JapaneseTreeNode*>& preOrder, KeyOf keyOf) {
+            keys.clear();
+            nodes.clear();
+            for (std::size_t i = 0; i < preOrder.size(); ++i)
+                if (std::optional<std::string> key = keyOf(*preOrder[i]))
+                    keys.emplace_back(std::move(*key), i);
+            std::sort(keys.begin(), keys.end());
+            for (const auto& key : keys) nodes.push_back(preOrder[key.second]);
+            made = true;
+        }
+        std::span<JapaneseTreeNode* const> Of(std::string_view text) const {
+            const auto first = std::partition_point(
+                keys.begin(), keys.end(), [&](const auto& key) { return key.first < text; });
+            const auto last = std::partition_point(
+                first, keys.end(), [&](const auto& key) { return key.first == text; });
+            return {nodes.data() + (first - keys.begin()), nodes.data() + (last - keys.begin())};
+        }
+    };
     std::vector<JapaneseTreeNode*> preOrder_;
     std::vector<JapaneseTreeNode*> byCategory_;
     std::vector<std::pair<std::string_view, std::vector<JapaneseTreeNode*>>> byPattern_;
+    ByKey byWord_;
+    ByKey byText_;
 };
 
 }  // namespace
@@ -113,16 +163,21 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     // applies adds the words it writes, so the rules after it are looked up again.
     std::vector<std::uint64_t> candidates;
     tables.RuleIndex().Candidates(vocabulary, candidates);
+    VocabularySet marked = vocabulary;  // the vocabulary the candidates were marked for
     for (std::size_t index = TreeRuleIndex::NextCandidate(candidates, 0, end); index < end;
          index = TreeRuleIndex::NextCandidate(candidates, index + 1, end)) {
         const TreeRule& rule = rules[index];
         if (fragment && rule.slots.size() > 1) continue;
         if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
-            !RuleOptionsHold(rule, options))
+            (!rule.optionFree && !RuleOptionsHold(rule, options)))
             continue;
         TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom, &related);
         bool applied;
-        if (rule.startCategoryCode != TreeRule::kNoStartCode) {
+        if (rule.startWord) {
+            applied = matcher.MatchRule(nodeCount, starts.OfWord(*rule.startWord, related));
+        } else if (rule.startText) {
+            applied = matcher.MatchRule(nodeCount, starts.OfText(*rule.startText));
+        } else if (rule.startCategoryCode != TreeRule::kNoStartCode) {
             applied = matcher.MatchRule(nodeCount, starts.OfCategory(rule.startCategoryCode));
         } else if (!rule.startPattern.empty()) {
             applied = matcher.MatchRule(nodeCount, starts.OfPattern(rule.startPattern));
@@ -134,7 +189,9 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
             CollectCategories(root, categories);
             starts.Collect(root);
             related.Clear();
-            tables.RuleIndex().Candidates(vocabulary, candidates);
+            // The vocabulary only grows: the rules of its new codes are added.
+            tables.RuleIndex().AddCandidates(vocabulary, marked, candidates);
+            marked = vocabulary;
         }
     }
     return end;
