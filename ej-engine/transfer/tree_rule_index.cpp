@@ -1,7 +1,6 @@
 #include "ej-engine/transfer/tree_rule_index.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "ej-engine/transfer/transfer_tables.h"
 #include "ej-engine/transfer/vocabulary_set.h"
@@ -46,16 +45,6 @@ void TreeRuleIndex::AddCandidates(const VocabularySet& vocabulary, const Vocabul
                                   std::vector<std::uint64_t>& out) const {
     if (begins_.empty()) return;
     vocabulary.ForEachCodeNotIn(before, [&](std::uint32_t code) { Mark(code, out); });
-}
-
-std::size_t TreeRuleIndex::NextCandidate(const std::vector<std::uint64_t>& marks, std::size_t from,
-                                         std::size_t end) {
-    for (std::size_t w = from / 64; w < marks.size() && w * 64 < end; ++w) {
-        std::uint64_t bits = marks[w];
-        if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-        if (bits != 0) return std::min(end, w * 64 + std::countr_zero(bits));
-    }
-    return end;
 }
 
 }  // namespace ej

@@ -265,30 +265,20 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14: {
-            // An ending names an inflection, which a verb's base form has none of.
+            // An ending names an inflection, which a verb's base form has none of (asked
+            // last: it reads the word's readings again).
             const bool ending = t.size() > 1 && t.front() == '*';
-            return node.finePOS && !(ending && IsVerbBaseForm(node)) &&
-                   RuleStringMatches(t, Headword(node));
+            return node.finePOS && RuleStringMatches(t, Headword(node)) &&
+                   !(ending && IsVerbBaseForm(node));
         }
         case 15:
             return node.finePOS && RuleStringMatches(t, Related(node));
         case 28:
             return node.finePOS && RuleStringMatches(t, Related(node), true);
-        case 29: {  // the word of an earlier slot, which the search has captured by now
-            const JapaneseTreeNode* earlier = Capture(item.operand - 1);
-            if (!earlier || !node.finePOS || !earlier->finePOS) return false;
-            // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
-            const std::string word(Related(node));
-            return std::any_of(word.begin(), word.end(), IsLetter) &&
-                   EqualAsciiNoCase(word, Related(*earlier));
-        }
-        case 16: {
-            std::array<CaseSlot, 4> slots{};
-            ParseCaseSlots(slots, t.c_str());
-            const int code = slots[0].codes[0];
-            if (code == 0) return false;
-            return HasTag(node, std::abs(code)) != (code < 0);
-        }
+        case 29:
+            return SameWordAsEarlier(node, item);
+        case 16:
+            return TagCondition(node, t);
         case 17:
             return ClimbMatches(node, t, false);
         case 24:
@@ -319,6 +309,25 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         default:  // 20, 21, 53: information for the actions
             return true;
     }
+}
+
+// The rarer tests that need room of their own stand apart, so that the common ones stay light.
+bool TreeRuleMatcher::SameWordAsEarlier(const JapaneseTreeNode& node, const TreeRuleItem& item) {
+    // The word of an earlier slot, which the search has captured by now.
+    const JapaneseTreeNode* earlier = Capture(item.operand - 1);
+    if (!earlier || !node.finePOS || !earlier->finePOS) return false;
+    // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
+    const std::string word(Related(node));
+    return std::any_of(word.begin(), word.end(), IsLetter) &&
+           EqualAsciiNoCase(word, Related(*earlier));
+}
+
+bool TreeRuleMatcher::TagCondition(const JapaneseTreeNode& node, const std::string& text) {
+    std::array<CaseSlot, 4> slots{};
+    ParseCaseSlots(slots, text.c_str());
+    const int code = slots[0].codes[0];
+    if (code == 0) return false;
+    return HasTag(node, std::abs(code)) != (code < 0);
 }
 
 bool TreeRuleMatcher::SpanBegin(JapaneseTreeNode& node, const std::string& text) {
@@ -390,6 +399,9 @@ bool TreeRuleMatcher::MayStartAt(JapaneseTreeNode& node) {
                     return false;
                 if (!TestCondition(node, item)) return false;
                 break;
+            case 27:
+                if (!node.jtext || !TextPatternMayMatch(item.text, *node.jtext)) return false;
+                break;  // the whole pattern is tested with the rest of the slot
             case 2:
             case 11:
             case 13:

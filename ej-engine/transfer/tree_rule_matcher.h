@@ -81,6 +81,8 @@ class TreeRuleMatcher : public SlotSearch {
         AddSymbolCodes(tables_.Dictionary(which), text, vocabulary_);
     }
 
+    bool SameWordAsEarlier(const JapaneseTreeNode& node, const TreeRuleItem& item);
+    static bool TagCondition(const JapaneseTreeNode& node, const std::string& text);
     bool SpanBegin(JapaneseTreeNode& node, const std::string& text);
     bool SpanEnd(JapaneseTreeNode& node);
 

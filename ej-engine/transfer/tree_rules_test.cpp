@@ -136,6 +136,46 @@ TEST_F(TreeRuleStartsTest, RulesTriedWhereTheyCanStartChangeTreesAsEveryRuleOver
             }
 }
 
+// A rule holds when each option it asks for has the value it asks: politeness by its flags,
+// the gates' options, every technical field it names.
+TEST(RuleOptionsTest, ARuleHoldsWhenEveryOptionItAsksForHasItsValue) {
+    namespace tl = transfer_layout;
+    const auto rule = [](std::uint8_t flags, std::uint16_t gate0, std::uint32_t technical) {
+        TreeRule made;
+        made.flags = flags;
+        made.gates[0] = gate0;
+        made.technical = technical;
+        return made;
+    };
+    TransferOptions da;
+    da.politeness = kPolitenessDa;
+    TransferOptions auxiliary;  // option 3 (the first gate word's bits 0x1 to 0x4) set to 2
+    auxiliary.auxiliary[3 - tl::kFirstAuxiliaryOption] = 2;
+    TransferOptions fields;
+    fields.technical[0] = fields.technical[19] = true;
+    const struct {
+        const char* name;
+        TreeRule rule;
+        bool plain, da, auxiliary, fields;
+    } cases[] = {
+        {"asks nothing", rule(0, 0, 0), true, true, true, true},
+        {"polite da", rule(tl::rule::kPoliteDa, 0, 0), false, true, false, false},
+        {"option 3 is 2", rule(0, 0x2, 0), false, false, true, false},
+        {"option 3 is 1", rule(0, 0x1, 0), false, false, false, false},
+        {"field 0", rule(0, 0, 1u << 0), false, false, false, true},
+        {"fields 0 and 19", rule(0, 0, 1u << 0 | 1u << 19), false, false, false, true},
+        {"fields 0 and 5", rule(0, 0, 1u << 0 | 1u << 5), false, false, false, false},
+        {"da and field 19", rule(tl::rule::kPoliteDa, 0, 1u << 19), false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RuleOptionsHold(c.rule, TransferOptions()), c.plain);
+        EXPECT_EQ(RuleOptionsHold(c.rule, da), c.da);
+        EXPECT_EQ(RuleOptionsHold(c.rule, auxiliary), c.auxiliary);
+        EXPECT_EQ(RuleOptionsHold(c.rule, fields), c.fields);
+    }
+}
+
 // A category test or an ancestor chain made into category sets takes the categories
 // whose names the pattern takes, and no others, the nameless ones too.
 TEST(CategoryNameSetsTest, CompiledCategoryTestsTakeTheCategoriesTheirNamesDo) {
