@@ -124,40 +124,47 @@ void ForEachChainName(std::string_view names, F f) {
     }
 }
 
-// sets: the category set of each name, or empty to compare the names.
-bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names,
-                          std::span<const std::uint16_t> sets, const CategoryNameSets& known) {
+// The ancestors above the node, nearest first, pass the chain's names in turn, climbing
+// over ancestors of the category of the node below them with flag 1; passes(i, ancestor)
+// says whether name i takes the ancestor.
+template <typename Passes>
+bool ClimbChain(const JapaneseTreeNode& node, std::size_t names, Passes passes) {
     const JapaneseTreeNode* below = &node;
     const JapaneseTreeNode* ancestor = node.Parent();
-    std::size_t index = 0;
-    bool matches = true;
-    ForEachChainName(names, [&](std::string_view name) {
-        if (!matches) return;
-        const std::size_t set = index++;
+    for (std::size_t name = 0; name < names; ++name) {
         for (;;) {
-            if (!ancestor) {
-                matches = false;
-                return;
-            }
-            const bool passes = sets.empty()
-                                    ? ChainNameTakes(name, CategoryName(ancestor->category))
-                                    : known.Has(sets[set], ancestor->category);
+            if (!ancestor) return false;
+            const bool passed = passes(name, *ancestor);
             const JapaneseTreeNode* above = ancestor->Parent();
-            if (passes) {
+            if (passed) {
                 below = ancestor;
                 ancestor = above;
-                return;
+                break;
             }
             if (ancestor->category != below->category ||
                 !ancestor->HasFlag(node_flags::kParseFlag1)) {
-                matches = false;
-                return;
+                return false;
             }
             below = ancestor;
             ancestor = above;
         }
+    }
+    return true;
+}
+
+// sets: the category set of each name, or empty to compare the names.
+bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names,
+                          std::span<const std::uint16_t> sets, const CategoryNameSets& known) {
+    if (!sets.empty()) {
+        return ClimbChain(node, sets.size(), [&](std::size_t name, const JapaneseTreeNode& up) {
+            return known.Has(sets[name], up.category);
+        });
+    }
+    std::vector<std::string_view> listed;
+    ForEachChainName(names, [&](std::string_view name) { listed.push_back(name); });
+    return ClimbChain(node, listed.size(), [&](std::size_t name, const JapaneseTreeNode& up) {
+        return ChainNameTakes(listed[name], CategoryName(up.category));
     });
-    return matches;
 }
 
 // Climbs from the node: over previous siblings that must be "GONE" (kind 17),

@@ -111,11 +111,18 @@ class StartNodes {
     static bool ByCategory(const JapaneseTreeNode* a, const JapaneseTreeNode* b) {
         return a->category < b->category;
     }
-    // Nodes by a text of theirs, each text's in pre-order; made when first asked.
+    // Nodes by a text of theirs, each text's in pre-order, made when first asked; the texts
+    // are sought by their hashes, most rules' text being no node's.
     struct ByKey {
+        struct Key {
+            std::size_t hash;
+            std::string text;
+            std::size_t place;  // in pre-order
+            auto operator<=>(const Key&) const = default;
+        };
         bool made = false;
-        std::vector<std::pair<std::string, std::size_t>> keys;  // text, place in pre-order
-        std::vector<JapaneseTreeNode*> nodes;                   // in the order of keys
+        std::vector<Key> keys;
+        std::vector<JapaneseTreeNode*> nodes;  // in the order of keys
 
         void Forget() { made = false; }
         template <typename KeyOf>
@@ -123,17 +130,21 @@ class StartNodes {
             keys.clear();
             nodes.clear();
             for (std::size_t i = 0; i < preOrder.size(); ++i)
-                if (std::optional<std::string> key = keyOf(*preOrder[i]))
-                    keys.emplace_back(std::move(*key), i);
+                if (std::optional<std::string> key = keyOf(*preOrder[i])) {
+                    const std::size_t hash = std::hash<std::string_view>{}(*key);
+                    keys.push_back({hash, std::move(*key), i});
+                }
             std::sort(keys.begin(), keys.end());
-            for (const auto& key : keys) nodes.push_back(preOrder[key.second]);
+            for (const Key& key : keys) nodes.push_back(preOrder[key.place]);
             made = true;
         }
         std::span<JapaneseTreeNode* const> Of(std::string_view text) const {
-            const auto first = std::partition_point(
-                keys.begin(), keys.end(), [&](const auto& key) { return key.first < text; });
-            const auto last = std::partition_point(
-                first, keys.end(), [&](const auto& key) { return key.first == text; });
+            const std::size_t hash = std::hash<std::string_view>{}(text);
+            auto first = std::partition_point(keys.begin(), keys.end(),
+                                              [&](const Key& key) { return key.hash < hash; });
+            while (first != keys.end() && first->hash == hash && first->text < text) ++first;
+            auto last = first;
+            while (last != keys.end() && last->hash == hash && last->text == text) ++last;
             return {nodes.data() + (first - keys.begin()), nodes.data() + (last - keys.begin())};
         }
     };
