@@ -42,7 +42,7 @@ struct TreeRuleItem {
     CaseSlot classes{};
     // For the category tests (kind 1) and the ancestor chains (12, 18): the category set of
     // each name T tests, in order; empty: the names are compared.
-    std::vector<std::uint16_t> nameSets;
+    CategorySetList nameSets;
 
     bool InsertsAfter() const { return itemFlags & transfer_layout::item::kInsertAfter; }
     bool InsertsBefore() const { return itemFlags & transfer_layout::item::kInsertBefore; }

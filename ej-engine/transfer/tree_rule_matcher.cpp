@@ -205,28 +205,28 @@ bool IsStrictDescendant(const JapaneseTreeNode* node, const JapaneseTreeNode& of
 }  // namespace
 
 void CompileCategoryTests(TreeRuleItem& item, CategoryNameSets& sets) {
-    item.nameSets.clear();
+    item.nameSets = {};
     if (item.action) return;
+    std::vector<std::uint16_t>& made = sets.Scratch();
+    made.clear();
     if (item.kind == 1) {
         // As RuleStringMatches reads the pattern: an ending, a prefix up to a "*", or a name.
-        const std::string& pattern = item.text;
+        const std::string_view pattern = item.text;
         const std::size_t star = pattern.find('*');
-        item.nameSets.push_back(star == 0                   ? sets.Taking(pattern,
-                                                                          [&](std::string_view name) {
-                                                            return RuleStringMatches(pattern, name);
-                                                        })
-                                : star != std::string::npos ? sets.Prefixed(pattern.substr(0, star))
-                                                            : sets.Named(pattern));
+        if (star == 0) {
+            made.push_back(sets.Taking(
+                pattern, [&](std::string_view name) { return RuleStringMatches(pattern, name); }));
+        } else {
+            made.push_back(star != std::string_view::npos ? sets.Prefixed(pattern.substr(0, star))
+                                                          : sets.Named(pattern));
+        }
     } else if (item.kind == 12 || item.kind == 18) {
         ForEachChainName(item.text, [&](std::string_view name) {
-            item.nameSets.push_back(name.ends_with('*')
-                                        ? sets.Prefixed(name.substr(0, name.size() - 1))
-                                        : sets.Named(name));
+            made.push_back(name.ends_with('*') ? sets.Prefixed(name.substr(0, name.size() - 1))
+                                               : sets.Named(name));
         });
     }
-    if (std::find(item.nameSets.begin(), item.nameSets.end(), CategoryNameSets::kNoSet) !=
-        item.nameSets.end())
-        item.nameSets.clear();
+    item.nameSets = sets.AddList(made);
 }
 
 bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ignoreCase) {
@@ -261,14 +261,16 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 1:
             return item.nameSets.empty()
                        ? RuleStringMatches(t, CategoryName(node.category))
-                       : tables_.CategorySets().Has(item.nameSets[0], node.category);
+                       : tables_.CategorySets().Has(tables_.CategorySets().Of(item.nameSets)[0],
+                                                    node.category);
         case 2:
             return SlotTextMatches(t, node.slotText[item.operand - 1]);
         case 11:
             return RuleStringMatches(t, JapaneseClassName(node.jcategory));
         case 12:
         case 18:
-            return AncestorChainMatches(node, t, item.nameSets, tables_.CategorySets());
+            return AncestorChainMatches(node, t, tables_.CategorySets().Of(item.nameSets),
+                                        tables_.CategorySets());
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14: {
@@ -395,14 +397,16 @@ bool TreeRuleMatcher::MayStartAt(JapaneseTreeNode& node) {
         switch (item.kind) {
             case 1:
                 if (!item.nameSets.empty()) {
-                    if (!tables_.CategorySets().Has(item.nameSets[0], node.category)) return false;
+                    const CategoryNameSets& sets = tables_.CategorySets();
+                    if (!sets.Has(sets.Of(item.nameSets)[0], node.category)) return false;
                     break;
                 }
                 if (!TestCondition(node, item)) return false;
                 break;
             case 12:
             case 18:
-                if (!item.nameSets.empty() && !FirstAncestorMayPass(node, item.nameSets[0]))
+                if (!item.nameSets.empty() &&
+                    !FirstAncestorMayPass(node, tables_.CategorySets().Of(item.nameSets)[0]))
                     return false;
                 if (!TestCondition(node, item)) return false;
                 break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,7 @@ void ApplyEveryRule(JapaneseTreeNode& root, const TransferTables& tables,
             continue;
         TreeRule rule = rules[r];
         for (TreeRuleSlot& slot : rule.slots)
-            for (TreeRuleItem& item : slot.items) item.nameSets.clear();
+            for (TreeRuleItem& item : slot.items) item.nameSets = {};
         rule.startWord.reset();
         rule.startText.reset();
         TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
@@ -199,6 +200,7 @@ TEST(CategoryNameSetsTest, CompiledCategoryTestsTakeTheCategoriesTheirNamesDo) {
         SCOPED_TRACE(c.pattern);
         const TreeRuleItem item = compiled(c.kind, c.pattern);
         ASSERT_FALSE(item.nameSets.empty());
+        const std::span<const std::uint16_t> made = sets.Of(item.nameSets);
         std::vector<std::string_view> names;
         for (std::size_t at = 0, from = 0; c.kind != 1 && at <= std::string_view(c.pattern).size();
              ++at) {
@@ -209,7 +211,7 @@ TEST(CategoryNameSetsTest, CompiledCategoryTestsTakeTheCategoriesTheirNamesDo) {
             }
         }
         if (c.kind == 1) names.push_back(c.pattern);
-        ASSERT_EQ(item.nameSets.size(), names.size());
+        ASSERT_EQ(made.size(), names.size());
         // Every named category, and some of the nameless ones above them.
         std::vector<std::uint32_t> categories = {std::uint32_t(named), 14999u, 15000u, 31880u};
         for (std::uint32_t category = 0; category < named; ++category)
@@ -223,14 +225,18 @@ TEST(CategoryNameSetsTest, CompiledCategoryTestsTakeTheCategoriesTheirNamesDo) {
         for (std::size_t n = 0; n < names.size(); ++n)
             for (const std::uint32_t category : categories) {
                 const bool taken = takes(names[n], CategoryName(category));
-                ASSERT_EQ(sets.Has(item.nameSets[n], category), taken) << category;
+                ASSERT_EQ(sets.Has(made[n], category), taken) << category;
                 anyNamed = anyNamed || (taken && category < named);
             }
         EXPECT_EQ(anyNamed, c.anyNamed);
     }
     // One set for each pattern however often it is asked for.
-    EXPECT_EQ(compiled(1, "VT*").nameSets, compiled(12, "VT*").nameSets);
-    EXPECT_EQ(compiled(1, "N").nameSets, compiled(18, "N").nameSets);
+    const auto setsOf = [&](const TreeRuleItem& item) {
+        const std::span<const std::uint16_t> made = sets.Of(item.nameSets);
+        return std::vector<std::uint16_t>(made.begin(), made.end());
+    };
+    EXPECT_EQ(setsOf(compiled(1, "VT*")), setsOf(compiled(12, "VT*")));
+    EXPECT_EQ(setsOf(compiled(1, "N")), setsOf(compiled(18, "N")));
     // Actions keep their names.
     TreeRuleItem action = compiled(1, "N");
     action.action = true;
