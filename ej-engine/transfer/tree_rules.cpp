@@ -11,6 +11,7 @@
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/parse/category_classes.h"
+#include "ej-engine/parse/grammar_table_layout.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/vocabulary_set.h"
 
@@ -25,35 +26,55 @@ bool TreeHasNumberCategory(const JapaneseTreeNode& root) {
 
 namespace {
 
-// The categories of the tree's nodes by the hash of their names, sorted, each once: a rule
-// looks its category up among a few numbers.
-struct TreeCategory {
-    std::size_t hash;
-    std::string_view name;
-    auto operator<=>(const TreeCategory&) const = default;
-};
-
-void CollectCategories(const JapaneseTreeNode& root, std::vector<TreeCategory>& categories) {
-    categories.clear();
-    for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
-        const std::string_view name = CategoryName(node->category);
-        categories.push_back({std::hash<std::string_view>{}(name), name});
+// The categories of the tree's nodes: by number, and by the hash of their names, sorted,
+// each once; a rule whose start category has a number of its own is looked up by it, any
+// other among a few hashes.
+class TreeCategories {
+  public:
+    void Collect(const JapaneseTreeNode& root) {
+        for (const std::uint32_t category : numbered_) present_[category / 64] = 0;
+        numbered_.clear();
+        byHash_.clear();
+        for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+            const std::string_view name = CategoryName(node->category);
+            byHash_.push_back({std::hash<std::string_view>{}(name), name});
+            if (node->category < kNumbers) {
+                present_[node->category / 64] |= std::uint64_t{1} << (node->category % 64);
+                numbered_.push_back(node->category);
+            }
+        }
+        std::sort(byHash_.begin(), byHash_.end());
+        byHash_.erase(std::unique(byHash_.begin(), byHash_.end()), byHash_.end());
     }
-    std::sort(categories.begin(), categories.end());
-    categories.erase(std::unique(categories.begin(), categories.end()), categories.end());
-}
 
-// False when no node of the tree can begin a match of the rule: its first slot, tested on the
-// node where a match starts, names a category that no node has.
-bool MayStartIn(const TreeRule& rule, const std::vector<TreeCategory>& categories) {
-    if (rule.startCategory.empty()) return true;
-    auto it = std::lower_bound(
-        categories.begin(), categories.end(), rule.startCategoryHash,
-        [](const TreeCategory& category, std::size_t hash) { return category.hash < hash; });
-    for (; it != categories.end() && it->hash == rule.startCategoryHash; ++it)
-        if (it->name == rule.startCategory) return true;
-    return false;
-}
+    // False when no node of the tree can begin a match of the rule: its first slot, tested
+    // on the node where a match starts, names a category that no node has.
+    bool MayStart(const TreeRule& rule) const {
+        if (rule.startCategory.empty()) return true;
+        if (rule.startCategoryCode != TreeRule::kNoStartCode) {
+            const std::uint32_t code = rule.startCategoryCode;
+            return code < kNumbers && (present_[code / 64] >> (code % 64) & 1u) != 0;
+        }
+        auto it = std::lower_bound(
+            byHash_.begin(), byHash_.end(), rule.startCategoryHash,
+            [](const TreeCategory& category, std::size_t hash) { return category.hash < hash; });
+        for (; it != byHash_.end() && it->hash == rule.startCategoryHash; ++it)
+            if (it->name == rule.startCategory) return true;
+        return false;
+    }
+
+  private:
+    struct TreeCategory {
+        std::size_t hash;
+        std::string_view name;
+        auto operator<=>(const TreeCategory&) const = default;
+    };
+    // The numbers a start category can have: those of the grammar's named categories.
+    static constexpr std::uint32_t kNumbers = grammar_layout::kFirstInternalCategory;
+    std::vector<std::uint64_t> present_ = std::vector<std::uint64_t>(kNumbers / 64 + 1, 0);
+    std::vector<std::uint32_t> numbered_;  // the categories whose bits are set
+    std::vector<TreeCategory> byHash_;
+};
 
 // The tree's nodes by category, each category's in pre-order, and those
 // whose category a pattern takes, or that have a related headword or a
@@ -165,8 +186,8 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     BuildVocabularySet(root, tables, vocabulary);
     // Counted again only after a rule has applied, since only that changes the tree.
     std::size_t nodeCount = CountJapaneseNodes(root);
-    std::vector<TreeCategory> categories;
-    CollectCategories(root, categories);
+    TreeCategories categories;
+    categories.Collect(root);
     StartNodes starts;
     starts.Collect(root);
     RelatedHeadwords related;
@@ -179,7 +200,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
          index = TreeRuleIndex::NextCandidate(candidates, index + 1, end)) {
         const TreeRule& rule = rules[index];
         if (fragment && rule.slots.size() > 1) continue;
-        if (!MayStartIn(rule, categories) || !VocabularyAllows(rule, vocabulary) ||
+        if (!categories.MayStart(rule) || !VocabularyAllows(rule, vocabulary) ||
             (!rule.optionFree && !RuleOptionsHold(rule, options)))
             continue;
         TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom, &related);
@@ -197,7 +218,7 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
         }
         if (applied) {
             nodeCount = CountJapaneseNodes(root);
-            CollectCategories(root, categories);
+            categories.Collect(root);
             starts.Collect(root);
             related.Clear();
             // The vocabulary only grows: the rules of its new codes are added.
