@@ -168,6 +168,7 @@ class TransferTableReader {
             for (const TreeRuleItem& item : rule.slots.front().items) {
                 if (item.action || item.text.find('*') != std::string::npos) continue;
                 if (item.kind == 28 && !rule.startWord) rule.startWord = LowerAscii(item.text);
+                if (item.kind == 14 && !rule.startHeadword) rule.startHeadword = item.text;
                 if (item.kind == 13 && !rule.startText) rule.startText = item.text;
             }
             rule.optionFree = rule.flags == 0 && rule.technical == 0 &&

@@ -71,9 +71,10 @@ struct TreeRule {
     std::uint32_t startCategoryCode = kNoStartCode;
     // Else the first pattern of categories ("V*") the first slot tests; empty: none.
     std::string startPattern;
-    // A whole related headword (folded to lower case) or Japanese text the first slot asks
-    // for: a match starts only at the nodes that have it.
+    // A whole related headword (folded to lower case), headword or Japanese text the first
+    // slot asks for: a match starts only at the nodes that have it.
     std::optional<std::string> startWord;
+    std::optional<std::string> startHeadword;
     std::optional<std::string> startText;
     // Set when the rule asks for no option, so that it holds under any.
     bool optionFree = false;

@@ -77,9 +77,9 @@ class TreeCategories {
 };
 
 // The tree's nodes by category, each category's in pre-order, and those
-// whose category a pattern takes, or that have a related headword or a
-// Japanese text: a rule with a start category, pattern, word or text begins
-// its walk at these alone.
+// whose category a pattern takes, or that have a related headword, a
+// headword or a Japanese text: a rule with a start category, pattern, word or
+// text begins its walk at these alone.
 class StartNodes {
   public:
     void Collect(JapaneseTreeNode& root) {
@@ -90,6 +90,7 @@ class StartNodes {
         std::stable_sort(byCategory_.begin(), byCategory_.end(), ByCategory);
         byPattern_.clear();
         byWord_.Forget();
+        byHeadword_.Forget();
         byText_.Forget();
     }
     std::span<JapaneseTreeNode* const> OfCategory(std::uint32_t category) const {
@@ -120,6 +121,16 @@ class StartNodes {
                              return LowerAscii(related.Of(node));
                          });
         return byWord_.Of(word);
+    }
+    // The nodes with a word whose headword is `headword`.
+    std::span<JapaneseTreeNode* const> OfHeadword(std::string_view headword) {
+        if (!byHeadword_.made)
+            byHeadword_.Make(preOrder_,
+                             [](const JapaneseTreeNode& node) -> std::optional<std::string> {
+                                 if (!node.finePOS) return std::nullopt;
+                                 return Headword(node);
+                             });
+        return byHeadword_.Of(headword);
     }
     // The nodes whose Japanese text is `text`.
     std::span<JapaneseTreeNode* const> OfText(std::string_view text) {
@@ -173,6 +184,7 @@ class StartNodes {
     std::vector<JapaneseTreeNode*> byCategory_;
     std::vector<std::pair<std::string_view, std::vector<JapaneseTreeNode*>>> byPattern_;
     ByKey byWord_;
+    ByKey byHeadword_;
     ByKey byText_;
 };
 
@@ -207,6 +219,8 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
         bool applied;
         if (rule.startWord) {
             applied = matcher.MatchRule(nodeCount, starts.OfWord(*rule.startWord, related));
+        } else if (rule.startHeadword) {
+            applied = matcher.MatchRule(nodeCount, starts.OfHeadword(*rule.startHeadword));
         } else if (rule.startText) {
             applied = matcher.MatchRule(nodeCount, starts.OfText(*rule.startText));
         } else if (rule.startCategoryCode != TreeRule::kNoStartCode) {

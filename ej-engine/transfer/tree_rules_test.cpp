@@ -41,6 +41,7 @@ void ApplyEveryRule(JapaneseTreeNode& root, const TransferTables& tables,
         for (TreeRuleSlot& slot : rule.slots)
             for (TreeRuleItem& item : slot.items) item.nameSets = {};
         rule.startWord.reset();
+        rule.startHeadword.reset();
         rule.startText.reset();
         TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
             .MatchRule(CountJapaneseNodes(root));
@@ -60,6 +61,8 @@ std::string Describe(const JapaneseTreeNode& root) {
 // Trees of program messages and documentation as the transfer gets them (the words'
 // headwords, slot texts and tags kept; the parse's free parts left out).
 const char* const kSentenceTrees[] = {
+    // A rule asking for a headword ("corresponding") starts at it.
+    R"t((S (VP (VT01 "クリックsu" :Vsu {click} [P1I0__000000000_________||]) (NP (ART "{ the }" :DET {the} [_SC||]) (N1 (ADJP (ADJ "対応" :NAno {corresponding} [00000000000_____________||])) (N1 (N "オブジェクト" :N {object} [SSSC1101110C00_|000000000000000|________________________]))))) (CRPERIOD "{ zxjCR }" :Punct {zxjCR})))t",
     R"t((S (VP (PREP "de" :PostP {by} [by|01111__________|]) (VP (VT01 "記録su" :Vsu {document} [C2_D11000010000_________||] $all))) (TITLE) (CRPERIOD "{ zxjCR }" :Punct {zxjCR})))t",
     R"t((S (NP (N1 (ADJP (ADJ "自動" :NAno {automatic} [00000000000_____________||])) (N1 (VT01 "インストールsu" :Vsu {install} [P1I0__000000000_________||] $human)))) (CRPERIOD "{ zxjCR }" :Punct {zxjCR})))t",
     R"t((S (NP (N1 (ADJP (ADJ "壊reta" :NAzero {broken} [00000000000_____________||])) (N1 (N "依存関係" :N {dependency} [SSSC1101110C00_|000000000000000|________________________] $state $place)))) (CRPERIOD "{ zxjCR }" :Punct {zxjCR})))t",
