@@ -139,6 +139,18 @@ class StartNodes {
         return byText_.Of(text);
     }
 
+    // The nodes the rule's walk starts from, or none for a walk over the whole tree.
+    std::optional<std::span<JapaneseTreeNode* const>> For(const TreeRule& rule,
+                                                          RelatedHeadwords& related) {
+        if (rule.startWord) return OfWord(*rule.startWord, related);
+        if (rule.startHeadword) return OfHeadword(*rule.startHeadword);
+        if (rule.startText) return OfText(*rule.startText);
+        if (rule.startCategoryCode != TreeRule::kNoStartCode)
+            return OfCategory(rule.startCategoryCode);
+        if (!rule.startPattern.empty()) return OfPattern(rule.startPattern);
+        return std::nullopt;
+    }
+
   private:
     static bool ByCategory(const JapaneseTreeNode* a, const JapaneseTreeNode* b) {
         return a->category < b->category;
@@ -215,21 +227,12 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
         if (!categories.MayStart(rule) || !VocabularyAllows(rule, vocabulary) ||
             (!rule.optionFree && !RuleOptionsHold(rule, options)))
             continue;
+        // A rule with a start list and none of its nodes in the tree is left alone unwalked.
+        const std::optional<std::span<JapaneseTreeNode* const>> from = starts.For(rule, related);
+        if (from && from->empty()) continue;
         TreeRuleMatcher matcher(root, rule, tables, vocabulary, options.showGlom, &related);
-        bool applied;
-        if (rule.startWord) {
-            applied = matcher.MatchRule(nodeCount, starts.OfWord(*rule.startWord, related));
-        } else if (rule.startHeadword) {
-            applied = matcher.MatchRule(nodeCount, starts.OfHeadword(*rule.startHeadword));
-        } else if (rule.startText) {
-            applied = matcher.MatchRule(nodeCount, starts.OfText(*rule.startText));
-        } else if (rule.startCategoryCode != TreeRule::kNoStartCode) {
-            applied = matcher.MatchRule(nodeCount, starts.OfCategory(rule.startCategoryCode));
-        } else if (!rule.startPattern.empty()) {
-            applied = matcher.MatchRule(nodeCount, starts.OfPattern(rule.startPattern));
-        } else {
-            applied = matcher.MatchRule(nodeCount);
-        }
+        const bool applied =
+            from ? matcher.MatchRule(nodeCount, *from) : matcher.MatchRule(nodeCount);
         if (applied) {
             nodeCount = CountJapaneseNodes(root);
             categories.Collect(root);
