@@ -17,6 +17,7 @@
 
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/transfer/category_name_sets.h"
+#include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/transfer_table_layout.h"
 #include "ej-engine/transfer/tree_rule_index.h"
 
@@ -152,6 +153,7 @@ class TransferTables {
     std::size_t GeneralRuleCount() const { return generalRuleCount_; }
     const TreeRuleIndex& RuleIndex() const { return ruleIndex_; }
     const CategoryNameSets& CategorySets() const { return categorySets_; }
+    const SemanticClassCover& SemanticCover() const { return semanticCover_; }
     const SymbolDictionaryTries& Dictionary(transfer_layout::SymbolDictionary which) const {
         return dictionaries_[static_cast<std::size_t>(which)];
     }
@@ -166,6 +168,7 @@ class TransferTables {
     std::size_t generalRuleCount_ = 0;
     TreeRuleIndex ruleIndex_;
     CategoryNameSets categorySets_;
+    SemanticClassCover semanticCover_;
     std::array<SymbolDictionaryTries, transfer_layout::dictionary::kCount> dictionaries_;
     std::vector<ConversionCode> conversionCodes_;
     std::vector<RuleAnnotation> annotations_;

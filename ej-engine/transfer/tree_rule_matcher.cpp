@@ -314,7 +314,8 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 50:  // the node's own slot, then its first and second object
         case 51:
         case 52:
-            return SlotClassesPass(node.features[item.kind - 50], item.classes);
+            return tables_.SemanticCover().SlotClassesPass(node.features[item.kind - 50],
+                                                           item.classes);
         default:  // 20, 21, 53: information for the actions
             return true;
     }

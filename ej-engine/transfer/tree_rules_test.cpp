@@ -8,10 +8,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ej-engine/base/pos_tables.h"
+#include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/category_classes.h"
+#include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/transfer_test_support.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/vocabulary_set.h"
@@ -178,6 +181,41 @@ TEST(RuleOptionsTest, ARuleHoldsWhenEveryOptionItAsksForHasItsValue) {
         EXPECT_EQ(RuleOptionsHold(c.rule, auxiliary), c.auxiliary);
         EXPECT_EQ(RuleOptionsHold(c.rule, fields), c.fields);
     }
+}
+
+// The kept answers of the class cover are those of the labels' list, asked first or again,
+// for every code and class, and for codes and classes out of the features' range.
+TEST(SemanticClassCoverTest, KeptAnswersAreTheLabelsAnswers) {
+    const SemanticClassCover cover;
+    const int count = SemanticFeatureNameCount();
+    std::vector<int> classes = {-1, 0, count, count + 1};
+    for (int c = 1; c < count; ++c) classes.push_back(c);
+    for (const int semanticClass : classes)
+        for (int code = -1; code <= count + 1; ++code) {
+            CaseSlot slot;
+            slot.codes[0] = static_cast<std::int16_t>(code);
+            const bool holds = SlotHoldsClass(slot, semanticClass);
+            ASSERT_EQ(cover.SlotHoldsClass(slot, semanticClass), holds)
+                << code << " " << semanticClass;
+            ASSERT_EQ(cover.SlotHoldsClass(slot, semanticClass), holds)
+                << code << " " << semanticClass;
+        }
+    // Several classes, one negated, over a slot of several codes.
+    const int human = FindSemanticFeature("human");
+    const int artifact = FindSemanticFeature("artifact");
+    ASSERT_GT(human, 0);
+    ASSERT_GT(artifact, 0);
+    CaseSlot slot;
+    slot.codes[0] = static_cast<std::int16_t>(human);
+    slot.codes[1] = static_cast<std::int16_t>(artifact);
+    for (const auto& [first, second] : {std::pair{human, -artifact}, std::pair{-human, artifact},
+                                        std::pair{human, artifact}, std::pair{-human, -artifact}}) {
+        CaseSlot wanted;
+        wanted.codes[0] = static_cast<std::int16_t>(first);
+        wanted.codes[1] = static_cast<std::int16_t>(second);
+        EXPECT_EQ(cover.SlotClassesPass(slot, wanted), SlotClassesPass(slot, wanted));
+    }
+    EXPECT_FALSE(cover.SlotClassesPass(slot, CaseSlot{}));
 }
 
 // A category test or an ancestor chain made into category sets takes the categories
