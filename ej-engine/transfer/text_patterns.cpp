@@ -91,6 +91,16 @@ std::optional<std::vector<Capture>> MatchWithCaptures(std::string_view pattern,
 
 }  // namespace
 
+bool TextPatternMayMatch(std::string_view pattern, std::string_view text) {
+    // Whatever the wildcards take, the literal characters before the first and after the
+    // last meet the text's ends byte for byte.
+    constexpr std::string_view kSpecial = "*?\\";
+    const std::size_t first = pattern.find_first_of(kSpecial);
+    if (first == std::string_view::npos) return text == pattern;
+    return text.starts_with(pattern.substr(0, first)) &&
+           text.ends_with(pattern.substr(pattern.find_last_of(kSpecial) + 1));
+}
+
 bool MatchTextPattern(std::string_view pattern, std::string_view text) {
     // The walk of MatchWithCaptures without its captures, reading each element
     // from the pattern as it is reached: the tree rules test a pattern at

@@ -12,6 +12,9 @@ namespace ej {
 
 // Whole-text match: the pattern and the text must end together.
 bool MatchTextPattern(std::string_view pattern, std::string_view text);
+// False when the text cannot match: it lacks the pattern's literal beginning (before the
+// first wildcard) or ending (after the last). Cheap, for the many texts most patterns miss.
+bool TextPatternMayMatch(std::string_view pattern, std::string_view text);
 // The template with "\1" to "\9" replaced by the captures of the wildcards,
 // or the text itself when the pattern does not match.
 std::string RewriteTextByPattern(std::string_view pattern, std::string_view templateText,

@@ -6,9 +6,11 @@
 #include <iterator>
 #include <map>
 
+#include "ej-engine/base/sjis_text.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/semantic_classes.h"
+#include "ej-engine/transfer/tree_rule_matcher.h"
 
 namespace ej {
 
@@ -38,6 +40,10 @@ class TransferTableReader {
         ReadCounts();
         ReadRules();
         NumberStartCategories();
+        for (TreeRule& rule : tables_.rules_)
+            for (TreeRuleSlot& slot : rule.slots)
+                for (TreeRuleItem& item : slot.items)
+                    CompileCategoryTests(item, tables_.categorySets_);
         tables_.ruleIndex_ = TreeRuleIndex(tables_.rules_);
         ReadDictionaries();
         ReadConversionCodes();
@@ -159,6 +165,15 @@ class TransferTableReader {
                     }
                 }
             }
+            for (const TreeRuleItem& item : rule.slots.front().items) {
+                if (item.action || item.text.find('*') != std::string::npos) continue;
+                if (item.kind == 28 && !rule.startWord) rule.startWord = LowerAscii(item.text);
+                if (item.kind == 14 && !rule.startHeadword) rule.startHeadword = item.text;
+                if (item.kind == 13 && !rule.startText) rule.startText = item.text;
+            }
+            rule.optionFree = rule.flags == 0 && rule.technical == 0 &&
+                              std::all_of(rule.gates.begin(), rule.gates.end(),
+                                          [](std::uint16_t gate) { return gate == 0; });
             tables_.rules_.push_back(std::move(rule));
         }
     }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "ej-engine/dictionary/case_slot.h"
+#include "ej-engine/transfer/category_name_sets.h"
+#include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/transfer_table_layout.h"
 #include "ej-engine/transfer/tree_rule_index.h"
 
@@ -38,6 +41,9 @@ struct TreeRuleItem {
     std::uint32_t resolved = 0;
     // For the semantic-class tests: the classes T names, read once.
     CaseSlot classes{};
+    // For the category tests (kind 1) and the ancestor chains (12, 18): the category set of
+    // each name T tests, in order; empty: the names are compared.
+    CategorySetList nameSets;
 
     bool InsertsAfter() const { return itemFlags & transfer_layout::item::kInsertAfter; }
     bool InsertsBefore() const { return itemFlags & transfer_layout::item::kInsertBefore; }
@@ -66,6 +72,13 @@ struct TreeRule {
     std::uint32_t startCategoryCode = kNoStartCode;
     // Else the first pattern of categories ("V*") the first slot tests; empty: none.
     std::string startPattern;
+    // A whole related headword (folded to lower case), headword or Japanese text the first
+    // slot asks for: a match starts only at the nodes that have it.
+    std::optional<std::string> startWord;
+    std::optional<std::string> startHeadword;
+    std::optional<std::string> startText;
+    // Set when the rule asks for no option, so that it holds under any.
+    bool optionFree = false;
 };
 
 struct TrieNode {
@@ -139,6 +152,8 @@ class TransferTables {
     std::span<const TreeRule> Rules() const { return rules_; }
     std::size_t GeneralRuleCount() const { return generalRuleCount_; }
     const TreeRuleIndex& RuleIndex() const { return ruleIndex_; }
+    const CategoryNameSets& CategorySets() const { return categorySets_; }
+    const SemanticClassCover& SemanticCover() const { return semanticCover_; }
     const SymbolDictionaryTries& Dictionary(transfer_layout::SymbolDictionary which) const {
         return dictionaries_[static_cast<std::size_t>(which)];
     }
@@ -152,6 +167,8 @@ class TransferTables {
     std::vector<TreeRule> rules_;
     std::size_t generalRuleCount_ = 0;
     TreeRuleIndex ruleIndex_;
+    CategoryNameSets categorySets_;
+    SemanticClassCover semanticCover_;
     std::array<SymbolDictionaryTries, transfer_layout::dictionary::kCount> dictionaries_;
     std::vector<ConversionCode> conversionCodes_;
     std::vector<RuleAnnotation> annotations_;

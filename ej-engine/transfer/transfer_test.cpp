@@ -292,7 +292,7 @@ TEST(TextPatternTest, WholeTextWildcardMatch) {
 
 // The match alone and the match that rewrites agree on every pattern of up
 // to four elements and every text of up to four characters, one of them a
-// two-byte character.
+// two-byte character; and the quick test refuses no text the match takes.
 TEST(TextPatternTest, MatchAgreesWithTheRewritingMatch) {
     const std::string kanji = TreeTextFromUtf8("本");
     const std::vector<std::string> patternUnits = {"a", "b", "*", "?", "\\", kanji};
@@ -311,8 +311,28 @@ TEST(TextPatternTest, MatchAgreesWithTheRewritingMatch) {
             // The template is no text of the list: the text comes back as it is without a match.
             const bool rewritten = RewriteTextByPattern(pattern, "#", text) == "#";
             ASSERT_EQ(MatchTextPattern(pattern, text), rewritten) << pattern << " / " << text;
+            if (rewritten) {
+                ASSERT_TRUE(TextPatternMayMatch(pattern, text)) << pattern << " / " << text;
+            }
         }
     }
+}
+
+// The quick test refuses a text without the literal beginning or ending of the pattern, and
+// looks no further.
+TEST(TextPatternTest, QuickTestRefusesTextsWithoutTheLiteralEnds) {
+    const struct {
+        const char* pattern;
+        const char* text;
+        bool mayMatch;
+    } cases[] = {
+        {"*su", "sitesu", true},  {"*su", "sitesi", false}, {"k*de", "kyoude", true},
+        {"k*de", "youde", false}, {"k*de", "kyoud", false}, {"abc", "abc", true},
+        {"abc", "abcd", false},   {"?a*", "xb", true},      {"\\*a", "*a", true},
+        {"*", "", true},          {"a?c", "abd", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextPatternMayMatch(c.pattern, c.text), c.mayMatch) << c.pattern << " " << c.text;
 }
 
 TEST_F(TransferTest, RulesChangeWordsInsertParticlesAndRemoveMarks) {

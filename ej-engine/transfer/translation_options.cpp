@@ -1,6 +1,7 @@
 #include "ej-engine/transfer/translation_options.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "ej-engine/transfer/transfer_tables.h"
 
@@ -40,13 +41,17 @@ bool RuleOptionsHold(const TreeRule& rule, const TransferOptions& options) {
     for (const FlagRequirement& flag : kFlags) {
         if ((rule.flags & flag.bit) && options.Option(flag.option) != flag.value) return false;
     }
-    for (const tl::OptionGate& gate : tl::kOptionGates) {
-        if ((rule.gates[gate.word] & gate.bit) && options.Option(gate.option) != gate.value) {
-            return false;
+    // Most of the rules that ask ask for politeness only: the gates are read when one is set.
+    if (std::any_of(rule.gates.begin(), rule.gates.end(), [](std::uint16_t g) { return g != 0; })) {
+        for (const tl::OptionGate& gate : tl::kOptionGates) {
+            if ((rule.gates[gate.word] & gate.bit) && options.Option(gate.option) != gate.value) {
+                return false;
+            }
         }
     }
-    for (int field = 0; field < tl::kTechnicalFieldCount; ++field) {
-        if ((rule.technical >> field & 1) && !options.technical[field]) return false;
+    constexpr std::uint32_t kFields = (std::uint32_t{1} << tl::kTechnicalFieldCount) - 1;
+    for (std::uint32_t fields = rule.technical & kFields; fields != 0; fields &= fields - 1) {
+        if (!options.technical[static_cast<std::size_t>(std::countr_zero(fields))]) return false;
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "ej-engine/transfer/tree_rule_index.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "ej-engine/transfer/transfer_tables.h"
 #include "ej-engine/transfer/vocabulary_set.h"
@@ -29,26 +28,23 @@ TreeRuleIndex::TreeRuleIndex(std::span<const TreeRule> rules) {
     for (std::size_t r = 0; r < rules.size(); ++r) rules_[next[filed[r]]++] = std::uint32_t(r);
 }
 
+void TreeRuleIndex::Mark(std::size_t code, std::vector<std::uint64_t>& out) const {
+    for (std::uint32_t i = begins_[code]; i < begins_[code + 1]; ++i)
+        out[rules_[i] / 64] |= std::uint64_t{1} << (rules_[i] % 64);
+}
+
 void TreeRuleIndex::Candidates(const VocabularySet& vocabulary,
                                std::vector<std::uint64_t>& out) const {
     out.assign((ruleCount_ + 63) / 64, 0);
     if (begins_.empty()) return;
-    const auto take = [&](std::size_t c) {
-        for (std::uint32_t i = begins_[c]; i < begins_[c + 1]; ++i)
-            out[rules_[i] / 64] |= std::uint64_t{1} << (rules_[i] % 64);
-    };
-    vocabulary.ForEachCode([&](std::uint32_t code) { take(code); });
-    take(kCodes);
+    vocabulary.ForEachCode([&](std::uint32_t code) { Mark(code, out); });
+    Mark(kCodes, out);
 }
 
-std::size_t TreeRuleIndex::NextCandidate(const std::vector<std::uint64_t>& marks, std::size_t from,
-                                         std::size_t end) {
-    for (std::size_t w = from / 64; w < marks.size() && w * 64 < end; ++w) {
-        std::uint64_t bits = marks[w];
-        if (w == from / 64) bits &= ~std::uint64_t{0} << (from % 64);
-        if (bits != 0) return std::min(end, w * 64 + std::countr_zero(bits));
-    }
-    return end;
+void TreeRuleIndex::AddCandidates(const VocabularySet& vocabulary, const VocabularySet& before,
+                                  std::vector<std::uint64_t>& out) const {
+    if (begins_.empty()) return;
+    vocabulary.ForEachCodeNotIn(before, [&](std::uint32_t code) { Mark(code, out); });
 }
 
 }  // namespace ej

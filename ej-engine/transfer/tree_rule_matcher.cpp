@@ -107,22 +107,36 @@ bool AncestorPasses(const JapaneseTreeNode& node, std::string_view pattern) {
     return name == pattern;
 }
 
-bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names) {
-    const JapaneseTreeNode* below = &node;
-    const JapaneseTreeNode* ancestor = node.Parent();
+// One name of an ancestor chain against a category's name: a trailing "*" is a prefix.
+bool ChainNameTakes(std::string_view name, std::string_view category) {
+    return name.ends_with('*') ? category.starts_with(name.substr(0, name.size() - 1))
+                               : category == name;
+}
+
+// Calls f with each name of an ancestor chain, in order.
+template <typename F>
+void ForEachChainName(std::string_view names, F f) {
     while (!names.empty()) {
         const std::size_t end = std::min(names.find(' '), names.size());
         const std::string_view name = names.substr(0, end);
         names.remove_prefix(std::min(end + 1, names.size()));
-        if (name.empty()) continue;
+        if (!name.empty()) f(name);
+    }
+}
+
+// The ancestors above the node, nearest first, pass the chain's names in turn, climbing
+// over ancestors of the category of the node below them with flag 1; passes(i, ancestor)
+// says whether name i takes the ancestor.
+template <typename Passes>
+bool ClimbChain(const JapaneseTreeNode& node, std::size_t names, Passes passes) {
+    const JapaneseTreeNode* below = &node;
+    const JapaneseTreeNode* ancestor = node.Parent();
+    for (std::size_t name = 0; name < names; ++name) {
         for (;;) {
             if (!ancestor) return false;
-            const std::string_view category = CategoryName(ancestor->category);
-            const bool passes = name.ends_with('*')
-                                    ? category.starts_with(name.substr(0, name.size() - 1))
-                                    : category == name;
+            const bool passed = passes(name, *ancestor);
             const JapaneseTreeNode* above = ancestor->Parent();
-            if (passes) {
+            if (passed) {
                 below = ancestor;
                 ancestor = above;
                 break;
@@ -136,6 +150,21 @@ bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names) 
         }
     }
     return true;
+}
+
+// sets: the category set of each name, or empty to compare the names.
+bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names,
+                          std::span<const std::uint16_t> sets, const CategoryNameSets& known) {
+    if (!sets.empty()) {
+        return ClimbChain(node, sets.size(), [&](std::size_t name, const JapaneseTreeNode& up) {
+            return known.Has(sets[name], up.category);
+        });
+    }
+    std::vector<std::string_view> listed;
+    ForEachChainName(names, [&](std::string_view name) { listed.push_back(name); });
+    return ClimbChain(node, listed.size(), [&](std::size_t name, const JapaneseTreeNode& up) {
+        return ChainNameTakes(listed[name], CategoryName(up.category));
+    });
 }
 
 // Climbs from the node: over previous siblings that must be "GONE" (kind 17),
@@ -175,6 +204,31 @@ bool IsStrictDescendant(const JapaneseTreeNode* node, const JapaneseTreeNode& of
 
 }  // namespace
 
+void CompileCategoryTests(TreeRuleItem& item, CategoryNameSets& sets) {
+    item.nameSets = {};
+    if (item.action) return;
+    std::vector<std::uint16_t>& made = sets.Scratch();
+    made.clear();
+    if (item.kind == 1) {
+        // As RuleStringMatches reads the pattern: an ending, a prefix up to a "*", or a name.
+        const std::string_view pattern = item.text;
+        const std::size_t star = pattern.find('*');
+        if (star == 0) {
+            made.push_back(sets.Taking(
+                pattern, [&](std::string_view name) { return RuleStringMatches(pattern, name); }));
+        } else {
+            made.push_back(star != std::string_view::npos ? sets.Prefixed(pattern.substr(0, star))
+                                                          : sets.Named(pattern));
+        }
+    } else if (item.kind == 12 || item.kind == 18) {
+        ForEachChainName(item.text, [&](std::string_view name) {
+            made.push_back(name.ends_with('*') ? sets.Prefixed(name.substr(0, name.size() - 1))
+                                               : sets.Named(name));
+        });
+    }
+    item.nameSets = sets.AddList(made);
+}
+
 bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ignoreCase) {
     const auto same = [ignoreCase](char a, char b) {
         return ignoreCase ? FoldAsciiLower(static_cast<unsigned char>(a)) ==
@@ -205,41 +259,35 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
     const std::string& t = item.text;
     switch (item.kind) {
         case 1:
-            return RuleStringMatches(t, CategoryName(node.category));
+            return item.nameSets.empty()
+                       ? RuleStringMatches(t, CategoryName(node.category))
+                       : tables_.CategorySets().Has(tables_.CategorySets().Of(item.nameSets)[0],
+                                                    node.category);
         case 2:
             return SlotTextMatches(t, node.slotText[item.operand - 1]);
         case 11:
             return RuleStringMatches(t, JapaneseClassName(node.jcategory));
         case 12:
         case 18:
-            return AncestorChainMatches(node, t);
+            return AncestorChainMatches(node, t, tables_.CategorySets().Of(item.nameSets),
+                                        tables_.CategorySets());
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14: {
-            // An ending names an inflection, which a verb's base form has none of.
+            // An ending names an inflection, which a verb's base form has none of (asked
+            // last: it reads the word's readings again).
             const bool ending = t.size() > 1 && t.front() == '*';
-            return node.finePOS && !(ending && IsVerbBaseForm(node)) &&
-                   RuleStringMatches(t, Headword(node));
+            return node.finePOS && RuleStringMatches(t, Headword(node)) &&
+                   !(ending && IsVerbBaseForm(node));
         }
         case 15:
             return node.finePOS && RuleStringMatches(t, Related(node));
         case 28:
             return node.finePOS && RuleStringMatches(t, Related(node), true);
-        case 29: {  // the word of an earlier slot, which the search has captured by now
-            const JapaneseTreeNode* earlier = Capture(item.operand - 1);
-            if (!earlier || !node.finePOS || !earlier->finePOS) return false;
-            // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
-            const std::string word(Related(node));
-            return std::any_of(word.begin(), word.end(), IsLetter) &&
-                   EqualAsciiNoCase(word, Related(*earlier));
-        }
-        case 16: {
-            std::array<CaseSlot, 4> slots{};
-            ParseCaseSlots(slots, t.c_str());
-            const int code = slots[0].codes[0];
-            if (code == 0) return false;
-            return HasTag(node, std::abs(code)) != (code < 0);
-        }
+        case 29:
+            return SameWordAsEarlier(node, item);
+        case 16:
+            return TagCondition(node, t);
         case 17:
             return ClimbMatches(node, t, false);
         case 24:
@@ -266,10 +314,30 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 50:  // the node's own slot, then its first and second object
         case 51:
         case 52:
-            return SlotClassesPass(node.features[item.kind - 50], item.classes);
+            return tables_.SemanticCover().SlotClassesPass(node.features[item.kind - 50],
+                                                           item.classes);
         default:  // 20, 21, 53: information for the actions
             return true;
     }
+}
+
+// The rarer tests that need room of their own stand apart, so that the common ones stay light.
+bool TreeRuleMatcher::SameWordAsEarlier(const JapaneseTreeNode& node, const TreeRuleItem& item) {
+    // The word of an earlier slot, which the search has captured by now.
+    const JapaneseTreeNode* earlier = Capture(item.operand - 1);
+    if (!earlier || !node.finePOS || !earlier->finePOS) return false;
+    // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
+    const std::string word(Related(node));
+    return std::any_of(word.begin(), word.end(), IsLetter) &&
+           EqualAsciiNoCase(word, Related(*earlier));
+}
+
+bool TreeRuleMatcher::TagCondition(const JapaneseTreeNode& node, const std::string& text) {
+    std::array<CaseSlot, 4> slots{};
+    ParseCaseSlots(slots, text.c_str());
+    const int code = slots[0].codes[0];
+    if (code == 0) return false;
+    return HasTag(node, std::abs(code)) != (code < 0);
 }
 
 bool TreeRuleMatcher::SpanBegin(JapaneseTreeNode& node, const std::string& text) {
@@ -312,6 +380,55 @@ bool TreeRuleMatcher::StartsAt(const JapaneseTreeNode& node) const {
     return rule_.startCategory.empty() || CategoryName(node.category) == rule_.startCategory;
 }
 
+bool TreeRuleMatcher::FirstAncestorMayPass(const JapaneseTreeNode& node, std::uint16_t set) const {
+    // The chain's first name passes the parent, or the walk climbs on over a parent of the
+    // node's own category with flag 1; no parent passes none.
+    const JapaneseTreeNode* parent = node.Parent();
+    return parent &&
+           (tables_.CategorySets().Has(set, parent->category) ||
+            (parent->category == node.category && parent->HasFlag(node_flags::kParseFlag1)));
+}
+
+bool TreeRuleMatcher::MayStartAt(JapaneseTreeNode& node) {
+    // Most nodes fail the first slot: its cheap tests go first, leaving the costly ones (text
+    // patterns, classes, climbs) and the search state to the nodes that pass them. These
+    // tests change nothing, and a failed start leaves nothing behind, so the order is free.
+    for (const TreeRuleItem& item : rule_.slots.front().items) {
+        if (item.action) continue;
+        switch (item.kind) {
+            case 1:
+                if (!item.nameSets.empty()) {
+                    const CategoryNameSets& sets = tables_.CategorySets();
+                    if (!sets.Has(sets.Of(item.nameSets)[0], node.category)) return false;
+                    break;
+                }
+                if (!TestCondition(node, item)) return false;
+                break;
+            case 12:
+            case 18:
+                if (!item.nameSets.empty() &&
+                    !FirstAncestorMayPass(node, tables_.CategorySets().Of(item.nameSets)[0]))
+                    return false;
+                if (!TestCondition(node, item)) return false;
+                break;
+            case 27:
+                if (!node.jtext || !TextPatternMayMatch(item.text, *node.jtext)) return false;
+                break;  // the whole pattern is tested with the rest of the slot
+            case 2:
+            case 11:
+            case 13:
+            case 14:
+            case 15:
+            case 28:
+                if (!TestCondition(node, item)) return false;
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
 bool TreeRuleMatcher::MatchAt(JapaneseTreeNode*& start) {
     skipFlag_ = true;
     spanBegins_.clear();
@@ -342,7 +459,7 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
     std::size_t budget = limit;
     for (JapaneseTreeNode* start = &root_; start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
-        if (StartsAt(*start) && MatchAt(start)) --budget;
+        if (StartsAt(*start) && MayStartAt(*start) && MatchAt(start)) --budget;
     }
     return budget != limit;
 }
@@ -354,7 +471,7 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNod
     // Until the first match the tree is as the list saw it.
     for (JapaneseTreeNode* node : starts) {
         start = node;
-        if (MatchAt(start)) {
+        if (StartsAt(*node) && MayStartAt(*node) && MatchAt(start)) {
             --budget;
             break;
         }
@@ -362,7 +479,7 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNod
     if (budget == limit) return false;
     for (start = NextInPreOrder(start, &root_); start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
-        if (StartsAt(*start) && MatchAt(start)) --budget;
+        if (StartsAt(*start) && MayStartAt(*start) && MatchAt(start)) --budget;
     }
     return true;
 }

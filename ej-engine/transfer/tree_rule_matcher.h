@@ -46,8 +46,9 @@ class TreeRuleMatcher : public SlotSearch {
     // a few times for each of the tree's `nodeCount` nodes; true when any applied.
     bool MatchRule(std::size_t nodeCount);
     // The same given, in pre-order, the tree's nodes where the rule's first
-    // slot may match by their category: the walk goes from one to the next of them
-    // until the rule first applies, and on from there over the changed tree.
+    // slot may match (those of its category, or word): the walk goes from one to
+    // the next of them until the rule first applies, and on from there over the
+    // changed tree.
     bool MatchRule(std::size_t nodeCount, std::span<JapaneseTreeNode* const> starts);
 
     // One condition on one node.
@@ -66,6 +67,10 @@ class TreeRuleMatcher : public SlotSearch {
     // start is where the walk goes on from (an ancestor the actions emptied).
     bool MatchAt(JapaneseTreeNode*& start);
     bool StartsAt(const JapaneseTreeNode& node) const;
+    // False when the node fails one of the first slot's cheap tests.
+    bool MayStartAt(JapaneseTreeNode& node);
+    // Whether an ancestor chain whose first name is the set may pass the node, by its parent.
+    bool FirstAncestorMayPass(const JapaneseTreeNode& node, std::uint16_t set) const;
     std::string_view Related(const JapaneseTreeNode& node);
     void ApplyRuleActions();
     void ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& item);
@@ -76,6 +81,8 @@ class TreeRuleMatcher : public SlotSearch {
         AddSymbolCodes(tables_.Dictionary(which), text, vocabulary_);
     }
 
+    bool SameWordAsEarlier(const JapaneseTreeNode& node, const TreeRuleItem& item);
+    static bool TagCondition(const JapaneseTreeNode& node, const std::string& text);
     bool SpanBegin(JapaneseTreeNode& node, const std::string& text);
     bool SpanEnd(JapaneseTreeNode& node);
 
@@ -92,6 +99,9 @@ class TreeRuleMatcher : public SlotSearch {
     JapaneseTreeNode* spanNode_ = nullptr;
     std::vector<JapaneseTreeNode*> gone_;  // nodes the last actions emptied
 };
+
+// Gives a category test or an ancestor chain its category sets, made in `sets`.
+void CompileCategoryTests(TreeRuleItem& item, CategoryNameSets& sets);
 
 // The string match of the rule conditions: prefix up to a "*", a leading "*"
 // for an ending on a whole-character boundary, "*" alone for anything.

@@ -30,6 +30,15 @@ class VocabularySet {
         }
     }
 
+    // Calls f with every code in the set that `other` lacks, ascending.
+    template <typename F>
+    void ForEachCodeNotIn(const VocabularySet& other, F f) const {
+        for (std::uint32_t w = 0; w < words_.size(); ++w) {
+            for (std::uint32_t bits = words_[w] & ~other.words_[w]; bits != 0; bits &= bits - 1)
+                f(w * 32 + static_cast<std::uint32_t>(std::countr_zero(bits)));
+        }
+    }
+
   private:
     std::array<std::uint32_t, transfer_layout::kVocabularyWords> words_{};
 };
