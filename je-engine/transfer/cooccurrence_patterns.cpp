@@ -770,11 +770,13 @@ int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeF
     std::string pos;
     if (word.props == -1 || prop_get(area, word.props, "ktpos", pos) != 0) pos.clear();
     std::string klass, key;
+    if (word.sw.empty()) return 0;
     kyoki_pos_class(word.sw, pos, klass, key);
-    if (const int count = dictionary.kyoki_rules_text(key, text); count != 0 || !klass.empty())
+    if (const int count = dictionary.kyoki_rules_text(key, text);
+        count != 0 || !klass.empty() || !word.pos.ends_with("\xCC\xBE"))
         return count;
-    // A verbal noun's rules are filed under the noun with する, which follows
-    // it as a word of its own.
+    // A verbal noun's (名) rules are filed under the noun with する, which
+    // follows it as a word of its own.
     return dictionary.kyoki_rules_text(key + "\xA4\xB9\xA4\xEB", text);
 }
 
