@@ -1,7 +1,8 @@
 // The co-occurrence dictionary as analysis and transfer use it: a file of
 // 10,000 rules (2,000 of them expressions with pair records) built by the
 // maintenance library's editor; pair searches at every position of a
-// sentence, and rule searches by headword.
+// sentence, and rule searches by headword; the path preference of the
+// ordering over a dense lattice.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "je-engine/lookup/cooccurrence_editor.h"
+#include "je-engine/ordering/arc_score.h"
+#include "je-engine/ordering/cooccurrence_path_preference.h"
 
 namespace {
 
@@ -70,5 +73,37 @@ void BM_CooccurrenceRuleSearch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CooccurrenceRuleSearch);
+
+// 190 words in 19 columns of ten, each linked to every word of the next
+// column (10^19 paths), a co-occurrence word in the last: each word is
+// visited once.
+void BM_CooccurrencePathPreference(benchmark::State& state) {
+    constexpr int kColumns = 19;
+    constexpr int kRows = 10;
+    const auto word = [](int column, int row) { return 1 + column * kRows + row; };
+    je::OrderLattice dense;
+    dense.words.resize(1 + kColumns * kRows);
+    for (std::size_t i = 1; i < dense.words.size(); ++i) {
+        dense.words[i].surface = "w" + std::to_string(i);
+        dense.words[i].pos = "n";
+    }
+    const auto link = [&](int from, int to, int level) {
+        dense.Link(from, to);
+        dense.words[static_cast<std::size_t>(from)].scores.back() =
+            static_cast<std::uint8_t>(level == 0 ? 0 : je::kScoreHigher | level);
+    };
+    for (int row = 0; row < kRows; ++row) link(0, word(0, row), 0);
+    for (int column = 0; column + 1 < kColumns; ++column)
+        for (int row = 0; row < kRows; ++row)
+            for (int next = 0; next < kRows; ++next)
+                link(word(column, row), word(column + 1, next), next);
+    dense.words[static_cast<std::size_t>(word(kColumns - 1, 0))].pos = "\xB6\xA6\xB5\xA1";  // 共機
+    for (auto _ : state) {
+        je::OrderLattice lattice = dense;
+        benchmark::DoNotOptimize(je::kyoki_path_prefer(lattice));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CooccurrencePathPreference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -55,13 +55,15 @@ class PrivateEngineHome {
                 std::filesystem::create_symlink(entry.path(), data / entry.path().filename());
         std::filesystem::copy_file(built / "jeuser.master", data / "user.jud");
         // The default technical dictionary, every optional common one the
-        // build made, and the system pattern dictionary.
+        // build made, the system pattern dictionary and the default
+        // co-occurrence rules.
         je::JecustomContent settings;
         settings.settings = {
             {"DICT_USER", "user", 2, 0, false, {}},
             {"DICT_TECH", "mirodel", 2, 0, false, {}},
             {"DICT_COMM_OPTIONAL", "jecom2/jecom3/jecom4/jecom5/jename", 2, 0, false, {}},
-            {"DICT_PTN", "jepattern", 2, 0, false, {}}};
+            {"DICT_PTN", "jepattern", 2, 0, false, {}},
+            {"DICT_KYOKI", "jekyoki", 2, 0, false, {}}};
         std::ofstream(data / "jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
         setenv("ZTPRO_HOME", path_.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (path_ / "run").c_str(), 1);

@@ -167,6 +167,7 @@ class SentenceSession {
         // road only.
         translator_.SetPatterns(&patterns_);
         stages_.SetPatterns(&patterns_.Tables());
+        stages_.SetCooccurrence(cooccurrence_dic());
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;

@@ -64,11 +64,7 @@ std::string TargetWordText(const SourceWord& word, const IrregularForms& irregul
         if (&line == &lines.front()) taught = TaughtTarget(word, line.word, line.code);
         const std::string gloss = taught ? *taught : generation_gloss(line.word);
         if (gloss.empty()) continue;
-        std::string letters;
-        if (line.code.starts_with("v") && gloss.find(' ') == std::string::npos)
-            letters = irregular.Find(gloss) ? "1" : doubles_last_consonant(gloss) ? "OP" : "";
-        else if (line.code.starts_with("n") && irregular.Find(gloss + '&'))
-            letters = "1";
+        const std::string letters = generation_letters(gloss, line.code, irregular);
         text += gloss + "\t" + line.code + (letters.empty() ? "" : "," + letters) + "\n";
         if (++kept == kLinesKept) break;
     }
@@ -129,11 +125,17 @@ void SequenceStages::SetStructuredRoad(StructuredRoadFiles& files,
     road_ = std::make_unique<StructuredEnglish>(files, irregular, *area_);
     road_->SetPatterns(patterns_);
     irregular_ = &irregular;
+    SetCooccurrence(cooccurrence_);
 }
 
 void SequenceStages::SetPatterns(const PatternMatchTables* tables) {
     patterns_ = tables;
     if (road_) road_->SetPatterns(tables);
+}
+
+void SequenceStages::SetCooccurrence(CooccurrenceAccess* dictionary) {
+    cooccurrence_ = dictionary;
+    if (road_) road_->SetCooccurrence(dictionary);
 }
 
 int SequenceStages::DependencyParse() {

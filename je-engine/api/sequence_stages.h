@@ -21,6 +21,8 @@
 
 namespace je {
 
+class CooccurrenceAccess;
+
 struct SequenceStageCounts {
     long sequences = 0;   // normal-mode sequences handed in
     long structured = 0;  // whose structure passes built a tree
@@ -53,6 +55,9 @@ class SequenceStages {
     // The sentence's translation patterns, which the structured road applies.
     // They outlive the stages.
     void SetPatterns(const PatternMatchTables* tables);
+    // The co-occurrence dictionary whose rules the structured road tries on
+    // a word before its own; null tries none. It outlives the stages.
+    void SetCooccurrence(CooccurrenceAccess* dictionary);
     // The sentence's first sequence: its limits start again.
     void BeginSentence() { limits_.BeginSentence(); }
 
@@ -80,6 +85,7 @@ class SequenceStages {
     std::unique_ptr<StructuredEnglish> road_;
     const IrregularForms* irregular_ = nullptr;
     const PatternMatchTables* patterns_ = nullptr;
+    CooccurrenceAccess* cooccurrence_ = nullptr;
     // The words the items were made of, by item position.
     std::vector<StructuredSourceWord> words_;
     SequenceLimits limits_;

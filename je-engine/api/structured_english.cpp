@@ -8,7 +8,10 @@
 #include "je-engine/api/pattern_road.h"
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/base/custom_settings.h"
+#include "je-engine/generation/english_word_form.h"
+#include "je-engine/generation/irregular_forms.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/transfer/cooccurrence_patterns.h"
 #include "je-engine/transfer/structure_bank.h"
 #include "je-engine/transfer/structure_rows.h"
 
@@ -738,10 +741,19 @@ void BuildTarget(const TreeTables& tree, const std::vector<NodeCell>& cells,
 
 }  // namespace
 
+std::string generation_letters(std::string_view gloss, std::string_view code,
+                               const IrregularForms& irregular) {
+    if (code.starts_with("v") && gloss.find(' ') == std::string_view::npos)
+        return irregular.Find(gloss) ? "1" : doubles_last_consonant(gloss) ? "OP" : "";
+    if (code.starts_with("n") && irregular.Find(std::string(gloss) + '&')) return "1";
+    return {};
+}
+
 struct StructuredEnglish::Road {
     Road(StructuredRoadFiles& files, const IrregularForms& irregular, PropArea& area)
         : rules(files.rules),
           area(area),
+          irregular(irregular),
           generator(files.grammars, area, irregular, {}, SentenceForms()) {}
 
     bool Run(const NetworkOutput& structure, const std::vector<StructuredSourceWord>& words,
@@ -750,8 +762,10 @@ struct StructuredEnglish::Road {
 
     TransferRuleSet& rules;
     PropArea& area;
+    const IrregularForms& irregular;
     EnglishGenerator generator;
     const PatternMatchTables* patterns = nullptr;
+    std::function<std::vector<TransferRule>(const NodeFeatures& word)> cooccurrence;
     std::unique_ptr<TreeTables> main_ = std::make_unique<TreeTables>();
     std::unique_ptr<TreeTables> target_ = std::make_unique<TreeTables>();
 };
@@ -763,6 +777,31 @@ StructuredEnglish::StructuredEnglish(StructuredRoadFiles& files, const Irregular
 StructuredEnglish::~StructuredEnglish() = default;
 
 void StructuredEnglish::SetPatterns(const PatternMatchTables* tables) { road_->patterns = tables; }
+
+void StructuredEnglish::SetCooccurrence(CooccurrenceAccess* dictionary) {
+    road_->cooccurrence = {};
+    if (dictionary == nullptr) return;
+    KyokiPatternServices services;
+    const IrregularForms& irregular = road_->irregular;
+    services.twInfo = [&irregular](std::string_view word, std::string_view pos) {
+        return generation_letters(word, pos, irregular);
+    };
+    services.irregular = [&irregular](std::string_view verb) -> std::optional<std::string> {
+        std::string participle = irregular.Second(verb);
+        if (participle.empty()) return std::nullopt;
+        return participle;
+    };
+    // The earlier stages have named a verb's partners by their case already;
+    // a partner is matched by either name.
+    services.caseOfParticle = [](std::string_view, std::string_view,
+                                 std::string_view particle) -> std::string {
+        if (particle == "\xA4\xF2") return "wo|obj";   // を
+        if (particle == "\xA4\xCB") return "ni|iobj";  // に
+        if (particle == "\xA4\xAC") return "ga|subj";  // が
+        return {};
+    };
+    road_->cooccurrence = kyoki_rule_service(*dictionary, road_->area, std::move(services));
+}
 
 bool StructuredEnglish::Translate(const NetworkOutput& structure,
                                   const std::vector<StructuredSourceWord>& words,
@@ -837,6 +876,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     if (patterns != nullptr) pattern_road_bank(*patterns, area, *main_);
     TransferState state(area);
     if (patterns != nullptr) pattern_road_services(*patterns, state);
+    state.services.cooccurrenceRules = cooccurrence;
     TransferStages stages;
     stages.state = &state;
     stages.rules = &rules;

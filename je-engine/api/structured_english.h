@@ -20,6 +20,13 @@ namespace je {
 struct NetworkOutput;
 struct PatternMatchTables;
 struct StructuredRoadFiles;
+class CooccurrenceAccess;
+
+// The class letters of an English word for the generation (its code "v",
+// "n"...): irregular words go to their row of the table, verbs that double
+// their last consonant (occurred) are marked.
+std::string generation_letters(std::string_view gloss, std::string_view code,
+                               const IrregularForms& irregular);
 
 // A word of the sequence as the structure was built from it.
 struct StructuredSourceWord {
@@ -85,6 +92,9 @@ class StructuredEnglish {
     // The sentence's translation patterns: the head word of the applied one
     // takes its pattern's rule. They outlive this object.
     void SetPatterns(const PatternMatchTables* tables);
+    // The co-occurrence dictionary whose rules the transfer tries on a word
+    // before the word's own; null tries none. It outlives this object.
+    void SetCooccurrence(CooccurrenceAccess* dictionary);
 
   private:
     struct Road;

@@ -770,15 +770,26 @@ int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeF
     std::string pos;
     if (word.props == -1 || prop_get(area, word.props, "ktpos", pos) != 0) pos.clear();
     std::string klass, key;
+    if (word.sw.empty()) return 0;
     kyoki_pos_class(word.sw, pos, klass, key);
-    return dictionary.kyoki_rules_text(key, text);
+    if (const int count = dictionary.kyoki_rules_text(key, text);
+        count != 0 || !klass.empty() || !word.pos.ends_with("\xCC\xBE"))
+        return count;
+    // A verbal noun's (名) rules are filed under the noun with する, which
+    // follows it as a word of its own.
+    return dictionary.kyoki_rules_text(key + "\xA4\xB9\xA4\xEB", text);
 }
 
 std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
     CooccurrenceAccess& dictionary, PropArea& area, KyokiPatternServices services) {
     return [&dictionary, &area, services](const NodeFeatures& word) {
         std::string text;
-        if (kyoki_node_rules(dictionary, area, word, text) == 0) return std::vector<TransferRule>{};
+        // A co-occurrence word of the lattice stands for the one rule it
+        // numbers; any other word for all the rules of its headword.
+        const int found = word_is_lattice_cooccurrence(word)
+                              ? kyoki_rule_shape(dictionary, word.sw, word.dicnum, text)
+                              : kyoki_node_rules(dictionary, area, word, text);
+        if (found == 0) return std::vector<TransferRule>{};
         return kyoki_rules_to_transfer(text, services);
     };
 }

@@ -217,18 +217,31 @@ TEST(CooccurrencePatterns, RuleLinesTypesAndBounds) {
     EXPECT_EQ(first_free_sequence_record({1, 1}), 2u);
 }
 
+// A co-occurrence word of the lattice: the identity bit, its rule's number
+// in the low byte.
+constexpr std::uint32_t kLatticeWord = 0x10000000;
+
 // The words' co-occurrence patterns in the lexical pass: the first that fits
-// gives the English; where none fits the pass stops at the word.
+// gives the English. Where none fits, a word the analysis put into the
+// lattice for its rule stops the pass; any other word keeps its own rules.
 TEST(CooccurrencePatterns, LexicalPassAppliesTheFirstPatternThatFits) {
-    auto run = [](const std::string& noun, int& stop) {
+    auto run = [](const std::string& label, const std::string& noun, std::uint32_t identity,
+                  int& stop) {
         transfer_test::TreeFixture f;
         const int verb = f.Top(Euc("開く"), "v", 1);
-        f.Child(verb, "wo", Euc(noun), "n", 2);
+        f.State().Work(verb).dicnum = identity;
+        f.Child(verb, label, Euc(noun), "n", 2);
         TransferState& state = f.State();
         const std::string rules = "verb:" + Euc("開く(5)=open;ファイル|フォルダ(を)=(O)") +
                                   "\nverb:" + Euc("開く(5)=hold;会議(を)=(O)");
+        // The earlier stages may have named the object by its case.
+        KyokiPatternServices services = Services();
+        services.caseOfParticle = [](std::string_view, std::string_view,
+                                     std::string_view particle) {
+            return particle == Euc("を") ? std::string("wo|obj") : std::string();
+        };
         state.services.cooccurrenceRules = [&](const NodeFeatures& word) {
-            return word.pos == "v" ? kyoki_rules_to_transfer(rules, Services())
+            return word.pos == "v" ? kyoki_rules_to_transfer(rules, services)
                                    : std::vector<TransferRule>{};
         };
         const TreeTables source = state.tree.work;
@@ -243,11 +256,25 @@ TEST(CooccurrencePatterns, LexicalPassAppliesTheFirstPatternThatFits) {
         return v.tw.substr(0, v.tw.find('\t')) + "(" + std::string(target.LabelName(x.arcf[0])) +
                ")";
     };
-    int stop = 0;
-    EXPECT_EQ(run("フォルダ", stop), "open(obj)");
-    EXPECT_EQ(run("会議", stop), "hold(obj)");
-    EXPECT_EQ(run("猫", stop), "failed");
-    EXPECT_EQ(stop, 1);
+    const struct {
+        const char* label;
+        const char* noun;
+        std::uint32_t identity;
+        const char* english;
+        int stop;
+    } cases[] = {
+        {"wo", "フォルダ", 0, "open(obj)", -1},
+        {"wo", "会議", 0, "hold(obj)", -1},
+        {"obj", "ファイル", 0, "open(obj)", -1},
+        {"wo", "猫", 0, "(wo)", -1},
+        {"wo", "会議", kLatticeWord | 1, "hold(obj)", -1},
+        {"wo", "猫", kLatticeWord | 1, "failed", 1},
+    };
+    for (const auto& c : cases) {
+        int stop = 0;
+        EXPECT_EQ(run(c.label, c.noun, c.identity, stop), c.english) << c.noun << c.identity;
+        EXPECT_EQ(stop, c.stop) << c.noun << c.identity;
+    }
 }
 
 }  // namespace
@@ -321,6 +348,48 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
     ASSERT_EQ(pattern_transfer(state, pass, source, target, 0, 0, kTextConditions, 2, nullptr, {}),
               0);
     EXPECT_EQ(TreeText(target, verb), Euc("話(adv:about(np:会議))"));
+}
+
+// A co-occurrence word of the lattice takes the one rule its identity
+// numbers (かける: 1 make a call, 2 put on glasses), not every rule of its
+// headword; a number the dictionary no longer has leaves the word its own.
+TEST(CooccurrencePatterns, LatticeWordTakesTheRuleItNumbers) {
+    std::ostringstream errors;
+    CooccurrenceAccess access(2, errors);
+    ASSERT_EQ(access.kyoki_dic_open_file("jekyoki",
+                                         [](const std::string&) -> std::optional<std::string> {
+                                             return std::string(ZT_BINARY_DIR) +
+                                                    "/share/ztpro/je/jekyoki.jkd";
+                                         }),
+              0);
+    const struct {
+        std::uint32_t identity;
+        const char* partner;
+        const char* english;
+    } cases[] = {
+        {0, "電話", "make(obj:call)"},
+        {0, "眼鏡", "put on(obj:眼鏡)"},
+        {kLatticeWord | 1, "電話", "make(obj:call)"},
+        {kLatticeWord | 2, "眼鏡", "put on(obj:眼鏡)"},
+        // Rule 2 does not fit a call, though rule 1 would.
+        {kLatticeWord | 2, "電話", "stopped"},
+        {kLatticeWord | 9, "電話", "かける(wo:電話)"},
+    };
+    for (const auto& c : cases) {
+        transfer_test::TreeFixture f;
+        const int verb = f.Top(Euc("かける"), "v", 1);
+        f.State().Work(verb).dicnum = c.identity;
+        f.Child(verb, "wo", Euc(c.partner), "n", 2);
+        TransferState& state = f.State();
+        state.services.cooccurrenceRules = kyoki_rule_service(access, f.Area(), Services());
+        const TreeTables source = state.tree.work;
+        TreeTables target;
+        PatternTransferPass pass;
+        const int result =
+            pattern_transfer(state, pass, source, target, 0, 0, kTextConditions, 2, nullptr, {});
+        EXPECT_EQ(result == 0 ? TreeText(target, verb) : std::string("stopped"), Euc(c.english))
+            << c.identity << c.partner;
+    }
 }
 
 }  // namespace

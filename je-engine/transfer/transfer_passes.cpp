@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "je-engine/lookup/cooccurrence_words.h"
 #include "je-engine/transfer/arc_label_bits.h"
 #include "je-engine/transfer/name_parts.h"
 #include "je-engine/transfer/rule_tables.h"
@@ -268,6 +269,10 @@ bool word_is_pattern_head(PropArea& area, const NodeFeatures& word) {
     return word.props != -1 && prop_get(area, word.props, "ptnhd", value) == 0 && value == "y";
 }
 
+bool word_is_lattice_cooccurrence(const NodeFeatures& word) {
+    return (word.dicnum & kCooccurrenceWord) != 0;
+}
+
 int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int stage,
                  const LexicalRuleSource& lexical, const DefaultRuleTable* defaults) {
     pass.done.assign(nodeno, 0);
@@ -282,6 +287,19 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
         pass.done[node] = 1;
         const TreeTables& snap = state.tree.snap;
         const NodeFeatures& word = snap.nodeftr[snap.tnode[node].feature];
+        // The word's own rules, or the default of its part of speech.
+        bool byDefault = false;
+        const auto ownRules = [&] {
+            std::vector<TransferRule> own;
+            if (lexical) own = lexical(word, list, stage);
+            if (own.empty() && stage == 2 && defaults != nullptr) {
+                const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
+                TransferRule rule;
+                if (!text.empty() && lexical_rule_from_text(text, rule) == 0) own.push_back(rule);
+                byDefault = true;
+            }
+            return own;
+        };
         std::vector<TransferRule> rules;
         // The head of an applied translation pattern takes the pattern's rule.
         if (stage == 2 && state.services.patternRules && word_is_pattern_head(*state.area, word))
@@ -291,42 +309,42 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
             rules = state.services.cooccurrenceRules(word);
             cooccurrence = !rules.empty();
         }
-        if (rules.empty() && lexical) rules = lexical(word, list, stage);
-        bool byDefault = false;
-        if (rules.empty() && stage == 2 && defaults != nullptr) {
-            const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
-            TransferRule rule;
-            if (!text.empty() && lexical_rule_from_text(text, rule) == 0) rules.push_back(rule);
-            byDefault = true;
-        }
+        if (rules.empty()) rules = ownRules();
         const std::string pos = word.pos;
         const std::uint8_t position = word.swnum;
-        bool applied = false;
-        for (TransferRule& rule : rules) {
-            // The name the target-word marks record for the rule.
-            const bool nodeRule = IsNodeRule(rule);
-            rule.name = !nodeRule ? "dpnd" : byDefault ? "dflt" : "cond";
-            transfer_rule_setup(state, rule, nullptr);
-            ++pass.rulesTried;
-            if (!Matches(state, node, kTextConditions, -1)) continue;
-            if (!nodeRule)
-                state.reuseSwitch =
-                    rule_object_check(state, pos, "1(", TargetIsSource(rule) ? "#" : "") == 1;
-            ++pass.rulesApplied;
-            applied = true;
-            Apply(state);
-            if (cooccurrence) break;  // the first pattern that fits is the rule
-            if (!rule.subRules.empty()) {
-                sub_lexical_pass(state, pass, node, rule.subRules);
-                break;  // the group finishes the node
+        const auto tryRules = [&](std::vector<TransferRule>& list, bool firstFitOnly) {
+            for (TransferRule& rule : list) {
+                // The name the target-word marks record for the rule.
+                const bool nodeRule = IsNodeRule(rule);
+                rule.name = !nodeRule ? "dpnd" : byDefault ? "dflt" : "cond";
+                transfer_rule_setup(state, rule, nullptr);
+                ++pass.rulesTried;
+                if (!Matches(state, node, kTextConditions, -1)) continue;
+                if (!nodeRule)
+                    state.reuseSwitch =
+                        rule_object_check(state, pos, "1(", TargetIsSource(rule) ? "#" : "") == 1;
+                ++pass.rulesApplied;
+                Apply(state);
+                if (firstFitOnly) return true;  // the first pattern that fits is the rule
+                if (!rule.subRules.empty()) {
+                    sub_lexical_pass(state, pass, node, rule.subRules);
+                    return true;  // the group finishes the node
+                }
             }
-        }
-        // No co-occurrence pattern fits: the sentence's translation is
-        // blamed from this word on.
+            return false;
+        };
+        const bool applied = tryRules(rules, cooccurrence);
         if (cooccurrence && !applied) {
-            pass.cooccurrenceStop = position;
-            tree_arcs_compact(state.tree);
-            return -1;
+            // No co-occurrence pattern fits a word the analysis chose for
+            // its rule: the sentence's translation is blamed from this
+            // word on. Any other word keeps its own rules.
+            if (word_is_lattice_cooccurrence(word)) {
+                pass.cooccurrenceStop = position;
+                tree_arcs_compact(state.tree);
+                return -1;
+            }
+            std::vector<TransferRule> own = ownRules();
+            tryRules(own, false);
         }
         SplitName(state, node);
     }

@@ -64,6 +64,11 @@ void transfer_rule_from_tables(const PatternRuleTables& tables, std::string acti
                                TransferRule& rule);
 // Whether the word heads an applied translation pattern (its ptnhd is "y").
 bool word_is_pattern_head(PropArea& area, const NodeFeatures& word);
+// Whether the word is a co-occurrence word the analysis put into the
+// lattice (its identity word carries its rule's number): where none of its
+// rule's patterns fits, the pass stops at it; any other word whose
+// co-occurrence patterns all fail keeps its own rules.
+bool word_is_lattice_cooccurrence(const NodeFeatures& word);
 // The dictionary's condition memo is the pass's work array.
 int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
                     TransferDic& dictionary);
