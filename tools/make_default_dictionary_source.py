@@ -849,6 +849,17 @@ def read_closed_classes(data):
     return readings
 
 
+# Categories of the authored words that are a verb's form or a possessive.
+VERB_FORM_AND_POSSESSIVE_CATEGORIES = ("BE", "HAVE", "AUX", "POS1")
+
+
+def authored_verb_forms(closed):
+    """Words the authored tables read as a verb's form or a possessive (has, was, does,
+    its): such a word is no regular plural of a noun (ha, wa, doe, it)."""
+    return {word.lower() for word, readings in closed.items()
+            if any(reading[0] in VERB_FORM_AND_POSSESSIVE_CATEGORIES for reading in readings)}
+
+
 PARTICLE_VERB_KINDS = ("third", "past", "irregular past")
 
 
@@ -2820,6 +2831,7 @@ def main():
     # another word (number: not numb + -er).
     unanalysed = {(pos, form) for pos, pairs in exceptions.items() for form, base in pairs
                   if form == base}
+    not_plurals = authored_verb_forms(closed)
     for base, categories in list(by_word.items()):
         # A listed name has no plural, which could spell a word (Thi: this, Len: lens).
         if base in uninflected:
@@ -2831,7 +2843,7 @@ def main():
             for form, kind in regular_forms(base, pos, lemmas["adj"], lemmas["verb"]):
                 blocked = "compared" if pos == "adj" else kind
                 if blocked in irregular[(base, pos)] or form == base or \
-                        (pos, form) in unanalysed:
+                        (pos, form) in unanalysed or pos == "noun" and form in not_plurals:
                     continue
                 for category in present:
                     if (category, base, kind) not in forms[form]:

@@ -661,6 +661,19 @@ class RegularFormsTest(unittest.TestCase):
                     word, pos, {"kind", "tidy"}, {"sing", "rout"})], forms)
 
 
+class AuthoredVerbFormsTest(unittest.TestCase):
+    def test_a_verbs_form_or_a_possessive_is_no_plural_but_a_pronoun_or_preposition_may_be(self):
+        data = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "ej")
+        closed = generator.read_closed_classes(data)
+        verb_forms = generator.authored_verb_forms(closed)
+        for word in ("has", "was", "does", "its", "is"):
+            with self.subTest(word=word):
+                self.assertIn(word, verb_forms)
+        for word in ("others", "towards", "us", "yes"):
+            with self.subTest(word=word):
+                self.assertNotIn(word, verb_forms)
+
+
 class PreferredFormsTest(unittest.TestCase):
     LEMMAS = {"noun": {"space", "axis", "datum", "data", "setting", "child"},
               "verb": {"space", "set", "select"}, "adj": set(), "adv": set()}

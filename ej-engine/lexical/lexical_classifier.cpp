@@ -762,8 +762,9 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
                       std::string_view(hostText).substr(0, hostText.size() - 1)) !=
                 std::end(kNegatedVerbs)) {
             const auto at = static_cast<std::uint32_t>(i);
-            lookups.push_back({hostText.substr(0, hostText.size() - 1), at - 1, at - 1, true});
-            lookups.push_back({"not", at, at});
+            lookups.push_back(
+                {hostText.substr(0, hostText.size() - 1), at - 1, at - 1, true, true});
+            lookups.push_back({"not", at, at, false, true});
             continue;
         }
         const auto contraction =
@@ -785,6 +786,7 @@ void LexicalClassifier::CollectContractionLookups(WordLookupResults& records,
         PhraseLookup lookup;
         lookup.text = us ? "us" : perfect ? contraction->perfect : contraction->verb;
         lookup.first = lookup.last = static_cast<std::uint32_t>(i);
+        lookup.functionWord = true;
         lookups.push_back(std::move(lookup));
     }
 }

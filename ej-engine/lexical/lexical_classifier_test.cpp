@@ -277,6 +277,11 @@ TEST(LexicalClassifier, PossessivesAreMarkedAfterOwnersOnly) {
         ASSERT_GE(out.records.size(), 2u);
         EXPECT_EQ((out.records[1].lexFlags & kPossessive) != 0, c.possessive);
         EXPECT_EQ(out.phrases.empty() ? "" : out.phrases[0].text, c.lookup);
+        // The verb or pronoun a contraction stands for reads as no noun
+        // ("let's": not the country).
+        if (!out.phrases.empty()) {
+            EXPECT_TRUE(out.phrases[0].functionWord);
+        }
     }
 }
 
@@ -307,6 +312,7 @@ TEST(LexicalClassifier, NotOfBeAndHaveIsLookedUpAfterTheVerb) {
         EXPECT_EQ(out.phrases[0].first, 1u);
         EXPECT_EQ(out.phrases[0].last, 1u);
         EXPECT_TRUE(out.phrases[0].replaces);
+        EXPECT_TRUE(out.phrases[0].functionWord);
         EXPECT_EQ(out.phrases[1].text, "not");
         EXPECT_EQ(out.phrases[1].first, 2u);
         EXPECT_FALSE(out.phrases[1].replaces);

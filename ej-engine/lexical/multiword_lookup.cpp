@@ -153,6 +153,7 @@ void LexicalChartBuilder::LookupPhraseRecords(const Dictionary_EX& mainDictionar
         for (auto it = mainDictionary.LookupString(phrase.text); !it.AtEnd(); it.Next()) {
             for (auto f = it.Current().GetFinePOSes(); !f.AtEnd(); f.Next()) {
                 const FinePOS_EX reading = f.Current();
+                if (phrase.functionWord && CategoryCode(reading) == kNounCategory) continue;
                 if (ReadingIsUsable(reading))
                     AddLexicalItem(reading, phrase.first, phrase.last - phrase.first, false);
             }

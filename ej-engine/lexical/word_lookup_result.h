@@ -98,6 +98,9 @@ struct PhraseLookup {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     bool replaces = false;  // the span's own readings give way to the headword's
+    // A contraction stands for a function word: the headword's noun readings
+    // ("us" as the country, "has" as a plural) are not what it says.
+    bool functionWord = false;
 };
 
 using WordLookupResults = std::vector<WordLookupResult>;

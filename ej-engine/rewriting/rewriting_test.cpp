@@ -494,12 +494,14 @@ TEST(AffixPatterns, Rewrite) {
 TEST(AffixRules, GroupsAndPrefixes) {
     const auto& tables = BuiltInAffixRules();
     EXPECT_EQ(tables.firstWord.size(), 10u);
-    EXPECT_EQ(tables.prefix.size(), 210u);
+    EXPECT_EQ(tables.prefix.size(), 212u);
     EXPECT_EQ(tables.suffix.size(), 58u);
 
     // One candidate per group that has an applying rule; "Rewrite" keeps its capital.
     EXPECT_THAT(Results(MakePrefixRuleSet(), "Rewrite"), testing::Contains("Write"));
     EXPECT_EQ(Results(MakePrefixRuleSet(), "re"), (Strings{"re"}));
+    // "non" before an adjective or a noun, whose hyphen the hyphen rules took.
+    EXPECT_THAT(Results(MakePrefixRuleSet(), "nonnumeric"), testing::Contains("numeric"));
     EXPECT_EQ(Results(MakeFirstWordRuleSet(), "passers by"), (Strings{"passers by", "passer by"}));
     EXPECT_EQ(Results(MakeFirstWordRuleSet(), "passers"), (Strings{"passers"}));
     // Entry-generating rules (mac, -ski) give no candidate.
