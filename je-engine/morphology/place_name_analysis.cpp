@@ -657,7 +657,13 @@ int PlaceNameAnalysis::address_to_swlist(AddressBlock& block) {
 int PlaceNameAnalysis::place_name_analysis(bool available) {
     blocks_.clear();
     if (!available) return 0;
-    if (placename_candidates() < 0 || Links() < 0) return -1;
+    if (placename_candidates() < 0) return -1;
+    // Most sentences keep no candidate: no link, no block.
+    if (candidates_.empty()) {
+        links_.clear();
+        return 0;
+    }
+    if (Links() < 0) return -1;
     // Among links of the same first name, the longer second name first.
     std::stable_sort(links_.begin(), links_.end(), [&](const Link& a, const Link& b) {
         return a.first == b.first && candidates_[a.second].length > candidates_[b.second].length;

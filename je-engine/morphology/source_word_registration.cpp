@@ -332,9 +332,20 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     if (length <= hit.length && own.size() < kSurfaceBytes) {
         CopyFieldStart(word.surface, hit.word, own.size());  // stored as it is
     } else {
-        std::string surface(own);
-        if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
-        CopyText(word.surface, StoredSurface(surface, isNumeral));
+        const std::string_view ending = length > hit.length
+                                            ? SpanText(start + hit.length, length - hit.length)
+                                            : std::string_view{};
+        if (own.size() + ending.size() < kSurfaceBytes) {
+            // Short enough to be stored as it is (the sentence end, a word
+            // with its ending): joined in place, without a string.
+            if (!own.empty()) std::memcpy(word.surface, own.data(), own.size());
+            if (!ending.empty())
+                std::memcpy(word.surface + own.size(), ending.data(), ending.size());
+        } else {
+            std::string surface(own);
+            surface += ending;
+            CopyText(word.surface, StoredSurface(surface, isNumeral));
+        }
     }
     static_assert(sizeof word.category == sizeof hit.attribute);
     std::memcpy(word.category, &category, sizeof word.category);
@@ -387,7 +398,46 @@ bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
-    return LinkNew(word, lattice_.Connection(word).left, FactsOf(lattice_[word]), false);
+    const LinkFacts facts = FactsOf(lattice_[word]);
+    if (word == lattice_.end() && !leftWords_.open) return LinkSentenceEnd(word, facts);
+    return LinkNew(word, lattice_.Connection(word).left, facts, false);
+}
+
+int SourceWordRegistration::LinkSentenceEnd(int word, const LinkFacts& facts) {
+    // LinkNew for the sentence end, which takes every left word without a
+    // check: their facts and rows are never read. Once a sentence, so its
+    // code is never warm: kept small.
+    if (keptFacts_) {
+        facts_[word].serial = lattice_.Serial(word);
+        facts_[word].facts = facts;
+    }
+    const int start = lattice_[word].start;
+    bool linked = false;
+    // False when the end's list is full: no left word after that is linked.
+    const auto link = [&](int x) {
+        if (lattice_[word].pred.Full()) {
+            if (verbose_) out_ << "*** forward pointer overflow\n";
+            return false;
+        }
+        if (lattice_[x].succ.Full()) {
+            if (verbose_) out_ << "*** backward pointer overflow\n";
+            return true;
+        }
+        linked = lattice_.swlist_link(x, word) == 1 || linked;
+        return true;
+    };
+    // The left words in WordsEndingAt's order.
+    if (index_.valid) {
+        for (const Placed& placed : index_.byEnd[start]) {
+            if (IsIndexed(placed, word) && lattice_[placed.word].Live() && !link(placed.word))
+                break;
+        }
+    } else {
+        for (int x = 0; x < word; ++x) {
+            if (lattice_[x].Live() && lattice_[x].End() == start && !link(x)) break;
+        }
+    }
+    return linked ? 1 : 0;
 }
 
 int SourceWordRegistration::LinkNew(int word, int leftCode, const LinkFacts& facts,

@@ -200,6 +200,8 @@ class SourceWordRegistration {
         bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
+    // swlist_link_new of the sentence end, outside a position's registrations.
+    int LinkSentenceEnd(int word, const LinkFacts& facts);
     // swlist_link_new with the new word's left code and facts known.
     // `listsExact`: the word was just appended and every link stands in both
     // its words' lists, as the walk keeps them, so that no list names the

@@ -167,6 +167,107 @@ TEST_F(Linking, IndexedWordsStayFoundWhenAFullTableIsCompacted) {
     registration_.EndKeptFacts();
 }
 
+TEST_F(Linking, TheSentenceEndTakesEveryLiveWordEndingWhereItStartsWhileItsListHasRoom) {
+    const std::string noun = testing::Euc("あ");
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", noun.c_str());
+    hit.length = 1;
+    hit.left = static_cast<std::uint16_t>(left_);
+    // Words before the end, by start; each ends one character on.
+    struct Case {
+        const char* name;
+        std::vector<int> starts;
+        int dead = -1;      // the word (by order) left dead
+        int fullSucc = -1;  // the word whose successor list is full
+    };
+    const std::vector<int> many(kMaxLinks + 3, 3);
+    const Case cases[] = {
+        {"some end there", {1, 2, 3, 3, 2, 3}}, {"a dead one", {3, 3, 3}, 1},
+        {"one without room", {3, 3, 3}, -1, 0}, {"more than the list holds", many},
+        {"none ends there", {1, 2, 2}},
+    };
+    for (const bool indexed : {false, true}) {
+        for (const Case& c : cases) {
+            lattice_.Reset();
+            if (indexed) {
+                registration_.BeginKeptFacts();
+                registration_.ResetSentence();
+            }
+            std::vector<int> words;
+            for (const int start : c.starts) {
+                // Codes that refuse each other: the end asks no question.
+                hit.right = static_cast<std::uint16_t>(refusing_);
+                if (indexed) {
+                    ASSERT_EQ(registration_.swlist_add_hit(hit, "", "", start, 1), 0);
+                    words.push_back(lattice_.count() - 1);
+                } else {
+                    words.push_back(Add(start, noun.c_str(), left_, refusing_));
+                }
+            }
+            if (c.dead >= 0) lattice_[words[c.dead]].length = 0;
+            if (c.fullSucc >= 0) {
+                while (!lattice_[words[c.fullSucc]].succ.Full())
+                    lattice_[words[c.fullSucc]].succ.Push(0);
+            }
+            std::vector<int> expected;
+            for (std::size_t k = 0; k < words.size(); ++k) {
+                const SourceWord& word = lattice_[words[k]];
+                if (word.Live() && word.End() == 4 && static_cast<int>(k) != c.fullSucc &&
+                    static_cast<int>(expected.size()) < kMaxLinks)
+                    expected.push_back(words[k]);
+            }
+            if (indexed) {
+                ASSERT_EQ(registration_.swlist_add_hit(LookupResult{}, "", "", 4, 1), 0);
+            } else {
+                Add(4, "", 159, 0);
+            }
+            const int end = lattice_.count() - 1;
+            lattice_.SetEnd(end);
+            EXPECT_EQ(registration_.swlist_link_new(end), expected.empty() ? 0 : 1) << c.name;
+            std::vector<int> linked;
+            for (int k = 0; k < lattice_[end].pred.size(); ++k) {
+                linked.push_back(lattice_[end].pred[k]);
+                EXPECT_TRUE(
+                    lattice_[lattice_[end].pred[k]].succ.contains(static_cast<std::uint8_t>(end)));
+            }
+            EXPECT_EQ(linked, expected) << c.name << (indexed ? " indexed" : "");
+            if (indexed) registration_.EndKeptFacts();
+        }
+    }
+}
+
+// A word that takes in text after its hit (an ending) stores the joined
+// surface, shortened as StoredSurface has it when it is too long.
+TEST_F(Linking, AWordWithItsEndingStoresTheJoinedSurface) {
+    const std::string kana = testing::Euc("あいうえおかきくけこさしすせそたちつてとな");
+    sentence_.sentence_chars = kana;
+    const auto numeral = [this](std::uint16_t ch) { return tables_->IsKanjiNumeral(ch); };
+    struct Case {
+        int start;
+        int own;     // characters of the hit
+        int ending;  // characters taken in after it
+    };
+    // Joined: 4, 38 and 40 bytes; no ending; and the sentence end, past
+    // the text, whose surface is empty.
+    const Case cases[] = {{1, 1, 1}, {1, 10, 9}, {1, 10, 10}, {2, 3, 0}, {22, 0, 1}};
+    for (const Case& c : cases) {
+        lattice_.Reset();
+        LookupResult hit;
+        const auto at = [&](int character) {
+            return std::min(kana.size(), 2 * static_cast<std::size_t>(character - 1));
+        };
+        const std::string own = kana.substr(at(c.start), 2 * static_cast<std::size_t>(c.own));
+        std::snprintf(hit.word, sizeof hit.word, "%s", own.c_str());
+        hit.length = static_cast<std::uint8_t>(c.own);
+        ASSERT_EQ(registration_.swlist_add_hit(hit, "", "", c.start, c.own + c.ending), 0);
+        const std::string joined =
+            own + kana.substr(at(c.start + c.own), 2 * static_cast<std::size_t>(c.ending));
+        EXPECT_EQ(std::string(lattice_[lattice_.count() - 1].surface),
+                  StoredSurface(joined, numeral))
+            << c.start << ':' << c.own << '+' << c.ending;
+    }
+}
+
 TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
     // 他他固: six bytes and no NUL, which the rule *固 takes.
     LookupResult hit;
