@@ -59,11 +59,11 @@ TEST_F(PatternRoad, TheGoldensTakeThePatternsEnglish) {
 
 // A sentence whose pattern the road cannot put into English keeps the
 // translation it has without patterns: a request or an inability whose noun
-// has no verb, a phrase without its clause, a passive the road does not
-// cover.
+// has no verb, a phrase without its clause or its noun, a passive the road
+// does not cover.
 TEST_F(PatternRoad, AnUnshapedPatternLeavesTheComposedTranslation) {
     const char* const sentences[] = {"再起動をしてください。", "会議ができません。", "会議について",
-                                     "彼は管理者によって選ばれた。"};
+                                     "彼は管理者によって選ばれた。", "最大セグメント長による"};
     std::vector<std::string> without;
     ASSERT_EQ(Start(false), 0);
     for (const char* sentence : sentences) without.push_back(Translate(sentence).first);
@@ -118,6 +118,55 @@ TEST(PatternRoadTarget, APostpositionalPatternBecomesItsNounsPreposition) {
             EXPECT_EQ(t.f.PropOf(noun, "prep"), "about");
             EXPECT_EQ(t.f.PropOf(noun, "art"), "the");
         }
+    }
+}
+
+// A postpositional pattern under a noun (定率法による減価償却費): its noun
+// hangs from the head noun by "pp", the element word after it under the noun
+// by "prep" with the pattern's words; the の after a phrase goes. While the
+// grammar's checks run they see neither the noun's compound nor the
+// preposition's English; after them the compound keeps its side. A heading
+// says no article. A head with a compound after it, or a noun without its
+// element word after it, has no such shape.
+TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun) {
+    const struct {
+        const char* name;
+        bool heading, element, compoundHead, shaped;
+    } cases[] = {{"heading", true, true, false, true},
+                 {"argument", false, true, false, true},
+                 {"no element word", true, false, false, false},
+                 {"compound head", true, true, true, false}};
+    for (const auto& c : cases) {
+        PatternTarget t;
+        const int head = t.f.Top("", "n", 5);
+        t.f.State().Work(head).tw = "depreciation\tn";
+        const int element =
+            t.f.Node("\xA4\xCB\xA4\xE8\xA4\xEB", "\xA5\xD1\xCD\xD7", c.element ? 3 : 4);
+        const int root = t.Word(head, "arg", "PtnRoot\tpp\n");
+        const int literal = t.Word(root, "pat1", "by\tptn");
+        t.f.State().Work(literal).sw = "by";
+        const int noun = t.Word(root, "pat2", "fixed rate\tn", 1);
+        const int partner = t.f.Child(noun, "comp", "", "n", 2);
+        const int no = t.f.Child(head, "attach", "", "n", 4);
+        if (c.compoundHead) t.f.Child(head, "parr", "", "n", 6);
+        std::string seen;
+        const bool shaped = pattern_road_target(t.f.Area(), t.f.State().tree.work, t.source, [&] {
+            seen = t.f.Arcs(noun) + "|" + t.f.State().Work(literal).sw;
+            if (c.heading) t.f.Prop(head, "skind", "title");
+            return true;
+        });
+        ASSERT_EQ(shaped, c.shaped) << c.name;
+        if (!shaped) continue;
+        EXPECT_EQ(seen, "-|") << c.name;
+        EXPECT_EQ(t.f.State().Work(literal).sw, "by") << c.name;
+        EXPECT_EQ(t.f.Arcs(head), "pp:" + std::to_string(noun) + " -") << c.name;
+        EXPECT_EQ(t.f.Arcs(noun),
+                  "parr:" + std::to_string(partner) + " prep:" + std::to_string(element))
+            << c.name;
+        EXPECT_EQ(t.f.State().Work(element).tw, "by\tprep") << c.name;
+        EXPECT_EQ(t.f.PropOf(noun, "art"), c.heading ? "none" : "the") << c.name;
+        EXPECT_EQ(t.f.PropOf(noun, "prep"), "none") << c.name;
+        (void)no;
     }
 }
 
