@@ -335,10 +335,13 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
         // The の after a phrase under a noun (会議についての資料) says nothing
         // in English.
         Xnode& head = tree.tnode[std::size_t(phrase.parent)];
-        for (int k = 0; k < arcpno && head.arcf[std::size_t(k)] != kNoNode; ++k)
-            if (head.arcf[std::size_t(k)] != kDeletedArc &&
-                tree.LabelName(head.arcf[std::size_t(k)]) == "attach")
+        for (int k = 0; k < arcpno && head.arcf[std::size_t(k)] != kNoNode; ++k) {
+            const int child = head.nodep[std::size_t(k)];
+            if (head.arcf[std::size_t(k)] != kDeletedArc && child < tree.count &&
+                tree.LabelName(head.arcf[std::size_t(k)]) == "attach" &&
+                tree.nodeftr[tree.tnode[std::size_t(child)].feature].sw == "\xA4\xCE")  // の
                 head.arcf[std::size_t(k)] = kDeletedArc;
+        }
         for (const int word : phrase.words)
             surfaces.emplace_back(
                 word, std::exchange(tree.nodeftr[tree.tnode[std::size_t(word)].feature].sw, {}));

@@ -147,7 +147,7 @@ TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun)
         t.f.State().Work(literal).sw = "by";
         const int noun = t.Word(root, "pat2", "fixed rate\tn", 1);
         const int partner = t.f.Child(noun, "comp", "", "n", 2);
-        const int no = t.f.Child(head, "attach", "", "n", 4);
+        t.f.Child(head, "attach", "\xA4\xCE", "n", 4);
         if (c.compoundHead) t.f.Child(head, "parr", "", "n", 6);
         std::string seen;
         const bool shaped = pattern_road_target(t.f.Area(), t.f.State().tree.work, t.source, [&] {
@@ -166,7 +166,6 @@ TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun)
         EXPECT_EQ(t.f.State().Work(element).tw, "by\tprep") << c.name;
         EXPECT_EQ(t.f.PropOf(noun, "art"), c.heading ? "none" : "the") << c.name;
         EXPECT_EQ(t.f.PropOf(noun, "prep"), "none") << c.name;
-        (void)no;
     }
 }
 
