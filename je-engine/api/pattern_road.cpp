@@ -247,8 +247,9 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
     return 1;
 }
 
-// The compounds below a phrase's noun (定率法), which the grammar's checks
-// would take for the clause's own: held apart while they run.
+// The compounds and determiners below a phrase's noun (定率法, このマップ
+// ファイル), which the grammar's checks would take for the clause's own:
+// held apart while they run.
 struct HiddenArc {
     int node = -1, arc = -1;
     std::uint8_t label = 0;
@@ -259,7 +260,8 @@ void HideBelow(TreeTables& tree, int node, std::vector<HiddenArc>& hidden) {
         const int child = x.nodep[std::size_t(k)];
         if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
         HideBelow(tree, child, hidden);
-        if (tree.LabelName(x.arcf[std::size_t(k)]) != "comp") continue;
+        const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
+        if (label != "comp" && label != "det") continue;
         hidden.push_back({node, k, x.arcf[std::size_t(k)]});
         x.arcf[std::size_t(k)] = kDeletedArc;
     }

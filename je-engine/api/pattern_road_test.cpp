@@ -124,18 +124,21 @@ TEST(PatternRoadTarget, APostpositionalPatternBecomesItsNounsPreposition) {
 // A postpositional pattern under a noun (定率法による減価償却費): its noun
 // hangs from the head noun by "pp", the element word after it under the noun
 // by "prep" with the pattern's words; the の after a phrase goes. While the
-// grammar's checks run they see neither the noun's compound nor the
-// preposition's English; after them the compound keeps its side. A heading
-// says no article. A head with a compound after it, or a noun without its
-// element word after it, has no such shape.
+// grammar's checks run they see neither the noun's compound and determiner
+// nor the preposition's English; after them the compound keeps its side.
+// A heading says no article, nor a noun with a determiner. A head with a
+// compound after it, or a noun without its element word after it, has no
+// such shape.
 TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun) {
     const struct {
         const char* name;
-        bool heading, element, compoundHead, shaped;
-    } cases[] = {{"heading", true, true, false, true},
-                 {"argument", false, true, false, true},
-                 {"no element word", true, false, false, false},
-                 {"compound head", true, true, true, false}};
+        bool heading, determiner, element, compoundHead, shaped;
+        const char* article;
+    } cases[] = {{"heading", true, false, true, false, true, "none"},
+                 {"argument", false, false, true, false, true, "the"},
+                 {"with a determiner", false, true, true, false, true, "none"},
+                 {"no element word", true, false, false, false, false, ""},
+                 {"compound head", true, false, true, true, false, ""}};
     for (const auto& c : cases) {
         PatternTarget t;
         const int head = t.f.Top("", "n", 5);
@@ -147,6 +150,7 @@ TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun)
         t.f.State().Work(literal).sw = "by";
         const int noun = t.Word(root, "pat2", "fixed rate\tn", 1);
         const int partner = t.f.Child(noun, "comp", "", "n", 2);
+        const int determiner = c.determiner ? t.f.Child(noun, "det", "", "n") : -1;
         t.f.Child(head, "attach", "\xA4\xCE", "n", 4);
         if (c.compoundHead) t.f.Child(head, "parr", "", "n", 6);
         std::string seen;
@@ -157,14 +161,16 @@ TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun)
         });
         ASSERT_EQ(shaped, c.shaped) << c.name;
         if (!shaped) continue;
-        EXPECT_EQ(seen, "-|") << c.name;
+        EXPECT_EQ(seen, c.determiner ? "- -|" : "-|") << c.name;
         EXPECT_EQ(t.f.State().Work(literal).sw, "by") << c.name;
         EXPECT_EQ(t.f.Arcs(head), "pp:" + std::to_string(noun) + " -") << c.name;
-        EXPECT_EQ(t.f.Arcs(noun),
-                  "parr:" + std::to_string(partner) + " prep:" + std::to_string(element))
+        const std::string determinerArc =
+            c.determiner ? " det:" + std::to_string(determiner) : std::string();
+        EXPECT_EQ(t.f.Arcs(noun), "parr:" + std::to_string(partner) + determinerArc +
+                                      " prep:" + std::to_string(element))
             << c.name;
         EXPECT_EQ(t.f.State().Work(element).tw, "by\tprep") << c.name;
-        EXPECT_EQ(t.f.PropOf(noun, "art"), c.heading ? "none" : "the") << c.name;
+        EXPECT_EQ(t.f.PropOf(noun, "art"), c.article) << c.name;
         EXPECT_EQ(t.f.PropOf(noun, "prep"), "none") << c.name;
     }
 }
