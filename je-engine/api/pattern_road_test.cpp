@@ -101,8 +101,9 @@ struct PatternTarget {
 
 // A postpositional pattern under a verb: its noun hangs from the verb by
 // "pp" and takes the pattern's words as its preposition, a definite article
-// unless a determiner stands; not under a noun, nor when the grammar's
-// checks refuse the clause.
+// unless a determiner stands; not under a top that is neither a verb nor a
+// noun (a verb's node with a noun's English), nor when the grammar's checks
+// refuse the clause.
 TEST(PatternRoadTarget, APostpositionalPatternBecomesItsNounsPreposition) {
     for (const char* head : {"talk\tv", "description\tn"}) {
         for (const bool prepared : {true, false}) {
