@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "je-engine/patterns/pattern_matching.h"
@@ -21,6 +22,7 @@ constexpr std::string_view kPatternRoot = "PtnRoot";
 struct PatternPhrase {
     int parent = -1, arc = -1, noun = -1;
     std::string preposition;
+    std::vector<int> words;  // the preposition's nodes
 };
 
 // The word and the code of a target-word text's first line, read as the
@@ -46,7 +48,7 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
             const Xnode& root = tree.tnode[std::size_t(child)];
             if (!IsPatternRoot(tree.nodeftr[root.feature])) continue;
             if (FirstTarget(tree.nodeftr[root.feature].tw).code != "pp") return false;
-            PatternPhrase phrase{n, k, -1, {}};
+            PatternPhrase phrase{n, k, -1, {}, {}};
             for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a) {
                 const int element = root.nodep[std::size_t(a)];
                 if (root.arcf[std::size_t(a)] == kDeletedArc || element >= tree.count) continue;
@@ -58,6 +60,7 @@ bool PatternPhrases(const TreeTables& tree, std::vector<PatternPhrase>& phrases)
                     continue;
                 }
                 if (e.arcf[0] != kNoNode) return false;
+                phrase.words.push_back(element);
                 const std::string word = FirstTarget(f.tw).word;
                 phrase.preposition =
                     phrase.preposition.empty() ? word : phrase.preposition + " " + word;
@@ -244,6 +247,65 @@ int VerbPattern(PropArea& area, TreeTables& tree, const TreeTables& source, int&
     return 1;
 }
 
+// The compounds and determiners below a phrase's noun (定率法, このマップ
+// ファイル), which the grammar's checks would take for the clause's own:
+// held apart while they run.
+struct HiddenArc {
+    int node = -1, arc = -1;
+    std::uint8_t label = 0;
+};
+void HideBelow(TreeTables& tree, int node, std::vector<HiddenArc>& hidden) {
+    Xnode& x = tree.tnode[std::size_t(node)];
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        const int child = x.nodep[std::size_t(k)];
+        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
+        HideBelow(tree, child, hidden);
+        const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
+        if (label != "comp" && label != "det") continue;
+        hidden.push_back({node, k, x.arcf[std::size_t(k)]});
+        x.arcf[std::size_t(k)] = kDeletedArc;
+    }
+}
+// Puts the links back; a compound keeps its source order in English, each
+// noun before or after its partner as the text has it. False when the tree
+// has no label for a side.
+bool RestoreBelow(TreeTables& tree, const std::vector<HiddenArc>& hidden) {
+    for (const HiddenArc& arc : hidden) {
+        Xnode& x = tree.tnode[std::size_t(arc.node)];
+        x.arcf[std::size_t(arc.arc)] = arc.label;
+        if (tree.LabelName(arc.label) != "comp") continue;
+        Xnode& child = tree.tnode[x.nodep[std::size_t(arc.arc)]];
+        const bool before = tree.nodeftr[child.feature].swnum < tree.nodeftr[x.feature].swnum;
+        const int side = arc_label_index(tree, before ? "parl" : "parr");
+        if (side < 0) return false;
+        x.arcf[std::size_t(arc.arc)] = std::uint8_t(side);
+        child.rarcf[0] = std::uint8_t(side);
+    }
+    return true;
+}
+
+// The last word a node's subtree holds, by its place in the sentence.
+int LastWord(const TreeTables& tree, int node) {
+    const Xnode& x = tree.tnode[std::size_t(node)];
+    int last = tree.nodeftr[x.feature].swnum;
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+        if (x.arcf[std::size_t(k)] != kDeletedArc && x.nodep[std::size_t(k)] < tree.count)
+            last = std::max(last, LastWord(tree, x.nodep[std::size_t(k)]));
+    return last;
+}
+
+// The node of the pattern's element word right after its noun (定率法 に
+// よる), -1 none.
+int ElementAfter(const TreeTables& tree, int noun) {
+    constexpr std::string_view kElement = "\xA5\xD1\xCD\xD7";  // パ要
+    const int place = LastWord(tree, noun) + 1;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+        if (f.swnum == place && f.pos == kElement) return n;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool pattern_road_label(std::string_view label, const PatternMatchTables* tables) {
@@ -266,31 +328,86 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
     std::vector<PatternPhrase> phrases;
     if (!PatternPhrases(tree, phrases)) return false;
     // The grammar's checks see the clause without its patterns' phrases,
-    // which they know nothing of.
+    // which they know nothing of; the English of a phrase's words, which
+    // stand apart, would read to them as a name.
+    std::vector<std::pair<int, std::string>> surfaces;
+    std::vector<HiddenArc> hidden;
     for (const PatternPhrase& phrase : phrases) {
+        HideBelow(tree, phrase.noun, hidden);
+        // The の after a phrase under a noun (会議についての資料) says nothing
+        // in English.
+        Xnode& head = tree.tnode[std::size_t(phrase.parent)];
+        for (int k = 0; k < arcpno && head.arcf[std::size_t(k)] != kNoNode; ++k) {
+            const int child = head.nodep[std::size_t(k)];
+            if (head.arcf[std::size_t(k)] != kDeletedArc && child < tree.count &&
+                tree.LabelName(head.arcf[std::size_t(k)]) == "attach" &&
+                tree.nodeftr[tree.tnode[std::size_t(child)].feature].sw == "\xA4\xCE")  // の
+                head.arcf[std::size_t(k)] = kDeletedArc;
+        }
+        for (const int word : phrase.words)
+            surfaces.emplace_back(
+                word, std::exchange(tree.nodeftr[tree.tnode[std::size_t(word)].feature].sw, {}));
         Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
         Xnode& root = tree.tnode[parent.nodep[std::size_t(phrase.arc)]];
         parent.arcf[std::size_t(phrase.arc)] = kDeletedArc;
         for (int a = 0; a < arcpno && root.arcf[std::size_t(a)] != kNoNode; ++a)
             root.arcf[std::size_t(a)] = kDeletedArc;
     }
-    if (!prepare()) return false;
+    const bool prepared = prepare();
+    for (auto& [word, sw] : surfaces)
+        tree.nodeftr[tree.tnode[std::size_t(word)].feature].sw = std::move(sw);
+    if (!RestoreBelow(tree, hidden)) return false;
+    if (!prepared) return false;
     // A modal's past (could not) says no more of who did it than its
     // present, which the grammar's checks take a subject for.
     if (pastVerb >= 0)
         prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(pastVerb)].feature].props, "tns",
                     "past", kPropReplace);
-    // The phrase is said of the clause's verb, which takes it as an adjunct;
-    // the grammar has no such shape for a noun or an adjective.
+    // The phrase is said of the clause's verb, which takes it as an adjunct,
+    // or of a noun, which takes it after its own words; the grammar has no
+    // such shape for an adjective.
     for (const PatternPhrase& phrase : phrases) {
         const Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
-        if (parent.top != 1 || !FirstTarget(tree.nodeftr[parent.feature].tw).code.starts_with('v'))
-            return false;
+        const NodeFeatures& head = tree.nodeftr[parent.feature];
+        const bool verb = parent.top == 1 && FirstTarget(head.tw).code.starts_with('v');
+        if (!verb && head.pos != "n") return false;
+        // A compound's later nouns are placed after all their head says,
+        // the phrase too: "funds about the meeting ornament".
+        if (!verb && tree.HasArc(phrase.parent, "parr")) return false;
     }
     const int prepositional = arc_label_index(tree, "pp");
     if (prepositional < 0) return false;
+    bool heading = false;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const NodeFeatures& f = tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+        std::string kind;
+        if (tree.tnode[std::size_t(n)].top == 1 && f.props != -1 &&
+            prop_get(area, f.props, "skind", kind) == 0)
+            heading = kind == "title";
+    }
+    const int prepositionWord = arc_label_index(tree, "prep");
+    if (prepositionWord < 0) return false;
     for (const PatternPhrase& phrase : phrases) {
         Xnode& parent = tree.tnode[std::size_t(phrase.parent)];
+        const bool underNoun = tree.nodeftr[parent.feature].pos == "n";
+        // Under a noun the element word says the preposition, so that a
+        // heading, which says all its words, says it too.
+        if (underNoun) {
+            const int element = ElementAfter(tree, phrase.noun);
+            Xnode& noun = tree.tnode[std::size_t(phrase.noun)];
+            int free = 0;
+            while (free < arcpno && noun.arcf[std::size_t(free)] != kNoNode) ++free;
+            if (element < 0 || free + 1 >= arcpno) return false;
+            noun.arcf[std::size_t(free)] = std::uint8_t(prepositionWord);
+            noun.nodep[std::size_t(free)] = std::uint8_t(element);
+            noun.arcf[std::size_t(free + 1)] = kNoNode;
+            Xnode& e = tree.tnode[std::size_t(element)];
+            e.rarcf[0] = std::uint8_t(prepositionWord);
+            e.rnodep[0] = std::uint8_t(phrase.noun);
+            NodeFeatures& word = tree.nodeftr[e.feature];
+            word.tw = phrase.preposition + "\tprep";
+            word.pos = "prep";
+        }
         parent.arcf[std::size_t(phrase.arc)] = std::uint8_t(prepositional);
         parent.nodep[std::size_t(phrase.arc)] = std::uint8_t(phrase.noun);
         Xnode& noun = tree.tnode[std::size_t(phrase.noun)];
@@ -298,11 +415,13 @@ bool pattern_road_target(PropArea& area, TreeTables& tree, const TreeTables& sou
         noun.rnodep[0] = std::uint8_t(phrase.parent);
         NodeFeatures& f = tree.nodeftr[noun.feature];
         f.pos.assign(1, 'n');
-        prop_update(area, &f.props, "prep", phrase.preposition.c_str(), kPropReplace);
-        // A common noun is a definite one, as the composed translation has it.
+        if (!underNoun)
+            prop_update(area, &f.props, "prep", phrase.preposition.c_str(), kPropReplace);
+        // A common noun is a definite one, as the composed translation has
+        // it; a heading's says no article (Group by Action Type).
         const bool name = !f.tw.empty() && f.tw[0] >= 'A' && f.tw[0] <= 'Z';
         std::string art;
-        if (!name && !tree.HasArc(phrase.noun, "det") &&
+        if (!name && !heading && !tree.HasArc(phrase.noun, "det") &&
             (f.props == -1 || prop_get(area, f.props, "art", art) != 0))
             prop_update(area, &f.props, "art", "the", kPropReplace);
     }

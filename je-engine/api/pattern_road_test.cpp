@@ -59,11 +59,11 @@ TEST_F(PatternRoad, TheGoldensTakeThePatternsEnglish) {
 
 // A sentence whose pattern the road cannot put into English keeps the
 // translation it has without patterns: a request or an inability whose noun
-// has no verb, a phrase without its clause, a passive the road does not
-// cover.
+// has no verb, a phrase without its clause or its noun, a passive the road
+// does not cover.
 TEST_F(PatternRoad, AnUnshapedPatternLeavesTheComposedTranslation) {
     const char* const sentences[] = {"再起動をしてください。", "会議ができません。", "会議について",
-                                     "彼は管理者によって選ばれた。"};
+                                     "彼は管理者によって選ばれた。", "最大セグメント長による"};
     std::vector<std::string> without;
     ASSERT_EQ(Start(false), 0);
     for (const char* sentence : sentences) without.push_back(Translate(sentence).first);
@@ -101,8 +101,9 @@ struct PatternTarget {
 
 // A postpositional pattern under a verb: its noun hangs from the verb by
 // "pp" and takes the pattern's words as its preposition, a definite article
-// unless a determiner stands; not under a noun, nor when the grammar's
-// checks refuse the clause.
+// unless a determiner stands; not under a top that is neither a verb nor a
+// noun (a verb's node with a noun's English), nor when the grammar's checks
+// refuse the clause.
 TEST(PatternRoadTarget, APostpositionalPatternBecomesItsNounsPreposition) {
     for (const char* head : {"talk\tv", "description\tn"}) {
         for (const bool prepared : {true, false}) {
@@ -118,6 +119,60 @@ TEST(PatternRoadTarget, APostpositionalPatternBecomesItsNounsPreposition) {
             EXPECT_EQ(t.f.PropOf(noun, "prep"), "about");
             EXPECT_EQ(t.f.PropOf(noun, "art"), "the");
         }
+    }
+}
+
+// A postpositional pattern under a noun (定率法による減価償却費): its noun
+// hangs from the head noun by "pp", the element word after it under the noun
+// by "prep" with the pattern's words; the の after a phrase goes. While the
+// grammar's checks run they see neither the noun's compound and determiner
+// nor the preposition's English; after them the compound keeps its side.
+// A heading says no article, nor a noun with a determiner. A head with a
+// compound after it, or a noun without its element word after it, has no
+// such shape.
+TEST(PatternRoadTarget, APhraseUnderANounBecomesThePrepositionalPhraseOfTheNoun) {
+    const struct {
+        const char* name;
+        bool heading, determiner, element, compoundHead, shaped;
+        const char* article;
+    } cases[] = {{"heading", true, false, true, false, true, "none"},
+                 {"argument", false, false, true, false, true, "the"},
+                 {"with a determiner", false, true, true, false, true, "none"},
+                 {"no element word", true, false, false, false, false, ""},
+                 {"compound head", true, false, true, true, false, ""}};
+    for (const auto& c : cases) {
+        PatternTarget t;
+        const int head = t.f.Top("", "n", 5);
+        t.f.State().Work(head).tw = "depreciation\tn";
+        const int element =
+            t.f.Node("\xA4\xCB\xA4\xE8\xA4\xEB", "\xA5\xD1\xCD\xD7", c.element ? 3 : 4);
+        const int root = t.Word(head, "arg", "PtnRoot\tpp\n");
+        const int literal = t.Word(root, "pat1", "by\tptn");
+        t.f.State().Work(literal).sw = "by";
+        const int noun = t.Word(root, "pat2", "fixed rate\tn", 1);
+        const int partner = t.f.Child(noun, "comp", "", "n", 2);
+        const int determiner = c.determiner ? t.f.Child(noun, "det", "", "n") : -1;
+        t.f.Child(head, "attach", "\xA4\xCE", "n", 4);
+        if (c.compoundHead) t.f.Child(head, "parr", "", "n", 6);
+        std::string seen;
+        const bool shaped = pattern_road_target(t.f.Area(), t.f.State().tree.work, t.source, [&] {
+            seen = t.f.Arcs(noun) + "|" + t.f.State().Work(literal).sw;
+            if (c.heading) t.f.Prop(head, "skind", "title");
+            return true;
+        });
+        ASSERT_EQ(shaped, c.shaped) << c.name;
+        if (!shaped) continue;
+        EXPECT_EQ(seen, c.determiner ? "- -|" : "-|") << c.name;
+        EXPECT_EQ(t.f.State().Work(literal).sw, "by") << c.name;
+        EXPECT_EQ(t.f.Arcs(head), "pp:" + std::to_string(noun) + " -") << c.name;
+        const std::string determinerArc =
+            c.determiner ? " det:" + std::to_string(determiner) : std::string();
+        EXPECT_EQ(t.f.Arcs(noun), "parr:" + std::to_string(partner) + determinerArc +
+                                      " prep:" + std::to_string(element))
+            << c.name;
+        EXPECT_EQ(t.f.State().Work(element).tw, "by\tprep") << c.name;
+        EXPECT_EQ(t.f.PropOf(noun, "art"), c.article) << c.name;
+        EXPECT_EQ(t.f.PropOf(noun, "prep"), "none") << c.name;
     }
 }
 
