@@ -177,13 +177,11 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
             item.node.tw = TargetWordText(word, *irregular_);
         item.japanese_pos = word.pos;
         const std::string_view surface = word.surface;
+        const bool splitMasen = surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB";  // ませ ん
         // A pattern's English says its negation.
-        const bool negation = (!element && IsNegativeEnding(surface)) ||
-                              (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ませ ん
-        const bool politeNegation =
-            surface.ends_with("\xA4\xDE\xA4\xBB\xA4\xF3") ||
-            (surface == "\xA4\xF3" && previous == "\xA4\xDE\xA4\xBB");  // ません
-        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");      // ます
+        const bool negation = (!element && IsNegativeEnding(surface)) || splitMasen;
+        const bool politeNegation = surface.ends_with("\xA4\xDE\xA4\xBB\xA4\xF3") || splitMasen;
+        const bool polite = surface.ends_with("\xA4\xDE\xA4\xB9");  // ます
         const std::string ascii = fullwidth_to_ascii_text(surface);
         const bool literal = !surface.empty() && surface.size() == 2 * ascii.size() &&
                              std::any_of(ascii.begin(), ascii.end(), [](char c) {
