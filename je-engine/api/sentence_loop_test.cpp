@@ -197,10 +197,9 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ユーザーがファイルを削除してもよい。", true},
         {u"彼はユーザーにファイルを選択させた。", true},
         {u"ユーザーにファイルを選択させる", false},
-        // An agent in により, not a pronoun, which takes its object form
-        // in the composed translation (by him).
+        // An agent in により or によって.
         {u"ファイルがシステムにより削除されました。", true},
-        {u"ファイルは彼によって保存されました。", false},
+        {u"ファイルは彼によって保存されました。", true},
         // Numbers with counters stand as written in the composed
         // translation (deletes 3 images, deleted 5 files).
         {u"ユーザーが３個の画像を削除します。", false},

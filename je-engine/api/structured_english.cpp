@@ -568,8 +568,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             // A name (a capital first) or a pronoun takes no article.
             if (IsPronoun(f)) {
                 f.pos = "np";
-                // The verb agrees with the pronoun's person.
-                const std::string_view gloss = FirstGloss(f);
+                // The word forms choose a pronoun's case by the code of its
+                // target line: "him" after a verb or "by".
+                const std::string gloss(FirstGloss(f));
+                f.tw = gloss + "\tnp";
                 if (gloss == "I" || gloss == "we")
                     prop_update(area, &f.props, "psn", "1", kPropReplace);
                 else if (gloss == "you")
@@ -619,18 +621,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A past without its subject says who did it by the context ("I wrote
     // the book"), which the composed translation supplies.
     if (verb && tense == "past" && !subject) return false;
-    // A pronoun as the agent would need its object form ("by him").
-    for (const int child : Children(tree, root, "tby"))
-        if (IsPronoun(tree.nodeftr[tree.tnode[std::size_t(child)].feature])) return false;
     // The causative says "let" with its subject and the one made to act; a
-    // pronoun there would need its object form, a negation or a modal a
-    // verb group the grammar does not build.
-    if (has("voi") && value == "caus") {
-        const std::vector<int> made = Children(tree, root, "cobj");
-        if (!subject || made.size() != 1 || has("neg") || has("mdl") || has("asp") ||
-            IsPronoun(tree.nodeftr[tree.tnode[std::size_t(made[0])].feature]))
-            return false;
-    }
+    // negation or a modal would need a verb group the grammar does not build.
+    if (has("voi") && value == "caus" &&
+        (!subject || Children(tree, root, "cobj").size() != 1 || has("neg") || has("mdl") ||
+         has("asp")))
+        return false;
     // A passive's subject whose gloss is a plural takes "were" (the settings
     // were saved).
     if (has("voi") && value == "pass")
