@@ -187,6 +187,23 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルから画像を削除する", true},
         {u"ユーザーが作成したファイルを開く", true},
         {u"ユーザーがファイルを保存したフォルダーを開く", false},
+        // Modals and the causative with their subject; without one the
+        // composed translation says "you" (You must save the file) or the
+        // imperative (Let the user select the file).
+        {u"ユーザーがファイルを保存しなければなりません。", true},
+        {u"ファイルを保存しなければなりません。", false},
+        {u"ユーザーがファイルを保存することができます。", true},
+        {u"ファイルを開くことができます。", false},
+        {u"ユーザーがファイルを削除してもよい。", true},
+        {u"彼はユーザーにファイルを選択させた。", true},
+        {u"ユーザーにファイルを選択させる", false},
+        // An agent in により or によって.
+        {u"ファイルがシステムにより削除されました。", true},
+        {u"ファイルは彼によって保存されました。", true},
+        // Numbers with counters stand as written in the composed
+        // translation (deletes 3 images, deleted 5 files).
+        {u"ユーザーが３個の画像を削除します。", false},
+        {u"ユーザーが５件のファイルを削除しました。", false},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(session_set_source(Euc(c.sentence).c_str()), 0);

@@ -122,7 +122,7 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                 return false;
             }
             if (label != "subj" && label != "obj" && label != "iobj" && label != "tby" &&
-                label != "tfrom")
+                label != "tfrom" && label != "cobj")
                 return false;
         }
     }
@@ -364,10 +364,27 @@ void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
 // verb's plain past negative, なかった over the verb (開かなかった); whatever
 // they do not fold keeps labels no covered shape has.
 bool FoldedRun(const std::vector<StructureRow>& rows) {
-    for (const StructureRow& row : rows)
-        if (row.root && row.record != nullptr)
-            return std::string_view(row.record->sw) == "\xA4\xEC" ||
-                   std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF";
+    const auto sw = [&](int n) -> std::string_view {
+        return n >= 0 && std::size_t(n) < rows.size() && rows[std::size_t(n)].record != nullptr
+                   ? std::string_view(rows[std::size_t(n)].record->sw)
+                   : std::string_view();
+    };
+    for (const StructureRow& row : rows) {
+        if (!row.root || row.record == nullptr) continue;
+        // ことができます ("can") and させた, させます ("let") over their verbal
+        // noun.
+        for (const std::string_view folding :
+             {"\xA4\xEC", "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF",
+              "\xA4\xB3\xA4\xC8\xA4\xAC\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9",
+              "\xA4\xB5\xA4\xBB\xA4\xBF", "\xA4\xB5\xA4\xBB\xA4\xDE\xA4\xB9"})
+            if (std::string_view(row.record->sw) == folding) return true;
+        // してもよい attached to its verbal noun, which the rules make "may".
+        for (const auto& [label, child] : row.arcs)
+            if (label == "attach" && (sw(child) == "\xA4\xB7\xA4\xC6\xA4\xE2\xA4\xE8\xA4\xA4" ||
+                                      sw(child) == "\xA4\xB7\xA4\xC6\xA4\xE2\xA4\xA4\xA4\xA4"))
+                return true;
+        return false;
+    }
     return false;
 }
 
@@ -392,6 +409,39 @@ std::vector<bool> FoldedPassive(PropArea& area, const TreeTables& tree, std::siz
             folded[f.swnum - 1u] = true;
     }
     return folded;
+}
+
+// The places of the words the rules folded into the verb they are said
+// of, which says them by its modal or its causative: できます and
+// ことができます ("can"), させた and させます ("let").
+void FoldedRunWords(PropArea& area, const TreeTables& tree, std::vector<bool>& folded) {
+    static constexpr struct {
+        std::string_view sw;
+        const char* feature;
+        std::string_view value;
+    } kFolded[] = {
+        {"\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9", "mdl", "can"},
+        {"\xA4\xB3\xA4\xC8\xA4\xAC\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9", "mdl", "can"},
+        {"\xA4\xB5\xA4\xBB\xA4\xBF", "voi", "caus"},
+        {"\xA4\xB5\xA4\xBB\xA4\xDE\xA4\xB9", "voi", "caus"},
+    };
+    const NodeFeatures* head = nullptr;
+    for (int n = 0; n < tree.count && n < nodeno; ++n)
+        if (tree.tnode[std::size_t(n)].top == 1)
+            head = &tree.nodeftr[tree.tnode[std::size_t(n)].feature];
+    if (head == nullptr || head->props == -1) return;
+    for (int n = 0; n < tree.count && n < nodeno; ++n) {
+        const Xnode& x = tree.tnode[std::size_t(n)];
+        const NodeFeatures& f = tree.nodeftr[x.feature];
+        if (x.top == 1 || x.rnodep[0] != kNoNode || f.swnum < 1 || f.swnum > folded.size())
+            continue;
+        for (const auto& word : kFolded) {
+            std::string value;
+            if (f.sw == word.sw && prop_get(area, head->props, word.feature, value) == 0 &&
+                value == word.value)
+                folded[f.swnum - 1u] = true;
+        }
+    }
 }
 
 // Whether the verb that took the place of the passive's れ took every
@@ -512,7 +562,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
             const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
             if (label != "obj" && label != "subj" && label != "tby" && label != "pp" &&
-                label != "gen")
+                label != "gen" && label != "cobj")
                 continue;
             const int child = x.nodep[std::size_t(k)];
             if (child >= tree.count) continue;
@@ -521,8 +571,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
             // A name (a capital first) or a pronoun takes no article.
             if (IsPronoun(f)) {
                 f.pos = "np";
-                // The verb agrees with the pronoun's person.
-                const std::string_view gloss = FirstGloss(f);
+                // The word forms choose a pronoun's case by the code of its
+                // target line: "him" after a verb or "by".
+                const std::string gloss(FirstGloss(f));
+                f.tw = gloss + "\tnp";
                 if (gloss == "I" || gloss == "we")
                     prop_update(area, &f.props, "psn", "1", kPropReplace);
                 else if (gloss == "you")
@@ -572,6 +624,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A past without its subject says who did it by the context ("I wrote
     // the book"), which the composed translation supplies.
     if (verb && tense == "past" && !subject) return false;
+    // The causative says "let" with its subject and the one made to act; a
+    // negation or a modal would need a verb group the grammar does not build.
+    if (has("voi") && value == "caus" &&
+        (!subject || Children(tree, root, "cobj").size() != 1 || has("neg") || has("mdl") ||
+         has("asp")))
+        return false;
     // A passive's subject whose gloss is a plural takes "were" (the settings
     // were saved).
     if (has("voi") && value == "pass")
@@ -598,8 +656,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         (head.sw.ends_with("\xA4\xCA\xA4\xA4") ||
          head.sw.ends_with("\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF")))
         prop_update(area, &head.props, "neg", "y", kPropReplace);
+    // なければなりません says "must", its ません no negation; without its
+    // subject it is a duty the composed translation gives to "you".
+    const bool must = has("mdl") && value == "must";
+    if (must && !subject) return false;
     // ませんでした may come as one auxiliary no word marks negative.
-    if (negative || has("negaux")) {
+    if ((negative && !must) || has("negaux")) {
         if (!subject || !verb || !has("neg") || has("sense")) return false;
         // A subject whose gloss is a plural would take "does".
         for (const int child : Children(tree, root, "subj"))
@@ -864,6 +926,10 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                 !((label == "dep" || label == "attach") && FoldedRun(rows)) &&
                 !((label == "link" || label == "ha") && row.record != nullptr &&
                   std::string_view(row.record->sw) == "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF") &&
+                // できます over the verb of its こと clause, which the local
+                // rules make "can".
+                !(label == "link" && row.root && row.record != nullptr &&
+                  std::string_view(row.record->sw) == "\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9") &&
                 !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
@@ -946,7 +1012,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     const bool saysNot = std::any_of(english.begin(), english.end(), [](const EnglishWord& word) {
         return word.text == "not" || word.text.ends_with(" not");
     });
-    const std::vector<bool> folded = FoldedPassive(area, *target_, words.size());
+    std::vector<bool> folded = FoldedPassive(area, *target_, words.size());
+    FoldedRunWords(area, *target_, folded);
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
             !reached[n] && !(words[n].negation && saysNot) && !folded[n]) {
