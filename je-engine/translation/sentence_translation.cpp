@@ -389,7 +389,29 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         out.sourceIndex = path[at];
         if (IsBeing(surface)) {
             out.english = "be";
-        } else if (out.kind != PathWord::Kind::Function) {
+        } else if (out.kind == PathWord::Kind::Function) {
+            // A conjunction opening the sentence (また、ただし、さらに) links
+            // it to the one before: it keeps its English, and its comma, so
+            // that it stays in front. Without a comma only in a sentence
+            // that ends as one: in a short text it is often an adverb
+            // (さらに詳しく "more details") or a piece of a verb.
+            const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+            if (words.empty() && at + 1 < path.size() && !lines.empty() &&
+                lines.front().code == "cjs" &&
+                (lattice[path[at + 1]].surface == kComma ||
+                 lattice[path.back()].surface == kFullStop)) {
+                out.kind = PathWord::Kind::Adverb;
+                out.english = GlossOf(lines.front().word);
+                if (lattice[path[at + 1]].surface != kComma && !out.english.empty()) {
+                    PathWord comma;
+                    comma.kind = PathWord::Kind::Mark;
+                    comma.surface = comma.english = ",";
+                    words.push_back(std::move(out));
+                    words.push_back(std::move(comma));
+                    continue;
+                }
+            }
+        } else {
             const std::vector<TargetLine> lines = TargetLines(word.tw_text);
             if (!lines.empty()) {
                 if (std::optional<std::string> taught =
