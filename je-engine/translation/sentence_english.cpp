@@ -402,6 +402,12 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
     }
 }
 
+// Verbs whose quotation (と) is the text they put in: 「5000」と入力 "enter 5000".
+bool TypedText(std::string_view verb) {
+    return verb == "入力" || verb == "記述" || verb == "タイプ" || verb == "書き" ||
+           verb == "書く" || verb == "指定";
+}
+
 // Tools and parts of a program whose settings a page or a dialog gathers.
 bool HasSettings(const std::string& noun) {
     static constexpr std::string_view kParts[] = {"グリッド",
@@ -1004,11 +1010,12 @@ class Composer {
         std::size_t from = 0;
         for (std::size_t i = 0; i <= end; ++i) {
             if (i < end && words_[i].kind != Kind::Mark) continue;
-            // A comma after a topic or subject stays inside its clause.
+            // A comma after a topic, a subject or an object stays inside its
+            // clause.
             if (i < end && i > from && words_[i].english == "," &&
                 words_[i - 1].kind == Kind::Function &&
                 (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
-                 surfaces_[i - 1] == "も"))
+                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を"))
                 continue;
             Append(out, Segment(from, i, i == end && question, i == end));
             if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
@@ -1052,6 +1059,15 @@ class Composer {
         const std::string word = english.substr(0, english.find(' '));
         return std::find(std::begin(kDeterminers), std::end(kDeterminers), word) ==
                std::end(kDeterminers);
+    }
+
+    // A quoted name before the noun it names takes the noun's article (the
+    // "Language" toolbar).
+    static bool Definite(const Chunk& chunk, const std::string& english) {
+        const PathWord& first = *chunk.content.front();
+        return TakesArticle(first, english) ||
+               (chunk.content.size() > 1 && first.kind == Kind::Literal &&
+                first.english.starts_with('"') && TakesArticle(chunk.Head(), chunk.Head().english));
     }
 
     static void Append(Phrase& to, const Phrase& more) {
@@ -2220,7 +2236,7 @@ class Composer {
                     if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
                 }
             } else if (!words.empty()) {
-                definite = TakesArticle(*chunk.content.front(), words.front().text);
+                definite = Definite(chunk, words.front().text);
             }
             nounHead = &chunk.Head();
             const bool placed = toJoin && !noun.empty() && !words.empty();
@@ -2240,7 +2256,7 @@ class Composer {
                     joined.push_back({"the", -1});
                 Append(joined, noun);
                 noun = std::move(joined);
-                definite = !action && TakesArticle(*chunk.content.front(), words.front().text);
+                definite = !action && Definite(chunk, words.front().text);
                 toJoin = false;
                 if (chunk.ending.empty()) {
                     joining = true;
@@ -2270,7 +2286,7 @@ class Composer {
                     joined.push_back({"the", -1});
                 Append(joined, noun);
                 noun = std::move(joined);
-                definite = TakesArticle(*chunk.content.front(), words.front().text);
+                definite = Definite(chunk, words.front().text);
             } else {
                 Append(noun, words);
             }
@@ -2331,7 +2347,9 @@ class Composer {
                 closeNoun("", true);
                 continue;
             }
-            if (particles == "を") {
+            // 「5000」と入力します: what is typed is the object.
+            if (particles == "を" ||
+                (particles == "と" && nextVerbal && TypedText(Surface(&chunks[c + 1].Head())))) {
                 closeNoun("", false);
                 continue;
             }
@@ -2373,9 +2391,88 @@ class Composer {
     const std::vector<PathWord>& words_;
 };
 
+// A quoted name (「なし」を選択, 「証明書の確認」ボタン) is composed on its own
+// and stands in the sentence as one name in double quotes, so that its marks
+// do not part the sentence. False when the words have none.
+bool FoldQuotedNames(const std::vector<PathWord>& source, const SentenceEnglish::WordForms& forms,
+                     std::vector<PathWord>& unquoted) {
+    bool folded = false;
+    const auto quote = [&](std::size_t at) {
+        return source[at].kind == Kind::Mark && source[at].english == "\"";
+    };
+    // A bracket of the Japanese text that quotes no name here is left out, as
+    // the composition reads no mark inside a clause.
+    const auto bracket = [&](std::size_t at) {
+        return quote(at) && static_cast<unsigned char>(source[at].surface[0]) >= 0x80;
+    };
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        std::size_t close = i + 1;
+        while (quote(i) && close < source.size() && source[close].kind != Kind::Mark) ++close;
+        // Latin quotes pair up with Japanese between them only: a Latin
+        // word has its quotes already.
+        const bool latin =
+            quote(i) && !bracket(i) && close < source.size() &&
+            std::any_of(source.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                        source.begin() + static_cast<std::ptrdiff_t>(close),
+                        [](const PathWord& word) { return word.kind == Kind::Literal; });
+        if (!quote(i) || latin || close == i + 1 || close >= source.size() || !quote(close)) {
+            if (!folded && bracket(i)) {
+                unquoted.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(i));
+                folded = true;
+            }
+            if (folded && !bracket(i)) unquoted.push_back(source[i]);
+            continue;
+        }
+        if (!folded)
+            unquoted.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(i));
+        folded = true;
+        const std::vector<PathWord> inner(source.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                          source.begin() + static_cast<std::ptrdiff_t>(close));
+        i = close;
+        // The items of a menu path (「ツール」 → 「言語」) are named by the path.
+        const auto arrow = [&](std::size_t at) {
+            return at < source.size() && Has(source[at].surface, "\xA2\xAA");  // →
+        };
+        if (arrow(close - inner.size() - 2) || arrow(close + 1)) {
+            unquoted.insert(unquoted.end(), inner.begin(), inner.end());
+            continue;
+        }
+        std::vector<std::string> innerSurfaces;
+        for (const PathWord& word : inner)
+            innerSurfaces.push_back(word.kind == Kind::Literal ? word.surface
+                                                               : EucToUtf8(word.surface));
+        std::string name;
+        // One word names itself; なし alone names the choice of none.
+        if (inner.size() == 1 && inner[0].surface == "\xA4\xCA\xA4\xB7")
+            name = "none";
+        else if (inner.size() == 1 && inner[0].kind != Kind::Function && !inner[0].english.empty())
+            name = inner[0].english;
+        else
+            for (const EnglishWord& word :
+                 Composer(forms, std::move(innerSurfaces), inner).Compose()) {
+                if (word.text == "." || word.text.empty()) continue;
+                if (!name.empty()) name += ' ';
+                name += word.text;
+            }
+        if (name.empty()) continue;
+        if (inner.front().kind != Kind::Literal && name[0] >= 'a' && name[0] <= 'z')
+            name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        PathWord named = inner.front();
+        named.kind = Kind::Literal;
+        named.surface = named.english = '"' + name + '"';
+        named.conj.clear();
+        named.verbEnglish.clear();
+        unquoted.push_back(std::move(named));
+    }
+    return folded;
+}
+
 }  // namespace
 
-std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& source) const {
+    std::vector<PathWord> unquoted;
+    const bool folded = FoldQuotedNames(source, wordForms_, unquoted);
+    const std::vector<PathWord>& given = folded ? unquoted : source;
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
