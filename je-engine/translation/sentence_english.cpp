@@ -1015,9 +1015,13 @@ class Composer {
             if (i < end && i > from && words_[i].english == "," &&
                 words_[i - 1].kind == Kind::Function &&
                 (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
-                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を"))
+                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を") &&
+                !(i - 1 > from && surfaces_[i - 2] == "場合"))
                 continue;
-            Append(out, Segment(from, i, i == end && question, i == end));
+            if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
+                Append(out, condition);
+            else
+                Append(out, Segment(from, i, i == end && question, i == end));
             if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
             from = i + 1;
         }
@@ -1027,6 +1031,65 @@ class Composer {
     }
 
   private:
+    // A piece Xの場合(は) before the main clause: "for X"; YがXの場合 "if Y
+    // is X". Empty for another piece.
+    Phrase NounCase(std::size_t from, std::size_t to) const {
+        std::size_t last = to;
+        if (last > from && words_[last - 1].kind == Kind::Function &&
+            (surfaces_[last - 1] == "は" || surfaces_[last - 1] == "には"))
+            --last;
+        if (last < from + 3 || surfaces_[last - 1] != "場合" ||
+            words_[last - 2].kind != Kind::Function || surfaces_[last - 2] != "の" ||
+            !NounLike(words_[last - 3].kind))
+            return {};
+        const std::size_t noun = last - 2;
+        std::size_t subject = to;
+        for (std::size_t k = from + 1; k + 1 < noun; ++k)
+            if (words_[k].kind == Kind::Function && (surfaces_[k] == "が" || surfaces_[k] == "は"))
+                subject = k;
+        Phrase out;
+        if (subject == to) {
+            // Of a kind of thing: "for random access files".
+            Phrase kind = Segment(from, noun, false, false);
+            const PathWord& head = words_[noun - 1];
+            if (!kind.empty() && kind.back().sourceIndex == head.sourceIndex &&
+                head.kind == Kind::Noun && TakesArticle(head, kind.back().text) &&
+                !kind.back().text.ends_with("s")) {
+                std::string& text = kind.back().text;
+                const std::size_t last = text.rfind(' ') + 1;  // 0 for one word
+                if (const std::vector<std::string> plural = verbForms_(text.substr(last), true);
+                    !plural.empty() && !plural[0].empty())
+                    text = text.substr(0, last) + plural[0];
+            }
+            out.push_back({"for", -1});
+            Append(out, kind);
+            return out;
+        }
+        Phrase who = Segment(from, subject, false, false);
+        Phrase what = Segment(subject + 1, noun, false, false);
+        if (who.empty() || what.empty()) return {};
+        out.push_back({"if", -1});
+        if (TakesArticle(words_[from], who.front().text)) out.push_back({"the", -1});
+        Append(out, who);
+        const std::string& many = who.back().text;
+        out.push_back({who.front().text == "all" || (many.ends_with("s") && !many.ends_with("ss"))
+                           ? "are"
+                           : "is",
+                       -1});
+        // What it is, one of a kind: "if the value is a reference".
+        const PathWord& kind = words_[subject + 1];
+        if ((kind.kind == Kind::Noun || kind.kind == Kind::VerbalNoun) &&
+            TakesArticle(kind, what.front().text) && what.front().text != "on" &&
+            what.front().text != "off")
+            out.push_back(
+                {std::string_view("aeiou").find(what.front().text[0]) == std::string_view::npos
+                     ? "a"
+                     : "an",
+                 -1});
+        Append(out, what);
+        return out;
+    }
+
     struct Argument {
         std::string preposition;
         Phrase words;
