@@ -1018,6 +1018,7 @@ class Composer {
                  surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を") &&
                 !(i - 1 > from && surfaces_[i - 2] == "場合"))
                 continue;
+            pieceStart_ = out.size();
             if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
                 Append(out, condition);
             else
@@ -1027,6 +1028,9 @@ class Composer {
         }
         for (std::size_t i = end; i < words_.size(); ++i)
             out.push_back({words_[i].english, words_[i].sourceIndex});
+        if (!hoisted_.empty() && *alternatives_ <= out.size())
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(*alternatives_), hoisted_.begin(),
+                       hoisted_.end());
         return out;
     }
 
@@ -1207,6 +1211,7 @@ class Composer {
                   (surface.starts_with("す") || surface.starts_with("し") ||
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
+                 EndsWith(chunks.back().ending, "たり") || EndsWith(chunks.back().ending, "だり") ||
                  EndsWith(chunks.back().ending, "ことが") ||
                  EndsWith(chunks.back().ending, "ことも") ||
                  EndsWith(chunks.back().ending, "ことは"))) {
@@ -1915,7 +1920,7 @@ class Composer {
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
              {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
-              "で", "が", "けど", "し", "るか", "すか"})
+              "で", "が", "けど", "し", "るか", "すか", "たり", "だり"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -2161,6 +2166,14 @@ class Composer {
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
                 Phrase clause = Clause(chunk, ending, std::move(pending), last || during);
+                if (!last && !alternatives_ &&
+                    (EndsWith(chunk.ending, "たり") || EndsWith(chunk.ending, "だり")))
+                    alternatives_ = pieceStart_ + out.size();
+                if (last && alternatives_ && hoisted_.empty() && clause.size() > 2 &&
+                    clause[0].text == "you" && clause[1].text == "can") {
+                    hoisted_.assign(clause.begin(), clause.begin() + 2);
+                    clause.erase(clause.begin(), clause.begin() + 2);
+                }
                 if (last && saveAs_) {
                     clause.push_back({"as", -1});
                     saveAs_ = false;
@@ -2209,7 +2222,8 @@ class Composer {
                         if (!atEnd) --earlierClauses_;
                         Append(trailing, clause);
                         continue;
-                    } else if (choice)
+                    } else if (choice || EndsWith(e, "たり") || EndsWith(e, "だり"))
+                        // 設定したり削除したり: one action or another.
                         clause.push_back({"or", -1});
                     else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
                         clause.push_back({"and", -1});
@@ -2449,7 +2463,12 @@ class Composer {
     const SentenceEnglish::WordForms& verbForms_;
     bool fullStop_ = false;           // the sentence ends in a full stop
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
-    mutable bool saveAs_ = false;     // 名前を付けて before the last verb
+    // 選択したり削除したりできます: "you can" of the last action leads them
+    // all, at `alternatives_` of the sentence's English.
+    mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
+    mutable std::optional<std::size_t> alternatives_;
+    mutable Phrase hoisted_;
+    mutable bool saveAs_ = false;  // 名前を付けて before the last verb
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
@@ -2554,12 +2573,19 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
     // same", ごと, への, したり): the endings they are.
     static constexpr std::string_view kEndings[] = {"ため", "ごと",   "への", "したり",
                                                     "たり", "および", "なし"};
+    // 開いたり read as 開 + いた + り, the り a word no dictionary knows.
+    const auto tari = [&](const std::vector<PathWord>& words, std::size_t i) {
+        return surfaces[i] == "り" && i > 0 && words[i - 1].kind != Kind::Literal &&
+               words[i - 1].kind != Kind::Mark &&
+               (surfaces[i - 1].ends_with("た") || surfaces[i - 1].ends_with("だ"));
+    };
     const auto ending = [&](std::size_t i) {
-        return given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
-               given[i].kind != Kind::Mark &&
-               (std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) !=
-                    std::end(kEndings) ||
-                (surfaces[i] == "お" && i + 1 < given.size() && surfaces[i + 1] == "よび"));
+        return tari(given, i) ||
+               (given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
+                given[i].kind != Kind::Mark &&
+                (std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) !=
+                     std::end(kEndings) ||
+                 (surfaces[i] == "お" && i + 1 < given.size() && surfaces[i + 1] == "よび")));
     };
     bool endings = false;
     for (std::size_t i = 0; i < given.size() && !endings; ++i) endings = ending(i);
@@ -2584,13 +2610,15 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         joined = given;
         if (fixed) ReadFixedPhrases(joined, surfaces);
         for (std::size_t i = 0; endings && i < joined.size(); ++i) {
-            if (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
-                joined[i].kind == Kind::Mark)
+            const bool split = tari(joined, i);
+            if (!split && (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
+                           joined[i].kind == Kind::Mark))
                 continue;
             const bool and_ =
                 surfaces[i] == "お" && i + 1 < joined.size() && surfaces[i + 1] == "よび";
-            if (!and_ && std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
-                             std::end(kEndings))
+            if (!and_ && !split &&
+                std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
+                    std::end(kEndings))
                 continue;
             // なし alone is "none".
             if (surfaces[i] == "なし" && (i == 0 || joined[i - 1].kind == Kind::Mark)) {
