@@ -1846,9 +1846,9 @@ class Composer {
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
         static constexpr std::string_view kAttributes[] = {
-            "next", "previous", "last",  "first", "current", "following",
-            "new",  "old",      "other", "same",  "top",     "bottom",
-            "left", "right",    "above", "below", "another", "original"};
+            "next",  "previous", "last",    "first",    "current", "following", "new",
+            "old",   "other",    "same",    "top",      "bottom",  "left",      "right",
+            "above", "below",    "another", "original", "built-in"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
@@ -2473,6 +2473,38 @@ class Composer {
     const std::vector<PathWord>& words_;
 };
 
+// 変更済み, 保存済みの: what was done to a thing, as its participle ("changed
+// file", "saved").
+bool DoneAfter(const std::vector<PathWord>& words, std::size_t i) {
+    return i + 1 < words.size() &&
+           ((!words[i].verbEnglish.empty() && words[i].kind == Kind::Noun) ||
+            (words[i].kind == Kind::VerbalNoun &&
+             !(words[i].verbEnglish.empty() ? words[i].english : words[i].verbEnglish).empty())) &&
+           (words[i + 1].surface == "\xBA\xD1\xA4\xDF" || words[i + 1].surface == "\xBA\xD1");
+}
+
+bool NeedsDoneJoined(const std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (DoneAfter(words, i)) return true;
+    return false;
+}
+
+void JoinDone(std::vector<PathWord>& words, const SentenceEnglish::WordForms& forms) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!DoneAfter(words, i)) continue;
+        // The first word of a phrasal verb takes the form ("turned off").
+        const std::string verb =
+            words[i].verbEnglish.empty() ? words[i].english : words[i].verbEnglish;
+        const std::size_t space = std::min(verb.find(' '), verb.size());
+        const std::vector<std::string> verbForms = forms(verb.substr(0, space), false);
+        if (verbForms.size() < 3 || verbForms[2].empty()) continue;
+        words[i].english = verbForms[2] + verb.substr(space);
+        words[i].verbEnglish.clear();
+        words[i].surface += words[i + 1].surface;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
 // A quoted name (「なし」を選択, 「証明書の確認」ボタン) is composed on its own
 // and stands in the sentence as one name in double quotes, so that its marks
 // do not part the sentence. False when the words have none.
@@ -2553,7 +2585,12 @@ bool FoldQuotedNames(const std::vector<PathWord>& source, const SentenceEnglish:
 
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& source) const {
     std::vector<PathWord> unquoted;
-    const bool folded = FoldQuotedNames(source, wordForms_, unquoted);
+    bool folded = FoldQuotedNames(source, wordForms_, unquoted);
+    if (!folded && NeedsDoneJoined(source)) {
+        unquoted = source;
+        folded = true;
+    }
+    if (folded) JoinDone(unquoted, wordForms_);
     const std::vector<PathWord>& given = folded ? unquoted : source;
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
