@@ -1305,6 +1305,8 @@ class Composer {
         const std::size_t space = verb.find(' ');
         const std::string first = verb.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
+        // A gerund the dictionary gives (再読み込み "reloading") is its own -ing form.
+        if (form == 4 && first.size() > 5 && first.ends_with("ing")) return verb;
         if (first == "be") {
             static constexpr std::array<std::string_view, 5> kBe = {"be", "is", "was", "been",
                                                                     "being"};
@@ -1904,6 +1906,8 @@ class Composer {
                  {"前に", "before"},
                  {"前には", "before"},
                  {"前は", "before"},
+                 {"前", "before"},
+                 {"後", "after"},
                  {"後に", "after"},
                  {"後で", "after"},
                  {"後には", "after"},
