@@ -2509,6 +2509,65 @@ void JoinDone(std::vector<PathWord>& words, const SentenceEnglish::WordForms& fo
     }
 }
 
+// 設定を行います, XのYを行う: the action noun is the verb itself ("sets",
+// "Y X"), as with suru; the index of 行 after the action's を, or 0.
+std::size_t ActionDone(const std::vector<PathWord>& words, std::size_t i) {
+    if (i + 2 >= words.size() ||
+        !((words[i].kind == Kind::Noun && !words[i].verbEnglish.empty()) ||
+          (words[i].kind == Kind::VerbalNoun &&
+           !(words[i].verbEnglish.empty() && words[i].english.empty()))) ||
+        words[i + 1].surface != "\xA4\xF2")  // を
+        return 0;
+    // 設定を行う keeps its object, the settings made.
+    if (words[i].surface == "\xC0\xDF\xC4\xEA") return 0;
+    // Not after a clause or an adnominal phrase that the noun keeps (に関する設定).
+    if (i > 0 && words[i - 1].kind != Kind::Mark && words[i - 1].kind != Kind::Function) return 0;
+    if (i > 0 && words[i - 1].kind == Kind::Function) {
+        const std::string& particle = words[i - 1].surface;
+        if (particle != "\xA4\xCE" && particle != "\xA4\xCF" && particle != "\xA4\xC7" &&
+            particle != "\xA4\xCB")  // の は で に
+            return 0;
+    }
+    const std::string& verb = words[i + 2].surface;
+    if (!verb.starts_with("\xB9\xD4")) return 0;  // 行
+    const std::string_view rest = std::string_view(verb).substr(2);
+    if (rest == "\xA4\xA4" || rest == "\xA4\xA6" || rest == "\xA4\xEF")  // い う わ
+        return i + 2;
+    // 行 + って, った
+    if (rest.empty() && i + 3 < words.size() && words[i + 3].kind == Kind::Function &&
+        words[i + 3].surface.starts_with("\xA4\xC3"))
+        return i + 2;
+    return 0;
+}
+
+bool NeedsActionsDone(const std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (ActionDone(words, i) != 0) return true;
+    return false;
+}
+
+void DoActions(std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t verb = ActionDone(words, i);
+        if (verb == 0) continue;
+        std::string& surface = words[verb].surface;
+        const std::string_view rest = std::string_view(surface).substr(2);
+        // suru in the same form: し, する, さ.
+        surface = rest == "\xA4\xA6"   ? "\xA4\xB9\xA4\xEB"
+                  : rest == "\xA4\xEF" ? "\xA4\xB5"
+                                       : "\xA4\xB7";
+        if (rest.empty()) words[verb + 1].surface.erase(0, 2);  // って: て
+        // The segmentation may read 行い as the noun "deed".
+        words[verb].kind = Kind::Verb;
+        words[verb].english.clear();
+        // What the action is done to: the noun before its の.
+        if (i >= 2 && words[i - 1].kind == Kind::Function && words[i - 1].surface == "\xA4\xCE" &&
+            NounLike(words[i - 2].kind))
+            words[i - 1].surface = "\xA4\xF2";  // を
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
 // A quoted name (「なし」を選択, 「証明書の確認」ボタン) is composed on its own
 // and stands in the sentence as one name in double quotes, so that its marks
 // do not part the sentence. False when the words have none.
@@ -2594,7 +2653,14 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         unquoted = source;
         folded = true;
     }
-    if (folded) JoinDone(unquoted, wordForms_);
+    if (!folded && NeedsActionsDone(source)) {
+        unquoted = source;
+        folded = true;
+    }
+    if (folded) {
+        JoinDone(unquoted, wordForms_);
+        DoActions(unquoted);
+    }
     const std::vector<PathWord>& given = folded ? unquoted : source;
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
