@@ -2214,11 +2214,20 @@ class Composer {
                         trailing.push_back({"while", -1});
                         Append(trailing, clause);
                         continue;
-                    } else if (EndsWith(e, "ために") || EndsWith(e, "ため"))
+                    } else if (EndsWith(e, "ために") || EndsWith(e, "ため")) {
                         clause.insert(clause.begin(), {"to", -1});
-                    else if ((EndsWith(e, "て") || EndsWith(e, "で")) && !clause.empty() &&
-                             clause.front().text == "use" && clause.size() > 1 &&
-                             clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                    } else if (EndsWith(e, "ことで") && !clause.empty() &&
+                               clause.front().sourceIndex == chunk.Head().sourceIndex &&
+                               !ending.negative && !ending.passive) {
+                        // 区切ることで: the means, "by separating ...", before
+                        // the main clause.
+                        clause.front().text = VerbForm(clause.front().text, 4);
+                        clause.insert(clause.begin(), {"by", -1});
+                        clause.push_back({",", -1});
+                        if (!atEnd) --earlierClauses_;
+                    } else if ((EndsWith(e, "て") || EndsWith(e, "で")) && !clause.empty() &&
+                               clause.front().text == "use" && clause.size() > 1 &&
+                               clause.front().sourceIndex == chunk.Head().sourceIndex) {
                         // マウスを使って設定します: the means after the action
                         // ("Set ... using the mouse").
                         clause.front().text = "using";
