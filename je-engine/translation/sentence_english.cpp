@@ -101,7 +101,7 @@ std::optional<std::string_view> JoinWord(std::string_view particles) {
         particles == "、および")
         return "and";
     if (particles == "か" || particles == "または" || particles == "又は" ||
-        particles == "もしくは")
+        particles == "もしくは" || particles == "あるいは" || particles == "或いは")
         return "or";
     return std::nullopt;
 }
