@@ -2461,10 +2461,13 @@ class Composer {
                 preposition = "at";
             closeNoun(preposition, false);
         }
-        // What no verb took stays in its order.
+        // What no verb took stays in its order; a place or a means before
+        // the comma the sentence goes on after takes its article
+        // (ダイアログで、: "In the dialog,").
+        const bool beforeComma = !final && to < words_.size() && words_[to].english == ",";
         for (Argument& arg : pending) {
             if (!arg.preposition.empty()) out.push_back({arg.preposition, -1});
-            Append(out, arg.words);
+            Append(out, beforeComma && !arg.preposition.empty() ? Determined(arg) : arg.words);
         }
         Append(out, before);
         Append(out, noun);
