@@ -1307,6 +1307,14 @@ class Composer {
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
         // A gerund the dictionary gives (再読み込み "reloading") is its own -ing form.
         if (form == 4 && first.size() > 5 && first.ends_with("ing")) return verb;
+        // Its past is that of the verb (processing: "processed", mapping: "mapped").
+        if ((form == 2 || form == 3) && first.size() > 5 && first.ends_with("ing")) {
+            const std::string base = first.substr(0, first.size() - 3);
+            const std::vector<std::string> forms = verbForms_(base, false);
+            if (forms.size() >= 4 && !forms[static_cast<std::size_t>(form - 1)].empty())
+                return forms[static_cast<std::size_t>(form - 1)] + rest;
+            return base + "ed" + rest;
+        }
         if (first == "be") {
             static constexpr std::array<std::string_view, 5> kBe = {"be", "is", "was", "been",
                                                                     "being"};
