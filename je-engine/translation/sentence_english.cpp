@@ -64,6 +64,8 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
+    {"のかわりに", "instead of"},
+    {"の代わりに", "instead of"},
     {"にあわせて", "to fit"},
     {"によっては", "depending on"},
     {"について", "about"},
@@ -2529,6 +2531,41 @@ void JoinDone(std::vector<PathWord>& words, const SentenceEnglish::WordForms& fo
     }
 }
 
+// XのかわりにY: one particle, "instead of X"; the number of words after の
+// it takes (かわり and に, or かわりに), or 0.
+std::size_t InsteadAt(const std::vector<PathWord>& words, std::size_t i) {
+    if (i + 1 >= words.size() || words[i].kind != Kind::Function ||
+        words[i].surface != "\xA4\xCE")  // の
+        return 0;
+    const std::string& next = words[i + 1].surface;
+    const bool word = next == "\xA4\xAB\xA4\xEF\xA4\xEA" || next == "\xC2\xE5\xA4\xEF\xA4\xEA";
+    if (word && i + 2 < words.size() && words[i + 2].kind == Kind::Function &&
+        words[i + 2].surface == "\xA4\xCB")  // かわり, 代わり + に
+        return 2;
+    if (next == "\xA4\xAB\xA4\xEF\xA4\xEA\xA4\xCB" || next == "\xC2\xE5\xA4\xEF\xA4\xEA\xA4\xCB")
+        return 1;  // かわりに, 代わりに
+    return 0;
+}
+
+bool NeedsInsteadJoined(const std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (InsteadAt(words, i) != 0) return true;
+    return false;
+}
+
+void JoinInstead(std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t taken = InsteadAt(words, i);
+        if (taken == 0) continue;
+        // The particle is spelled as kCaseParticles has it.
+        words[i].surface = taken == 2
+                               ? words[i].surface + words[i + 1].surface + words[i + 2].surface
+                               : words[i].surface + words[i + 1].surface;
+        const auto at = words.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        words.erase(at, at + static_cast<std::ptrdiff_t>(taken));
+    }
+}
+
 // 設定を行います, XのYを行う: the action noun is the verb itself ("sets",
 // "Y X"), as with suru; the index of 行 after the action's を, or 0.
 std::size_t ActionDone(const std::vector<PathWord>& words, std::size_t i) {
@@ -2673,6 +2710,10 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         unquoted = source;
         folded = true;
     }
+    if (!folded && NeedsInsteadJoined(source)) {
+        unquoted = source;
+        folded = true;
+    }
     if (!folded && NeedsActionsDone(source)) {
         unquoted = source;
         folded = true;
@@ -2680,6 +2721,7 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
     if (folded) {
         JoinDone(unquoted, wordForms_);
         DoActions(unquoted);
+        JoinInstead(unquoted);
     }
     const std::vector<PathWord>& given = folded ? unquoted : source;
     std::vector<std::string> surfaces;
