@@ -2856,6 +2856,17 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         }
         out.insert(at, english.begin(), english.end());
     }
+    // Xと同じ: "the same as X", "the same color as X".
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i].text != "same") continue;
+        const std::size_t with = out[i + 1].text == "with"                         ? i + 1
+                                 : i + 2 < out.size() && out[i + 2].text == "with" ? i + 2
+                                                                                   : 0;
+        if (with == 0) continue;
+        out[with].text = "as";
+        // Opening the text it needs no article ("Same as canvas bumps, but ...").
+        if (i > 0 && out[i - 1].text != "the") out[i].text = "the same";
+    }
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)
         if ((out[i].text == "and" || out[i].text == "or" || out[i].text == "and then") &&
