@@ -1120,7 +1120,7 @@ class Composer {
             "some", "no",      "my",       "your",  "its",     "our",   "their", "the",
             "a",    "an",      "both",     "other", "another", "such",  "more",  "most",
             "many", "several", "multiple", "he",    "she",     "it",    "we",    "they",
-            "you",  "me",      "him",      "her",   "us",      "them"};
+            "you",  "me",      "him",      "her",   "us",      "them",  "here",  "there"};
         if (first.kind != Kind::Noun && first.kind != Kind::VerbalNoun &&
             first.kind != Kind::AdjectivalNoun && first.kind != Kind::Adjective)
             return false;
@@ -2856,6 +2856,11 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         }
         out.insert(at, english.begin(), english.end());
     }
+    // ここで, ここに: "here" takes no preposition.
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        if ((out[i + 1].text == "here" || out[i + 1].text == "there") && out[i].sourceIndex < 0 &&
+            (out[i].text == "in" || out[i].text == "to" || out[i].text == "at"))
+            out[i].text.clear();
     // Xと同じ: "the same as X", "the same color as X".
     for (std::size_t i = 0; i + 1 < out.size(); ++i) {
         if (out[i].text != "same") continue;
