@@ -1058,7 +1058,14 @@ class Composer {
             // Of a kind of thing: "for random access files".
             Phrase kind = Segment(from, noun, false, false);
             const PathWord& head = words_[noun - 1];
-            if (!kind.empty() && kind.back().sourceIndex == head.sourceIndex &&
+            // Not one thing named (この書式, オン, the latter).
+            const auto one = [&] {
+                const std::string& front = kind.front().text;
+                const std::string& back = kind.back().text;
+                return front == "this" || front == "that" || front == "the" || front == "each" ||
+                       front == "every" || back == "on" || back == "off" || back == "zero";
+            };
+            if (!kind.empty() && !one() && kind.back().sourceIndex == head.sourceIndex &&
                 head.kind == Kind::Noun && TakesArticle(head, kind.back().text) &&
                 !kind.back().text.ends_with("s")) {
                 std::string& text = kind.back().text;
