@@ -64,6 +64,8 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
+    {"のかわりに", "instead of"},
+    {"の代わりに", "instead of"},
     {"にあわせて", "to fit"},
     {"によっては", "depending on"},
     {"について", "about"},
@@ -101,7 +103,7 @@ std::optional<std::string_view> JoinWord(std::string_view particles) {
         particles == "、および")
         return "and";
     if (particles == "か" || particles == "または" || particles == "又は" ||
-        particles == "もしくは")
+        particles == "もしくは" || particles == "あるいは" || particles == "或いは")
         return "or";
     return std::nullopt;
 }
@@ -400,6 +402,12 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         words[i].english = english;
         erase(i + 1);
     }
+}
+
+// Verbs whose quotation (と) is the text they put in: 「5000」と入力 "enter 5000".
+bool TypedText(std::string_view verb) {
+    return verb == "入力" || verb == "記述" || verb == "タイプ" || verb == "書き" ||
+           verb == "書く" || verb == "指定";
 }
 
 // Tools and parts of a program whose settings a page or a dialog gathers.
@@ -1004,22 +1012,97 @@ class Composer {
         std::size_t from = 0;
         for (std::size_t i = 0; i <= end; ++i) {
             if (i < end && words_[i].kind != Kind::Mark) continue;
-            // A comma after a topic or subject stays inside its clause.
+            // A comma after a topic, a subject or an object stays inside its
+            // clause.
             if (i < end && i > from && words_[i].english == "," &&
                 words_[i - 1].kind == Kind::Function &&
                 (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
-                 surfaces_[i - 1] == "も"))
+                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を") &&
+                !(i - 1 > from && surfaces_[i - 2] == "場合"))
                 continue;
-            Append(out, Segment(from, i, i == end && question, i == end));
+            pieceStart_ = out.size();
+            if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
+                Append(out, condition);
+            else
+                Append(out, Segment(from, i, i == end && question, i == end));
             if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
             from = i + 1;
         }
         for (std::size_t i = end; i < words_.size(); ++i)
             out.push_back({words_[i].english, words_[i].sourceIndex});
+        if (!hoisted_.empty() && *alternatives_ <= out.size())
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(*alternatives_), hoisted_.begin(),
+                       hoisted_.end());
         return out;
     }
 
   private:
+    // A piece Xの場合(は) before the main clause: "for X"; YがXの場合 "if Y
+    // is X". Empty for another piece.
+    Phrase NounCase(std::size_t from, std::size_t to) const {
+        std::size_t last = to;
+        if (last > from && words_[last - 1].kind == Kind::Function &&
+            (surfaces_[last - 1] == "は" || surfaces_[last - 1] == "には"))
+            --last;
+        if (last < from + 3 || surfaces_[last - 1] != "場合" ||
+            words_[last - 2].kind != Kind::Function || surfaces_[last - 2] != "の" ||
+            !NounLike(words_[last - 3].kind))
+            return {};
+        const std::size_t noun = last - 2;
+        std::size_t subject = to;
+        for (std::size_t k = from + 1; k + 1 < noun; ++k)
+            if (words_[k].kind == Kind::Function && (surfaces_[k] == "が" || surfaces_[k] == "は"))
+                subject = k;
+        Phrase out;
+        if (subject == to) {
+            // Of a kind of thing: "for random access files".
+            Phrase kind = Segment(from, noun, false, false);
+            const PathWord& head = words_[noun - 1];
+            // Not one thing named (この書式, オン, the latter).
+            const auto one = [&] {
+                const std::string& front = kind.front().text;
+                const std::string& back = kind.back().text;
+                return front == "this" || front == "that" || front == "the" || front == "each" ||
+                       front == "every" || back == "on" || back == "off" || back == "zero";
+            };
+            if (!kind.empty() && !one() && kind.back().sourceIndex == head.sourceIndex &&
+                head.kind == Kind::Noun && TakesArticle(head, kind.back().text) &&
+                !kind.back().text.ends_with("s")) {
+                std::string& text = kind.back().text;
+                const std::size_t last = text.rfind(' ') + 1;  // 0 for one word
+                if (const std::vector<std::string> plural = verbForms_(text.substr(last), true);
+                    !plural.empty() && !plural[0].empty())
+                    text = text.substr(0, last) + plural[0];
+            }
+            out.push_back({"for", -1});
+            Append(out, kind);
+            return out;
+        }
+        Phrase who = Segment(from, subject, false, false);
+        Phrase what = Segment(subject + 1, noun, false, false);
+        if (who.empty() || what.empty()) return {};
+        out.push_back({"if", -1});
+        if (TakesArticle(words_[from], who.front().text)) out.push_back({"the", -1});
+        Append(out, who);
+        const std::string& many = who.back().text;
+        out.push_back({who.front().text == "all" || (many.ends_with("s") && !many.ends_with("ss"))
+                           ? "are"
+                           : "is",
+                       -1});
+        // What it is, one of a kind: "if the value is a reference".
+        const PathWord& kind = words_[subject + 1];
+        if ((kind.kind == Kind::Noun || kind.kind == Kind::VerbalNoun) &&
+            TakesArticle(kind, what.front().text) && what.front().text != "on" &&
+            what.front().text != "off")
+            out.push_back(
+                {std::string_view("aeiou").find(what.front().text[0]) == std::string_view::npos
+                     ? "a"
+                     : "an",
+                 -1});
+        Append(out, what);
+        return out;
+    }
+
     struct Argument {
         std::string preposition;
         Phrase words;
@@ -1044,7 +1127,7 @@ class Composer {
             "some", "no",      "my",       "your",  "its",     "our",   "their", "the",
             "a",    "an",      "both",     "other", "another", "such",  "more",  "most",
             "many", "several", "multiple", "he",    "she",     "it",    "we",    "they",
-            "you",  "me",      "him",      "her",   "us",      "them"};
+            "you",  "me",      "him",      "her",   "us",      "them",  "here",  "there"};
         if (first.kind != Kind::Noun && first.kind != Kind::VerbalNoun &&
             first.kind != Kind::AdjectivalNoun && first.kind != Kind::Adjective)
             return false;
@@ -1052,6 +1135,15 @@ class Composer {
         const std::string word = english.substr(0, english.find(' '));
         return std::find(std::begin(kDeterminers), std::end(kDeterminers), word) ==
                std::end(kDeterminers);
+    }
+
+    // A quoted name before the noun it names takes the noun's article (the
+    // "Language" toolbar).
+    static bool Definite(const Chunk& chunk, const std::string& english) {
+        const PathWord& first = *chunk.content.front();
+        return TakesArticle(first, english) ||
+               (chunk.content.size() > 1 && first.kind == Kind::Literal &&
+                first.english.starts_with('"') && TakesArticle(chunk.Head(), chunk.Head().english));
     }
 
     static void Append(Phrase& to, const Phrase& more) {
@@ -1128,6 +1220,7 @@ class Composer {
                   (surface.starts_with("す") || surface.starts_with("し") ||
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
+                 EndsWith(chunks.back().ending, "たり") || EndsWith(chunks.back().ending, "だり") ||
                  EndsWith(chunks.back().ending, "ことが") ||
                  EndsWith(chunks.back().ending, "ことも") ||
                  EndsWith(chunks.back().ending, "ことは"))) {
@@ -1221,6 +1314,16 @@ class Composer {
         const std::size_t space = verb.find(' ');
         const std::string first = verb.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
+        // A gerund the dictionary gives (再読み込み "reloading") is its own -ing form.
+        if (form == 4 && first.size() > 5 && first.ends_with("ing")) return verb;
+        // Its past is that of the verb (processing: "processed", mapping: "mapped").
+        if ((form == 2 || form == 3) && first.size() > 5 && first.ends_with("ing")) {
+            const std::string base = first.substr(0, first.size() - 3);
+            const std::vector<std::string> forms = verbForms_(base, false);
+            if (forms.size() >= 4 && !forms[static_cast<std::size_t>(form - 1)].empty())
+                return forms[static_cast<std::size_t>(form - 1)] + rest;
+            return base + "ed" + rest;
+        }
         if (first == "be") {
             static constexpr std::array<std::string_view, 5> kBe = {"be", "is", "was", "been",
                                                                     "being"};
@@ -1762,9 +1865,9 @@ class Composer {
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
         static constexpr std::string_view kAttributes[] = {
-            "next", "previous", "last",  "first", "current", "following",
-            "new",  "old",      "other", "same",  "top",     "bottom",
-            "left", "right",    "above", "below", "another", "original"};
+            "next",  "previous", "last",    "first",    "current", "following", "new",
+            "old",   "other",    "same",    "top",      "bottom",  "left",      "right",
+            "above", "below",    "another", "original", "built-in"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
@@ -1820,6 +1923,8 @@ class Composer {
                  {"前に", "before"},
                  {"前には", "before"},
                  {"前は", "before"},
+                 {"前", "before"},
+                 {"後", "after"},
                  {"後に", "after"},
                  {"後で", "after"},
                  {"後には", "after"},
@@ -1836,7 +1941,7 @@ class Composer {
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
              {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
-              "で", "が", "けど", "し", "るか", "すか"})
+              "で", "が", "けど", "し", "るか", "すか", "たり", "だり"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -2082,6 +2187,14 @@ class Composer {
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
                 Phrase clause = Clause(chunk, ending, std::move(pending), last || during);
+                if (!last && !alternatives_ &&
+                    (EndsWith(chunk.ending, "たり") || EndsWith(chunk.ending, "だり")))
+                    alternatives_ = pieceStart_ + out.size();
+                if (last && alternatives_ && hoisted_.empty() && clause.size() > 2 &&
+                    clause[0].text == "you" && clause[1].text == "can") {
+                    hoisted_.assign(clause.begin(), clause.begin() + 2);
+                    clause.erase(clause.begin(), clause.begin() + 2);
+                }
                 if (last && saveAs_) {
                     clause.push_back({"as", -1});
                     saveAs_ = false;
@@ -2118,11 +2231,20 @@ class Composer {
                         trailing.push_back({"while", -1});
                         Append(trailing, clause);
                         continue;
-                    } else if (EndsWith(e, "ために") || EndsWith(e, "ため"))
+                    } else if (EndsWith(e, "ために") || EndsWith(e, "ため")) {
                         clause.insert(clause.begin(), {"to", -1});
-                    else if ((EndsWith(e, "て") || EndsWith(e, "で")) && !clause.empty() &&
-                             clause.front().text == "use" && clause.size() > 1 &&
-                             clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                    } else if (EndsWith(e, "ことで") && !clause.empty() &&
+                               clause.front().sourceIndex == chunk.Head().sourceIndex &&
+                               !ending.negative && !ending.passive) {
+                        // 区切ることで: the means, "by separating ...", before
+                        // the main clause.
+                        clause.front().text = VerbForm(clause.front().text, 4);
+                        clause.insert(clause.begin(), {"by", -1});
+                        clause.push_back({",", -1});
+                        if (!atEnd) --earlierClauses_;
+                    } else if ((EndsWith(e, "て") || EndsWith(e, "で")) && !clause.empty() &&
+                               clause.front().text == "use" && clause.size() > 1 &&
+                               clause.front().sourceIndex == chunk.Head().sourceIndex) {
                         // マウスを使って設定します: the means after the action
                         // ("Set ... using the mouse").
                         clause.front().text = "using";
@@ -2130,7 +2252,8 @@ class Composer {
                         if (!atEnd) --earlierClauses_;
                         Append(trailing, clause);
                         continue;
-                    } else if (choice)
+                    } else if (choice || EndsWith(e, "たり") || EndsWith(e, "だり"))
+                        // 設定したり削除したり: one action or another.
                         clause.push_back({"or", -1});
                     else if (EndsWith(e, "て") || EndsWith(e, "で") || EndsWith(e, "し"))
                         clause.push_back({"and", -1});
@@ -2220,7 +2343,7 @@ class Composer {
                     if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
                 }
             } else if (!words.empty()) {
-                definite = TakesArticle(*chunk.content.front(), words.front().text);
+                definite = Definite(chunk, words.front().text);
             }
             nounHead = &chunk.Head();
             const bool placed = toJoin && !noun.empty() && !words.empty();
@@ -2240,7 +2363,7 @@ class Composer {
                     joined.push_back({"the", -1});
                 Append(joined, noun);
                 noun = std::move(joined);
-                definite = !action && TakesArticle(*chunk.content.front(), words.front().text);
+                definite = !action && Definite(chunk, words.front().text);
                 toJoin = false;
                 if (chunk.ending.empty()) {
                     joining = true;
@@ -2270,7 +2393,7 @@ class Composer {
                     joined.push_back({"the", -1});
                 Append(joined, noun);
                 noun = std::move(joined);
-                definite = TakesArticle(*chunk.content.front(), words.front().text);
+                definite = Definite(chunk, words.front().text);
             } else {
                 Append(noun, words);
             }
@@ -2331,7 +2454,9 @@ class Composer {
                 closeNoun("", true);
                 continue;
             }
-            if (particles == "を") {
+            // 「5000」と入力します: what is typed is the object.
+            if (particles == "を" ||
+                (particles == "と" && nextVerbal && TypedText(Surface(&chunks[c + 1].Head())))) {
                 closeNoun("", false);
                 continue;
             }
@@ -2353,10 +2478,13 @@ class Composer {
                 preposition = "at";
             closeNoun(preposition, false);
         }
-        // What no verb took stays in its order.
+        // What no verb took stays in its order; a place or a means before
+        // the comma the sentence goes on after takes its article
+        // (ダイアログで、: "In the dialog,").
+        const bool beforeComma = !final && to < words_.size() && words_[to].english == ",";
         for (Argument& arg : pending) {
             if (!arg.preposition.empty()) out.push_back({arg.preposition, -1});
-            Append(out, arg.words);
+            Append(out, beforeComma && !arg.preposition.empty() ? Determined(arg) : arg.words);
         }
         Append(out, before);
         Append(out, noun);
@@ -2368,14 +2496,241 @@ class Composer {
     const SentenceEnglish::WordForms& verbForms_;
     bool fullStop_ = false;           // the sentence ends in a full stop
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
-    mutable bool saveAs_ = false;     // 名前を付けて before the last verb
+    // 選択したり削除したりできます: "you can" of the last action leads them
+    // all, at `alternatives_` of the sentence's English.
+    mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
+    mutable std::optional<std::size_t> alternatives_;
+    mutable Phrase hoisted_;
+    mutable bool saveAs_ = false;  // 名前を付けて before the last verb
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
 
+// 変更済み, 保存済みの: what was done to a thing, as its participle ("changed
+// file", "saved").
+bool DoneAfter(const std::vector<PathWord>& words, std::size_t i) {
+    return i + 1 < words.size() &&
+           ((!words[i].verbEnglish.empty() && words[i].kind == Kind::Noun) ||
+            (words[i].kind == Kind::VerbalNoun &&
+             !(words[i].verbEnglish.empty() ? words[i].english : words[i].verbEnglish).empty())) &&
+           (words[i + 1].surface == "\xBA\xD1\xA4\xDF" || words[i + 1].surface == "\xBA\xD1");
+}
+
+bool NeedsDoneJoined(const std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (DoneAfter(words, i)) return true;
+    return false;
+}
+
+void JoinDone(std::vector<PathWord>& words, const SentenceEnglish::WordForms& forms) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (!DoneAfter(words, i)) continue;
+        // The first word of a phrasal verb takes the form ("turned off").
+        const std::string verb =
+            words[i].verbEnglish.empty() ? words[i].english : words[i].verbEnglish;
+        const std::size_t space = std::min(verb.find(' '), verb.size());
+        const std::vector<std::string> verbForms = forms(verb.substr(0, space), false);
+        if (verbForms.size() < 3 || verbForms[2].empty()) continue;
+        words[i].english = verbForms[2] + verb.substr(space);
+        words[i].verbEnglish.clear();
+        words[i].surface += words[i + 1].surface;
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
+// XのかわりにY: one particle, "instead of X"; the number of words after の
+// it takes (かわり and に, or かわりに), or 0.
+std::size_t InsteadAt(const std::vector<PathWord>& words, std::size_t i) {
+    if (i + 1 >= words.size() || words[i].kind != Kind::Function ||
+        words[i].surface != "\xA4\xCE")  // の
+        return 0;
+    const std::string& next = words[i + 1].surface;
+    const bool word = next == "\xA4\xAB\xA4\xEF\xA4\xEA" || next == "\xC2\xE5\xA4\xEF\xA4\xEA";
+    if (word && i + 2 < words.size() && words[i + 2].kind == Kind::Function &&
+        words[i + 2].surface == "\xA4\xCB")  // かわり, 代わり + に
+        return 2;
+    if (next == "\xA4\xAB\xA4\xEF\xA4\xEA\xA4\xCB" || next == "\xC2\xE5\xA4\xEF\xA4\xEA\xA4\xCB")
+        return 1;  // かわりに, 代わりに
+    return 0;
+}
+
+bool NeedsInsteadJoined(const std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (InsteadAt(words, i) != 0) return true;
+    return false;
+}
+
+void JoinInstead(std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t taken = InsteadAt(words, i);
+        if (taken == 0) continue;
+        // The particle is spelled as kCaseParticles has it.
+        words[i].surface = taken == 2
+                               ? words[i].surface + words[i + 1].surface + words[i + 2].surface
+                               : words[i].surface + words[i + 1].surface;
+        const auto at = words.begin() + static_cast<std::ptrdiff_t>(i + 1);
+        words.erase(at, at + static_cast<std::ptrdiff_t>(taken));
+    }
+}
+
+// 設定を行います, XのYを行う: the action noun is the verb itself ("sets",
+// "Y X"), as with suru; the index of 行 after the action's を, or 0.
+std::size_t ActionDone(const std::vector<PathWord>& words, std::size_t i) {
+    if (i + 2 >= words.size() ||
+        !((words[i].kind == Kind::Noun && !words[i].verbEnglish.empty()) ||
+          (words[i].kind == Kind::VerbalNoun &&
+           !(words[i].verbEnglish.empty() && words[i].english.empty()))) ||
+        words[i + 1].surface != "\xA4\xF2")  // を
+        return 0;
+    // 設定を行う keeps its object, the settings made.
+    if (words[i].surface == "\xC0\xDF\xC4\xEA") return 0;
+    // Not after a clause or an adnominal phrase that the noun keeps (に関する設定).
+    if (i > 0 && words[i - 1].kind != Kind::Mark && words[i - 1].kind != Kind::Function) return 0;
+    if (i > 0 && words[i - 1].kind == Kind::Function) {
+        const std::string& particle = words[i - 1].surface;
+        if (particle != "\xA4\xCE" && particle != "\xA4\xCF" && particle != "\xA4\xC7" &&
+            particle != "\xA4\xCB")  // の は で に
+            return 0;
+    }
+    const std::string& verb = words[i + 2].surface;
+    if (!verb.starts_with("\xB9\xD4")) return 0;  // 行
+    const std::string_view rest = std::string_view(verb).substr(2);
+    if (rest == "\xA4\xA4" || rest == "\xA4\xA6" || rest == "\xA4\xEF")  // い う わ
+        return i + 2;
+    // 行 + って, った
+    if (rest.empty() && i + 3 < words.size() && words[i + 3].kind == Kind::Function &&
+        words[i + 3].surface.starts_with("\xA4\xC3"))
+        return i + 2;
+    return 0;
+}
+
+bool NeedsActionsDone(const std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (ActionDone(words, i) != 0) return true;
+    return false;
+}
+
+void DoActions(std::vector<PathWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::size_t verb = ActionDone(words, i);
+        if (verb == 0) continue;
+        std::string& surface = words[verb].surface;
+        const std::string_view rest = std::string_view(surface).substr(2);
+        // suru in the same form: し, する, さ.
+        surface = rest == "\xA4\xA6"   ? "\xA4\xB9\xA4\xEB"
+                  : rest == "\xA4\xEF" ? "\xA4\xB5"
+                                       : "\xA4\xB7";
+        if (rest.empty()) words[verb + 1].surface.erase(0, 2);  // って: て
+        // The segmentation may read 行い as the noun "deed".
+        words[verb].kind = Kind::Verb;
+        words[verb].english.clear();
+        // What the action is done to: the noun before its の.
+        if (i >= 2 && words[i - 1].kind == Kind::Function && words[i - 1].surface == "\xA4\xCE" &&
+            NounLike(words[i - 2].kind))
+            words[i - 1].surface = "\xA4\xF2";  // を
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
+// A quoted name (「なし」を選択, 「証明書の確認」ボタン) is composed on its own
+// and stands in the sentence as one name in double quotes, so that its marks
+// do not part the sentence. False when the words have none.
+bool FoldQuotedNames(const std::vector<PathWord>& source, const SentenceEnglish::WordForms& forms,
+                     std::vector<PathWord>& unquoted) {
+    bool folded = false;
+    const auto quote = [&](std::size_t at) {
+        return source[at].kind == Kind::Mark && source[at].english == "\"";
+    };
+    // A bracket of the Japanese text that quotes no name here is left out, as
+    // the composition reads no mark inside a clause.
+    const auto bracket = [&](std::size_t at) {
+        return quote(at) && static_cast<unsigned char>(source[at].surface[0]) >= 0x80;
+    };
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        std::size_t close = i + 1;
+        while (quote(i) && close < source.size() && source[close].kind != Kind::Mark) ++close;
+        // Latin quotes pair up with Japanese between them only: a Latin
+        // word has its quotes already.
+        const bool latin =
+            quote(i) && !bracket(i) && close < source.size() &&
+            std::any_of(source.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                        source.begin() + static_cast<std::ptrdiff_t>(close),
+                        [](const PathWord& word) { return word.kind == Kind::Literal; });
+        if (!quote(i) || latin || close == i + 1 || close >= source.size() || !quote(close)) {
+            if (!folded && bracket(i)) {
+                unquoted.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(i));
+                folded = true;
+            }
+            if (folded && !bracket(i)) unquoted.push_back(source[i]);
+            continue;
+        }
+        if (!folded)
+            unquoted.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(i));
+        folded = true;
+        const std::vector<PathWord> inner(source.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                          source.begin() + static_cast<std::ptrdiff_t>(close));
+        i = close;
+        // The items of a menu path (「ツール」 → 「言語」) are named by the path.
+        const auto arrow = [&](std::size_t at) {
+            return at < source.size() && Has(source[at].surface, "\xA2\xAA");  // →
+        };
+        if (arrow(close - inner.size() - 2) || arrow(close + 1)) {
+            unquoted.insert(unquoted.end(), inner.begin(), inner.end());
+            continue;
+        }
+        std::vector<std::string> innerSurfaces;
+        for (const PathWord& word : inner)
+            innerSurfaces.push_back(word.kind == Kind::Literal ? word.surface
+                                                               : EucToUtf8(word.surface));
+        std::string name;
+        // One word names itself; なし alone names the choice of none.
+        if (inner.size() == 1 && inner[0].surface == "\xA4\xCA\xA4\xB7")
+            name = "none";
+        else if (inner.size() == 1 && inner[0].kind != Kind::Function && !inner[0].english.empty())
+            name = inner[0].english;
+        else
+            for (const EnglishWord& word :
+                 Composer(forms, std::move(innerSurfaces), inner).Compose()) {
+                if (word.text == "." || word.text.empty()) continue;
+                if (!name.empty()) name += ' ';
+                name += word.text;
+            }
+        if (name.empty()) continue;
+        if (inner.front().kind != Kind::Literal && name[0] >= 'a' && name[0] <= 'z')
+            name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        PathWord named = inner.front();
+        named.kind = Kind::Literal;
+        named.surface = named.english = '"' + name + '"';
+        named.conj.clear();
+        named.verbEnglish.clear();
+        unquoted.push_back(std::move(named));
+    }
+    return folded;
+}
+
 }  // namespace
 
-std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& given) const {
+std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& source) const {
+    std::vector<PathWord> unquoted;
+    bool folded = FoldQuotedNames(source, wordForms_, unquoted);
+    if (!folded && NeedsDoneJoined(source)) {
+        unquoted = source;
+        folded = true;
+    }
+    if (!folded && NeedsInsteadJoined(source)) {
+        unquoted = source;
+        folded = true;
+    }
+    if (!folded && NeedsActionsDone(source)) {
+        unquoted = source;
+        folded = true;
+    }
+    if (folded) {
+        JoinDone(unquoted, wordForms_);
+        DoActions(unquoted);
+        JoinInstead(unquoted);
+    }
+    const std::vector<PathWord>& given = folded ? unquoted : source;
     std::vector<std::string> surfaces;
     surfaces.reserve(given.size());
     bool dateOrTime = false;
@@ -2394,12 +2749,19 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
     // same", ごと, への, したり): the endings they are.
     static constexpr std::string_view kEndings[] = {"ため", "ごと",   "への", "したり",
                                                     "たり", "および", "なし"};
+    // 開いたり read as 開 + いた + り, the り a word no dictionary knows.
+    const auto tari = [&](const std::vector<PathWord>& words, std::size_t i) {
+        return surfaces[i] == "り" && i > 0 && words[i - 1].kind != Kind::Literal &&
+               words[i - 1].kind != Kind::Mark &&
+               (surfaces[i - 1].ends_with("た") || surfaces[i - 1].ends_with("だ"));
+    };
     const auto ending = [&](std::size_t i) {
-        return given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
-               given[i].kind != Kind::Mark &&
-               (std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) !=
-                    std::end(kEndings) ||
-                (surfaces[i] == "お" && i + 1 < given.size() && surfaces[i + 1] == "よび"));
+        return tari(given, i) ||
+               (given[i].kind != Kind::Function && given[i].kind != Kind::Literal &&
+                given[i].kind != Kind::Mark &&
+                (std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) !=
+                     std::end(kEndings) ||
+                 (surfaces[i] == "お" && i + 1 < given.size() && surfaces[i + 1] == "よび")));
     };
     bool endings = false;
     for (std::size_t i = 0; i < given.size() && !endings; ++i) endings = ending(i);
@@ -2424,13 +2786,15 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
         joined = given;
         if (fixed) ReadFixedPhrases(joined, surfaces);
         for (std::size_t i = 0; endings && i < joined.size(); ++i) {
-            if (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
-                joined[i].kind == Kind::Mark)
+            const bool split = tari(joined, i);
+            if (!split && (joined[i].kind == Kind::Function || joined[i].kind == Kind::Literal ||
+                           joined[i].kind == Kind::Mark))
                 continue;
             const bool and_ =
                 surfaces[i] == "お" && i + 1 < joined.size() && surfaces[i + 1] == "よび";
-            if (!and_ && std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
-                             std::end(kEndings))
+            if (!and_ && !split &&
+                std::find(std::begin(kEndings), std::end(kEndings), surfaces[i]) ==
+                    std::end(kEndings))
                 continue;
             // なし alone is "none".
             if (surfaces[i] == "なし" && (i == 0 || joined[i - 1].kind == Kind::Mark)) {
@@ -2498,6 +2862,22 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& g
                 --at;
         }
         out.insert(at, english.begin(), english.end());
+    }
+    // ここで, ここに: "here" takes no preposition.
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+        if ((out[i + 1].text == "here" || out[i + 1].text == "there") && out[i].sourceIndex < 0 &&
+            (out[i].text == "in" || out[i].text == "to" || out[i].text == "at"))
+            out[i].text.clear();
+    // Xと同じ: "the same as X", "the same color as X".
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i].text != "same") continue;
+        const std::size_t with = out[i + 1].text == "with"                         ? i + 1
+                                 : i + 2 < out.size() && out[i + 2].text == "with" ? i + 2
+                                                                                   : 0;
+        if (with == 0) continue;
+        out[with].text = "as";
+        // Opening the text it needs no article ("Same as canvas bumps, but ...").
+        if (i > 0 && out[i - 1].text != "the") out[i].text = "the same";
     }
     // A clause's "and" follows the comma after it (Select it, and drag ...).
     for (std::size_t i = 0; i + 1 < out.size(); ++i)

@@ -13,6 +13,26 @@ namespace {
 constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
 constexpr std::string_view kFullStop = "\xA1\xA3";
 constexpr std::string_view kComma = "\xA1\xA2";
+// Japanese quotation brackets, 「」 and 『』, which English writes as double quotes.
+bool IsQuotationBracket(std::string_view surface) {
+    return surface == "\xA1\xD6" || surface == "\xA1\xD7" || surface == "\xA1\xD8" ||
+           surface == "\xA1\xD9";
+}
+
+// The marks of a word made of marks (EUC-JP rows 1 and 2) one of which is a
+// quotation bracket, one by one; none for another word.
+std::vector<std::string_view> MarksAroundQuotes(std::string_view surface) {
+    std::vector<std::string_view> marks;
+    bool quote = false;
+    for (std::size_t at = 0; at < surface.size(); at += 2) {
+        const auto row = static_cast<unsigned char>(surface[at]);
+        if (at + 1 >= surface.size() || (row != 0xA1 && row != 0xA2)) return {};
+        if (surface.substr(at, 2) == "\xA1\xA1") continue;  // a full-width space parts nothing
+        marks.push_back(surface.substr(at, 2));
+        quote = quote || IsQuotationBracket(marks.back());
+    }
+    return quote ? marks : std::vector<std::string_view>{};
+}
 
 // Endings that carry politeness or tense, whatever the dictionary made of
 // them.
@@ -336,6 +356,26 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         if (!word.Live()) continue;
         const std::string_view surface = word.surface;
         // Latin words, digits and marks stand for themselves.
+        // A quotation bracket is a double quote that joins no Latin run: the
+        // composition takes what it quotes as one name. The segmentation may
+        // give it in one word with the marks beside it (、「 and 」→「).
+        if (std::vector<std::string_view> marks = MarksAroundQuotes(surface); !marks.empty()) {
+            for (const std::string_view mark : marks) {
+                PathWord piece;
+                piece.kind = PathWord::Kind::Mark;
+                piece.surface = std::string(mark);
+                piece.english = IsQuotationBracket(mark) ? "\""
+                                : mark == kComma         ? ","
+                                : mark == kFullStop      ? "."
+                                                         : "";
+                // Other marks (→) are words without English, as before.
+                if (piece.english.empty()) piece.kind = PathWord::Kind::Noun;
+                piece.sourceIndex = path[at];
+                words.push_back(std::move(piece));
+            }
+            lastLatinEnd = -1;
+            continue;
+        }
         const std::string ascii = surface == kFullStop ? "."
                                   : surface == kComma  ? ","
                                                        : fullwidth_to_ascii_text(surface);
@@ -343,8 +383,10 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             // A space parts words; pieces of one Latin word join again.
             // So do marks inside a run of them (A10:B12, =ROWS(A1)).
             // A quotation mark before them is theirs too ('y').
-            const bool quoteBefore = !words.empty() && words.back().kind == PathWord::Kind::Mark &&
-                                     (words.back().english == "'" || words.back().english == "\"");
+            const bool quoteBefore =
+                !words.empty() && words.back().kind == PathWord::Kind::Mark &&
+                (words.back().english == "'" || words.back().english == "\"") &&
+                !IsQuotationBracket(words.back().surface);
             // A bracket opening a Japanese note is no part of the run (abc（注）),
             // one inside a formula is (ROT13(ROT13(テキスト))).
             const auto latinAfter = [&] {
@@ -389,7 +431,29 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         out.sourceIndex = path[at];
         if (IsBeing(surface)) {
             out.english = "be";
-        } else if (out.kind != PathWord::Kind::Function) {
+        } else if (out.kind == PathWord::Kind::Function) {
+            // A conjunction opening the sentence (また、ただし、さらに) links
+            // it to the one before: it keeps its English, and its comma, so
+            // that it stays in front. Without a comma only in a sentence
+            // that ends as one: in a short text it is often an adverb
+            // (さらに詳しく "more details") or a piece of a verb.
+            const std::vector<TargetLine> lines = TargetLines(word.tw_text);
+            if (words.empty() && at + 1 < path.size() && !lines.empty() &&
+                lines.front().code == "cjs" &&
+                (lattice[path[at + 1]].surface == kComma ||
+                 lattice[path.back()].surface == kFullStop)) {
+                out.kind = PathWord::Kind::Adverb;
+                out.english = GlossOf(lines.front().word);
+                if (lattice[path[at + 1]].surface != kComma && !out.english.empty()) {
+                    PathWord comma;
+                    comma.kind = PathWord::Kind::Mark;
+                    comma.surface = comma.english = ",";
+                    words.push_back(std::move(out));
+                    words.push_back(std::move(comma));
+                    continue;
+                }
+            }
+        } else {
             const std::vector<TargetLine> lines = TargetLines(word.tw_text);
             if (!lines.empty()) {
                 if (std::optional<std::string> taught =

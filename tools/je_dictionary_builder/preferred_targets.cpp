@@ -14,15 +14,18 @@ PreferredTargets PreferredTargets::Load(const std::filesystem::path& folder) {
         for (const SourceLine& line : ReadSourceLines(path)) {
             if (line.fields.size() < 3 || !line.options.empty())
                 line.Fail("expected a headword, a class and the English");
-            const std::string& wordClass = line.fields[1];
-            if (wordClass != "n" && wordClass != "v" && wordClass != "adj" && wordClass != "adv")
-                line.Fail("the class must be n, v, adj or adv, not " + wordClass);
+            std::string wordClass = line.fields[1];
+            if (wordClass != "n" && wordClass != "v" && wordClass != "adj" && wordClass != "adv" &&
+                wordClass != "conj")
+                line.Fail("the class must be n, v, adj, adv or conj, not " + wordClass);
+            // The dictionaries label a conjunction's lines by its sentence use.
+            if (wordClass == "conj") wordClass = "cjs";
             std::string english = line.fields[2];
             for (std::size_t i = 3; i < line.fields.size(); ++i) english += " " + line.fields[i];
             if (std::any_of(english.begin(), english.end(),
                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
                 line.Fail("the English holds a character that is not ASCII");
-            table.Set(line.fields[0], wordClass, std::move(english));
+            table.Set(line.fields[0], std::move(wordClass), std::move(english));
         }
     }
     return table;

@@ -1,7 +1,8 @@
 // The preferred English target words of Japanese words: the table derived
 // from aligned pairs (derived.txt) and the authored one that overrides it
 // (authored.txt), each line "HEADWORD CLASS ENGLISH..." with the class n,
-// v, adj or adv (v on a verbal noun: its reading before suru).
+// v, adj, adv or conj (v on a verbal noun: its reading before suru; conj
+// is found under the dictionaries' label of a conjunction, "cjs").
 #pragma once
 
 #include <filesystem>

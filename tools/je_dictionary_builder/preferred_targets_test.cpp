@@ -34,6 +34,13 @@ TEST_F(PreferredTargetsTest, AuthoredRowsOverrideDerivedOnes) {
     EXPECT_EQ(table.For(ToEuc("保存"), "n"), std::nullopt);
 }
 
+TEST_F(PreferredTargetsTest, AConjunctionRowIsFoundUnderTheDictionarysConjunctionLabel) {
+    Write("authored.txt", "# authored\nまた\tconj\talso\n");
+    const PreferredTargets table = PreferredTargets::Load(folder_);
+    EXPECT_EQ(table.For(ToEuc("また"), "cjs"), "also");
+    EXPECT_EQ(table.For(ToEuc("また"), "conj"), std::nullopt);
+}
+
 TEST_F(PreferredTargetsTest, AMissingFolderGivesAnEmptyTable) {
     EXPECT_EQ(PreferredTargets::Load(folder_ / "none").size(), 0u);
 }
