@@ -91,6 +91,14 @@ TEST(LexTokenizer, CutsTheTokensOfTheRules) {
          "QuestionMark‹<U+FF1F>› CloseParen‹<U+FF09>›"},
         {std::u16string(u"x\u0000y", 3), "Word‹x› Word‹<U+0000>› Word‹y›"},
         {u"a++ b+c", "Word‹a› Word‹++› Space‹ › Word‹b› Plus‹+› Word‹c›"},
+        // A colon between cell references is part of the range; elsewhere it is a colon.
+        {u"range C1:C6.", "Word‹range› Space‹ › Word‹C1:C6› Period‹.›"},
+        {u"(AB12:XFD3)", "OpenParen‹(› Word‹AB12:XFD3› CloseParen‹)›"},
+        {u"x0:y0:x1:y1", "Word‹x0:y0:x1:y1›"},
+        {u"A1: B5", "Word‹A1› Colon‹:› Space‹ › Word‹B5›"},
+        {u"10:30", "Number‹10› Colon‹:› Number‹30›"},
+        {u"Sheet1:Sheet2", "Word‹Sheet1› Colon‹:› Word‹Sheet2›"},
+        {u"key:value", "Word‹key› Colon‹:› Word‹value›"},
         {u"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Tokenize(c.in), c.out) << Printable(c.in);
