@@ -82,7 +82,8 @@ int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& 
     if (hiOff < loOn) return 1;
     int raise = hiOff - loOn + 2;
     int lower = 0;
-    if (lowerOthers) {
+    // Lowering cannot go below -15; a marked link that low is raised instead.
+    if (lowerOthers && loOn - 2 >= -15) {
         lower = raise;
         raise = 0;
     } else if (15 - hiOff < hiOn - loOn + 2) {
