@@ -75,7 +75,7 @@ TEST(CooccurrencePaths, SeparatingByLoweringTheOthers) {
         {{5, 3}, {false, true}, {-2, 3}},                  // the marked extremes start at 0
         {{10, 14, 12}, {true, true, false}, {10, 14, 8}},  // no saturation on the way down
         {{8, 2}, {true, false}, {8, 2}},                   // already apart
-        {{-15, 15}, {true, false}, {15, 13}},  // nothing below -15: raised as before
+        {{-15, 15}, {true, false}, {15, 13}},              // nothing below -15: raised as before
     };
     for (const auto& c : cases) {
         OrderLattice lattice = LatticeOf(static_cast<int>(c.levels.size()) + 2);
