@@ -87,6 +87,7 @@ TEST_F(CooccurrenceRoad, AWordWhoseRulesDoNotFitKeepsItsOwnEnglish) {
 // ふりがな, read "as"), and among the paths through it the one the
 // morphology and the ordering rules preferred stays: 使う and 行わない are
 // not cut into 使 "messenger" or 行 "row", nor いずれかによって into "where".
+// A kanji expression of the function words ending in する composes as a verb.
 TEST_F(CooccurrenceRoad, ThePathThroughACooccurrenceWordWins) {
     const struct {
         const char* japanese;
@@ -97,6 +98,8 @@ TEST_F(CooccurrenceRoad, ThePathThroughACooccurrenceWordWins) {
         {"選択フィールドを使うことによって、検索を実行できます。", "Using", "Using"},
         {"自動識別を行わないために、この機能をオフにします。", "perform", "perform"},
         {"次のいずれかによって作成される書式を指します。", "by next", "by next"},
+        // The path through ために takes 可能にする whole: a verb, not a noun.
+        {"継承可能にするために未定義にする", "To allow inheritance", "To enable inheritance"},
     };
     std::vector<std::string> without;
     ASSERT_EQ(Start(false), 0);
