@@ -83,5 +83,39 @@ TEST_F(CooccurrenceRoad, AWordWhoseRulesDoNotFitKeepsItsOwnEnglish) {
         EXPECT_EQ(Translate(sentences[i]), without[i]) << sentences[i];
 }
 
+// The lattice path through a co-occurrence word wins (として after
+// ふりがな, read "as"), and among the paths through it the one the
+// morphology and the ordering rules preferred stays: 使う and 行わない are
+// not cut into 使 "messenger" or 行 "row", nor いずれかによって into "where".
+// A kanji expression of the function words ending in する composes as a verb.
+TEST_F(CooccurrenceRoad, ThePathThroughACooccurrenceWordWins) {
+    const struct {
+        const char* japanese;
+        const char* with;     // in the English with the rules
+        const char* without;  // in the English without them
+    } cases[] = {
+        {"対象文字列のふりがなとして使用するテキストを入力します。", "as furigana", "swing"},
+        {"選択フィールドを使うことによって、検索を実行できます。", "Using", "Using"},
+        {"自動識別を行わないために、この機能をオフにします。", "perform", "perform"},
+        {"次のいずれかによって作成される書式を指します。", "by next", "by next"},
+        // The path through ために takes 可能にする whole: a verb, not a noun.
+        {"継承可能にするために未定義にする", "To allow inheritance", "To enable inheritance"},
+    };
+    std::vector<std::string> without;
+    ASSERT_EQ(Start(false), 0);
+    for (const auto& c : cases) {
+        without.push_back(Translate(c.japanese));
+        EXPECT_NE(without.back().find(c.without), std::string::npos) << without.back();
+    }
+    ASSERT_EQ(call<int()>("jemt_terminate"), 0);
+    ASSERT_EQ(Start(true), 0);
+    for (const auto& c : cases) {
+        const std::string english = Translate(c.japanese);
+        EXPECT_NE(english.find(c.with), std::string::npos) << english;
+        for (const char* cut : {"messenger", "row", "where"})
+            EXPECT_EQ(english.find(cut), std::string::npos) << english;
+    }
+}
+
 }  // namespace
 }  // namespace je::testing

@@ -135,9 +135,26 @@ int CooccurrenceAccess::kyoki_lock(bool release, bool write, bool check) {
     return result;
 }
 
+CooccurrenceAccess::SentenceHold::SentenceHold(CooccurrenceAccess* access) {
+    if (access == nullptr || !access->dictionary_ || access->locked_) return;
+    if (access->kyoki_lock(false, false, true) != 0) return;
+    access->sentenceHeld_ = true;
+    access_ = access;
+}
+
+CooccurrenceAccess::SentenceHold::~SentenceHold() {
+    if (access_ == nullptr) return;
+    access_->sentenceHeld_ = false;
+    access_->kyoki_lock(true, false, false);
+}
+
 int CooccurrenceAccess::kyoki_apply(std::string_view sentence, std::size_t position,
                                     LookupResult* results, int& count) {
     if (!dictionary_) return 0;
+    if (sentenceHeld_) {
+        je::kyoki_apply(*dictionary_, sentence, position, results, count);
+        return 0;
+    }
     if (kyoki_lock(false, false, true) != 0) return -1;
     try {
         je::kyoki_apply(*dictionary_, sentence, position, results, count);
@@ -152,6 +169,10 @@ int CooccurrenceAccess::kyoki_rule_search(std::string_view headword,
                                           std::vector<KyokiRule>& slots) {
     slots.clear();
     if (!dictionary_) return 1;
+    if (sentenceHeld_) {
+        slots = dictionary_->kyoki_rule_search(headword);
+        return 0;
+    }
     if (kyoki_lock(false, false, true) != 0) return 1;
     try {
         slots = dictionary_->kyoki_rule_search(headword);

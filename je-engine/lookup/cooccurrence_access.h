@@ -53,6 +53,20 @@ class CooccurrenceAccess {
     // failed; kLockFailed.
     int kyoki_lock(bool release, bool write, bool check);
 
+    // The read lock held over one sentence's lookup, the update check made
+    // once as it is taken, so that the positions take no lock of their own;
+    // another process's change is seen by the next sentence.
+    class SentenceHold {
+      public:
+        explicit SentenceHold(CooccurrenceAccess* access);
+        ~SentenceHold();
+        SentenceHold(const SentenceHold&) = delete;
+        SentenceHold& operator=(const SentenceHold&) = delete;
+
+      private:
+        CooccurrenceAccess* access_ = nullptr;  // null when it holds no lock
+    };
+
     // The co-occurrence words at `position` put in front of the results
     // under the read lock: 0, or -1 when the lock fails (nothing added).
     int kyoki_apply(std::string_view sentence, std::size_t position, LookupResult* results,
@@ -86,6 +100,7 @@ class CooccurrenceAccess {
     std::string path_;
     std::unique_ptr<CooccurrenceDictionary> dictionary_;
     bool locked_ = false;
+    bool sentenceHeld_ = false;  // locked_ by a SentenceHold
     int lockStatus_ = 0;
     std::optional<std::filesystem::file_time_type> seenTime_;
     long seenCount_ = -1;

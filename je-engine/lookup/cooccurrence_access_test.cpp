@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -119,6 +120,39 @@ TEST_F(CooccurrenceAccessFixture, TheLockIsTakenOnceAndReleasedOnce) {
     EXPECT_EQ(access.LockStatus(), CooccurrenceAccess::kLockFailed);
     EXPECT_EQ(access.kyoki_lock(true, false, false), 0);
     EXPECT_EQ(access.kyoki_lock(true, false, false), CooccurrenceAccess::kLockFailed);
+}
+
+// A sentence's lookup reads under one lock held from start to end; the
+// change a writer makes meanwhile waits for it and is read by the next.
+TEST_F(CooccurrenceAccessFixture, ASentenceHoldsTheLockOnceAndTheNextSeesAChange) {
+    const std::string path = folder_ / "kyoki.jkd";
+    testing::WriteCooccurrenceFile(path, {KyokiPairOf("について", 1)});
+    CooccurrenceAccess access(2, errors_);
+    ASSERT_EQ(Open(access, "kyoki"), 0);
+    const auto added = [&](const char* text) {
+        int count = 0;
+        std::array<LookupResult, 2 * kMaxLookupResults> results{};
+        EXPECT_EQ(access.kyoki_apply(Euc(text), 0, results.data(), count), 0);
+        return count;
+    };
+    {
+        const CooccurrenceAccess::SentenceHold hold(&access);
+        EXPECT_EQ(added("について"), 1);
+        EXPECT_EQ(added("にもかかわらず"), 0);
+        std::vector<KyokiRule> rules;
+        EXPECT_EQ(access.kyoki_rule_search(Euc("について"), rules), 0);
+        // Held: no second lock is taken.
+        EXPECT_EQ(access.kyoki_lock(false, false, false), CooccurrenceAccess::kLockFailed);
+    }
+    EXPECT_EQ(access.kyoki_lock(false, false, false), 0);
+    EXPECT_EQ(access.kyoki_lock(true, false, false), 0);
+
+    std::unique_ptr<XprocLockRecord> writer;
+    ASSERT_EQ(xproc_temp_lock(kLockCooccurrenceDic, path, 1, writer), 0);
+    testing::WriteCooccurrenceFile(path, {KyokiPairOf("について", 1), KyokiPairOf("にも", 2)});
+    ASSERT_EQ(xproc_temp_unlock(writer, 1), 0);
+    const CooccurrenceAccess::SentenceHold next(&access);
+    EXPECT_EQ(added("にもかかわらず"), 1);
 }
 
 TEST_F(CooccurrenceAccessFixture, RuleTextsForTransfer) {

@@ -278,6 +278,7 @@ int SentenceLookup::BackUpTarget(int p) const {
 
 int SentenceLookup::single_word_lookup(int mode) {
     constexpr int kMaxWordRun = 38;
+    const CooccurrenceAccess::SentenceHold hold(cooccurrence_);
     working_ = sentence_.sentence_chars;
     ForgetClasses();
     lattice_.Reset();
@@ -326,6 +327,7 @@ int SentenceLookup::sentence_lookup() {
         }
         ~KeptFacts() { registration.EndKeptFacts(); }
     } keptFacts(registration_);
+    const CooccurrenceAccess::SentenceHold hold(cooccurrence_);
     working_ = sentence_.sentence_chars;
     for (int q = 0; q < sentence_.Length(); ++q) {
         if (sentence_.Flags(q) & kCharExcluded) working_[2 * q] = '\0';

@@ -61,7 +61,8 @@ void path_mark_back(const OrderLattice& lattice, int w, PathMarks& marks,
     }
 }
 
-int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& kinds) {
+int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& kinds,
+                         bool lowerOthers) {
     std::vector<std::uint8_t>& scores = lattice.words[c].scores;
     const std::size_t links = std::min(scores.size(), kinds.size());
     if (links == 0) return 1;
@@ -81,7 +82,11 @@ int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& 
     if (hiOff < loOn) return 1;
     int raise = hiOff - loOn + 2;
     int lower = 0;
-    if (15 - hiOff < hiOn - loOn + 2) {
+    // Lowering cannot go below -15; a marked link that low is raised instead.
+    if (lowerOthers && loOn - 2 >= -15) {
+        lower = raise;
+        raise = 0;
+    } else if (15 - hiOff < hiOn - loOn + 2) {
         raise = 15 - hiOn;
         lower = hiOn + hiOff - loOn - 13;
     }
@@ -95,7 +100,7 @@ int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& 
 }
 
 void path_levels_adjust(OrderLattice& lattice, int w, const PathMarks& marks,
-                        std::vector<bool>& visited) {
+                        std::vector<bool>& visited, bool lowerOthers) {
     const std::vector<std::uint8_t> pred = lattice.words[w].pred;
     for (const std::uint8_t c : pred) {
         if (c >= lattice.count() || visited[c]) continue;
@@ -115,8 +120,8 @@ void path_levels_adjust(OrderLattice& lattice, int w, const PathMarks& marks,
             kinds[i] = slot != back.end() && at < marks[next].size() && marks[next][at];
             (kinds[i] ? on : off) = true;
         }
-        if (on && off) link_levels_separate(lattice, c, kinds);
-        if (c != 0) path_levels_adjust(lattice, c, marks, visited);
+        if (on && off) link_levels_separate(lattice, c, kinds, lowerOthers);
+        if (c != 0) path_levels_adjust(lattice, c, marks, visited, lowerOthers);
     }
 }
 
@@ -129,7 +134,8 @@ int kyoki_path_prefer(OrderLattice& lattice) {
         if (IsCooccurrenceWord(lattice.words[w])) path_mark_back(lattice, w, marks, visited);
     visited.assign(lattice.count(), false);
     for (int w = count - 1; w >= 1; --w)
-        if (IsCooccurrenceWord(lattice.words[w])) path_levels_adjust(lattice, w, marks, visited);
+        if (IsCooccurrenceWord(lattice.words[w]))
+            path_levels_adjust(lattice, w, marks, visited, true);
     return 1;
 }
 

@@ -29,11 +29,15 @@ void path_mark_back(const OrderLattice& lattice, int w, PathMarks& marks,
 // Separates the levels of the words behind `w` whose links run both onto
 // and off the marked paths.
 void path_levels_adjust(OrderLattice& lattice, int w, const PathMarks& marks,
-                        std::vector<bool>& visited);
+                        std::vector<bool>& visited, bool lowerOthers = false);
 // Raises the marked forward links of word `c` (kinds[i] true) above the
-// others; 1.
-int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& kinds);
-// All of it for the lattice's co-occurrence words; 1.
+// others; with `lowerOthers` the unmarked links go down by as much
+// instead; 1.
+int link_levels_separate(OrderLattice& lattice, int c, const std::vector<bool>& kinds,
+                         bool lowerOthers = false);
+// All of it for the lattice's co-occurrence words, the unmarked links
+// lowered: raised, the marked paths that cross more forks (those cut into
+// more, smaller words) would gain more and beat the better-formed ones; 1.
 int kyoki_path_prefer(OrderLattice& lattice);
 // The co-occurrence step at the end of the ordering pass; 1.
 int kyoki_order_step(OrderLattice& lattice);

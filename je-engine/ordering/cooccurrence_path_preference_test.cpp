@@ -65,6 +65,52 @@ TEST(CooccurrencePaths, SeparatingLevels) {
     }
 }
 
+TEST(CooccurrencePaths, SeparatingByLoweringTheOthers) {
+    const struct {
+        std::vector<int> levels;
+        std::vector<bool> marked;
+        std::vector<int> after;
+    } cases[] = {
+        {{3, 5}, {true, false}, {3, 1}},                   // lower 4
+        {{5, 3}, {false, true}, {-2, 3}},                  // the marked extremes start at 0
+        {{10, 14, 12}, {true, true, false}, {10, 14, 8}},  // no saturation on the way down
+        {{8, 2}, {true, false}, {8, 2}},                   // already apart
+        {{-15, 15}, {true, false}, {15, 13}},              // nothing below -15: raised as before
+    };
+    for (const auto& c : cases) {
+        OrderLattice lattice = LatticeOf(static_cast<int>(c.levels.size()) + 2);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            LinkWith(lattice, 1, static_cast<int>(i) + 2, c.levels[i]);
+        link_levels_separate(lattice, 1, c.marked, true);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            EXPECT_EQ(LinkLevelValue(lattice.words[1].scores[i]), c.after[i]) << i;
+    }
+}
+
+// Two marked paths to a co-occurrence word, one crossing more forks than
+// the other, gain the same: what the rules preferred between them stays.
+TEST(CooccurrencePaths, MarkedPathsKeepTheirOrderWhateverTheForksTheyCross) {
+    // start → 1 → 3 (共); start → 2 → 4 → 3; 1, 2 and 4 also lead to 5.
+    OrderLattice lattice = LatticeOf(6);
+    LinkWith(lattice, 0, 1, 4);
+    LinkWith(lattice, 0, 2, 0);
+    LinkWith(lattice, 1, 3, 0);
+    LinkWith(lattice, 1, 5, 3);
+    LinkWith(lattice, 2, 4, 0);
+    LinkWith(lattice, 2, 5, 3);
+    LinkWith(lattice, 4, 3, 0);
+    LinkWith(lattice, 4, 5, 3);
+    lattice.words[3].pos = kCooccurrence;
+    kyoki_path_prefer(lattice);
+    const auto level = [&](int from, int slot) {
+        return LinkLevelValue(lattice.words[from].scores[slot]);
+    };
+    const int shorter = level(0, 0) + level(1, 0);
+    const int longer = level(0, 1) + level(2, 0) + level(4, 0);
+    EXPECT_EQ(shorter - longer, 4);
+    for (const int fork : {1, 2, 4}) EXPECT_GE(level(fork, 0), level(fork, 1) + 2) << fork;
+}
+
 // start → 1 → {2, 3}; 2 → 4 (共), 3 → 5; both reach the end word 6.
 OrderLattice Fork(bool cooccurrence) {
     OrderLattice lattice = LatticeOf(7);
@@ -88,8 +134,9 @@ TEST(CooccurrencePaths, TheLinksTowardsACooccurrenceWordWin) {
 
     OrderLattice lattice = Fork(true);
     EXPECT_EQ(kyoki_path_prefer(lattice), 1);
-    EXPECT_EQ(LinkLevelValue(lattice.words[1].scores[0]), 7);  // onto the path of word 4
-    EXPECT_EQ(LinkLevelValue(lattice.words[1].scores[1]), 5);
+    // The link off the path of word 4 goes down, the one onto it stays.
+    EXPECT_EQ(LinkLevelValue(lattice.words[1].scores[0]), 3);
+    EXPECT_EQ(LinkLevelValue(lattice.words[1].scores[1]), 1);
     // Words whose links are all on or all off the paths keep their levels.
     EXPECT_EQ(lattice.words[0].scores, before.words[0].scores);
     EXPECT_EQ(lattice.words[2].scores, before.words[2].scores);

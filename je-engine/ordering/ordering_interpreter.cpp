@@ -5,6 +5,7 @@
 
 #include "je-engine/ordering/arc_score.h"
 #include "je-engine/ordering/condition_text.h"
+#include "je-engine/ordering/cooccurrence_path_preference.h"
 #include "je-engine/ordering/ichiji_format.h"
 #include "je-engine/structure/rule_values.h"
 #include "je-engine/structure/source_word_fields.h"
@@ -77,6 +78,8 @@ int OrderingInterpreter::ichiji_order_sentence(
         }
     }
     runGroup(ichiji::kFinalOrdering);
+    // Co-occurrence words win over what the rules scored, so this goes last.
+    kyoki_order_step(lattice_);
     return 0;
 }
 

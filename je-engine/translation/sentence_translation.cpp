@@ -84,9 +84,12 @@ PathWord::Kind KindOf(const SourceWord& word) {
     // An expression of the function words' dictionary written in kanji or
     // katakana (進む, 禁煙) is a word of its own.
     const auto first = static_cast<std::uint8_t>(word.surface[0]);
+    // One ending in する (可能にする) is a verb, whatever its conjugation field.
     if (functionPos && (first >= 0xB0 || first == 0xA5))
-        return word.conj[0] != '\0' && std::string_view(word.conj) != "nil" ? Kind::Verb
-                                                                            : Kind::Noun;
+        return (word.conj[0] != '\0' && std::string_view(word.conj) != "nil") ||
+                       std::string_view(word.surface).ends_with("\xA4\xB9\xA4\xEB")
+                   ? Kind::Verb
+                   : Kind::Noun;
     if (functionPos || IsAuxiliary(word.surface)) return Kind::Function;  // 機能, 共機, 共接
     if (pos == "\xCE\xBE\xCC\xBE") return Kind::VerbalNoun;               // 両名
     if (pos == "\xCD\xC6") return Kind::AdjectivalNoun;                   // 容
