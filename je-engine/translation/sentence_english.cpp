@@ -2516,9 +2516,11 @@ bool DoneAfter(const std::vector<PathWord>& words, std::size_t i) {
            (words[i + 1].surface == "\xBA\xD1\xA4\xDF" || words[i + 1].surface == "\xBA\xD1");
 }
 
-bool NeedsDoneJoined(const std::vector<PathWord>& words) {
+// Whether `at` finds what it looks for at some place of the words.
+template <typename At>
+bool AnyPlace(const std::vector<PathWord>& words, At at) {
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (DoneAfter(words, i)) return true;
+        if (at(words, i)) return true;
     return false;
 }
 
@@ -2552,12 +2554,6 @@ std::size_t InsteadAt(const std::vector<PathWord>& words, std::size_t i) {
     if (next == "\xA4\xAB\xA4\xEF\xA4\xEA\xA4\xCB" || next == "\xC2\xE5\xA4\xEF\xA4\xEA\xA4\xCB")
         return 1;  // かわりに, 代わりに
     return 0;
-}
-
-bool NeedsInsteadJoined(const std::vector<PathWord>& words) {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (InsteadAt(words, i) != 0) return true;
-    return false;
 }
 
 void JoinInstead(std::vector<PathWord>& words) {
@@ -2602,12 +2598,6 @@ std::size_t ActionDone(const std::vector<PathWord>& words, std::size_t i) {
         words[i + 3].surface.starts_with("\xA4\xC3"))
         return i + 2;
     return 0;
-}
-
-bool NeedsActionsDone(const std::vector<PathWord>& words) {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (ActionDone(words, i) != 0) return true;
-    return false;
 }
 
 void DoActions(std::vector<PathWord>& words) {
@@ -2713,15 +2703,15 @@ bool FoldQuotedNames(const std::vector<PathWord>& source, const SentenceEnglish:
 std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& source) const {
     std::vector<PathWord> unquoted;
     bool folded = FoldQuotedNames(source, wordForms_, unquoted);
-    if (!folded && NeedsDoneJoined(source)) {
+    if (!folded && AnyPlace(source, DoneAfter)) {
         unquoted = source;
         folded = true;
     }
-    if (!folded && NeedsInsteadJoined(source)) {
+    if (!folded && AnyPlace(source, InsteadAt)) {
         unquoted = source;
         folded = true;
     }
-    if (!folded && NeedsActionsDone(source)) {
+    if (!folded && AnyPlace(source, ActionDone)) {
         unquoted = source;
         folded = true;
     }
