@@ -351,6 +351,7 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
         const char* pos;
         std::vector<std::pair<std::string, std::string>> children;  // label, word
         const char* english;
+        bool property = true;  // the part of speech as ktpos, else as the node's own
     } cases[] = {
         {"開く", "五か", {{"wo", "ファイル"}}, "open(obj:ファイル)"},
         {"押す", "五さ", {{"wo", "ボタン"}}, "press(obj:ボタン)"},
@@ -359,6 +360,8 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
         {"開い", "五か", {{"wo", "フォルダ"}}, "open(obj:フォルダ)"},
         {"取っ", "五ら", {{"wo", "写真"}}, "take(obj:picture)"},
         {"下げ", "下一", {{"wo", "レイヤー"}}, "lower(obj:レイヤー)"},
+        {"下げます", "下一", {{"wo", "ノード"}}, "lower(obj:ノード)", false},
+        {"開いて", "五か", {{"wo", "ページ"}}, "open(obj:ページ)", false},
         // Its ending is not of the class given: no rules.
         {"押し", "五か", {{"wo", "ボタン"}}, "押し(wo:ボタン)"},
         {"保存する", "さ変", {{"wo", "文書"}, {"ni", "フォルダ"}}, "save(obj:文書 tto:フォルダ)"},
@@ -366,8 +369,8 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
     };
     for (const auto& c : cases) {
         transfer_test::TreeFixture f;
-        const int verb = f.Top(Euc(c.head), "v", 1);
-        f.Prop(verb, "ktpos", Euc(c.pos).c_str());
+        const int verb = f.Top(Euc(c.head), c.property ? "v" : Euc(c.pos), 1);
+        if (c.property) f.Prop(verb, "ktpos", Euc(c.pos).c_str());
         int number = 2;
         for (const auto& [label, word] : c.children) f.Child(verb, label, Euc(word), "n", number++);
         TransferState& state = f.State();
