@@ -764,17 +764,79 @@ std::vector<TransferRule> kyoki_rules_to_transfer(std::string_view text,
     return rules;
 }
 
+std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::string_view klass) {
+    constexpr std::string_view kRu = "\xA4\xEB";  // る
+    // A five-step verb's ending takes the row's vowels, or the sound change
+    // before て and た; the dictionary form ends in the row's u.
+    static const struct {
+        std::string_view klass, u, endings;
+    } kRows[] = {
+        {"5k", "\xA4\xAF", "\xA4\xAB\xA4\xAD\xA4\xAF\xA4\xB1\xA4\xB3\xA4\xA4"},  // く かきくけこい
+        {"5g", "\xA4\xB0", "\xA4\xAC\xA4\xAE\xA4\xB0\xA4\xB2\xA4\xB4\xA4\xA4"},  // ぐ がぎぐげごい
+        {"5s", "\xA4\xB9", "\xA4\xB5\xA4\xB7\xA4\xB9\xA4\xBB\xA4\xBD"},  // す さしすせそ
+        {"5t", "\xA4\xC4", "\xA4\xBF\xA4\xC1\xA4\xC4\xA4\xC6\xA4\xC8\xA4\xC3"},  // つ たちつてとっ
+        {"5n", "\xA4\xCC", "\xA4\xCA\xA4\xCB\xA4\xCC\xA4\xCD\xA4\xCE\xA4\xF3"},  // ぬ なにぬねのん
+        {"5b", "\xA4\xD6", "\xA4\xD0\xA4\xD3\xA4\xD6\xA4\xD9\xA4\xDC\xA4\xF3"},  // ぶ ばびぶべぼん
+        {"5m", "\xA4\xE0", "\xA4\xDE\xA4\xDF\xA4\xE0\xA4\xE1\xA4\xE2\xA4\xF3"},  // む まみむめもん
+        {"5r", "\xA4\xEB", "\xA4\xE9\xA4\xEA\xA4\xEB\xA4\xEC\xA4\xED\xA4\xC3"},  // る らりるれろっ
+        {"5w", "\xA4\xA6", "\xA4\xEF\xA4\xA4\xA4\xA6\xA4\xA8\xA4\xAA\xA4\xC3"},  // う わいうえおっ
+    };
+    std::vector<std::string> forms;
+    auto add = [&](std::string form) {
+        if (form != surface) forms.push_back(std::move(form));
+    };
+    // The word may carry its endings (下げない, 開いて): every place the
+    // stem could end, the longest first.
+    if (klass == "1") {
+        // A one-step stem ends in an i or e kana (下げ, 起き), or is the
+        // kanji the word starts with where no such kana follows (見ない).
+        constexpr std::string_view kIe =
+            "\xA4\xA4\xA4\xAD\xA4\xAE\xA4\xB7\xA4\xB8\xA4\xC1\xA4\xC2\xA4\xCB\xA4\xD2"
+            "\xA4\xD3\xA4\xD4\xA4\xDF\xA4\xEA\xA4\xA8\xA4\xB1\xA4\xB2\xA4\xBB\xA4\xBC"
+            "\xA4\xC6\xA4\xC7\xA4\xCD\xA4\xD8\xA4\xD9\xA4\xDA\xA4\xE1\xA4\xEC";
+        auto ie = [&](std::size_t at) {
+            if (at + 2 > surface.size()) return false;
+            for (std::size_t i = 0; i + 2 <= kIe.size(); i += 2)
+                if (kIe.substr(i, 2) == surface.substr(at, 2)) return true;
+            return false;
+        };
+        for (std::size_t stem = surface.size() & ~std::size_t{1}; stem >= 4; stem -= 2)
+            if (ie(stem - 2)) add(std::string(surface.substr(0, stem)) + std::string(kRu));
+        std::size_t kanji = 0;
+        while (kanji + 2 <= surface.size() && static_cast<unsigned char>(surface[kanji]) >= 0xB0)
+            kanji += 2;
+        if (kanji > 0 && !ie(kanji)) add(std::string(surface.substr(0, kanji)) + std::string(kRu));
+        return forms;
+    }
+    const auto row = std::find_if(std::begin(kRows), std::end(kRows),
+                                  [&](const auto& r) { return r.klass == klass; });
+    if (row == std::end(kRows)) return forms;
+    for (std::size_t end = surface.size() & ~std::size_t{1}; end >= 4; end -= 2) {
+        const std::string_view last = surface.substr(end - 2, 2);
+        for (std::size_t i = 0; i + 2 <= row->endings.size(); i += 2)
+            if (row->endings.substr(i, 2) == last) {
+                add(std::string(surface.substr(0, end - 2)) + std::string(row->u));
+                break;
+            }
+    }
+    return forms;
+}
+
 int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeFeatures& word,
                      std::string& text) {
     text.clear();
     std::string pos;
     if (word.props == -1 || prop_get(area, word.props, "ktpos", pos) != 0) pos.clear();
+    // Without the property the word's own part of speech gives the class.
+    if (pos.empty()) pos = word.pos;
     std::string klass, key;
     if (word.sw.empty()) return 0;
     kyoki_pos_class(word.sw, pos, klass, key);
-    if (const int count = dictionary.kyoki_rules_text(key, text);
-        count != 0 || !klass.empty() || !word.pos.ends_with("\xCC\xBE"))
-        return count;
+    if (const int count = dictionary.kyoki_rules_text(key, text); count != 0) return count;
+    // A conjugated verb's rules are filed under its dictionary form.
+    for (const std::string& form : kyoki_dictionary_forms(key, klass))
+        if (const int count = dictionary.kyoki_rules_text(form, text); count != 0) return count;
+    if (!word.pos.ends_with("\xCC\xBE")) return 0;
     // A verbal noun's (名) rules are filed under the noun with する, which
     // follows it as a word of its own.
     return dictionary.kyoki_rules_text(key + "\xA4\xB9\xA4\xEB", text);

@@ -116,8 +116,13 @@ int kyoki_transfer_rule(const KyokiPattern& pattern, TransferRule& rule);
 std::vector<TransferRule> kyoki_rules_to_transfer(std::string_view text,
                                                   const KyokiPatternServices& services = {});
 
+// The dictionary forms a conjugated verb of a class ("1" one-step, "5k"
+// … "5w" five-step) may have, from its surface with any endings it
+// carries: the longest stem first, the surface itself left out.
+std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::string_view klass);
 // The rules of a node's word as "type:rule" lines, filed under the key its
-// part-of-speech name (the property ktpos) gives: the number of rules.
+// part-of-speech name (the property ktpos) gives, or under the dictionary
+// form of a conjugated verb: the number of rules.
 int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeFeatures& word,
                      std::string& text);
 // The transfer's co-occurrence service over the dictionary; the dictionary

@@ -297,6 +297,44 @@ std::string TreeText(const TreeTables& tree, int node, int depth = 0) {
     return children.empty() ? text : text + "(" + children + ")";
 }
 
+// The dictionary forms a conjugated verb's rules may be filed under, from
+// its surface with the endings it carries and its class, longest stem first.
+TEST(CooccurrencePatterns, DictionaryFormsOfAConjugatedVerb) {
+    const struct {
+        const char* surface;
+        const char* klass;
+        std::vector<std::string> forms;
+    } cases[] = {
+        {"押し", "5s", {"押す"}},
+        {"押します", "5s", {"押す"}},
+        {"押さない", "5s", {"押す"}},
+        {"開いて", "5k", {"開く"}},
+        {"泳が", "5g", {"泳ぐ"}},
+        {"待っ", "5t", {"待つ"}},
+        {"死ん", "5n", {"死ぬ"}},
+        {"呼べ", "5b", {"呼ぶ"}},
+        {"読も", "5m", {"読む"}},
+        {"取りました", "5r", {"取る"}},
+        {"使わ", "5w", {"使う"}},
+        {"下げ", "1", {"下げる"}},
+        {"下げない", "1", {"下げないる", "下げる"}},
+        {"見ない", "1", {"見ないる", "見る"}},
+        {"下げる", "1", {}},
+        {"押す", "5s", {}},
+        {"押し", "5k", {}},
+        {"し", "5s", {}},
+        {"来", "kk", {}},
+        {"保存", "s", {}},
+        {"押し", "", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> expected;
+        for (const std::string& form : c.forms) expected.push_back(Euc(form));
+        EXPECT_EQ(kyoki_dictionary_forms(Euc(c.surface), c.klass), expected)
+            << c.surface << " " << c.klass;
+    }
+}
+
 // The default rules the build installs, through the engine's dictionary
 // access: sentences with a co-occurrence word get its rule's rendering.
 TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
@@ -313,16 +351,26 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
         const char* pos;
         std::vector<std::pair<std::string, std::string>> children;  // label, word
         const char* english;
+        bool property = true;  // the part of speech as ktpos, else as the node's own
     } cases[] = {
         {"開く", "五か", {{"wo", "ファイル"}}, "open(obj:ファイル)"},
         {"押す", "五さ", {{"wo", "ボタン"}}, "press(obj:ボタン)"},
+        // A conjugated verb finds the rules of its dictionary form.
+        {"押し", "五さ", {{"wo", "キー"}}, "press(obj:キー)"},
+        {"開い", "五か", {{"wo", "フォルダ"}}, "open(obj:フォルダ)"},
+        {"取っ", "五ら", {{"wo", "写真"}}, "take(obj:picture)"},
+        {"下げ", "下一", {{"wo", "レイヤー"}}, "lower(obj:レイヤー)"},
+        {"下げます", "下一", {{"wo", "ノード"}}, "lower(obj:ノード)", false},
+        {"開いて", "五か", {{"wo", "ページ"}}, "open(obj:ページ)", false},
+        // Its ending is not of the class given: no rules.
+        {"押し", "五か", {{"wo", "ボタン"}}, "押し(wo:ボタン)"},
         {"保存する", "さ変", {{"wo", "文書"}, {"ni", "フォルダ"}}, "save(obj:文書 tto:フォルダ)"},
         {"接続する", "さ変", {{"ni", "サーバ"}}, "connect(tto:サーバ)"},
     };
     for (const auto& c : cases) {
         transfer_test::TreeFixture f;
-        const int verb = f.Top(Euc(c.head), "v", 1);
-        f.Prop(verb, "ktpos", Euc(c.pos).c_str());
+        const int verb = f.Top(Euc(c.head), c.property ? "v" : Euc(c.pos), 1);
+        if (c.property) f.Prop(verb, "ktpos", Euc(c.pos).c_str());
         int number = 2;
         for (const auto& [label, word] : c.children) f.Child(verb, label, Euc(word), "n", number++);
         TransferState& state = f.State();
