@@ -283,6 +283,14 @@ TEST(CooccurrencePatterns, LexicalPassAppliesTheFirstPatternThatFits) {
 namespace je {
 namespace {
 
+// The default rules the build installs, opened as the engine opens them.
+int OpenInstalledRules(CooccurrenceAccess& access) {
+    return access.kyoki_dic_open_file(
+        "jekyoki", [](const std::string&) -> std::optional<std::string> {
+            return std::string(ZT_BINARY_DIR) + "/share/ztpro/je/jekyoki.jkd";
+        });
+}
+
 std::string TreeText(const TreeTables& tree, int node, int depth = 0) {
     const NodeFeatures& f = tree.nodeftr[tree.tnode[static_cast<std::size_t>(node)].feature];
     std::string text = f.tw.empty() ? f.sw : f.tw.substr(0, f.tw.find('\t'));
@@ -340,12 +348,7 @@ TEST(CooccurrencePatterns, DictionaryFormsOfAConjugatedVerb) {
 TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
     std::ostringstream errors;
     CooccurrenceAccess access(2, errors);
-    ASSERT_EQ(access.kyoki_dic_open_file("jekyoki",
-                                         [](const std::string&) -> std::optional<std::string> {
-                                             return std::string(ZT_BINARY_DIR) +
-                                                    "/share/ztpro/je/jekyoki.jkd";
-                                         }),
-              0);
+    ASSERT_EQ(OpenInstalledRules(access), 0);
     const struct {
         const char* head;
         const char* pos;
@@ -404,12 +407,7 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
 TEST(CooccurrencePatterns, LatticeWordTakesTheRuleItNumbers) {
     std::ostringstream errors;
     CooccurrenceAccess access(2, errors);
-    ASSERT_EQ(access.kyoki_dic_open_file("jekyoki",
-                                         [](const std::string&) -> std::optional<std::string> {
-                                             return std::string(ZT_BINARY_DIR) +
-                                                    "/share/ztpro/je/jekyoki.jkd";
-                                         }),
-              0);
+    ASSERT_EQ(OpenInstalledRules(access), 0);
     const struct {
         std::uint32_t identity;
         const char* partner;
