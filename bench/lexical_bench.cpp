@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/sample_sentences.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
 
@@ -19,23 +19,16 @@ std::filesystem::path DefaultDictionary() {
 }
 
 std::vector<std::string> SampleSentences() {
-    std::vector<std::string> lines;
-    if (const char* path = std::getenv("ZT_LEXICAL_BENCH_TEXT")) {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-    }
-    if (lines.empty()) {
-        lines = {"Cannot open the file for writing.",
-                 "The boys went to school in New York on May 3rd, 1999.",
-                 "Please enter a valid e-mail address such as info@example.com.",
-                 "John F. Kennedy was the president of the U.S.A. at that time.",
-                 "Select the files you want to copy and press the OK button.",
-                 "An unexpected error occurred while reading the configuration.",
-                 "The state-of-the-art printer supports 10-20 pages per minute.",
-                 "Warning: the disk is almost full; delete some files to continue."};
-    }
-    return lines;
+    return zt_bench::SampleSentences(
+        "ZT_LEXICAL_BENCH_TEXT",
+        {"Cannot open the file for writing.",
+         "The boys went to school in New York on May 3rd, 1999.",
+         "Please enter a valid e-mail address such as info@example.com.",
+         "John F. Kennedy was the president of the U.S.A. at that time.",
+         "Select the files you want to copy and press the OK button.",
+         "An unexpected error occurred while reading the configuration.",
+         "The state-of-the-art printer supports 10-20 pages per minute.",
+         "Warning: the disk is almost full; delete some files to continue."});
 }
 
 void BM_LexicalChartsPerSecond(benchmark::State& state) {

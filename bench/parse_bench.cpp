@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -23,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/sample_sentences.h"
 #include "ej-engine/parse/sentence_driver.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -39,24 +39,16 @@ std::filesystem::path GrammarFile() {
 }
 
 std::vector<std::string> SampleSentences() {
-    std::vector<std::string> lines;
-    if (const char* path = std::getenv("ZT_PARSE_BENCH_TEXT")) {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-    }
-    if (lines.empty()) {
-        lines = {"The dog barks.",
-                 "The dogs bark with the cats of the house.",
-                 "A man sees the dog with the telescope in the park.",
-                 "The boys went to school in New York on the third of May.",
-                 "Select the files you want to copy and press the button.",
-                 "An unexpected error occurred while the program was reading the configuration "
-                 "file.",
-                 "The printer in the office of the company prints twenty pages of the report in "
-                 "a minute."};
-    }
-    return lines;
+    return zt_bench::SampleSentences(
+        "ZT_PARSE_BENCH_TEXT",
+        {"The dog barks.", "The dogs bark with the cats of the house.",
+         "A man sees the dog with the telescope in the park.",
+         "The boys went to school in New York on the third of May.",
+         "Select the files you want to copy and press the button.",
+         "An unexpected error occurred while the program was reading the configuration "
+         "file.",
+         "The printer in the office of the company prints twenty pages of the report in "
+         "a minute."});
 }
 
 // A sentence's lexical chart with the cell flags it had before any parse,

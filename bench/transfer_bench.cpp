@@ -5,13 +5,12 @@
 // copy made outside the timing. ZT_TRANSFER_BENCH_TEXT names a file of sentences, one a line.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/sample_sentences.h"
 #include "ej-engine/parse/grammar_tables.h"
 #include "ej-engine/parse/kbest_table.h"
 #include "ej-engine/parse/sentence_driver.h"
@@ -30,26 +29,17 @@ std::filesystem::path ShareFolder() {
 }
 
 std::vector<std::string> SampleSentences() {
-    std::vector<std::string> lines;
-    if (const char* path = std::getenv("ZT_TRANSFER_BENCH_TEXT")) {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) lines.push_back(line);
-    }
-    if (lines.empty()) {
-        lines = {"The file was saved.",
-                 "Cannot open the file.",
-                 "The printer is not ready.",
-                 "Please restart the computer after the installation.",
-                 "Failed to read the configuration file; the default settings are used.",
-                 "The package failed to install. Trying to recover:",
-                 "If the download does not start, check the network settings and try again.",
-                 "The new version of the program saves your documents automatically every ten "
-                 "minutes while you work.",
-                 "Please close all other programs before you install the update, because the "
-                 "installer must replace several files that they use."};
-    }
-    return lines;
+    return zt_bench::SampleSentences(
+        "ZT_TRANSFER_BENCH_TEXT",
+        {"The file was saved.", "Cannot open the file.", "The printer is not ready.",
+         "Please restart the computer after the installation.",
+         "Failed to read the configuration file; the default settings are used.",
+         "The package failed to install. Trying to recover:",
+         "If the download does not start, check the network settings and try again.",
+         "The new version of the program saves your documents automatically every ten "
+         "minutes while you work.",
+         "Please close all other programs before you install the update, because the "
+         "installer must replace several files that they use."});
 }
 
 // A sentence's session (which the tree's words point into) and its tree before the transfer.
