@@ -4,12 +4,12 @@
 # target a short run with a fixed seed, starting from those and its committed
 # hand-made seeds (fuzz/corpus/<target>/), with its own flags
 # (fuzz/<target>.options, one per line). New inputs go to a scratch corpus, so
-# the seeds stay as they are.
+# the seeds stay as they are. Extra arguments go to cmake's configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BUILD_DIR:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DZT_FUZZ=ON -DZT_BUILD_TESTS=OFF -DZT_BUILD_BENCH=OFF
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DZT_FUZZ=ON -DZT_BUILD_TESTS=OFF -DZT_BUILD_BENCH=OFF "$@"
 cmake --build "$build" -j "$(nproc)"
 # A seed folder whose target is gone (renamed, say) would go unused without a word.
 for folder in fuzz/corpus/* "$build"/fuzz/seeds/*; do
