@@ -7,6 +7,7 @@
 #include <map>
 
 #include "ej-engine/base/sjis_text.h"
+#include "ej-engine/base/table_file.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/semantic_classes.h"
@@ -146,6 +147,7 @@ class TransferTableReader {
                 Fail("bad slots of rule " + std::to_string(r));
             }
             nextSlot_ += count;
+            rule.slots.reserve(count);
             for (std::size_t s = 0; s < count; ++s) {
                 rule.slots.push_back(
                     ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s));
@@ -207,6 +209,7 @@ class TransferTableReader {
         slot.skipMode = flags & tl::slot::kSkipMask;
         slot.anchorMode = (flags >> tl::slot::kAnchorShift) & tl::slot::kAnchorMask;
         if (slot.anchorMode == 3) Fail("unknown anchoring mode");
+        slot.items.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             slot.items.push_back(ReadItem(&items[(first + i) * tl::item::kSize], index));
             if (slot.skipMode == tl::slot::kOptional && slot.items.back().action) {
@@ -448,11 +451,8 @@ TransferTables TransferTables::FromBytes(std::span<const unsigned char> bytes) {
 }
 
 TransferTables TransferTables::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CorruptTransferTables("cannot open " + file.string());
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    return FromBytes(bytes);
+    const win32::MappedFile mapped = MapTableFile<CorruptTransferTables>(file);
+    return FromBytes(TableBytes(mapped));
 }
 
 const ConversionCode* TransferTables::FindConversionCode(std::uint16_t code) const {
