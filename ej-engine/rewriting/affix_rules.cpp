@@ -588,17 +588,19 @@ void FirstWordAffix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
     }
 }
 
+// Every rewriting dictionary (a session's temporary ones too) gets its own rule sets: clones
+// of one made at the first call, so that the tables' indexes are built once and shared.
 RuleSet<Entry_EX> MakePrefixRuleSet() {
-    return RuleSet<Entry_EX>(
-        std::make_unique<Affix_EX_RewriterRuleSetRep>(BuiltInAffixRules().prefix));
+    static const Affix_EX_RewriterRuleSetRep made(BuiltInAffixRules().prefix);
+    return RuleSet<Entry_EX>(made.Clone());
 }
 RuleSet<Entry_EX> MakeSuffixRuleSet() {
-    return RuleSet<Entry_EX>(
-        std::make_unique<Affix_EX_RewriterRuleSetRep>(BuiltInAffixRules().suffix));
+    static const Affix_EX_RewriterRuleSetRep made(BuiltInAffixRules().suffix);
+    return RuleSet<Entry_EX>(made.Clone());
 }
 RuleSet<Entry_EX> MakeFirstWordRuleSet() {
-    return RuleSet<Entry_EX>(
-        std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(BuiltInAffixRules().firstWord));
+    static const FirstWordAffix_EX_RewriterRuleSetRep made(BuiltInAffixRules().firstWord);
+    return RuleSet<Entry_EX>(made.Clone());
 }
 
 namespace {
