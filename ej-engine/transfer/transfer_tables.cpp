@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/base/table_file.h"
@@ -41,10 +42,7 @@ class TransferTableReader {
         ReadCounts();
         ReadRules();
         NumberStartCategories();
-        for (TreeRule& rule : tables_.rules_)
-            for (TreeRuleSlot& slot : rule.slots)
-                for (TreeRuleItem& item : slot.items)
-                    CompileCategoryTests(item, tables_.categorySets_);
+        CompileCategoryTests();
         tables_.ruleIndex_ = TreeRuleIndex(tables_.rules_);
         ReadDictionaries();
         ReadConversionCodes();
@@ -177,6 +175,31 @@ class TransferTableReader {
                               std::all_of(rule.gates.begin(), rule.gates.end(),
                                           [](std::uint16_t gate) { return gate == 0; });
             tables_.rules_.push_back(std::move(rule));
+        }
+    }
+
+    // Most tests name what many other rules name: each kind and text is compiled once.
+    void CompileCategoryTests() {
+        std::unordered_map<std::string, CategorySetList> compiled;
+        std::string key;
+        for (TreeRule& rule : tables_.rules_) {
+            for (TreeRuleSlot& slot : rule.slots) {
+                for (TreeRuleItem& item : slot.items) {
+                    if (item.action || (item.kind != 1 && item.kind != 12 && item.kind != 18)) {
+                        ej::CompileCategoryTests(item, tables_.categorySets_);
+                        continue;
+                    }
+                    key.assign(1, static_cast<char>(item.kind));
+                    key += item.text;
+                    const auto [known, fresh] = compiled.try_emplace(key);
+                    if (fresh) {
+                        ej::CompileCategoryTests(item, tables_.categorySets_);
+                        known->second = item.nameSets;
+                    } else {
+                        item.nameSets = known->second;
+                    }
+                }
+            }
         }
     }
 
