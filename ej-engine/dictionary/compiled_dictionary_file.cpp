@@ -365,19 +365,25 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
 
 const CompiledDictionaryFile::HashTable* CompiledDictionaryFile::HashTableFor(
     const FoldedWord& word) {
-    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+    if (!keysReady_.load(std::memory_order_acquire)) {
+        std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+        keysReady_.store(true, std::memory_order_release);
+    }
     if (!hashTables_) return nullptr;
     // The key's first byte is the first byte of the keys of the headwords equal to the word.
     const auto firstByte = static_cast<std::size_t>(word.key >> 56);
     HashTable& table = (*hashTables_)[firstByte];
-    std::call_once(table.made, [&] {
-        try {
-            HashHeadwords(table, firstByte);
-        } catch (const CorruptDictionary&) {
-            // A damaged entry record: these words are searched by position.
-            table.slots.clear();
-        }
-    });
+    if (!table.ready.load(std::memory_order_acquire)) {
+        std::call_once(table.made, [&] {
+            try {
+                HashHeadwords(table, firstByte);
+            } catch (const CorruptDictionary&) {
+                // A damaged entry record: these words are searched by position.
+                table.slots.clear();
+            }
+        });
+        table.ready.store(true, std::memory_order_release);
+    }
     return table.slots.empty() ? nullptr : &table;
 }
 
@@ -667,9 +673,14 @@ std::uint32_t SortedEntryRange::at(std::size_t index) const {
 }
 
 std::uint32_t CompiledDictionaryFile::EntryListEnd() const {
-    std::uint32_t position = entryList_;
-    while (Word(position) != 0) position += kWordSize;
-    return position;
+    // A word at a time within the file, as Word() reads them: every start walks the list.
+    const std::uint64_t size = view_.size();
+    for (std::uint64_t position = entryList_; position + kWordSize <= size; position += kWordSize) {
+        std::uint32_t word;
+        LoadWords(base_ + position, &word, 1);
+        if (word == 0) return static_cast<std::uint32_t>(position);
+    }
+    ThrowCorrupt();
 }
 
 std::uint32_t CompiledDictionaryFile::EntryHeadword(std::uint32_t offset) const {

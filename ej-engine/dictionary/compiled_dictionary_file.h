@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -416,6 +417,8 @@ class CompiledDictionaryFile {
         std::uint32_t text = 0;  // offset of that headword
     };
     struct HashTable {
+        // Set once the table is made: the lookups' usual path tests this alone.
+        std::atomic<bool> ready{false};
         std::once_flag made;
         std::vector<HeadwordSlot> slots;  // empty: a damaged entry, the words are searched
         // By slot, read only for runs of several headwords and for the index:
@@ -428,6 +431,7 @@ class CompiledDictionaryFile {
     };
     static constexpr std::size_t kHashTables = 256;
     std::unique_ptr<std::array<HashTable, kHashTables>> hashTables_;
+    std::atomic<bool> keysReady_{false};  // set once the keys are read
 };
 
 }  // namespace ej

@@ -375,6 +375,18 @@ TEST(CompiledDictionary, DamagedFilesAreRefused) {
     EXPECT_THROW(file.Text(good.size()), ej::CorruptDictionary);
 }
 
+// The entry list ends with its first zero word: one offset for each entry before it.
+TEST(CompiledDictionary, EntryListEndsAfterItsEntries) {
+    TempDir dir;
+    ej::CompiledDictionaryFile file(
+        WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50)),
+        ej::CompiledDictVersion::V50);
+    ASSERT_GT(file.EntryCount(), 1u);
+    EXPECT_EQ(file.EntryListEnd(),
+              file.EntryListStart() + ej::compiled_format::kWordSize * file.EntryCount());
+    EXPECT_EQ(file.Word(file.EntryListEnd()), 0u);
+}
+
 // The hash index is made a first byte of the words at a time: an entry record that does not
 // name its own headword leaves the words of that byte to the search, with the same answers,
 // and the other words to the index.
