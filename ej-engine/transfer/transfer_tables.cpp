@@ -121,7 +121,8 @@ class TransferTableReader {
         tables_.rules_.reserve(ruleCount_);
         for (std::size_t r = 0; r < ruleCount_; ++r) {
             const unsigned char* record = &rules[r * tl::rule::kSize];
-            TreeRule rule;
+            // Each record is read into its place: the records hold many texts and vectors.
+            TreeRule& rule = tables_.rules_.emplace_back();
             rule.number = tl::LoadU16(record + tl::rule::kNumber);
             rule.flags = record[tl::rule::kFlags];
             if (rule.flags & ~tl::rule::kKnownFlags) Fail("unknown rule flags");
@@ -147,8 +148,8 @@ class TransferTableReader {
             nextSlot_ += count;
             rule.slots.reserve(count);
             for (std::size_t s = 0; s < count; ++s) {
-                rule.slots.push_back(
-                    ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s));
+                ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s,
+                         rule.slots.emplace_back());
             }
             for (const TreeRuleItem& item : rule.slots.front().items) {
                 if (!item.action && item.kind == 1 && item.text.find('*') == std::string::npos) {
@@ -174,7 +175,6 @@ class TransferTableReader {
             rule.optionFree = rule.flags == 0 && rule.technical == 0 &&
                               std::all_of(rule.gates.begin(), rule.gates.end(),
                                           [](std::uint16_t gate) { return gate == 0; });
-            tables_.rules_.push_back(std::move(rule));
         }
     }
 
@@ -220,9 +220,8 @@ class TransferTableReader {
         }
     }
 
-    TreeRuleSlot ReadSlot(const unsigned char* record, std::span<const unsigned char> items,
-                          std::size_t itemCount, std::size_t index) {
-        TreeRuleSlot slot;
+    void ReadSlot(const unsigned char* record, std::span<const unsigned char> items,
+                  std::size_t itemCount, std::size_t index, TreeRuleSlot& slot) {
         const std::uint64_t first = tl::LoadU32(record + tl::slot::kFirstItem);
         const std::uint8_t count = record[tl::slot::kItemCount];
         const std::uint8_t flags = record[tl::slot::kFlags];
@@ -234,17 +233,15 @@ class TransferTableReader {
         if (slot.anchorMode == 3) Fail("unknown anchoring mode");
         slot.items.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            slot.items.push_back(ReadItem(&items[(first + i) * tl::item::kSize], index));
+            ReadItem(&items[(first + i) * tl::item::kSize], index, slot.items.emplace_back());
             if (slot.skipMode == tl::slot::kOptional && slot.items.back().action) {
                 Fail("an action in an optional slot");
             }
         }
-        return slot;
     }
 
     // `slot` is the index of the item's slot in its rule.
-    TreeRuleItem ReadItem(const unsigned char* record, std::size_t slot) const {
-        TreeRuleItem item;
+    void ReadItem(const unsigned char* record, std::size_t slot, TreeRuleItem& item) const {
         const std::uint32_t flags = tl::LoadU32(record + tl::item::kFlags);
         item.itemFlags = static_cast<std::uint8_t>(flags);
         item.action = flags & tl::item::kAction;
@@ -279,7 +276,6 @@ class TransferTableReader {
         } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
             item.classes = ReadSlotClasses(item.text);
         }
-        return item;
     }
 
     std::uint32_t Resolve(std::optional<std::uint32_t> index, const char* what) const {
