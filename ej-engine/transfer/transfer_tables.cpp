@@ -42,7 +42,6 @@ class TransferTableReader {
         ReadCounts();
         ReadRules();
         NumberStartCategories();
-        CompileCategoryTests();
         tables_.ruleIndex_ = TreeRuleIndex(tables_.rules_);
         ReadDictionaries();
         ReadConversionCodes();
@@ -178,31 +177,6 @@ class TransferTableReader {
         }
     }
 
-    // Most tests name what many other rules name: each kind and text is compiled once.
-    void CompileCategoryTests() {
-        std::unordered_map<std::string, CategorySetList> compiled;
-        std::string key;
-        for (TreeRule& rule : tables_.rules_) {
-            for (TreeRuleSlot& slot : rule.slots) {
-                for (TreeRuleItem& item : slot.items) {
-                    if (item.action || (item.kind != 1 && item.kind != 12 && item.kind != 18)) {
-                        ej::CompileCategoryTests(item, tables_.categorySets_);
-                        continue;
-                    }
-                    key.assign(1, static_cast<char>(item.kind));
-                    key += item.text;
-                    const auto [known, fresh] = compiled.try_emplace(key);
-                    if (fresh) {
-                        ej::CompileCategoryTests(item, tables_.categorySets_);
-                        known->second = item.nameSets;
-                    } else {
-                        item.nameSets = known->second;
-                    }
-                }
-            }
-        }
-    }
-
     void NumberStartCategories() {
         std::map<std::string_view, std::uint32_t> numbers;
         std::map<std::string_view, bool> twice;
@@ -241,7 +215,7 @@ class TransferTableReader {
     }
 
     // `slot` is the index of the item's slot in its rule.
-    void ReadItem(const unsigned char* record, std::size_t slot, TreeRuleItem& item) const {
+    void ReadItem(const unsigned char* record, std::size_t slot, TreeRuleItem& item) {
         const std::uint32_t flags = tl::LoadU32(record + tl::item::kFlags);
         item.itemFlags = static_cast<std::uint8_t>(flags);
         item.action = flags & tl::item::kAction;
@@ -261,6 +235,7 @@ class TransferTableReader {
         }
         const std::uint32_t text = tl::LoadU32(record + tl::item::kText);
         if (text != tl::kNoText) item.text = String(text);
+        CompileCategoryTests(item, text);
         item.operand = tl::LoadU32(record + tl::item::kOperand);
         if (tl::item::OperandIsText(item.action, item.kind)) {
             item.secondText = String(item.operand);
@@ -275,6 +250,20 @@ class TransferTableReader {
             item.resolved = Resolve(FindJapaneseClass(item.text), "Japanese class");
         } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
             item.classes = ReadSlotClasses(item.text);
+        }
+    }
+
+    // The category sets of a category or chain test. Most tests name what many other rules
+    // name: each kind and text is compiled once.
+    void CompileCategoryTests(TreeRuleItem& item, std::uint32_t text) {
+        if (item.action || (item.kind != 1 && item.kind != 12 && item.kind != 18)) return;
+        const auto [known, fresh] =
+            compiledTests_.try_emplace(std::uint64_t{item.kind} << 32 | text);
+        if (fresh) {
+            ej::CompileCategoryTests(item, tables_.categorySets_);
+            known->second = item.nameSets;
+        } else {
+            item.nameSets = known->second;
         }
     }
 
@@ -462,6 +451,8 @@ class TransferTableReader {
     std::size_t ruleCount_ = 0;
     std::uint64_t nextSlot_ = 0;
     std::uint64_t nextItem_ = 0;
+    // By kind (high word) and text offset.
+    std::unordered_map<std::uint64_t, CategorySetList> compiledTests_;
     TransferTables tables_;
 };
 
