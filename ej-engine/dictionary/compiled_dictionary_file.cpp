@@ -392,17 +392,28 @@ void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstBy
     static_assert(kBuckets == 256 * kHashTables);
     const std::uint32_t begin = bucketStarts_[firstByte * 256];
     const std::uint32_t end = bucketStarts_[(firstByte + 1) * 256];
-    // Where each run of equal headwords begins, one more for the end: every
-    // headword is compared with the one before it once.
+    // A sorted headword in place; the offsets' array was checked when the file was opened.
+    const auto headwordAt = [this](std::uint32_t index) {
+        std::uint32_t offset;
+        LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * index, &offset, 1);
+        const char* text = TextInPlace(offset);
+        return std::string_view(text, std::strlen(text));
+    };
+    // Where each run of equal headwords begins, one more for the end: a headword is compared
+    // with the one before it only where their keys are equal.
     std::vector<std::uint32_t> runStarts;
     std::string_view before;
+    std::uint32_t beforeAt = end;  // the index `before` was read at, if any
     for (std::uint32_t i = begin; i < end; ++i) {
-        const std::string_view headword = SortedHeadword(i);
-        if (i == begin || headwordKeys_[i] != headwordKeys_[i - 1] ||
-            Compare(headword, before) != 0) {
+        if (i == begin || headwordKeys_[i] != headwordKeys_[i - 1]) {
             runStarts.push_back(i);
+            continue;
         }
+        if (beforeAt != i - 1) before = headwordAt(i - 1);
+        const std::string_view headword = headwordAt(i);
+        if (Compare(headword, before) != 0) runStarts.push_back(i);
         before = headword;
+        beforeAt = i;
     }
     runStarts.push_back(end);
     const std::size_t runs = runStarts.size() - 1;
@@ -419,7 +430,7 @@ void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstBy
         // The entry's own headword is the one a lookup hands it; an offset
         // that uses the single-entry bit is out of any file.
         if ((entry & kSingleEntry) || text == 0 || EntryHeadword(entry) != text) return;
-        const std::string_view headword = SortedHeadword(first);
+        const std::string_view headword = headwordAt(first);
         const std::uint64_t hash = Fold(headword).hash;
         std::size_t slot = hash & mask;
         while (tags[slot] != 0) slot = (slot + 1) & mask;
