@@ -249,7 +249,9 @@ class TransferTableReader {
         } else if (item.action && item.kind == 11) {
             item.resolved = Resolve(FindJapaneseClass(item.text), "Japanese class");
         } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
-            item.classes = ReadSlotClasses(item.text);
+            if (tables_.slotClasses_.empty()) tables_.slotClasses_.emplace_back();
+            item.classes = static_cast<std::uint32_t>(tables_.slotClasses_.size());
+            tables_.slotClasses_.push_back(ReadSlotClasses(item.text));
         }
     }
 
