@@ -34,10 +34,17 @@ std::string_view JapaneseSymbolName(int index) {
     return (index >= 0 && index < JapaneseSymbolCount()) ? BuiltInJapaneseSymbols[index] : "";
 }
 int FindGrammarSymbol(std::string_view name) {
-    for (int i = 0; i < GrammarSymbolCount(); ++i) {
-        if (name == BuiltInGrammarSymbols[i]) return i;
-    }
-    return -1;
+    // Sorted once by name, then number, so that a name given twice finds its first number:
+    // the rewriting templates look up their categories by name at every start.
+    static const std::vector<std::pair<std::string_view, int>> byName = [] {
+        std::vector<std::pair<std::string_view, int>> sorted;
+        sorted.reserve(static_cast<std::size_t>(GrammarSymbolCount()));
+        for (int i = 0; i < GrammarSymbolCount(); ++i) sorted.emplace_back(GrammarSymbolName(i), i);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    const auto found = std::lower_bound(byName.begin(), byName.end(), std::pair(name, -1));
+    return found != byName.end() && found->first == name ? found->second : -1;
 }
 
 int FindJapaneseSymbol(std::string_view name) {

@@ -51,6 +51,13 @@ TEST(GrammarSymbols, FixedIndicesAndConversions) {
         EXPECT_EQ(FindGrammarSymbol(name), index);
     }
     EXPECT_EQ(FindGrammarSymbol("NOSUCHSYMBOL"), -1);
+    // Every name finds the first number that has it, as a walk from the start would.
+    for (int index = 0; index < GrammarSymbolCount(); ++index) {
+        const std::string_view name = GrammarSymbolName(index);
+        int first = 0;
+        while (GrammarSymbolName(first) != name) ++first;
+        EXPECT_EQ(FindGrammarSymbol(name), first) << name;
+    }
 
     EXPECT_EQ(LookupPOSTagIndex(1), 0);
     EXPECT_EQ(LookupPOSTagIndex(211), 22);

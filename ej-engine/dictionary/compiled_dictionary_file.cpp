@@ -334,14 +334,16 @@ const char* CompiledDictionaryFile::TextInPlace(std::uint64_t offset) const {
 }
 
 void CompiledDictionaryFile::ReadHeadwordKeys() {
-    // The sorted headwords, read once for the keys and the hash index.
-    std::vector<std::string_view> headwords;
     try {
-        headwords.reserve(sortedCount_);
         headwordKeys_.reserve(sortedCount_);
+        // A key needs the first eight bytes of its headword, not where the headword ends; the
+        // offsets' array was checked when the file was opened.
         for (std::uint32_t i = 0; i < sortedCount_; ++i) {
-            headwords.push_back(SortedHeadword(i));
-            headwordKeys_.push_back(HeadwordKey(headwords.back(), kKeyBytes));
+            std::uint32_t offset;
+            LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * i, &offset, 1);
+            const char* headword = TextInPlace(offset);
+            headwordKeys_.push_back(
+                HeadwordKey({headword, ::strnlen(headword, kKeyBytes)}, kKeyBytes));
         }
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
@@ -357,56 +359,90 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
     sampledKeys_.reserve(sortedCount_ / kKeysPerSample + 1);
     for (std::uint32_t i = 0; i < sortedCount_; i += kKeysPerSample)
         sampledKeys_.push_back(headwordKeys_[i]);
-    try {
-        HashHeadwords(headwords);
-    } catch (const CorruptDictionary&) {
-        // A damaged entry record: lookups search by position.
-        headwordSlots_.clear();
-        slotRuns_.clear();
-        slotTags_.clear();
-    }
+    if (sortedCount_ < kMaxHashedHeadwords)
+        hashTables_ = std::make_unique<std::array<HashTable, kHashTables>>();
 }
 
-void CompiledDictionaryFile::HashHeadwords(const std::vector<std::string_view>& headwords) {
-    if (sortedCount_ >= kMaxHashedHeadwords) return;
-    // Where each run of equal headwords begins, one more for the end: every
-    // headword is compared with the one before it once.
-    std::vector<std::uint32_t> runStarts;
-    for (std::uint32_t i = 0; i < sortedCount_; ++i) {
-        if (i == 0 || headwordKeys_[i] != headwordKeys_[i - 1] ||
-            Compare(headwords[i], headwords[i - 1]) != 0) {
-            runStarts.push_back(i);
-        }
+const CompiledDictionaryFile::HashTable* CompiledDictionaryFile::HashTableFor(
+    const FoldedWord& word) {
+    if (!keysReady_.load(std::memory_order_acquire)) {
+        std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+        keysReady_.store(true, std::memory_order_release);
     }
-    runStarts.push_back(sortedCount_);
+    if (!hashTables_) return nullptr;
+    // The key's first byte is the first byte of the keys of the headwords equal to the word.
+    const auto firstByte = static_cast<std::size_t>(word.key >> 56);
+    HashTable& table = (*hashTables_)[firstByte];
+    if (!table.ready.load(std::memory_order_acquire)) {
+        std::call_once(table.made, [&] {
+            try {
+                HashHeadwords(table, firstByte);
+            } catch (const CorruptDictionary&) {
+                // A damaged entry record: these words are searched by position.
+                table.slots.clear();
+            }
+        });
+        table.ready.store(true, std::memory_order_release);
+    }
+    return table.slots.empty() ? nullptr : &table;
+}
+
+void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstByte) const {
+    // The headwords whose keys begin with the byte, in one stretch of the sorted index.
+    static_assert(kBuckets == 256 * kHashTables);
+    const std::uint32_t begin = bucketStarts_[firstByte * 256];
+    const std::uint32_t end = bucketStarts_[(firstByte + 1) * 256];
+    // A sorted headword in place; the offsets' array was checked when the file was opened.
+    const auto headwordAt = [this](std::uint32_t index) {
+        std::uint32_t offset;
+        LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * index, &offset, 1);
+        const char* text = TextInPlace(offset);
+        return std::string_view(text, std::strlen(text));
+    };
+    // Where each run of equal headwords begins, one more for the end: a headword is compared
+    // with the one before it only where their keys are equal.
+    std::vector<std::uint32_t> runStarts;
+    std::string_view before;
+    std::uint32_t beforeAt = end;  // the index `before` was read at, if any
+    for (std::uint32_t i = begin; i < end; ++i) {
+        if (i == begin || headwordKeys_[i] != headwordKeys_[i - 1]) {
+            runStarts.push_back(i);
+            continue;
+        }
+        if (beforeAt != i - 1) before = headwordAt(i - 1);
+        const std::string_view headword = headwordAt(i);
+        if (Compare(headword, before) != 0) runStarts.push_back(i);
+        before = headword;
+        beforeAt = i;
+    }
+    runStarts.push_back(end);
     const std::size_t runs = runStarts.size() - 1;
-    headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), {});
-    slotRuns_.assign(headwordSlots_.size(), 0);
-    slotTags_.assign(headwordSlots_.size(), 0);
-    slotMask_ = headwordSlots_.size() - 1;
+    std::vector<HeadwordSlot> slots(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)));
+    std::vector<std::uint32_t> slotRuns(slots.size(), 0);
+    std::vector<std::uint8_t> tags(slots.size(), 0);
+    const std::size_t mask = slots.size() - 1;
     for (std::size_t run = 0; run < runs; ++run) {
-        const std::uint32_t first = runStarts[run], end = runStarts[run + 1];
+        const std::uint32_t first = runStarts[run], last = runStarts[run + 1];
         // The index's arrays were checked when the file was opened.
         std::uint32_t entry, text;
         LoadWords(base_ + sortedEntries_ + std::size_t{kWordSize} * first, &entry, 1);
         LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * first, &text, 1);
         // The entry's own headword is the one a lookup hands it; an offset
         // that uses the single-entry bit is out of any file.
-        if ((entry & kSingleEntry) || text == 0 || EntryHeadword(entry) != text) {
-            headwordSlots_.clear();
-            slotRuns_.clear();
-            slotTags_.clear();
-            return;
-        }
-        const std::string_view headword = headwords[first];
+        if ((entry & kSingleEntry) || text == 0 || EntryHeadword(entry) != text) return;
+        const std::string_view headword = headwordAt(first);
         const std::uint64_t hash = Fold(headword).hash;
-        std::size_t slot = hash & slotMask_;
-        while (slotTags_[slot] != 0) slot = (slot + 1) & slotMask_;
-        slotTags_[slot] = SlotTag(hash);
-        headwordSlots_[slot] = {Head(headword), Tail(headword),
-                                entry | (end - first == 1 ? kSingleEntry : 0), text};
-        slotRuns_[slot] = (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1);
+        std::size_t slot = hash & mask;
+        while (tags[slot] != 0) slot = (slot + 1) & mask;
+        tags[slot] = SlotTag(hash);
+        slots[slot] = {Head(headword), Tail(headword),
+                       entry | (last - first == 1 ? kSingleEntry : 0), text};
+        slotRuns[slot] = (std::min(last - first, kMaxRunInSlot) << 24) | (first + 1);
     }
+    table.slots = std::move(slots);
+    table.runs = std::move(slotRuns);
+    table.tags = std::move(tags);
+    table.mask = mask;
 }
 
 bool CompiledDictionaryFile::HeadwordEquals(std::uint32_t index, std::string_view word,
@@ -458,22 +494,23 @@ std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
     return index;
 }
 
-std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word,
+std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(const HashTable& table,
+                                                              std::string_view word,
                                                               const FoldedWord& folded) const {
     // Headwords hold no NUL.
     if (folded.nulInKey) return std::nullopt;
     const std::uint8_t tag = SlotTag(folded.hash);
-    for (std::size_t slot = folded.hash & slotMask_;; slot = (slot + 1) & slotMask_) {
-        const std::uint8_t slotTag = slotTags_[slot];
+    for (std::size_t slot = folded.hash & table.mask;; slot = (slot + 1) & table.mask) {
+        const std::uint8_t slotTag = table.tags[slot];
         if (slotTag == 0) return std::nullopt;
         if (slotTag != tag) continue;
-        if (SlotEquals(headwordSlots_[slot], word, folded)) return slot;
+        if (SlotEquals(table.slots[slot], word, folded)) return slot;
     }
 }
 
 std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SlotRange(
-    std::size_t slot, std::string_view word) const {
-    const std::uint32_t run = slotRuns_[slot];
+    const HashTable& table, std::size_t slot, std::string_view word) const {
+    const std::uint32_t run = table.runs[slot];
     const std::uint32_t first = (run & kMaxHashedHeadwords) - 1;
     const std::uint32_t length = run >> 24;
     return {first,
@@ -554,11 +591,11 @@ CompiledDictionaryFile::FoldedWord CompiledDictionaryFile::FoldWord(std::string_
 }
 
 void CompiledDictionaryFile::PrefetchEntries(const FoldedWord& word) {
-    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
-    if (headwordSlots_.empty()) return;
-    const std::size_t slot = word.hash & slotMask_;
-    __builtin_prefetch(&slotTags_[slot]);
-    __builtin_prefetch(&headwordSlots_[slot]);
+    const HashTable* table = HashTableFor(word);
+    if (!table) return;
+    const std::size_t slot = word.hash & table->mask;
+    __builtin_prefetch(&table->tags[slot]);
+    __builtin_prefetch(&table->slots[slot]);
 }
 
 CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
@@ -571,22 +608,22 @@ CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::stri
                                                                        bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
     if (word.size() > kMaxWordLength) return {};
-    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
-    if (headwordSlots_.empty()) {
+    const HashTable* table = HashTableFor(folded);
+    if (!table) {
         const auto [first, end] = SearchHeadword(word, anyLonger);
         return {first, end};
     }
-    const std::optional<std::size_t> slot = HashedSlot(word, folded);
+    const std::optional<std::size_t> slot = HashedSlot(*table, word, folded);
     if (!slot) {
         // Only whether longer headwords begin with the word is left to tell.
         if (anyLonger) SearchHeadword(word, anyLonger);
         return {};
     }
     if (anyLonger) *anyLonger = true;
-    const HeadwordSlot& found = headwordSlots_[*slot];
+    const HeadwordSlot& found = table->slots[*slot];
     if (found.entry & kSingleEntry)
         return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text), found.head, found.tail};
-    const auto [first, end] = SlotRange(*slot, word);
+    const auto [first, end] = SlotRange(*table, *slot, word);
     return {first, end};
 }
 
@@ -594,11 +631,11 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
                                                                              bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
     if (word.size() > kMaxWordLength) return {0, 0};
-    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
-    if (!headwordSlots_.empty()) {
-        if (const std::optional<std::size_t> slot = HashedSlot(word, Fold(word))) {
+    const FoldedWord folded = Fold(word);
+    if (const HashTable* table = HashTableFor(folded)) {
+        if (const std::optional<std::size_t> slot = HashedSlot(*table, word, folded)) {
             if (anyLonger) *anyLonger = true;
-            return SlotRange(*slot, word);
+            return SlotRange(*table, *slot, word);
         }
         if (!anyLonger) return {0, 0};
     }
@@ -647,9 +684,14 @@ std::uint32_t SortedEntryRange::at(std::size_t index) const {
 }
 
 std::uint32_t CompiledDictionaryFile::EntryListEnd() const {
-    std::uint32_t position = entryList_;
-    while (Word(position) != 0) position += kWordSize;
-    return position;
+    // A word at a time within the file, as Word() reads them: every start walks the list.
+    const std::uint64_t size = view_.size();
+    for (std::uint64_t position = entryList_; position + kWordSize <= size; position += kWordSize) {
+        std::uint32_t word;
+        LoadWords(base_ + position, &word, 1);
+        if (word == 0) return static_cast<std::uint32_t>(position);
+    }
+    ThrowCorrupt();
 }
 
 std::uint32_t CompiledDictionaryFile::EntryHeadword(std::uint32_t offset) const {

@@ -4,8 +4,11 @@
 // that points outside the file raises CorruptDictionary.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -323,7 +326,11 @@ class CompiledDictionaryFile {
     std::size_t BytesKeysTell(std::string_view word) const;
     // The keys and the hash index, made at the first lookup.
     void ReadHeadwordKeys();
-    void HashHeadwords(const std::vector<std::string_view>& sortedHeadwords);
+    // The hash table of the word's first key byte, made at its first use; none when the
+    // words are searched instead.
+    struct HashTable;
+    const HashTable* HashTableFor(const FoldedWord& word);
+    void HashHeadwords(HashTable& table, std::size_t firstByte) const;
     // Entry(offset).headword alone.
     std::uint32_t EntryHeadword(std::uint32_t offset) const;
     // True when the headword keys alone tell whether a headword equals the word.
@@ -343,9 +350,10 @@ class CompiledDictionaryFile {
     std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
     // The slot of the hash index whose headwords equal the word; none when
     // no headword does.
-    std::optional<std::size_t> HashedSlot(std::string_view word, const FoldedWord& folded) const;
+    std::optional<std::size_t> HashedSlot(const HashTable& table, std::string_view word,
+                                          const FoldedWord& folded) const;
     // The slot's headwords in the sorted index.
-    std::pair<std::uint32_t, std::uint32_t> SlotRange(std::size_t slot,
+    std::pair<std::uint32_t, std::uint32_t> SlotRange(const HashTable& table, std::size_t slot,
                                                       std::string_view word) const;
     // The search by position, which also tells whether longer headwords
     // begin with the word.
@@ -391,9 +399,11 @@ class CompiledDictionaryFile {
     std::vector<std::uint64_t> sampledKeys_;
     // Headwords by a hash of their folded text, a slot for each run of equal
     // headwords with what a lookup reads first: a word that it needs only
-    // whole is found in one or two reads of this table instead of a search
-    // and reads of the keys and the sorted entry array. Empty when the keys
-    // are.
+    // whole is found in one or two reads of a table instead of a search
+    // and reads of the keys and the sorted entry array. A table for each
+    // first byte of the keys, made at the first lookup of a word of that
+    // byte, so that the first sentence hashes only the headwords of the
+    // letters it uses. None when the keys are empty.
     struct HeadwordSlot {
         // The first eight bytes of the run's first headword as they stand
         // (its key once folded), big-endian, zeros after its end.
@@ -406,14 +416,22 @@ class CompiledDictionaryFile {
         std::uint32_t entry = 0;
         std::uint32_t text = 0;  // offset of that headword
     };
-    std::vector<HeadwordSlot> headwordSlots_;
-    // By slot, read only for runs of several headwords and for the index:
-    // start + 1, length (at most 255) << 24.
-    std::vector<std::uint32_t> slotRuns_;
-    // By slot, a byte of its hash (0: empty), read before the slot: a word
-    // that is no headword mostly reads this small array alone.
-    std::vector<std::uint8_t> slotTags_;
-    std::size_t slotMask_ = 0;
+    struct HashTable {
+        // Set once the table is made: the lookups' usual path tests this alone.
+        std::atomic<bool> ready{false};
+        std::once_flag made;
+        std::vector<HeadwordSlot> slots;  // empty: a damaged entry, the words are searched
+        // By slot, read only for runs of several headwords and for the index:
+        // start + 1, length (at most 255) << 24.
+        std::vector<std::uint32_t> runs;
+        // By slot, a byte of its hash (0: empty), read before the slot: a word
+        // that is no headword mostly reads this small array alone.
+        std::vector<std::uint8_t> tags;
+        std::size_t mask = 0;
+    };
+    static constexpr std::size_t kHashTables = 256;
+    std::unique_ptr<std::array<HashTable, kHashTables>> hashTables_;
+    std::atomic<bool> keysReady_{false};  // set once the keys are read
 };
 
 }  // namespace ej

@@ -38,7 +38,9 @@ I* Dictionary_EX::GetNamed(const char* name) const {
 }
 
 DictionaryLearningInterface_* Dictionary_EX::GetLearningInterface(bool activeOnly) const {
-    auto* learning = GetNamed<DictionaryLearningInterface_>("DictionaryLearningInterface");
+    // Asked for every reading the parser scores: the name is made once, not at each call.
+    static const std::string kName = "DictionaryLearningInterface";
+    auto* learning = dynamic_cast<DictionaryLearningInterface_*>(rep()->GetInterface(kName));
     if (learning && activeOnly && !learning->IsActive()) return nullptr;
     return learning;
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 
+#include "ej-engine/base/table_file.h"
 #include "platform/win32/byte_order.h"
 
 namespace ej {
@@ -201,11 +202,8 @@ GrammarTables GrammarTables::FromBytes(std::span<const unsigned char> bytes) {
 }
 
 GrammarTables GrammarTables::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CorruptGrammarTables("cannot open " + file.string());
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    return FromBytes(bytes);
+    const win32::MappedFile mapped = MapTableFile<CorruptGrammarTables>(file);
+    return FromBytes(TableBytes(mapped));
 }
 
 void GrammarTables::Check() const {

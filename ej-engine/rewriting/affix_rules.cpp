@@ -353,16 +353,32 @@ AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
       words_(rules.size() / 64 + 1),
       byFirstBytes_(kIndexedBytes * 256 * words_),
       byLastBytes_(kIndexedBytes * 256 * words_) {
+    // The rows a rule's position takes depend only on what the rule asks there (a byte, a
+    // letter class, or nothing past its pattern): each ask is tried on every byte once.
+    std::map<std::pair<int, int>, std::array<bool, 256>> rowsByAsk;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const AffixRule& rule = rules[i];
         auto& sets = rule.prefixMode ? byFirstBytes_ : byLastBytes_;
         for (std::size_t position = 0; position < kIndexedBytes; ++position) {
-            for (std::size_t byte = 0; byte < 256; ++byte) {
-                const char c = static_cast<char>(byte);
-                if (!MayStandAt(rule, position, c)) continue;
-                // Words are looked up by their lowered bytes.
-                const auto row = static_cast<unsigned char>(LowerAscii(c));
-                sets[(position * 256 + row) * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+            const std::size_t size = rule.pattern.size();
+            const int asked = position >= size ? -1
+                              : rule.prefixMode
+                                  ? static_cast<unsigned char>(LowerAscii(rule.pattern[position]))
+                                  : static_cast<unsigned char>(rule.pattern[size - 1 - position]);
+            const auto [known, fresh] = rowsByAsk.try_emplace({rule.prefixMode, asked});
+            std::array<bool, 256>& rows = known->second;
+            if (fresh) {
+                rows.fill(false);
+                for (std::size_t byte = 0; byte < 256; ++byte) {
+                    const char c = static_cast<char>(byte);
+                    // Words are looked up by their lowered bytes.
+                    if (MayStandAt(rule, position, c))
+                        rows[static_cast<unsigned char>(LowerAscii(c))] = true;
+                }
+            }
+            for (std::size_t row = 0; row < 256; ++row) {
+                if (rows[row])
+                    sets[(position * 256 + row) * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
             }
         }
         if (!rule.prefixMode) AddEnding(rule);
@@ -588,17 +604,19 @@ void FirstWordAffix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
     }
 }
 
+// Every rewriting dictionary (a session's temporary ones too) gets its own rule sets: clones
+// of one made at the first call, so that the tables' indexes are built once and shared.
 RuleSet<Entry_EX> MakePrefixRuleSet() {
-    return RuleSet<Entry_EX>(
-        std::make_unique<Affix_EX_RewriterRuleSetRep>(BuiltInAffixRules().prefix));
+    static const Affix_EX_RewriterRuleSetRep made(BuiltInAffixRules().prefix);
+    return RuleSet<Entry_EX>(made.Clone());
 }
 RuleSet<Entry_EX> MakeSuffixRuleSet() {
-    return RuleSet<Entry_EX>(
-        std::make_unique<Affix_EX_RewriterRuleSetRep>(BuiltInAffixRules().suffix));
+    static const Affix_EX_RewriterRuleSetRep made(BuiltInAffixRules().suffix);
+    return RuleSet<Entry_EX>(made.Clone());
 }
 RuleSet<Entry_EX> MakeFirstWordRuleSet() {
-    return RuleSet<Entry_EX>(
-        std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(BuiltInAffixRules().firstWord));
+    static const FirstWordAffix_EX_RewriterRuleSetRep made(BuiltInAffixRules().firstWord);
+    return RuleSet<Entry_EX>(made.Clone());
 }
 
 namespace {

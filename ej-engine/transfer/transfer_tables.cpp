@@ -5,8 +5,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 
 #include "ej-engine/base/sjis_text.h"
+#include "ej-engine/base/table_file.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/semantic_classes.h"
@@ -40,10 +42,6 @@ class TransferTableReader {
         ReadCounts();
         ReadRules();
         NumberStartCategories();
-        for (TreeRule& rule : tables_.rules_)
-            for (TreeRuleSlot& slot : rule.slots)
-                for (TreeRuleItem& item : slot.items)
-                    CompileCategoryTests(item, tables_.categorySets_);
         tables_.ruleIndex_ = TreeRuleIndex(tables_.rules_);
         ReadDictionaries();
         ReadConversionCodes();
@@ -122,7 +120,8 @@ class TransferTableReader {
         tables_.rules_.reserve(ruleCount_);
         for (std::size_t r = 0; r < ruleCount_; ++r) {
             const unsigned char* record = &rules[r * tl::rule::kSize];
-            TreeRule rule;
+            // Each record is read into its place: the records hold many texts and vectors.
+            TreeRule& rule = tables_.rules_.emplace_back();
             rule.number = tl::LoadU16(record + tl::rule::kNumber);
             rule.flags = record[tl::rule::kFlags];
             if (rule.flags & ~tl::rule::kKnownFlags) Fail("unknown rule flags");
@@ -146,9 +145,10 @@ class TransferTableReader {
                 Fail("bad slots of rule " + std::to_string(r));
             }
             nextSlot_ += count;
+            rule.slots.reserve(count);
             for (std::size_t s = 0; s < count; ++s) {
-                rule.slots.push_back(
-                    ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s));
+                ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s,
+                         rule.slots.emplace_back());
             }
             for (const TreeRuleItem& item : rule.slots.front().items) {
                 if (!item.action && item.kind == 1 && item.text.find('*') == std::string::npos) {
@@ -174,7 +174,6 @@ class TransferTableReader {
             rule.optionFree = rule.flags == 0 && rule.technical == 0 &&
                               std::all_of(rule.gates.begin(), rule.gates.end(),
                                           [](std::uint16_t gate) { return gate == 0; });
-            tables_.rules_.push_back(std::move(rule));
         }
     }
 
@@ -195,9 +194,8 @@ class TransferTableReader {
         }
     }
 
-    TreeRuleSlot ReadSlot(const unsigned char* record, std::span<const unsigned char> items,
-                          std::size_t itemCount, std::size_t index) {
-        TreeRuleSlot slot;
+    void ReadSlot(const unsigned char* record, std::span<const unsigned char> items,
+                  std::size_t itemCount, std::size_t index, TreeRuleSlot& slot) {
         const std::uint64_t first = tl::LoadU32(record + tl::slot::kFirstItem);
         const std::uint8_t count = record[tl::slot::kItemCount];
         const std::uint8_t flags = record[tl::slot::kFlags];
@@ -207,18 +205,17 @@ class TransferTableReader {
         slot.skipMode = flags & tl::slot::kSkipMask;
         slot.anchorMode = (flags >> tl::slot::kAnchorShift) & tl::slot::kAnchorMask;
         if (slot.anchorMode == 3) Fail("unknown anchoring mode");
+        slot.items.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            slot.items.push_back(ReadItem(&items[(first + i) * tl::item::kSize], index));
+            ReadItem(&items[(first + i) * tl::item::kSize], index, slot.items.emplace_back());
             if (slot.skipMode == tl::slot::kOptional && slot.items.back().action) {
                 Fail("an action in an optional slot");
             }
         }
-        return slot;
     }
 
     // `slot` is the index of the item's slot in its rule.
-    TreeRuleItem ReadItem(const unsigned char* record, std::size_t slot) const {
-        TreeRuleItem item;
+    void ReadItem(const unsigned char* record, std::size_t slot, TreeRuleItem& item) {
         const std::uint32_t flags = tl::LoadU32(record + tl::item::kFlags);
         item.itemFlags = static_cast<std::uint8_t>(flags);
         item.action = flags & tl::item::kAction;
@@ -238,6 +235,7 @@ class TransferTableReader {
         }
         const std::uint32_t text = tl::LoadU32(record + tl::item::kText);
         if (text != tl::kNoText) item.text = String(text);
+        CompileCategoryTests(item, text);
         item.operand = tl::LoadU32(record + tl::item::kOperand);
         if (tl::item::OperandIsText(item.action, item.kind)) {
             item.secondText = String(item.operand);
@@ -251,9 +249,24 @@ class TransferTableReader {
         } else if (item.action && item.kind == 11) {
             item.resolved = Resolve(FindJapaneseClass(item.text), "Japanese class");
         } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
-            item.classes = ReadSlotClasses(item.text);
+            if (tables_.slotClasses_.empty()) tables_.slotClasses_.emplace_back();
+            item.classes = static_cast<std::uint32_t>(tables_.slotClasses_.size());
+            tables_.slotClasses_.push_back(ReadSlotClasses(item.text));
         }
-        return item;
+    }
+
+    // The category sets of a category or chain test. Most tests name what many other rules
+    // name: each kind and text is compiled once.
+    void CompileCategoryTests(TreeRuleItem& item, std::uint32_t text) {
+        if (item.action || (item.kind != 1 && item.kind != 12 && item.kind != 18)) return;
+        const auto [known, fresh] =
+            compiledTests_.try_emplace(std::uint64_t{item.kind} << 32 | text);
+        if (fresh) {
+            ej::CompileCategoryTests(item, tables_.categorySets_);
+            known->second = item.nameSets;
+        } else {
+            item.nameSets = known->second;
+        }
     }
 
     std::uint32_t Resolve(std::optional<std::uint32_t> index, const char* what) const {
@@ -440,6 +453,8 @@ class TransferTableReader {
     std::size_t ruleCount_ = 0;
     std::uint64_t nextSlot_ = 0;
     std::uint64_t nextItem_ = 0;
+    // By kind (high word) and text offset.
+    std::unordered_map<std::uint64_t, CategorySetList> compiledTests_;
     TransferTables tables_;
 };
 
@@ -448,11 +463,8 @@ TransferTables TransferTables::FromBytes(std::span<const unsigned char> bytes) {
 }
 
 TransferTables TransferTables::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw CorruptTransferTables("cannot open " + file.string());
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
-    return FromBytes(bytes);
+    const win32::MappedFile mapped = MapTableFile<CorruptTransferTables>(file);
+    return FromBytes(TableBytes(mapped));
 }
 
 const ConversionCode* TransferTables::FindConversionCode(std::uint16_t code) const {

@@ -39,8 +39,9 @@ struct TreeRuleItem {
     std::uint32_t operand = 0;
     // For category and Japanese class actions: the index T names.
     std::uint32_t resolved = 0;
-    // For the semantic-class tests: the classes T names, read once.
-    CaseSlot classes{};
+    // For the semantic-class tests: the classes T names, read once, by their place among the
+    // tables' slot classes (few items have them; 0: none).
+    std::uint32_t classes = 0;
     // For the category tests (kind 1) and the ancestor chains (12, 18): the category set of
     // each name T tests, in order; empty: the names are compared.
     CategorySetList nameSets;
@@ -162,9 +163,15 @@ class TransferTables {
     // The annotation of a grammar rule index, or null.
     const RuleAnnotation* Annotation(std::uint16_t grammarRule) const;
     std::span<const NumberScale> NumberScales() const { return scales_; }
+    // The classes of a semantic-class test (TreeRuleItem::classes).
+    const CaseSlot& SlotClasses(std::uint32_t index) const {
+        static const CaseSlot kNone{};
+        return index < slotClasses_.size() ? slotClasses_[index] : kNone;
+    }
 
   private:
     std::vector<TreeRule> rules_;
+    std::vector<CaseSlot> slotClasses_;
     std::size_t generalRuleCount_ = 0;
     TreeRuleIndex ruleIndex_;
     CategoryNameSets categorySets_;

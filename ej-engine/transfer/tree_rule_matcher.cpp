@@ -315,7 +315,7 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 51:
         case 52:
             return tables_.SemanticCover().SlotClassesPass(node.features[item.kind - 50],
-                                                           item.classes);
+                                                           tables_.SlotClasses(item.classes));
         default:  // 20, 21, 53: information for the actions
             return true;
     }

@@ -11,6 +11,7 @@
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/headword_prefix_filter.h"
+#include "platform/win32/byte_order.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
 #include "tools/dictionary_compiler/dictionary_source_parser.h"
@@ -372,6 +373,63 @@ TEST(CompiledDictionary, DamagedFilesAreRefused) {
     EXPECT_THROW(file.Word(good.size() - 2), ej::CorruptDictionary);
     EXPECT_THROW(file.Entry(static_cast<std::uint32_t>(good.size() - 4)), ej::CorruptDictionary);
     EXPECT_THROW(file.Text(good.size()), ej::CorruptDictionary);
+}
+
+// The entry list ends with its first zero word: one offset for each entry before it.
+TEST(CompiledDictionary, EntryListEndsAfterItsEntries) {
+    TempDir dir;
+    ej::CompiledDictionaryFile file(
+        WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50)),
+        ej::CompiledDictVersion::V50);
+    ASSERT_GT(file.EntryCount(), 1u);
+    EXPECT_EQ(file.EntryListEnd(),
+              file.EntryListStart() + ej::compiled_format::kWordSize * file.EntryCount());
+    EXPECT_EQ(file.Word(file.EntryListEnd()), 0u);
+}
+
+// The hash index is made a first byte of the words at a time: an entry record that does not
+// name its own headword leaves the words of that byte to the search, with the same answers,
+// and the other words to the index.
+TEST(CompiledDictionary, DamagedEntryLeavesOnlyItsFirstByteToTheSearch) {
+    TempDir dir;
+    const std::vector<std::uint8_t> good =
+        WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50);
+    ej::CompiledDictionaryFile intact(WriteFile(dir, "good", good), ej::CompiledDictVersion::V50);
+    std::optional<std::uint32_t> goodAt, goAt;
+    for (std::uint32_t i = 0; i < intact.SortedCount(); ++i) {
+        if (intact.SortedHeadword(i) == "good") goodAt = i;
+        if (intact.SortedHeadword(i) == "go" && !goAt) goAt = i;
+    }
+    ASSERT_TRUE(goodAt && goAt);
+    // The entry of "good" names the text of "go".
+    std::vector<std::uint8_t> bytes = good;
+    const std::uint32_t entry = intact.SortedEntry(*goodAt);
+    const std::uint32_t goText = intact.Entry(intact.SortedEntry(*goAt)).headword;
+    std::uint32_t w0 = byte_order::LoadLittle32(&bytes[entry]);
+    w0 = (w0 & ~ej::compiled_format::kOffsetMask) | goText;
+    byte_order::StoreLittle32(&bytes[entry], w0);
+    ej::CompiledDictionaryFile damaged(WriteFile(dir, "bad", bytes), ej::CompiledDictVersion::V50);
+
+    for (const char* word : {"good", "go", "Go", "went", "school", "goo", "gx", "sc", "empty"}) {
+        SCOPED_TRACE(word);
+        bool longerIntact = false, longerDamaged = false;
+        EXPECT_EQ(damaged.FindHeadword(word, &longerDamaged),
+                  intact.FindHeadword(word, &longerIntact));
+        EXPECT_EQ(longerDamaged, longerIntact);
+        const auto found = intact.FindEntries(word);
+        const auto searched = damaged.FindEntries(word);
+        const bool first = word[0] == 'g' || word[0] == 'G';
+        // A single entry is handed out by the index alone.
+        EXPECT_EQ(searched.entry, first ? 0 : found.entry);
+        const auto range = intact.FindHeadword(word);
+        // The search's range of a word that no headword equals is empty where it would stand.
+        if (first) {
+            EXPECT_EQ(searched.end - searched.first, range.second - range.first);
+            if (range.second > range.first) {
+                EXPECT_EQ(searched.first, range.first);
+            }
+        }
+    }
 }
 
 // The filter the file would be given if it had none.

@@ -11,6 +11,7 @@
 #include "ej-engine/parse/parse_test_grammar.h"
 #include "ej-engine/parse/rule_application.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/temp_dir_for_tests.h"
 #include "tools/grammar_compiler/grammar_table_writer.h"
 
 namespace ej::grammar_compiler {
@@ -390,6 +391,22 @@ TEST(GrammarCompiler, DamagedTablesAreRefused) {
     const std::uint32_t rules = byte_order::LoadLittle32(&damaged[directory + 4]);
     byte_order::StoreLittle16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(damaged), CorruptGrammarTables);
+}
+
+// The tables are mapped from their file: it reads as its bytes do, and a file that cannot
+// be mapped or holds no tables is refused with the tables' own error.
+TEST(GrammarCompiler, TablesLoadFromTheirFile) {
+    GrammarSource source;
+    ParseGrammarText(source, kGrammar, "test.gram");
+    const std::vector<unsigned char> bytes = WriteGrammarTables(source);
+    win32::testing::TempDir folder;
+    win32::testing::WriteText(folder / "english.zgr", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(GrammarTables::Load(folder / "english.zgr").RuleCount(),
+              GrammarTables::FromBytes(bytes).RuleCount());
+    win32::testing::WriteText(folder / "empty.zgr", "");
+    win32::testing::WriteText(folder / "cut.zgr", std::string(bytes.begin(), bytes.end() - 1));
+    for (const char* name : {"missing.zgr", "empty.zgr", "cut.zgr", "."})
+        EXPECT_THROW(GrammarTables::Load(folder / name), CorruptGrammarTables) << name;
 }
 
 TEST(GrammarCompiler, CompiledSlotOperationsRunInTheScorer) {

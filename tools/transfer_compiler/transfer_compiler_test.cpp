@@ -333,5 +333,25 @@ TEST(TransferCompilerTest, DamagedTablesAreRefused) {
     EXPECT_THROW(TransferTables::FromBytes(forward), CorruptTransferTables);
 }
 
+// The tables are mapped from their file: a file reads as its bytes do, and a file that
+// cannot be mapped or holds no tables is refused with the tables' own error.
+TEST(TransferCompilerTest, TablesLoadFromTheirFile) {
+    TransferSource source;
+    ParseTransferText(source, "rule\n  slot\n    cat NP\n    do jtext \"a\"\n", "test.trn");
+    const std::vector<unsigned char> bytes = WriteTransferTables(source);
+    win32::testing::TempDir folder;
+    win32::testing::WriteText(folder / "tables.ztr", std::string(bytes.begin(), bytes.end()));
+    const TransferTables loaded = TransferTables::Load(folder / "tables.ztr");
+    ASSERT_EQ(loaded.Rules().size(), 1u);
+    EXPECT_EQ(loaded.Rules()[0].startCategory, "NP");
+    EXPECT_EQ(loaded.Rules()[0].slots[0].items[1].text, "a");
+
+    win32::testing::WriteText(folder / "empty.ztr", "");
+    win32::testing::WriteText(folder / "cut.ztr", std::string(bytes.begin(), bytes.end() - 1));
+    for (const char* name : {"missing.ztr", "empty.ztr", "cut.ztr", "."}) {
+        EXPECT_THROW(TransferTables::Load(folder / name), CorruptTransferTables) << name;
+    }
+}
+
 }  // namespace
 }  // namespace ej::transfer_compiler
