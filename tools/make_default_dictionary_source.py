@@ -2134,10 +2134,10 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
-    def prefixed(prefix, sources, name):
+    def prefixed(prefix, sources, name, words=KANJI):
         # One kanji alone is too often a bound form (員 of 会員) to take a prefix.
         return [(prefix + text, name) for text, _ in sources
-                if len(text) > 1 and KANJI.match(text)]
+                if len(text) > 1 and words.match(text)]
 
     def in_edict(texts):
         return [(text, adjectives[text]) for text in texts if text in adjectives]
@@ -2202,7 +2202,8 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                 base = word[3:].lstrip("-")
                 sources = translations(base, "N") + (translations(base, "ADJ")
                                                       if pos == "adj" else [])
-                found += prefixed("非", sources, "N" if pos == "noun" else "NAno")
+                # 非 goes before a loanword too (nonmember: 非メンバー).
+                found += prefixed("非", sources, "N" if pos == "noun" else "NAno", SINO_OR_LOAN_WORD)
             for result in found:
                 if result and result not in made[(word, category)]:
                     made[(word, category)].append(result)

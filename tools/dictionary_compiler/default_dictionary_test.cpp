@@ -188,7 +188,7 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"efficacious", "ADJ", "NAna", "効果的"},
         // From the word an affix is put to.
         {"unwariness", "N", "N", "だまされやすさ"},  // unwary
-        {"nonmember", "N", "N", "非会員"},           // not 非員: one kanji alone is no word
+        {"nonmember", "N", "N", "非メンバー"},       // member: メンバー
         {"uncommercial", "ADJ", "NAna", "非営利的"},
         {"printable", "ADJ", "NAna", "印刷可能"},
         {"unmodifiable", "ADJ", "NAna", "変更不可能"},
