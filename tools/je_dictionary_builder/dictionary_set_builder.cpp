@@ -364,7 +364,9 @@ DictionarySetReport BuildDictionarySet(
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
             if (leftOut.contains(line.substr(0, line.find(' ')))) continue;
-            for (const auto& [word, reading] : ConvertEnamdictLine(line)) {
+            for (const auto& [word, reading, unclassified] : ConvertEnamdictLine(line)) {
+                // An EDICT word keeps its own sense.
+                if (unclassified && keys.contains(word.key)) continue;
                 const bool isSurname = word.sourcePos == surname;
                 const bool person = isSurname || word.sourcePos == givenName;
                 if (person && SpelledLikeAWord(word, keys, stems)) continue;
@@ -373,7 +375,10 @@ DictionarySetReport BuildDictionarySet(
                 // Of the readings of a name, the one mecab-ipadic gives is the
                 // usual one; its spelling goes first.
                 const bool usual = common != listed.end() && common->second == reading;
-                collection.Add(word, person ? (common != listed.end() ? 0 : 1) : 2, usual);
+                // Foreign names next: a katakana run of a text left
+                // unknown stays in Japanese, a rare kanji name's kanji do not.
+                const int rank = unclassified ? 1 : person ? (common != listed.end() ? 0 : 2) : 3;
+                collection.Add(word, rank, usual);
             }
         }
         WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);
