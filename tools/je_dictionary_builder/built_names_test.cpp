@@ -132,6 +132,21 @@ TEST_F(BuiltDictionaries, AuthoredEntries) {
     EXPECT_EQ(translation("未設定", "未", "名"), "not yet");
 }
 
+// A katakana name ENAMDICT gives no kind is a proper noun; one spelt like an
+// EDICT word is not.
+TEST_F(BuiltDictionaries, UnclassifiedKatakanaNames) {
+    EXPECT_EQ(translation("シュタイナー楕円", "シュタイナー", "固固"), "Steiner");
+    EXPECT_EQ(Targets("アイドル状態", "アイドル", "固固"), "none");
+}
+
+// Digits with a counter are no headword, so the number and its counter stay
+// apart; other digit words stay.
+TEST_F(BuiltDictionaries, NumbersWithCountersAreNoWords) {
+    EXPECT_EQ(Targets("３つのファイル", "３つ", "名"), "none");
+    EXPECT_EQ(Targets("５件の警告", "５件", "名"), "none");
+    EXPECT_EQ(translation("１０進数", "１０進数", "名"), "decimal");
+}
+
 // The preferred target words of data/je/target-words come first; a verbal
 // noun's verb reading is a line of class v.
 TEST_F(BuiltDictionaries, PreferredTargetWordsFirst) {

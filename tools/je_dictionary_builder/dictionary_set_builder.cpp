@@ -249,6 +249,38 @@ bool SpelledLikeAWord(const TranslationDictionaryWord& name, const std::set<std:
     return name.key.size() == 2 ? keys.contains(name.key) : stems.contains(name.key);
 }
 
+// A number in digits with a counter the composer joins to it (３つ, １０分,
+// ５件): a headword would hide the number and the counter from it (３つ as a
+// noun "three" before the noun counted). Other digit words keep their sense
+// (１０進数 "decimal", １行 "one line", ６月 "June").
+bool CountedNumber(std::string_view head) {
+    static const std::set<std::string_view> kCounters = {
+        "\xA4\xC4",          // つ
+        "\xB8\xC4",          // 個
+        "\xB7\xEF",          // 件
+        "\xCB\xE7",          // 枚
+        "\xC2\xE6",          // 台
+        "\xCB\xDC",          // 本
+        "\xBA\xFD",          // 冊
+        "\xC9\xA4",          // 匹
+        "\xC6\xAC",          // 頭
+        "\xB1\xA9",          // 羽
+        "\xBF\xCD",          // 人
+        "\xCC\xBE",          // 名
+        "\xB2\xF3",          // 回
+        "\xC9\xC3",          // 秒
+        "\xCA\xAC",          // 分
+        "\xBB\xFE\xB4\xD6",  // 時間
+    };
+    head = head.substr(0, head.find(' '));
+    std::size_t at = 0;
+    while (at + 1 < head.size() && head[at] == '\xA3' &&
+           static_cast<std::uint8_t>(head[at + 1]) >= 0xB0 &&
+           static_cast<std::uint8_t>(head[at + 1]) <= 0xB9)
+        at += 2;
+    return at > 0 && kCounters.contains(head.substr(at));
+}
+
 }  // namespace
 
 DictionarySetReport BuildDictionarySet(
@@ -269,8 +301,9 @@ DictionarySetReport BuildDictionarySet(
     const auto next = [&](std::size_t& authored) {
         while (authored == 0 && std::getline(in, line)) {
             const std::size_t slash = line.find(" /");
-            if (slash == std::string::npos || leftOut.empty()) return true;
+            if (slash == std::string::npos) return true;
             const std::string head = line.substr(0, slash);
+            if (CountedNumber(head)) continue;
             if (!leftOut.contains(head) && !leftOut.contains(head.substr(0, head.find(' '))))
                 return true;
         }
