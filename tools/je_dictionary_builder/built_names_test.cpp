@@ -147,6 +147,13 @@ TEST_F(BuiltDictionaries, NumbersWithCountersAreNoWords) {
     EXPECT_EQ(translation("１０進数", "１０進数", "名"), "decimal");
 }
 
+// An adjective's continuative links to a katakana noun as to any noun
+// (ではなくテキスト "not ... but text"), not leaving く unknown.
+TEST_F(BuiltDictionaries, ContinuativeBeforeAKatakanaNoun) {
+    EXPECT_NE(Targets("ではなくテキスト", "なく", "形"), "none");
+    EXPECT_NE(Targets("問題なく動作", "なく", "形"), "none");
+}
+
 // The preferred target words of data/je/target-words come first; a verbal
 // noun's verb reading is a line of class v.
 TEST_F(BuiltDictionaries, PreferredTargetWordsFirst) {
