@@ -249,9 +249,10 @@ bool SpelledLikeAWord(const TranslationDictionaryWord& name, const std::set<std:
     return name.key.size() == 2 ? keys.contains(name.key) : stems.contains(name.key);
 }
 
-// A number in digits with a counter the composer joins to it (３つ, １０分,
-// ５件): a headword would hide the number and the counter from it (３つ as a
-// noun "three" before the noun counted). Other digit words keep their sense
+// A number in digits with a counter or unit the composer joins to it (３つ,
+// １０分, ５件, ２週間): a headword would hide the number and the counter
+// from it (３つ as a noun "three" before the noun counted, ２週間
+// "fortnight"). Other digit words keep their sense
 // (１０進数 "decimal", １行 "one line", ６月 "June").
 bool CountedNumber(std::string_view head) {
     static const std::set<std::string_view> kCounters = {
@@ -271,6 +272,16 @@ bool CountedNumber(std::string_view head) {
         "\xC9\xC3",          // 秒
         "\xCA\xAC",          // 分
         "\xBB\xFE\xB4\xD6",  // 時間
+        "\xBD\xB5",          // 週
+        "\xBD\xB5\xB4\xD6",  // 週間
+        "\xC6\xFC\xB4\xD6",  // 日間
+        "\xC7\xAF\xB4\xD6",  // 年間
+        "\xA5\xF6\xB7\xEE",  // ヶ月
+        "\xA4\xAB\xB7\xEE",  // か月
+        "\xA5\xAB\xB7\xEE",  // カ月
+        "\xB7\xE5",          // 桁
+        "\xC7\xDC",          // 倍
+        "\xCE\xF3",          // 列
     };
     head = head.substr(0, head.find(' '));
     std::size_t at = 0;
