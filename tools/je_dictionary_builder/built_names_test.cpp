@@ -130,6 +130,10 @@ TEST_F(BuiltDictionaries, AuthoredEntries) {
     EXPECT_EQ(Targets("下矢印", "下矢", "姓固"), "none");
     EXPECT_EQ(translation("償却費", "費", "名"), "cost");
     EXPECT_EQ(translation("未設定", "未", "名"), "not yet");
+    // Kana nouns spelt like a word's ending and a particle.
+    EXPECT_EQ(Targets("関連付けが", "けが", "名"), "none");
+    EXPECT_EQ(Targets("貼り付けはすでに", "はす", "名"), "none");
+    EXPECT_EQ(Targets("行ったりする", "りす", "名"), "none");
 }
 
 // A katakana name ENAMDICT gives no kind is a proper noun; one spelt like an
