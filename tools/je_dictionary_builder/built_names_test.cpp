@@ -130,6 +130,32 @@ TEST_F(BuiltDictionaries, AuthoredEntries) {
     EXPECT_EQ(Targets("下矢印", "下矢", "姓固"), "none");
     EXPECT_EQ(translation("償却費", "費", "名"), "cost");
     EXPECT_EQ(translation("未設定", "未", "名"), "not yet");
+    // Kana nouns spelt like a word's ending and a particle.
+    EXPECT_EQ(Targets("関連付けが", "けが", "名"), "none");
+    EXPECT_EQ(Targets("貼り付けはすでに", "はす", "名"), "none");
+    EXPECT_EQ(Targets("行ったりする", "りす", "名"), "none");
+}
+
+// A katakana name ENAMDICT gives no kind is a proper noun; one spelt like an
+// EDICT word is not.
+TEST_F(BuiltDictionaries, UnclassifiedKatakanaNames) {
+    EXPECT_EQ(translation("シュタイナー楕円", "シュタイナー", "固固"), "Steiner");
+    EXPECT_EQ(Targets("アイドル状態", "アイドル", "固固"), "none");
+}
+
+// Digits with a counter are no headword, so the number and its counter stay
+// apart; other digit words stay.
+TEST_F(BuiltDictionaries, NumbersWithCountersAreNoWords) {
+    EXPECT_EQ(Targets("３つのファイル", "３つ", "名"), "none");
+    EXPECT_EQ(Targets("５件の警告", "５件", "名"), "none");
+    EXPECT_EQ(translation("１０進数", "１０進数", "名"), "decimal");
+}
+
+// An adjective's continuative links to a katakana noun as to any noun
+// (ではなくテキスト "not ... but text"), not leaving く unknown.
+TEST_F(BuiltDictionaries, ContinuativeBeforeAKatakanaNoun) {
+    EXPECT_NE(Targets("ではなくテキスト", "なく", "形"), "none");
+    EXPECT_NE(Targets("問題なく動作", "なく", "形"), "none");
 }
 
 // The preferred target words of data/je/target-words come first; a verbal

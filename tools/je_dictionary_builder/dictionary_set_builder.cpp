@@ -249,6 +249,49 @@ bool SpelledLikeAWord(const TranslationDictionaryWord& name, const std::set<std:
     return name.key.size() == 2 ? keys.contains(name.key) : stems.contains(name.key);
 }
 
+// A number in digits with a counter or unit the composer joins to it (３つ,
+// １０分, ５件, ２週間): a headword would hide the number and the counter
+// from it (３つ as a noun "three" before the noun counted, ２週間
+// "fortnight"). Other digit words keep their sense
+// (１０進数 "decimal", １行 "one line", ６月 "June").
+bool CountedNumber(std::string_view head) {
+    static const std::set<std::string_view> kCounters = {
+        "\xA4\xC4",          // つ
+        "\xB8\xC4",          // 個
+        "\xB7\xEF",          // 件
+        "\xCB\xE7",          // 枚
+        "\xC2\xE6",          // 台
+        "\xCB\xDC",          // 本
+        "\xBA\xFD",          // 冊
+        "\xC9\xA4",          // 匹
+        "\xC6\xAC",          // 頭
+        "\xB1\xA9",          // 羽
+        "\xBF\xCD",          // 人
+        "\xCC\xBE",          // 名
+        "\xB2\xF3",          // 回
+        "\xC9\xC3",          // 秒
+        "\xCA\xAC",          // 分
+        "\xBB\xFE\xB4\xD6",  // 時間
+        "\xBD\xB5",          // 週
+        "\xBD\xB5\xB4\xD6",  // 週間
+        "\xC6\xFC\xB4\xD6",  // 日間
+        "\xC7\xAF\xB4\xD6",  // 年間
+        "\xA5\xF6\xB7\xEE",  // ヶ月
+        "\xA4\xAB\xB7\xEE",  // か月
+        "\xA5\xAB\xB7\xEE",  // カ月
+        "\xB7\xE5",          // 桁
+        "\xC7\xDC",          // 倍
+        "\xCE\xF3",          // 列
+    };
+    head = head.substr(0, head.find(' '));
+    std::size_t at = 0;
+    while (at + 1 < head.size() && head[at] == '\xA3' &&
+           static_cast<std::uint8_t>(head[at + 1]) >= 0xB0 &&
+           static_cast<std::uint8_t>(head[at + 1]) <= 0xB9)
+        at += 2;
+    return at > 0 && kCounters.contains(head.substr(at));
+}
+
 }  // namespace
 
 DictionarySetReport BuildDictionarySet(
@@ -269,8 +312,9 @@ DictionarySetReport BuildDictionarySet(
     const auto next = [&](std::size_t& authored) {
         while (authored == 0 && std::getline(in, line)) {
             const std::size_t slash = line.find(" /");
-            if (slash == std::string::npos || leftOut.empty()) return true;
+            if (slash == std::string::npos) return true;
             const std::string head = line.substr(0, slash);
+            if (CountedNumber(head)) continue;
             if (!leftOut.contains(head) && !leftOut.contains(head.substr(0, head.find(' '))))
                 return true;
         }
@@ -364,7 +408,9 @@ DictionarySetReport BuildDictionarySet(
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
             if (leftOut.contains(line.substr(0, line.find(' ')))) continue;
-            for (const auto& [word, reading] : ConvertEnamdictLine(line)) {
+            for (const auto& [word, reading, unclassified] : ConvertEnamdictLine(line)) {
+                // An EDICT word keeps its own sense.
+                if (unclassified && keys.contains(word.key)) continue;
                 const bool isSurname = word.sourcePos == surname;
                 const bool person = isSurname || word.sourcePos == givenName;
                 if (person && SpelledLikeAWord(word, keys, stems)) continue;
@@ -373,7 +419,10 @@ DictionarySetReport BuildDictionarySet(
                 // Of the readings of a name, the one mecab-ipadic gives is the
                 // usual one; its spelling goes first.
                 const bool usual = common != listed.end() && common->second == reading;
-                collection.Add(word, person ? (common != listed.end() ? 0 : 1) : 2, usual);
+                // Foreign names next: a katakana run of a text left
+                // unknown stays in Japanese, a rare kanji name's kanji do not.
+                const int rank = unclassified ? 1 : person ? (common != listed.end() ? 0 : 2) : 3;
+                collection.Add(word, rank, usual);
             }
         }
         WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);

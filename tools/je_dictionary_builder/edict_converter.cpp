@@ -30,8 +30,9 @@ bool TwoByteOnly(std::string_view text) {
     return true;
 }
 
-constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";    // 姓固
-constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";  // 名固
+constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";     // 姓固
+constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";   // 名固
+constexpr std::string_view kProperNoun = "\xB8\xC7\xB8\xC7";  // 固固
 
 // A name written the Japanese way: kanji (and 々) or hiragana only.
 bool KanjiOrHiraganaOnly(std::string_view text) {
@@ -41,6 +42,16 @@ bool KanjiOrHiraganaOnly(std::string_view text) {
         if (first < 0xB0 && first != 0xA4 && !(first == 0xA1 && second == 0xB9)) return false;
     }
     return true;
+}
+
+// Katakana, with the long-vowel mark and the middle dot.
+bool KatakanaOnly(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const auto first = static_cast<std::uint8_t>(text[i]);
+        const auto second = static_cast<std::uint8_t>(text[i + 1]);
+        if (first != 0xA5 && !(first == 0xA1 && (second == 0xBC || second == 0xA6))) return false;
+    }
+    return !text.empty();
 }
 
 bool KanaOnly(std::string_view text) {
@@ -321,18 +332,23 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
         {"m", kGivenName},
         {"p", "\xC3\xCF\xB8\xC7"},  // 地固
         {"st", "\xC3\xCF\xB8\xC7"},
-        {"c", "\xB8\xC7\xB8\xC7"},  // 固固
+        {"c", kProperNoun},
     };
     std::vector<EnamdictName> names;
     for (auto tag : tags) {
         const auto found = kKinds.find(tag);
-        if (found == kKinds.end()) continue;
-        const std::string_view kind = found->second;
+        // An unclassified name spelt in katakana is mostly a foreign name or
+        // term (シュタイナー, デカルト) that texts would otherwise keep in
+        // Japanese; a short one would take the pieces of loanwords.
+        const bool foreign = tag == "u" && KatakanaOnly(head) && head.size() >= 2 * 4;
+        if (found == kKinds.end() && !foreign) continue;
+        const std::string_view kind = foreign ? kProperNoun : found->second;
         if (std::any_of(names.begin(), names.end(),
                         [&](const EnamdictName& n) { return n.word.sourcePos == kind; }))
             continue;
         EnamdictName name;
         name.reading = std::string(reading);
+        name.unclassified = foreign;
         TranslationDictionaryWord& word = name.word;
         if ((kind == kSurname || kind == kGivenName) && KanjiOrHiraganaOnly(head))
             word.properties.emplace_back("subcats", "wkjm");

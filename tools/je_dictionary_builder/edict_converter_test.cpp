@@ -144,6 +144,11 @@ TEST(EnamdictConverter, NameKinds) {
         {"光 [ひかる] /(f,m) Hikaru/", {"名固"}, true},
         {"横浜ゴム [よこはまゴム] /(c) Yokohama Rubber Company/", {"固固"}, false},
         {"なにか [なにか] /(unclass) something/", {}, false},
+        // An unclassified name is held when it is katakana of four or more.
+        {"シュタイナー /(u) Steiner/", {"固固"}, false},
+        {"ラ・トゥール /(u) La Tour/", {"固固"}, false},
+        {"アウト /(u) Oud/", {}, false},
+        {"山田太郎 [やまだたろう] /(u) Yamada Taro/", {}, false},
     };
     for (const auto& c : cases) {
         const auto names = ConvertEnamdictLine(Euc(c.line));
