@@ -842,6 +842,30 @@ int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeF
     return dictionary.kyoki_rules_text(key + "\xA4\xB9\xA4\xEB", text);
 }
 
+std::string kyoki_passive_rule_text(std::string_view text) {
+    constexpr std::string_view kWoClause = "(\xA4\xF2)=";  // (を)=
+    constexpr std::string_view kGa = "\xA4\xAC";           // が
+    std::string passive;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t found = text.find(kWoClause, at);
+        if (found == std::string_view::npos) {
+            passive += text.substr(at);
+            break;
+        }
+        passive += text.substr(at, found + 1 - at);
+        passive += kGa;
+        passive += ")=";
+        at = found + kWoClause.size();
+        // The partner's role, when the rule names it, goes with it.
+        const std::size_t end = std::min(text.find_first_of(";}\n", at), text.size());
+        std::string clause(text.substr(at, end - at));
+        if (clause.ends_with("(O)")) clause.replace(clause.size() - 3, 3, "(S)");
+        passive += clause;
+        at = end;
+    }
+    return passive;
+}
+
 std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
     CooccurrenceAccess& dictionary, PropArea& area, KyokiPatternServices services) {
     return [&dictionary, &area, services](const NodeFeatures& word) {
@@ -852,6 +876,9 @@ std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_se
                               ? kyoki_rule_shape(dictionary, word.sw, word.dicnum, text)
                               : kyoki_node_rules(dictionary, area, word, text);
         if (found == 0) return std::vector<TransferRule>{};
+        std::string voice;
+        if (word.props != -1 && prop_get(area, word.props, "voi", voice) == 0 && voice == "pass")
+            return kyoki_rules_to_transfer(kyoki_passive_rule_text(text), services);
         return kyoki_rules_to_transfer(text, services);
     };
 }
