@@ -621,9 +621,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         prop_update(area, &head.props, "tns", "past", kPropReplace);
         tense = "past";
     }
-    // A past without its subject says who did it by the context ("I wrote
-    // the book"), which the composed translation supplies.
-    if (verb && tense == "past" && !subject) return false;
+    // A plain past without its subject says who did it by the context ("I
+    // wrote the book"), which the composed translation supplies; a polite
+    // one reports what was done ("Deleted the layer").
+    if (verb && tense == "past" && !subject && !polite && !has("pol")) return false;
     // The causative says "let" with its subject and the one made to act; a
     // negation or a modal would need a verb group the grammar does not build.
     if (has("voi") && value == "caus" &&
