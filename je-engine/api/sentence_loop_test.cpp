@@ -162,6 +162,9 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルを開かなかった。", false},
         {u"ファイルが一致しなかった。", true},
         {u"ファイルを保存しなかった", false},
+        // A polite past reports what was done without saying who.
+        {u"ファイルを削除しました。", true},
+        {u"本を読んだ。", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
         // With a subject a question may be in the past, but not negative.

@@ -623,8 +623,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     }
     // A plain past without its subject says who did it by the context ("I
     // wrote the book"), which the composed translation supplies; a polite
-    // one reports what was done ("Deleted the layer").
-    if (verb && tense == "past" && !subject && !polite && !has("pol")) return false;
+    // statement reports what was done ("Deleted the layer").
+    if (verb && tense == "past" && !subject && (question || !(polite || has("pol")))) return false;
     // The causative says "let" with its subject and the one made to act; a
     // negation or a modal would need a verb group the grammar does not build.
     if (has("voi") && value == "caus" &&
