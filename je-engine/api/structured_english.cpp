@@ -154,8 +154,9 @@ bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
             if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
             const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
             const int child = x.nodep[std::size_t(k)];
-            if (n == root && (label == "punct" || (label == "adj" && child < tree.count &&
-                                                   Participle(area, tree, child))))
+            if (n == root &&
+                (label == "punct" || (label == "adj" && child < tree.count &&
+                                      (Participle(area, tree, child) || Attribute(tree, child)))))
                 continue;
             if (label != "comp" || n != root || child >= tree.count ||
                 !CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
@@ -501,6 +502,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                 PreferVerbLine(word);
             else if (IsNoun(word))
                 word.pos = "n";
+            else if (word.pos == "\xB7\xC1")  // 形
+                word.pos = "adj";
         }
         NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
         prop_update(area, &top.props, "skind", "title", kPropReplace);
