@@ -182,6 +182,9 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"リンク元", false},
         {u"標本数", false},
         {u"12月17日", false},
+        // Nor a negative adjective, nor 済 (done) in a compound.
+        {u"正しくないファイル", false},
+        {u"インストール済ファイル", false},
         {u"テキスト定数。", false},
         // A participle before its noun; a relative clause of a verb and its
         // subject, not one with more.

@@ -73,6 +73,9 @@ bool Attribute(const TreeTables& tree, int node) {
     const Xnode& x = tree.tnode[std::size_t(node)];
     const NodeFeatures& f = tree.nodeftr[x.feature];
     if (x.arcf[0] != kNoNode || (f.pos != "\xB7\xC1" && f.pos != "adj")) return false;
+    // A negative form (正しくない) would lose its negation.
+    if (f.sw.ends_with("\xA4\xCA\xA4\xA4") || f.sw.ends_with("\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF"))
+        return false;
     const std::string_view gloss = std::string_view(f.tw).substr(0, f.tw.find('\t'));
     return !gloss.empty() && gloss.find(' ') == std::string_view::npos &&
            gloss.find('\n') == std::string_view::npos;
