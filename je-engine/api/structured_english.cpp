@@ -669,7 +669,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (must && !subject) return false;
     // ませんでした may come as one auxiliary no word marks negative.
     if ((negative && !must) || has("negaux")) {
-        if (!subject || !verb || !has("neg") || has("sense")) return false;
+        const bool potential = has("sense") && !(value == "can" && has("kyoki"));
+        if (!subject || !verb || !has("neg") || potential) return false;
         // A subject whose gloss is a plural would take "does".
         for (const int child : Children(tree, root, "subj"))
             if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
@@ -869,7 +870,15 @@ void StructuredEnglish::SetCooccurrence(CooccurrenceAccess* dictionary) {
         if (particle == "\xA4\xAC") return "ga|subj";  // が
         return {};
     };
-    road_->cooccurrence = kyoki_rule_service(*dictionary, road_->area, std::move(services));
+    // A word a rule fitted is marked: a stem in e whose rule fitted is its
+    // own verb's, no potential's (下げませんでした: did not lower).
+    road_->cooccurrence = [rules =
+                               kyoki_rule_service(*dictionary, road_->area, std::move(services))](
+                              const NodeFeatures& word) {
+        std::vector<TransferRule> found = rules(word);
+        for (TransferRule& rule : found) rule.action += "setf(1;(kyoki;\"y\"));";
+        return found;
+    };
 }
 
 bool StructuredEnglish::Translate(const NetworkOutput& structure,
