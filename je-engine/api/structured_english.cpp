@@ -364,7 +364,8 @@ void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
 }
 
 // A run of phrases the analysis left, which the transfer rules fold into
-// its verb: a verbal noun's passive, れ over the noun (保存されました), or a
+// its verb: a passive, れ over a verbal noun (保存されました) or られ over a
+// verb (下げられました), or a
 // verb's plain past negative, なかった over the verb (開かなかった); whatever
 // they do not fold keeps labels no covered shape has.
 bool FoldedRun(const std::vector<StructureRow>& rows) {
@@ -378,7 +379,7 @@ bool FoldedRun(const std::vector<StructureRow>& rows) {
         // ことができます ("can") and させた, させます ("let") over their verbal
         // noun.
         for (const std::string_view folding :
-             {"\xA4\xEC", "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF",
+             {"\xA4\xEC", "\xA4\xE9\xA4\xEC", "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF",
               "\xA4\xB3\xA4\xC8\xA4\xAC\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9",
               "\xA4\xB5\xA4\xBB\xA4\xBF", "\xA4\xB5\xA4\xBB\xA4\xDE\xA4\xB9"})
             if (std::string_view(row.record->sw) == folding) return true;
