@@ -610,6 +610,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     const bool subject = tree.HasArc(root, "subj");
     // Without a verb only a noun or an adjective said of a subject is covered.
     if (!verb && !((head.pos == "n" || head.pos == "adj") && subject)) return false;
+    // "Same" is said with its article (is the same).
+    if (!verb && FirstGloss(head) == "same") head.tw = "the same\tadj";
     // A noun said of its subject takes no object: one that has one is a verb
     // the dictionary gives no verb for.
     if (!verb && (tree.HasArc(root, "obj") || tree.HasArc(root, "pp") || tree.HasArc(root, "tby")))
