@@ -469,7 +469,7 @@ bool PassiveFoldKeepsFeatures(PropArea& area, const TreeTables& tree, int root) 
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
-                 bool question, bool& heading) {
+                 bool question, bool ellipsis, bool& heading) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
@@ -696,6 +696,15 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (polite && endMark && !subject) return false;
     // A text without a full stop gets none.
     if (!endMark) prop_update(area, &head.props, "end", "none", kPropReplace);
+    // A command with a menu item's ellipsis (コピーを保存...) is the item's
+    // title: title capitals, its objects without articles (Save Copy...).
+    if (ellipsis && verb && !subject && !has("tns") && !has("neg") && !has("asp") && !has("mdl")) {
+        prop_update(area, &head.props, "skind", "title", kPropReplace);
+        for (const char* label : {"obj", "pp"})
+            for (const int object : Children(tree, root, label))
+                prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(object)].feature].props,
+                            "art", "none", kPropReplace);
+    }
     return true;
 }
 
@@ -916,6 +925,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool polite = false;
     bool negative = false;
     bool question = false;
+    bool ellipsis = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
         // Exclamations are left to the composed translation: the grammar's
@@ -927,6 +937,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
             return false;
         }
         endMark = endMark || word.mark == '.';
+        ellipsis = ellipsis || word.mark == 'e' || word.mark == 'h';
         question = question || word.mark == '?';
         negative = negative || word.negation;
     }
@@ -976,7 +987,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
         if (!pattern_road_target(area, *target_, *main_, [&] {
-                return PrepareTree(area, *target_, endMark, polite, negative, question, heading);
+                return PrepareTree(area, *target_, endMark, polite, negative, question, ellipsis,
+                                   heading);
             })) {
             shapeRefused = true;
             return -1;
