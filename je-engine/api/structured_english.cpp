@@ -696,14 +696,21 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (polite && endMark && !subject) return false;
     // A text without a full stop gets none.
     if (!endMark) prop_update(area, &head.props, "end", "none", kPropReplace);
-    // A command with a menu item's ellipsis (コピーを保存...) is the item's
-    // title: title capitals, its objects without articles (Save Copy...).
-    if (ellipsis && verb && !subject && !has("tns") && !has("neg") && !has("asp") && !has("mdl")) {
-        prop_update(area, &head.props, "skind", "title", kPropReplace);
+    // A command without an end mark is a menu item or a button: its objects
+    // and phrases take no articles (Copy image to clipboard); with a menu
+    // item's ellipsis (コピーを保存...) it is the item's title, in title
+    // capitals (Save Copy...).
+    const bool command =
+        verb && !subject && !has("tns") && !has("neg") && !has("asp") && !has("mdl");
+    if (command && !endMark && (ellipsis || (!polite && !has("pol") && !has("mod")))) {
+        if (ellipsis) prop_update(area, &head.props, "skind", "title", kPropReplace);
         for (const char* label : {"obj", "pp"})
             for (const int object : Children(tree, root, label))
-                prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(object)].feature].props,
-                            "art", "none", kPropReplace);
+                // A noun with its relative clause keeps its article (the file
+                // that the user created).
+                if (!tree.HasArc(object, "rel"))
+                    prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(object)].feature].props,
+                                "art", "none", kPropReplace);
     }
     return true;
 }
