@@ -700,10 +700,13 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // and phrases take no articles (Copy image to clipboard); with a menu
     // item's ellipsis (コピーを保存...) it is the item's title, in title
     // capitals (Save Copy...).
-    const bool command =
-        verb && !subject && !has("tns") && !has("neg") && !has("asp") && !has("mdl");
-    if (command && !endMark && (ellipsis || (!polite && !has("pol") && !has("mod")))) {
-        if (ellipsis) prop_update(area, &head.props, "skind", "title", kPropReplace);
+    // So is a status line's progressive (Applying change).
+    const bool plain = verb && !subject && !has("tns") && !has("neg") && !has("mdl");
+    const bool status = plain && has("asp") && value == "prog";
+    const bool command = plain && !has("asp");
+    if (!endMark &&
+        (status || (command && (ellipsis || (!polite && !has("pol") && !has("mod")))))) {
+        if (command && ellipsis) prop_update(area, &head.props, "skind", "title", kPropReplace);
         for (const char* label : {"obj", "pp"})
             for (const int object : Children(tree, root, label))
                 // A noun with its relative clause keeps its article (the file
