@@ -993,7 +993,7 @@ TEST_F(SentenceLoop, TranslatesEachSentenceWithProgressInBothCodeModes) {
             const char* english;
         } expected[] = {
             {u"ファイルを開く", u"ファイル", "file"},
-            {u"新しいウィンドウ", u"ウィンドウ", "window"},
+            {u"新しいウィンドウを開く", u"ウィンドウ", "window"},
             {u"設定を保存しました。", u"保存", "save"},
         };
         std::string text;

@@ -162,6 +162,9 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"ファイルを開かなかった。", false},
         {u"ファイルが一致しなかった。", true},
         {u"ファイルを保存しなかった", false},
+        // A polite past reports what was done without saying who.
+        {u"ファイルを削除しました。", true},
+        {u"本を読んだ。", false},
         // A question without its subject asks what the user wants; not in the past.
         {u"ファイルを保存しましたか？", false},
         // With a subject a question may be in the past, but not negative.
@@ -179,6 +182,9 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"リンク元", false},
         {u"標本数", false},
         {u"12月17日", false},
+        // Nor a negative adjective, nor 済 (done) in a compound.
+        {u"正しくないファイル", false},
+        {u"インストール済ファイル", false},
         {u"テキスト定数。", false},
         // A participle before its noun; a relative clause of a verb and its
         // subject, not one with more.

@@ -30,9 +30,12 @@ bool IsContentWord(std::string_view category) {
            category != "\xB6\xA6\xC0\xDC" && category != "pnc" && category != "cmm";
 }
 
-// The sentence end a mark makes: '.', '?', '!' or none.
+// The sentence end a mark makes: '.', '?', '!', an ellipsis of dots ('e',
+// ．．．) or of its own sign ('h', …), or none.
 char EndMark(std::string_view text) {
     if (text == "\xA1\xA3" || text == "\xA1\xA5") return '.';  // 。．
+    if (text == "\xA1\xA5\xA1\xA5\xA1\xA5") return 'e';
+    if (text == "\xA1\xC4" || text == "\xA1\xC4\xA1\xC4") return 'h';
     if (text == "\xA1\xA9" || text == "?") return '?';
     if (text == "\xA1\xAA" || text == "!") return '!';
     return '\0';

@@ -73,6 +73,9 @@ bool Attribute(const TreeTables& tree, int node) {
     const Xnode& x = tree.tnode[std::size_t(node)];
     const NodeFeatures& f = tree.nodeftr[x.feature];
     if (x.arcf[0] != kNoNode || (f.pos != "\xB7\xC1" && f.pos != "adj")) return false;
+    // A negative form (正しくない) would lose its negation.
+    if (f.sw.ends_with("\xA4\xCA\xA4\xA4") || f.sw.ends_with("\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF"))
+        return false;
     const std::string_view gloss = std::string_view(f.tw).substr(0, f.tw.find('\t'));
     return !gloss.empty() && gloss.find(' ') == std::string_view::npos &&
            gloss.find('\n') == std::string_view::npos;
@@ -154,8 +157,9 @@ bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
             if (x.arcf[std::size_t(k)] == kDeletedArc) continue;
             const std::string_view label = tree.LabelName(x.arcf[std::size_t(k)]);
             const int child = x.nodep[std::size_t(k)];
-            if (n == root && (label == "punct" || (label == "adj" && child < tree.count &&
-                                                   Participle(area, tree, child))))
+            if (n == root &&
+                (label == "punct" || (label == "adj" && child < tree.count &&
+                                      (Participle(area, tree, child) || Attribute(tree, child)))))
                 continue;
             if (label != "comp" || n != root || child >= tree.count ||
                 !CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) ||
@@ -360,7 +364,8 @@ void CopulaOfExistence(PropArea& area, TreeTables& tree, int root) {
 }
 
 // A run of phrases the analysis left, which the transfer rules fold into
-// its verb: a verbal noun's passive, れ over the noun (保存されました), or a
+// its verb: a passive, れ over a verbal noun (保存されました) or られ over a
+// verb (下げられました), or a
 // verb's plain past negative, なかった over the verb (開かなかった); whatever
 // they do not fold keeps labels no covered shape has.
 bool FoldedRun(const std::vector<StructureRow>& rows) {
@@ -374,7 +379,7 @@ bool FoldedRun(const std::vector<StructureRow>& rows) {
         // ことができます ("can") and させた, させます ("let") over their verbal
         // noun.
         for (const std::string_view folding :
-             {"\xA4\xEC", "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF",
+             {"\xA4\xEC", "\xA4\xE9\xA4\xEC", "\xA4\xCA\xA4\xAB\xA4\xC3\xA4\xBF",
               "\xA4\xB3\xA4\xC8\xA4\xAC\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9",
               "\xA4\xB5\xA4\xBB\xA4\xBF", "\xA4\xB5\xA4\xBB\xA4\xDE\xA4\xB9"})
             if (std::string_view(row.record->sw) == folding) return true;
@@ -464,7 +469,7 @@ bool PassiveFoldKeepsFeatures(PropArea& area, const TreeTables& tree, int root) 
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
-                 bool question, bool& heading) {
+                 bool question, bool ellipsis, bool& heading) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
@@ -501,6 +506,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                 PreferVerbLine(word);
             else if (IsNoun(word))
                 word.pos = "n";
+            else if (word.pos == "\xB7\xC1")  // 形
+                word.pos = "adj";
         }
         NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
         prop_update(area, &top.props, "skind", "title", kPropReplace);
@@ -603,6 +610,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     const bool subject = tree.HasArc(root, "subj");
     // Without a verb only a noun or an adjective said of a subject is covered.
     if (!verb && !((head.pos == "n" || head.pos == "adj") && subject)) return false;
+    // "Same" is said with its article (is the same).
+    if (!verb && FirstGloss(head) == "same") head.tw = "the same\tadj";
     // A noun said of its subject takes no object: one that has one is a verb
     // the dictionary gives no verb for.
     if (!verb && (tree.HasArc(root, "obj") || tree.HasArc(root, "pp") || tree.HasArc(root, "tby")))
@@ -621,9 +630,10 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         prop_update(area, &head.props, "tns", "past", kPropReplace);
         tense = "past";
     }
-    // A past without its subject says who did it by the context ("I wrote
-    // the book"), which the composed translation supplies.
-    if (verb && tense == "past" && !subject) return false;
+    // A plain past without its subject says who did it by the context ("I
+    // wrote the book"), which the composed translation supplies; a polite
+    // statement reports what was done ("Deleted the layer").
+    if (verb && tense == "past" && !subject && (question || !(polite || has("pol")))) return false;
     // The causative says "let" with its subject and the one made to act; a
     // negation or a modal would need a verb group the grammar does not build.
     if (has("voi") && value == "caus" &&
@@ -662,7 +672,8 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (must && !subject) return false;
     // ませんでした may come as one auxiliary no word marks negative.
     if ((negative && !must) || has("negaux")) {
-        if (!subject || !verb || !has("neg") || has("sense")) return false;
+        const bool potential = has("sense") && !(value == "can" && has("kyoki"));
+        if (!subject || !verb || !has("neg") || potential) return false;
         // A subject whose gloss is a plural would take "does".
         for (const int child : Children(tree, root, "subj"))
             if (LooksPlural(FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature])))
@@ -685,6 +696,25 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     if (polite && endMark && !subject) return false;
     // A text without a full stop gets none.
     if (!endMark) prop_update(area, &head.props, "end", "none", kPropReplace);
+    // A command without an end mark is a menu item or a button: its objects
+    // and phrases take no articles (Copy image to clipboard); with a menu
+    // item's ellipsis (コピーを保存...) it is the item's title, in title
+    // capitals (Save Copy...).
+    // So is a status line's progressive (Applying change).
+    const bool plain = verb && !subject && !has("tns") && !has("neg") && !has("mdl");
+    const bool status = plain && has("asp") && value == "prog";
+    const bool command = plain && !has("asp");
+    if (!endMark &&
+        (status || (command && (ellipsis || (!polite && !has("pol") && !has("mod")))))) {
+        if (command && ellipsis) prop_update(area, &head.props, "skind", "title", kPropReplace);
+        for (const char* label : {"obj", "pp"})
+            for (const int object : Children(tree, root, label))
+                // A noun with its relative clause keeps its article (the file
+                // that the user created).
+                if (!tree.HasArc(object, "rel"))
+                    prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(object)].feature].props,
+                                "art", "none", kPropReplace);
+    }
     return true;
 }
 
@@ -862,7 +892,15 @@ void StructuredEnglish::SetCooccurrence(CooccurrenceAccess* dictionary) {
         if (particle == "\xA4\xAC") return "ga|subj";  // が
         return {};
     };
-    road_->cooccurrence = kyoki_rule_service(*dictionary, road_->area, std::move(services));
+    // A word a rule fitted is marked: a stem in e whose rule fitted is its
+    // own verb's, no potential's (下げませんでした: did not lower).
+    road_->cooccurrence = [rules =
+                               kyoki_rule_service(*dictionary, road_->area, std::move(services))](
+                              const NodeFeatures& word) {
+        std::vector<TransferRule> found = rules(word);
+        for (TransferRule& rule : found) rule.action += "setf(1;(kyoki;\"y\"));";
+        return found;
+    };
 }
 
 bool StructuredEnglish::Translate(const NetworkOutput& structure,
@@ -897,6 +935,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool polite = false;
     bool negative = false;
     bool question = false;
+    bool ellipsis = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
         // Exclamations are left to the composed translation: the grammar's
@@ -908,6 +947,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
             return false;
         }
         endMark = endMark || word.mark == '.';
+        ellipsis = ellipsis || word.mark == 'e' || word.mark == 'h';
         question = question || word.mark == '?';
         negative = negative || word.negation;
     }
@@ -957,7 +997,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     const std::function<int()> generate = generator.StageHook(stages, generated);
     stages.generate = [&] {
         if (!pattern_road_target(area, *target_, *main_, [&] {
-                return PrepareTree(area, *target_, endMark, polite, negative, question, heading);
+                return PrepareTree(area, *target_, endMark, polite, negative, question, ellipsis,
+                                   heading);
             })) {
             shapeRefused = true;
             return -1;
@@ -1014,6 +1055,14 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     });
     std::vector<bool> folded = FoldedPassive(area, *target_, words.size());
     FoldedRunWords(area, *target_, folded);
+    // A menu item's ellipsis (パレットの並べ替え...) ends its English as it
+    // stands; the rules made it the end mark.
+    for (std::size_t n = 0; n < words.size(); ++n)
+        if ((words[n].mark == 'e' || words[n].mark == 'h') && n + 1 == words.size()) {
+            english.push_back({words[n].mark == 'e' ? "..." : "\xA1\xC4", words[n].latticeIndex});
+            shown.push_back(-1);
+            reached[n] = true;
+        }
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
             !reached[n] && !(words[n].negation && saysNot) && !folded[n]) {

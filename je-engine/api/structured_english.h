@@ -33,7 +33,8 @@ struct StructuredSourceWord {
     int latticeIndex = -1;
     bool content = false;         // must be reached by the English
     bool particle = false;        // one kana of a function word (の, と)
-    char mark = '\0';             // '.', '?' or '!' for the sentence's end marks
+    char mark = '\0';             // '.', '?' or '!' for the sentence's end marks;
+                                  // 'e' (．．．) or 'h' (…) for an ellipsis
     bool negation = false;        // a negative ending (ない, ません, ず)
     bool politeNegation = false;  // of them ません
     bool polite = false;          // ends in ます: a statement in a polite form

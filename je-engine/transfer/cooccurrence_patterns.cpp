@@ -808,6 +808,30 @@ std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::s
         if (kanji > 0 && !ie(kanji)) add(std::string(surface.substr(0, kanji)) + std::string(kRu));
         return forms;
     }
+    // サ and カ verbs: the stem before し, さ or せ takes する (愛しない: 愛する);
+    // こ, き or く takes くる, and the kanji 来 its る (来ない: 来る).
+    const auto irregular = [&](std::string_view stems, std::string_view ending) {
+        for (std::size_t end = surface.size() & ~std::size_t{1}; end >= 2; end -= 2) {
+            const std::string_view last = surface.substr(end - 2, 2);
+            for (std::size_t i = 0; i + 2 <= stems.size(); i += 2)
+                if (stems.substr(i, 2) == last) {
+                    add(std::string(surface.substr(0, end - 2)) + std::string(ending));
+                    break;
+                }
+        }
+    };
+    if (klass == "s" || klass == "ss") {
+        irregular("\xA4\xB7\xA4\xB5\xA4\xBB", "\xA4\xB9\xA4\xEB");  // しさせ, する
+        return forms;
+    }
+    if (klass == "k" || klass == "kk") {
+        irregular("\xA4\xB3\xA4\xAD\xA4\xAF", "\xA4\xAF\xA4\xEB");  // こきく, くる
+        constexpr std::string_view kKuruKanji = "\xCD\xE8";         // 来
+        if (const std::size_t at = surface.find(kKuruKanji);
+            at != std::string_view::npos && at % 2 == 0 && surface.size() > at + 2)
+            add(std::string(surface.substr(0, at + 2)) + std::string(kRu));
+        return forms;
+    }
     const auto row = std::find_if(std::begin(kRows), std::end(kRows),
                                   [&](const auto& r) { return r.klass == klass; });
     if (row == std::end(kRows)) return forms;
@@ -839,7 +863,43 @@ int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeF
     if (!word.pos.ends_with("\xCC\xBE")) return 0;
     // A verbal noun's (名) rules are filed under the noun with する, which
     // follows it as a word of its own.
-    return dictionary.kyoki_rules_text(key + "\xA4\xB9\xA4\xEB", text);
+    if (const int count = dictionary.kyoki_rules_text(key + "\xA4\xB9\xA4\xEB", text); count != 0)
+        return count;
+    // A "noun" with a tense or a polite ending is a verb's stem the analysis
+    // took for a noun (取ります): the rules of the verbs it can be the stem of.
+    std::string value;
+    if (word.props == -1 || (prop_get(area, word.props, "tns", value) != 0 &&
+                             prop_get(area, word.props, "pol", value) != 0))
+        return 0;
+    for (const std::string_view stemClass :
+         {"5k", "5g", "5s", "5t", "5n", "5b", "5m", "5r", "5w", "1"})
+        for (const std::string& form : kyoki_dictionary_forms(key, stemClass))
+            if (const int count = dictionary.kyoki_rules_text(form, text); count != 0) return count;
+    return 0;
+}
+
+std::string kyoki_passive_rule_text(std::string_view text) {
+    constexpr std::string_view kWoClause = "(\xA4\xF2)=";  // (を)=
+    constexpr std::string_view kGa = "\xA4\xAC";           // が
+    std::string passive;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t found = text.find(kWoClause, at);
+        if (found == std::string_view::npos) {
+            passive += text.substr(at);
+            break;
+        }
+        passive += text.substr(at, found + 1 - at);
+        passive += kGa;
+        passive += ")=";
+        at = found + kWoClause.size();
+        // The partner's role, when the rule names it, goes with it.
+        const std::size_t end = std::min(text.find_first_of(";}\n", at), text.size());
+        std::string clause(text.substr(at, end - at));
+        if (clause.ends_with("(O)")) clause.replace(clause.size() - 3, 3, "(S)");
+        passive += clause;
+        at = end;
+    }
+    return passive;
 }
 
 std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
@@ -852,6 +912,9 @@ std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_se
                               ? kyoki_rule_shape(dictionary, word.sw, word.dicnum, text)
                               : kyoki_node_rules(dictionary, area, word, text);
         if (found == 0) return std::vector<TransferRule>{};
+        std::string voice;
+        if (word.props != -1 && prop_get(area, word.props, "voi", voice) == 0 && voice == "pass")
+            return kyoki_rules_to_transfer(kyoki_passive_rule_text(text), services);
         return kyoki_rules_to_transfer(text, services);
     };
 }

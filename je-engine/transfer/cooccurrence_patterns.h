@@ -125,8 +125,13 @@ std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::s
 // form of a conjugated verb: the number of rules.
 int kyoki_node_rules(CooccurrenceAccess& dictionary, PropArea& area, const NodeFeatures& word,
                      std::string& text);
-// The transfer's co-occurrence service over the dictionary; the dictionary
-// and the area outlive it.
+// A verb's rules as its passive takes them: what the active verb takes in
+// を (its object) is the passive's subject in が, and keeps its English
+// (固定されました: the aspect ratio was locked).
+std::string kyoki_passive_rule_text(std::string_view text);
+// The transfer's co-occurrence service over the dictionary, which gives a
+// passive word (voi "pass") its rules' passive; the dictionary and the area
+// outlive it.
 std::function<std::vector<TransferRule>(const NodeFeatures& word)> kyoki_rule_service(
     CooccurrenceAccess& dictionary, PropArea& area, KyokiPatternServices services = {});
 

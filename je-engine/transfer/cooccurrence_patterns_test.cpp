@@ -334,6 +334,10 @@ TEST(CooccurrencePatterns, DictionaryFormsOfAConjugatedVerb) {
         {"来", "kk", {}},
         {"保存", "s", {}},
         {"押し", "", {}},
+        {"愛し", "s", {"愛する"}},
+        {"反転しない", "ss", {"反転する"}},
+        {"来ない", "k", {"来る"}},
+        {"こない", "kk", {"くる"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> expected;
@@ -355,6 +359,8 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
         std::vector<std::pair<std::string, std::string>> children;  // label, word
         const char* english;
         bool property = true;  // the part of speech as ktpos, else as the node's own
+        bool passive = false;  // the verb marked passive (voi "pass")
+        bool polite = false;   // marked polite (pol "y"), as ます makes it
     } cases[] = {
         {"開く", "五か", {{"wo", "ファイル"}}, "open(obj:ファイル)"},
         {"押す", "五さ", {{"wo", "ボタン"}}, "press(obj:ボタン)"},
@@ -369,11 +375,29 @@ TEST(CooccurrencePatterns, InstalledRulesGiveTheirRenderings) {
         {"押し", "五か", {{"wo", "ボタン"}}, "押し(wo:ボタン)"},
         {"保存する", "さ変", {{"wo", "文書"}, {"ni", "フォルダ"}}, "save(obj:文書 tto:フォルダ)"},
         {"接続する", "さ変", {{"ni", "サーバ"}}, "connect(tto:サーバ)"},
+        // A passive's subject is what the active verb takes in を.
+        {"固定", "両名", {{"ga", "縦横比"}}, "lock(subj:縦横比)", false, true},
+        {"下げ", "下一", {{"ga", "ノード"}}, "lower(subj:ノード)", true, true},
+        {"取ら", "五ら", {{"ga", "写真"}}, "take(subj:picture)", true, true},
+        {"保存",
+         "両名",
+         {{"ga", "文書"}, {"ni", "フォルダ"}},
+         "save(subj:文書 tto:フォルダ)",
+         false,
+         true},
+        {"固定", "両名", {{"ga", "縦横比"}}, "固定(ga:縦横比)", false},
+        {"固定", "両名", {{"wo", "縦横比"}}, "固定(wo:縦横比)", false, true},
+        // A verb's stem the analysis took for a noun (取ります) finds its
+        // verb's rules by its ending; without one it is a noun.
+        {"取り", "名", {{"wo", "写真"}}, "take(obj:picture)", false, false, true},
+        {"取り", "名", {{"wo", "写真"}}, "取り(wo:写真)", false},
     };
     for (const auto& c : cases) {
         transfer_test::TreeFixture f;
         const int verb = f.Top(Euc(c.head), c.property ? "v" : Euc(c.pos), 1);
         if (c.property) f.Prop(verb, "ktpos", Euc(c.pos).c_str());
+        if (c.passive) f.Prop(verb, "voi", "pass");
+        if (c.polite) f.Prop(verb, "pol", "y");
         int number = 2;
         for (const auto& [label, word] : c.children) f.Child(verb, label, Euc(word), "n", number++);
         TransferState& state = f.State();
