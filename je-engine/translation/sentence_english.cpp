@@ -451,7 +451,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
         "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
         "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
-        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き", "拡大"};
+        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き", "拡大", "下記"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -697,6 +697,17 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
     };
+    // 下記の手順で操作します: the steps follow the sentence, "do the following".
+    for (std::size_t i = 0; i + 4 < words.size(); ++i) {
+        if ((surfaces[i] != "下記" && surfaces[i] != "次" && surfaces[i] != "以下") ||
+            surfaces[i + 1] != "の" || surfaces[i + 2] != "手順" || surfaces[i + 3] != "で" ||
+            surfaces[i + 4] != "操作" || words[i + 3].kind != Kind::Function)
+            continue;
+        words[i + 4].kind = Kind::VerbalNoun;
+        words[i + 4].english = "the following";
+        words[i + 4].verbEnglish = "do the following";
+        for (int k = 0; k < 4; ++k) erase(i);
+    }
     const auto function = [&](std::size_t at, std::string surface) {
         words[at].kind = Kind::Function;
         words[at].english.clear();
@@ -1110,6 +1121,8 @@ class Composer {
         const PathWord* head = nullptr;  // the noun the phrase ends in
         bool definite = false;           // a common noun's phrase, which takes "the"
         bool bare = false;               // no particle after it: a measure (90 度)
+        bool topic = false;              // は: the subject of the sentence, not of a clause in it
+        bool of = false;                 // before の and the copula's noun (関数の値です)
     };
 
     // The phrase with its article.
@@ -1361,8 +1374,9 @@ class Composer {
     }
 
     // A clause: its verb in the ending's form with its arguments.
-    Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args,
-                  bool last) const {
+    // A copula's noun takes the modifiers its phrase gathered before and after it.
+    Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args, bool last,
+                  const Phrase& complementBefore = {}, const Phrase& complementAfter = {}) const {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
         // できません alone: the ending says it all.
@@ -1560,7 +1574,43 @@ class Composer {
                 complement.back().text.ends_with("ly") &&
                 complement.back().text.find(' ') == std::string::npos)
                 complement.back().text.resize(complement.back().text.size() - 2);
+            auto of =
+                std::find_if(args.begin(), args.end(), [](const Argument& arg) { return arg.of; });
+            // 任意の数字です: an attribute stands before the noun, "an optional number".
+            Phrase attributes;
+            const Argument* attribute = nullptr;
+            if (of != args.end() && (Attributive(of->words) || Adjectival(of->words))) {
+                attributes = of->words;
+                attribute = &*of;
+                of = args.end();
+            }
+            Phrase modifiers = complementBefore;
+            Append(modifiers, attributes);
+            // What the subject is: "the value of the function", "an integer
+            // indicating the month".
+            const Phrase& leading = modifiers.empty() ? complement : modifiers;
+            if (chunk.copula && !subjects.empty() && !complement.empty() &&
+                (of != args.end() || !complementAfter.empty() || !attributes.empty()) &&
+                TakesArticle(head, leading.front().text))
+                out.push_back({of != args.end() ? "the"
+                               : std::string_view("aeiou").find(leading.front().text[0]) !=
+                                       std::string_view::npos
+                                   ? "an"
+                                   : "a",
+                               -1});
+            Append(out, modifiers);
             Append(out, complement);
+            Append(out, complementAfter);
+            if ((of != args.end() && !subjects.empty()) || !attributes.empty()) {
+                if (of != args.end()) {
+                    out.push_back({"of", -1});
+                    Append(out, Determined(*of));
+                }
+                objects.clear();
+                for (const Argument& arg : args)
+                    if (!arg.subject && arg.preposition.empty() && !arg.of && &arg != attribute)
+                        Append(objects, Determined(arg));
+            }
             Append(out, objects);
             Append(out, adverbials);
             Append(out, others);
@@ -1768,11 +1818,35 @@ class Composer {
             verbAt(2);
             Append(out, objects);
         } else if (ending.potential) {
-            Append(out, subjects.empty() ? Phrase{{"you", -1}} : subjects);
+            // 配置は変更できます: a thing with no object after it is what
+            // the reader acts on, "you can change the arrangement".
+            const bool actedOn = ActedOn(args, verb) && !chunk.ending.starts_with("と");
+            // この関数は文字も処理できます: the topic acts on the other subject,
+            // "this function can process characters".
+            const auto topic = std::find_if(args.begin(), args.end(),
+                                            [](const Argument& arg) { return arg.topic; });
+            const bool topicActs =
+                topic != args.end() && !ActsOnNothing(verb) &&
+                std::count_if(args.begin(), args.end(),
+                              [](const Argument& arg) { return arg.subject; }) == 2 &&
+                std::none_of(args.begin(), args.end(), [](const Argument& arg) {
+                    return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+                });
+            if (topicActs) {
+                subjects = Determined(*topic);
+                for (const Argument& arg : args)
+                    if (arg.subject && !arg.topic) {
+                        Phrase object = Determined(arg);
+                        object.insert(object.end(), objects.begin(), objects.end());
+                        objects = std::move(object);
+                    }
+            }
+            Append(out, subjects.empty() || actedOn ? Phrase{{"you", -1}} : subjects);
             words({"can"});
             // することもできる: one more way to do it.
             if (Has(chunk.ending, "ことも")) words({"also"});
             verbAt(0);
+            if (actedOn) Append(out, subjects);
             Append(out, objects);
         } else {
             Append(out, subjects);
@@ -1789,6 +1863,49 @@ class Composer {
             Append(out, objects);
         }
         return out;
+    }
+
+    // Verbs of a state or a move that take no object (be broken, exist, go).
+    static bool ActsOnNothing(const std::string& verb) {
+        static constexpr std::string_view kIntransitive[] = {
+            "access", "connect", "move",    "go",      "come", "return",  "respond",
+            "belong", "exist",   "occur",   "work",    "run",  "proceed", "continue",
+            "jump",   "switch",  "log in",  "log on",  "wait", "appear",  "participate",
+            "refer",  "scroll",  "operate", "succeed", "fail", "differ",  "change over"};
+        return verb.empty() || verb == "be" || verb.starts_with("be ") ||
+               std::find(std::begin(kIntransitive), std::end(kIntransitive), verb) !=
+                   std::end(kIntransitive);
+    }
+
+    // Whether the subject of a verb that could take an object is what the
+    // verb acts on, as with できる (ファイルが削除できます): no object beside
+    // it, no person, no verb that acts on nothing.
+    static bool ActedOn(const std::vector<Argument>& args, const std::string& verb) {
+        static constexpr std::string_view kPeople[] = {"user",
+                                                       "users",
+                                                       "you",
+                                                       "I",
+                                                       "we",
+                                                       "they",
+                                                       "he",
+                                                       "she",
+                                                       "it",
+                                                       "people",
+                                                       "person",
+                                                       "administrator",
+                                                       "administrators"};
+        if (ActsOnNothing(verb)) return false;
+        bool subject = false;
+        for (const Argument& arg : args) {
+            if (!arg.subject && arg.preposition.empty() && arg.head != nullptr) return false;
+            if (!arg.subject) continue;
+            if (subject || arg.words.empty() || arg.head == nullptr ||
+                std::find(std::begin(kPeople), std::end(kPeople), arg.words.back().text) !=
+                    std::end(kPeople))
+                return false;
+            subject = true;
+        }
+        return subject;
     }
 
     // Whether a noun names its verb's action (切り替え "switch", 扱い
@@ -1859,6 +1976,16 @@ class Composer {
         return !word.empty() &&
                std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                word != "1";
+    }
+
+    // Whether a one-word phrase is an adjective by its ending (optional, active).
+    static bool Adjectival(const Phrase& modifier) {
+        if (modifier.size() != 1 || modifier.front().text.find(' ') != std::string::npos)
+            return false;
+        const std::string& word = modifier.front().text;
+        for (const std::string_view end : {"al", "ive", "ous", "ary", "ible", "able", "ic"})
+            if (word.size() > end.size() + 2 && word.ends_with(end)) return true;
+        return false;
     }
 
     // Whether a noun phrase before の reads as an attribute before the noun
@@ -1965,10 +2092,10 @@ class Composer {
             std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
         bool definite = false;
-        const auto closeNoun = [&](std::string preposition, bool subject) {
+        const auto closeNoun = [&](std::string preposition, bool subject, bool topic = false) {
             if (!noun.empty())
-                pending.push_back(
-                    {std::move(preposition), std::move(noun), subject, nounHead, definite});
+                pending.push_back({std::move(preposition), std::move(noun), subject, nounHead,
+                                   definite, false, topic});
             noun.clear();
             joining = false;
         };
@@ -2062,6 +2189,8 @@ class Composer {
                 if (!noun.empty()) {
                     closeNoun("", false);
                     pending.back().bare = true;
+                    // 関数の値です: "the value of the function".
+                    pending.back().of = ofJoin && chunk.copula;
                 }
                 const bool adnominal =
                     !atEnd && NounLike(chunks[c + 1].Head().kind) &&
@@ -2115,10 +2244,54 @@ class Composer {
                     continue;
                 }
                 if (adnominal) {
+                    // A topic (は) before the clause is the sentence's, not the
+                    // clause's (Month は月を示す整数です).
+                    std::vector<Argument> topics;
+                    for (auto arg = pending.begin(); arg != pending.end();)
+                        if (arg->topic) {
+                            topics.push_back(std::move(*arg));
+                            arg = pending.erase(arg);
+                        } else {
+                            ++arg;
+                        }
                     const PathWord& head = chunk.Head();
                     const bool adjective =
                         head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
                     const std::string verb = VerbOf(chunk);
+                    // ユーザーが入力したテキスト: the noun is what the clause's
+                    // subject acts on, "the text that the user entered".
+                    const auto subject =
+                        std::find_if(pending.begin(), pending.end(),
+                                     [](const Argument& arg) { return arg.subject; });
+                    const bool object =
+                        std::any_of(pending.begin(), pending.end(), [](const Argument& arg) {
+                            return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+                        });
+                    if (subject != pending.end() && !object && !adjective && !ActsOnNothing(verb) &&
+                        !chunk.becomes && !ending.passive && !ending.potential && !ending.want &&
+                        !ending.negative && !ending.causative && subject->words.size() < 4) {
+                        Phrase clause = {{"that", -1}};
+                        Append(clause, Determined(*subject));
+                        const bool many = ManySubject(subject->words);
+                        if (ending.progressive) {
+                            clause.push_back({many ? "are" : "is", -1});
+                            clause.push_back({VerbForm(verb, 4), head.sourceIndex});
+                        } else {
+                            clause.push_back({VerbForm(verb, ending.past ? 2
+                                                             : many      ? 0
+                                                                         : 1),
+                                              head.sourceIndex});
+                        }
+                        Append(clause, Before(chunk));
+                        for (const Argument& arg : pending) {
+                            if (&arg == &*subject) continue;
+                            if (!arg.preposition.empty()) clause.push_back({arg.preposition, -1});
+                            Append(clause, Determined(arg));
+                        }
+                        Append(after, clause);
+                        pending = std::move(topics);
+                        continue;
+                    }
                     // Done to the noun: the participle; to be done: the infinitive.
                     // Going on: the -ing form (実行しているプロセス "the running
                     // process"); not done yet: the participle ("not saved").
@@ -2134,11 +2307,12 @@ class Composer {
                     // not what is to be done with it.
                     static constexpr std::string_view kStates[] = {"含む", "持つ",   "表す",
                                                                    "示す", "属する", "対応する"};
-                    if (!adjective && !ending.past && !ending.passive && !ending.negative &&
+                    const bool state =
+                        !adjective && !ending.past && !ending.passive && !ending.negative &&
                         !ending.progressive && !pending.empty() &&
                         std::find(std::begin(kStates), std::end(kStates), Surface(&head)) !=
-                            std::end(kStates))
-                        form = VerbForm(verb, 4);
+                            std::end(kStates);
+                    if (state) form = VerbForm(verb, 4);
                     // 使用できるオプション: "the available option".
                     if ((Surface(&head).starts_with("使用でき") ||
                          Surface(&head).starts_with("利用でき") ||
@@ -2158,7 +2332,11 @@ class Composer {
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
-                        Append(args, arg.words);
+                        // What a thing contains is of a kind ("containing data"); what
+                        // is done is to a thing named ("to save the file"), but labels
+                        // go without articles.
+                        Append(args,
+                               state || !fullStop_ || arg.subject ? arg.words : Determined(arg));
                     }
                     // Not done: after the noun ("a file not changed").
                     if (args.empty() && (adjective || form == "available" ||
@@ -2171,7 +2349,7 @@ class Composer {
                         Append(after, Before(chunk));
                         Append(after, args);
                     }
-                    pending.clear();
+                    pending = std::move(topics);
                     continue;
                 }
                 // 名前を付けて保存: "save ... as", the naming no clause of its own.
@@ -2186,7 +2364,15 @@ class Composer {
                 }
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
-                Phrase clause = Clause(chunk, ending, std::move(pending), last || during);
+                Phrase clause;
+                if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
+                    clause =
+                        Clause(chunk, ending, std::move(pending), last || during, before, after);
+                    before.clear();
+                    after.clear();
+                } else {
+                    clause = Clause(chunk, ending, std::move(pending), last || during);
+                }
                 if (!last && !alternatives_ &&
                     (EndsWith(chunk.ending, "たり") || EndsWith(chunk.ending, "だり")))
                     alternatives_ = pieceStart_ + out.size();
@@ -2451,7 +2637,7 @@ class Composer {
                 continue;
             }
             if (IsSubjectMark(particles)) {
-                closeNoun("", true);
+                closeNoun("", true, particles == "は" || particles == "とは");
                 continue;
             }
             // 「5000」と入力します: what is typed is the object.
