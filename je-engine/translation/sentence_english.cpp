@@ -2186,12 +2186,6 @@ class Composer {
                     pending.push_back({"", std::move(clause), false, nullptr, false});
                     continue;
                 }
-                if (!noun.empty()) {
-                    closeNoun("", false);
-                    pending.back().bare = true;
-                    // 関数の値です: "the value of the function".
-                    pending.back().of = ofJoin && chunk.copula;
-                }
                 const bool adnominal =
                     !atEnd && NounLike(chunks[c + 1].Head().kind) &&
                     (chunk.ending.empty() || EndsWith(chunk.ending, "た") ||
@@ -2206,6 +2200,26 @@ class Composer {
                                    Surface(&chunks[c + 1].Head()) == "とき" ||
                                    Surface(&chunks[c + 1].Head()) == "時" ||
                                    Surface(&chunks[c + 1].Head()) == "際");
+                // 日付の指定された部分: the の phrase is of the noun after the
+                // clause, "the specified part of the date".
+                // Only a passive's participle, which stands before the noun, and
+                // no number before の; before a verb or an adjective the の may
+                // be its subject (エラーの発生した行, 角の丸い長方形).
+                const bool ofNext = ofJoin && !noun.empty() && adnominal && !when &&
+                                    !chunk.copula && !chunk.becomes &&
+                                    TimeRelation(chunks[c + 1]).empty() &&
+                                    !chunks[c + 1].Head().english.empty() && !Plural(noun) &&
+                                    !Attributive(noun) && !ending.negative && ending.passive &&
+                                    !ending.progressive && chunk.Head().kind != Kind::Adjective &&
+                                    chunk.Head().kind != Kind::AdjectivalNoun &&
+                                    std::all_of(pending.begin(), pending.end(),
+                                                [](const Argument& arg) { return arg.topic; });
+                if (!noun.empty() && !ofNext) {
+                    closeNoun("", false);
+                    pending.back().bare = true;
+                    // 関数の値です: "the value of the function".
+                    pending.back().of = ofJoin && chunk.copula;
+                }
                 if (when) {
                     const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
                     Phrase clause = Clause(chunk, ending, std::move(pending), false);
@@ -2313,6 +2327,18 @@ class Composer {
                         std::find(std::begin(kStates), std::end(kStates), Surface(&head)) !=
                             std::end(kStates);
                     if (state) form = VerbForm(verb, 4);
+                    // 該当するコントロール, 異なる変数型: a clause with nothing of
+                    // its own is the noun's attribute ("the corresponding control").
+                    static constexpr std::pair<std::string_view, std::string_view>
+                        kAttributeClauses[] = {
+                            {"該当する", "corresponding"}, {"対応する", "corresponding"},
+                            {"異なる", "different"},       {"存在する", "existing"},
+                            {"関連する", "related"},       {"似た", "similar"}};
+                    if (pending.empty())
+                        for (const auto& [clause, attribute] : kAttributeClauses)
+                            if (Surface(&head) + chunk.ending == clause &&
+                                chunk.content.size() == 1)
+                                form = std::string(attribute);
                     // 使用できるオプション: "the available option".
                     if ((Surface(&head).starts_with("使用でき") ||
                          Surface(&head).starts_with("利用でき") ||
@@ -2339,7 +2365,10 @@ class Composer {
                                state || !fullStop_ || arg.subject ? arg.words : Determined(arg));
                     }
                     // Not done: after the noun ("a file not changed").
-                    if (args.empty() && (adjective || form == "available" ||
+                    const bool attribute =
+                        std::any_of(std::begin(kAttributeClauses), std::end(kAttributeClauses),
+                                    [&](const auto& clause) { return clause.second == form; });
+                    if (args.empty() && (adjective || form == "available" || attribute ||
                                          (!ending.negative &&
                                           (ending.past || ending.passive || ending.progressive)))) {
                         Append(before, Before(chunk));
