@@ -1041,6 +1041,13 @@ class Composer {
         }
         for (std::size_t i = end; i < words_.size(); ++i)
             out.push_back({words_[i].english, words_[i].sourceIndex});
+        // また、: the sentence's "also" is said once.
+        if (!hoisted_.empty() && hoisted_.back().text == "also" &&
+            std::any_of(
+                out.begin(),
+                out.begin() + static_cast<std::ptrdiff_t>(std::min(*alternatives_, out.size())),
+                [](const EnglishWord& w) { return w.text == "also" || w.text == "Also"; }))
+            hoisted_.pop_back();
         if (!hoisted_.empty() && *alternatives_ <= out.size())
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(*alternatives_), hoisted_.begin(),
                        hoisted_.end());
@@ -1214,6 +1221,15 @@ class Composer {
                 chunks.back().ending += surface;
                 chunks.back().ending += ConjugationEnding(word.conj);
                 chunks.back().verbal = chunks.back().copula = true;
+                continue;
+            }
+            // することができます, read as one word: the potential of the verb before.
+            if (word.kind == Kind::Verb && !chunks.empty() && !chunks.back().content.empty() &&
+                (surface.starts_with("ことができ") || surface.starts_with("ことが出来")) &&
+                (chunks.back().Head().kind == Kind::Verb || EndsWith(chunks.back().ending, "る"))) {
+                chunks.back().ending += surface;
+                chunks.back().ending += ConjugationEnding(word.conj);
+                chunks.back().verbal = true;
                 continue;
             }
             // てもよろしい, てください: the ending of the verb before.
@@ -2064,6 +2080,14 @@ class Composer {
         return {};
     }
 
+    // Whether a clause's ending joins it to the next as a step (開いて, 選択したり).
+    static bool ChainLink(std::string_view e) {
+        return EndsWith(e, "たり") || EndsWith(e, "だり") ||
+               ((EndsWith(e, "て") || EndsWith(e, "で")) && !EndsWith(e, "ことで") &&
+                !EndsWith(e, "ないで") && !EndsWith(e, "なくて") && !EndsWith(e, "ては") &&
+                !EndsWith(e, "では"));
+    }
+
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
@@ -2200,6 +2224,10 @@ class Composer {
                                    Surface(&chunks[c + 1].Head()) == "とき" ||
                                    Surface(&chunks[c + 1].Head()) == "時" ||
                                    Surface(&chunks[c + 1].Head()) == "際");
+                // A clause of another kind between the steps ends their chain.
+                if (stepChain_ && !last && !ChainLink(chunk.ending) &&
+                    (!adnominal || when || !TimeRelation(chunks[c + 1]).empty()))
+                    chainBroken_ = true;
                 // 日付の指定された部分: the の phrase is of the noun after the
                 // clause, "the specified part of the date".
                 // Only a passive's participle, which stands before the noun, and
@@ -2405,10 +2433,20 @@ class Composer {
                 if (!last && !alternatives_ &&
                     (EndsWith(chunk.ending, "たり") || EndsWith(chunk.ending, "だり")))
                     alternatives_ = pieceStart_ + out.size();
-                if (last && alternatives_ && hoisted_.empty() && clause.size() > 2 &&
-                    clause[0].text == "you" && clause[1].text == "can") {
-                    hoisted_.assign(clause.begin(), clause.begin() + 2);
-                    clause.erase(clause.begin(), clause.begin() + 2);
+                // 切り替えて、翻訳することができます: "you can" of the last
+                // step leads the steps, when they are commands one after another.
+                if (!last && !alternatives_ && ChainLink(chunk.ending) && !clause.empty() &&
+                    clause.front().sourceIndex == chunk.Head().sourceIndex &&
+                    earlierClauses_ <= 1 && VerbOf(chunk) != "use" &&
+                    !EndsWith(chunk.ending, "たり") && !EndsWith(chunk.ending, "だり")) {
+                    alternatives_ = pieceStart_ + out.size();
+                    stepChain_ = true;
+                }
+                if (last && alternatives_ && hoisted_.empty() && !(stepChain_ && chainBroken_) &&
+                    clause.size() > 2 && clause[0].text == "you" && clause[1].text == "can") {
+                    const std::ptrdiff_t lead = stepChain_ && clause[2].text == "also" ? 3 : 2;
+                    hoisted_.assign(clause.begin(), clause.begin() + lead);
+                    clause.erase(clause.begin(), clause.begin() + lead);
                 }
                 if (last && saveAs_) {
                     clause.push_back({"as", -1});
@@ -2705,6 +2743,9 @@ class Composer {
         Append(out, noun);
         Append(out, after);
         Append(out, trailing);
+        // A piece that ends in no step (場合は、) ends the chain too.
+        if (!final && stepChain_ && !chunks.empty() && !ChainLink(chunks.back().ending))
+            chainBroken_ = true;
         return out;
     }
 
@@ -2716,7 +2757,9 @@ class Composer {
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
     mutable std::optional<std::size_t> alternatives_;
     mutable Phrase hoisted_;
-    mutable bool saveAs_ = false;  // 名前を付けて before the last verb
+    mutable bool saveAs_ = false;       // 名前を付けて before the last verb
+    mutable bool stepChain_ = false;    // `alternatives_` begin a chain of steps (開いて)
+    mutable bool chainBroken_ = false;  // a clause of another kind came before the last verb
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
