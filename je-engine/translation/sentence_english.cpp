@@ -64,6 +64,10 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
+    {"の間に", "between"},
+    {"の間で", "between"},
+    {"の間中に", "during"},
+    {"の間中で", "during"},
     {"のかわりに", "instead of"},
     {"の代わりに", "instead of"},
     {"にあわせて", "to fit"},
@@ -449,9 +453,10 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
-        "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
-        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き", "拡大", "下記"};
+        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
+        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
+        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる",
+        "付き",   "拡大",   "下記",   "間",   "間に"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -697,6 +702,28 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
     };
+    // AとBの間に: "between A and B"; of one thing (操作の間に) its time, "during".
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        // 間に may come as one word ("while").
+        const bool oneWord = surfaces[i] == "間に" && words[i].kind != Kind::Function;
+        if ((surfaces[i] != "間" && !oneWord) || surfaces[i - 1] != "の" ||
+            (!oneWord && (words[i].kind != Kind::Noun || words[i + 1].kind != Kind::Function ||
+                          (surfaces[i + 1] != "に" && surfaces[i + 1] != "で" &&
+                           surfaces[i + 1] != "の" && surfaces[i + 1] != "での"))))
+            continue;
+        bool two = false;
+        for (std::size_t k = i - 1; k > 0 && k + 8 > i && !two; --k)
+            two = (words[k - 1].kind == Kind::Function &&
+                   (surfaces[k - 1] == "と" || surfaces[k - 1] == "や" ||
+                    surfaces[k - 1] == "および")) ||
+                  (words[k - 1].kind == Kind::Literal && !surfaces[k - 1].empty() &&
+                   surfaces[k - 1][0] >= '0' && surfaces[k - 1][0] <= '9') ||
+                  surfaces[k - 1] == "異なる" || surfaces[k - 1] == "複数";
+        words[i - 1].kind = Kind::Function;
+        surfaces[i - 1] = (two ? "の間" : "の間中") + (oneWord ? "に" : surfaces[i + 1]);
+        erase(i);
+        if (!oneWord) erase(i);
+    }
     // 下記の手順で操作します: the steps follow the sentence, "do the following".
     for (std::size_t i = 0; i + 4 < words.size(); ++i) {
         if ((surfaces[i] != "下記" && surfaces[i] != "次" && surfaces[i] != "以下") ||
@@ -2080,6 +2107,14 @@ class Composer {
         return {};
     }
 
+    // Whether a chunk is an adjective of the attributes that tell one thing
+    // from another (シートの新しい名前: "the new name of the sheet"), which has
+    // no subject of its own.
+    static bool NewOrOld(const Chunk& chunk) {
+        return chunk.Head().kind == Kind::Adjective && chunk.content.size() == 1 &&
+               Attributive({{chunk.Head().english, -1}}) && chunk.ending.empty();
+    }
+
     // Whether a clause's ending joins it to the next as a step (開いて, 選択したり).
     static bool ChainLink(std::string_view e) {
         return EndsWith(e, "たり") || EndsWith(e, "だり") ||
@@ -2237,11 +2272,14 @@ class Composer {
                                     !chunk.copula && !chunk.becomes &&
                                     TimeRelation(chunks[c + 1]).empty() &&
                                     !chunks[c + 1].Head().english.empty() && !Plural(noun) &&
-                                    !Attributive(noun) && !ending.negative && ending.passive &&
-                                    !ending.progressive && chunk.Head().kind != Kind::Adjective &&
-                                    chunk.Head().kind != Kind::AdjectivalNoun &&
+                                    !Attributive(noun) && !ending.negative &&
+                                    ((ending.passive && !ending.progressive &&
+                                      chunk.Head().kind != Kind::Adjective &&
+                                      chunk.Head().kind != Kind::AdjectivalNoun) ||
+                                     NewOrOld(chunk)) &&
                                     std::all_of(pending.begin(), pending.end(),
                                                 [](const Argument& arg) { return arg.topic; });
+                const bool ofBefore = ofJoin && !noun.empty();
                 if (!noun.empty() && !ofNext) {
                     closeNoun("", false);
                     pending.back().bare = true;
@@ -2283,6 +2321,22 @@ class Composer {
                     // Closing its piece, it leads the sentence; else it
                     // follows the main clause.
                     Append(c + 1 == chunks.size() && !final ? out : trailing, clause);
+                    continue;
+                }
+                // フォームに新しい要素を追加: an adjective alone describes the
+                // noun, and what came before it is the verb's; not one that
+                // compares (より低い, に近い) or has its subject before の.
+                if (adnominal && chunk.Head().kind == Kind::Adjective &&
+                    chunk.content.size() == 1 && chunk.ending.empty() && !ofBefore &&
+                    !Surface(&chunk.Head()).ends_with("く") && !chunk.Head().english.empty() &&
+                    std::none_of(pending.begin(), pending.end(),
+                                 [](const Argument& arg) {
+                                     return arg.preposition == "from" ||
+                                            (arg.subject && !arg.topic);
+                                 }) &&
+                    std::string_view("near close equal far similar same")
+                            .find(chunk.Head().english) == std::string_view::npos) {
+                    before.push_back({chunk.Head().english, chunk.Head().sourceIndex});
                     continue;
                 }
                 if (adnominal) {
@@ -2389,8 +2443,9 @@ class Composer {
                         // What a thing contains is of a kind ("containing data"); what
                         // is done is to a thing named ("to save the file"), but labels
                         // go without articles.
-                        Append(args,
-                               state || !fullStop_ || arg.subject ? arg.words : Determined(arg));
+                        Append(args, state || adjective || !fullStop_ || arg.subject
+                                         ? arg.words
+                                         : Determined(arg));
                     }
                     // Not done: after the noun ("a file not changed").
                     const bool attribute =
@@ -2682,13 +2737,16 @@ class Composer {
                 continue;
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
-                particles == "付きの" || particles == "以外の") {
+                particles == "付きの" || particles == "以外の" || particles == "の間の" ||
+                particles == "の間での" || particles == "の間中の") {
                 toJoin = true;
-                toWord = particles == "への"       ? "to"
-                         : particles == "のための" ? "for"
-                         : particles == "付きの"   ? "with"
-                         : particles == "以外の"   ? "other than"
-                                                   : "about";
+                toWord = particles == "への"             ? "to"
+                         : particles == "のための"       ? "for"
+                         : particles == "付きの"         ? "with"
+                         : particles == "以外の"         ? "other than"
+                         : particles == "の間中の"       ? "during"
+                         : particles.starts_with("の間") ? "between"
+                                                         : "about";
                 continue;
             }
             if (particles.empty()) {
