@@ -1339,7 +1339,8 @@ class Composer {
                 chunk.verbal = true;
             if (!chunk.verbal && NounLike(chunk.Head().kind) &&
                 (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
-                 e.starts_with("ではあり") || e.starts_with("でし")))
+                 e.starts_with("ではあり") || e.starts_with("でし") ||
+                 e.starts_with("のことで")))  // Xとは…のことです: "X is …"
                 chunk.verbal = chunk.copula = true;
             // 有効になります, 0 となります: what it becomes, or is.
             if (!chunk.verbal && NounLike(chunk.Head().kind) &&
@@ -1633,7 +1634,7 @@ class Composer {
             // indicating the month".
             const Phrase& leading = modifiers.empty() ? complement : modifiers;
             if (chunk.copula && !subjects.empty() && !complement.empty() &&
-                (of != args.end() || !complementAfter.empty() || !attributes.empty()) &&
+                (of != args.end() || !complementAfter.empty() || !modifiers.empty()) &&
                 TakesArticle(head, leading.front().text))
                 out.push_back({of != args.end() ? "the"
                                : std::string_view("aeiou").find(leading.front().text[0]) !=
