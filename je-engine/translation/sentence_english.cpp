@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/win32/codepage.h"
-
 namespace je {
 namespace {
 
@@ -464,7 +463,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
         if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords) ||
             std::any_of(std::begin(kStarts), std::end(kStarts),
                         [&](std::string_view start) { return word.starts_with(start); }) ||
-            Has(word, "→") ||
+            Has(word, "→") || word.starts_with("によって異な") || word.starts_with("により異な") ||
             (word == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
             (word.ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
@@ -723,6 +722,23 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         surfaces[i - 1] = (two ? "の間" : "の間中") + (oneWord ? "に" : surfaces[i + 1]);
         erase(i);
         if (!oneWord) erase(i);
+    }
+    // XによってYが異なります, read as one word: "Y depends on X".
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view by = surfaces[i].starts_with("によって") ? "によって"
+                                    : surfaces[i].starts_with("により") ? "により"
+                                                                        : "";
+        if (by.empty() || words[i].kind != Kind::Verb ||
+            !std::string_view(surfaces[i]).substr(by.size()).starts_with("異な") ||
+            !NounLike(words[i - 1].kind))
+            continue;
+        words[i].english = "depend on";
+        surfaces[i].erase(0, by.size());
+        PathWord object;
+        object.kind = Kind::Function;
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), std::move(object));
+        surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(i), "を");
+        ++i;
     }
     // 下記の手順で操作します: the steps follow the sentence, "do the following".
     for (std::size_t i = 0; i + 4 < words.size(); ++i) {
