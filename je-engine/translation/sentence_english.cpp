@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/win32/codepage.h"
+
 namespace je {
 namespace {
 
