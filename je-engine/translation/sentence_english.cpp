@@ -2372,6 +2372,19 @@ class Composer {
                     const bool adjective =
                         head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
                     const std::string verb = VerbOf(chunk);
+                    // 書式の付いた文字列, アイコンがついた箇所: what is attached to
+                    // the noun, "the string with the format".
+                    if ((Surface(&head).starts_with("付い") ||
+                         Surface(&head).starts_with("つい")) &&
+                        (ending.past || ending.progressive) && !ending.passive &&
+                        !ending.negative && pending.size() == 1 &&
+                        pending.front().preposition.empty()) {
+                        after.push_back({"with", head.sourceIndex});
+                        Append(after,
+                               fullStop_ ? Determined(pending.front()) : pending.front().words);
+                        pending = std::move(topics);
+                        continue;
+                    }
                     // ユーザーが入力したテキスト: the noun is what the clause's
                     // subject acts on, "the text that the user entered".
                     const auto subject =
