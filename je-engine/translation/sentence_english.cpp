@@ -1640,10 +1640,28 @@ class Composer {
             // 任意の数字です: an attribute stands before the noun, "an optional number".
             Phrase attributes;
             const Argument* attribute = nullptr;
-            if (of != args.end() && (Attributive(of->words) || Adjectival(of->words))) {
+            // Not an action's noun in -ing (描画の: "of the drawing").
+            if (of != args.end() && ((Attributive(of->words) &&
+                                      (of->head == nullptr || of->head->verbEnglish.empty())) ||
+                                     Adjectival(of->words))) {
                 attributes = of->words;
                 attribute = &*of;
                 of = args.end();
+            }
+            // A label without a subject keeps the compound (スワップファイルの
+            // サイズです: "Swap file size"); one with words of its own reads "of"
+            // (解析するウィンドウの半径: "Radius of the window to parse").
+            if (of != args.end() && subjects.empty()) {
+                const bool simple =
+                    of->words.size() <= 3 &&
+                    std::all_of(of->words.begin(), of->words.end(), [](const EnglishWord& w) {
+                        return w.sourceIndex >= 0 && w.text.find(' ') == std::string::npos;
+                    });
+                if (!fullStop_ && simple) {
+                    attributes = of->words;
+                    attribute = &*of;
+                }
+                if (fullStop_ || simple) of = args.end();
             }
             Phrase modifiers = complementBefore;
             Append(modifiers, attributes);
@@ -1662,7 +1680,7 @@ class Composer {
             Append(out, modifiers);
             Append(out, complement);
             Append(out, complementAfter);
-            if ((of != args.end() && !subjects.empty()) || !attributes.empty()) {
+            if (of != args.end() || !attributes.empty()) {
                 if (of != args.end()) {
                     out.push_back({"of", -1});
                     Append(out, Determined(*of));
