@@ -1550,7 +1550,18 @@ class Composer {
                 const bool in =
                     arg.preposition == "to" &&
                     (there || std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn));
-                others.push_back({in ? "in" : arg.preposition, -1});
+                // に of where text is typed, "in"; of what goes inside, "into";
+                // of a use, "for".
+                const bool typed = arg.preposition == "to" && (verb == "enter" || verb == "type");
+                const bool into = arg.preposition == "to" &&
+                                  (verb == "insert" || verb == "paste" || verb == "import");
+                const bool use = arg.preposition == "to" && verb == "use" && arg.head != nullptr &&
+                                 arg.head->kind == Kind::Noun;
+                others.push_back({in || typed ? "in"
+                                  : into      ? "into"
+                                  : use       ? "for"
+                                              : arg.preposition,
+                                  -1});
                 Append(others, Determined(arg));
             }
         }
@@ -2491,8 +2502,10 @@ class Composer {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
                         // What a thing contains is of a kind ("containing data"); what
                         // is done is to a thing named ("to save the file"), but labels
-                        // go without articles.
-                        Append(args, state || adjective || !fullStop_ || arg.subject
+                        // go without articles, nor does a role or an agent ("as
+                        // delimiter").
+                        Append(args, state || adjective || !fullStop_ || arg.subject ||
+                                             arg.preposition == "as" || arg.preposition == "by"
                                          ? arg.words
                                          : Determined(arg));
                     }
