@@ -2809,6 +2809,9 @@ class Composer {
                          : particles == "の間中の"       ? "during"
                          : particles.starts_with("の間") ? "between"
                                                          : "about";
+                // A join before it (AとBの間の) is done: the next noun is placed after it.
+                joining = false;
+                joiner.clear();
                 continue;
             }
             if (particles.empty()) {
