@@ -1379,8 +1379,40 @@ class Composer {
 
     // A verb in one of its forms: 0 base, 1 third person, 2 past, 3
     // participle, 4 -ing.
+    // The base of a gerund the dictionary gives as a noun (処理 "processing"):
+    // the verb whose -ing form it is; empty for another word.
+    std::string GerundBase(const std::string& gerund) const {
+        if (gerund.size() <= 6 || !gerund.ends_with("ing") || gerund.find(' ') != std::string::npos)
+            return {};
+        const std::string stem = gerund.substr(0, gerund.size() - 3);
+        const char last = stem.back();
+        // Spelling says it where it can: a doubled consonant (formatting),
+        // a lost e (receiving, executing, creating).
+        if (last == stem[stem.size() - 2] &&
+            std::string_view("bdgmnprt").find(last) != std::string_view::npos)
+            return stem.substr(0, stem.size() - 1);
+        if (std::string_view("vcz").find(last) != std::string_view::npos || stem.ends_with("ut") ||
+            stem.ends_with("at") || stem.ends_with("iz") || stem.ends_with("ur") ||
+            stem.ends_with("as"))
+            return stem + "e";
+        for (const std::string& base : {stem, stem + "e"})
+            if (const std::vector<std::string> forms = verbForms_(base, false);
+                forms.size() >= 4 && forms[3] == gerund)
+                return base;
+        return {};
+    }
+
     std::string VerbForm(const std::string& verb, int form) const {
-        if (form == 0 || verb.empty()) return verb;
+        if (verb.empty()) return verb;
+        // A gerund in a verb's place: its verb's base and third person
+        // ("can process", "filters").
+        if (form <= 1)
+            if (const std::string base = GerundBase(verb); !base.empty()) {
+                if (form == 0) return base;
+                const std::vector<std::string> forms = verbForms_(base, false);
+                return forms.empty() || forms[0].empty() ? verb : forms[0];
+            }
+        if (form == 0) return verb;
         // "show or hide": both verbs take the form.
         if (const std::size_t either = verb.find(" or "); either != std::string::npos)
             return VerbForm(verb.substr(0, either), form) + " or " +
