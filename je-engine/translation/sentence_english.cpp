@@ -1270,7 +1270,9 @@ class Composer {
             // することができます, read as one word: the potential of the verb before.
             if (word.kind == Kind::Verb && !chunks.empty() && !chunks.back().content.empty() &&
                 (surface.starts_with("ことができ") || surface.starts_with("ことが出来")) &&
-                (chunks.back().Head().kind == Kind::Verb || EndsWith(chunks.back().ending, "る"))) {
+                (chunks.back().Head().kind == Kind::Verb || EndsWith(chunks.back().ending, "る") ||
+                 (chunks.back().ending.empty() &&
+                  Surface(&chunks.back().Head()).ends_with("る")))) {
                 chunks.back().ending += surface;
                 chunks.back().ending += ConjugationEnding(word.conj);
                 chunks.back().verbal = true;
