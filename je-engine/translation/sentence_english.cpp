@@ -64,6 +64,10 @@ struct CaseParticle {
     std::string_view english;
 };
 constexpr CaseParticle kCaseParticles[] = {
+    {"の間に", "between"},
+    {"の間で", "between"},
+    {"の間中に", "during"},
+    {"の間中で", "during"},
     {"のかわりに", "instead of"},
     {"の代わりに", "instead of"},
     {"にあわせて", "to fit"},
@@ -449,9 +453,10 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下", "次",     "設定", "この",     "その",       "あの",       "選択", "指定", "関する",
-        "必要", "必要な", "オフ", "元に戻す", "空で",       "見",         "元",   "用",   "その他",
-        "別",   "毎",     "毎に", "合わせて", "使用できる", "利用できる", "付き", "拡大"};
+        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
+        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
+        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる",
+        "付き",   "拡大",   "下記",   "間",   "間に"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -459,7 +464,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
         if (std::find(std::begin(kWords), std::end(kWords), word) != std::end(kWords) ||
             std::any_of(std::begin(kStarts), std::end(kStarts),
                         [&](std::string_view start) { return word.starts_with(start); }) ||
-            Has(word, "→") ||
+            Has(word, "→") || word.starts_with("によって異な") || word.starts_with("により異な") ||
             (word == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
             (word.ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
@@ -697,6 +702,56 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
     };
+    // AとBの間に: "between A and B"; of one thing (操作の間に) its time, "during".
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        // 間に may come as one word ("while").
+        const bool oneWord = surfaces[i] == "間に" && words[i].kind != Kind::Function;
+        if ((surfaces[i] != "間" && !oneWord) || surfaces[i - 1] != "の" ||
+            (!oneWord && (words[i].kind != Kind::Noun || words[i + 1].kind != Kind::Function ||
+                          (surfaces[i + 1] != "に" && surfaces[i + 1] != "で" &&
+                           surfaces[i + 1] != "の" && surfaces[i + 1] != "での"))))
+            continue;
+        bool two = false;
+        for (std::size_t k = i - 1; k > 0 && k + 8 > i && !two; --k)
+            two = (words[k - 1].kind == Kind::Function &&
+                   (surfaces[k - 1] == "と" || surfaces[k - 1] == "や" ||
+                    surfaces[k - 1] == "および")) ||
+                  (words[k - 1].kind == Kind::Literal && !surfaces[k - 1].empty() &&
+                   surfaces[k - 1][0] >= '0' && surfaces[k - 1][0] <= '9') ||
+                  surfaces[k - 1] == "異なる" || surfaces[k - 1] == "複数";
+        words[i - 1].kind = Kind::Function;
+        surfaces[i - 1] = (two ? "の間" : "の間中") + (oneWord ? "に" : surfaces[i + 1]);
+        erase(i);
+        if (!oneWord) erase(i);
+    }
+    // XによってYが異なります, read as one word: "Y depends on X".
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string_view by = surfaces[i].starts_with("によって") ? "によって"
+                                    : surfaces[i].starts_with("により") ? "により"
+                                                                        : "";
+        if (by.empty() || words[i].kind != Kind::Verb ||
+            !std::string_view(surfaces[i]).substr(by.size()).starts_with("異な") ||
+            !NounLike(words[i - 1].kind))
+            continue;
+        words[i].english = "depend on";
+        surfaces[i].erase(0, by.size());
+        PathWord object;
+        object.kind = Kind::Function;
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(i), std::move(object));
+        surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(i), "を");
+        ++i;
+    }
+    // 下記の手順で操作します: the steps follow the sentence, "do the following".
+    for (std::size_t i = 0; i + 4 < words.size(); ++i) {
+        if ((surfaces[i] != "下記" && surfaces[i] != "次" && surfaces[i] != "以下") ||
+            surfaces[i + 1] != "の" || surfaces[i + 2] != "手順" || surfaces[i + 3] != "で" ||
+            surfaces[i + 4] != "操作" || words[i + 3].kind != Kind::Function)
+            continue;
+        words[i + 4].kind = Kind::VerbalNoun;
+        words[i + 4].english = "the following";
+        words[i + 4].verbEnglish = "do the following";
+        for (int k = 0; k < 4; ++k) erase(i);
+    }
     const auto function = [&](std::size_t at, std::string surface) {
         words[at].kind = Kind::Function;
         words[at].english.clear();
@@ -1030,6 +1085,13 @@ class Composer {
         }
         for (std::size_t i = end; i < words_.size(); ++i)
             out.push_back({words_[i].english, words_[i].sourceIndex});
+        // また、: the sentence's "also" is said once.
+        if (!hoisted_.empty() && hoisted_.back().text == "also" &&
+            std::any_of(
+                out.begin(),
+                out.begin() + static_cast<std::ptrdiff_t>(std::min(*alternatives_, out.size())),
+                [](const EnglishWord& w) { return w.text == "also" || w.text == "Also"; }))
+            hoisted_.pop_back();
         if (!hoisted_.empty() && *alternatives_ <= out.size())
             out.insert(out.begin() + static_cast<std::ptrdiff_t>(*alternatives_), hoisted_.begin(),
                        hoisted_.end());
@@ -1110,6 +1172,8 @@ class Composer {
         const PathWord* head = nullptr;  // the noun the phrase ends in
         bool definite = false;           // a common noun's phrase, which takes "the"
         bool bare = false;               // no particle after it: a measure (90 度)
+        bool topic = false;              // は: the subject of the sentence, not of a clause in it
+        bool of = false;                 // before の and the copula's noun (関数の値です)
     };
 
     // The phrase with its article.
@@ -1203,6 +1267,17 @@ class Composer {
                 chunks.back().verbal = chunks.back().copula = true;
                 continue;
             }
+            // することができます, read as one word: the potential of the verb before.
+            if (word.kind == Kind::Verb && !chunks.empty() && !chunks.back().content.empty() &&
+                (surface.starts_with("ことができ") || surface.starts_with("ことが出来")) &&
+                (chunks.back().Head().kind == Kind::Verb || EndsWith(chunks.back().ending, "る") ||
+                 (chunks.back().ending.empty() &&
+                  Surface(&chunks.back().Head()).ends_with("る")))) {
+                chunks.back().ending += surface;
+                chunks.back().ending += ConjugationEnding(word.conj);
+                chunks.back().verbal = true;
+                continue;
+            }
             // てもよろしい, てください: the ending of the verb before.
             if (!chunks.empty() && !chunks.back().content.empty() &&
                 (EndsWith(chunks.back().ending, "て") || EndsWith(chunks.back().ending, "ても") ||
@@ -1283,7 +1358,8 @@ class Composer {
                 chunk.verbal = true;
             if (!chunk.verbal && NounLike(chunk.Head().kind) &&
                 (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
-                 e.starts_with("ではあり") || e.starts_with("でし")))
+                 e.starts_with("ではあり") || e.starts_with("でし") ||
+                 e.starts_with("のことで")))  // Xとは…のことです: "X is …"
                 chunk.verbal = chunk.copula = true;
             // 有効になります, 0 となります: what it becomes, or is.
             if (!chunk.verbal && NounLike(chunk.Head().kind) &&
@@ -1305,8 +1381,40 @@ class Composer {
 
     // A verb in one of its forms: 0 base, 1 third person, 2 past, 3
     // participle, 4 -ing.
+    // The base of a gerund the dictionary gives as a noun (処理 "processing"):
+    // the verb whose -ing form it is; empty for another word.
+    std::string GerundBase(const std::string& gerund) const {
+        if (gerund.size() <= 6 || !gerund.ends_with("ing") || gerund.find(' ') != std::string::npos)
+            return {};
+        const std::string stem = gerund.substr(0, gerund.size() - 3);
+        const char last = stem.back();
+        // Spelling says it where it can: a doubled consonant (formatting),
+        // a lost e (receiving, executing, creating).
+        if (last == stem[stem.size() - 2] &&
+            std::string_view("bdgmnprt").find(last) != std::string_view::npos)
+            return stem.substr(0, stem.size() - 1);
+        if (std::string_view("vcz").find(last) != std::string_view::npos || stem.ends_with("ut") ||
+            stem.ends_with("at") || stem.ends_with("iz") || stem.ends_with("ur") ||
+            stem.ends_with("as"))
+            return stem + "e";
+        for (const std::string& base : {stem, stem + "e"})
+            if (const std::vector<std::string> forms = verbForms_(base, false);
+                forms.size() >= 4 && forms[3] == gerund)
+                return base;
+        return {};
+    }
+
     std::string VerbForm(const std::string& verb, int form) const {
-        if (form == 0 || verb.empty()) return verb;
+        if (verb.empty()) return verb;
+        // A gerund in a verb's place: its verb's base and third person
+        // ("can process", "filters").
+        if (form <= 1)
+            if (const std::string base = GerundBase(verb); !base.empty()) {
+                if (form == 0) return base;
+                const std::vector<std::string> forms = verbForms_(base, false);
+                return forms.empty() || forms[0].empty() ? verb : forms[0];
+            }
+        if (form == 0) return verb;
         // "show or hide": both verbs take the form.
         if (const std::size_t either = verb.find(" or "); either != std::string::npos)
             return VerbForm(verb.substr(0, either), form) + " or " +
@@ -1361,8 +1469,9 @@ class Composer {
     }
 
     // A clause: its verb in the ending's form with its arguments.
-    Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args,
-                  bool last) const {
+    // A copula's noun takes the modifiers its phrase gathered before and after it.
+    Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args, bool last,
+                  const Phrase& complementBefore = {}, const Phrase& complementAfter = {}) const {
         const PathWord& head = chunk.Head();
         const int index = head.sourceIndex;
         // できません alone: the ending says it all.
@@ -1475,7 +1584,18 @@ class Composer {
                 const bool in =
                     arg.preposition == "to" &&
                     (there || std::find(std::begin(kIn), std::end(kIn), verb) != std::end(kIn));
-                others.push_back({in ? "in" : arg.preposition, -1});
+                // に of where text is typed, "in"; of what goes inside, "into";
+                // of a use, "for".
+                const bool typed = arg.preposition == "to" && (verb == "enter" || verb == "type");
+                const bool into = arg.preposition == "to" &&
+                                  (verb == "insert" || verb == "paste" || verb == "import");
+                const bool use = arg.preposition == "to" && verb == "use" && arg.head != nullptr &&
+                                 arg.head->kind == Kind::Noun;
+                others.push_back({in || typed ? "in"
+                                  : into      ? "into"
+                                  : use       ? "for"
+                                              : arg.preposition,
+                                  -1});
                 Append(others, Determined(arg));
             }
         }
@@ -1560,7 +1680,61 @@ class Composer {
                 complement.back().text.ends_with("ly") &&
                 complement.back().text.find(' ') == std::string::npos)
                 complement.back().text.resize(complement.back().text.size() - 2);
+            auto of =
+                std::find_if(args.begin(), args.end(), [](const Argument& arg) { return arg.of; });
+            // 任意の数字です: an attribute stands before the noun, "an optional number".
+            Phrase attributes;
+            const Argument* attribute = nullptr;
+            // Not an action's noun in -ing (描画の: "of the drawing").
+            if (of != args.end() && ((Attributive(of->words) &&
+                                      (of->head == nullptr || of->head->verbEnglish.empty())) ||
+                                     Adjectival(of->words))) {
+                attributes = of->words;
+                attribute = &*of;
+                of = args.end();
+            }
+            // A label without a subject keeps the compound (スワップファイルの
+            // サイズです: "Swap file size"); one with words of its own reads "of"
+            // (解析するウィンドウの半径: "Radius of the window to parse").
+            if (of != args.end() && subjects.empty()) {
+                const bool simple =
+                    of->words.size() <= 3 &&
+                    std::all_of(of->words.begin(), of->words.end(), [](const EnglishWord& w) {
+                        return w.sourceIndex >= 0 && w.text.find(' ') == std::string::npos;
+                    });
+                if (!fullStop_ && simple) {
+                    attributes = of->words;
+                    attribute = &*of;
+                }
+                if (fullStop_ || simple) of = args.end();
+            }
+            Phrase modifiers = complementBefore;
+            Append(modifiers, attributes);
+            // What the subject is: "the value of the function", "an integer
+            // indicating the month".
+            const Phrase& leading = modifiers.empty() ? complement : modifiers;
+            if (chunk.copula && !subjects.empty() && !complement.empty() &&
+                (of != args.end() || !complementAfter.empty() || !modifiers.empty()) &&
+                TakesArticle(head, leading.front().text))
+                out.push_back({of != args.end() ? "the"
+                               : std::string_view("aeiou").find(leading.front().text[0]) !=
+                                       std::string_view::npos
+                                   ? "an"
+                                   : "a",
+                               -1});
+            Append(out, modifiers);
             Append(out, complement);
+            Append(out, complementAfter);
+            if (of != args.end() || !attributes.empty()) {
+                if (of != args.end()) {
+                    out.push_back({"of", -1});
+                    Append(out, Determined(*of));
+                }
+                objects.clear();
+                for (const Argument& arg : args)
+                    if (!arg.subject && arg.preposition.empty() && !arg.of && &arg != attribute)
+                        Append(objects, Determined(arg));
+            }
             Append(out, objects);
             Append(out, adverbials);
             Append(out, others);
@@ -1768,11 +1942,35 @@ class Composer {
             verbAt(2);
             Append(out, objects);
         } else if (ending.potential) {
-            Append(out, subjects.empty() ? Phrase{{"you", -1}} : subjects);
+            // 配置は変更できます: a thing with no object after it is what
+            // the reader acts on, "you can change the arrangement".
+            const bool actedOn = ActedOn(args, verb) && !chunk.ending.starts_with("と");
+            // この関数は文字も処理できます: the topic acts on the other subject,
+            // "this function can process characters".
+            const auto topic = std::find_if(args.begin(), args.end(),
+                                            [](const Argument& arg) { return arg.topic; });
+            const bool topicActs =
+                topic != args.end() && !ActsOnNothing(verb) &&
+                std::count_if(args.begin(), args.end(),
+                              [](const Argument& arg) { return arg.subject; }) == 2 &&
+                std::none_of(args.begin(), args.end(), [](const Argument& arg) {
+                    return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+                });
+            if (topicActs) {
+                subjects = Determined(*topic);
+                for (const Argument& arg : args)
+                    if (arg.subject && !arg.topic) {
+                        Phrase object = Determined(arg);
+                        object.insert(object.end(), objects.begin(), objects.end());
+                        objects = std::move(object);
+                    }
+            }
+            Append(out, subjects.empty() || actedOn ? Phrase{{"you", -1}} : subjects);
             words({"can"});
             // することもできる: one more way to do it.
             if (Has(chunk.ending, "ことも")) words({"also"});
             verbAt(0);
+            if (actedOn) Append(out, subjects);
             Append(out, objects);
         } else {
             Append(out, subjects);
@@ -1789,6 +1987,49 @@ class Composer {
             Append(out, objects);
         }
         return out;
+    }
+
+    // Verbs of a state or a move that take no object (be broken, exist, go).
+    static bool ActsOnNothing(const std::string& verb) {
+        static constexpr std::string_view kIntransitive[] = {
+            "access", "connect", "move",    "go",      "come", "return",  "respond",
+            "belong", "exist",   "occur",   "work",    "run",  "proceed", "continue",
+            "jump",   "switch",  "log in",  "log on",  "wait", "appear",  "participate",
+            "refer",  "scroll",  "operate", "succeed", "fail", "differ",  "change over"};
+        return verb.empty() || verb == "be" || verb.starts_with("be ") ||
+               std::find(std::begin(kIntransitive), std::end(kIntransitive), verb) !=
+                   std::end(kIntransitive);
+    }
+
+    // Whether the subject of a verb that could take an object is what the
+    // verb acts on, as with できる (ファイルが削除できます): no object beside
+    // it, no person, no verb that acts on nothing.
+    static bool ActedOn(const std::vector<Argument>& args, const std::string& verb) {
+        static constexpr std::string_view kPeople[] = {"user",
+                                                       "users",
+                                                       "you",
+                                                       "I",
+                                                       "we",
+                                                       "they",
+                                                       "he",
+                                                       "she",
+                                                       "it",
+                                                       "people",
+                                                       "person",
+                                                       "administrator",
+                                                       "administrators"};
+        if (ActsOnNothing(verb)) return false;
+        bool subject = false;
+        for (const Argument& arg : args) {
+            if (!arg.subject && arg.preposition.empty() && arg.head != nullptr) return false;
+            if (!arg.subject) continue;
+            if (subject || arg.words.empty() || arg.head == nullptr ||
+                std::find(std::begin(kPeople), std::end(kPeople), arg.words.back().text) !=
+                    std::end(kPeople))
+                return false;
+            subject = true;
+        }
+        return subject;
     }
 
     // Whether a noun names its verb's action (切り替え "switch", 扱い
@@ -1859,6 +2100,16 @@ class Composer {
         return !word.empty() &&
                std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                word != "1";
+    }
+
+    // Whether a one-word phrase is an adjective by its ending (optional, active).
+    static bool Adjectival(const Phrase& modifier) {
+        if (modifier.size() != 1 || modifier.front().text.find(' ') != std::string::npos)
+            return false;
+        const std::string& word = modifier.front().text;
+        for (const std::string_view end : {"al", "ive", "ous", "ary", "ible", "able", "ic"})
+            if (word.size() > end.size() + 2 && word.ends_with(end)) return true;
+        return false;
     }
 
     // Whether a noun phrase before の reads as an attribute before the noun
@@ -1937,6 +2188,22 @@ class Composer {
         return {};
     }
 
+    // Whether a chunk is an adjective of the attributes that tell one thing
+    // from another (シートの新しい名前: "the new name of the sheet"), which has
+    // no subject of its own.
+    static bool NewOrOld(const Chunk& chunk) {
+        return chunk.Head().kind == Kind::Adjective && chunk.content.size() == 1 &&
+               Attributive({{chunk.Head().english, -1}}) && chunk.ending.empty();
+    }
+
+    // Whether a clause's ending joins it to the next as a step (開いて, 選択したり).
+    static bool ChainLink(std::string_view e) {
+        return EndsWith(e, "たり") || EndsWith(e, "だり") ||
+               ((EndsWith(e, "て") || EndsWith(e, "で")) && !EndsWith(e, "ことで") &&
+                !EndsWith(e, "ないで") && !EndsWith(e, "なくて") && !EndsWith(e, "ては") &&
+                !EndsWith(e, "では"));
+    }
+
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
@@ -1965,10 +2232,10 @@ class Composer {
             std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
         bool definite = false;
-        const auto closeNoun = [&](std::string preposition, bool subject) {
+        const auto closeNoun = [&](std::string preposition, bool subject, bool topic = false) {
             if (!noun.empty())
-                pending.push_back(
-                    {std::move(preposition), std::move(noun), subject, nounHead, definite});
+                pending.push_back({std::move(preposition), std::move(noun), subject, nounHead,
+                                   definite, false, topic});
             noun.clear();
             joining = false;
         };
@@ -2059,10 +2326,6 @@ class Composer {
                     pending.push_back({"", std::move(clause), false, nullptr, false});
                     continue;
                 }
-                if (!noun.empty()) {
-                    closeNoun("", false);
-                    pending.back().bare = true;
-                }
                 const bool adnominal =
                     !atEnd && NounLike(chunks[c + 1].Head().kind) &&
                     (chunk.ending.empty() || EndsWith(chunk.ending, "た") ||
@@ -2077,6 +2340,33 @@ class Composer {
                                    Surface(&chunks[c + 1].Head()) == "とき" ||
                                    Surface(&chunks[c + 1].Head()) == "時" ||
                                    Surface(&chunks[c + 1].Head()) == "際");
+                // A clause of another kind between the steps ends their chain.
+                if (stepChain_ && !last && !ChainLink(chunk.ending) &&
+                    (!adnominal || when || !TimeRelation(chunks[c + 1]).empty()))
+                    chainBroken_ = true;
+                // 日付の指定された部分: the の phrase is of the noun after the
+                // clause, "the specified part of the date".
+                // Only a passive's participle, which stands before the noun, and
+                // no number before の; before a verb or an adjective the の may
+                // be its subject (エラーの発生した行, 角の丸い長方形).
+                const bool ofNext = ofJoin && !noun.empty() && adnominal && !when &&
+                                    !chunk.copula && !chunk.becomes &&
+                                    TimeRelation(chunks[c + 1]).empty() &&
+                                    !chunks[c + 1].Head().english.empty() && !Plural(noun) &&
+                                    !Attributive(noun) && !ending.negative &&
+                                    ((ending.passive && !ending.progressive &&
+                                      chunk.Head().kind != Kind::Adjective &&
+                                      chunk.Head().kind != Kind::AdjectivalNoun) ||
+                                     NewOrOld(chunk)) &&
+                                    std::all_of(pending.begin(), pending.end(),
+                                                [](const Argument& arg) { return arg.topic; });
+                const bool ofBefore = ofJoin && !noun.empty();
+                if (!noun.empty() && !ofNext) {
+                    closeNoun("", false);
+                    pending.back().bare = true;
+                    // 関数の値です: "the value of the function".
+                    pending.back().of = ofJoin && chunk.copula;
+                }
                 if (when) {
                     const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
                     Phrase clause = Clause(chunk, ending, std::move(pending), false);
@@ -2114,11 +2404,84 @@ class Composer {
                     Append(c + 1 == chunks.size() && !final ? out : trailing, clause);
                     continue;
                 }
+                // フォームに新しい要素を追加: an adjective alone describes the
+                // noun, and what came before it is the verb's; not one that
+                // compares (より低い, に近い) or has its subject before の.
+                if (adnominal && chunk.Head().kind == Kind::Adjective &&
+                    chunk.content.size() == 1 && chunk.ending.empty() && !ofBefore &&
+                    !Surface(&chunk.Head()).ends_with("く") && !chunk.Head().english.empty() &&
+                    std::none_of(pending.begin(), pending.end(),
+                                 [](const Argument& arg) {
+                                     return arg.preposition == "from" ||
+                                            (arg.subject && !arg.topic);
+                                 }) &&
+                    std::string_view("near close equal far similar same")
+                            .find(chunk.Head().english) == std::string_view::npos) {
+                    before.push_back({chunk.Head().english, chunk.Head().sourceIndex});
+                    continue;
+                }
                 if (adnominal) {
+                    // A topic (は) before the clause is the sentence's, not the
+                    // clause's (Month は月を示す整数です).
+                    std::vector<Argument> topics;
+                    for (auto arg = pending.begin(); arg != pending.end();)
+                        if (arg->topic) {
+                            topics.push_back(std::move(*arg));
+                            arg = pending.erase(arg);
+                        } else {
+                            ++arg;
+                        }
                     const PathWord& head = chunk.Head();
                     const bool adjective =
                         head.kind == Kind::Adjective || head.kind == Kind::AdjectivalNoun;
                     const std::string verb = VerbOf(chunk);
+                    // 書式の付いた文字列, アイコンがついた箇所: what is attached to
+                    // the noun, "the string with the format".
+                    if ((Surface(&head).starts_with("付い") ||
+                         Surface(&head).starts_with("つい")) &&
+                        (ending.past || ending.progressive) && !ending.passive &&
+                        !ending.negative && pending.size() == 1 &&
+                        pending.front().preposition.empty()) {
+                        after.push_back({"with", head.sourceIndex});
+                        Append(after,
+                               fullStop_ ? Determined(pending.front()) : pending.front().words);
+                        pending = std::move(topics);
+                        continue;
+                    }
+                    // ユーザーが入力したテキスト: the noun is what the clause's
+                    // subject acts on, "the text that the user entered".
+                    const auto subject =
+                        std::find_if(pending.begin(), pending.end(),
+                                     [](const Argument& arg) { return arg.subject; });
+                    const bool object =
+                        std::any_of(pending.begin(), pending.end(), [](const Argument& arg) {
+                            return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+                        });
+                    if (subject != pending.end() && !object && !adjective && !ActsOnNothing(verb) &&
+                        !chunk.becomes && !ending.passive && !ending.potential && !ending.want &&
+                        !ending.negative && !ending.causative && subject->words.size() < 4) {
+                        Phrase clause = {{"that", -1}};
+                        Append(clause, Determined(*subject));
+                        const bool many = ManySubject(subject->words);
+                        if (ending.progressive) {
+                            clause.push_back({many ? "are" : "is", -1});
+                            clause.push_back({VerbForm(verb, 4), head.sourceIndex});
+                        } else {
+                            clause.push_back({VerbForm(verb, ending.past ? 2
+                                                             : many      ? 0
+                                                                         : 1),
+                                              head.sourceIndex});
+                        }
+                        Append(clause, Before(chunk));
+                        for (const Argument& arg : pending) {
+                            if (&arg == &*subject) continue;
+                            if (!arg.preposition.empty()) clause.push_back({arg.preposition, -1});
+                            Append(clause, Determined(arg));
+                        }
+                        Append(after, clause);
+                        pending = std::move(topics);
+                        continue;
+                    }
                     // Done to the noun: the participle; to be done: the infinitive.
                     // Going on: the -ing form (実行しているプロセス "the running
                     // process"); not done yet: the participle ("not saved").
@@ -2134,11 +2497,24 @@ class Composer {
                     // not what is to be done with it.
                     static constexpr std::string_view kStates[] = {"含む", "持つ",   "表す",
                                                                    "示す", "属する", "対応する"};
-                    if (!adjective && !ending.past && !ending.passive && !ending.negative &&
+                    const bool state =
+                        !adjective && !ending.past && !ending.passive && !ending.negative &&
                         !ending.progressive && !pending.empty() &&
                         std::find(std::begin(kStates), std::end(kStates), Surface(&head)) !=
-                            std::end(kStates))
-                        form = VerbForm(verb, 4);
+                            std::end(kStates);
+                    if (state) form = VerbForm(verb, 4);
+                    // 該当するコントロール, 異なる変数型: a clause with nothing of
+                    // its own is the noun's attribute ("the corresponding control").
+                    static constexpr std::pair<std::string_view, std::string_view>
+                        kAttributeClauses[] = {
+                            {"該当する", "corresponding"}, {"対応する", "corresponding"},
+                            {"異なる", "different"},       {"存在する", "existing"},
+                            {"関連する", "related"},       {"似た", "similar"}};
+                    if (pending.empty())
+                        for (const auto& [clause, attribute] : kAttributeClauses)
+                            if (Surface(&head) + chunk.ending == clause &&
+                                chunk.content.size() == 1)
+                                form = std::string(attribute);
                     // 使用できるオプション: "the available option".
                     if ((Surface(&head).starts_with("使用でき") ||
                          Surface(&head).starts_with("利用でき") ||
@@ -2158,10 +2534,20 @@ class Composer {
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
-                        Append(args, arg.words);
+                        // What a thing contains is of a kind ("containing data"); what
+                        // is done is to a thing named ("to save the file"), but labels
+                        // go without articles, nor does a role or an agent ("as
+                        // delimiter").
+                        Append(args, state || adjective || !fullStop_ || arg.subject ||
+                                             arg.preposition == "as" || arg.preposition == "by"
+                                         ? arg.words
+                                         : Determined(arg));
                     }
                     // Not done: after the noun ("a file not changed").
-                    if (args.empty() && (adjective || form == "available" ||
+                    const bool attribute =
+                        std::any_of(std::begin(kAttributeClauses), std::end(kAttributeClauses),
+                                    [&](const auto& clause) { return clause.second == form; });
+                    if (args.empty() && (adjective || form == "available" || attribute ||
                                          (!ending.negative &&
                                           (ending.past || ending.passive || ending.progressive)))) {
                         Append(before, Before(chunk));
@@ -2171,7 +2557,7 @@ class Composer {
                         Append(after, Before(chunk));
                         Append(after, args);
                     }
-                    pending.clear();
+                    pending = std::move(topics);
                     continue;
                 }
                 // 名前を付けて保存: "save ... as", the naming no clause of its own.
@@ -2186,14 +2572,32 @@ class Composer {
                 }
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
-                Phrase clause = Clause(chunk, ending, std::move(pending), last || during);
+                Phrase clause;
+                if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
+                    clause =
+                        Clause(chunk, ending, std::move(pending), last || during, before, after);
+                    before.clear();
+                    after.clear();
+                } else {
+                    clause = Clause(chunk, ending, std::move(pending), last || during);
+                }
                 if (!last && !alternatives_ &&
                     (EndsWith(chunk.ending, "たり") || EndsWith(chunk.ending, "だり")))
                     alternatives_ = pieceStart_ + out.size();
-                if (last && alternatives_ && hoisted_.empty() && clause.size() > 2 &&
-                    clause[0].text == "you" && clause[1].text == "can") {
-                    hoisted_.assign(clause.begin(), clause.begin() + 2);
-                    clause.erase(clause.begin(), clause.begin() + 2);
+                // 切り替えて、翻訳することができます: "you can" of the last
+                // step leads the steps, when they are commands one after another.
+                if (!last && !alternatives_ && ChainLink(chunk.ending) && !clause.empty() &&
+                    clause.front().sourceIndex == chunk.Head().sourceIndex &&
+                    earlierClauses_ <= 1 && VerbOf(chunk) != "use" &&
+                    !EndsWith(chunk.ending, "たり") && !EndsWith(chunk.ending, "だり")) {
+                    alternatives_ = pieceStart_ + out.size();
+                    stepChain_ = true;
+                }
+                if (last && alternatives_ && hoisted_.empty() && !(stepChain_ && chainBroken_) &&
+                    clause.size() > 2 && clause[0].text == "you" && clause[1].text == "can") {
+                    const std::ptrdiff_t lead = stepChain_ && clause[2].text == "also" ? 3 : 2;
+                    hoisted_.assign(clause.begin(), clause.begin() + lead);
+                    clause.erase(clause.begin(), clause.begin() + lead);
                 }
                 if (last && saveAs_) {
                     clause.push_back({"as", -1});
@@ -2429,13 +2833,19 @@ class Composer {
                 continue;
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
-                particles == "付きの" || particles == "以外の") {
+                particles == "付きの" || particles == "以外の" || particles == "の間の" ||
+                particles == "の間での" || particles == "の間中の") {
                 toJoin = true;
-                toWord = particles == "への"       ? "to"
-                         : particles == "のための" ? "for"
-                         : particles == "付きの"   ? "with"
-                         : particles == "以外の"   ? "other than"
-                                                   : "about";
+                toWord = particles == "への"             ? "to"
+                         : particles == "のための"       ? "for"
+                         : particles == "付きの"         ? "with"
+                         : particles == "以外の"         ? "other than"
+                         : particles == "の間中の"       ? "during"
+                         : particles.starts_with("の間") ? "between"
+                                                         : "about";
+                // A join before it (AとBの間の) is done: the next noun is placed after it.
+                joining = false;
+                joiner.clear();
                 continue;
             }
             if (particles.empty()) {
@@ -2451,7 +2861,7 @@ class Composer {
                 continue;
             }
             if (IsSubjectMark(particles)) {
-                closeNoun("", true);
+                closeNoun("", true, particles == "は" || particles == "とは");
                 continue;
             }
             // 「5000」と入力します: what is typed is the object.
@@ -2490,6 +2900,9 @@ class Composer {
         Append(out, noun);
         Append(out, after);
         Append(out, trailing);
+        // A piece that ends in no step (場合は、) ends the chain too.
+        if (!final && stepChain_ && !chunks.empty() && !ChainLink(chunks.back().ending))
+            chainBroken_ = true;
         return out;
     }
 
@@ -2501,7 +2914,9 @@ class Composer {
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
     mutable std::optional<std::size_t> alternatives_;
     mutable Phrase hoisted_;
-    mutable bool saveAs_ = false;  // 名前を付けて before the last verb
+    mutable bool saveAs_ = false;       // 名前を付けて before the last verb
+    mutable bool stepChain_ = false;    // `alternatives_` begin a chain of steps (開いて)
+    mutable bool chainBroken_ = false;  // a clause of another kind came before the last verb
     std::vector<std::string> surfaces_;
     const std::vector<PathWord>& words_;
 };
