@@ -232,6 +232,92 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     return changed;
 }
 
+namespace {
+
+// The triggers FindTriggers reads off a character, one bit each, so that a
+// character adds its own without a branch: the rows of a sentence's
+// characters change from one to the next as no predictor knows.
+enum TriggerBit : std::uint16_t {
+    kDigitBit = 1 << 0,
+    kKatakanaBit = 1 << 1,
+    kMiddleDotBit = 1 << 2,
+    kWaveBit = 1 << 3,
+    kAlnumBit = 1 << 4,
+    kMarkerBit = 1 << 5,
+    kOpenParenBit = 1 << 6,
+    kOpenBracketBit = 1 << 7,
+    kApostropheBit = 1 << 8,
+    kDoubledSymbolBit = 1 << 9,
+};
+
+// By lead byte: row 0xA5 (katakana), rows 0xA3 and 0xA6 (letters, digits,
+// Greek) and the bytes below 0xA0 (markers).
+constexpr std::array<std::uint16_t, 256> kLeadTriggers = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (int lead = 0; lead < 0xA0; ++lead) bits[lead] = kMarkerBit;
+    bits[0xA5] = kKatakanaBit;
+    bits[0xA3] = kAlnumBit;
+    bits[0xA6] = kAlnumBit;
+    return bits;
+}();
+
+// By trail byte, for row 0xA1 (symbols).
+constexpr std::array<std::uint16_t, 256> kSymbolTriggers = [] {
+    std::array<std::uint16_t, 256> bits{};
+    bits[0xA6] = kMiddleDotBit;                    // ・
+    bits[0xC1] = kWaveBit;                         // 〜
+    bits[0xCA] = kOpenParenBit | kOpenBracketBit;  // （
+    for (const int trail : {0xCC, 0xCE, 0xD0, 0xD2, 0xDA})
+        bits[trail] = kOpenBracketBit;                                        // 〔 ［ ｛ 〈 【
+    for (const int trail : {0xAD, 0xC6, 0xC7}) bits[trail] = kApostropheBit;  // ´ ‘ ’
+    return bits;
+}();
+
+// By trail byte, for row 0xA3 (letters and digits).
+constexpr std::array<std::uint16_t, 256> kLetterTriggers = [] {
+    std::array<std::uint16_t, 256> bits{};
+    for (int trail = 0xB0; trail <= 0xB9; ++trail) bits[trail] = kDigitBit;
+    return bits;
+}();
+
+// All ones when `holds`, in a number the compiler makes no branch of again.
+inline std::uint32_t AllOnesIf(bool holds) {
+    std::uint32_t ones = 0u - static_cast<std::uint32_t>(holds);
+    asm("" : "+r"(ones));
+    return ones;
+}
+
+}  // namespace
+
+MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
+    const std::string& chars = sentence_.sentence_chars;
+    std::uint32_t bits = 0;
+    // No character is 0: the first has no symbol before it to double.
+    std::uint32_t previous = 0;
+    for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
+        const auto lead = static_cast<std::uint8_t>(chars[at]);
+        const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
+        const std::uint32_t code = static_cast<std::uint32_t>(lead) << 8 | trail;
+        const std::uint32_t symbol = AllOnesIf(lead == 0xA1);
+        bits |= kLeadTriggers[lead] | (kSymbolTriggers[trail] & symbol) |
+                (kLetterTriggers[trail] & AllOnesIf(lead == 0xA3)) |
+                (kDoubledSymbolBit & symbol & AllOnesIf(code == previous));
+        previous = code;
+    }
+    SentenceTriggers triggers;
+    triggers.digit = (bits & kDigitBit) != 0;
+    triggers.katakana = (bits & kKatakanaBit) != 0;
+    triggers.middleDot = (bits & kMiddleDotBit) != 0;
+    triggers.wave = (bits & kWaveBit) != 0;
+    triggers.alnum = (bits & kAlnumBit) != 0;
+    triggers.marker = (bits & kMarkerBit) != 0;
+    triggers.openParen = (bits & kOpenParenBit) != 0;
+    triggers.openBracket = (bits & kOpenBracketBit) != 0;
+    triggers.apostrophe = (bits & kApostropheBit) != 0;
+    triggers.doubledSymbol = (bits & kDoubledSymbolBit) != 0;
+    return triggers;
+}
+
 std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindMask) {
     const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
@@ -245,7 +331,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     // Read before the lookalikes are fixed, which changes no trigger: a
     // lookalike becomes katakana only beside katakana, and without katakana
     // none is fixed.
-    const SentenceTriggers triggers = FindSentenceTriggers(sentence_.sentence_chars);
+    const SentenceTriggers triggers = FindTriggers();
     for (int pass = 0;; ++pass) {
         if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
             return static_cast<std::int16_t>(result);

@@ -24,7 +24,6 @@
 #include "je-engine/morphology/proper_noun_list.h"
 #include "je-engine/morphology/proper_noun_words.h"
 #include "je-engine/morphology/sentence_lookup.h"
-#include "je-engine/morphology/sentence_triggers.h"
 #include "je-engine/morphology/source_word_registration.h"
 #include "je-engine/morphology/unknown_word_rules.h"
 #include "je-engine/morphology/word_form_rules.h"
@@ -95,6 +94,22 @@ class MorphAnalyzer {
     // The letters of a kana reading, capitalised.
     std::string ReadingLetters(std::string_view reading);
     bool fix_kana_lookalikes();
+    // The characters some passes begin at, found in one walk of the
+    // sentence: a word's surface is a piece of the sentence, so a pass whose
+    // character the sentence lacks would find nothing to do.
+    struct SentenceTriggers {
+        bool digit = false;          // a full-width digit: edge digits, years
+        bool katakana = false;       // row 0xA5: the katakana unknown-word rules, アン
+        bool middleDot = false;      // "・": middle dots between katakana, number ranges
+        bool wave = false;           // "〜": number expressions
+        bool alnum = false;          // rows 0xA3 and 0xA6: letter and garbage runs
+        bool marker = false;         // a lead byte below 0xA0: marker words
+        bool openParen = false;      // "（": katakana explained by letters or in parentheses
+        bool openBracket = false;    // the opening brackets of bracketed letters
+        bool apostrophe = false;     // "’", "‘", "´": words with an apostrophe
+        bool doubledSymbol = false;  // a symbol of row 0xA1 twice: separator runs
+    };
+    SentenceTriggers FindTriggers() const;
     void SetChar(int n, std::uint16_t ch);
     bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
 
