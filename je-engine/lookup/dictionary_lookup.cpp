@@ -1097,6 +1097,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
             }
             if (const std::uint32_t kept = FindFront(front, frontText, key.size())) {
                 ++memoHits_;
+                ++frontHits_;
                 return GetKept(kept, results);
             }
         }

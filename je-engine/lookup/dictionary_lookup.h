@@ -110,6 +110,8 @@ class DictionaryLookup {
     // tests and reports.
     std::uint64_t MemoHits() const { return memoHits_; }
     std::uint64_t Searches() const { return searches_; }
+    // Of the memo hits, those found by the first bytes of the text alone.
+    std::uint64_t FrontHits() const { return frontHits_; }
 
   private:
     using Bucket = IndexRun;
@@ -359,6 +361,7 @@ class DictionaryLookup {
     std::size_t memoCount_ = 0;
     std::uint64_t memoGeneration_ = 0;
     std::uint64_t memoHits_ = 0;
+    std::uint64_t frontHits_ = 0;
     std::uint64_t searches_ = 0;
 
     const TranslationDictionaries& dictionaries_;

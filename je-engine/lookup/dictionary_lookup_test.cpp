@@ -268,6 +268,35 @@ TEST_F(LookupFixture, TextsThatPartAfterTheKeysShareASearch) {
     EXPECT_EQ(lookup_.MemoHits(), 2u);
 }
 
+// A search met again is found by its first bytes alone, however many of them
+// decided it (each probe has its own slot) and whether the text ends there
+// or goes on; searches of other flags are kept apart. One that a longer
+// stretch than those bytes decided is found in the memo instead.
+TEST_F(LookupFixture, ASearchMetAgainIsFoundByItsFirstBytes) {
+    Open();
+    Search("です");  // the memo's room is made with the first search kept
+    const std::pair<const char*, bool> texts[] = {{"学", true},
+                                                  {"学生", true},
+                                                  {"学生です", true},
+                                                  {"学校長に", true},
+                                                  {"について", true},
+                                                  {"キャンプ場", true},
+                                                  {"コンピュータの", true},
+                                                  {"コンピュータ", true},
+                                                  {"国際連合安全の", true},
+                                                  {"国際連合安全保障理事会が", false}};
+    for (const std::uint32_t flags : {kAllKinds, DictionaryLookup::kCommon}) {
+        for (const auto& [text, byFront] : texts) {
+            const auto first = Search(text, flags);
+            const std::uint64_t front = lookup_.FrontHits();
+            const std::uint64_t memo = lookup_.MemoHits();
+            EXPECT_EQ(Search(text, flags), first) << text;
+            EXPECT_EQ(lookup_.FrontHits(), front + (byFront ? 1 : 0)) << text << " flags " << flags;
+            EXPECT_EQ(lookup_.MemoHits(), memo + 1) << text << " flags " << flags;
+        }
+    }
+}
+
 // What was kept over dictionaries that are closed is never given for the
 // ones opened after them, nor is a search kept then lost with them.
 TEST_F(LookupFixture, ReopenedDictionariesAreSearchedAfresh) {
