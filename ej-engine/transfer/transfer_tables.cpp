@@ -258,9 +258,14 @@ class TransferTableReader {
         } else if (item.action && item.kind == 11) {
             item.resolved = Resolve(FindJapaneseClass(item.text), "Japanese class");
         } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
-            if (tables_.slotClasses_.empty()) tables_.slotClasses_.emplace_back();
-            item.classes = static_cast<std::uint32_t>(tables_.slotClasses_.size());
-            tables_.slotClasses_.push_back(ReadSlotClasses(item.text));
+            // Rules test few distinct class lists, each read once.
+            const auto [known, fresh] = slotClassesAt_.try_emplace(text);
+            if (fresh) {
+                if (tables_.slotClasses_.empty()) tables_.slotClasses_.emplace_back();
+                known->second = static_cast<std::uint32_t>(tables_.slotClasses_.size());
+                tables_.slotClasses_.push_back(ReadSlotClasses(item.text));
+            }
+            item.classes = known->second;
         }
     }
 
@@ -464,6 +469,8 @@ class TransferTableReader {
     std::uint64_t nextItem_ = 0;
     // By kind (high word) and text offset.
     std::unordered_map<std::uint64_t, CategorySetList> compiledTests_;
+    // By text offset: the place of the class list that text names.
+    std::unordered_map<std::uint32_t, std::uint32_t> slotClassesAt_;
     TransferTables tables_;
 };
 
