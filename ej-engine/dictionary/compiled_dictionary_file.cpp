@@ -411,7 +411,10 @@ void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstBy
         }
         if (beforeAt != i - 1) before = headwordAt(i - 1);
         const std::string_view headword = headwordAt(i);
-        if (Compare(headword, before) != 0) runStarts.push_back(i);
+        // Folding keeps a text's length, and a key holds a short headword whole.
+        const bool same = headword.size() == before.size() &&
+                          (headword.size() <= kKeyBytes || Compare(headword, before) == 0);
+        if (!same) runStarts.push_back(i);
         before = headword;
         beforeAt = i;
     }
