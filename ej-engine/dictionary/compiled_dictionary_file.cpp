@@ -342,8 +342,15 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
             std::uint32_t offset;
             LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * i, &offset, 1);
             const char* headword = TextInPlace(offset);
-            headwordKeys_.push_back(
-                HeadwordKey({headword, ::strnlen(headword, kKeyBytes)}, kKeyBytes));
+            if (offset + kKeyBytes > view_.size()) {
+                headwordKeys_.push_back(
+                    HeadwordKey({headword, ::strnlen(headword, kKeyBytes)}, kKeyBytes));
+                continue;
+            }
+            // Eight bytes in one load, those from the headword's end on cleared.
+            std::uint64_t head = Load(headword);
+            if (const std::uint64_t ends = eight_bytes::ZeroBytes(head)) head &= (ends & -ends) - 1;
+            headwordKeys_.push_back(FoldedHead(BigEndian(head)));
         }
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
@@ -411,7 +418,10 @@ void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstBy
         }
         if (beforeAt != i - 1) before = headwordAt(i - 1);
         const std::string_view headword = headwordAt(i);
-        if (Compare(headword, before) != 0) runStarts.push_back(i);
+        // Folding keeps a text's length, and a key holds a short headword whole.
+        const bool same = headword.size() == before.size() &&
+                          (headword.size() <= kKeyBytes || Compare(headword, before) == 0);
+        if (!same) runStarts.push_back(i);
         before = headword;
         beforeAt = i;
     }

@@ -130,9 +130,14 @@ class TransferTableReader {
             }
             rule.technical = tl::LoadU32(record + tl::rule::kTechnical);
             if (rule.technical >> tl::kTechnicalFieldCount) Fail("unknown technical field");
-            for (std::size_t v = 0; v < tl::rule::kVocabularyCodes; ++v) {
+            std::size_t codes = 0;
+            while (codes < tl::rule::kVocabularyCodes &&
+                   tl::LoadU16(record + tl::rule::kVocabulary + 2 * codes) != 0)
+                ++codes;
+            // Sized once: growing it code by code cost most of the start's frees.
+            rule.vocabulary.reserve(codes);
+            for (std::size_t v = 0; v < codes; ++v) {
                 const std::uint16_t code = tl::LoadU16(record + tl::rule::kVocabulary + 2 * v);
-                if (code == 0) break;
                 if (code >= tl::kVocabularyWords * 32) Fail("vocabulary code out of range");
                 rule.vocabulary.push_back(code);
             }
@@ -178,16 +183,20 @@ class TransferTableReader {
     }
 
     void NumberStartCategories() {
-        std::map<std::string_view, std::uint32_t> numbers;
-        std::map<std::string_view, bool> twice;
+        // A name that two categories have keeps no number.
+        constexpr std::uint32_t kTwice = TreeRule::kNoStartCode;
+        std::unordered_map<std::string_view, std::uint32_t> numbers;
+        numbers.reserve(grammar_layout::kFirstInternalCategory);
         for (std::uint32_t c = 0; c < grammar_layout::kFirstInternalCategory; ++c) {
             const std::string_view name = CategoryName(c);
             if (name.empty()) continue;
-            if (!numbers.emplace(name, c).second) twice[name] = true;
+            const auto [known, fresh] = numbers.try_emplace(name, c);
+            if (!fresh) known->second = kTwice;
         }
         for (TreeRule& rule : tables_.rules_) {
-            if (rule.startCategory.empty() || twice.count(rule.startCategory)) continue;
+            if (rule.startCategory.empty()) continue;
             const auto found = numbers.find(rule.startCategory);
+            if (found != numbers.end() && found->second == kTwice) continue;
             // A name no category has starts no match: no number is ever that one.
             rule.startCategoryCode =
                 found != numbers.end() ? found->second : TreeRule::kNoStartCode - 1;
@@ -249,9 +258,14 @@ class TransferTableReader {
         } else if (item.action && item.kind == 11) {
             item.resolved = Resolve(FindJapaneseClass(item.text), "Japanese class");
         } else if (!item.action && item.kind >= 50 && item.kind <= 52) {
-            if (tables_.slotClasses_.empty()) tables_.slotClasses_.emplace_back();
-            item.classes = static_cast<std::uint32_t>(tables_.slotClasses_.size());
-            tables_.slotClasses_.push_back(ReadSlotClasses(item.text));
+            // Rules test few distinct class lists, each read once.
+            const auto [known, fresh] = slotClassesAt_.try_emplace(text);
+            if (fresh) {
+                if (tables_.slotClasses_.empty()) tables_.slotClasses_.emplace_back();
+                known->second = static_cast<std::uint32_t>(tables_.slotClasses_.size());
+                tables_.slotClasses_.push_back(ReadSlotClasses(item.text));
+            }
+            item.classes = known->second;
         }
     }
 
@@ -455,6 +469,8 @@ class TransferTableReader {
     std::uint64_t nextItem_ = 0;
     // By kind (high word) and text offset.
     std::unordered_map<std::uint64_t, CategorySetList> compiledTests_;
+    // By text offset: the place of the class list that text names.
+    std::unordered_map<std::uint32_t, std::uint32_t> slotClassesAt_;
     TransferTables tables_;
 };
 

@@ -233,7 +233,9 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
         "a", "Inter", "internationalis", "internationaliz", "INTERNATIONALIZE",
         // Equal but for case, past the eighth byte too.
         "Internationalization", "interNATIONALIZATION", "zz", "\u30A2", "\u30A2\u30A4",
-        "\u30A2\u30A4\u30A6\u30A8\u30AA\u30AB", "\u30A2\u30BD", "\u30BD", "\u30C1"};
+        "\u30A2\u30A4\u30A6\u30A8\u30AA\u30AB", "\u30A2\u30BD", "\u30BD", "\u30C1",
+        // A second byte that is a lower-case letter, beside one that is its capital.
+        "\u30C2"};
     for (const auto& stem : stems) {
         for (const char* ending : {"", "a", "ation", "ations", "B", "s", "\u30A2"})
             source += "entry\t" + stem + ending + "\npos\t#22\ntr\t\u8A9E\n";
