@@ -472,6 +472,27 @@ bool PassiveFoldKeepsFeatures(PropArea& area, const TreeTables& tree, int root) 
     return true;
 }
 
+// The analysis may split a plain negative in two (保存し+な+い), and the
+// rules read its い as the progressive: a predicate whose な is followed by
+// い is negative, with no aspect.
+void SplitNegativeIsNoProgressive(PropArea& area, TreeTables& tree, int root) {
+    NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    if (!Marked(area, head, "asp")) return;
+    for (int n = 0; n + 1 < tree.count && n + 1 < nodeno; ++n)
+        if (tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw == "\xA4\xCA" &&      // な
+            tree.nodeftr[tree.tnode[std::size_t(n + 1)].feature].sw == "\xA4\xA4") {  // い
+            prop_delete(area, &head.props, "asp", "*");
+            prop_update(area, &head.props, "neg", "y", kPropReplace);
+            Xnode& x = tree.tnode[std::size_t(root)];
+            for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+                if ((x.nodep[std::size_t(k)] == n || x.nodep[std::size_t(k)] == n + 1) &&
+                    x.arcf[std::size_t(k)] != kDeletedArc &&
+                    tree.LabelName(x.arcf[std::size_t(k)]) == "aux")
+                    x.arcf[std::size_t(k)] = kDeletedArc;
+            return;
+        }
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
@@ -483,6 +504,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A heading has no end mark: a noun with one is a sentence the composed
     // translation says in full.
     heading = !endMark && !question && CoveredHeading(area, tree, root);
+    SplitNegativeIsNoProgressive(area, tree, root);
     if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
