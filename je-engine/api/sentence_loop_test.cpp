@@ -128,7 +128,8 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"本を書いた。", false},
         {u"子供たちが走った。", false},
         {u"変更を保存しますか？", true},
-        {u"ユーザーがＡＢＣを開く。", false},
+        // A Latin word stands as written.
+        {u"ユーザーがＡＢＣを開く。", true},
         {u"ホゲホゲを開く", false},
         // Negation: with a subject, not of a potential nor of 見つかる.
         {u"拡張子が一致しません", true},

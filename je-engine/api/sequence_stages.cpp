@@ -192,6 +192,17 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
                              });
         const bool particle = !IsContentWord(item.node.pos) && surface.size() == 2 &&
                               static_cast<unsigned char>(surface[0]) == 0xA4;
+        // Latin words and numbers stand as written, under the dictionary's
+        // code when it has them (3 is "three" there).
+        if (literal && item.node.pos != pattern_format::kElementTag &&
+            IsContentWord(item.node.pos)) {
+            const std::size_t tab = item.node.tw.find('\t');
+            const std::string code =
+                tab == std::string::npos
+                    ? std::string("n")
+                    : item.node.tw.substr(tab + 1, item.node.tw.find('\n', tab) - tab - 1);
+            item.node.tw = ascii + "\t" + code;
+        }
         // A pattern's word is English through its pattern, not by itself.
         words_.push_back({w, !element && IsContentWord(item.node.pos), particle, EndMark(surface),
                           negation, politeNegation, polite, literal});

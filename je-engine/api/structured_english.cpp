@@ -141,15 +141,21 @@ bool CoveredHeading(PropArea& area, const TreeTables& tree, int root) {
     // "when X", X元 "X from", X数 "the number of X").
     for (int n = 0; n < tree.count && n < nodeno; ++n)
         if (Marked(area, tree.nodeftr[tree.tnode[std::size_t(n)].feature], "title")) return false;
-    // Digits and Latin letters, narrow or wide (12月17日), are a date or a
-    // name, no compound.
+    // Digits and Latin letters, narrow or wide, inside a word (12月17日) are
+    // a date or a name, no compound; a word of nothing else (XML, 3D) is a
+    // name that stands as written.
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         const std::string& sw = tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw;
+        bool literal = false;
+        bool japanese = false;
         for (std::size_t i = 0; i < sw.size();) {
             const auto lead = static_cast<unsigned char>(sw[i]);
-            if (lead < 0x80 || lead == 0xA3) return false;
-            i += lead == 0x8F ? 3 : 2;
+            const bool letter = lead < 0x80 || lead == 0xA3;
+            literal = literal || letter;
+            japanese = japanese || !letter;
+            i += lead < 0x80 ? 1 : lead == 0x8F ? 3 : 2;
         }
+        if (literal && japanese) return false;
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
         const Xnode& x = tree.tnode[std::size_t(n)];
@@ -466,6 +472,27 @@ bool PassiveFoldKeepsFeatures(PropArea& area, const TreeTables& tree, int root) 
     return true;
 }
 
+// The analysis may split a plain negative in two (保存し+な+い), and the
+// rules read its い as the progressive: a predicate whose な is followed by
+// い is negative, with no aspect.
+void SplitNegativeIsNoProgressive(PropArea& area, TreeTables& tree, int root) {
+    NodeFeatures& head = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    if (!Marked(area, head, "asp")) return;
+    for (int n = 0; n + 1 < tree.count && n + 1 < nodeno; ++n)
+        if (tree.nodeftr[tree.tnode[std::size_t(n)].feature].sw == "\xA4\xCA" &&      // な
+            tree.nodeftr[tree.tnode[std::size_t(n + 1)].feature].sw == "\xA4\xA4") {  // い
+            prop_delete(area, &head.props, "asp", "*");
+            prop_update(area, &head.props, "neg", "y", kPropReplace);
+            Xnode& x = tree.tnode[std::size_t(root)];
+            for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k)
+                if ((x.nodep[std::size_t(k)] == n || x.nodep[std::size_t(k)] == n + 1) &&
+                    x.arcf[std::size_t(k)] != kDeletedArc &&
+                    tree.LabelName(x.arcf[std::size_t(k)]) == "aux")
+                    x.arcf[std::size_t(k)] = kDeletedArc;
+            return;
+        }
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
@@ -477,6 +504,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // A heading has no end mark: a noun with one is a sentence the composed
     // translation says in full.
     heading = !endMark && !question && CoveredHeading(area, tree, root);
+    SplitNegativeIsNoProgressive(area, tree, root);
     if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
@@ -936,17 +964,12 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool negative = false;
     bool question = false;
     bool ellipsis = false;
+    bool exclamation = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
-        // Exclamations are left to the composed translation: the grammar's
-        // forms of them lose too much. Latin words and numbers stand as
-        // written in the composed translation; here they would take a
-        // dictionary's gloss.
-        if (word.literal || word.mark == '!') {
-            failure_ = StructuredFailure::Shape;
-            return false;
-        }
-        endMark = endMark || word.mark == '.';
+        // An exclamation is a statement that keeps its own mark.
+        exclamation = exclamation || word.mark == '!';
+        endMark = endMark || word.mark == '.' || word.mark == '!';
         ellipsis = ellipsis || word.mark == 'e' || word.mark == 'h';
         question = question || word.mark == '?';
         negative = negative || word.negation;
@@ -1047,6 +1070,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         english.push_back({form, source});
         shown.push_back(int(word));
     }
+    // The grammar ends every statement with a full stop.
+    if (exclamation && !english.empty() && english.back().text == ".") english.back().text = "!";
     // A heading says every word it has but its particles: its adnominals
     // too (その他の点: other points). A negative ending the rules folded into
     // its verb (なかった) is said by the verb's "not".
