@@ -2228,11 +2228,15 @@ class Composer {
         bool toJoin = false;  // A への B: "B to A" (PDF へのエクスポート "export to PDF")
         std::string_view toWord;  // "to", or "for" after のための
         bool each = false;        // 行ごとに: "for each row"
+        // XのすべてのY: "all Ys of X", the quantifier leads the whole phrase.
+        EnglishWord quantifier;
         const bool withClause =
             std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
         bool definite = false;
         const auto closeNoun = [&](std::string preposition, bool subject, bool topic = false) {
+            if (!quantifier.text.empty()) noun.insert(noun.begin(), std::move(quantifier));
+            quantifier = {};
             if (!noun.empty())
                 pending.push_back({std::move(preposition), std::move(noun), subject, nounHead,
                                    definite, false, topic});
@@ -2736,6 +2740,17 @@ class Composer {
                 pending.push_back({"", std::move(words), false});
                 continue;
             }
+            if (!noun.empty() && quantifier.text.empty() && chunk.ending == "の" &&
+                words.size() == 1 && words.front().text == "all" && (joining || toJoin)) {
+                quantifier = words.front();
+                continue;
+            }
+            if (!quantifier.text.empty() && !words.empty() &&
+                (kind == Kind::Noun || kind == Kind::VerbalNoun) &&
+                !words.back().text.ends_with("s")) {
+                const std::vector<std::string> plural = verbForms_(words.back().text, true);
+                if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
+            }
             if (joining && !noun.empty()) {
                 if (!joiner.empty()) noun.push_back({joiner, -1});
                 // An attribute before the noun stays as it is (他の有効な: "other valid").
@@ -2780,7 +2795,8 @@ class Composer {
             if (!placed && ofJoin && !withClause && atEnd && chunk.ending.empty() &&
                 chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
                 (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
-                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun)) {
+                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun) &&
+                quantifier.text.empty()) {
                 Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
                 Append(command, noun);
                 noun = std::move(command);
@@ -2800,6 +2816,13 @@ class Composer {
                 definite = Definite(chunk, words.front().text);
             } else {
                 Append(noun, words);
+            }
+            if (!quantifier.text.empty()) {
+                // 全レイヤーのすべての: one "all" is enough.
+                if (noun.empty() || noun.front().text != quantifier.text)
+                    noun.insert(noun.begin(), std::move(quantifier));
+                quantifier = {};
+                definite = false;
             }
             ofJoin = false;
             // 有効な: an attribute, as if no particle followed.
@@ -2897,6 +2920,7 @@ class Composer {
             Append(out, beforeComma && !arg.preposition.empty() ? Determined(arg) : arg.words);
         }
         Append(out, before);
+        if (!quantifier.text.empty()) noun.insert(noun.begin(), std::move(quantifier));
         Append(out, noun);
         Append(out, after);
         Append(out, trailing);
