@@ -122,7 +122,9 @@ std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregul
     if (noun)
         forms.english_paradigm(word, "n", irregular.Find(word + '&') ? "1" : "", out);
     else if (irregular.Find(word))
-        forms.english_paradigm(word, "v", "1", out);
+        // The table gives the past; the gerund doubles as a regular verb's
+        // does (setting, getting).
+        forms.english_paradigm(word, "v", doubles_last_consonant(word) ? "1P" : "1", out);
     else
         forms.english_paradigm(word, "v", doubles_last_consonant(word) ? "OP" : "", out);
     return out;
