@@ -16,6 +16,17 @@ using Phrase = std::vector<EnglishWord>;
 
 constexpr unsigned kEucJp = 20932;
 
+// Small counts English spells out before what they count (2 つの画像 "two images").
+constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",
+                                             "six", "seven", "eight", "nine"};
+
+// The index of a spelled count (1 for "one"), or 0.
+int NumberWord(std::string_view word) {
+    for (std::size_t n = 0; n < std::size(kNumberWords); ++n)
+        if (kNumberWords[n] == word) return static_cast<int>(n) + 1;
+    return 0;
+}
+
 // EUC-JP text in UTF-8, the two-byte characters by a table made once: the
 // composition reads every word's surface, too often for a converter call each.
 std::string EucToUtf8(std::string_view euc) {
@@ -353,7 +364,7 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
             std::find(std::begin(kCounters), std::end(kCounters), next) != std::end(kCounters);
         const bool before = i + 2 < words.size() && surfaces[i + 2] == "の";
         if (counter && before) {
-            if (n == 1) words[i].english = "one";
+            if (n >= 1 && n <= 9) words[i].english = std::string(kNumberWords[n - 1]);
             erase(i + 1);  // the noun after the の is what is counted
             continue;
         }
@@ -2095,7 +2106,7 @@ class Composer {
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         if (word == "all" || word == "multiple" || word == "several" || word == "many" ||
-            word == "various")
+            word == "various" || NumberWord(word) > 1)
             return true;
         return !word.empty() &&
                std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -2122,7 +2133,8 @@ class Composer {
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
-        if (word == "one" || (!word.empty() && word[0] >= '0' && word[0] <= '9')) return true;
+        if (NumberWord(word) > 0 || (!word.empty() && word[0] >= '0' && word[0] <= '9'))
+            return true;
         // Participles describe the noun too (既存の: "existing").
         if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
             return true;
