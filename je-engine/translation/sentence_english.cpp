@@ -1215,7 +1215,13 @@ class Composer {
     // A quoted name before the noun it names takes the noun's article (the
     // "Language" toolbar).
     static bool Definite(const Chunk& chunk, const std::string& english) {
-        const PathWord& first = *chunk.content.front();
+        // ある read as "be" before the noun gives way to the noun (フォルダーに
+        // あるファイル: "the file in the folder").
+        const PathWord& first = chunk.content.size() > 1 &&
+                                        chunk.content.front()->kind == Kind::Adnominal &&
+                                        chunk.content.front()->english == "be"
+                                    ? *chunk.content[1]
+                                    : *chunk.content.front();
         return TakesArticle(first, english) ||
                (chunk.content.size() > 1 && first.kind == Kind::Literal &&
                 first.english.starts_with('"') && TakesArticle(chunk.Head(), chunk.Head().english));
@@ -2685,6 +2691,32 @@ class Composer {
             Phrase words = before;
             before.clear();
             Append(words, Words(chunk));
+            // 中心にあるピクセル: ある after a place is where the noun is ("the
+            // pixel in the center"), after a subject what it has ("with gloss").
+            if (const PathWord* first = chunk.content.empty() ? nullptr : chunk.content.front();
+                chunk.content.size() >= 2 && first->kind == Kind::Adnominal &&
+                Surface(first) == "ある" && !pending.empty() && Surface(&chunk.Head()) != "場合" &&
+                chunk.content.size() == 2 &&
+                ((pending.back().subject && !pending.back().topic) ||
+                 pending.back().preposition == "to" || pending.back().preposition == "in" ||
+                 pending.back().preposition == "on")) {
+                std::erase_if(words, [&](const EnglishWord& w) {
+                    return w.sourceIndex == first->sourceIndex;
+                });
+                const Argument arg = std::move(pending.back());
+                pending.pop_back();
+                words.push_back({arg.subject               ? "with"
+                                 : arg.preposition == "to" ? "in"
+                                                           : arg.preposition,
+                                 -1});
+                Append(words, fullStop_ ? Determined(arg) : arg.words);
+            } else if (chunk.content.size() >= 2 && first->kind == Kind::Adnominal &&
+                       first->english == "be") {
+                // With nothing to place it says nothing English needs ("the be number").
+                std::erase_if(words, [&](const EnglishWord& w) {
+                    return w.sourceIndex == first->sourceIndex;
+                });
+            }
             Append(words, after);
             after.clear();
             // 再起動後に, 印刷前に: "after restarting", "before printing";
