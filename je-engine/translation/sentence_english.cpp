@@ -362,6 +362,15 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         }
         const bool counter =
             std::find(std::begin(kCounters), std::end(kCounters), next) != std::end(kCounters);
+        // 1 つ以上の: "one or more", before what it counts.
+        if (counter && (next == "つ" || next == "個") && i + 3 < words.size() &&
+            surfaces[i + 2] == "以上" && surfaces[i + 3] == "の" && n >= 1) {
+            words[i].english =
+                (n <= 9 ? std::string(kNumberWords[n - 1]) : words[i].english) + " or more";
+            erase(i + 2);
+            erase(i + 1);
+            continue;
+        }
         const bool before = i + 2 < words.size() && surfaces[i + 2] == "の";
         if (counter && before) {
             if (n >= 1 && n <= 9) words[i].english = std::string(kNumberWords[n - 1]);
@@ -2112,7 +2121,7 @@ class Composer {
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         if (word == "all" || word == "multiple" || word == "several" || word == "many" ||
-            word == "various" || NumberWord(word) > 1)
+            word == "various" || NumberWord(word) > 1 || word.ends_with(" or more"))
             return true;
         return !word.empty() &&
                std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -2139,7 +2148,8 @@ class Composer {
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
-        if (NumberWord(word) > 0 || (!word.empty() && word[0] >= '0' && word[0] <= '9'))
+        if (NumberWord(word) > 0 || (!word.empty() && word[0] >= '0' && word[0] <= '9') ||
+            word.ends_with(" or more"))
             return true;
         // Participles describe the noun too (既存の: "existing").
         if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
