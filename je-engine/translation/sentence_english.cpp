@@ -16,6 +16,17 @@ using Phrase = std::vector<EnglishWord>;
 
 constexpr unsigned kEucJp = 20932;
 
+// Small counts English spells out before what they count (2 つの画像 "two images").
+constexpr std::string_view kNumberWords[] = {"one", "two",   "three", "four", "five",
+                                             "six", "seven", "eight", "nine"};
+
+// The index of a spelled count (1 for "one"), or 0.
+int NumberWord(std::string_view word) {
+    for (std::size_t n = 0; n < std::size(kNumberWords); ++n)
+        if (kNumberWords[n] == word) return static_cast<int>(n) + 1;
+    return 0;
+}
+
 // EUC-JP text in UTF-8, the two-byte characters by a table made once: the
 // composition reads every word's surface, too often for a converter call each.
 std::string EucToUtf8(std::string_view euc) {
@@ -351,9 +362,18 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         }
         const bool counter =
             std::find(std::begin(kCounters), std::end(kCounters), next) != std::end(kCounters);
+        // 1 つ以上の: "one or more", before what it counts.
+        if (counter && (next == "つ" || next == "個") && i + 3 < words.size() &&
+            surfaces[i + 2] == "以上" && surfaces[i + 3] == "の" && n >= 1) {
+            words[i].english =
+                (n <= 9 ? std::string(kNumberWords[n - 1]) : words[i].english) + " or more";
+            erase(i + 2);
+            erase(i + 1);
+            continue;
+        }
         const bool before = i + 2 < words.size() && surfaces[i + 2] == "の";
         if (counter && before) {
-            if (n == 1) words[i].english = "one";
+            if (n >= 1 && n <= 9) words[i].english = std::string(kNumberWords[n - 1]);
             erase(i + 1);  // the noun after the の is what is counted
             continue;
         }
@@ -1204,7 +1224,13 @@ class Composer {
     // A quoted name before the noun it names takes the noun's article (the
     // "Language" toolbar).
     static bool Definite(const Chunk& chunk, const std::string& english) {
-        const PathWord& first = *chunk.content.front();
+        // ある read as "be" before the noun gives way to the noun (フォルダーに
+        // あるファイル: "the file in the folder").
+        const PathWord& first = chunk.content.size() > 1 &&
+                                        chunk.content.front()->kind == Kind::Adnominal &&
+                                        chunk.content.front()->english == "be"
+                                    ? *chunk.content[1]
+                                    : *chunk.content.front();
         return TakesArticle(first, english) ||
                (chunk.content.size() > 1 && first.kind == Kind::Literal &&
                 first.english.starts_with('"') && TakesArticle(chunk.Head(), chunk.Head().english));
@@ -2095,7 +2121,7 @@ class Composer {
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         if (word == "all" || word == "multiple" || word == "several" || word == "many" ||
-            word == "various")
+            word == "various" || NumberWord(word) > 1 || word.ends_with(" or more"))
             return true;
         return !word.empty() &&
                std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -2122,7 +2148,9 @@ class Composer {
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
-        if (word == "one" || (!word.empty() && word[0] >= '0' && word[0] <= '9')) return true;
+        if (NumberWord(word) > 0 || (!word.empty() && word[0] >= '0' && word[0] <= '9') ||
+            word.ends_with(" or more"))
+            return true;
         // Participles describe the noun too (既存の: "existing").
         if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
             return true;
@@ -2228,11 +2256,15 @@ class Composer {
         bool toJoin = false;  // A への B: "B to A" (PDF へのエクスポート "export to PDF")
         std::string_view toWord;  // "to", or "for" after のための
         bool each = false;        // 行ごとに: "for each row"
+        // XのすべてのY: "all Ys of X", the quantifier leads the whole phrase.
+        EnglishWord quantifier;
         const bool withClause =
             std::any_of(chunks.begin(), chunks.end(), [](const Chunk& c) { return c.verbal; });
         const PathWord* nounHead = nullptr;
         bool definite = false;
         const auto closeNoun = [&](std::string preposition, bool subject, bool topic = false) {
+            if (!quantifier.text.empty()) noun.insert(noun.begin(), std::move(quantifier));
+            quantifier = {};
             if (!noun.empty())
                 pending.push_back({std::move(preposition), std::move(noun), subject, nounHead,
                                    definite, false, topic});
@@ -2669,6 +2701,32 @@ class Composer {
             Phrase words = before;
             before.clear();
             Append(words, Words(chunk));
+            // 中心にあるピクセル: ある after a place is where the noun is ("the
+            // pixel in the center"), after a subject what it has ("with gloss").
+            if (const PathWord* first = chunk.content.empty() ? nullptr : chunk.content.front();
+                chunk.content.size() >= 2 && first->kind == Kind::Adnominal &&
+                Surface(first) == "ある" && !pending.empty() && Surface(&chunk.Head()) != "場合" &&
+                chunk.content.size() == 2 &&
+                ((pending.back().subject && !pending.back().topic) ||
+                 pending.back().preposition == "to" || pending.back().preposition == "in" ||
+                 pending.back().preposition == "on")) {
+                std::erase_if(words, [&](const EnglishWord& w) {
+                    return w.sourceIndex == first->sourceIndex;
+                });
+                const Argument arg = std::move(pending.back());
+                pending.pop_back();
+                words.push_back({arg.subject               ? "with"
+                                 : arg.preposition == "to" ? "in"
+                                                           : arg.preposition,
+                                 -1});
+                Append(words, fullStop_ ? Determined(arg) : arg.words);
+            } else if (chunk.content.size() >= 2 && first->kind == Kind::Adnominal &&
+                       first->english == "be") {
+                // With nothing to place it says nothing English needs ("the be number").
+                std::erase_if(words, [&](const EnglishWord& w) {
+                    return w.sourceIndex == first->sourceIndex;
+                });
+            }
             Append(words, after);
             after.clear();
             // 再起動後に, 印刷前に: "after restarting", "before printing";
@@ -2736,6 +2794,17 @@ class Composer {
                 pending.push_back({"", std::move(words), false});
                 continue;
             }
+            if (!noun.empty() && quantifier.text.empty() && chunk.ending == "の" &&
+                words.size() == 1 && words.front().text == "all" && (joining || toJoin)) {
+                quantifier = words.front();
+                continue;
+            }
+            if (!quantifier.text.empty() && !words.empty() &&
+                (kind == Kind::Noun || kind == Kind::VerbalNoun) &&
+                !words.back().text.ends_with("s")) {
+                const std::vector<std::string> plural = verbForms_(words.back().text, true);
+                if (!plural.empty() && !plural[0].empty()) words.back().text = plural[0];
+            }
             if (joining && !noun.empty()) {
                 if (!joiner.empty()) noun.push_back({joiner, -1});
                 // An attribute before the noun stays as it is (他の有効な: "other valid").
@@ -2780,7 +2849,8 @@ class Composer {
             if (!placed && ofJoin && !withClause && atEnd && chunk.ending.empty() &&
                 chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
                 (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
-                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun)) {
+                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun) &&
+                quantifier.text.empty()) {
                 Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
                 Append(command, noun);
                 noun = std::move(command);
@@ -2800,6 +2870,13 @@ class Composer {
                 definite = Definite(chunk, words.front().text);
             } else {
                 Append(noun, words);
+            }
+            if (!quantifier.text.empty()) {
+                // 全レイヤーのすべての: one "all" is enough.
+                if (noun.empty() || noun.front().text != quantifier.text)
+                    noun.insert(noun.begin(), std::move(quantifier));
+                quantifier = {};
+                definite = false;
             }
             ofJoin = false;
             // 有効な: an attribute, as if no particle followed.
@@ -2897,6 +2974,7 @@ class Composer {
             Append(out, beforeComma && !arg.preposition.empty() ? Determined(arg) : arg.words);
         }
         Append(out, before);
+        if (!quantifier.text.empty()) noun.insert(noun.begin(), std::move(quantifier));
         Append(out, noun);
         Append(out, after);
         Append(out, trailing);

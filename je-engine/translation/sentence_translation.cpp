@@ -13,6 +13,15 @@ namespace {
 constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
 constexpr std::string_view kFullStop = "\xA1\xA3";
 constexpr std::string_view kComma = "\xA1\xA2";
+constexpr std::string_view kEllipsis = "\xA1\xC4";  // …
+
+// A surface of nothing but ellipsis signs (…, ……).
+bool IsEllipsis(std::string_view surface) {
+    if (surface.empty() || surface.size() % kEllipsis.size() != 0) return false;
+    for (std::size_t i = 0; i < surface.size(); i += kEllipsis.size())
+        if (surface.substr(i, kEllipsis.size()) != kEllipsis) return false;
+    return true;
+}
 // Japanese quotation brackets, 「」 and 『』, which English writes as double quotes.
 bool IsQuotationBracket(std::string_view surface) {
     return surface == "\xA1\xD6" || surface == "\xA1\xD7" || surface == "\xA1\xD8" ||
@@ -113,7 +122,9 @@ std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregul
     if (noun)
         forms.english_paradigm(word, "n", irregular.Find(word + '&') ? "1" : "", out);
     else if (irregular.Find(word))
-        forms.english_paradigm(word, "v", "1", out);
+        // The table gives the past; the gerund doubles as a regular verb's
+        // does (setting, getting).
+        forms.english_paradigm(word, "v", doubles_last_consonant(word) ? "1P" : "1", out);
     else
         forms.english_paradigm(word, "v", doubles_last_consonant(word) ? "OP" : "", out);
     return out;
@@ -379,6 +390,25 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             lastLatinEnd = -1;
             continue;
         }
+        // An ellipsis sign (…) ending the line keeps its own sign, as the
+        // dots keep theirs; one inside names a menu item the sentence goes on
+        // after, where it would part the clause.
+        const auto lastWord = [&] {
+            for (std::size_t next = at + 1; next < path.size(); ++next)
+                if (lattice[path[next]].Live() && !IsEllipsis(lattice[path[next]].surface))
+                    return false;
+            return true;
+        };
+        if (IsEllipsis(surface) && lastWord()) {
+            PathWord mark;
+            mark.kind = PathWord::Kind::Mark;
+            mark.surface = std::string(surface);
+            mark.english = std::string(surface);
+            mark.sourceIndex = path[at];
+            words.push_back(std::move(mark));
+            lastLatinEnd = -1;
+            continue;
+        }
         const std::string ascii = surface == kFullStop ? "."
                                   : surface == kComma  ? ","
                                                        : fullwidth_to_ascii_text(surface);
@@ -604,7 +634,8 @@ void SentenceTranslator::LayOut(SentenceBuffers& buffers) const {
         // against the one after.
         const char first = word.text.empty() ? '\0' : word.text.front();
         const char last = word.text.empty() ? '\0' : word.text.back();
-        out.joinsPrevious = std::string_view(".,;:!?)]}%").find(first) != std::string_view::npos;
+        out.joinsPrevious = std::string_view(".,;:!?)]}%").find(first) != std::string_view::npos ||
+                            IsEllipsis(word.text);
         out.joinsNext = std::string_view("([{").find(last) != std::string_view::npos;
         out.text = std::move(word.text);
         english.push_back(std::move(out));
