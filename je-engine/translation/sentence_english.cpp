@@ -2697,6 +2697,48 @@ class Composer {
                 Append(out, clause);
                 continue;
             }
+            // XがYにある場合: "if there is X in Y", a condition on the main clause.
+            if (const PathWord* first = chunk.content.empty() ? nullptr : chunk.content.front();
+                chunk.content.size() == 2 && first->kind == Kind::Adnominal &&
+                Surface(first) == "ある" && Surface(&chunk.Head()) == "場合" && before.empty() &&
+                noun.empty() && !pending.empty() && pending.back().subject &&
+                !pending.back().words.empty() && pending.back().head != nullptr &&
+                Surface(pending.back().head) != "必要" &&
+                // 場合があります is what may happen.
+                !(nextVerbal && Surface(&chunks[c + 1].Head()).starts_with("あ"))) {
+                const Argument what = std::move(pending.back());
+                pending.pop_back();
+                const std::string& last = what.words.back().text;
+                const bool many = what.words.front().text == "all" ||
+                                  what.words.front().text.ends_with(" or more") ||
+                                  (last.ends_with("s") && !last.ends_with("ss"));
+                Phrase clause = {{"if", -1}, {"there", -1}, {many ? "are" : "is", -1}};
+                if (what.words.front().text == "same")
+                    clause.push_back({"the", -1});
+                else if (what.definite && !many)
+                    clause.push_back({std::string_view("aeiou").find(
+                                          what.words.front().text.front()) != std::string_view::npos
+                                          ? "an"
+                                          : "a",
+                                      -1});
+                Append(clause, what.words);
+                std::vector<Argument> topics;
+                for (Argument& arg : pending) {
+                    if (arg.topic) topics.push_back(std::move(arg));
+                    // もし says the "if" again.
+                    if (arg.topic || arg.words.empty() ||
+                        (arg.words.size() == 1 && arg.words.front().text == "if"))
+                        continue;
+                    if (!arg.preposition.empty())
+                        clause.push_back({arg.preposition == "to" ? "in" : arg.preposition, -1});
+                    Append(clause, Determined(arg));
+                }
+                pending = std::move(topics);
+                Append(out, clause);
+                // A piece of its own gets its comma from the sentence.
+                if (!atEnd) out.push_back({",", -1});
+                continue;
+            }
             // A noun, an adverb or a literal.
             Phrase words = before;
             before.clear();
