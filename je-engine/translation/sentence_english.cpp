@@ -323,6 +323,49 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
     };
+    // ファイルを 2 つ選択: the count after the object counts it, as 2 つの
+    // ファイルを would ("select two files").
+    for (std::size_t i = 1; i + 3 < words.size(); ++i) {
+        if (surfaces[i] != "を" || words[i].kind != Kind::Function ||
+            words[i - 1].kind != Kind::Noun || words[i + 1].kind != Kind::Literal ||
+            surfaces[i + 1].empty() ||
+            surfaces[i + 1].find_first_not_of("0123456789") != std::string::npos ||
+            surfaces[i + 1].size() > 6 || (surfaces[i + 2] != "つ" && surfaces[i + 2] != "個"))
+            continue;
+        std::size_t end = i + 3;
+        if (surfaces[end] == "以上") ++end;
+        if (end >= words.size() || surfaces[end] == "ずつ" ||
+            (words[end].kind != Kind::VerbalNoun && words[end].kind != Kind::Verb &&
+             words[end].kind != Kind::Noun))
+            continue;
+        // The whole compound is counted; after の or a clause the count's
+        // place is not clear.
+        std::size_t start = i - 1;
+        while (start > 0 && words[start - 1].kind == Kind::Noun) --start;
+        if (start > 0 && words[start - 1].kind != Kind::Mark &&
+            (words[start - 1].kind != Kind::Function || surfaces[start - 1] == "の" ||
+             surfaces[start - 1] == "または" || surfaces[start - 1] == "と" ||
+             surfaces[start - 1] == "や"))
+            continue;
+        std::vector<PathWord> count(words.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                    words.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<std::string> countSurfaces(
+            surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1),
+            surfaces.begin() + static_cast<std::ptrdiff_t>(end));
+        PathWord of = words[i];
+        of.surface = "\xA4\xCE";  // の
+        count.push_back(of);
+        countSurfaces.push_back("の");
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                    words.begin() + static_cast<std::ptrdiff_t>(end));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                       surfaces.begin() + static_cast<std::ptrdiff_t>(end));
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(start), count.begin(),
+                     count.end());
+        surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(start),
+                        countSurfaces.begin(), countSurfaces.end());
+        i += count.size();
+    }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i].kind != Kind::Literal || surfaces[i].empty() ||
             surfaces[i].find_first_not_of("0123456789") != std::string::npos ||
