@@ -323,6 +323,49 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
         surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(at));
     };
+    // ファイルを 2 つ選択: the count after the object counts it, as 2 つの
+    // ファイルを would ("select two files").
+    for (std::size_t i = 1; i + 3 < words.size(); ++i) {
+        if (surfaces[i] != "を" || words[i].kind != Kind::Function ||
+            words[i - 1].kind != Kind::Noun || words[i + 1].kind != Kind::Literal ||
+            surfaces[i + 1].empty() ||
+            surfaces[i + 1].find_first_not_of("0123456789") != std::string::npos ||
+            surfaces[i + 1].size() > 6 || (surfaces[i + 2] != "つ" && surfaces[i + 2] != "個"))
+            continue;
+        std::size_t end = i + 3;
+        if (surfaces[end] == "以上") ++end;
+        if (end >= words.size() || surfaces[end] == "ずつ" ||
+            (words[end].kind != Kind::VerbalNoun && words[end].kind != Kind::Verb &&
+             words[end].kind != Kind::Noun))
+            continue;
+        // The whole compound is counted; after の or a clause the count's
+        // place is not clear.
+        std::size_t start = i - 1;
+        while (start > 0 && words[start - 1].kind == Kind::Noun) --start;
+        if (start > 0 && words[start - 1].kind != Kind::Mark &&
+            (words[start - 1].kind != Kind::Function || surfaces[start - 1] == "の" ||
+             surfaces[start - 1] == "または" || surfaces[start - 1] == "と" ||
+             surfaces[start - 1] == "や"))
+            continue;
+        std::vector<PathWord> count(words.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                    words.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<std::string> countSurfaces(
+            surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1),
+            surfaces.begin() + static_cast<std::ptrdiff_t>(end));
+        PathWord of = words[i];
+        of.surface = "\xA4\xCE";  // の
+        count.push_back(of);
+        countSurfaces.push_back("の");
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                    words.begin() + static_cast<std::ptrdiff_t>(end));
+        surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                       surfaces.begin() + static_cast<std::ptrdiff_t>(end));
+        words.insert(words.begin() + static_cast<std::ptrdiff_t>(start), count.begin(),
+                     count.end());
+        surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(start),
+                        countSurfaces.begin(), countSurfaces.end());
+        i += count.size();
+    }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i].kind != Kind::Literal || surfaces[i].empty() ||
             surfaces[i].find_first_not_of("0123456789") != std::string::npos ||
@@ -2695,6 +2738,48 @@ class Composer {
                         clause.push_back({"and", -1});
                 }
                 Append(out, clause);
+                continue;
+            }
+            // XがYにある場合: "if there is X in Y", a condition on the main clause.
+            if (const PathWord* first = chunk.content.empty() ? nullptr : chunk.content.front();
+                chunk.content.size() == 2 && first->kind == Kind::Adnominal &&
+                Surface(first) == "ある" && Surface(&chunk.Head()) == "場合" && before.empty() &&
+                noun.empty() && !pending.empty() && pending.back().subject &&
+                !pending.back().words.empty() && pending.back().head != nullptr &&
+                Surface(pending.back().head) != "必要" &&
+                // 場合があります is what may happen.
+                !(nextVerbal && Surface(&chunks[c + 1].Head()).starts_with("あ"))) {
+                const Argument what = std::move(pending.back());
+                pending.pop_back();
+                const std::string& last = what.words.back().text;
+                const bool many = what.words.front().text == "all" ||
+                                  what.words.front().text.ends_with(" or more") ||
+                                  (last.ends_with("s") && !last.ends_with("ss"));
+                Phrase clause = {{"if", -1}, {"there", -1}, {many ? "are" : "is", -1}};
+                if (what.words.front().text == "same")
+                    clause.push_back({"the", -1});
+                else if (what.definite && !many)
+                    clause.push_back({std::string_view("aeiou").find(
+                                          what.words.front().text.front()) != std::string_view::npos
+                                          ? "an"
+                                          : "a",
+                                      -1});
+                Append(clause, what.words);
+                std::vector<Argument> topics;
+                for (Argument& arg : pending) {
+                    if (arg.topic) topics.push_back(std::move(arg));
+                    // もし says the "if" again.
+                    if (arg.topic || arg.words.empty() ||
+                        (arg.words.size() == 1 && arg.words.front().text == "if"))
+                        continue;
+                    if (!arg.preposition.empty())
+                        clause.push_back({arg.preposition == "to" ? "in" : arg.preposition, -1});
+                    Append(clause, Determined(arg));
+                }
+                pending = std::move(topics);
+                Append(out, clause);
+                // A piece of its own gets its comma from the sentence.
+                if (!atEnd) out.push_back({",", -1});
                 continue;
             }
             // A noun, an adverb or a literal.
