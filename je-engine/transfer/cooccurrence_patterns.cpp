@@ -764,6 +764,17 @@ std::vector<TransferRule> kyoki_rules_to_transfer(std::string_view text,
     return rules;
 }
 
+namespace {
+
+// True when the two-byte kana is one of the set's.
+bool OneOfKana(std::string_view set, std::string_view kana) {
+    for (std::size_t i = 0; i + 2 <= set.size(); i += 2)
+        if (set.substr(i, 2) == kana) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::string_view klass) {
     constexpr std::string_view kRu = "\xA4\xEB";  // る
     // A five-step verb's ending takes the row's vowels, or the sound change
@@ -795,10 +806,7 @@ std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::s
             "\xA4\xD3\xA4\xD4\xA4\xDF\xA4\xEA\xA4\xA8\xA4\xB1\xA4\xB2\xA4\xBB\xA4\xBC"
             "\xA4\xC6\xA4\xC7\xA4\xCD\xA4\xD8\xA4\xD9\xA4\xDA\xA4\xE1\xA4\xEC";
         auto ie = [&](std::size_t at) {
-            if (at + 2 > surface.size()) return false;
-            for (std::size_t i = 0; i + 2 <= kIe.size(); i += 2)
-                if (kIe.substr(i, 2) == surface.substr(at, 2)) return true;
-            return false;
+            return at + 2 <= surface.size() && OneOfKana(kIe, surface.substr(at, 2));
         };
         for (std::size_t stem = surface.size() & ~std::size_t{1}; stem >= 4; stem -= 2)
             if (ie(stem - 2)) add(std::string(surface.substr(0, stem)) + std::string(kRu));
@@ -808,24 +816,22 @@ std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::s
         if (kanji > 0 && !ie(kanji)) add(std::string(surface.substr(0, kanji)) + std::string(kRu));
         return forms;
     }
+    // Every place the word ends in one of the kana, the longest first, while
+    // that end leaves at least `least` bytes: the text before it with the ending.
+    const auto replaceEnds = [&](std::string_view kana, std::string_view ending,
+                                 std::size_t least) {
+        for (std::size_t end = surface.size() & ~std::size_t{1}; end >= least; end -= 2)
+            if (OneOfKana(kana, surface.substr(end - 2, 2)))
+                add(std::string(surface.substr(0, end - 2)) + std::string(ending));
+    };
     // サ and カ verbs: the stem before し, さ or せ takes する (愛しない: 愛する);
     // こ, き or く takes くる, and the kanji 来 its る (来ない: 来る).
-    const auto irregular = [&](std::string_view stems, std::string_view ending) {
-        for (std::size_t end = surface.size() & ~std::size_t{1}; end >= 2; end -= 2) {
-            const std::string_view last = surface.substr(end - 2, 2);
-            for (std::size_t i = 0; i + 2 <= stems.size(); i += 2)
-                if (stems.substr(i, 2) == last) {
-                    add(std::string(surface.substr(0, end - 2)) + std::string(ending));
-                    break;
-                }
-        }
-    };
     if (klass == "s" || klass == "ss") {
-        irregular("\xA4\xB7\xA4\xB5\xA4\xBB", "\xA4\xB9\xA4\xEB");  // しさせ, する
+        replaceEnds("\xA4\xB7\xA4\xB5\xA4\xBB", "\xA4\xB9\xA4\xEB", 2);  // しさせ, する
         return forms;
     }
     if (klass == "k" || klass == "kk") {
-        irregular("\xA4\xB3\xA4\xAD\xA4\xAF", "\xA4\xAF\xA4\xEB");  // こきく, くる
+        replaceEnds("\xA4\xB3\xA4\xAD\xA4\xAF", "\xA4\xAF\xA4\xEB", 2);  // こきく, くる
         constexpr std::string_view kKuruKanji = "\xCD\xE8";         // 来
         if (const std::size_t at = surface.find(kKuruKanji);
             at != std::string_view::npos && at % 2 == 0 && surface.size() > at + 2)
@@ -835,14 +841,7 @@ std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::s
     const auto row = std::find_if(std::begin(kRows), std::end(kRows),
                                   [&](const auto& r) { return r.klass == klass; });
     if (row == std::end(kRows)) return forms;
-    for (std::size_t end = surface.size() & ~std::size_t{1}; end >= 4; end -= 2) {
-        const std::string_view last = surface.substr(end - 2, 2);
-        for (std::size_t i = 0; i + 2 <= row->endings.size(); i += 2)
-            if (row->endings.substr(i, 2) == last) {
-                add(std::string(surface.substr(0, end - 2)) + std::string(row->u));
-                break;
-            }
-    }
+    replaceEnds(row->endings, row->u, 4);
     return forms;
 }
 
