@@ -832,7 +832,7 @@ std::vector<std::string> kyoki_dictionary_forms(std::string_view surface, std::s
     }
     if (klass == "k" || klass == "kk") {
         replaceEnds("\xA4\xB3\xA4\xAD\xA4\xAF", "\xA4\xAF\xA4\xEB", 2);  // こきく, くる
-        constexpr std::string_view kKuruKanji = "\xCD\xE8";         // 来
+        constexpr std::string_view kKuruKanji = "\xCD\xE8";              // 来
         if (const std::size_t at = surface.find(kKuruKanji);
             at != std::string_view::npos && at % 2 == 0 && surface.size() > at + 2)
             add(std::string(surface.substr(0, at + 2)) + std::string(kRu));
