@@ -33,6 +33,13 @@ class Linking : public ::testing::Test {
         }
         ASSERT_NE(accepting_, 0);
     }
+    // A dictionary hit one character long.
+    static LookupResult OneCharacterHit(const std::string& surface) {
+        LookupResult hit;
+        std::snprintf(hit.word, sizeof hit.word, "%s", surface.c_str());
+        hit.length = 1;
+        return hit;
+    }
     int Add(int start, const char* surface, int left, int right) {
         const int w = lattice_.Append();
         lattice_[w].start = static_cast<std::uint8_t>(start);
@@ -105,9 +112,7 @@ TEST_F(Linking, WordsOfOnePositionFindTheirLeftNeighbourAfterAFullTableIsCompact
     lattice_.Append();
     const int before = Add(1, noun.c_str(), 1, accepting_);
     ASSERT_EQ(before, 2);
-    LookupResult hit;
-    std::snprintf(hit.word, sizeof hit.word, "%s", noun.c_str());
-    hit.length = 1;
+    LookupResult hit = OneCharacterHit(noun);
     hit.left = static_cast<std::uint16_t>(left_);
     registration_.BeginSamePosition();
     ASSERT_EQ(registration_.swlist_add_hit(hit, "", "", 2, 1), 0);
@@ -126,9 +131,7 @@ TEST_F(Linking, WordsOfOnePositionFindTheirLeftNeighbourAfterAFullTableIsCompact
 
 TEST_F(Linking, IndexedWordsStayFoundWhenAFullTableIsCompacted) {
     const std::string noun = testing::Euc("あ");
-    LookupResult hit;
-    std::snprintf(hit.word, sizeof hit.word, "%s", noun.c_str());
-    hit.length = 1;
+    LookupResult hit = OneCharacterHit(noun);
     hit.left = static_cast<std::uint16_t>(left_);
     hit.right = static_cast<std::uint16_t>(accepting_);
     // As the sentence walk does: the records are indexed by start and end.
@@ -169,9 +172,7 @@ TEST_F(Linking, IndexedWordsStayFoundWhenAFullTableIsCompacted) {
 
 TEST_F(Linking, TheSentenceEndTakesEveryLiveWordEndingWhereItStartsWhileItsListHasRoom) {
     const std::string noun = testing::Euc("あ");
-    LookupResult hit;
-    std::snprintf(hit.word, sizeof hit.word, "%s", noun.c_str());
-    hit.length = 1;
+    LookupResult hit = OneCharacterHit(noun);
     hit.left = static_cast<std::uint16_t>(left_);
     // Words before the end, by start; each ends one character on.
     struct Case {
@@ -270,9 +271,7 @@ TEST_F(Linking, AWordWithItsEndingStoresTheJoinedSurface) {
 
 TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
     // 他他固: six bytes and no NUL, which the rule *固 takes.
-    LookupResult hit;
-    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
-    hit.length = 1;
+    LookupResult hit = OneCharacterHit(testing::Euc("ア"));
     const std::string attribute = testing::Euc("他他固");
     ASSERT_EQ(attribute.size(), sizeof hit.attribute);
     std::memcpy(hit.attribute, attribute.data(), sizeof hit.attribute);
@@ -287,9 +286,7 @@ TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
 TEST_F(Linking, AnAttributeIsReadUpToItsNulWhateverBytesFollowIt) {
     // 名, then bytes left by earlier fields: more kinds of them than the
     // rules are kept for at once.
-    LookupResult hit;
-    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
-    hit.length = 1;
+    LookupResult hit = OneCharacterHit(testing::Euc("ア"));
     const std::string noun = testing::Euc("名");
     std::memcpy(hit.attribute, noun.c_str(), noun.size() + 1);
     const int clean = registration_.register_source_word(1, hit, "", 0);
@@ -309,9 +306,7 @@ TEST_F(Linking, AnAttributeIsReadUpToItsNulWhateverBytesFollowIt) {
 
 TEST_F(Linking, AnUnknownWordWhoseAttributeFillsItsFieldIsFoundAgain) {
     // 英英未: six bytes and no NUL, then bytes of the next field.
-    LookupResult hit;
-    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
-    hit.length = 1;
+    LookupResult hit = OneCharacterHit(testing::Euc("ア"));
     hit.left = 0x4141;
     const std::string attribute = testing::Euc("英英未");
     ASSERT_EQ(attribute.size(), sizeof hit.attribute);
