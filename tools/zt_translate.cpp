@@ -200,7 +200,10 @@ int main(int argc, char** argv) {
     }
     try {
         const ej::GrammarTables grammar = ej::GrammarTables::Load(options.grammar);
-        const ej::TransferTables transfer = ej::TransferTables::Load(options.transfer);
+        // Kept to the process's end: freeing every rule's records at exit cost
+        // more than translating a short message.
+        static const ej::TransferTables& transfer =
+            *new ej::TransferTables(ej::TransferTables::Load(options.transfer));
         LexicalChartDriver driver(options.dictionary);
         if (!options.lines) {
             TranslateText(driver, options.text, grammar, transfer, options, std::cout);

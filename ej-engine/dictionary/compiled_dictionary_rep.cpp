@@ -237,7 +237,14 @@ CategorySet ToCategorySet(const DomainSet& domains) {
 
 CompiledDictionaryRep::CompiledDictionaryRep(win32::UniqueFd fd, const std::string& name,
                                              CompiledDictVersion version)
-    : fd_(std::move(fd)), file_(fd_.get(), name, version), entryListEnd_(file_.EntryListEnd()) {}
+    : fd_(std::move(fd)), file_(fd_.get(), name, version) {}
+
+std::uint32_t CompiledDictionaryRep::EntryListEnd() {
+    // Found at the first walk over the entries: lookups never need it, and
+    // finding it reads the whole list.
+    std::call_once(entryListEndFound_, [this] { entryListEnd_ = file_.EntryListEnd(); });
+    return entryListEnd_;
+}
 
 CompiledDictionaryRep::~CompiledDictionaryRep() {
     // In table order: the learning interface saves its weights first.
@@ -322,7 +329,7 @@ DictionaryInterface_* CompiledDictionaryRep::GetInterface(const std::string& nam
 
 BidirectionalIterator<Entry_EX> CompiledDictionaryRep::EntriesAt(std::uint32_t position) {
     return BidirectionalIterator<Entry_EX>(
-        std::make_unique<EntryIteratorRep_Entry_EX_Compiled>(this, entryListEnd_, position));
+        std::make_unique<EntryIteratorRep_Entry_EX_Compiled>(this, EntryListEnd(), position));
 }
 
 BidirectionalIterator<Entry_EX> CompiledDictionaryRep::BeginEntries() {
@@ -330,17 +337,17 @@ BidirectionalIterator<Entry_EX> CompiledDictionaryRep::BeginEntries() {
 }
 
 BidirectionalIterator<Entry_EX> CompiledDictionaryRep::EndEntries() {
-    return EntriesAt(entryListEnd_);
+    return EntriesAt(EntryListEnd());
 }
 
 BidirectionalIterator<Entry_EX> CompiledDictionaryRep::FindEntry(const Entry_EX& entry) {
     auto* compiled = dynamic_cast<const CompiledEntryRep*>(entry.rep());
     std::uint32_t position = file_.EntryListStart();
+    const std::uint32_t end = EntryListEnd();
     if (compiled && compiled->GetDictionaryRep() == this) {
-        while (position < entryListEnd_ && file_.EntryAt(position) != compiled->EntryOffset())
-            position += 4;
+        while (position < end && file_.EntryAt(position) != compiled->EntryOffset()) position += 4;
     } else {
-        position = entryListEnd_;
+        position = end;
     }
     return EntriesAt(position);
 }

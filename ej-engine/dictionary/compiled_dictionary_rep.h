@@ -62,11 +62,14 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
 
   private:
     BidirectionalIterator<Entry_EX> EntriesAt(std::uint32_t position);
+    // Throws CorruptDictionary when the list has no end within the file.
+    std::uint32_t EntryListEnd();
     std::unique_ptr<DictionaryInterface_> MakeInterface(std::size_t slot);
 
     win32::UniqueFd fd_;
     CompiledDictionaryFile file_;
-    std::uint32_t entryListEnd_;
+    std::once_flag entryListEndFound_;
+    std::uint32_t entryListEnd_ = 0;
     std::mutex interfaceLock_;
     std::array<std::unique_ptr<DictionaryInterface_>, 10> interfaces_;
     std::once_flag prefixesMade_;
