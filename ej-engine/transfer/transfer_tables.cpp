@@ -94,12 +94,13 @@ class TransferTableReader {
     void ReadStrings() {
         strings_ = Section(tl::Section::kStrings, 0);
         if (strings_.empty() || strings_.back() != 0) Fail("string pool not ended");
+        tables_.texts_.assign(strings_.begin(), strings_.end());
     }
 
-    std::string String(std::uint32_t offset) const {
+    // In the tables' copy of the pool.
+    std::string_view String(std::uint32_t offset) const {
         if (offset >= strings_.size()) Fail("string offset out of range");
-        const auto* start = reinterpret_cast<const char*>(&strings_[offset]);
-        return std::string(start);  // the pool ends with a NUL
+        return tables_.texts_.data() + offset;  // the pool ends with a NUL
     }
 
     void ReadCounts() {
@@ -118,6 +119,12 @@ class TransferTableReader {
         const std::size_t slotCount = slots.size() / tl::slot::kSize;
         const std::size_t itemCount = items.size() / tl::item::kSize;
         tables_.rules_.reserve(ruleCount_);
+        // Sized once, so that the rules' views into it stay where they are.
+        std::size_t allCodes = 0;
+        for (std::size_t r = 0; r < ruleCount_; ++r)
+            allCodes += VocabularyCodeCount(&rules[r * tl::rule::kSize]);
+        std::vector<std::uint16_t>& codeList = tables_.vocabularyCodes_;
+        codeList.reserve(allCodes);
         for (std::size_t r = 0; r < ruleCount_; ++r) {
             const unsigned char* record = &rules[r * tl::rule::kSize];
             // Each record is read into its place: the records hold many texts and vectors.
@@ -130,17 +137,14 @@ class TransferTableReader {
             }
             rule.technical = tl::LoadU32(record + tl::rule::kTechnical);
             if (rule.technical >> tl::kTechnicalFieldCount) Fail("unknown technical field");
-            std::size_t codes = 0;
-            while (codes < tl::rule::kVocabularyCodes &&
-                   tl::LoadU16(record + tl::rule::kVocabulary + 2 * codes) != 0)
-                ++codes;
-            // Sized once: growing it code by code cost most of the start's frees.
-            rule.vocabulary.reserve(codes);
+            const std::size_t codes = VocabularyCodeCount(record);
+            const std::size_t firstCode = codeList.size();
             for (std::size_t v = 0; v < codes; ++v) {
                 const std::uint16_t code = tl::LoadU16(record + tl::rule::kVocabulary + 2 * v);
                 if (code >= tl::kVocabularyWords * 32) Fail("vocabulary code out of range");
-                rule.vocabulary.push_back(code);
+                codeList.push_back(code);
             }
+            rule.vocabulary = std::span(codeList).subspan(firstCode, codes);
             const std::uint64_t firstSlot = tl::LoadU32(record + tl::rule::kFirstSlot);
             const std::uint8_t count = record[tl::rule::kSlotCount];
             // Rules own consecutive runs of slots, and slots of items, so what is
@@ -180,6 +184,14 @@ class TransferTableReader {
                               std::all_of(rule.gates.begin(), rule.gates.end(),
                                           [](std::uint16_t gate) { return gate == 0; });
         }
+    }
+
+    static std::size_t VocabularyCodeCount(const unsigned char* record) {
+        std::size_t codes = 0;
+        while (codes < tl::rule::kVocabularyCodes &&
+               tl::LoadU16(record + tl::rule::kVocabulary + 2 * codes) != 0)
+            ++codes;
+        return codes;
     }
 
     void NumberStartCategories() {

@@ -34,8 +34,9 @@ struct TreeRuleItem {
     std::uint8_t kind = 0;
     std::uint8_t itemFlags = 0;  // bits 0-7 of the record's flags
     std::uint8_t navigation = 0;
-    std::string text;        // T
-    std::string secondText;  // A, for the kinds whose operand is a text
+    // Views into the texts of the tables the item was read from, which live as long as they do.
+    std::string_view text;        // T
+    std::string_view secondText;  // A, for the kinds whose operand is a text
     std::uint32_t operand = 0;
     // For category and Japanese class actions: the index T names.
     std::uint32_t resolved = 0;
@@ -61,7 +62,8 @@ struct TreeRule {
     std::uint8_t flags = 0;
     std::array<std::uint16_t, transfer_layout::rule::kGateWords> gates{};
     std::uint32_t technical = 0;
-    std::vector<std::uint16_t> vocabulary;  // without the ending 0
+    // Without the ending 0; in the tables' list of every rule's codes.
+    std::span<const std::uint16_t> vocabulary;
     std::vector<TreeRuleSlot> slots;
     // The one category a match can start at, when the first slot names it whole (no '*');
     // empty: any. A tree without a node of it is left alone without a walk.
@@ -147,6 +149,13 @@ struct NumberScale {
 
 class TransferTables {
   public:
+    TransferTables() = default;
+    // The items' texts are views into the tables' own: a copy would share them.
+    TransferTables(const TransferTables&) = delete;
+    TransferTables& operator=(const TransferTables&) = delete;
+    TransferTables(TransferTables&&) = default;
+    TransferTables& operator=(TransferTables&&) = default;
+
     static TransferTables FromBytes(std::span<const unsigned char> bytes);
     static TransferTables Load(const std::filesystem::path& file);
 
@@ -170,6 +179,10 @@ class TransferTables {
     }
 
   private:
+    // The string pool of the file, copied once: the items' texts lie in it.
+    std::vector<char> texts_;
+    // The vocabulary codes of every rule, one run after another.
+    std::vector<std::uint16_t> vocabularyCodes_;
     std::vector<TreeRule> rules_;
     std::vector<CaseSlot> slotClasses_;
     std::size_t generalRuleCount_ = 0;

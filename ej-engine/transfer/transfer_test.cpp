@@ -191,10 +191,10 @@ TEST_F(TransferTest, CapturesHoldForAnyNumberOfSlots) {
 // ("Page by page"), not a word of the same category; the later slot of a
 // rule looks back at a capture the search has only just made.
 TEST(SameWordTest, ASlotWantsTheWordOfAnEarlierSlot) {
-    const auto condition = [](std::uint8_t kind, std::string text, std::uint32_t operand = 0) {
+    const auto condition = [](std::uint8_t kind, const char* text, std::uint32_t operand = 0) {
         TreeRuleItem item;
         item.kind = kind;
-        item.text = std::move(text);
+        item.text = text;
         item.operand = operand;
         return item;
     };

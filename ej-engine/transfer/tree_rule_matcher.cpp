@@ -256,7 +256,7 @@ bool TreeRuleMatcher::TestSlot(JapaneseTreeNode& node, std::size_t slot) {
 }
 
 bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& item) {
-    const std::string& t = item.text;
+    const std::string_view t = item.text;
     switch (item.kind) {
         case 1:
             return item.nameSets.empty()
@@ -287,7 +287,7 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 29:
             return SameWordAsEarlier(node, item);
         case 16:
-            return TagCondition(node, t);
+            return TagCondition(node, std::string(t));
         case 17:
             return ClimbMatches(node, t, false);
         case 24:
@@ -340,7 +340,7 @@ bool TreeRuleMatcher::TagCondition(const JapaneseTreeNode& node, const std::stri
     return HasTag(node, std::abs(code)) != (code < 0);
 }
 
-bool TreeRuleMatcher::SpanBegin(JapaneseTreeNode& node, const std::string& text) {
+bool TreeRuleMatcher::SpanBegin(JapaneseTreeNode& node, std::string_view text) {
     spanBegins_.clear();
     spanText_ = text;
     for (JapaneseTreeNode* x = &node; x->IsFirstChild(); x = x->back) {
@@ -545,7 +545,7 @@ void TreeRuleMatcher::SetJapaneseText(JapaneseTreeNode& node, std::string text) 
 }
 
 void TreeRuleMatcher::ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& item) {
-    const std::string& t = item.text;
+    const std::string_view t = item.text;
     switch (item.kind) {
         case 1:
             if (t == "GONE") {
@@ -570,25 +570,25 @@ void TreeRuleMatcher::ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& 
             // "-x" replaces an ending, "x-" a beginning.
             std::string text = target.jtext.value_or("");
             if (t.starts_with('-') && EndsWithCharacters(text, t.substr(1))) {
-                text = text.substr(0, text.size() - (t.size() - 1)) + item.secondText;
+                text = text.substr(0, text.size() - (t.size() - 1)).append(item.secondText);
             } else if (t.ends_with('-') && text.starts_with(t.substr(0, t.size() - 1))) {
-                text = item.secondText + text.substr(t.size() - 1);
+                text = std::string(item.secondText) + text.substr(t.size() - 1);
             }
             SetJapaneseText(target, std::move(text));
             return;
         }
         case 13:
             if (!showGlom_ && t == kGlomBreak) return;
-            SetJapaneseText(target, t);
+            SetJapaneseText(target, std::string(t));
             return;
         case 19: {
             std::string text = target.jtext.value_or("");
             if (text.starts_with(t)) {
-                text = item.secondText + text.substr(t.size());
+                text = std::string(item.secondText) + text.substr(t.size());
             } else {
-                ReportDiagnostic(
-                    "In synthesis, word " + text + " should start with " + t + " but does not",
-                    text + ", " + t);
+                ReportDiagnostic("In synthesis, word " + text + " should start with " +
+                                     std::string(t) + " but does not",
+                                 text + ", " + std::string(t));
             }
             SetJapaneseText(target, std::move(text));
             return;

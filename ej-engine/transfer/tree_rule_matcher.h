@@ -83,7 +83,7 @@ class TreeRuleMatcher : public SlotSearch {
 
     bool SameWordAsEarlier(const JapaneseTreeNode& node, const TreeRuleItem& item);
     static bool TagCondition(const JapaneseTreeNode& node, const std::string& text);
-    bool SpanBegin(JapaneseTreeNode& node, const std::string& text);
+    bool SpanBegin(JapaneseTreeNode& node, std::string_view text);
     bool SpanEnd(JapaneseTreeNode& node);
 
     JapaneseTreeNode& root_;
