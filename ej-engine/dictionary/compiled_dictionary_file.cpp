@@ -57,10 +57,8 @@ std::uint64_t Tail(std::string_view text) {
     return eight_bytes::LoadUpTo8(text.data() + kKeyBytes, text.size() - kKeyBytes);
 }
 
-// The key of a text from its head: ASCII letters lowered, except the second
-// byte of a two-byte character.
-std::uint64_t FoldedHead(std::uint64_t head) {
-    if (AllAscii(head)) return FoldAscii(head);
+// FoldedHead for a head with a byte from 0x80.
+[[gnu::noinline]] std::uint64_t FoldedTwoByteHead(std::uint64_t head) {
     std::uint64_t key = 0;
     bool trail = false;
     for (int shift = 56; shift >= 0; shift -= 8) {
@@ -74,6 +72,13 @@ std::uint64_t FoldedHead(std::uint64_t head) {
         key = key << 8 | c;
     }
     return key;
+}
+
+// The key of a text from its head: ASCII letters lowered, except the second
+// byte of a two-byte character. Most heads are ASCII: their folding is made
+// where it is asked for.
+inline std::uint64_t FoldedHead(std::uint64_t head) {
+    return AllAscii(head) ? FoldAscii(head) : FoldedTwoByteHead(head);
 }
 
 // The first eight bytes of a text (at most n of them) folded as headwords
@@ -324,13 +329,15 @@ bool CompiledDictionaryFile::HeadwordBeginsWith(std::uint32_t index,
     return CompareSJISNoCaseBeginning(SortedHeadwordText(index), prefix) == 0;
 }
 
-const char* CompiledDictionaryFile::SortedHeadwordText(std::uint32_t index) const {
-    return TextInPlace(Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index));
-}
-
-const char* CompiledDictionaryFile::TextInPlace(std::uint64_t offset) const {
+// Made where it is asked for: every headword key and hashed lookup reads one.
+[[gnu::always_inline]] inline const char* CompiledDictionaryFile::TextInPlace(
+    std::uint64_t offset) const {
     if (offset >= textEnd_) ThrowCorrupt();
     return reinterpret_cast<const char*>(base_ + offset);
+}
+
+const char* CompiledDictionaryFile::SortedHeadwordText(std::uint32_t index) const {
+    return TextInPlace(Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index));
 }
 
 void CompiledDictionaryFile::ReadHeadwordKeys() {
