@@ -186,25 +186,28 @@ std::uint64_t FirstBytesOfKey(std::uint64_t key, std::size_t n) {
     return n == 0 ? 0 : key & ~(~std::uint64_t{0} >> (8 * n));
 }
 
+// The first byte of the word's key: the byte whose keys a search of it reads.
+std::size_t FirstByteOfKey(std::string_view word) {
+    return word.empty() ? 0 : FoldAsciiLower(static_cast<unsigned char>(word.front()));
+}
+
 // The first key position in [begin, end) that fails the test, which keys
 // pass in a run from the start. The samples (every kKeysPerSample-th key, a
 // small array that stays cached) pick the one line of keys where it lies.
 template <class Test>
-std::uint32_t PartitionKeys(const std::vector<std::uint64_t>& keys,
-                            const std::vector<std::uint64_t>& samples, std::uint32_t begin,
-                            std::uint32_t end, Test passes) {
+std::uint32_t PartitionKeys(const std::uint64_t* keys, const std::uint64_t* samples,
+                            std::uint32_t begin, std::uint32_t end, Test passes) {
     const std::uint32_t firstSample = (begin + kKeysPerSample - 1) / kKeysPerSample;
     const std::uint32_t endSample = (end + kKeysPerSample - 1) / kKeysPerSample;
     std::uint32_t from = begin, to = end;
     if (firstSample < endSample) {
-        const auto sample = std::partition_point(samples.begin() + firstSample,
-                                                 samples.begin() + endSample, passes);
-        const auto j = static_cast<std::uint32_t>(sample - samples.begin());
+        const std::uint64_t* sample =
+            std::partition_point(samples + firstSample, samples + endSample, passes);
+        const auto j = static_cast<std::uint32_t>(sample - samples);
         if (j > firstSample) from = (j - 1) * kKeysPerSample + 1;
         if (j < endSample) to = j * kKeysPerSample;
     }
-    return static_cast<std::uint32_t>(
-        std::partition_point(keys.begin() + from, keys.begin() + to, passes) - keys.begin());
+    return static_cast<std::uint32_t>(std::partition_point(keys + from, keys + to, passes) - keys);
 }
 
 }  // namespace
@@ -263,6 +266,14 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
     }
     if (const void* lastNul = ::memrchr(base_, 0, recordsEnd))
         textEnd_ = static_cast<const unsigned char*>(lastNul) - base_ + 1;
+    // Left unset until a byte's keys are read: only the pages read are touched.
+    keyRanges_ = std::make_unique<std::array<KeyRange, 256>>();
+    headwordKeys_ = std::make_unique_for_overwrite<std::uint64_t[]>(sortedCount_);
+    bucketStarts_ = std::make_unique_for_overwrite<std::uint32_t[]>(kBuckets);
+    sampledKeys_ =
+        std::make_unique_for_overwrite<std::uint64_t[]>(sortedCount_ / kKeysPerSample + 1);
+    if (sortedCount_ < kMaxHashedHeadwords)
+        hashTables_ = std::make_unique<std::array<HashTable, kHashTables>>();
 }
 
 std::optional<CompiledDictionaryFile::StoredPrefixFilter>
@@ -340,49 +351,80 @@ const char* CompiledDictionaryFile::SortedHeadwordText(std::uint32_t index) cons
     return TextInPlace(Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index));
 }
 
-void CompiledDictionaryFile::ReadHeadwordKeys() {
-    try {
-        headwordKeys_.reserve(sortedCount_);
-        // A key needs the first eight bytes of its headword, not where the headword ends; the
-        // offsets' array was checked when the file was opened.
-        for (std::uint32_t i = 0; i < sortedCount_; ++i) {
-            std::uint32_t offset;
-            LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * i, &offset, 1);
-            const char* headword = TextInPlace(offset);
-            if (offset + kKeyBytes > view_.size()) {
-                headwordKeys_.push_back(
-                    HeadwordKey({headword, ::strnlen(headword, kKeyBytes)}, kKeyBytes));
-                continue;
-            }
-            // Eight bytes in one load, those from the headword's end on cleared.
-            std::uint64_t head = Load(headword);
-            if (const std::uint64_t ends = eight_bytes::ZeroBytes(head)) head &= (ends & -ends) - 1;
-            headwordKeys_.push_back(FoldedHead(BigEndian(head)));
+std::uint64_t CompiledDictionaryFile::KeyOfText(std::uint32_t offset) const {
+    // A key needs the first eight bytes of its headword, not where the headword ends.
+    const char* headword = TextInPlace(offset);
+    if (offset + kKeyBytes > view_.size())
+        return HeadwordKey({headword, ::strnlen(headword, kKeyBytes)}, kKeyBytes);
+    // Eight bytes in one load, those from the headword's end on cleared.
+    std::uint64_t head = Load(headword);
+    if (const std::uint64_t ends = eight_bytes::ZeroBytes(head)) head &= (ends & -ends) - 1;
+    return FoldedHead(BigEndian(head));
+}
+
+std::uint32_t CompiledDictionaryFile::FirstIndexOfByte(std::size_t firstByte) const {
+    // The keys' first bytes rise through the index as the headwords do.
+    std::uint32_t low = 0, high = sortedCount_;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const auto first = static_cast<unsigned char>(*SortedHeadwordText(middle));
+        if (FoldAsciiLower(first) < firstByte) {
+            low = middle + 1;
+        } else {
+            high = middle;
         }
-    } catch (const CorruptDictionary&) {
-        // Searches read the file as they go and meet the damage only where it lies.
-        headwordKeys_.clear();
-        return;
     }
-    bucketStarts_.resize(kBuckets + 1);
-    std::uint32_t position = 0;
-    for (std::size_t bucket = 0; bucket <= kBuckets; ++bucket) {
-        while (position < sortedCount_ && BucketOf(headwordKeys_[position]) < bucket) ++position;
+    return low;
+}
+
+void CompiledDictionaryFile::ReadKeys(KeyRange& range, std::size_t firstByte) {
+    const std::uint32_t begin = FirstIndexOfByte(firstByte);
+    const std::uint32_t end = firstByte == 255 ? sortedCount_ : FirstIndexOfByte(firstByte + 1);
+    // The offsets' array was checked when the file was opened.
+    for (std::uint32_t i = begin; i < end; ++i) {
+        std::uint32_t offset;
+        LoadWords(base_ + sortedHeadwords_ + std::size_t{kWordSize} * i, &offset, 1);
+        headwordKeys_[i] = KeyOfText(offset);
+    }
+    std::uint32_t position = begin;
+    for (std::size_t bucket = firstByte * 256; bucket < (firstByte + 1) * 256; ++bucket) {
+        while (position < end && BucketOf(headwordKeys_[position]) < bucket) ++position;
         bucketStarts_[bucket] = position;
     }
-    sampledKeys_.reserve(sortedCount_ / kKeysPerSample + 1);
-    for (std::uint32_t i = 0; i < sortedCount_; i += kKeysPerSample)
-        sampledKeys_.push_back(headwordKeys_[i]);
-    if (sortedCount_ < kMaxHashedHeadwords)
-        hashTables_ = std::make_unique<std::array<HashTable, kHashTables>>();
+    for (std::uint32_t i = (begin + kKeysPerSample - 1) / kKeysPerSample * kKeysPerSample; i < end;
+         i += kKeysPerSample)
+        sampledKeys_[i / kKeysPerSample] = headwordKeys_[i];
+    range.begin = begin;
+    range.end = end;
+    range.read = true;
+}
+
+const CompiledDictionaryFile::KeyRange* CompiledDictionaryFile::KeysOf(std::size_t firstByte) {
+    KeyRange& range = (*keyRanges_)[firstByte];
+    if (!range.ready.load(std::memory_order_acquire)) {
+        std::call_once(range.made, [&] {
+            try {
+                ReadKeys(range, firstByte);
+            } catch (const CorruptDictionary&) {
+                // Searches read the file as they go and meet the damage only where it lies.
+                range.read = false;
+            }
+        });
+        range.ready.store(true, std::memory_order_release);
+    }
+    return range.read ? &range : nullptr;
+}
+
+std::uint64_t CompiledDictionaryFile::KeyAt(std::uint32_t index, std::size_t firstByte) const {
+    const KeyRange& range = (*keyRanges_)[firstByte];
+    if (range.ready.load(std::memory_order_acquire) && range.read && index >= range.begin &&
+        index < range.end)
+        return headwordKeys_[index];
+    return KeyOfText(Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index));
 }
 
 const CompiledDictionaryFile::HashTable* CompiledDictionaryFile::HashTableFor(
     const FoldedWord& word) {
-    if (!keysReady_.load(std::memory_order_acquire)) {
-        std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
-        keysReady_.store(true, std::memory_order_release);
-    }
     if (!hashTables_) return nullptr;
     // The key's first byte is the first byte of the keys of the headwords equal to the word.
     const auto firstByte = static_cast<std::size_t>(word.key >> 56);
@@ -390,7 +432,8 @@ const CompiledDictionaryFile::HashTable* CompiledDictionaryFile::HashTableFor(
     if (!table.ready.load(std::memory_order_acquire)) {
         std::call_once(table.made, [&] {
             try {
-                HashHeadwords(table, firstByte);
+                // Without the keys the words are searched by position.
+                if (const KeyRange* keys = KeysOf(firstByte)) HashHeadwords(table, *keys);
             } catch (const CorruptDictionary&) {
                 // A damaged entry record: these words are searched by position.
                 table.slots.clear();
@@ -401,11 +444,11 @@ const CompiledDictionaryFile::HashTable* CompiledDictionaryFile::HashTableFor(
     return table.slots.empty() ? nullptr : &table;
 }
 
-void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstByte) const {
+void CompiledDictionaryFile::HashHeadwords(HashTable& table, const KeyRange& keys) const {
     // The headwords whose keys begin with the byte, in one stretch of the sorted index.
     static_assert(kBuckets == 256 * kHashTables);
-    const std::uint32_t begin = bucketStarts_[firstByte * 256];
-    const std::uint32_t end = bucketStarts_[(firstByte + 1) * 256];
+    const std::uint32_t begin = keys.begin;
+    const std::uint32_t end = keys.end;
     // A sorted headword in place; the offsets' array was checked when the file was opened.
     const auto headwordAt = [this](std::uint32_t index) {
         std::uint32_t offset;
@@ -464,7 +507,7 @@ void CompiledDictionaryFile::HashHeadwords(HashTable& table, std::size_t firstBy
 
 bool CompiledDictionaryFile::HeadwordEquals(std::uint32_t index, std::string_view word,
                                             std::uint64_t key) const {
-    return headwordKeys_[index] == key &&
+    return KeyAt(index, static_cast<std::size_t>(key >> 56)) == key &&
            (word.size() < kKeyBytes || RestEquals(SortedHeadwordText(index), word, false));
 }
 
@@ -534,43 +577,47 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SlotRange(
             length < kMaxRunInSlot ? first + length : EqualHeadwordsEnd(first + length, word)};
 }
 
-bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
+bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) {
     // A key that ends before its eighth byte shows where its headword ends;
     // headwords hold no NUL.
-    return !headwordKeys_.empty() && word.size() < kKeyBytes &&
+    return word.size() < kKeyBytes && KeysOf(FirstByteOfKey(word)) &&
            word.find('\0') == std::string_view::npos;
 }
 
-std::size_t CompiledDictionaryFile::BytesKeysTell(std::string_view word) const {
+std::size_t CompiledDictionaryFile::BytesKeysTell(std::string_view word) {
     // Keys stand for the headwords' beginnings only where the word's key
     // holds no NUL, which would match a shorter headword's padding.
     const std::string_view keyed = word.substr(0, kKeyBytes);
-    if (headwordKeys_.empty() || keyed.find('\0') != std::string_view::npos) return 0;
+    if (keyed.find('\0') != std::string_view::npos || !KeysOf(FirstByteOfKey(word))) return 0;
     return keyed.size();
 }
 
 // Keys below the word's precede the position searched for, keys above it
 // follow it; the search is left with the headwords whose keys equal it.
 std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std::string_view word) {
-    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
-    if (headwordKeys_.empty()) return {0, sortedCount_};
     const std::size_t n = word.size();
     const std::uint64_t key = HeadwordKey(word, n);
+    const KeyRange* keys = KeysOf(static_cast<std::size_t>(key >> 56));
+    if (!keys) return {0, sortedCount_};
+    // No key sorts below an empty word's.
+    if (n == 0) return {0, 0};
     const auto below = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) < key; };
     const auto notAbove = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) <= key; };
-    // Keys of other first two bytes are all below or all above the word's.
-    std::uint32_t begin = 0, end = sortedCount_;
+    // Keys of other first bytes, or first two bytes, are all below or all above the word's.
+    std::uint32_t begin = keys->begin, end = keys->end;
     if (n >= 2) {
         const std::size_t bucket = BucketOf(key);
         begin = bucketStarts_[bucket];
-        end = bucketStarts_[bucket + 1];
+        if ((bucket + 1) % 256 != 0) end = bucketStarts_[bucket + 1];
     }
-    const std::uint32_t first = PartitionKeys(headwordKeys_, sampledKeys_, begin, end, below);
+    const std::uint64_t* const keyArray = headwordKeys_.get();
+    const std::uint64_t* const samples = sampledKeys_.get();
+    const std::uint32_t first = PartitionKeys(keyArray, samples, begin, end, below);
     // A key that holds the whole word equals a headword's only where the
     // headword begins with the word: that headword does not sort below it.
     const bool wholeWordInKey = n <= kKeyBytes && word.find('\0') == std::string_view::npos;
     const std::uint32_t last =
-        wholeWordInKey ? first : PartitionKeys(headwordKeys_, sampledKeys_, first, end, notAbove);
+        wholeWordInKey ? first : PartitionKeys(keyArray, samples, first, end, notAbove);
     return {first, last};
 }
 
@@ -666,10 +713,11 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchHeadword(
     std::uint32_t end = *position;
     if (KeysHoldWholeWord(word)) {
         const std::uint64_t key = HeadwordKey(word, word.size());
-        while (end < sortedCount_ && headwordKeys_[end] == key) ++end;
+        const auto firstByte = static_cast<std::size_t>(key >> 56);
+        while (end < sortedCount_ && KeyAt(end, firstByte) == key) ++end;
         if (anyLonger)
             *anyLonger =
-                end > *position || FirstBytesOfKey(headwordKeys_[*position], word.size()) == key;
+                end > *position || FirstBytesOfKey(KeyAt(*position, firstByte), word.size()) == key;
         return {*position, end};
     }
     const std::size_t known = BytesKeysTell(word);

@@ -323,18 +323,30 @@ class CompiledDictionaryFile {
     std::pair<std::uint32_t, std::uint32_t> SearchRange(std::string_view word);
     // How many of the word's first bytes a headword shares with it when
     // their keys are equal: compares may start after them.
-    std::size_t BytesKeysTell(std::string_view word) const;
-    // The keys and the hash index, made at the first lookup.
-    void ReadHeadwordKeys();
+    std::size_t BytesKeysTell(std::string_view word);
+    // The keys of the headwords of a first byte (folded, as a key's first
+    // byte), read at the first search of a word of that byte; null when they
+    // cannot be read.
+    struct KeyRange;
+    const KeyRange* KeysOf(std::size_t firstByte);
+    void ReadKeys(KeyRange& range, std::size_t firstByte);
+    // The first index of the sorted index whose headword's first byte does
+    // not fold below the byte.
+    std::uint32_t FirstIndexOfByte(std::size_t firstByte) const;
+    // The key of the sorted headword at the index: from the key array when
+    // the keys of the byte are read and hold the index, else from its text.
+    std::uint64_t KeyAt(std::uint32_t index, std::size_t firstByte) const;
+    // The key of a headword from its text, as the key array holds it.
+    std::uint64_t KeyOfText(std::uint32_t offset) const;
     // The hash table of the word's first key byte, made at its first use; none when the
     // words are searched instead.
     struct HashTable;
     const HashTable* HashTableFor(const FoldedWord& word);
-    void HashHeadwords(HashTable& table, std::size_t firstByte) const;
+    void HashHeadwords(HashTable& table, const KeyRange& keys) const;
     // Entry(offset).headword alone.
     std::uint32_t EntryHeadword(std::uint32_t offset) const;
     // True when the headword keys alone tell whether a headword equals the word.
-    bool KeysHoldWholeWord(std::string_view word) const;
+    bool KeysHoldWholeWord(std::string_view word);
     // Whether the sorted headword at the index equals the word (whole-text
     // collation); key is the word's HeadwordKey, and its first eight bytes
     // hold no NUL.
@@ -384,19 +396,30 @@ class CompiledDictionaryFile {
     std::mutex lookupLock_;
     std::string lastWord_;
     std::uint32_t lastPosition_ = 0;
-    // The beginning of every sorted headword as a number (see HeadwordKey),
-    // read at the first lookup: a search compares these instead of reading
-    // scattered headwords from the file, and a word shorter than a key is
-    // looked up in them alone (a word per headword, a small part of the
-    // file). Empty when a headword could not be read.
-    std::once_flag keysRead_;
-    std::vector<std::uint64_t> headwordKeys_;
-    // Where the keys of each first two bytes begin (one more for the end), so
-    // that a search of a word of two bytes or more starts among a few keys.
-    std::vector<std::uint32_t> bucketStarts_;
+    // The beginning of every sorted headword as a number (see HeadwordKey):
+    // a search compares these instead of reading scattered headwords from
+    // the file, and a word shorter than a key is looked up in them alone (a
+    // word per headword, a small part of the file). Read a first byte at a
+    // time, at the first search of a word of that byte, so that the first
+    // sentence reads the keys of the letters it uses only.
+    struct KeyRange {
+        // Set once the keys are read: the searches' usual path tests this alone.
+        std::atomic<bool> ready{false};
+        std::once_flag made;
+        bool read = false;  // false: a headword could not be read
+        // The headwords of the byte in the sorted index.
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    std::unique_ptr<std::array<KeyRange, 256>> keyRanges_;
+    std::unique_ptr<std::uint64_t[]> headwordKeys_;  // by sorted index; only read ranges set
+    // Where the keys of each first two bytes begin, so that a search of a
+    // word of two bytes or more starts among a few keys (the end of a byte's
+    // last is its range's end).
+    std::unique_ptr<std::uint32_t[]> bucketStarts_;
     // Every eighth key: a search narrows to one line of keys in this small
     // array before it reads the key array.
-    std::vector<std::uint64_t> sampledKeys_;
+    std::unique_ptr<std::uint64_t[]> sampledKeys_;
     // Headwords by a hash of their folded text, a slot for each run of equal
     // headwords with what a lookup reads first: a word that it needs only
     // whole is found in one or two reads of a table instead of a search
@@ -431,7 +454,6 @@ class CompiledDictionaryFile {
     };
     static constexpr std::size_t kHashTables = 256;
     std::unique_ptr<std::array<HashTable, kHashTables>> hashTables_;
-    std::atomic<bool> keysReady_{false};  // set once the keys are read
 };
 
 }  // namespace ej

@@ -224,6 +224,46 @@ TEST(CompiledDictionary, LookupFollowsTheCollation) {
     EXPECT_TRUE(file.Lookup(std::string(1024, 'g')).empty());
 }
 
+// The keys of a first letter are read at the first search of a word of that
+// letter, by the hash index or by a search by position: either may come first.
+TEST(CompiledDictionary, AFirstLookupOfALetterFindsWhatLaterOnesDo) {
+    TempDir dir;
+    const auto path =
+        WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50));
+    struct Case {
+        const char* word;
+        std::size_t entries;
+        bool anyLonger;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"go", 2, true},
+                                                     {"GO", 2, true},
+                                                     {"go on", 1, true},
+                                                     {"good", 1, true},
+                                                     {"goods", 0, false},
+                                                     {"g", 0, true},
+                                                     {"School", 1, true},
+                                                     {"zzz", 0, false},
+                                                     {"", 0, true}}) {
+        for (const bool hashFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.word) + (hashFirst ? " by the hash index" : " by position"));
+            ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
+            const auto entries = [&file, &c] {
+                const ej::CompiledDictionaryFile::EntryMatch match = file.FindEntries(c.word);
+                return match.entry != 0 ? 1u : match.end - match.first;
+            };
+            if (hashFirst) {
+                EXPECT_EQ(entries(), c.entries);
+            }
+            bool anyLonger = false;
+            EXPECT_EQ(file.Lookup(c.word, &anyLonger).size(), c.entries);
+            EXPECT_EQ(anyLonger, c.anyLonger);
+            if (!hashFirst) {
+                EXPECT_EQ(entries(), c.entries);
+            }
+        }
+    }
+}
+
 // Many headwords that share long beginnings, differ in case or hold
 // two-byte characters whose second byte is an ASCII capital: the search over
 // sampled beginnings answers every word as a walk over the whole index does.
