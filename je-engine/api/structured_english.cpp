@@ -583,7 +583,8 @@ bool GenitivesAsOfPhrases(PropArea& area, TreeTables& tree, bool label) {
         NodeFeatures& of = tree.nodeftr[owner.feature];
         const NodeFeatures& thing = tree.nodeftr[named.feature];
         if (named.arcf[0] != kNoNode || !CompoundNoun(area, of) || !CompoundNoun(area, thing) ||
-            IsPronoun(of) || HasVerbLine(of) || HasVerbLine(thing) || Marked(area, thing, "title"))
+            IsPronoun(of) || (HasVerbLine(of) && !TargetLines(of.tw)[0].code.starts_with('n')) ||
+            HasVerbLine(thing) || Marked(area, thing, "title"))
             return false;
         bool ownWords = false;
         for (int k = 0; k < arcpno && owner.arcf[std::size_t(k)] != kNoNode; ++k)
