@@ -117,6 +117,9 @@ bool CoveredClause(PropArea& area, const TreeTables& tree, int root) {
                     RelativeClause(area, tree, child))
                     continue;
                 if (label == "subj" && RelativeClause(area, tree, n)) continue;
+                // Y of X, as the の phrases became.
+                if (label == "gen" && child < tree.count && IsNoun(tree.nodeftr[x.feature]))
+                    continue;
                 if (label == "comp" && child < tree.count &&
                     CompoundNoun(area, tree.nodeftr[x.feature]) &&
                     CompoundNoun(area, tree.nodeftr[tree.tnode[std::size_t(child)].feature]) &&
@@ -399,6 +402,24 @@ bool FoldedRun(const std::vector<StructureRow>& rows) {
     return false;
 }
 
+// XのY as the analysis links it: the noun X takes "no" to the noun Y and
+// "attach" to its の.
+bool GenitiveArc(const std::vector<StructureRow>& rows, const StructureRow& row,
+                 std::string_view label, int child) {
+    const auto record = [&](int n) {
+        return n >= 0 && std::size_t(n) < rows.size() ? rows[std::size_t(n)].record : nullptr;
+    };
+    const auto noun = [](const NetNode* r) {
+        return r != nullptr && r->pos.size() >= 2 && r->pos.ends_with("\xCC\xBE");  // 名
+    };
+    if (!noun(row.record)) return false;
+    if (label == "no") return noun(record(child));
+    if (label != "attach" || record(child) == nullptr || record(child)->sw != "\xA4\xCE")  // の
+        return false;
+    return std::any_of(row.arcs.begin(), row.arcs.end(),
+                       [](const auto& arc) { return arc.first == "no"; });
+}
+
 // The places of the passive's れ and られ the rules folded into their
 // verb, which says them by its passive form.
 std::vector<bool> FoldedPassive(PropArea& area, const TreeTables& tree, std::size_t words) {
@@ -493,6 +514,126 @@ void SplitNegativeIsNoProgressive(PropArea& area, TreeTables& tree, int root) {
         }
 }
 
+// Whether a noun is said by a verb too (保存 "save", 変更 "change"): after
+// の it is an action on its noun, which the composed translation says as a
+// verb (ファイルの保存: save the file).
+bool HasVerbLine(const NodeFeatures& f) {
+    for (const TargetLine& line : TargetLines(f.tw))
+        if (line.code.starts_with('v')) return true;
+    return false;
+}
+
+// How English says X before の: an attribute (次の行: the next line), a
+// quantity the composed translation counts (複数の, 他の), or else the
+// first noun of a compound (ストロークの幅: stroke width).
+enum class BeforeNo { Attribute, Quantity, Compound };
+
+BeforeNo NounBeforeNo(const NodeFeatures& f) {
+    const std::string_view gloss = FirstGloss(f);
+    for (const std::string_view attribute :
+         {"next", "previous", "last", "first", "current", "following", "new", "old", "same", "top",
+          "bottom", "left", "right", "original", "built-in"})
+        if (gloss == attribute) return BeforeNo::Attribute;
+    for (const std::string_view quantity :
+         {"other", "another", "multiple", "several", "all", "each", "every", "both", "various",
+          "many", "some", "any", "no"})
+        if (gloss == quantity) return BeforeNo::Quantity;
+    if (gloss.empty() || (gloss[0] >= '0' && gloss[0] <= '9')) return BeforeNo::Quantity;
+    // Participles describe the noun too (既存の: existing).
+    if (gloss.find(' ') == std::string_view::npos &&
+        (gloss.ends_with("ing") || gloss.ends_with("ed")))
+        return BeforeNo::Attribute;
+    return BeforeNo::Compound;
+}
+
+// The analysis hangs XのY under X: X takes "no" to Y and "attach" to の.
+// Y takes X's place under its predicate and X hangs under Y: as its
+// attribute; in a label (a menu item, a button) as the first noun of a
+// compound (Set stroke width); in a sentence, or where X has words of its
+// own, as its of-phrase (Specify the aspect ratio of the brush, the name of
+// the selected file). False when a の phrase is not of two nouns of one
+// thing each (ファイルの中, 私の, ファイルの保存 stay with the composed
+// translation).
+bool GenitivesAsOfPhrases(PropArea& area, TreeTables& tree, bool label) {
+    const int ofPhrase = arc_label_index(tree, "gen");
+    const int compound = arc_label_index(tree, "comp");
+    const int attribute = arc_label_index(tree, "adj");
+    if (ofPhrase < 0 || compound < 0 || attribute < 0) return false;
+    for (int x = 0; x < tree.count && x < nodeno; ++x) {
+        Xnode& owner = tree.tnode[std::size_t(x)];
+        int y = -1;
+        int particle = -1;
+        for (int k = 0; k < arcpno && owner.arcf[std::size_t(k)] != kNoNode; ++k) {
+            if (owner.arcf[std::size_t(k)] == kDeletedArc) continue;
+            const std::string_view label = tree.LabelName(owner.arcf[std::size_t(k)]);
+            const int child = owner.nodep[std::size_t(k)];
+            if (label == "no") {
+                if (y >= 0 || child >= tree.count) return false;
+                y = child;
+            } else if (label == "attach") {
+                if (particle >= 0 || child >= tree.count ||
+                    tree.nodeftr[tree.tnode[std::size_t(child)].feature].sw != "\xA4\xCE")  // の
+                    return false;
+                particle = k;
+            }
+        }
+        if (y < 0 && particle < 0) continue;
+        if (y < 0 || particle < 0 || owner.top == 1) return false;
+        Xnode& named = tree.tnode[std::size_t(y)];
+        NodeFeatures& of = tree.nodeftr[owner.feature];
+        const NodeFeatures& thing = tree.nodeftr[named.feature];
+        if (named.arcf[0] != kNoNode || !CompoundNoun(area, of) || !CompoundNoun(area, thing) ||
+            IsPronoun(of) || (HasVerbLine(of) && !TargetLines(of.tw)[0].code.starts_with('n')) ||
+            HasVerbLine(thing) || Marked(area, thing, "title"))
+            return false;
+        bool ownWords = false;
+        for (int k = 0; k < arcpno && owner.arcf[std::size_t(k)] != kNoNode; ++k)
+            ownWords = ownWords || (owner.arcf[std::size_t(k)] != kDeletedArc &&
+                                    owner.nodep[std::size_t(k)] != y && k != particle);
+        const BeforeNo kind = NounBeforeNo(of);
+        if (kind == BeforeNo::Quantity || (kind == BeforeNo::Attribute && ownWords)) return false;
+        const int arc = kind == BeforeNo::Attribute ? attribute
+                        : ownWords || !label        ? ofPhrase
+                                                    : compound;
+        if (arc == attribute) of.pos = "adj";
+        const int parent = owner.rnodep[0];
+        if (parent >= tree.count) return false;
+        Xnode& above = tree.tnode[std::size_t(parent)];
+        for (int k = 0; k < arcpno && owner.arcf[std::size_t(k)] != kNoNode; ++k)
+            if (owner.nodep[std::size_t(k)] == y || k == particle)
+                owner.arcf[std::size_t(k)] = kDeletedArc;
+        // A noun with no words of its own is one without arcs, as an
+        // attribute or a compound's noun must be.
+        if (!ownWords) {
+            owner.arcf.fill(kNoNode);
+            owner.nodep.fill(kNoNode);
+        }
+        for (int k = 0; k < arcpno && above.arcf[std::size_t(k)] != kNoNode; ++k)
+            if (above.nodep[std::size_t(k)] == x && above.arcf[std::size_t(k)] != kDeletedArc)
+                above.nodep[std::size_t(k)] = std::uint8_t(y);
+        named.rarcf[0] = owner.rarcf[0];
+        named.rnodep[0] = std::uint8_t(parent);
+        named.arcf[0] = std::uint8_t(arc);
+        named.nodep[0] = std::uint8_t(x);
+        owner.rarcf[0] = std::uint8_t(arc);
+        owner.rnodep[0] = std::uint8_t(y);
+    }
+    return true;
+}
+
+// Whether a noun has an attribute that picks out one of its kind (the
+// next page, the current layer).
+bool PickedOut(const TreeTables& tree, int noun) {
+    for (const int child : Children(tree, noun, "adj")) {
+        const std::string_view gloss =
+            FirstGloss(tree.nodeftr[tree.tnode[std::size_t(child)].feature]);
+        for (const std::string_view definite :
+             {"next", "previous", "last", "first", "current", "following", "same"})
+            if (gloss == definite) return true;
+    }
+    return false;
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
@@ -505,6 +646,11 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     // translation says in full.
     heading = !endMark && !question && CoveredHeading(area, tree, root);
     SplitNegativeIsNoProgressive(area, tree, root);
+    // A label is a text without an end mark, a subject or a polite ending.
+    const NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
+    const bool label = !endMark && !question && !polite && !tree.HasArc(root, "subj") &&
+                       !Marked(area, top, "pol") && !Marked(area, top, "tns");
+    if (!heading && !GenitivesAsOfPhrases(area, tree, label)) return false;
     if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
@@ -738,10 +884,18 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
         for (const char* label : {"obj", "pp"})
             for (const int object : Children(tree, root, label))
                 // A noun with its relative clause keeps its article (the file
-                // that the user created).
-                if (!tree.HasArc(object, "rel"))
+                // that the user created), and so does one an attribute picks
+                // out (Select the next page).
+                if (!tree.HasArc(object, "rel") && !PickedOut(tree, object)) {
                     prop_update(area, &tree.nodeftr[tree.tnode[std::size_t(object)].feature].props,
                                 "art", "none", kPropReplace);
+                    // Nor does its of-phrase (Adjust center of slice line).
+                    for (const int of : Children(tree, object, "gen"))
+                        if (!tree.HasArc(of, "det") && !tree.HasArc(of, "rel"))
+                            prop_update(area,
+                                        &tree.nodeftr[tree.tnode[std::size_t(of)].feature].props,
+                                        "art", "none", kPropReplace);
+                }
     }
     return true;
 }
@@ -993,7 +1147,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                 // rules make "can".
                 !(label == "link" && row.root && row.record != nullptr &&
                   std::string_view(row.record->sw) == "\xA4\xC7\xA4\xAD\xA4\xDE\xA4\xB9") &&
-                !pattern_road_label(label, patterns)) {
+                !GenitiveArc(rows, row, label, child) && !pattern_road_label(label, patterns)) {
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
