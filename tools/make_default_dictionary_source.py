@@ -367,10 +367,16 @@ NOT_COMPOUNDS = {"alabaman", "brahman", "caiman", "cayman", "ceriman", "doberman
 
 
 def regular_forms(word, pos, adjectives=frozenset(), verbs=frozenset()):
-    """Regular inflected forms of a one-word base: (form, kind) pairs; an adjective
+    """Regular inflected forms of a one-word base: (form, kind) pairs; a verb with
+    hyphens inflects its last part; an adjective
     in un- whose rest is one of the ADJECTIVES compares as that one, and a verb in
     -ge whose rest is one of the VERBS keeps its e before -ing (singe: singeing,
     for singing is sing's)."""
+    head, hyphen, last = word.rpartition("-")
+    if hyphen and pos == "verb" and " " not in word and head.replace("-", "").isalpha():
+        # A verb written with a hyphen inflects its last part (right-clicking).
+        return [(head + hyphen + form, kind)
+                for form, kind in regular_forms(last, pos, adjectives, verbs)]
     if " " in word or "-" in word or len(word) < 2 or not word.isalpha():
         return []
     consonant_y = word.endswith("y") and word[-2] not in "aeiou"

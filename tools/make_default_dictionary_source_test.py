@@ -654,6 +654,12 @@ class RegularFormsTest(unittest.TestCase):
             ("box", "noun", ["boxes"]),
             ("bog", "noun", ["bogs"]),
             ("bog down", "verb", []),
+            # A verb with hyphens inflects its last part; a noun with one is
+            # made plural at lookup.
+            ("double-click", "verb", ["double-clicks", "double-clicked", "double-clicking"]),
+            ("fine-tune", "verb", ["fine-tunes", "fine-tuned", "fine-tuning"]),
+            ("drop-down", "noun", []),
+            ("x-", "verb", []),
         ]
         for word, pos, forms in cases:
             with self.subTest(word=word, pos=pos):
