@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/japanese-forms/internal_code.h"
@@ -220,12 +222,33 @@ class JapaneseSentenceWriter {
     }
 
     std::string Write(JapaneseTreeNode& root) {
+        const JapaneseTreeNode* last = nullptr;
+        OrderWords(root, last, 0);
         WriteList(root, true, false, 0);
         root.targetEnd = ToOffset(length_);
         return writer_.Finish(false);
     }
 
   private:
+    // Which word the output writes after which, in the order WriteList takes them, so that a
+    // word knows whether its source neighbour follows it in the Japanese too.
+    void OrderWords(const JapaneseTreeNode& first, const JapaneseTreeNode*& last,
+                    std::size_t depth) {
+        for (const JapaneseTreeNode* node = &first; node; node = node->next.get()) {
+            if (node->jtext && !node->jtext->empty()) {
+                if (last) nextWordFirstToken_[last] = std::size_t{node->spanEnd} - node->spanLength;
+                last = node;
+            }
+            if (node->firstChild && depth < JapaneseTreeBuilder::kMaxDepth)
+                OrderWords(*node->firstChild, last, depth + 1);
+        }
+    }
+
+    bool NextWordStartsAt(const JapaneseTreeNode& node, std::size_t token) const {
+        const auto next = nextWordFirstToken_.find(&node);
+        return next != nextWordFirstToken_.end() && next->second == token;
+    }
+
     void WriteList(JapaneseTreeNode& first, bool addSource, bool suppressed, std::size_t depth) {
         for (JapaneseTreeNode* node = &first; node; node = node->next.get()) {
             WriteNode(*node, addSource, suppressed, depth);
@@ -277,7 +300,7 @@ class JapaneseSentenceWriter {
     }
 
     void WriteWord(JapaneseTreeNode& node, std::string_view written) {
-        const std::string word = WithWrittenLatinWidth(written, digitTranslation_);
+        std::string word = WithWrittenLatinWidth(written, digitTranslation_);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         // The hyphen of a compound written without blanks joins its parts as the source
         // did: kept between Latin (UTF-8, Wi-Fi), dropped next to Japanese (右クリック). Whether
@@ -299,17 +322,45 @@ class JapaneseSentenceWriter {
         const bool openQuote = IsStraightQuote(node, word, kOpenQuoteKind);
         const bool afterOpenQuote = afterOpenQuote_;
         afterOpenQuote_ = openQuote;
+        const std::size_t first = std::size_t{node.spanEnd} - node.spanLength;
+        const bool againstLast =
+            first > 0 && lastWritten_ == first - 1 && IsTightMarkPair(first - 1);
+        const bool againstNext =
+            IsTightMarkPair(node.spanEnd) && NextWordStartsAt(node, std::size_t{node.spanEnd} + 1);
+        // A word left in English is braced with blanks ("{ HH }").
+        if (againstLast && word.starts_with("{ ")) word.erase(1, 1);
+        if (againstNext && word.size() > 2 && word.ends_with(" }")) word.erase(word.size() - 2, 1);
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank() &&
             !afterOpenQuote && !afterHyphen && !IsStraightQuote(node, word, kCloseQuoteKind) &&
-            !IsPercentOfNumber(node, word)) {
+            !IsPercentOfNumber(node, word) && !againstLast) {
             AppendText(" ");
             if (length_ == static_cast<std::size_t>(node.targetStart) + 1) ++node.targetStart;
         }
         length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
+        lastWritten_ = node.spanEnd;
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word) && !openQuote &&
-            !BeforeCloseQuote(node) && !IsJoiningHyphen(std::size_t{node.spanEnd} + 1)) {
+            !BeforeCloseQuote(node) && !IsJoiningHyphen(std::size_t{node.spanEnd} + 1) &&
+            !againstNext) {
             AppendText(" ");
         }
+    }
+
+    // Tokens `at` and the next written against each other, one of them a slash or colon
+    // or both signs (!=, <=): the output keeps them together as the source wrote them
+    // (列/行, HH:MM, ex.:), not spaced as other ASCII words are.
+    bool IsTightMarkPair(std::size_t at) const {
+        if (at + 1 >= tokens_.size()) return false;
+        const WordLookupResult& before = tokens_[at];
+        const WordLookupResult& after = tokens_[at + 1];
+        if (before.spaceAfter || before.end != after.start) return false;
+        const auto isMark = [](const WordLookupResult& r) {
+            return r.text == "/" || r.text == ":";
+        };
+        const auto isSign = [](const WordLookupResult& r) {
+            return r.text.size() == 1 &&
+                   std::string_view("!=<>").find(r.text[0]) != std::string_view::npos;
+        };
+        return isMark(before) || isMark(after) || (isSign(before) && isSign(after));
     }
 
     // A percent sign the source writes against the number before it (75%).
@@ -432,6 +483,9 @@ class JapaneseSentenceWriter {
     bool afterOpenQuote_ = false;
     bool afterHyphen_ = false;
     bool latinBeforeHyphen_ = false;
+    std::size_t lastWritten_ =
+        std::numeric_limits<std::size_t>::max();  // the last word's end token
+    std::unordered_map<const JapaneseTreeNode*, std::size_t> nextWordFirstToken_;
 };
 
 void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::size_t depth) {

@@ -18,11 +18,13 @@ constexpr std::u16string_view kLatinLetters =
     u"lLlNnNnNnnNnOoOoOo..RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 constexpr char16_t kFirstLatinLetter = 0xC0;
 
-constexpr std::array<std::pair<char16_t, std::u16string_view>, 21> kSpellings{{
+// Spellings the code page has for characters it lacks: the arrow between the steps of a
+// menu path (Tools ▸ Options) as →.
+constexpr std::array<std::pair<char16_t, std::u16string_view>, 24> kSpellings{{
     {u'Æ', u"AE"},  {u'æ', u"ae"},   {u'ß', u"ss"},  {u'Œ', u"OE"},  {u'œ', u"oe"}, {u'Ĳ', u"IJ"},
     {u'ĳ', u"ij"},  {u'¼', u"1/4"},  {u'½', u"1/2"}, {u'¾', u"3/4"}, {u'¹', u"1"},  {u'²', u"2"},
     {u'³', u"3"},   {u'•', u"・"},   {u'≤', u"≦"},   {u'≥', u"≧"},   {u'∶', u":"},  {u'©', u"(C)"},
-    {u'®', u"(R)"}, {u'™', u"(TM)"}, {u'⤵', u"↓"},
+    {u'®', u"(R)"}, {u'™', u"(TM)"}, {u'⤵', u"↓"},   {u'▸', u"→"},   {u'▶', u"→"},  {u'►', u"→"},
 }};
 
 // Arabic-Indic and Persian digits.

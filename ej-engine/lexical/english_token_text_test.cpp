@@ -28,6 +28,8 @@ TEST(EnglishTokenText, CharactersTheCodePageLacksKeepTheirSense) {
         {u"•", u"・"},
         {u"©", u"(C)"},
         {u"1∶1", u"1:1"},
+        {u"▸", u"→"},
+        {u"►", u"→"},
         {u"×", u"×"},
         {u"日本語", u"日本語"},
         {u"plain", u"plain"},

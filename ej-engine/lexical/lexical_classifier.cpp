@@ -106,6 +106,10 @@ bool IsPathText(const std::string& text) {
     });
 }
 
+bool IsOpeningMark(unsigned kind) {
+    return kind == kOpenParenKind || kind == kOpenBracketKind || kind == kOpenQuoteKind;
+}
+
 bool StartsLetterOrDigit(const std::string& text) {
     return !text.empty() && std::isalnum(static_cast<unsigned char>(text[0])) != 0;
 }
@@ -376,12 +380,13 @@ void LexicalClassifier::SplitTimeSuffixes(WordLookupResults& records) {
     }
 }
 
-// A path ("~/.config/app", "/usr/bin", "C:\\Temp") or a command option ("--verbose") is one
-// word as written: the scanner cuts it at every mark, and its pieces, glued without a space,
-// would be read (and written) as words of their own.
+// A path ("~/.config/app", "/usr/bin", "C:\\Temp"), a command option ("--verbose") or a file
+// name pattern ("*.csv") is one word as written, in brackets too: the scanner cuts it at every
+// mark, and its pieces, glued without a space, would be read (and written) as words of their own.
 void LexicalClassifier::JoinPathsAndOptions(WordLookupResults& records) {
     for (std::size_t b = 0; b < records.size(); ++b) {
-        if (b > 0 && !records[b - 1].spaceAfter && records[b - 1].end == records[b].start)
+        if (b > 0 && !records[b - 1].spaceAfter && records[b - 1].end == records[b].start &&
+            !IsOpeningMark(records[b - 1].Kind()))
             continue;  // not the start of a word
         std::size_t e = b;
         while (e + 1 < records.size() && !records[e].spaceAfter &&
@@ -390,8 +395,8 @@ void LexicalClassifier::JoinPathsAndOptions(WordLookupResults& records) {
             ++e;
         // A final period or colon ends the sentence or the clause, not the path.
         while (e > b && (records[e].text == "." || records[e].text == ":")) --e;
-        if (e == b || !IsPathText(records[b].text)) continue;
         const std::string& first = records[b].text;
+        if (e == b || (!IsPathText(first) && first != "*")) continue;
         const bool path =
             (first == "~" || first == "/" || first == "\\") &&
             std::any_of(records.begin() + static_cast<std::ptrdiff_t>(b) + 1,
@@ -402,7 +407,11 @@ void LexicalClassifier::JoinPathsAndOptions(WordLookupResults& records) {
                            (records[b + 2].text == "\\" || records[b + 2].text == "/");
         // Options are written in lower case: "-Click" and "-Asian" are words after a dash.
         const bool option = (first == "-" || first == "--") && StartsLower(records[b + 1].text);
-        if (!path && !drive && !option) continue;
+        // The star of a pattern reads as a bullet, its extension as a word of its own.
+        const std::string& second = records[b + 1].text;
+        const bool pattern = first == "*" && second.size() > 1 && second[0] == '.' &&
+                             StartsLetterOrDigit(second.substr(1));
+        if (!path && !drive && !option && !pattern) continue;
         JoinRecords(records, b, e);
         b = e;
     }

@@ -182,8 +182,9 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
     EXPECT_EQ(out.phrases[0].first, 1u);
 }
 
-// A path or a command option, cut by the scanner at every mark, is one word as written; a dash
-// before a capital, a final period and a lone slash between words stay apart.
+// A path, a command option or a file name pattern, cut by the scanner at every mark, is one word
+// as written, in brackets too; a dash before a capital, a final period, a lone slash between
+// words and a bullet before a blank stay apart.
 TEST(LexicalClassifier, PathsAndOptionsAreOneWord) {
     constexpr unsigned D = kDashKind;
     constexpr unsigned C = kColonKind;
@@ -201,6 +202,12 @@ TEST(LexicalClassifier, PathsAndOptionsAreOneWord) {
         {{{W, u"/"}, {W, u"usr"}, {W, u"/"}, {W, u"bin"}}, "/usr/bin|zxjCR"},
         {{{D, u"-"}, {W, u"Click"}, {S, u" "}, {W, u"it"}}, "zxjDASH|Click|it|zxjCR"},
         {{{W, u"and"}, {W, u"/"}, {W, u"or"}}, "and|/|or|zxjCR"},
+        {{{kBulletKind, u"*"}, {W, u".csv"}, {S, u" "}, {W, u"files"}}, "*.csv|files|zxjCR"},
+        {{{kOpenParenKind, u"("}, {kBulletKind, u"*"}, {W, u".icc"}, {kCloseParenKind, u")"}},
+         "(|*.icc|)|zxjCR"},
+        {{{kOpenParenKind, u"("}, {W, u"/"}, {W, u"usr"}, {kCloseParenKind, u")"}},
+         "(|/usr|)|zxjCR"},
+        {{{kBulletKind, u"*"}, {S, u" "}, {W, u"Item"}}, "zxjBULLET|Item|zxjCR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts);
