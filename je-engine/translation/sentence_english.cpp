@@ -2185,9 +2185,9 @@ class Composer {
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
         static constexpr std::string_view kAttributes[] = {
-            "next",  "previous", "last",    "first",    "current", "following", "new",
-            "old",   "other",    "same",    "top",      "bottom",  "left",      "right",
-            "above", "below",    "another", "original", "built-in"};
+            "next",  "previous", "last",    "first",    "current",  "following", "new",
+            "old",   "other",    "same",    "top",      "bottom",   "left",      "right",
+            "above", "below",    "another", "original", "built-in", "default"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
