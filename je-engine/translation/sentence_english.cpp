@@ -440,8 +440,10 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
             {"色", "color"},   {"段階", "step"},      {"倍", "times"}};
         const auto found = std::find_if(std::begin(kUnits), std::end(kUnits),
                                         [&](const auto& row) { return row.first == next; });
-        const bool describes = before || (i + 2 < words.size() && words[i + 2].kind == Kind::Noun &&
-                                          words[i + 2].verbEnglish.empty());
+        // ずつ after the unit counts at a time (1 行ずつ "1 line at a time").
+        const bool describes =
+            before || (i + 2 < words.size() && words[i + 2].kind == Kind::Noun &&
+                       words[i + 2].verbEnglish.empty() && surfaces[i + 2] != "ずつ");
         if (found == std::end(kUnits)) {
             // Another noun after a number counts too (90 度 "90 degrees"), but
             // not a message's number before its text (962 プロシージャ...).
