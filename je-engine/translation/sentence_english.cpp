@@ -440,8 +440,10 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
             {"色", "color"},   {"段階", "step"},      {"倍", "times"}};
         const auto found = std::find_if(std::begin(kUnits), std::end(kUnits),
                                         [&](const auto& row) { return row.first == next; });
-        const bool describes = before || (i + 2 < words.size() && words[i + 2].kind == Kind::Noun &&
-                                          words[i + 2].verbEnglish.empty());
+        // ずつ after the unit counts at a time (1 行ずつ "1 line at a time").
+        const bool describes =
+            before || (i + 2 < words.size() && words[i + 2].kind == Kind::Noun &&
+                       words[i + 2].verbEnglish.empty() && surfaces[i + 2] != "ずつ");
         if (found == std::end(kUnits)) {
             // Another noun after a number counts too (90 度 "90 degrees"), but
             // not a message's number before its text (962 プロシージャ...).
@@ -2185,9 +2187,9 @@ class Composer {
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
         static constexpr std::string_view kAttributes[] = {
-            "next",  "previous", "last",    "first",    "current", "following", "new",
-            "old",   "other",    "same",    "top",      "bottom",  "left",      "right",
-            "above", "below",    "another", "original", "built-in"};
+            "next",  "previous", "last",    "first",    "current",  "following", "new",
+            "old",   "other",    "same",    "top",      "bottom",   "left",      "right",
+            "above", "below",    "another", "original", "built-in", "default"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").

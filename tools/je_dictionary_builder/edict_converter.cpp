@@ -203,7 +203,8 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
             }
         }
         if (gloss.empty() || glosses.size() >= kMaxTranslations) continue;
-        const auto text = EnglishSpelling(gloss.substr(0, gloss.find(" (")));
+        auto text = EnglishSpelling(gloss.substr(0, gloss.find(" (")));
+        if (text) *text = AmericanSpelling(std::move(*text));
         if (text && !text->empty() &&
             std::find(glosses.begin(), glosses.end(), *text) == glosses.end()) {
             glosses.push_back(*text);
@@ -315,6 +316,7 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
     std::vector<std::string_view> tags;
     auto gloss = EnglishSpelling(TakeTags(body.substr(0, end), tags));
     if (!gloss || gloss->empty()) return {};
+    *gloss = AmericanSpelling(std::move(*gloss));
     // At most 120 bytes, cut between characters.
     std::size_t cut = 0;
     while (cut < gloss->size()) {

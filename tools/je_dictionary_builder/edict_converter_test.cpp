@@ -220,6 +220,23 @@ TEST(EnglishSpelling, ConvertedTranslationsHoldNoSupplementaryCharacters) {
     EXPECT_EQ(mark[0].word.targetWords, "copyright sign\tn\n");
 }
 
+TEST(AmericanSpelling, BritishSpellingsOfGlossesTakeTheAmericanForm) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"colour model", "color model"},   {"decolourise", "decolorise"},
+        {"neighbourhood", "neighborhood"}, {"kilometre", "kilometer"},
+        {"localisation", "localization"},  {"grey", "gray"},
+        {"greyed out", "grayed out"},      {"dark grey background", "dark gray background"},
+        {"greyhound", "greyhound"},        {"contour", "contour"},
+        {"centred", "centered"},
+    };
+    for (const auto& [british, american] : cases)
+        EXPECT_EQ(AmericanSpelling(std::string(british)), american) << british;
+    // The converter writes what it gives: one line for two spellings.
+    const auto paint = ConvertEdictLine(Euc("色 [いろ] /(n) colour/color/(P)/"));
+    ASSERT_FALSE(paint.empty());
+    EXPECT_EQ(paint[0].word.targetWords, "color\tn\n");
+}
+
 // Authored lines in EDICT's form come out EUC-JP, comments left out; a
 // line no word comes from names its line; a missing file gives none.
 TEST(EdictConverter, AuthoredLinesInEdictForm) {

@@ -1,7 +1,9 @@
 #include "tools/je_dictionary_builder/english_spelling.h"
 
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <utility>
 
 namespace je {
 namespace {
@@ -74,6 +76,34 @@ std::optional<std::string> EnglishSpelling(std::string_view text) {
         }
     }
     return out;
+}
+
+std::string AmericanSpelling(std::string text) {
+    // Parts of words, replaced wherever they stand (colours, decolourize,
+    // kilometre); grey only as a word of its own (not greyhound).
+    static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
+        {"colour", "color"},   {"neighbour", "neighbor"}, {"behaviour", "behavior"},
+        {"favour", "favor"},   {"honour", "honor"},       {"armour", "armor"},
+        {"labour", "labor"},   {"centre", "center"},      {"metre", "meter"},
+        {"litre", "liter"},    {"fibre", "fiber"},        {"catalogue", "catalog"},
+        {"isation", "ization"}};
+    for (const auto& [british, american] : kParts)
+        for (std::size_t at = text.find(british); at != std::string::npos;
+             at = text.find(british, at + american.size())) {
+            text.replace(at, british.size(), american);
+            // centred: "centered"
+            if (british.ends_with("re") && text.compare(at + american.size(), 1, "d") == 0)
+                text.insert(at + american.size(), "e");
+        }
+    const auto letter = [&](std::size_t at) {
+        return at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]));
+    };
+    for (std::size_t at = text.find("grey"); at != std::string::npos;
+         at = text.find("grey", at + 4))
+        if ((at == 0 || !letter(at - 1)) && (!letter(at + 4) || text.compare(at + 4, 1, "s") == 0 ||
+                                             text.compare(at + 4, 2, "ed") == 0))
+            text[at + 2] = 'a';
+    return text;
 }
 
 }  // namespace je

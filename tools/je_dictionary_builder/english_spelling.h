@@ -14,4 +14,9 @@ namespace je {
 // when it holds a character that has no such spelling or a broken byte.
 std::optional<std::string> EnglishSpelling(std::string_view text);
 
+// The text with British spellings of EDICT's glosses in the American form
+// program texts use (colour, neighbourhood, centre, grey: color,
+// neighborhood, center, gray).
+std::string AmericanSpelling(std::string text);
+
 }  // namespace je
