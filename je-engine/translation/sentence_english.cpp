@@ -100,6 +100,7 @@ constexpr CaseParticle kCaseParticles[] = {
     {"なしに", "without"},
     {"ため", "for"},
     {"のために", "for"},
+    {"のように", "like"},
     {"のため", "for"},
     {"に", "to"},
     {"へ", "to"},
@@ -516,10 +517,11 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
-        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
-        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる",
-        "付き",   "拡大",   "下記",   "間",   "間に"};
+        "以下",     "次",         "設定",         "この",         "その", "あの",     "選択",
+        "指定",     "関する",     "必要",         "必要な",       "オフ", "元に戻す", "空で",
+        "見",       "元",         "用",           "その他",       "別",   "毎",       "毎に",
+        "合わせて", "使用できる", "利用できる",   "付き",         "拡大", "下記",     "間",
+        "間に",     "次のように", "以下のように", "下記のように", "例の"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -663,6 +665,45 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
 
 void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     JoinMenuPaths(words, surfaces);
+    // 次のように, 以下のように: "as follows"; 例のように: "as in the example",
+    // not "the usual".
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool follows = surfaces[i] == "次" || surfaces[i] == "以下" || surfaces[i] == "下記";
+        for (const std::size_t parts : {1, 2})
+            if (follows && i + parts < words.size() &&
+                (parts == 1 ? surfaces[i + 1] == "のように"
+                            : surfaces[i + 1] == "の" && surfaces[i + 2] == "ように")) {
+                for (std::size_t k = 1; k <= parts; ++k) surfaces[i] += surfaces[i + k];
+                const auto at = static_cast<std::ptrdiff_t>(i + 1);
+                words.erase(words.begin() + at,
+                            words.begin() + at + static_cast<std::ptrdiff_t>(parts));
+                surfaces.erase(surfaces.begin() + at,
+                               surfaces.begin() + at + static_cast<std::ptrdiff_t>(parts));
+            }
+        if (surfaces[i] == "次のように" || surfaces[i] == "以下のように" ||
+            surfaces[i] == "下記のように") {
+            words[i].kind = Kind::Adverb;
+            words[i].english = "as follows";
+            // 次のようにします: "do the following"; 次のようになります: "is as follows".
+            if (i + 1 < words.size() && words[i + 1].kind == Kind::Function &&
+                (surfaces[i + 1] == "し" || surfaces[i + 1] == "する") &&
+                (i + 2 == words.size() || words[i + 2].kind == Kind::Mark ||
+                 surfaces[i + 2] == "ます")) {
+                words[i].kind = Kind::VerbalNoun;
+                words[i].english = words[i].verbEnglish = "do the following";
+            } else if (i + 1 < words.size() && words[i + 1].kind == Kind::Function &&
+                       surfaces[i + 1] == "なり") {
+                words[i].kind = Kind::Noun;
+                surfaces[i + 1] = "です";
+            }
+        }
+        if (surfaces[i] == "例の" && i + 1 < words.size() && surfaces[i + 1] == "ように") {
+            words[i].kind = Kind::Noun;
+            words[i].english = "example";
+            surfaces[i] = "例";
+            surfaces[i + 1] = "のように";
+        }
+    }
     // したあと(で), した後、: the clause's 後で, "after".
     for (std::size_t i = 1; i < words.size(); ++i) {
         if (words[i].kind != Kind::Noun || words[i - 1].kind != Kind::Function ||
@@ -1139,13 +1180,18 @@ class Composer {
                 !(i - 1 > from && surfaces_[i - 2] == "場合"))
                 continue;
             pieceStart_ = out.size();
+            const std::size_t deferredBefore = deferred_.size();
             if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
                 Append(out, condition);
             else
                 Append(out, Segment(from, i, i == end && question, i == end));
-            if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
+            const bool deferredPiece = deferred_.size() > deferredBefore;
+            // A piece said after the main clause leaves its comma with it.
+            if (i < end && !(deferredPiece && out.size() == pieceStart_))
+                out.push_back({words_[i].english, words_[i].sourceIndex});
             from = i + 1;
         }
+        Append(out, deferred_);
         for (std::size_t i = end; i < words_.size(); ++i)
             out.push_back({words_[i].english, words_[i].sourceIndex});
         // また、: the sentence's "also" is said once.
@@ -1841,6 +1887,18 @@ class Composer {
             Append(out, objects);
             return out;
         }
+        if (!last && ending.potential && !ending.negative && !ending.must && !ending.causative &&
+            !ending.passive && !Has(chunk.ending, "までき") &&
+            (EndsWith(chunk.ending, "ように") || EndsWith(chunk.ending, "ば") ||
+             EndsWith(chunk.ending, "たら") || EndsWith(chunk.ending, "と") ||
+             EndsWith(chunk.ending, "場合"))) {
+            // 印刷できるように, 保存できる場合: "so that you can print", "if you can save".
+            Append(out, subjects);
+            out.push_back({ending.past ? "could" : "can", subjects.empty() ? verbIndex : -1});
+            verbAt(0);
+            Append(out, objects);
+            return out;
+        }
         if (!last && (ending.passive || (ending.negative && !ending.potential && !ending.must)) &&
             !ending.causative) {
             // A clause before the main one keeps its voice and negation
@@ -2278,8 +2336,8 @@ class Composer {
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
-             {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
-              "で", "が", "けど", "し", "るか", "すか", "たり", "だり"})
+             {"ば",     "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため",
+              "ように", "て",   "で", "が",   "けど", "し",   "るか",   "すか", "たり",   "だり"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -2647,7 +2705,17 @@ class Composer {
                 }
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
+                // Only what the action lets happen or keeps from happening is its
+                // aim (印刷できるように, 削除されないように); another verb before
+                // ように says how (ゼロから離れるように四捨五入: "rounds away from zero").
+                const bool soThat = !last && EndsWith(chunk.ending, "ように") &&
+                                    !EndsWith(chunk.ending, "のように") &&
+                                    (ending.potential || ending.negative ||
+                                     (ending.passive && !ending.progressive)) &&
+                                    std::none_of(pending.begin(), pending.end(),
+                                                 [](const Argument& arg) { return arg.topic; });
                 Phrase clause;
+                const int commands = earlierClauses_;
                 if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
                     clause =
                         Clause(chunk, ending, std::move(pending), last || during, before, after);
@@ -2681,9 +2749,20 @@ class Composer {
                 pending.clear();
                 if (!last) {
                     const std::string_view e = chunk.ending;
+                    // 印刷できるように: "so that you can print", after the main clause.
+                    if (soThat && !clause.empty()) {
+                        if (clause.front().sourceIndex == chunk.Head().sourceIndex)
+                            clause.insert(clause.begin(), {"you", -1});
+                        clause.insert(clause.begin(), {{"so", -1}, {"that", -1}});
+                        earlierClauses_ = commands;
+                        Append(atEnd && !final ? deferred_ : trailing, clause);
+                        continue;
+                    }
                     // 削除するには: "To delete ...", the purpose before its steps.
                     if (EndsWith(e, "には") && !clause.empty() &&
                         clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                        // 増減できるようにするには: "To increase", no "can".
+                        if (clause.front().text == "can") clause.erase(clause.begin());
                         clause.insert(clause.begin(), {"to", -1});
                         clause.push_back({",", -1});
                     } else if (EndsWith(e, "には")) {
@@ -3038,6 +3117,12 @@ class Composer {
                     preposition = std::string(particle.english);
                     break;
                 }
+            // 例のように: "as in the example"; 「1.」のように表示: "shown as "1."".
+            if (preposition == "like" && nounHead != nullptr && Surface(nounHead) == "例")
+                preposition = "as in";
+            if (preposition == "like" && nounHead != nullptr && nounHead->kind == Kind::Literal &&
+                nounHead->english.starts_with('"'))
+                preposition = "as";
             // 行ごとに: "for each row"; セル内で: "in the cell".
             if (each && preposition == "to") preposition = "for";
             if (chunk.inside && particles != "から") preposition = "in";
@@ -3072,6 +3157,8 @@ class Composer {
     const SentenceEnglish::WordForms& verbForms_;
     bool fullStop_ = false;           // the sentence ends in a full stop
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
+    // What the sentence says after its main clause (…できるように、: "so that …").
+    mutable Phrase deferred_;
     // 選択したり削除したりできます: "you can" of the last action leads them
     // all, at `alternatives_` of the sentence's English.
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
