@@ -2581,6 +2581,25 @@ class Composer {
                         pending = std::move(topics);
                         continue;
                     }
+                    // エラーの発生した行, ファイルが存在するフォルダー: the noun is
+                    // where the clause's subject happens or is, "the row where
+                    // the error occurred" (の or が marks the subject).
+                    if (static constexpr std::string_view kWhere[] = {"occur", "exist", "appear"};
+                        pending.size() == 1 && (pending.front().subject || pending.front().bare) &&
+                        pending.front().preposition.empty() && pending.front().head != nullptr &&
+                        std::find(std::begin(kWhere), std::end(kWhere), verb) != std::end(kWhere) &&
+                        !ending.passive && !ending.negative && !ending.potential &&
+                        !ending.progressive && !ending.want && !ending.causative) {
+                        Phrase clause = {{"where", -1}};
+                        Append(clause, Determined(pending.front()));
+                        clause.push_back({VerbForm(verb, ending.past                          ? 2
+                                                         : ManySubject(pending.front().words) ? 0
+                                                                                              : 1),
+                                          head.sourceIndex});
+                        Append(after, clause);
+                        pending = std::move(topics);
+                        continue;
+                    }
                     // ユーザーが入力したテキスト: the noun is what the clause's
                     // subject acts on, "the text that the user entered".
                     const auto subject =
