@@ -217,6 +217,11 @@ Ending ReadEnding(std::string_view whole, bool questionMark) {
     ending.sure = (Has(e, "よろしい") || Has(e, "いいですか")) && (Has(e, "か") || questionMark);
     ending.question = EndsWith(whole, "か") || Has(whole, "ますか") || questionMark;
     ending.must = Has(e, "なければ") || Has(e, "なくては") || Has(e, "ねば");
+    // 指定しなければ、 with nothing after it: a condition, "if you do not specify".
+    if (EndsWith(e, "なければ") || EndsWith(e, "なくては")) {
+        ending.must = false;
+        ending.negative = true;
+    }
     return ending;
 }
 
@@ -2099,6 +2104,15 @@ class Composer {
             verbAt(0);
             if (actedOn) Append(out, subjects);
             Append(out, objects);
+        } else if (verb == "use" && !subjects.empty() && ActedOn(args, verb) &&
+                   std::any_of(args.begin(), args.end(),
+                               [](const Argument& arg) { return arg.topic; })) {
+            // 絶対参照は…場合に使用します: the topic is what is used, "the
+            // absolute reference is used".
+            Append(out, subjects);
+            words({ManySubject(subjects) ? "are" : "is"});
+            verbAt(3);
+            Append(out, objects);
         } else {
             Append(out, subjects);
             // A polite sentence with its full stop describes (Returns the
@@ -2502,8 +2516,19 @@ class Composer {
                 }
                 if (when) {
                     const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
+                    // このアイコンは、ボックスが隠れているときに表示されます: the
+                    // topic is the main clause's, not the condition's.
+                    std::vector<Argument> topics;
+                    // Only when the main clause is in the same piece to take it.
+                    for (auto arg = pending.begin(); arg != pending.end() && c + 2 < chunks.size();)
+                        if (arg->topic) {
+                            topics.push_back(std::move(*arg));
+                            arg = pending.erase(arg);
+                        } else {
+                            ++arg;
+                        }
                     Phrase clause = Clause(chunk, ending, std::move(pending), false);
-                    pending.clear();
+                    pending = std::move(topics);
                     if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
                         clause.insert(clause.begin(), {"you", -1});
                     clause.insert(clause.begin(), {condition ? "if" : "when", -1});
