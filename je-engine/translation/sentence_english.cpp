@@ -2301,6 +2301,32 @@ class Composer {
         return 0;
     }
 
+    // 必要がある場合, 必要があるとき from chunk `at`: "if" or "when"; empty
+    // for other chunks.
+    std::string_view NeedWhen(const std::vector<Chunk>& chunks, std::size_t at) const {
+        if (at + 1 >= chunks.size() || chunks[at].content.size() != 1 ||
+            Surface(&chunks[at].Head()) != "必要" || chunks[at].ending != "が" ||
+            chunks[at + 1].content.size() != 2 || Surface(chunks[at + 1].content[0]) != "ある" ||
+            chunks[at + 1].ending == "が" || chunks[at + 1].ending == "も")  // 場合もあります
+            return {};
+        const std::string& when = Surface(&chunks[at + 1].Head());
+        return when == "場合" ? "if" : when == "とき" || when == "際" ? "when" : "";
+    }
+
+    // The topics (は) of `args`, taken out of them when `take`: the sentence's,
+    // not those of a condition before its main clause.
+    static std::vector<Argument> TakeTopics(std::vector<Argument>& args, bool take) {
+        std::vector<Argument> topics;
+        for (auto arg = args.begin(); take && arg != args.end();)
+            if (arg->topic) {
+                topics.push_back(std::move(*arg));
+                arg = args.erase(arg);
+            } else {
+                ++arg;
+            }
+        return topics;
+    }
+
     // Whether the 必要 after chunk `at` is denied (必要はありません).
     bool NoNeedAfter(const std::vector<Chunk>& chunks, std::size_t at) const {
         const std::string& e = chunks[at + NeedAfter(chunks, at)].ending;
@@ -2423,6 +2449,31 @@ class Composer {
                     c += cases;
                     continue;
                 }
+                // 計算を繰り返す必要がある場合: "if you need to repeat the calculation".
+                if (NeedWhen(chunks, c + 1).empty() == false &&
+                    (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "す") ||
+                     (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    std::vector<Argument> topics = TakeTopics(pending, c + 3 < chunks.size());
+                    Phrase clause = Clause(chunk, Ending{}, std::move(pending), false);
+                    pending = std::move(topics);
+                    const auto verb =
+                        std::find_if(clause.begin(), clause.end(), [&](const EnglishWord& w) {
+                            return w.sourceIndex == chunk.Head().sourceIndex;
+                        });
+                    if (verb != clause.end()) {
+                        const bool subject = verb != clause.begin();
+                        const bool many = ManySubject(Phrase(clause.begin(), verb));
+                        verb->text = VerbOf(chunk);
+                        clause.insert(verb,
+                                      {{subject && !many ? "needs" : "need", -1}, {"to", -1}});
+                        if (!subject) clause.insert(clause.begin(), {"you", -1});
+                    }
+                    clause.insert(clause.begin(), {std::string(NeedWhen(chunks, c + 1)), -1});
+                    Append(out, clause);
+                    out.push_back({",", -1});
+                    c += 2;
+                    continue;
+                }
                 // 追加する必要があります: what must be done, as なければならない.
                 const std::size_t need = NeedAfter(chunks, c);
                 if (need > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "く") ||
@@ -2518,15 +2569,8 @@ class Composer {
                     const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
                     // このアイコンは、ボックスが隠れているときに表示されます: the
                     // topic is the main clause's, not the condition's.
-                    std::vector<Argument> topics;
                     // Only when the main clause is in the same piece to take it.
-                    for (auto arg = pending.begin(); arg != pending.end() && c + 2 < chunks.size();)
-                        if (arg->topic) {
-                            topics.push_back(std::move(*arg));
-                            arg = pending.erase(arg);
-                        } else {
-                            ++arg;
-                        }
+                    std::vector<Argument> topics = TakeTopics(pending, c + 2 < chunks.size());
                     Phrase clause = Clause(chunk, ending, std::move(pending), false);
                     pending = std::move(topics);
                     if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
@@ -2863,6 +2907,34 @@ class Composer {
                 Append(out, clause);
                 continue;
             }
+            // プロキシサーバーが必要な場合: "if you need a proxy server".
+            if (chunk.content.size() == 1 && !atEnd &&
+                (Surface(&chunk.Head()) == "必要な" ||
+                 Surface(&chunk.Head()) + chunk.ending == "必要な") &&
+                before.empty() && noun.empty() && !pending.empty() && pending.back().subject &&
+                !pending.back().topic && !pending.back().words.empty() &&
+                chunks[c + 1].content.size() == 1 &&
+                (Surface(&chunks[c + 1].Head()) == "場合" ||
+                 Surface(&chunks[c + 1].Head()) == "とき")) {
+                const Argument what = std::move(pending.back());
+                pending.pop_back();
+                Phrase clause = {{Surface(&chunks[c + 1].Head()) == "場合" ? "if" : "when", -1},
+                                 {"you", -1},
+                                 {"need", -1}};
+                const std::string& first = what.words.front().text;
+                if (what.definite && !ManySubject(what.words))
+                    clause.push_back(
+                        {std::string_view("aeiou").find(first.front()) != std::string_view::npos
+                             ? "an"
+                             : "a",
+                         -1});
+                Append(clause, what.words);
+                Append(out, clause);
+                out.push_back({",", -1});
+                ++earlierClauses_;  // the reader's condition, as with a clause
+                ++c;
+                continue;
+            }
             // XがYにある場合: "if there is X in Y", a condition on the main clause.
             if (const PathWord* first = chunk.content.empty() ? nullptr : chunk.content.front();
                 chunk.content.size() == 2 && first->kind == Kind::Adnominal &&
@@ -2870,15 +2942,19 @@ class Composer {
                 noun.empty() && !pending.empty() && pending.back().subject &&
                 !pending.back().words.empty() && pending.back().head != nullptr &&
                 Surface(pending.back().head) != "必要" &&
-                // 場合があります is what may happen.
-                !(nextVerbal && Surface(&chunks[c + 1].Head()).starts_with("あ"))) {
+                // 場合があります is what may happen, alone in its piece.
+                (!nextVerbal || !Surface(&chunks[c + 1].Head()).starts_with("あ") ||
+                 (c + 2 == chunks.size() && (chunk.ending == "が" || chunk.ending == "も")))) {
+                const bool may = nextVerbal && Surface(&chunks[c + 1].Head()).starts_with("あ");
                 const Argument what = std::move(pending.back());
                 pending.pop_back();
                 const std::string& last = what.words.back().text;
                 const bool many = what.words.front().text == "all" ||
                                   what.words.front().text.ends_with(" or more") ||
                                   (last.ends_with("s") && !last.ends_with("ss"));
-                Phrase clause = {{"if", -1}, {"there", -1}, {many ? "are" : "is", -1}};
+                // ファイルが複数ある場合があります: "there may be several files".
+                Phrase clause = may ? Phrase{{"there", -1}, {"may", -1}, {"be", -1}}
+                                    : Phrase{{"if", -1}, {"there", -1}, {many ? "are" : "is", -1}};
                 if (what.words.front().text == "same")
                     clause.push_back({"the", -1});
                 else if (what.definite && !many)
@@ -2901,6 +2977,10 @@ class Composer {
                 }
                 pending = std::move(topics);
                 Append(out, clause);
+                if (may) {
+                    ++c;
+                    continue;
+                }
                 // A piece of its own gets its comma from the sentence.
                 if (!atEnd) out.push_back({",", -1});
                 continue;
