@@ -2752,6 +2752,18 @@ class Composer {
                     if (ending.negative) form = "not " + form;
                     // 使用したい言語: "the language you want to use".
                     if (ending.want && !adjective) form = "you want to " + verb;
+                    // データを挿入するセル: the place is where the reader acts on
+                    // the object, "the cell where you want to insert the data".
+                    // Prose only: a label keeps "to" (挿入する位置 "Position to insert").
+                    static constexpr std::string_view kPlaces[] = {
+                        "セル", "位置", "場所", "箇所", "フォルダー", "ディレクトリ"};
+                    if (form == "to " + verb && fullStop_ && !state && object &&
+                        !ending.potential && verb != "satisfy" && verb != "correspond" &&
+                        std::none_of(pending.begin(), pending.end(),
+                                     [](const Argument& arg) { return arg.subject; }) &&
+                        std::find(std::begin(kPlaces), std::end(kPlaces),
+                                  Surface(&chunks[c + 1].Head())) != std::end(kPlaces))
+                        form = "where you want to " + verb;
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
