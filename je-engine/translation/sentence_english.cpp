@@ -2757,8 +2757,10 @@ class Composer {
                     // Prose only: a label keeps "to" (挿入する位置 "Position to insert").
                     static constexpr std::string_view kPlaces[] = {
                         "セル", "位置", "場所", "箇所", "フォルダー", "ディレクトリ"};
+                    // Nor does a definition (値を格納する場所です "a location to store").
                     if (form == "to " + verb && fullStop_ && !state && object &&
-                        !ending.potential && verb != "satisfy" && verb != "correspond" &&
+                        !chunks[c + 1].copula && !ending.potential && verb != "satisfy" &&
+                        verb != "correspond" &&
                         std::none_of(pending.begin(), pending.end(),
                                      [](const Argument& arg) { return arg.subject; }) &&
                         std::find(std::begin(kPlaces), std::end(kPlaces),
