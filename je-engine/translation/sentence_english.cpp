@@ -522,11 +522,12 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",     "次",         "設定",         "この",         "その", "あの",     "選択",
-        "指定",     "関する",     "必要",         "必要な",       "オフ", "元に戻す", "空で",
-        "見",       "元",         "用",           "その他",       "別",   "毎",       "毎に",
-        "合わせて", "使用できる", "利用できる",   "付き",         "拡大", "下記",     "間",
-        "間に",     "次のように", "以下のように", "下記のように", "例の"};
+        "以下",     "次",   "設定",       "この",         "その",         "あの",
+        "選択",     "指定", "関する",     "必要",         "必要な",       "オフ",
+        "元に戻す", "空で", "見",         "元",           "用",           "その他",
+        "別",       "毎",   "毎に",       "合わせて",     "使用できる",   "利用できる",
+        "付き",     "拡大", "下記",       "間",           "または",       "および",
+        "及び",     "間に", "次のように", "以下のように", "下記のように", "例の"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -536,6 +537,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
                         [&](std::string_view start) { return word.starts_with(start); }) ||
             Has(word, "→") || word.starts_with("によって異な") || word.starts_with("により異な") ||
             (word == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
+            (word == "," && i >= 2 && surfaces[i - 2] == "を") ||
             (word.ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     }
@@ -668,6 +670,10 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
     }
 }
 
+// The hiragana a verb's continuative ends in.
+constexpr std::string_view kKana[] = {"い", "き", "ぎ", "し", "ち", "に", "び", "み", "り",
+                                      "え", "け", "げ", "せ", "て", "ね", "べ", "め", "れ"};
+
 void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     JoinMenuPaths(words, surfaces);
     // 次のように, 以下のように: "as follows"; 例のように: "as in the example",
@@ -755,6 +761,35 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         joined.sourceIndex = words[i].sourceIndex;
         words[i] = std::move(joined);
         surfaces[i] = "拡大縮小";
+        for (int k = 0; k < 2; ++k) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
+    // 行を挿入または削除します, 計算および表示: two actions on one object,
+    // one verb "insert or delete".
+    for (std::size_t i = 1; i + 3 < words.size(); ++i) {
+        const std::string& link = surfaces[i + 1];
+        const bool either = link == "または" || link == "か";
+        const bool both = link == "および" || link == "及び" || words[i + 1].english == ",";
+        const std::string& light = surfaces[i + 3];
+        // Nouns of actions in kanji and katakana, not a verb's continuative
+        // (押し、: one step after another).
+        const auto action = [](std::string_view surface) {
+            return !surface.empty() &&
+                   std::none_of(std::begin(kKana), std::end(kKana),
+                                [&](std::string_view kana) { return Has(surface, kana); });
+        };
+        if (surfaces[i - 1] != "を" || (!either && !both) || !action(surfaces[i]) ||
+            !action(surfaces[i + 2]) || words[i].verbEnglish.empty() ||
+            words[i + 2].verbEnglish.empty() || NounLike(words[i + 3].kind) ||
+            !(light == "し" || light == "する" || light == "します" || light == "され" ||
+              light.starts_with("でき")) ||
+            surfaces[i] == "拡大")
+            continue;
+        words[i].verbEnglish += (either ? " or " : " and ") + words[i + 2].verbEnglish;
+        words[i].english = words[i].verbEnglish;
+        surfaces[i] = surfaces[i + 2];
         for (int k = 0; k < 2; ++k) {
             words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
             surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
@@ -1535,10 +1570,11 @@ class Composer {
                 return forms.empty() || forms[0].empty() ? verb : forms[0];
             }
         if (form == 0) return verb;
-        // "show or hide": both verbs take the form.
-        if (const std::size_t either = verb.find(" or "); either != std::string::npos)
-            return VerbForm(verb.substr(0, either), form) + " or " +
-                   VerbForm(verb.substr(either + 4), form);
+        // "show or hide", "calculate and show": both verbs take the form.
+        for (const std::string_view link : {" or ", " and "})
+            if (const std::size_t at = verb.find(link); at != std::string::npos)
+                return VerbForm(verb.substr(0, at), form) + std::string(link) +
+                       VerbForm(verb.substr(at + link.size()), form);
         const std::size_t space = verb.find(' ');
         const std::string first = verb.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
