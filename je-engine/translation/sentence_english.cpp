@@ -2349,6 +2349,14 @@ class Composer {
         return when == "場合" ? "if" : when == "とき" || when == "際" ? "when" : "";
     }
 
+    // Whether a clause's arguments have a subject or an object besides its
+    // topics, so that a topic can be the main clause's.
+    static bool OwnWords(const std::vector<Argument>& args) {
+        return std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+            return !arg.topic && arg.head != nullptr && (arg.subject || arg.preposition.empty());
+        });
+    }
+
     // The topics (は) of `args`, taken out of them when `take`: the sentence's,
     // not those of a condition before its main clause.
     static std::vector<Argument> TakeTopics(std::vector<Argument>& args, bool take) {
@@ -2421,7 +2429,9 @@ class Composer {
     Phrase Segment(std::size_t from, std::size_t to, bool questionMark, bool final) const {
         const std::vector<Chunk> chunks = Chunks(from, to);
         Phrase out;
-        std::vector<Argument> pending;
+        // A topic a condition before the comma left to this piece's main clause.
+        std::vector<Argument> pending = std::move(carried_);
+        carried_.clear();
         Phrase noun;         // the noun phrase being built
         Phrase before;       // modifiers of the next noun
         Phrase after;        // clauses after the next noun
@@ -2606,9 +2616,14 @@ class Composer {
                     // このアイコンは、ボックスが隠れているときに表示されます: the
                     // topic is the main clause's, not the condition's.
                     // Only when the main clause is in the same piece to take it.
-                    std::vector<Argument> topics = TakeTopics(pending, c + 2 < chunks.size());
+                    // Closing its piece, it leaves the topic to the next one, when
+                    // the clause has words of its own.
+                    const bool carries = c + 2 == chunks.size() && !final && OwnWords(pending);
+                    std::vector<Argument> topics =
+                        TakeTopics(pending, c + 2 < chunks.size() || carries);
                     Phrase clause = Clause(chunk, ending, std::move(pending), false);
-                    pending = std::move(topics);
+                    pending.clear();
+                    (carries ? carried_ : pending) = std::move(topics);
                     if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
                         clause.insert(clause.begin(), {"you", -1});
                     clause.insert(clause.begin(), {condition ? "if" : "when", -1});
@@ -2852,6 +2867,15 @@ class Composer {
                                      (ending.passive && !ending.progressive)) &&
                                     std::none_of(pending.begin(), pending.end(),
                                                  [](const Argument& arg) { return arg.topic; });
+                // これらのグラフは、データが変更されると、更新されます: the topic
+                // is the main clause's.
+                const std::string_view e0 = chunk.ending;
+                const bool conditionTopics =
+                    !last && !soThat &&
+                    (EndsWith(e0, "ば") || EndsWith(e0, "たら") ||
+                     (EndsWith(e0, "ると") && !EndsWith(e0, "であると")) || EndsWith(e0, "場合")) &&
+                    (!atEnd || !final) && OwnWords(pending);
+                std::vector<Argument> conditionTopicArgs = TakeTopics(pending, conditionTopics);
                 Phrase clause;
                 const int commands = earlierClauses_;
                 if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
@@ -2885,6 +2909,8 @@ class Composer {
                     saveAs_ = false;
                 }
                 pending.clear();
+                if (!conditionTopicArgs.empty())
+                    (atEnd ? carried_ : pending) = std::move(conditionTopicArgs);
                 if (!last) {
                     const std::string_view e = chunk.ending;
                     // 印刷できるように: "so that you can print", after the main clause.
@@ -3333,6 +3359,8 @@ class Composer {
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
     // What the sentence says after its main clause (…できるように、: "so that …").
     mutable Phrase deferred_;
+    // Topics of a condition closing its piece, for the next piece's main clause.
+    mutable std::vector<Argument> carried_;
     // 選択したり削除したりできます: "you can" of the last action leads them
     // all, at `alternatives_` of the sentence's English.
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
