@@ -1930,7 +1930,8 @@ class Composer {
         }
         if (!last && ending.potential && !ending.negative && !ending.must && !ending.causative &&
             !ending.passive && !Has(chunk.ending, "までき") &&
-            (EndsWith(chunk.ending, "ように") || EndsWith(chunk.ending, "ば") ||
+            (EndsWith(chunk.ending, "ように") || Has(chunk.ending, "ようにし") ||
+             Has(chunk.ending, "ようにす") || EndsWith(chunk.ending, "ば") ||
              EndsWith(chunk.ending, "たら") || EndsWith(chunk.ending, "と") ||
              EndsWith(chunk.ending, "場合"))) {
             // 印刷できるように, 保存できる場合: "so that you can print", "if you can save".
@@ -2483,6 +2484,39 @@ class Composer {
                 const bool choice =
                     !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
                 if (choice) ending.question = false;
+                // 編集できるようにします closing the sentence: what the action
+                // lets the reader do, "so that you can edit" after the steps
+                // before it, "Lets you edit" alone.
+                if (const std::size_t aim = chunk.ending.find("ように");
+                    last && aim != std::string::npos && aim > 0 &&
+                    (Has(chunk.ending, "ようにし") || Has(chunk.ending, "ようにす")) &&
+                    !Has(chunk.ending, "ようにしてください") &&
+                    !std::string_view(chunk.ending).substr(0, aim).ends_with("の")) {
+                    const Ending that = ReadEnding(chunk.ending.substr(0, aim), false);
+                    // After a condition or a means it stays "you can".
+                    if ((that.potential || that.negative || (that.passive && !that.progressive)) &&
+                        (lastStep_ || (pieceStart_ == 0 && out.empty()))) {
+                        const bool steps = lastStep_;
+                        const int commands = earlierClauses_;
+                        Phrase clause = Clause(chunk, that, std::move(pending), false);
+                        earlierClauses_ = commands;
+                        pending.clear();
+                        const bool bare = !clause.empty() &&
+                                          clause.front().sourceIndex == chunk.Head().sourceIndex;
+                        if (!steps && bare && clause.front().text == "can") {
+                            clause.front().text = "lets";
+                            clause.insert(clause.begin() + 1, {"you", -1});
+                        } else {
+                            if (bare) clause.insert(clause.begin(), {"you", -1});
+                            if (steps)
+                                clause.insert(clause.begin(), {{"so", -1}, {"that", -1}});
+                            else
+                                clause.insert(clause.begin(), {{"ensures", -1}, {"that", -1}});
+                        }
+                        Append(out, clause);
+                        continue;
+                    }
+                }
                 // 縮小される場合があります: what may happen.
                 if (const std::size_t cases = NeedAfter(chunks, c, "場合");
                     cases > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "た") ||
@@ -2911,6 +2945,11 @@ class Composer {
                 pending.clear();
                 if (!conditionTopicArgs.empty())
                     (atEnd ? carried_ : pending) = std::move(conditionTopicArgs);
+                // 保存し、開いて: a step the sentence goes on from.
+                lastStep_ = (!last || (atEnd && !final)) &&
+                            (chunk.ending.empty() || EndsWith(chunk.ending, "し") ||
+                             (ChainLink(chunk.ending) && !EndsWith(chunk.ending, "たり") &&
+                              !EndsWith(chunk.ending, "だり")));
                 if (!last) {
                     const std::string_view e = chunk.ending;
                     // 印刷できるように: "so that you can print", after the main clause.
@@ -3359,6 +3398,7 @@ class Composer {
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
     // What the sentence says after its main clause (…できるように、: "so that …").
     mutable Phrase deferred_;
+    mutable bool lastStep_ = false;  // the last clause composed was a step (開き、)
     // Topics of a condition closing its piece, for the next piece's main clause.
     mutable std::vector<Argument> carried_;
     // 選択したり削除したりできます: "you can" of the last action leads them
@@ -3741,6 +3781,11 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         if ((out[i].text == "and" || out[i].text == "or" || out[i].text == "and then") &&
             out[i + 1].text == "," && out[i].sourceIndex < 0)
             std::swap(out[i], out[i + 1]);
+    // A step's "and" gives way to the aim after it (Save it, so that you can ...).
+    for (std::size_t i = 0; i + 2 < out.size(); ++i)
+        if (out[i].text == "and" && out[i].sourceIndex < 0 && out[i + 1].text == "so" &&
+            out[i + 2].text == "that")
+            out[i].text.clear();
     // No comma of ours doubles one of the sentence, nor ends it.
     for (std::size_t i = 0; i < out.size(); ++i)
         if (out[i].text == "," && out[i].sourceIndex < 0 &&
