@@ -100,6 +100,7 @@ constexpr CaseParticle kCaseParticles[] = {
     {"なしに", "without"},
     {"ため", "for"},
     {"のために", "for"},
+    {"のように", "like"},
     {"のため", "for"},
     {"に", "to"},
     {"へ", "to"},
@@ -216,6 +217,11 @@ Ending ReadEnding(std::string_view whole, bool questionMark) {
     ending.sure = (Has(e, "よろしい") || Has(e, "いいですか")) && (Has(e, "か") || questionMark);
     ending.question = EndsWith(whole, "か") || Has(whole, "ますか") || questionMark;
     ending.must = Has(e, "なければ") || Has(e, "なくては") || Has(e, "ねば");
+    // 指定しなければ、 with nothing after it: a condition, "if you do not specify".
+    if (EndsWith(e, "なければ") || EndsWith(e, "なくては")) {
+        ending.must = false;
+        ending.negative = true;
+    }
     return ending;
 }
 
@@ -518,10 +524,12 @@ bool IsListedThing(const std::string& noun) {
 // continuative read as a noun before た and て (見た "saw").
 bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
     static constexpr std::string_view kWords[] = {
-        "以下",   "次",     "設定",   "この", "その",     "あの",     "選択",       "指定",
-        "関する", "必要",   "必要な", "オフ", "元に戻す", "空で",     "見",         "元",
-        "用",     "その他", "別",     "毎",   "毎に",     "合わせて", "使用できる", "利用できる",
-        "付き",   "拡大",   "下記",   "間",   "間に"};
+        "以下",     "次",   "設定",       "この",         "その",         "あの",
+        "選択",     "指定", "関する",     "必要",         "必要な",       "オフ",
+        "元に戻す", "空で", "見",         "元",           "用",           "その他",
+        "別",       "毎",   "毎に",       "合わせて",     "使用できる",   "利用できる",
+        "付き",     "拡大", "下記",       "間",           "または",       "および",
+        "及び",     "間に", "次のように", "以下のように", "下記のように", "例の"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -531,6 +539,7 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
                         [&](std::string_view start) { return word.starts_with(start); }) ||
             Has(word, "→") || word.starts_with("によって異な") || word.starts_with("により異な") ||
             (word == "表示" && i + 2 < surfaces.size() && surfaces[i + 2] == "非表示") ||
+            (word == "," && i >= 2 && surfaces[i - 2] == "を") ||
             (word.ends_with("用") && i + 1 < surfaces.size() && surfaces[i + 1] == "の"))
             return true;
     }
@@ -663,8 +672,51 @@ void JoinMenuPaths(std::vector<PathWord>& words, std::vector<std::string>& surfa
     }
 }
 
+// The hiragana a verb's continuative ends in.
+constexpr std::string_view kKana[] = {"い", "き", "ぎ", "し", "ち", "に", "び", "み", "り",
+                                      "え", "け", "げ", "せ", "て", "ね", "べ", "め", "れ"};
+
 void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
     JoinMenuPaths(words, surfaces);
+    // 次のように, 以下のように: "as follows"; 例のように: "as in the example",
+    // not "the usual".
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool follows = surfaces[i] == "次" || surfaces[i] == "以下" || surfaces[i] == "下記";
+        for (const std::size_t parts : {1, 2})
+            if (follows && i + parts < words.size() &&
+                (parts == 1 ? surfaces[i + 1] == "のように"
+                            : surfaces[i + 1] == "の" && surfaces[i + 2] == "ように")) {
+                for (std::size_t k = 1; k <= parts; ++k) surfaces[i] += surfaces[i + k];
+                const auto at = static_cast<std::ptrdiff_t>(i + 1);
+                words.erase(words.begin() + at,
+                            words.begin() + at + static_cast<std::ptrdiff_t>(parts));
+                surfaces.erase(surfaces.begin() + at,
+                               surfaces.begin() + at + static_cast<std::ptrdiff_t>(parts));
+            }
+        if (surfaces[i] == "次のように" || surfaces[i] == "以下のように" ||
+            surfaces[i] == "下記のように") {
+            words[i].kind = Kind::Adverb;
+            words[i].english = "as follows";
+            // 次のようにします: "do the following"; 次のようになります: "is as follows".
+            if (i + 1 < words.size() && words[i + 1].kind == Kind::Function &&
+                (surfaces[i + 1] == "し" || surfaces[i + 1] == "する") &&
+                (i + 2 == words.size() || words[i + 2].kind == Kind::Mark ||
+                 surfaces[i + 2] == "ます")) {
+                words[i].kind = Kind::VerbalNoun;
+                words[i].english = words[i].verbEnglish = "do the following";
+            } else if (i + 1 < words.size() && words[i + 1].kind == Kind::Function &&
+                       surfaces[i + 1] == "なり") {
+                words[i].kind = Kind::Noun;
+                surfaces[i + 1] = "です";
+            }
+        }
+        if (surfaces[i] == "例の" && i + 1 < words.size() && surfaces[i + 1] == "ように") {
+            words[i].kind = Kind::Noun;
+            words[i].english = "example";
+            surfaces[i] = "例";
+            surfaces[i + 1] = "のように";
+        }
+    }
     // したあと(で), した後、: the clause's 後で, "after".
     for (std::size_t i = 1; i < words.size(); ++i) {
         if (words[i].kind != Kind::Noun || words[i - 1].kind != Kind::Function ||
@@ -711,6 +763,35 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
         joined.sourceIndex = words[i].sourceIndex;
         words[i] = std::move(joined);
         surfaces[i] = "拡大縮小";
+        for (int k = 0; k < 2; ++k) {
+            words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
+    // 行を挿入または削除します, 計算および表示: two actions on one object,
+    // one verb "insert or delete".
+    for (std::size_t i = 1; i + 3 < words.size(); ++i) {
+        const std::string& link = surfaces[i + 1];
+        const bool either = link == "または" || link == "か";
+        const bool both = link == "および" || link == "及び" || words[i + 1].english == ",";
+        const std::string& light = surfaces[i + 3];
+        // Nouns of actions in kanji and katakana, not a verb's continuative
+        // (押し、: one step after another).
+        const auto action = [](std::string_view surface) {
+            return !surface.empty() &&
+                   std::none_of(std::begin(kKana), std::end(kKana),
+                                [&](std::string_view kana) { return Has(surface, kana); });
+        };
+        if (surfaces[i - 1] != "を" || (!either && !both) || !action(surfaces[i]) ||
+            !action(surfaces[i + 2]) || words[i].verbEnglish.empty() ||
+            words[i + 2].verbEnglish.empty() || NounLike(words[i + 3].kind) ||
+            !(light == "し" || light == "する" || light == "します" || light == "され" ||
+              light.starts_with("でき")) ||
+            surfaces[i] == "拡大")
+            continue;
+        words[i].verbEnglish += (either ? " or " : " and ") + words[i + 2].verbEnglish;
+        words[i].english = words[i].verbEnglish;
+        surfaces[i] = surfaces[i + 2];
         for (int k = 0; k < 2; ++k) {
             words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 1));
             surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
@@ -1141,13 +1222,18 @@ class Composer {
                 !(i - 1 > from && surfaces_[i - 2] == "場合"))
                 continue;
             pieceStart_ = out.size();
+            const std::size_t deferredBefore = deferred_.size();
             if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
                 Append(out, condition);
             else
                 Append(out, Segment(from, i, i == end && question, i == end));
-            if (i < end) out.push_back({words_[i].english, words_[i].sourceIndex});
+            const bool deferredPiece = deferred_.size() > deferredBefore;
+            // A piece said after the main clause leaves its comma with it.
+            if (i < end && !(deferredPiece && out.size() == pieceStart_))
+                out.push_back({words_[i].english, words_[i].sourceIndex});
             from = i + 1;
         }
+        Append(out, deferred_);
         for (std::size_t i = end; i < words_.size(); ++i)
             out.push_back({words_[i].english, words_[i].sourceIndex});
         // また、: the sentence's "also" is said once.
@@ -1486,10 +1572,11 @@ class Composer {
                 return forms.empty() || forms[0].empty() ? verb : forms[0];
             }
         if (form == 0) return verb;
-        // "show or hide": both verbs take the form.
-        if (const std::size_t either = verb.find(" or "); either != std::string::npos)
-            return VerbForm(verb.substr(0, either), form) + " or " +
-                   VerbForm(verb.substr(either + 4), form);
+        // "show or hide", "calculate and show": both verbs take the form.
+        for (const std::string_view link : {" or ", " and "})
+            if (const std::size_t at = verb.find(link); at != std::string::npos)
+                return VerbForm(verb.substr(0, at), form) + std::string(link) +
+                       VerbForm(verb.substr(at + link.size()), form);
         const std::size_t space = verb.find(' ');
         const std::string first = verb.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : verb.substr(space);
@@ -1843,6 +1930,19 @@ class Composer {
             Append(out, objects);
             return out;
         }
+        if (!last && ending.potential && !ending.negative && !ending.must && !ending.causative &&
+            !ending.passive && !Has(chunk.ending, "までき") &&
+            (EndsWith(chunk.ending, "ように") || Has(chunk.ending, "ようにし") ||
+             Has(chunk.ending, "ようにす") || EndsWith(chunk.ending, "ば") ||
+             EndsWith(chunk.ending, "たら") || EndsWith(chunk.ending, "と") ||
+             EndsWith(chunk.ending, "場合"))) {
+            // 印刷できるように, 保存できる場合: "so that you can print", "if you can save".
+            Append(out, subjects);
+            out.push_back({ending.past ? "could" : "can", subjects.empty() ? verbIndex : -1});
+            verbAt(0);
+            Append(out, objects);
+            return out;
+        }
         if (!last && (ending.passive || (ending.negative && !ending.potential && !ending.must)) &&
             !ending.causative) {
             // A clause before the main one keeps its voice and negation
@@ -2043,6 +2143,15 @@ class Composer {
             verbAt(0);
             if (actedOn) Append(out, subjects);
             Append(out, objects);
+        } else if (verb == "use" && !subjects.empty() && ActedOn(args, verb) &&
+                   std::any_of(args.begin(), args.end(),
+                               [](const Argument& arg) { return arg.topic; })) {
+            // 絶対参照は…場合に使用します: the topic is what is used, "the
+            // absolute reference is used".
+            Append(out, subjects);
+            words({ManySubject(subjects) ? "are" : "is"});
+            verbAt(3);
+            Append(out, objects);
         } else {
             Append(out, subjects);
             // A polite sentence with its full stop describes (Returns the
@@ -2231,6 +2340,40 @@ class Composer {
         return 0;
     }
 
+    // 必要がある場合, 必要があるとき from chunk `at`: "if" or "when"; empty
+    // for other chunks.
+    std::string_view NeedWhen(const std::vector<Chunk>& chunks, std::size_t at) const {
+        if (at + 1 >= chunks.size() || chunks[at].content.size() != 1 ||
+            Surface(&chunks[at].Head()) != "必要" || chunks[at].ending != "が" ||
+            chunks[at + 1].content.size() != 2 || Surface(chunks[at + 1].content[0]) != "ある" ||
+            chunks[at + 1].ending == "が" || chunks[at + 1].ending == "も")  // 場合もあります
+            return {};
+        const std::string& when = Surface(&chunks[at + 1].Head());
+        return when == "場合" ? "if" : when == "とき" || when == "際" ? "when" : "";
+    }
+
+    // Whether a clause's arguments have a subject or an object besides its
+    // topics, so that a topic can be the main clause's.
+    static bool OwnWords(const std::vector<Argument>& args) {
+        return std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+            return !arg.topic && arg.head != nullptr && (arg.subject || arg.preposition.empty());
+        });
+    }
+
+    // The topics (は) of `args`, taken out of them when `take`: the sentence's,
+    // not those of a condition before its main clause.
+    static std::vector<Argument> TakeTopics(std::vector<Argument>& args, bool take) {
+        std::vector<Argument> topics;
+        for (auto arg = args.begin(); take && arg != args.end();)
+            if (arg->topic) {
+                topics.push_back(std::move(*arg));
+                arg = args.erase(arg);
+            } else {
+                ++arg;
+            }
+        return topics;
+    }
+
     // Whether the 必要 after chunk `at` is denied (必要はありません).
     bool NoNeedAfter(const std::vector<Chunk>& chunks, std::size_t at) const {
         const std::string& e = chunks[at + NeedAfter(chunks, at)].ending;
@@ -2280,8 +2423,8 @@ class Composer {
     // A clause ending in a conjunctive particle before a mark.
     static bool Conjunctive(std::string_view e) {
         for (const std::string_view end :
-             {"ば", "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため", "て",
-              "で", "が", "けど", "し", "るか", "すか", "たり", "だり"})
+             {"ば",     "たら", "と", "場合", "ので", "から", "ながら", "には", "ために", "ため",
+              "ように", "て",   "で", "が",   "けど", "し",   "るか",   "すか", "たり",   "だり"})
             if (EndsWith(e, end)) return true;
         return false;
     }
@@ -2289,7 +2432,9 @@ class Composer {
     Phrase Segment(std::size_t from, std::size_t to, bool questionMark, bool final) const {
         const std::vector<Chunk> chunks = Chunks(from, to);
         Phrase out;
-        std::vector<Argument> pending;
+        // A topic a condition before the comma left to this piece's main clause.
+        std::vector<Argument> pending = std::move(carried_);
+        carried_.clear();
         Phrase noun;         // the noun phrase being built
         Phrase before;       // modifiers of the next noun
         Phrase after;        // clauses after the next noun
@@ -2341,6 +2486,39 @@ class Composer {
                 const bool choice =
                     !last && (EndsWith(chunk.ending, "るか") || EndsWith(chunk.ending, "すか"));
                 if (choice) ending.question = false;
+                // 編集できるようにします closing the sentence: what the action
+                // lets the reader do, "so that you can edit" after the steps
+                // before it, "Lets you edit" alone.
+                if (const std::size_t aim = chunk.ending.find("ように");
+                    last && aim != std::string::npos && aim > 0 &&
+                    (Has(chunk.ending, "ようにし") || Has(chunk.ending, "ようにす")) &&
+                    !Has(chunk.ending, "ようにしてください") &&
+                    !std::string_view(chunk.ending).substr(0, aim).ends_with("の")) {
+                    const Ending that = ReadEnding(chunk.ending.substr(0, aim), false);
+                    // After a condition or a means it stays "you can".
+                    if ((that.potential || that.negative || (that.passive && !that.progressive)) &&
+                        (lastStep_ || (pieceStart_ == 0 && out.empty()))) {
+                        const bool steps = lastStep_;
+                        const int commands = earlierClauses_;
+                        Phrase clause = Clause(chunk, that, std::move(pending), false);
+                        earlierClauses_ = commands;
+                        pending.clear();
+                        const bool bare = !clause.empty() &&
+                                          clause.front().sourceIndex == chunk.Head().sourceIndex;
+                        if (!steps && bare && clause.front().text == "can") {
+                            clause.front().text = "lets";
+                            clause.insert(clause.begin() + 1, {"you", -1});
+                        } else {
+                            if (bare) clause.insert(clause.begin(), {"you", -1});
+                            if (steps)
+                                clause.insert(clause.begin(), {{"so", -1}, {"that", -1}});
+                            else
+                                clause.insert(clause.begin(), {{"ensures", -1}, {"that", -1}});
+                        }
+                        Append(out, clause);
+                        continue;
+                    }
+                }
                 // 縮小される場合があります: what may happen.
                 if (const std::size_t cases = NeedAfter(chunks, c, "場合");
                     cases > 0 && (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "た") ||
@@ -2351,6 +2529,31 @@ class Composer {
                     Append(out, Clause(chunk, ending, std::move(pending), true));
                     pending.clear();
                     c += cases;
+                    continue;
+                }
+                // 計算を繰り返す必要がある場合: "if you need to repeat the calculation".
+                if (NeedWhen(chunks, c + 1).empty() == false &&
+                    (EndsWith(chunk.ending, "る") || EndsWith(chunk.ending, "す") ||
+                     (chunk.ending.empty() && chunk.Head().kind == Kind::Verb))) {
+                    std::vector<Argument> topics = TakeTopics(pending, c + 3 < chunks.size());
+                    Phrase clause = Clause(chunk, Ending{}, std::move(pending), false);
+                    pending = std::move(topics);
+                    const auto verb =
+                        std::find_if(clause.begin(), clause.end(), [&](const EnglishWord& w) {
+                            return w.sourceIndex == chunk.Head().sourceIndex;
+                        });
+                    if (verb != clause.end()) {
+                        const bool subject = verb != clause.begin();
+                        const bool many = ManySubject(Phrase(clause.begin(), verb));
+                        verb->text = VerbOf(chunk);
+                        clause.insert(verb,
+                                      {{subject && !many ? "needs" : "need", -1}, {"to", -1}});
+                        if (!subject) clause.insert(clause.begin(), {"you", -1});
+                    }
+                    clause.insert(clause.begin(), {std::string(NeedWhen(chunks, c + 1)), -1});
+                    Append(out, clause);
+                    out.push_back({",", -1});
+                    c += 2;
                     continue;
                 }
                 // 追加する必要があります: what must be done, as なければならない.
@@ -2446,8 +2649,17 @@ class Composer {
                 }
                 if (when) {
                     const bool condition = Surface(&chunks[c + 1].Head()) == "場合";
+                    // このアイコンは、ボックスが隠れているときに表示されます: the
+                    // topic is the main clause's, not the condition's.
+                    // Only when the main clause is in the same piece to take it.
+                    // Closing its piece, it leaves the topic to the next one, when
+                    // the clause has words of its own.
+                    const bool carries = c + 2 == chunks.size() && !final && OwnWords(pending);
+                    std::vector<Argument> topics =
+                        TakeTopics(pending, c + 2 < chunks.size() || carries);
                     Phrase clause = Clause(chunk, ending, std::move(pending), false);
                     pending.clear();
+                    (carries ? carried_ : pending) = std::move(topics);
                     if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
                         clause.insert(clause.begin(), {"you", -1});
                     clause.insert(clause.begin(), {condition ? "if" : "when", -1});
@@ -2522,6 +2734,25 @@ class Composer {
                         after.push_back({"with", head.sourceIndex});
                         Append(after,
                                fullStop_ ? Determined(pending.front()) : pending.front().words);
+                        pending = std::move(topics);
+                        continue;
+                    }
+                    // エラーの発生した行, ファイルが存在するフォルダー: the noun is
+                    // where the clause's subject happens or is, "the row where
+                    // the error occurred" (の or が marks the subject).
+                    if (static constexpr std::string_view kWhere[] = {"occur", "exist", "appear"};
+                        pending.size() == 1 && (pending.front().subject || pending.front().bare) &&
+                        pending.front().preposition.empty() && pending.front().head != nullptr &&
+                        std::find(std::begin(kWhere), std::end(kWhere), verb) != std::end(kWhere) &&
+                        !ending.passive && !ending.negative && !ending.potential &&
+                        !ending.progressive && !ending.want && !ending.causative) {
+                        Phrase clause = {{"where", -1}};
+                        Append(clause, Determined(pending.front()));
+                        clause.push_back({VerbForm(verb, ending.past                          ? 2
+                                                         : ManySubject(pending.front().words) ? 0
+                                                                                              : 1),
+                                          head.sourceIndex});
+                        Append(after, clause);
                         pending = std::move(topics);
                         continue;
                     }
@@ -2608,6 +2839,20 @@ class Composer {
                     if (ending.negative) form = "not " + form;
                     // 使用したい言語: "the language you want to use".
                     if (ending.want && !adjective) form = "you want to " + verb;
+                    // データを挿入するセル: the place is where the reader acts on
+                    // the object, "the cell where you want to insert the data".
+                    // Prose only: a label keeps "to" (挿入する位置 "Position to insert").
+                    static constexpr std::string_view kPlaces[] = {
+                        "セル", "位置", "場所", "箇所", "フォルダー", "ディレクトリ"};
+                    // Nor does a definition (値を格納する場所です "a location to store").
+                    if (form == "to " + verb && fullStop_ && !state && object &&
+                        !chunks[c + 1].copula && !ending.potential && verb != "satisfy" &&
+                        verb != "correspond" &&
+                        std::none_of(pending.begin(), pending.end(),
+                                     [](const Argument& arg) { return arg.subject; }) &&
+                        std::find(std::begin(kPlaces), std::end(kPlaces),
+                                  Surface(&chunks[c + 1].Head())) != std::end(kPlaces))
+                        form = "where you want to " + verb;
                     Phrase args;
                     for (Argument& arg : pending) {
                         if (!arg.preposition.empty()) args.push_back({arg.preposition, -1});
@@ -2649,7 +2894,26 @@ class Composer {
                 }
                 // 保存中に: "while saving".
                 const bool during = !last && std::string_view(chunk.ending).starts_with("中");
+                // Only what the action lets happen or keeps from happening is its
+                // aim (印刷できるように, 削除されないように); another verb before
+                // ように says how (ゼロから離れるように四捨五入: "rounds away from zero").
+                const bool soThat = !last && EndsWith(chunk.ending, "ように") &&
+                                    !EndsWith(chunk.ending, "のように") &&
+                                    (ending.potential || ending.negative ||
+                                     (ending.passive && !ending.progressive)) &&
+                                    std::none_of(pending.begin(), pending.end(),
+                                                 [](const Argument& arg) { return arg.topic; });
+                // これらのグラフは、データが変更されると、更新されます: the topic
+                // is the main clause's.
+                const std::string_view e0 = chunk.ending;
+                const bool conditionTopics =
+                    !last && !soThat &&
+                    (EndsWith(e0, "ば") || EndsWith(e0, "たら") ||
+                     (EndsWith(e0, "ると") && !EndsWith(e0, "であると")) || EndsWith(e0, "場合")) &&
+                    (!atEnd || !final) && OwnWords(pending);
+                std::vector<Argument> conditionTopicArgs = TakeTopics(pending, conditionTopics);
                 Phrase clause;
+                const int commands = earlierClauses_;
                 if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
                     clause =
                         Clause(chunk, ending, std::move(pending), last || during, before, after);
@@ -2681,11 +2945,29 @@ class Composer {
                     saveAs_ = false;
                 }
                 pending.clear();
+                if (!conditionTopicArgs.empty())
+                    (atEnd ? carried_ : pending) = std::move(conditionTopicArgs);
+                // 保存し、開いて: a step the sentence goes on from.
+                lastStep_ = (!last || (atEnd && !final)) &&
+                            (chunk.ending.empty() || EndsWith(chunk.ending, "し") ||
+                             (ChainLink(chunk.ending) && !EndsWith(chunk.ending, "たり") &&
+                              !EndsWith(chunk.ending, "だり")));
                 if (!last) {
                     const std::string_view e = chunk.ending;
+                    // 印刷できるように: "so that you can print", after the main clause.
+                    if (soThat && !clause.empty()) {
+                        if (clause.front().sourceIndex == chunk.Head().sourceIndex)
+                            clause.insert(clause.begin(), {"you", -1});
+                        clause.insert(clause.begin(), {{"so", -1}, {"that", -1}});
+                        earlierClauses_ = commands;
+                        Append(atEnd && !final ? deferred_ : trailing, clause);
+                        continue;
+                    }
                     // 削除するには: "To delete ...", the purpose before its steps.
                     if (EndsWith(e, "には") && !clause.empty() &&
                         clause.front().sourceIndex == chunk.Head().sourceIndex) {
+                        // 増減できるようにするには: "To increase", no "can".
+                        if (clause.front().text == "can") clause.erase(clause.begin());
                         clause.insert(clause.begin(), {"to", -1});
                         clause.push_back({",", -1});
                     } else if (EndsWith(e, "には")) {
@@ -2742,6 +3024,34 @@ class Composer {
                 Append(out, clause);
                 continue;
             }
+            // プロキシサーバーが必要な場合: "if you need a proxy server".
+            if (chunk.content.size() == 1 && !atEnd &&
+                (Surface(&chunk.Head()) == "必要な" ||
+                 Surface(&chunk.Head()) + chunk.ending == "必要な") &&
+                before.empty() && noun.empty() && !pending.empty() && pending.back().subject &&
+                !pending.back().topic && !pending.back().words.empty() &&
+                chunks[c + 1].content.size() == 1 &&
+                (Surface(&chunks[c + 1].Head()) == "場合" ||
+                 Surface(&chunks[c + 1].Head()) == "とき")) {
+                const Argument what = std::move(pending.back());
+                pending.pop_back();
+                Phrase clause = {{Surface(&chunks[c + 1].Head()) == "場合" ? "if" : "when", -1},
+                                 {"you", -1},
+                                 {"need", -1}};
+                const std::string& first = what.words.front().text;
+                if (what.definite && !ManySubject(what.words))
+                    clause.push_back(
+                        {std::string_view("aeiou").find(first.front()) != std::string_view::npos
+                             ? "an"
+                             : "a",
+                         -1});
+                Append(clause, what.words);
+                Append(out, clause);
+                out.push_back({",", -1});
+                ++earlierClauses_;  // the reader's condition, as with a clause
+                ++c;
+                continue;
+            }
             // XがYにある場合: "if there is X in Y", a condition on the main clause.
             if (const PathWord* first = chunk.content.empty() ? nullptr : chunk.content.front();
                 chunk.content.size() == 2 && first->kind == Kind::Adnominal &&
@@ -2749,15 +3059,19 @@ class Composer {
                 noun.empty() && !pending.empty() && pending.back().subject &&
                 !pending.back().words.empty() && pending.back().head != nullptr &&
                 Surface(pending.back().head) != "必要" &&
-                // 場合があります is what may happen.
-                !(nextVerbal && Surface(&chunks[c + 1].Head()).starts_with("あ"))) {
+                // 場合があります is what may happen, alone in its piece.
+                (!nextVerbal || !Surface(&chunks[c + 1].Head()).starts_with("あ") ||
+                 (c + 2 == chunks.size() && (chunk.ending == "が" || chunk.ending == "も")))) {
+                const bool may = nextVerbal && Surface(&chunks[c + 1].Head()).starts_with("あ");
                 const Argument what = std::move(pending.back());
                 pending.pop_back();
                 const std::string& last = what.words.back().text;
                 const bool many = what.words.front().text == "all" ||
                                   what.words.front().text.ends_with(" or more") ||
                                   (last.ends_with("s") && !last.ends_with("ss"));
-                Phrase clause = {{"if", -1}, {"there", -1}, {many ? "are" : "is", -1}};
+                // ファイルが複数ある場合があります: "there may be several files".
+                Phrase clause = may ? Phrase{{"there", -1}, {"may", -1}, {"be", -1}}
+                                    : Phrase{{"if", -1}, {"there", -1}, {many ? "are" : "is", -1}};
                 if (what.words.front().text == "same")
                     clause.push_back({"the", -1});
                 else if (what.definite && !many)
@@ -2780,6 +3094,10 @@ class Composer {
                 }
                 pending = std::move(topics);
                 Append(out, clause);
+                if (may) {
+                    ++c;
+                    continue;
+                }
                 // A piece of its own gets its comma from the sentence.
                 if (!atEnd) out.push_back({",", -1});
                 continue;
@@ -3040,6 +3358,12 @@ class Composer {
                     preposition = std::string(particle.english);
                     break;
                 }
+            // 例のように: "as in the example"; 「1.」のように表示: "shown as "1."".
+            if (preposition == "like" && nounHead != nullptr && Surface(nounHead) == "例")
+                preposition = "as in";
+            if (preposition == "like" && nounHead != nullptr && nounHead->kind == Kind::Literal &&
+                nounHead->english.starts_with('"'))
+                preposition = "as";
             // 行ごとに: "for each row"; セル内で: "in the cell".
             if (each && preposition == "to") preposition = "for";
             if (chunk.inside && particles != "から") preposition = "in";
@@ -3074,6 +3398,11 @@ class Composer {
     const SentenceEnglish::WordForms& verbForms_;
     bool fullStop_ = false;           // the sentence ends in a full stop
     mutable int earlierClauses_ = 0;  // commands composed before the last verb
+    // What the sentence says after its main clause (…できるように、: "so that …").
+    mutable Phrase deferred_;
+    mutable bool lastStep_ = false;  // the last clause composed was a step (開き、)
+    // Topics of a condition closing its piece, for the next piece's main clause.
+    mutable std::vector<Argument> carried_;
     // 選択したり削除したりできます: "you can" of the last action leads them
     // all, at `alternatives_` of the sentence's English.
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
@@ -3454,6 +3783,11 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
         if ((out[i].text == "and" || out[i].text == "or" || out[i].text == "and then") &&
             out[i + 1].text == "," && out[i].sourceIndex < 0)
             std::swap(out[i], out[i + 1]);
+    // A step's "and" gives way to the aim after it (Save it, so that you can ...).
+    for (std::size_t i = 0; i + 2 < out.size(); ++i)
+        if (out[i].text == "and" && out[i].sourceIndex < 0 && out[i + 1].text == "so" &&
+            out[i + 2].text == "that")
+            out[i].text.clear();
     // No comma of ours doubles one of the sentence, nor ends it.
     for (std::size_t i = 0; i < out.size(); ++i)
         if (out[i].text == "," && out[i].sourceIndex < 0 &&
