@@ -8,6 +8,7 @@
 #include "je-engine/api/pattern_road.h"
 #include "je-engine/api/structured_road_files.h"
 #include "je-engine/base/custom_settings.h"
+#include "je-engine/generation/attribute_words.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/generation/irregular_forms.h"
 #include "je-engine/rules/property_area.h"
@@ -530,14 +531,11 @@ enum class BeforeNo { Attribute, Quantity, Compound };
 
 BeforeNo NounBeforeNo(const NodeFeatures& f) {
     const std::string_view gloss = FirstGloss(f);
-    for (const std::string_view attribute :
-         {"next", "previous", "last", "first", "current", "following", "new", "old", "same", "top",
-          "bottom", "left", "right", "original", "built-in"})
-        if (gloss == attribute) return BeforeNo::Attribute;
     for (const std::string_view quantity :
          {"other", "another", "multiple", "several", "all", "each", "every", "both", "various",
           "many", "some", "any", "no"})
         if (gloss == quantity) return BeforeNo::Quantity;
+    if (IsAttributeWord(gloss)) return BeforeNo::Attribute;
     if (gloss.empty() || (gloss[0] >= '0' && gloss[0] <= '9')) return BeforeNo::Quantity;
     // Participles describe the noun too (既存の: existing).
     if (gloss.find(' ') == std::string_view::npos &&

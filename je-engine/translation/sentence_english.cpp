@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "je-engine/generation/attribute_words.h"
 #include "platform/win32/codepage.h"
 
 namespace je {
@@ -2295,10 +2296,6 @@ class Composer {
     // Whether a noun phrase before の reads as an attribute before the noun
     // (次の行: "the next line", not "the line of the next").
     static bool Attributive(const Phrase& modifier) {
-        static constexpr std::string_view kAttributes[] = {
-            "next",  "previous", "last",    "first",    "current",  "following", "new",
-            "old",   "other",    "same",    "top",      "bottom",   "left",      "right",
-            "above", "below",    "another", "original", "built-in", "default"};
         if (modifier.size() != 1) return false;
         const std::string& word = modifier.front().text;
         // So do numbers (1 つの: "one").
@@ -2308,8 +2305,7 @@ class Composer {
         // Participles describe the noun too (既存の: "existing").
         if (word.find(' ') == std::string::npos && (word.ends_with("ing") || word.ends_with("ed")))
             return true;
-        return std::find(std::begin(kAttributes), std::end(kAttributes), word) !=
-               std::end(kAttributes);
+        return IsAttributeWord(word);
     }
 
     // Whether ため after a clause gives its reason (発生したため, 使われていないため,
