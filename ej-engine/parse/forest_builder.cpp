@@ -64,8 +64,18 @@ constexpr std::array<BoundaryTriple, 3> kBoundaryTriples = {
 constexpr std::uint16_t kRestrictedRulesCell = 0x0010;
 constexpr std::uint16_t kRuleNumberMask = 0x7FFF;
 
+// The listed categories as bits, read for every node the forest makes.
+constexpr std::size_t kListedWords = kListedCategories.back() / 64 + 1;
+constexpr std::array<std::uint64_t, kListedWords> kListedBits = [] {
+    std::array<std::uint64_t, kListedWords> bits{};
+    for (const std::uint16_t category : kListedCategories) {
+        bits[category / 64] |= std::uint64_t{1} << (category % 64);
+    }
+    return bits;
+}();
+
 bool IsListed(std::uint32_t category) {
-    return std::binary_search(kListedCategories.begin(), kListedCategories.end(), category);
+    return category / 64 < kListedWords && (kListedBits[category / 64] >> (category % 64) & 1u);
 }
 
 bool MatchesFragmentCost(const ChartItem& item, const FragmentCost& record) {

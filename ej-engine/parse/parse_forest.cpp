@@ -99,19 +99,25 @@ void ParseForest::FreeDerivation(ParseDerivation* derivation) {
 }
 
 std::vector<ParseNode*>* ParseForest::Cached(std::size_t cell, std::size_t item) {
-    const auto found = cache_.find(static_cast<std::uint64_t>(cell) << 32 | item);
-    return found == cache_.end() ? nullptr : &found->second;
+    if (cell >= cachedAt_.size() || item >= cachedAt_[cell].size()) return nullptr;
+    return cachedAt_[cell][item];
 }
 
 std::vector<ParseNode*>& ParseForest::Cache(std::size_t cell, std::size_t item) {
-    return cache_[static_cast<std::uint64_t>(cell) << 32 | item];
+    if (cell >= cachedAt_.size()) cachedAt_.resize(cell + 1);
+    std::vector<std::vector<ParseNode*>*>& lists = cachedAt_[cell];
+    if (item >= lists.size()) lists.resize(item + 1, nullptr);
+    if (!lists[item]) lists[item] = &cached_.emplace_back();
+    return *lists[item];
 }
 
 void ParseForest::Release() {
     heads.clear();
     headScoreSum = 0.0f;
     fragmentResult = false;
-    cache_.clear();
+    // The places are kept for the next sentence, emptied.
+    for (std::vector<std::vector<ParseNode*>*>& lists : cachedAt_) lists.clear();
+    cached_.clear();
     freeDerivations_.clear();
     derivations_.clear();
     nodes_.clear();

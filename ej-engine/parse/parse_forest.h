@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "ej-engine/dictionary/case_slot.h"
@@ -57,7 +56,10 @@ class ParseForest {
     std::deque<ParseNode> nodes_;
     std::deque<ParseDerivation> derivations_;
     std::vector<ParseDerivation*> freeDerivations_;
-    std::unordered_map<std::uint64_t, std::vector<ParseNode*>> cache_;
+    // Node lists of built items, by cell and item; null before the item is built. The deque
+    // keeps the lists in place while more are added.
+    std::vector<std::vector<std::vector<ParseNode*>*>> cachedAt_;
+    std::deque<std::vector<ParseNode*>> cached_;
     std::uint32_t nextNodeId_ = 0;
 };
 
