@@ -67,6 +67,8 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
 std::unique_ptr<SessionParseState> ReleaseParseState(TranslatedSentence& sentence) {
     sentence.tree.reset();
     sentence.table.reset();
+    // Its forest's translations go now: it holds no dictionary entries while it waits.
+    if (sentence.parse) sentence.parse->forest.Release();
     return std::move(sentence.parse);
 }
 

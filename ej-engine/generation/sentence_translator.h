@@ -33,8 +33,8 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
                                      const JapaneseOutputSettings& output,
                                      std::unique_ptr<SessionParseState> recycled = nullptr);
 
-// The parse state of a sentence that is done with, for the next one; the sentence's tree and
-// score table, which point into it, go first. Null when the sentence has none.
+// The parse state of a sentence that is done with, its forest emptied, for the next one; the
+// sentence's tree and score table, which point into it, go first. Null when it has none.
 std::unique_ptr<SessionParseState> ReleaseParseState(TranslatedSentence& sentence);
 
 // The tree, transfer and output of the reading the score table now chooses (after the

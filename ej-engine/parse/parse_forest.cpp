@@ -105,6 +105,7 @@ std::vector<ParseNode*>* ParseForest::Cached(std::size_t cell, std::size_t item)
 
 std::vector<ParseNode*>& ParseForest::Cache(std::size_t cell, std::size_t item) {
     if (cell >= cachedAt_.size()) cachedAt_.resize(cell + 1);
+    cellsCached_ = std::max(cellsCached_, cell + 1);
     std::vector<std::vector<ParseNode*>*>& lists = cachedAt_[cell];
     if (item >= lists.size()) lists.resize(item + 1, nullptr);
     if (!lists[item]) lists[item] = &cached_.emplace_back();
@@ -115,8 +116,9 @@ void ParseForest::Release() {
     heads.clear();
     headScoreSum = 0.0f;
     fragmentResult = false;
-    // The places are kept for the next sentence, emptied.
-    for (std::vector<std::vector<ParseNode*>*>& lists : cachedAt_) lists.clear();
+    // The lists of places are kept for the next sentence, emptied.
+    for (std::size_t cell = 0; cell < cellsCached_; ++cell) cachedAt_[cell].clear();
+    cellsCached_ = 0;
     cached_.clear();
     freeDerivations_.clear();
     derivations_.clear();

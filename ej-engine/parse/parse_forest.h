@@ -59,6 +59,7 @@ class ParseForest {
     // Node lists of built items, by cell and item; null before the item is built. The deque
     // keeps the lists in place while more are added.
     std::vector<std::vector<std::vector<ParseNode*>*>> cachedAt_;
+    std::size_t cellsCached_ = 0;  // the cells below it may have lists
     std::deque<std::vector<ParseNode*>> cached_;
     std::uint32_t nextNodeId_ = 0;
 };
