@@ -212,7 +212,7 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
         if (item.split == kLexicalSplit) {
             AddLeaves(table, item, a, b);
         } else if (item.split == kUnarySplit) {
-            const std::vector<ParseNode*>& daughters = BuildNode(a, b, item.left, depth + 1);
+            const std::vector<ParseNode*>& daughters = DaughterNodes(a, b, item.left, depth + 1);
             const ParseNode shape = Template(item, a, b);
             for (ParseNode* daughter : daughters) {
                 ParseNode node = shape;
@@ -224,8 +224,8 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
             if (BoundaryCheckHolds(item, a, b)) item.rule |= kRulePenalisedMark;
             // Cached lists stay where they are while others are added: no copies.
             const std::vector<ParseNode*>& lefts =
-                BuildNode(a - s - 1, b - s - 1, item.left, depth + 1);
-            const std::vector<ParseNode*>& rights = BuildNode(s, b, item.right, depth + 1);
+                DaughterNodes(a - s - 1, b - s - 1, item.left, depth + 1);
+            const std::vector<ParseNode*>& rights = DaughterNodes(s, b, item.right, depth + 1);
             const ParseNode shape = Template(item, a, b);
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {

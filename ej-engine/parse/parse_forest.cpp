@@ -98,11 +98,6 @@ void ParseForest::FreeDerivation(ParseDerivation* derivation) {
     freeDerivations_.push_back(derivation);
 }
 
-std::vector<ParseNode*>* ParseForest::Cached(std::size_t cell, std::size_t item) {
-    if (cell >= cachedAt_.size() || item >= cachedAt_[cell].size()) return nullptr;
-    return cachedAt_[cell][item];
-}
-
 std::vector<ParseNode*>& ParseForest::Cache(std::size_t cell, std::size_t item) {
     if (cell >= cachedAt_.size()) cachedAt_.resize(cell + 1);
     cellsCached_ = std::max(cellsCached_, cell + 1);

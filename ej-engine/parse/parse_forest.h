@@ -42,7 +42,10 @@ class ParseForest {
     std::uint32_t IdCount() const { return nextNodeId_; }
 
     // The node list of a chart item once built; null before.
-    std::vector<ParseNode*>* Cached(std::size_t cell, std::size_t item);
+    std::vector<ParseNode*>* Cached(std::size_t cell, std::size_t item) {
+        if (cell >= cachedAt_.size() || item >= cachedAt_[cell].size()) return nullptr;
+        return cachedAt_[cell][item];
+    }
     std::vector<ParseNode*>& Cache(std::size_t cell, std::size_t item);
 
     // Frees every node, derivation and cache (the sentence's parse state).
