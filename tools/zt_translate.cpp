@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -66,11 +67,21 @@ struct SentenceResult {
     std::string japanese;  // UTF-8
 };
 
+// The parse state of the sentence before, used again for the next.
+struct KeptParseState {
+    std::unique_ptr<ej::SessionParseState> state;
+};
+
 SentenceResult ReportSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
                               const ej::TransferTables& transfer, const Options& options,
-                              std::ostream& report) {
-    ej::TranslatedSentence translated =
-        ej::TranslateSentence(session, grammar, transfer, ej::TransferOptions(), options.output);
+                              KeptParseState& kept, std::ostream& report) {
+    ej::TranslatedSentence translated = ej::TranslateSentence(
+        session, grammar, transfer, ej::TransferOptions(), options.output, std::move(kept.state));
+    struct GiveBack {
+        ej::TranslatedSentence& sentence;
+        KeptParseState& kept;
+        ~GiveBack() { kept.state = ej::ReleaseParseState(sentence); }
+    } giveBack{translated, kept};
     if (!translated.limitHit.empty()) {
         report << "  limit hit: " << translated.limitHit << "\n";
         return {};
@@ -102,7 +113,7 @@ SentenceResult ReportSentence(ej::EJAnalysisSession& session, const ej::GrammarT
 // left without a full parse.
 SentenceResult TranslateText(LexicalChartDriver& driver, const std::string& text,
                              const ej::GrammarTables& grammar, const ej::TransferTables& transfer,
-                             const Options& options, std::ostream& report) {
+                             const Options& options, KeptParseState& kept, std::ostream& report) {
     SentenceResult joined{ej::kAnalysisParsed, ""};
     for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(text))) {
         report << "sentence (lexical step " << result.lexicalResult << ")\n";
@@ -115,7 +126,7 @@ SentenceResult TranslateText(LexicalChartDriver& driver, const std::string& text
             continue;
         }
         const SentenceResult sentence =
-            ReportSentence(*result.session, grammar, transfer, options, report);
+            ReportSentence(*result.session, grammar, transfer, options, kept, report);
         joined.japanese += sentence.japanese;
         if (sentence.analysis != ej::kAnalysisParsed) joined.analysis = sentence.analysis;
     }
@@ -205,8 +216,9 @@ int main(int argc, char** argv) {
         static const ej::TransferTables& transfer =
             *new ej::TransferTables(ej::TransferTables::Load(options.transfer));
         LexicalChartDriver driver(options.dictionary);
+        KeptParseState kept;  // goes before the tables and dictionaries its forest points into
         if (!options.lines) {
-            TranslateText(driver, options.text, grammar, transfer, options, std::cout);
+            TranslateText(driver, options.text, grammar, transfer, options, kept, std::cout);
             return 0;
         }
         std::ostringstream unused;
@@ -217,7 +229,7 @@ int main(int argc, char** argv) {
             // A line too long to analyse stays as written; the lines after it go on.
             try {
                 const SentenceResult result =
-                    TranslateText(driver, line, grammar, transfer, options, unused);
+                    TranslateText(driver, line, grammar, transfer, options, kept, unused);
                 std::cout << result.japanese << "\n";
                 if (result.analysis != ej::kAnalysisParsed) ++fragmentLines;
             } catch (const ej::LexicalChartTooLarge& e) {

@@ -40,9 +40,10 @@ JapaneseNodePtr BuildTranslatedTree(TranslatedSentence& sentence, EJAnalysisSess
 TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTables& grammar,
                                      const TransferTables& transfer,
                                      const TransferOptions& transferOptions,
-                                     const JapaneseOutputSettings& output) {
+                                     const JapaneseOutputSettings& output,
+                                     std::unique_ptr<SessionParseState> recycled) {
     TranslatedSentence result;
-    result.parse = std::make_unique<SessionParseState>();
+    result.parse = recycled ? std::move(recycled) : std::make_unique<SessionParseState>();
     result.parse->Reset(session.chart.TokenCount());
     // Outside single-best mode the forest keeps every derivation unranked: the
     // best reading is the first of the score table's whole-sentence list.
@@ -61,6 +62,14 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
                                       &result.japanese);
     if (!result.tree) result.analysis = kAnalysisNoParse;
     return result;
+}
+
+std::unique_ptr<SessionParseState> ReleaseParseState(TranslatedSentence& sentence) {
+    sentence.tree.reset();
+    sentence.table.reset();
+    // Its forest's translations go now: it holds no dictionary entries while it waits.
+    if (sentence.parse) sentence.parse->forest.Release();
+    return std::move(sentence.parse);
 }
 
 bool RegenerateSentence(TranslatedSentence& sentence, EJAnalysisSession& session,

@@ -25,10 +25,17 @@ struct TranslatedSentence {
     std::string japanese;                      // Shift-JIS, empty without a parse
 };
 
+// A parse state of an earlier sentence, when given, is used again: its chart, arena and forest
+// keep their blocks, which a long text then allocates once.
 TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTables& grammar,
                                      const TransferTables& transfer,
                                      const TransferOptions& transferOptions,
-                                     const JapaneseOutputSettings& output);
+                                     const JapaneseOutputSettings& output,
+                                     std::unique_ptr<SessionParseState> recycled = nullptr);
+
+// The parse state of a sentence that is done with, its forest emptied, for the next one; the
+// sentence's tree and score table, which point into it, go first. Null when it has none.
+std::unique_ptr<SessionParseState> ReleaseParseState(TranslatedSentence& sentence);
 
 // The tree, transfer and output of the reading the score table now chooses (after the
 // alternatives selector pinned a stretch and chose an entry). False when that reading has no

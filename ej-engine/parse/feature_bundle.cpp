@@ -21,18 +21,6 @@ char LetterOrDefault(const FeatureDef& def, std::size_t at, const std::string& t
 
 }  // namespace
 
-BundlePart LocatePart(const FeatureTables& tables, BundleView bundle, int part) {
-    if (bundle.empty()) return {};
-    std::size_t at = 1;
-    for (int before = 1; before < part; ++before) {
-        at += tables.WordsOf(PartSetCode(bundle[0], before));
-    }
-    const std::uint16_t code = PartSetCode(bundle[0], part);
-    const std::size_t words = tables.WordsOf(code);
-    if (code == 0 || at + words > bundle.size()) return {};
-    return {code, bundle.subspan(at, words)};
-}
-
 std::uint16_t ReadFeature(std::span<const std::uint16_t> words, const FeatureDef& def) {
     std::uint16_t value = 0;
     for (std::uint16_t bit = 0; bit < def.width; ++bit) {

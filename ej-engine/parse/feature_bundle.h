@@ -43,7 +43,19 @@ struct BundlePart {
     std::uint16_t setCode = 0;
     std::span<const std::uint16_t> words;
 };
-BundlePart LocatePart(const FeatureTables& tables, BundleView bundle, int part);
+// The part's set code and words; none when the bundle lacks it. Inline, as every rule's
+// checks and feature program read the parts of every daughter.
+inline BundlePart LocatePart(const FeatureTables& tables, BundleView bundle, int part) {
+    if (bundle.empty()) return {};
+    std::size_t at = 1;
+    for (int before = 1; before < part; ++before) {
+        at += tables.WordsOf(PartSetCode(bundle[0], before));
+    }
+    const std::uint16_t code = PartSetCode(bundle[0], part);
+    const std::size_t words = tables.WordsOf(code);
+    if (code == 0 || at + words > bundle.size()) return {};
+    return {code, bundle.subspan(at, words)};
+}
 
 std::uint16_t ReadFeature(std::span<const std::uint16_t> words, const FeatureDef& def);
 void WriteFeature(std::span<std::uint16_t> words, const FeatureDef& def, std::uint16_t value);

@@ -64,8 +64,18 @@ constexpr std::array<BoundaryTriple, 3> kBoundaryTriples = {
 constexpr std::uint16_t kRestrictedRulesCell = 0x0010;
 constexpr std::uint16_t kRuleNumberMask = 0x7FFF;
 
+// The listed categories as bits, read for every node the forest makes.
+constexpr std::size_t kListedWords = kListedCategories.back() / 64 + 1;
+constexpr std::array<std::uint64_t, kListedWords> kListedBits = [] {
+    std::array<std::uint64_t, kListedWords> bits{};
+    for (const std::uint16_t category : kListedCategories) {
+        bits[category / 64] |= std::uint64_t{1} << (category % 64);
+    }
+    return bits;
+}();
+
 bool IsListed(std::uint32_t category) {
-    return std::binary_search(kListedCategories.begin(), kListedCategories.end(), category);
+    return category / 64 < kListedWords && (kListedBits[category / 64] >> (category % 64) & 1u);
 }
 
 bool MatchesFragmentCost(const ChartItem& item, const FragmentCost& record) {
@@ -202,7 +212,7 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
         if (item.split == kLexicalSplit) {
             AddLeaves(table, item, a, b);
         } else if (item.split == kUnarySplit) {
-            const std::vector<ParseNode*>& daughters = BuildNode(a, b, item.left, depth + 1);
+            const std::vector<ParseNode*>& daughters = DaughterNodes(a, b, item.left, depth + 1);
             const ParseNode shape = Template(item, a, b);
             for (ParseNode* daughter : daughters) {
                 ParseNode node = shape;
@@ -214,8 +224,8 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
             if (BoundaryCheckHolds(item, a, b)) item.rule |= kRulePenalisedMark;
             // Cached lists stay where they are while others are added: no copies.
             const std::vector<ParseNode*>& lefts =
-                BuildNode(a - s - 1, b - s - 1, item.left, depth + 1);
-            const std::vector<ParseNode*>& rights = BuildNode(s, b, item.right, depth + 1);
+                DaughterNodes(a - s - 1, b - s - 1, item.left, depth + 1);
+            const std::vector<ParseNode*>& rights = DaughterNodes(s, b, item.right, depth + 1);
             const ParseNode shape = Template(item, a, b);
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {

@@ -74,6 +74,13 @@ class ForestBuilder {
 
     const std::vector<ParseNode*>& BuildNode(std::size_t extra, std::size_t last, std::size_t item,
                                              std::size_t depth);
+    // The nodes of a daughter item: most are built by then, and found without a call.
+    const std::vector<ParseNode*>& DaughterNodes(std::size_t extra, std::size_t last,
+                                                 std::size_t item, std::size_t depth) {
+        if (const auto* cached = forest_.Cached(extra + last * (last + 1) / 2, item))
+            return *cached;
+        return BuildNode(extra, last, item, depth);
+    }
     void AddLeaves(NodeTable& table, const ChartItem& item, std::size_t extra, std::size_t last);
     std::vector<Paraphrase_EX> UsableTranslations(const LexicalItemValue& reading) const;
     ParseNode Template(const ChartItem& item, std::size_t extra, std::size_t last) const;

@@ -308,21 +308,6 @@ const RulePair* GrammarTables::PairList(std::uint16_t key) const {
     return &pairs_[(key & 1) ? e.pairs1 : e.pairs0];
 }
 
-FeatureConstraint GrammarTables::Constraint(std::uint16_t index) const {
-    FeatureConstraint c;
-    if (index == 0) return c;
-    const std::uint16_t* at = &constraintWords_[std::size_t{index} * 4];
-    const std::uint16_t head = *at++;
-    c.setCode = head & gl::constraint::kSetCodeMask;
-    const std::uint16_t words = features_.WordsOf(c.setCode);
-    if (head & gl::constraint::kHasRequired) {
-        c.required = {at, words};
-        at += words;
-    }
-    if (head & gl::constraint::kHasForbidden) c.forbidden = {at, words};
-    return c;
-}
-
 std::span<const std::uint16_t> GrammarTables::Program(const GrammarRule& rule) const {
     if (rule.programLength == 0) return {};
     return std::span<const std::uint16_t>(operationWords_)

@@ -117,7 +117,21 @@ class GrammarTables {
     // The binary block of a left key and its pair list (ending with key 0xFFFF).
     RuleRun BinaryBlock(std::uint16_t key) const;
     const RulePair* PairList(std::uint16_t key) const;
-    FeatureConstraint Constraint(std::uint16_t index) const;
+    // Read for every item a rule checks: inline.
+    FeatureConstraint Constraint(std::uint16_t index) const {
+        FeatureConstraint c;
+        if (index == 0) return c;
+        const std::uint16_t* at = &constraintWords_[std::size_t{index} * 4];
+        const std::uint16_t head = *at++;
+        c.setCode = head & grammar_layout::constraint::kSetCodeMask;
+        const std::uint16_t words = features_.WordsOf(c.setCode);
+        if (head & grammar_layout::constraint::kHasRequired) {
+            c.required = {at, words};
+            at += words;
+        }
+        if (head & grammar_layout::constraint::kHasForbidden) c.forbidden = {at, words};
+        return c;
+    }
     std::span<const std::uint16_t> Program(const GrammarRule& rule) const;
     // The NUL-terminated text stored at a unit of the operation table (a
     // case-frame operand); what lies past the table is cut off.

@@ -98,20 +98,23 @@ void ParseForest::FreeDerivation(ParseDerivation* derivation) {
     freeDerivations_.push_back(derivation);
 }
 
-std::vector<ParseNode*>* ParseForest::Cached(std::size_t cell, std::size_t item) {
-    const auto found = cache_.find(static_cast<std::uint64_t>(cell) << 32 | item);
-    return found == cache_.end() ? nullptr : &found->second;
-}
-
 std::vector<ParseNode*>& ParseForest::Cache(std::size_t cell, std::size_t item) {
-    return cache_[static_cast<std::uint64_t>(cell) << 32 | item];
+    if (cell >= cachedAt_.size()) cachedAt_.resize(cell + 1);
+    cellsCached_ = std::max(cellsCached_, cell + 1);
+    std::vector<std::vector<ParseNode*>*>& lists = cachedAt_[cell];
+    if (item >= lists.size()) lists.resize(item + 1, nullptr);
+    if (!lists[item]) lists[item] = &cached_.emplace_back();
+    return *lists[item];
 }
 
 void ParseForest::Release() {
     heads.clear();
     headScoreSum = 0.0f;
     fragmentResult = false;
-    cache_.clear();
+    // The lists of places are kept for the next sentence, emptied.
+    for (std::size_t cell = 0; cell < cellsCached_; ++cell) cachedAt_[cell].clear();
+    cellsCached_ = 0;
+    cached_.clear();
     freeDerivations_.clear();
     derivations_.clear();
     nodes_.clear();

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "ej-engine/dictionary/case_slot.h"
@@ -43,7 +42,10 @@ class ParseForest {
     std::uint32_t IdCount() const { return nextNodeId_; }
 
     // The node list of a chart item once built; null before.
-    std::vector<ParseNode*>* Cached(std::size_t cell, std::size_t item);
+    std::vector<ParseNode*>* Cached(std::size_t cell, std::size_t item) {
+        if (cell >= cachedAt_.size() || item >= cachedAt_[cell].size()) return nullptr;
+        return cachedAt_[cell][item];
+    }
     std::vector<ParseNode*>& Cache(std::size_t cell, std::size_t item);
 
     // Frees every node, derivation and cache (the sentence's parse state).
@@ -57,7 +59,11 @@ class ParseForest {
     std::deque<ParseNode> nodes_;
     std::deque<ParseDerivation> derivations_;
     std::vector<ParseDerivation*> freeDerivations_;
-    std::unordered_map<std::uint64_t, std::vector<ParseNode*>> cache_;
+    // Node lists of built items, by cell and item; null before the item is built. The deque
+    // keeps the lists in place while more are added.
+    std::vector<std::vector<std::vector<ParseNode*>*>> cachedAt_;
+    std::size_t cellsCached_ = 0;  // the cells below it may have lists
+    std::deque<std::vector<ParseNode*>> cached_;
     std::uint32_t nextNodeId_ = 0;
 };
 

@@ -337,6 +337,10 @@ std::uint16_t ParseScorer::FreeFeatureOf(const ParseNode& node) const {
     if (node.id < freeFeatures_.size() && freeFeatures_[node.id].key == key) {
         return freeFeatures_[node.id].value;
     }
+    return LocateFreeFeature(node, key);
+}
+
+std::uint16_t ParseScorer::LocateFreeFeature(const ParseNode& node, std::uint64_t key) const {
     const ParseCell& cell = chart_->Cell(node.spanLength, node.spanEnd);
     const BundlePart part = LocatePart(grammar_.Features(),
                                        cell.features.Bundle(grammar_.Features(), node.features), 1);

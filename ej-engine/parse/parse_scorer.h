@@ -88,6 +88,9 @@ class ParseScorer {
 
   private:
     std::uint16_t FreeFeatureOf(const ParseNode& node) const;
+    // The free feature of a node not yet asked about, kept under the key.
+    [[gnu::noinline]] std::uint16_t LocateFreeFeature(const ParseNode& node,
+                                                      std::uint64_t key) const;
     float RuleStatScoreOf(std::uint32_t category, std::uint16_t nodeFlags,
                           std::uint32_t rule) const;
     float RuleWeight(std::uint32_t rule) const;

@@ -36,13 +36,16 @@ struct Analysis {
     std::uint8_t flags = 0;
 };
 
+// Through a state of its own, or through `kept`, which earlier sentences used.
 Analysis Analyze(const std::vector<TestWord>& words, bool fallback,
-                 const GrammarTables& grammar = TestGrammar(), bool fragmentMode = false) {
+                 const GrammarTables& grammar = TestGrammar(), bool fragmentMode = false,
+                 SessionParseState* kept = nullptr) {
     EJAnalysisSession session{EJTranslationSettings()};
     session.settings.fragmentFallback = fallback;
     SetTestSentence(session, words);
     session.flags = kSingleBestMode | (fragmentMode ? kFragmentModeRequested : 0);
-    SessionParseState state;
+    SessionParseState own;
+    SessionParseState& state = kept ? *kept : own;
     Analysis analysis;
     analysis.result = SentenceDriver(session, grammar, state).AnalyzeEnglishSentence();
     analysis.flags = session.flags;
@@ -89,6 +92,23 @@ TEST(SentenceDriver, ResultCodesTellParsesFromFragmentsAndNothing) {
         const Analysis analysis = Analyze(c.words, c.fallback, TestGrammar(), c.fragmentMode);
         EXPECT_EQ(analysis.result, c.result) << c.name;
         EXPECT_EQ(analysis.best, c.best) << c.name;
+    }
+}
+
+// Sentence after sentence goes through one state: what a longer or a failed sentence left in
+// its chart, arena and forest changes nothing in the next.
+TEST(SentenceDriver, AStateUsedAgainParsesAsANewOneDoes) {
+    const std::vector<std::vector<TestWord>> sentences = {
+        {kThe, kDog, kWith, kThe, kCat, kBarks}, {kDog, kBarks},       {kDog, kCat},
+        {kCat, kBarks, kOf, kThe, kDog},         {kThe, kCat, kBarks},
+    };
+    SessionParseState kept;
+    for (const std::vector<TestWord>& words : sentences) {
+        const Analysis fresh = Analyze(words, true);
+        const Analysis again = Analyze(words, true, TestGrammar(), false, &kept);
+        EXPECT_EQ(again.result, fresh.result) << words.size() << " words";
+        EXPECT_EQ(again.best, fresh.best) << words.size() << " words";
+        EXPECT_FALSE(fresh.best.empty()) << words.size() << " words";
     }
 }
 

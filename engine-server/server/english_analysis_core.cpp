@@ -170,11 +170,11 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     bool HasWords() const override { return session_ && session_->tokenCount > 0; }
 
     int Parse() override {
-        translated_ = ej::TranslatedSentence();
+        DropTranslation();
         ForgetNormalTranslation();
         if (!HasWords()) return kParseNoParse;
         translated_ = ej::TranslateSentence(*session_, tables_->grammar, tables_->transfer,
-                                            transferOptions_, output_);
+                                            transferOptions_, output_, std::move(spareParse_));
         if (!translated_.limitHit.empty()) throw ej::HitLimitException(translated_.limitHit);
         return translated_.tree ? translated_.analysis : kParseNoParse;
     }
@@ -262,6 +262,11 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
         normal_.japanese = translated_.japanese;
         showNormal_ = true;
     }
+    // The sentence's translation goes; its parse state is kept for the next parse.
+    void DropTranslation() {
+        if (auto state = ej::ReleaseParseState(translated_)) spareParse_ = std::move(state);
+        translated_ = ej::TranslatedSentence();
+    }
     void ForgetNormalTranslation() {
         normal_ = {};
         showNormal_ = false;
@@ -273,7 +278,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     // A fresh core session over the classified sentence, with the settings made so far, through
     // its lexical step.
     void StartSession() {
-        translated_ = ej::TranslatedSentence();
+        DropTranslation();
         ForgetNormalTranslation();
         notes_.clear();
         const ej::SessionStart start{coreSettings_, honourPriority1_, honourPriority2_, technical_,
@@ -323,6 +328,7 @@ class EnglishAnalysisSession final : public EJAnalysisSession {
     int lexicalResult_ = ej::kLexicalStepKnown;
     std::vector<std::pair<std::string, std::uint32_t>> notes_;
     ej::TranslatedSentence translated_;
+    std::unique_ptr<ej::SessionParseState> spareParse_;
     struct {
         ej::JapaneseNodePtr tree;
         std::string japanese;
