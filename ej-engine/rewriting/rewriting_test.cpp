@@ -521,7 +521,8 @@ TEST(AffixRules, TheIndexOffersEveryRuleThatApplies) {
         "suffix\tstart\tending\tW\tz\tt\nprefix\tstart\tprefix\tUn\t-\tt\n");
     const std::vector<const std::vector<AffixRule>*> all = {
         &tables.firstWord, &tables.prefix, &tables.suffix, &classes.suffix, &classes.prefix};
-    std::vector<std::string> words = {"x", "Rewrite", "UNHAPPINESS", "boys", "studies", "fizzes"};
+    std::vector<std::string> words = {"",     "x",       "Rewrite", "UNHAPPINESS",
+                                      "boys", "studies", "fizzes"};
     for (const auto* table : all) {
         for (const AffixRule& rule : *table) {
             // Words the rule's own texts make, with letters for the classes.
@@ -545,6 +546,12 @@ TEST(AffixRules, TheIndexOffersEveryRuleThatApplies) {
                 EXPECT_EQ(index.NextCandidate(word, i), i) << word << " rule " << i;
             }
             EXPECT_EQ(index.NextCandidate(word, table->size()), table->size());
+            // The bit set made once per word offers the same rules.
+            if (!index.FitsRuleBits()) continue;
+            AffixRuleIndex::RuleBits bits;
+            index.BitsFor(word, bits);
+            for (std::size_t i = 0; i <= table->size(); ++i)
+                EXPECT_EQ(index.NextIn(bits, i), index.NextCandidate(word, i)) << word << " " << i;
         }
     }
     EXPECT_GT(applied, 300);
