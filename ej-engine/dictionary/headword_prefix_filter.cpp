@@ -4,6 +4,7 @@
 
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/eight_byte_text.h"
 
 namespace ej {
 
@@ -22,6 +23,8 @@ class HeadwordHash {
         }
         return hash_.Add(c);
     }
+    // An ASCII byte folded already, with no two-byte character before it unfinished.
+    std::uint64_t AddFolded(unsigned char c) { return hash_.Add(c); }
 
   private:
     PrefixHash hash_;
@@ -80,11 +83,20 @@ std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::Made(
 }
 
 namespace {
-// The hash of the whole word, in the collation of the filters.
+// The hash of the whole word, in the collation of the filters. No byte below
+// 0x80 begins a two-byte character: the ASCII beginning of a word (mostly all
+// of it) is folded eight bytes at a time.
 std::uint64_t WordHash(std::string_view word) {
     HeadwordHash hash;
     std::uint64_t last = 0;
-    for (char c : word) last = hash.Add(static_cast<unsigned char>(c));
+    const std::size_t ascii = eight_bytes::AsciiBeginning(word);
+    std::size_t i = 0;
+    for (; i + eight_bytes::kBytes <= ascii; i += eight_bytes::kBytes) {
+        std::uint64_t bytes = eight_bytes::FoldAscii(eight_bytes::Load(word.data() + i));
+        for (std::size_t b = 0; b < eight_bytes::kBytes; ++b, bytes >>= 8)
+            last = hash.AddFolded(static_cast<unsigned char>(bytes));
+    }
+    for (; i < word.size(); ++i) last = hash.Add(static_cast<unsigned char>(word[i]));
     return last;
 }
 }  // namespace

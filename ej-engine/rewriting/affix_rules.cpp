@@ -358,6 +358,7 @@ AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
     std::map<std::pair<int, int>, std::array<bool, 256>> rowsByAsk;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const AffixRule& rule = rules[i];
+        (rule.prefixMode ? hasPrefixRules_ : hasEndingRules_) = true;
         auto& sets = rule.prefixMode ? byFirstBytes_ : byLastBytes_;
         for (std::size_t position = 0; position < kIndexedBytes; ++position) {
             const std::size_t size = rule.pattern.size();
@@ -432,19 +433,22 @@ AffixRuleIndex::Candidates AffixRuleIndex::For(std::string_view word) const {
     candidates.count_ = count_;
     candidates.words_ = words_;
     candidates.known_ = std::min(word.size(), kIndexedBytes);
-    for (std::size_t position = 0; position < candidates.known_; ++position) {
+    // The sets of a kind of rule the table lacks are all empty.
+    candidates.knownFirst_ = hasPrefixRules_ ? candidates.known_ : 0;
+    candidates.knownLast_ = hasEndingRules_ ? candidates.known_ : 0;
+    for (std::size_t position = 0; position < candidates.knownFirst_; ++position)
         candidates.first_[position] = Set(byFirstBytes_, position, word[position]);
+    for (std::size_t position = 0; position < candidates.knownLast_; ++position)
         candidates.last_[position] = Set(byLastBytes_, position, word[word.size() - 1 - position]);
-    }
     return candidates;
 }
 
 std::uint64_t AffixRuleIndex::Candidates::Word(std::size_t w) const {
-    std::uint64_t first = ~std::uint64_t{0}, last = ~std::uint64_t{0};
-    for (std::size_t position = 0; position < known_; ++position) {
-        first &= first_[position][w];
-        last &= last_[position][w];
-    }
+    if (known_ == 0) return ~std::uint64_t{0};  // an empty word: every rule is tried
+    std::uint64_t first = knownFirst_ == 0 ? 0 : ~std::uint64_t{0};
+    std::uint64_t last = knownLast_ == 0 ? 0 : ~std::uint64_t{0};
+    for (std::size_t position = 0; position < knownFirst_; ++position) first &= first_[position][w];
+    for (std::size_t position = 0; position < knownLast_; ++position) last &= last_[position][w];
     return first | last;
 }
 

@@ -81,6 +81,9 @@ class AffixRuleIndex {
         std::size_t count_ = 0;
         std::size_t words_ = 0;
         std::size_t known_ = 0;  // bytes of the word the sets below stand for
+        // A table without prefix rules (or ending rules) reads no sets for them.
+        std::size_t knownFirst_ = 0;
+        std::size_t knownLast_ = 0;
         std::array<const std::uint64_t*, kIndexedBytes> first_{};
         std::array<const std::uint64_t*, kIndexedBytes> last_{};
     };
@@ -117,6 +120,8 @@ class AffixRuleIndex {
 
     std::size_t count_;
     std::size_t words_;
+    bool hasPrefixRules_ = false;
+    bool hasEndingRules_ = false;
     std::vector<std::uint64_t> byFirstBytes_;  // prefix rules, by the word's first bytes
     std::vector<std::uint64_t> byLastBytes_;   // ending rules, by the word's last bytes
     // By the last byte (lowered) and the letter before it (another byte:

@@ -21,6 +21,7 @@ class CaseMatchingAcceptor_EX_RewriterRuleSetRep final
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     bool AcceptsByResultAlone() const override { return true; }
+    bool YieldsOnlyTheWord() const override { return true; }
     std::size_t ChangedEnd() const override { return 0; }
     std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override {
         return KeptThrough(word.size(), word.size(), laterEnd);

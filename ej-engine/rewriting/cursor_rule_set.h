@@ -191,6 +191,10 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
     // entry, leaves the entry as it is and EntryAccepted does nothing, so
     // that a search may ask once for an entry found for a word.
     virtual bool AcceptsByResultAlone() const { return false; }
+    // True when the only result is the word as it is (First copies it, Next
+    // ends) and no entry stops the rule set, so that a walk may take that
+    // result without asking.
+    virtual bool YieldsOnlyTheWord() const { return false; }
     // Whether the other rule set makes the same results and acceptors, so
     // that one walk serves dictionaries of both.
     virtual bool SameRulesAs(const CursorRuleSetRep& other) const {

@@ -15,7 +15,11 @@ std::string_view WithoutApostrophe(std::string_view name) {
     return name;
 }
 
-std::optional<std::uint16_t> CategoryCode(std::string_view name) {
+constexpr std::size_t kAttributeLength = kFeatureStringLength;
+
+}  // namespace
+
+std::optional<std::uint16_t> DerivationTemplate::CategoryCode(std::string_view name) {
     name = WithoutApostrophe(name);
     if (name.empty()) return std::nullopt;
     const int code = FindGrammarSymbol(name);
@@ -23,18 +27,22 @@ std::optional<std::uint16_t> CategoryCode(std::string_view name) {
     return static_cast<std::uint16_t>(code);
 }
 
-constexpr std::size_t kAttributeLength = kFeatureStringLength;
-
-}  // namespace
-
 void DerivationTemplate::ResolveCategories() {
     baseCode_ = CategoryCode(baseCategory);
     derivedCode_ = CategoryCode(derivedCategory);
+    static_assert(kFeatureStringLength <= 256, "a place is kept in a byte");
+    for (std::size_t k = 0; k < patterns.size(); ++k) {
+        const std::string& pattern = patterns[k];
+        askedAt_[k].clear();
+        askedBytes_[k].clear();
+        if (pattern.size() > kFeatureStringLength) return;  // read byte by byte
+        for (std::size_t i = pattern.size(); i-- > 0;) {
+            if (pattern[i] == '*') continue;
+            askedAt_[k].push_back(static_cast<char>(i));
+            askedBytes_[k].push_back(pattern[i]);
+        }
+    }
     resolved_ = true;
-}
-
-std::optional<std::uint16_t> DerivationTemplate::BaseCategory() const {
-    return resolved_ ? baseCode_ : CategoryCode(baseCategory);
 }
 
 std::optional<std::uint16_t> DerivationTemplate::DerivedCategory() const {
@@ -46,6 +54,16 @@ bool DerivationTemplate::DerivedCategoryMarked() const {
 }
 
 bool DerivationTemplate::MatchesAttributePattern(std::string_view text, int k) const {
+    if (resolved_) {
+        // A '_' past the end of the text matches; '*' matches anything.
+        const std::string& at = askedAt_[k];
+        const std::string& bytes = askedBytes_[k];
+        for (std::size_t j = 0; j < at.size(); ++j) {
+            const auto i = static_cast<unsigned char>(at[j]);
+            if (i >= text.size() ? bytes[j] != '_' : text[i] != bytes[j]) return false;
+        }
+        return true;
+    }
     const std::string& pattern = patterns[k];
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (i >= text.size()) {

@@ -33,9 +33,12 @@ class DerivationTemplate {
     ScoreMode scoreMode = ScoreMode::Keep;
     std::int16_t scoreValue = 0;
 
-    // Looks the category names up once; until then the accessors search.
+    // Looks the category names up and notes the bytes each pattern asks
+    // for, once; until then the accessors search and read every byte.
     void ResolveCategories();
-    std::optional<std::uint16_t> BaseCategory() const;
+    std::optional<std::uint16_t> BaseCategory() const {
+        return resolved_ ? baseCode_ : CategoryCode(baseCategory);
+    }
     std::optional<std::uint16_t> DerivedCategory() const;
     bool DerivedCategoryMarked() const;
     bool MatchesAttributePattern(std::string_view text, int k) const;
@@ -49,8 +52,13 @@ class DerivationTemplate {
     CaseSlots GeneratorSemanticSlots(const CaseSlots& stem) const;
 
   private:
+    static std::optional<std::uint16_t> CategoryCode(std::string_view name);
+
     bool resolved_ = false;
     std::optional<std::uint16_t> baseCode_, derivedCode_;
+    // By pattern: the places that are not '*', last first (a pattern's last
+    // asked byte tells most templates of a group apart), and their bytes.
+    std::array<std::string, 3> askedAt_, askedBytes_;
 };
 
 // The record's kind and names, with the codes of block and then second,

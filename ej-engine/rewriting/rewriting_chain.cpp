@@ -264,6 +264,8 @@ class ChainSearch {
         for (std::size_t level = 1; level <= sharedLevels_; ++level)
             laterResultsRefuseZxj_[level] =
                 chain_[level - 1]->LaterResultsRefuseZxjDictionaryEntries();
+        lastYieldsOnlyTheWord_ =
+            sharedLevels_ > 0 && chain_[sharedLevels_ - 1]->YieldsOnlyTheWord();
         preparedChain_ = chain_;
         preparedLevels_ = sharedLevels_;
     }
@@ -322,19 +324,29 @@ class ChainSearch {
         Walk(1, active);
     }
 
-    void Walk(std::size_t level, MemberMask active) {
-        if (level > sharedLevels_) {
-            for (std::size_t i = 0; i < memberCount_; ++i) {
-                const MemberMask member = MemberMask{1} << i;
-                if (active & member) {
-                    members_[i].LookUp({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
-                                       callback_);
-                }
+    void LookUp(MemberMask active) {
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            const MemberMask member = MemberMask{1} << i;
+            if (active & member) {
+                members_[i].LookUp({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
+                                   callback_);
             }
-            return;
         }
+    }
+
+    void Walk(std::size_t level, MemberMask active) {
+        if (level > sharedLevels_) return LookUp(active);
         const CursorRuleSetRep& ruleSet = *chain_[level - 1];
         const std::string_view input = levels_[level - 1].word.View();
+        // Every path ends in the case-matching level, whose one result is
+        // its word: taken without the rule set's calls.
+        if (level == sharedLevels_ && lastYieldsOnlyTheWord_) {
+            RuleCursor& last = levels_[level];
+            last.Reset();
+            last.word.Assign(input);
+            stopped_[level] = 0;
+            return LookUp(active);
+        }
         // The last level's words go to the lookups, which screen them anyway.
         if (level < sharedLevels_) active = MayFindThrough(level, input, active);
         if (active == 0) return;
@@ -410,6 +422,8 @@ class ChainSearch {
     // By level: whether its rule set's later results refuse the entries of
     // dictionaries numbered 10000 to 30000.
     std::array<bool, kMaxChainLength + 1> laterResultsRefuseZxj_{};
+    // Whether the last shared level's rule set yields only its word.
+    bool lastYieldsOnlyTheWord_ = false;
     // The chain laterEnd_ and laterResultsRefuseZxj_ were made for.
     const CursorRuleSetRep* const* preparedChain_ = nullptr;
     std::size_t preparedLevels_ = 0;

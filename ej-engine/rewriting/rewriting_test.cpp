@@ -521,7 +521,8 @@ TEST(AffixRules, TheIndexOffersEveryRuleThatApplies) {
         "suffix\tstart\tending\tW\tz\tt\nprefix\tstart\tprefix\tUn\t-\tt\n");
     const std::vector<const std::vector<AffixRule>*> all = {
         &tables.firstWord, &tables.prefix, &tables.suffix, &classes.suffix, &classes.prefix};
-    std::vector<std::string> words = {"x", "Rewrite", "UNHAPPINESS", "boys", "studies", "fizzes"};
+    std::vector<std::string> words = {"",     "x",       "Rewrite", "UNHAPPINESS",
+                                      "boys", "studies", "fizzes"};
     for (const auto* table : all) {
         for (const AffixRule& rule : *table) {
             // Words the rule's own texts make, with letters for the classes.
@@ -545,6 +546,12 @@ TEST(AffixRules, TheIndexOffersEveryRuleThatApplies) {
                 EXPECT_EQ(index.NextCandidate(word, i), i) << word << " rule " << i;
             }
             EXPECT_EQ(index.NextCandidate(word, table->size()), table->size());
+            // The bit set made once per word offers the same rules.
+            if (!index.FitsRuleBits()) continue;
+            AffixRuleIndex::RuleBits bits;
+            index.BitsFor(word, bits);
+            for (std::size_t i = 0; i <= table->size(); ++i)
+                EXPECT_EQ(index.NextIn(bits, i), index.NextCandidate(word, i)) << word << " " << i;
         }
     }
     EXPECT_GT(applied, 300);
@@ -581,11 +588,30 @@ TEST(DerivationTemplates, ScoresAttributesAndTranslations) {
     EXPECT_EQ(t.AdjustScore(5), 6144);
     EXPECT_EQ(SaturatingScore(-30000, -4096), -32768);
 
-    t.patterns = {"S**_", "", ""};
-    EXPECT_TRUE(t.MatchesAttributePattern("SXY", 0));
-    EXPECT_TRUE(t.MatchesAttributePattern("S", 0));
-    EXPECT_FALSE(t.MatchesAttributePattern("", 0));
-    EXPECT_FALSE(t.MatchesAttributePattern("PXY", 0));
+    // Patterns as written, and once their asked bytes are noted.
+    struct PatternCase {
+        const char* pattern;
+        const char* text;
+        bool matches;
+    };
+    const PatternCase patternCases[] = {
+        {"S**_", "SXY", true},   {"S**_", "S", true},     {"S**_", "", false},
+        {"S**_", "PXY", false},  {"S**_", "SXY_", true},  {"S**_", "SXYZ", false},
+        {"S**1", "SXY", false},  {"S**1", "SAB1", true},  {"S**1", "SAB2", false},
+        {"S**1", "PAB1", false}, {"", "anything", true},  {"***", "", true},
+        {"**_*_", "ab", true},   {"**_*_", "ab_c", true}, {"**_*_", "abc", false},
+        {"**2", "xx2yyy", true},
+    };
+    for (const bool resolved : {false, true}) {
+        for (const PatternCase& c : patternCases) {
+            DerivationTemplate p;
+            p.patterns = {"", c.pattern, ""};
+            if (resolved) p.ResolveCategories();
+            EXPECT_EQ(p.MatchesAttributePattern(c.text, 1), c.matches)
+                << c.pattern << " " << c.text << (resolved ? " noted" : "");
+            EXPECT_TRUE(p.MatchesAttributePattern(c.text, 0));
+        }
+    }
     t.overlays = {"CC$$1", "NO", ""};
     EXPECT_EQ(t.OverlayAttribute("SSSSSSS", 0), "CCSS1SS");
     EXPECT_EQ(t.OverlayAttribute("S", 0), "CC??1");

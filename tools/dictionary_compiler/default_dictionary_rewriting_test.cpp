@@ -1,0 +1,102 @@
+// The engine's rewriting chain over the default dictionary of the build finds
+// what the dictionary model's generic walk over the same rule sets finds, in
+// the same order: the chain's shortcuts (screened beginnings, the word's own
+// lookup first, stopped levels) must leave no entry out and add none.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ej-engine/base/pos_tables.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/rewriting_dictionary.h"
+#include "ej-engine/rewriting/rewriting_chain.h"
+#include "platform/win32/unique_fd.h"
+#include "tools/dictionary_compiler/default_dictionary_path.h"
+
+namespace {
+
+struct CountingCallback : ej::MaybeAnyLongerCallback {
+    void MaybeAnyLonger() override { ++calls; }
+    int calls = 0;
+};
+
+ej::Dictionary_EX OpenDefaultDictionary() {
+    const std::filesystem::path path = DefaultDictionaryPathInBuild();
+    win32::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw std::runtime_error("cannot open " + path.string());
+    return ej::CreateCompiled50(std::move(fd), path.string());
+}
+
+// Every entry found, in order: its headword and, per reading, the category,
+// score and translations.
+std::vector<std::string> Found(const ej::Dictionary_EX& dictionary, const std::string& word,
+                               ej::MaybeAnyLongerCallback* callback) {
+    std::vector<std::string> found;
+    for (auto it = dictionary.LookupString(word, callback); !it.AtEnd(); it.Next()) {
+        const ej::Entry_EX entry = it.Current();
+        std::string text = entry.GetText();
+        for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+            const ej::FinePOS_EX finePOS = f.Current();
+            text += " | ";
+            text += ej::GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key()));
+            text += " " + std::to_string(finePOS.rep().GetFinePOSPValue(finePOS.key()));
+            for (auto p = finePOS.GetParaphrases(); !p.AtEnd(); p.Next())
+                text += " " + p.Current().rep().GetParaphraseText(p.Current().key());
+        }
+        found.push_back(std::move(text));
+    }
+    return found;
+}
+
+TEST(DefaultDictionaryRewriting, TheChainFindsWhatTheGenericWalkFinds) {
+    ej::InstallEngineRewriting();
+    const ej::Dictionary_EX system = OpenDefaultDictionary();
+    ej::Dictionary_EX chained;
+    chained.InitComposite(ej::MakeRewritingDictionaries({system}));
+    const ej::Dictionary_EX walked(ej::Dictionary_EX::FromRep(
+        new ej::RewritingDictionary_EX_Rep(system, ej::EngineRuleSetsFor(system.GetNumber()))));
+
+    struct Case {
+        const char* kind;
+        bool eachFinds;  // every word of the group finds an entry
+        std::vector<const char*> words;
+    };
+    const Case cases[] = {
+        {"plain", true, {"boy", "church", "study", "open", "file", "the", "a", "run", "color"}},
+        {"plural", true, {"boys", "churches", "studies", "files", "children", "indices", "axes"}},
+        {"ing and ed",
+         true,
+         {"studying", "studied", "opened", "running", "stopped", "travelling", "traveled", "saved",
+          "making"}},
+        {"variants",
+         true,
+         {"colour", "colours", "organisation", "aesthetics", "theatre", "catalogue"}},
+        {"affixed", true, {"unhappy", "rewrite", "reopened", "antiwar", "quickly", "happiness"}},
+        {"hyphenated",
+         false,
+         {"e-mail", "re-open", "well-known", "state-of-the-art", "read-only", "co-operate", "-",
+          "file-", "a-b-c"}},
+        {"capitalised",
+         false,
+         {"Boy", "BOYS", "Studying", "USA", "London", "Windows", "File", "E-Mail", "McDonald"}},
+        {"several words", false, {"file name", "files names", "a lot", "look up", "Look ups"}},
+        {"unknown", false, {"xylophonesqz", "qzx", "zzzz", "cooooolest", "reqzxing", "Qzxes"}},
+    };
+    for (const Case& group : cases) {
+        for (const char* word : group.words) {
+            CountingCallback chainCalls, walkCalls;
+            const std::vector<std::string> expected = Found(walked, word, &walkCalls);
+            EXPECT_EQ(Found(chained, word, &chainCalls), expected) << group.kind << ": " << word;
+            EXPECT_TRUE(!group.eachFinds || !expected.empty()) << group.kind << ": " << word;
+            EXPECT_EQ(chainCalls.calls > 0, walkCalls.calls > 0) << group.kind << ": " << word;
+            // Again, without a callback, and once the chain has derived its entries.
+            EXPECT_EQ(Found(chained, word, nullptr), Found(walked, word, nullptr))
+                << group.kind << ": " << word;
+            EXPECT_EQ(Found(chained, word, nullptr), expected) << group.kind << ": " << word;
+        }
+    }
+}
+
+}  // namespace
