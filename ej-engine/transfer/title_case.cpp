@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "ej-engine/base/sjis_text.h"
@@ -36,8 +37,36 @@ bool IsTitleCase(const WordLookupResults& tokens) {
     return capitalised >= 2;
 }
 
+namespace {
+
+// A heading in a sentence's case, four words or more, that opens with an -ing
+// form and an article ("Using the pivot table", "Inserting an object as a
+// link") names a topic as a heading in title case does; a status line leaves
+// the article out ("Reading extended state information").
+bool IsActHeading(const WordLookupResults& tokens) {
+    const WordLookupResult* words[2] = {nullptr, nullptr};
+    std::size_t count = 0;
+    for (const WordLookupResult& token : tokens) {
+        // A comma or a stop makes it a sentence with its own clause.
+        if (token.text == "," || token.text == "." || token.text == ";" || token.text == ":")
+            return false;
+        if (token.Kind() != kWordKind || token.text.empty()) continue;
+        if (count < 2) words[count] = &token;
+        ++count;
+    }
+    // Three words are still a status line ("Loading the file").
+    if (count < 4) return false;
+    const std::string_view first = words[0]->text;
+    const std::string article = LowerAscii(words[1]->text);
+    return IsAsciiUpper(static_cast<unsigned char>(first[0])) && first.size() > 4 &&
+           first.substr(first.size() - 3) == "ing" &&
+           (article == "the" || article == "a" || article == "an");
+}
+
+}  // namespace
+
 TitleCasing TitleCasingOf(const WordLookupResults& tokens) {
-    if (IsTitleCase(tokens)) return TitleCasing::kTitleCase;
+    if (IsTitleCase(tokens) || IsActHeading(tokens)) return TitleCasing::kTitleCase;
     std::size_t words = 0;
     bool lower = false;
     for (const WordLookupResult& token : tokens) {

@@ -14,8 +14,8 @@ bool IsTitleCase(const WordLookupResults& tokens);
 // How a title's words are capitalised, which tells a menu item or heading
 // from a description of what a command does ("Add a grid to the image").
 enum class TitleCasing { kTitleCase, kSentence, kOther };
-// Title case; a sentence of four words or more with a word in lower case;
-// neither.
+// Title case (or a heading of an -ing form and an article, which reads as
+// one); a sentence of four words or more with a word in lower case; neither.
 TitleCasing TitleCasingOf(const WordLookupResults& tokens);
 
 // A title's "TITLE" node gets a node after it that the tree rules test and
