@@ -634,6 +634,28 @@ bool PickedOut(const TreeTables& tree, int noun) {
     return false;
 }
 
+// 有効にする and 無効にする, whose に the analysis leaves with their noun,
+// are the verbs "enable" and "disable" (自動保存を有効にする: enable
+// autosave).
+void EnableOrDisable(TreeTables& tree, int root) {
+    Xnode& x = tree.tnode[std::size_t(root)];
+    NodeFeatures& head = tree.nodeftr[x.feature];
+    const bool enable = head.sw == "\xCD\xAD\xB8\xFA";     // 有効
+    if (!enable && head.sw != "\xCC\xB5\xB8\xFA") return;  // 無効
+    int particle = -1;
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        const int child = x.nodep[std::size_t(k)];
+        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
+        if (tree.LabelName(x.arcf[std::size_t(k)]) == "aux" &&
+            tree.nodeftr[tree.tnode[std::size_t(child)].feature].sw == "\xA4\xCB")  // に
+            particle = k;
+    }
+    if (particle < 0 || !tree.HasArc(root, "obj")) return;
+    x.arcf[std::size_t(particle)] = kDeletedArc;
+    head.tw = enable ? "enable\tv" : "disable\tv";
+    head.pos = "v";
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
@@ -651,6 +673,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     const bool label = !endMark && !question && !polite && !tree.HasArc(root, "subj") &&
                        !Marked(area, top, "pol") && !Marked(area, top, "tns");
     if (!heading && !GenitivesAsOfPhrases(area, tree, label)) return false;
+    if (!heading) EnableOrDisable(tree, root);
     if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
