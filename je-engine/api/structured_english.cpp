@@ -420,6 +420,24 @@ bool GenitiveArc(const std::vector<StructureRow>& rows, const StructureRow& row,
                        [](const auto& arc) { return arc.first == "no"; });
 }
 
+// A text ending in an ellipsis (ディスクを確認しています...): the analysis
+// may make the mark the root over the clause's predicate. The rows lose it
+// and the predicate becomes their root; the mark is said after the English
+// as a menu item's is.
+void WithoutEndEllipsis(std::vector<StructureRow>& rows) {
+    if (rows.size() < 2) return;
+    const StructureRow& mark = rows.back();
+    if (!mark.root || mark.record == nullptr || mark.arcs.size() != 1 ||
+        mark.arcs[0].first != "rel" || std::size_t(mark.arcs[0].second) + 1 >= rows.size())
+        return;
+    const std::string_view sw = mark.record->sw;
+    if (sw != "\xA1\xA5\xA1\xA5\xA1\xA5" && sw != "\xA1\xC4") return;  // ．．． …
+    for (std::size_t n = 0; n + 1 < rows.size(); ++n)
+        if (rows[n].root) return;
+    rows[std::size_t(mark.arcs[0].second)].root = true;
+    rows.pop_back();
+}
+
 // The places of the passive's れ and られ the rules folded into their
 // verb, which says them by its passive form.
 std::vector<bool> FoldedPassive(PropArea& area, const TreeTables& tree, std::size_t words) {
@@ -1155,7 +1173,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     // particles, its auxiliaries, a determiner, compounds and the end mark; any
     // other link of the analysis (clauses, coordination, topics) ends in a
     // shape no rule here covers, so its sentence is not tried.
-    const std::vector<StructureRow> rows = structure_rows(structure);
+    std::vector<StructureRow> rows = structure_rows(structure);
+    WithoutEndEllipsis(rows);
     for (const StructureRow& row : rows)
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
@@ -1174,7 +1193,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
-    if (transfer_bank_load(structure, area, *main_) != 0) {
+    if (transfer_bank_load(rows, area, *main_) != 0) {
         failure_ = StructuredFailure::Bank;
         return false;
     }
