@@ -677,7 +677,7 @@ void EnableOrDisable(TreeTables& tree, int root) {
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
-                 bool question, bool ellipsis, bool& heading) {
+                 bool question, bool ellipsis, bool colon, bool& heading) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
@@ -725,7 +725,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                 word.pos = "adj";
         }
         NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
-        prop_update(area, &top.props, "skind", "title", kPropReplace);
+        // A heading before its colon is a field's label, in the capitals
+        // of a sentence (Line width:).
+        if (colon)
+            prop_update(area, &top.props, "end", "none", kPropReplace);
+        else
+            prop_update(area, &top.props, "skind", "title", kPropReplace);
         return true;
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -1160,6 +1165,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool question = false;
     bool ellipsis = false;
     bool exclamation = false;
+    bool colon = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
         // An exclamation is a statement that keeps its own mark.
@@ -1167,6 +1173,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         endMark = endMark || word.mark == '.' || word.mark == '!';
         ellipsis = ellipsis || word.mark == 'e' || word.mark == 'h';
         question = question || word.mark == '?';
+        colon = colon || word.mark == ':';
         negative = negative || word.negation;
     }
     // A covered clause is built of a predicate's arguments with their case
@@ -1217,7 +1224,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     stages.generate = [&] {
         if (!pattern_road_target(area, *target_, *main_, [&] {
                 return PrepareTree(area, *target_, endMark, polite, negative, question, ellipsis,
-                                   heading);
+                                   colon, heading);
             })) {
             shapeRefused = true;
             return -1;
@@ -1281,6 +1288,12 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].mark == 'e' || words[n].mark == 'h') && n + 1 == words.size()) {
             english.push_back({words[n].mark == 'e' ? "..." : "\xA1\xC4", words[n].latticeIndex});
+            shown.push_back(-1);
+            reached[n] = true;
+        }
+    for (std::size_t n = 0; n < words.size(); ++n)
+        if (words[n].mark == ':') {
+            english.push_back({":", words[n].latticeIndex});
             shown.push_back(-1);
             reached[n] = true;
         }
