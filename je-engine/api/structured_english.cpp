@@ -652,14 +652,20 @@ bool PickedOut(const TreeTables& tree, int noun) {
     return false;
 }
 
-// 有効にする and 無効にする, whose に the analysis leaves with their noun,
-// are the verbs "enable" and "disable" (自動保存を有効にする: enable
-// autosave).
-void EnableOrDisable(TreeTables& tree, int root) {
+// A state with にする that English says by a verb of its own (有効にする
+// "enable", アクティブにする "activate"), whose に the analysis leaves with
+// the noun (自動保存を有効にする: enable autosave).
+void VerbOfMakingState(TreeTables& tree, int root) {
+    static constexpr std::pair<std::string_view, std::string_view> kStateVerbs[] = {
+        {"\xCD\xAD\xB8\xFA", "enable\tv"},                            // 有効
+        {"\xCC\xB5\xB8\xFA", "disable\tv"},                           // 無効
+        {"\xA5\xA2\xA5\xAF\xA5\xC6\xA5\xA3\xA5\xD6", "activate\tv"},  // アクティブ
+    };
     Xnode& x = tree.tnode[std::size_t(root)];
     NodeFeatures& head = tree.nodeftr[x.feature];
-    const bool enable = head.sw == "\xCD\xAD\xB8\xFA";     // 有効
-    if (!enable && head.sw != "\xCC\xB5\xB8\xFA") return;  // 無効
+    const auto verb = std::find_if(std::begin(kStateVerbs), std::end(kStateVerbs),
+                                   [&](const auto& state) { return head.sw == state.first; });
+    if (verb == std::end(kStateVerbs)) return;
     int particle = -1;
     for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
         const int child = x.nodep[std::size_t(k)];
@@ -670,7 +676,7 @@ void EnableOrDisable(TreeTables& tree, int root) {
     }
     if (particle < 0 || !tree.HasArc(root, "obj")) return;
     x.arcf[std::size_t(particle)] = kDeletedArc;
-    head.tw = enable ? "enable\tv" : "disable\tv";
+    head.tw = std::string(verb->second);
     head.pos = "v";
 }
 
@@ -691,7 +697,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     const bool label = !endMark && !question && !polite && !tree.HasArc(root, "subj") &&
                        !Marked(area, top, "pol") && !Marked(area, top, "tns");
     if (!heading && !GenitivesAsOfPhrases(area, tree, label)) return false;
-    if (!heading) EnableOrDisable(tree, root);
+    if (!heading) VerbOfMakingState(tree, root);
     if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
