@@ -153,16 +153,31 @@ int SequenceStages::DependencyParse() {
     return result;
 }
 
-bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
+bool SequenceStages::LoadItems(const std::vector<int>& sequence, bool structured) {
     const SourceWordLattice& lattice = analyzer_.Lattice();
     pass_->Begin();
     words_.clear();
+    // A label's colon (線の幅：, ファイルを開く：) is left out of the structure,
+    // which would make it the root over a text it no longer analyses; its
+    // English ends the road's translation.
+    int colon = -1;
+    if (structured) {
+        int words = 0;
+        for (const int w : sequence) {
+            if (w == lattice.end()) break;
+            const SourceWord& word = lattice[w];
+            if (!word.Live() || word.surface[0] == '\0') continue;
+            ++words;
+            colon = std::string_view(word.surface) == "\xA1\xA7" ? w : -1;  // ：
+        }
+        if (words < 2) colon = -1;
+    }
     std::string_view previous;
     std::size_t n = 0;
     for (const int w : sequence) {
         if (w == lattice.end()) break;
         const SourceWord& word = lattice[w];
-        if (!word.Live() || word.surface[0] == '\0') continue;
+        if (!word.Live() || word.surface[0] == '\0' || w == colon) continue;
         if (n >= static_cast<std::size_t>(kSequenceWords)) return false;
         WordItem& item = pass_->Words()[n];
         item = FreshWordItem();
@@ -212,6 +227,7 @@ bool SequenceStages::LoadItems(const std::vector<int>& sequence) {
         if (element) TakePatternMarks(analyzer_.Properties(), word.props, *area_, item.node.props);
         ++n;
     }
+    if (colon >= 0) words_.push_back({colon, false, false, ':'});
     pass_->Words()[n].node.sw.clear();
     return n > 0;
 }
@@ -246,7 +262,7 @@ int SequenceStages::translate_pos_sequence(const std::vector<int>& sequence, boo
     }
     // Before the items, which take properties from their entries.
     prop_area_reset(*area_);
-    if (!LoadItems(sequence)) {
+    if (!LoadItems(sequence, !forced)) {
         blamed = {kSequenceDepth, 0};
         return 0;
     }

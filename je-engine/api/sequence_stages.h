@@ -74,7 +74,9 @@ class SequenceStages {
   private:
     // The sequence's words as the networks read them; false when it holds
     // more than the item table.
-    bool LoadItems(const std::vector<int>& sequence);
+    // `structured`: for the structured road, which says a label's colon
+    // itself.
+    bool LoadItems(const std::vector<int>& sequence, bool structured);
     // The dependency analysis of the built structure: 0, or -1.
     int DependencyParse();
 

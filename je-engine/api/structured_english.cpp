@@ -421,6 +421,24 @@ bool GenitiveArc(const std::vector<StructureRow>& rows, const StructureRow& row,
                        [](const auto& arc) { return arc.first == "no"; });
 }
 
+// A text ending in an ellipsis (ディスクを確認しています...): the analysis
+// may make the mark the root over the clause's predicate. The rows lose it
+// and the predicate becomes their root; the mark is said after the English
+// as a menu item's is.
+void WithoutEndEllipsis(std::vector<StructureRow>& rows) {
+    if (rows.size() < 2) return;
+    const StructureRow& mark = rows.back();
+    if (!mark.root || mark.record == nullptr || mark.arcs.size() != 1 ||
+        mark.arcs[0].first != "rel" || std::size_t(mark.arcs[0].second) + 1 >= rows.size())
+        return;
+    const std::string_view sw = mark.record->sw;
+    if (sw != "\xA1\xA5\xA1\xA5\xA1\xA5" && sw != "\xA1\xC4") return;  // ．．． …
+    for (std::size_t n = 0; n + 1 < rows.size(); ++n)
+        if (rows[n].root) return;
+    rows[std::size_t(mark.arcs[0].second)].root = true;
+    rows.pop_back();
+}
+
 // The places of the passive's れ and られ the rules folded into their
 // verb, which says them by its passive form.
 std::vector<bool> FoldedPassive(PropArea& area, const TreeTables& tree, std::size_t words) {
@@ -632,10 +650,38 @@ bool PickedOut(const TreeTables& tree, int noun) {
     return false;
 }
 
+// A state with にする that English says by a verb of its own (有効にする
+// "enable", アクティブにする "activate"), whose に the analysis leaves with
+// the noun (自動保存を有効にする: enable autosave).
+void VerbOfMakingState(TreeTables& tree, int root) {
+    static constexpr std::pair<std::string_view, std::string_view> kStateVerbs[] = {
+        {"\xCD\xAD\xB8\xFA", "enable\tv"},                            // 有効
+        {"\xCC\xB5\xB8\xFA", "disable\tv"},                           // 無効
+        {"\xA5\xA2\xA5\xAF\xA5\xC6\xA5\xA3\xA5\xD6", "activate\tv"},  // アクティブ
+    };
+    Xnode& x = tree.tnode[std::size_t(root)];
+    NodeFeatures& head = tree.nodeftr[x.feature];
+    const auto verb = std::find_if(std::begin(kStateVerbs), std::end(kStateVerbs),
+                                   [&](const auto& state) { return head.sw == state.first; });
+    if (verb == std::end(kStateVerbs)) return;
+    int particle = -1;
+    for (int k = 0; k < arcpno && x.arcf[std::size_t(k)] != kNoNode; ++k) {
+        const int child = x.nodep[std::size_t(k)];
+        if (x.arcf[std::size_t(k)] == kDeletedArc || child >= tree.count) continue;
+        if (tree.LabelName(x.arcf[std::size_t(k)]) == "aux" &&
+            tree.nodeftr[tree.tnode[std::size_t(child)].feature].sw == "\xA4\xCB")  // に
+            particle = k;
+    }
+    if (particle < 0 || !tree.HasArc(root, "obj")) return;
+    x.arcf[std::size_t(particle)] = kDeletedArc;
+    head.tw = std::string(verb->second);
+    head.pos = "v";
+}
+
 // Readies the target tree for the grammar: false when it is not a shape the
 // rules and the grammar cover.
 bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bool negative,
-                 bool question, bool ellipsis, bool& heading) {
+                 bool question, bool ellipsis, bool colon, bool& heading) {
     int root = -1;
     for (int n = 0; n < tree.count && n < nodeno && root < 0; ++n)
         if (tree.tnode[std::size_t(n)].top == 1) root = n;
@@ -649,6 +695,7 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
     const bool label = !endMark && !question && !polite && !tree.HasArc(root, "subj") &&
                        !Marked(area, top, "pol") && !Marked(area, top, "tns");
     if (!heading && !GenitivesAsOfPhrases(area, tree, label)) return false;
+    if (!heading) VerbOfMakingState(tree, root);
     if (!PassiveFoldKeepsFeatures(area, tree, root)) return false;
     if (!heading && !CoveredClause(area, tree, root)) return false;
     const int prepositional = arc_label_index(tree, "pp");
@@ -682,7 +729,12 @@ bool PrepareTree(PropArea& area, TreeTables& tree, bool endMark, bool polite, bo
                 word.pos = "adj";
         }
         NodeFeatures& top = tree.nodeftr[tree.tnode[std::size_t(root)].feature];
-        prop_update(area, &top.props, "skind", "title", kPropReplace);
+        // A heading before its colon is a field's label, in the capitals
+        // of a sentence (Line width:).
+        if (colon)
+            prop_update(area, &top.props, "end", "none", kPropReplace);
+        else
+            prop_update(area, &top.props, "skind", "title", kPropReplace);
         return true;
     }
     for (int n = 0; n < tree.count && n < nodeno; ++n) {
@@ -1117,6 +1169,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     bool question = false;
     bool ellipsis = false;
     bool exclamation = false;
+    bool colon = false;
     for (const StructuredSourceWord& word : words) {
         polite = polite || word.polite;
         // An exclamation is a statement that keeps its own mark.
@@ -1124,13 +1177,15 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         endMark = endMark || word.mark == '.' || word.mark == '!';
         ellipsis = ellipsis || word.mark == 'e' || word.mark == 'h';
         question = question || word.mark == '?';
+        colon = colon || word.mark == ':';
         negative = negative || word.negation;
     }
     // A covered clause is built of a predicate's arguments with their case
     // particles, its auxiliaries, a determiner, compounds and the end mark; any
     // other link of the analysis (clauses, coordination, topics) ends in a
     // shape no rule here covers, so its sentence is not tried.
-    const std::vector<StructureRow> rows = structure_rows(structure);
+    std::vector<StructureRow> rows = structure_rows(structure);
+    WithoutEndEllipsis(rows);
     for (const StructureRow& row : rows)
         for (const auto& [label, child] : row.arcs)
             if (label != "arg" && label != "case" && label != "aux" && label != "punct" &&
@@ -1149,7 +1204,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
                 failure_ = StructuredFailure::Shape;
                 return false;
             }
-    if (transfer_bank_load(structure, area, *main_) != 0) {
+    if (transfer_bank_load(rows, area, *main_) != 0) {
         failure_ = StructuredFailure::Bank;
         return false;
     }
@@ -1173,7 +1228,7 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     stages.generate = [&] {
         if (!pattern_road_target(area, *target_, *main_, [&] {
                 return PrepareTree(area, *target_, endMark, polite, negative, question, ellipsis,
-                                   heading);
+                                   colon, heading);
             })) {
             shapeRefused = true;
             return -1;
@@ -1237,6 +1292,12 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].mark == 'e' || words[n].mark == 'h') && n + 1 == words.size()) {
             english.push_back({words[n].mark == 'e' ? "..." : "\xA1\xC4", words[n].latticeIndex});
+            shown.push_back(-1);
+            reached[n] = true;
+        }
+    for (std::size_t n = 0; n < words.size(); ++n)
+        if (words[n].mark == ':') {
+            english.push_back({":", words[n].latticeIndex});
             shown.push_back(-1);
             reached[n] = true;
         }

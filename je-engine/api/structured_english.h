@@ -34,7 +34,8 @@ struct StructuredSourceWord {
     bool content = false;         // must be reached by the English
     bool particle = false;        // one kana of a function word (の, と)
     char mark = '\0';             // '.', '?' or '!' for the sentence's end marks;
-                                  // 'e' (．．．) or 'h' (…) for an ellipsis
+                                  // 'e' (．．．) or 'h' (…) for an ellipsis; ':' for
+                                  // a label's colon, which the structure leaves out
     bool negation = false;        // a negative ending (ない, ません, ず)
     bool politeNegation = false;  // of them ません
     bool polite = false;          // ends in ます: a statement in a polite form

@@ -34,8 +34,11 @@ void LoadFeatures(const NetNode& from, PropArea& area, NodeFeatures& to) {
 }  // namespace
 
 int transfer_bank_load(const NetworkOutput& structure, PropArea& area, TreeTables& bank) {
+    return transfer_bank_load(structure_rows(structure), area, bank);
+}
+
+int transfer_bank_load(const std::vector<StructureRow>& rows, PropArea& area, TreeTables& bank) {
     bank.Reset();
-    const std::vector<StructureRow> rows = structure_rows(structure);
     const int count = int(rows.size());
     if (count > kMaxTreeNodes) return -1;
     bool topGiven = false;
