@@ -1564,6 +1564,14 @@ class Composer {
 
     std::string VerbForm(const std::string& verb, int form) const {
         if (verb.empty()) return verb;
+        // An action noun in a verb's place: its verb ("encrypted", not
+        // "encryptioned").
+        if (const std::size_t space = verb.find(' '); space != 0) {
+            const std::vector<std::string> forms = verbForms_(verb.substr(0, space), false);
+            if (forms.size() == 5)
+                return VerbForm(forms[4] + (space == std::string::npos ? "" : verb.substr(space)),
+                                form);
+        }
         // A gerund in a verb's place: its verb's base and third person
         // ("can process", "filters").
         if (form <= 1)

@@ -116,6 +116,13 @@ PathWord::Kind KindOf(const SourceWord& word) {
 // engine's data.
 std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregular,
                                    const std::string& word, bool noun) {
+    // An action noun asked for as a verb (encryption) answers with its verb's.
+    if (!noun)
+        if (const std::string verb = irregular.First(word + '@'); !verb.empty()) {
+            std::vector<std::string> out = WordForms(area, irregular, verb, false);
+            if (out.size() == 4) out.push_back(verb);
+            return out;
+        }
     const EnglishWordForms forms(area, irregular, {});
     std::vector<std::string> out;
     // The marker "1" sends the forms to the word's row of the table.
