@@ -131,7 +131,7 @@ bool IsLightVerb(std::string_view surface) {
     static constexpr std::string_view kLight[] = {
         "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
         "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
-        "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい"};
+        "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい", "せられ"};
     // できます, できない, 出来れば: the potential in any form; させます, the causative.
     if (surface.starts_with("でき") || surface.starts_with("出来") || surface.starts_with("させ") ||
         surface.starts_with("おき"))
@@ -1453,6 +1453,8 @@ class Composer {
                   (surface.starts_with("す") || surface.starts_with("し") ||
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
+                 // 移動させられません read as 移動 + さ + せられ: one causative.
+                 (EndsWith(chunks.back().ending, "さ") && surface.starts_with("せ")) ||
                  EndsWith(chunks.back().ending, "たり") || EndsWith(chunks.back().ending, "だり") ||
                  EndsWith(chunks.back().ending, "ことが") ||
                  EndsWith(chunks.back().ending, "ことも") ||
@@ -1501,8 +1503,10 @@ class Composer {
             }
             // A verb's continuative read as a noun still takes ます (返します),
             // and with a verb reading た, て and ない (見た, 渡して).
+            // 得られません: a verb's stem read as a noun takes られ only as a verb.
             if (chunk.Head().kind == Kind::Noun &&
-                (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
+                (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし") ||
+                 e.starts_with("られ")))
                 chunk.verbal = true;
             if (chunk.Head().kind == Kind::Noun && !chunk.Head().verbEnglish.empty() &&
                 !e.starts_with("ため") && !e.starts_with("たび") &&
