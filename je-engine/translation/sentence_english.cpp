@@ -126,12 +126,12 @@ std::optional<std::string_view> JoinWord(std::string_view particles) {
 }
 
 // Verbs that only carry the ending of the word before them: suru after a
-// verbal noun, the potential, the progressive's いる, しまう, おく.
+// verbal noun, the potential, the progressive's いる, しまう, おく, くる.
 bool IsLightVerb(std::string_view surface) {
     static constexpr std::string_view kLight[] = {
-        "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
-        "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
-        "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい", "せられ"};
+        "し",   "す",     "する", "さ",   "され",   "させ",   "でき", "できる", "出来",
+        "い",   "いる",   "おり", "しま", "しまい", "しまっ", "おい", "おく",   "せ",
+        "しょ", "される", "れ",   "られ", "ござい", "せられ", "き"};
     // できます, できない, 出来れば: the potential in any form; させます, the causative.
     if (surface.starts_with("でき") || surface.starts_with("出来") || surface.starts_with("させ") ||
         surface.starts_with("おき"))

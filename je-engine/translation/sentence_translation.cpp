@@ -469,6 +469,16 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         out.surface = std::string(surface);
         out.conj = word.conj;
         out.sourceIndex = path[at];
+        // き after て (返ってきた, 増えてきます) is 来る adding an aspect to the
+        // verb before it, one the English leaves out.
+        if (surface == "\xA4\xAD" && !words.empty() &&
+            (words.back().surface.ends_with("\xA4\xC6") ||
+             words.back().surface.ends_with("\xA4\xC7"))) {
+            out.kind = PathWord::Kind::Verb;
+            out.english = "come";
+            words.push_back(std::move(out));
+            continue;
+        }
         if (IsBeing(surface)) {
             out.english = "be";
         } else if (out.kind == PathWord::Kind::Function) {
