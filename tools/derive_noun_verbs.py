@@ -16,7 +16,8 @@ import os
 import sys
 
 # The endings of English action and state nouns.
-SUFFIXES = ("ion", "ment", "ity", "ness", "ance", "ence", "ancy", "ency", "sis", "ure", "al")
+SUFFIXES = ("ion", "ment", "ity", "ness", "ance", "ence", "ancy", "ency", "sis", "ure", "al", "ry",
+            "ess", "ice")
 MARKER = "@"
 # The endings of nouns whose stem before "ion" may be their verb.
 STEM_ENDINGS = ("ction", "ption")
