@@ -1585,6 +1585,9 @@ class Composer {
                 return forms.empty() || forms[0].empty() ? verb : forms[0];
             }
         if (form == 0) return verb;
+        // The participle of "get" written as English writes it: "the value
+        // obtained", "is obtained" (得られる).
+        if (form == 3 && verb == "get") return "obtained";
         // "show or hide", "calculate and show": both verbs take the form.
         for (const std::string_view link : {" or ", " and "})
             if (const std::size_t at = verb.find(link); at != std::string::npos)
