@@ -77,9 +77,9 @@ def noun_verbs(folder):
             counts[verb] = counts.get(verb, 0) + 1
     # A noun WordNet links to no verb, whose stem is one (reflection: reflect).
     for noun in {w for words, _ in nouns.values() for w in words}:
-        if noun not in links and noun not in verbs and noun.isalpha() and noun.endswith(STEM_ENDINGS):
-            if noun[:-3] in verbs:
-                links[noun] = {noun[:-3]: 1}
+        if (noun not in links and noun not in verbs and noun.isalpha()
+                and noun.endswith(STEM_ENDINGS) and noun[:-3] in verbs):
+            links[noun] = {noun[:-3]: 1}
     result = {}
     for noun, counts in links.items():
         best = max(counts, key=lambda v: (common_start(noun, v), counts[v], v.endswith("ize")))
