@@ -317,7 +317,7 @@ TEST_F(MorphAnalysis, NamesOfPersons) {
                0;
     };
 
-    ASSERT_EQ(Segment("山田太郎さんが来た"), "山田|太郎|さん|が|来|た");
+    ASSERT_EQ(Segment("山田太郎さんが来た"), "山田|太郎|さん|が|来た");
     const int surname = find(1, "山田", "姓固");
     const int given = find(3, "太郎", "名固");
     ASSERT_GT(surname, 0);

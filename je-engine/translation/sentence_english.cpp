@@ -126,12 +126,12 @@ std::optional<std::string_view> JoinWord(std::string_view particles) {
 }
 
 // Verbs that only carry the ending of the word before them: suru after a
-// verbal noun, the potential, the progressive's いる, しまう, おく.
+// verbal noun, the potential, the progressive's いる, しまう, おく, くる.
 bool IsLightVerb(std::string_view surface) {
     static constexpr std::string_view kLight[] = {
-        "し",   "す", "する", "さ",     "され", "させ",   "でき",   "できる",
-        "出来", "い", "いる", "おり",   "しま", "しまい", "しまっ", "おい",
-        "おく", "せ", "しょ", "される", "れ",   "られ",   "ござい"};
+        "し",   "す",     "する", "さ",   "され",   "させ",   "でき", "できる", "出来",
+        "い",   "いる",   "おり", "しま", "しまい", "しまっ", "おい", "おく",   "せ",
+        "しょ", "される", "れ",   "られ", "ござい", "せられ", "き"};
     // できます, できない, 出来れば: the potential in any form; させます, the causative.
     if (surface.starts_with("でき") || surface.starts_with("出来") || surface.starts_with("させ") ||
         surface.starts_with("おき"))
@@ -1453,6 +1453,8 @@ class Composer {
                   (surface.starts_with("す") || surface.starts_with("し") ||
                    surface.starts_with("さ") || surface.starts_with("でき"))) ||
                  EndsWith(chunks.back().ending, "で") || EndsWith(chunks.back().ending, "こと") ||
+                 // 移動させられません read as 移動 + さ + せられ: one causative.
+                 (EndsWith(chunks.back().ending, "さ") && surface.starts_with("せ")) ||
                  EndsWith(chunks.back().ending, "たり") || EndsWith(chunks.back().ending, "だり") ||
                  EndsWith(chunks.back().ending, "ことが") ||
                  EndsWith(chunks.back().ending, "ことも") ||
@@ -1501,8 +1503,10 @@ class Composer {
             }
             // A verb's continuative read as a noun still takes ます (返します),
             // and with a verb reading た, て and ない (見た, 渡して).
+            // 得られません: a verb's stem read as a noun takes られ only as a verb.
             if (chunk.Head().kind == Kind::Noun &&
-                (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし")))
+                (e.starts_with("ます") || e.starts_with("ませ") || e.starts_with("まし") ||
+                 e.starts_with("られ")))
                 chunk.verbal = true;
             if (chunk.Head().kind == Kind::Noun && !chunk.Head().verbEnglish.empty() &&
                 !e.starts_with("ため") && !e.starts_with("たび") &&
@@ -1564,6 +1568,14 @@ class Composer {
 
     std::string VerbForm(const std::string& verb, int form) const {
         if (verb.empty()) return verb;
+        // An action noun in a verb's place: its verb ("encrypted", not
+        // "encryptioned").
+        if (const std::size_t space = verb.find(' '); space != 0) {
+            const std::vector<std::string> forms = verbForms_(verb.substr(0, space), false);
+            if (forms.size() == 5)
+                return VerbForm(forms[4] + (space == std::string::npos ? "" : verb.substr(space)),
+                                form);
+        }
         // A gerund in a verb's place: its verb's base and third person
         // ("can process", "filters").
         if (form <= 1)
@@ -1573,6 +1585,9 @@ class Composer {
                 return forms.empty() || forms[0].empty() ? verb : forms[0];
             }
         if (form == 0) return verb;
+        // The participle of "get" written as English writes it: "the value
+        // obtained", "is obtained" (得られる).
+        if (form == 3 && verb == "get") return "obtained";
         // "show or hide", "calculate and show": both verbs take the form.
         for (const std::string_view link : {" or ", " and "})
             if (const std::size_t at = verb.find(link); at != std::string::npos)

@@ -44,7 +44,9 @@ struct PathWord {
 class SentenceEnglish {
   public:
     // The forms of an English word: a verb's third person singular, past,
-    // past participle and -ing form, in that order; a noun's plural.
+    // past participle and -ing form, in that order, and for an action noun
+    // with a verb of its own (encryption) its verb's, that verb fifth; a
+    // noun's plural.
     using WordForms = std::function<std::vector<std::string>(const std::string& word, bool noun)>;
 
     explicit SentenceEnglish(WordForms wordForms) : wordForms_(std::move(wordForms)) {}

@@ -116,6 +116,13 @@ PathWord::Kind KindOf(const SourceWord& word) {
 // engine's data.
 std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregular,
                                    const std::string& word, bool noun) {
+    // An action noun asked for as a verb (encryption) answers with its verb's.
+    if (!noun)
+        if (const std::string verb = irregular.First(word + '@'); !verb.empty()) {
+            std::vector<std::string> out = WordForms(area, irregular, verb, false);
+            if (out.size() == 4) out.push_back(verb);
+            return out;
+        }
     const EnglishWordForms forms(area, irregular, {});
     std::vector<std::string> out;
     // The marker "1" sends the forms to the word's row of the table.
@@ -462,6 +469,16 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         out.surface = std::string(surface);
         out.conj = word.conj;
         out.sourceIndex = path[at];
+        // き after て (返ってきた, 増えてきます) is 来る adding an aspect to the
+        // verb before it, one the English leaves out.
+        if (surface == "\xA4\xAD" && !words.empty() &&
+            (words.back().surface.ends_with("\xA4\xC6") ||
+             words.back().surface.ends_with("\xA4\xC7"))) {
+            out.kind = PathWord::Kind::Verb;
+            out.english = "come";
+            words.push_back(std::move(out));
+            continue;
+        }
         if (IsBeing(surface)) {
             out.english = "be";
         } else if (out.kind == PathWord::Kind::Function) {

@@ -15,9 +15,12 @@ namespace je {
 namespace {
 
 // EUC-JP bytes of the characters the conversion looks at.
-constexpr std::string_view kRu = "\xA4\xEB";            // る
-constexpr std::string_view kI = "\xA4\xA4";             // い
-constexpr std::string_view kSuru = "\xA4\xB9\xA4\xEB";  // する
+constexpr std::string_view kRu = "\xA4\xEB";              // る
+constexpr std::string_view kI = "\xA4\xA4";               // い
+constexpr std::string_view kSuru = "\xA4\xB9\xA4\xEB";    // する
+constexpr std::string_view kKuru = "\xA4\xAF\xA4\xEB";    // くる
+constexpr std::string_view kKiru = "\xA4\xAD\xA4\xEB";    // きる
+constexpr std::string_view kComeRu = "\xCD\xE8\xA4\xEB";  // 来る
 
 bool TwoByteOnly(std::string_view text) {
     if (text.empty() || text.size() % 2 != 0) return false;
@@ -103,6 +106,7 @@ constexpr PosRule kRules[] = {
     {"v5r", "\xB8\xDE\xA4\xE9", "v", 2},   // 五ら
     {"v5u", "\xB8\xDE\xA4\xEF", "v", 2},   // 五わ
     {"v1", "", "v", 2},                    // 上一 or 下一 by the stem
+    {"vk", "\xBE\xE5\xB0\xEC", "v", 2},    // 上一: 来る conjugates as one in kanji
     {"vs-i", "\xA4\xB5\xA4\xB5", "v", 4},  // ささ
     {"vs-s", "\xA4\xB5\xA4\xB5", "v", 4},
     {"vs", "\xCE\xBE\xCC\xBE", "n", 0},      // 両名
@@ -231,13 +235,23 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
         GlossCasePattern(Has(allTags, "vt"), Has(allTags, "vi"), glosses);
 
     std::vector<std::string_view> keys{head};
+    // 来る in kana conjugates from き (戻ってきます): its reading is a key too,
+    // but for き alone, far more often a piece of another word (とき, できる).
+    if (Has(posTags, "vk") && reading != head && TwoByteOnly(reading) && EndsWith(reading, kKuru) &&
+        reading.size() > kKuru.size())
+        keys.push_back(reading);
     // One kana is a particle or an ending far more often than a noun (出
     // "coming out" for で, 葱 "Welsh onion" for き); prefixes and suffixes
     // (ご, ら) keep it.
-    if (usuallyKana && reading != head && TwoByteOnly(reading) &&
-        (reading.size() > 2 || !Has(posTags, "n")))
+    else if (usuallyKana && reading != head && TwoByteOnly(reading) &&
+             (reading.size() > 2 || !Has(posTags, "n")))
         keys.push_back(reading);
 
+    // A kana base (出てくる) is no form of the one-step stem: an entry of
+    // 来る alone keeps its whole spelling as a word too.
+    if (std::all_of(posTags.begin(), posTags.end(), [](std::string_view t) { return t == "vk"; }) &&
+        !posTags.empty())
+        posTags.push_back("n");
     std::vector<EdictWord> words;
     std::vector<std::string_view> seenPos;
     for (auto tag : posTags.empty() ? std::vector<std::string_view>{"n"} : posTags) {
@@ -266,6 +280,14 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
                 sourcePos = ERow(reading.substr(reading.size() >= 4 ? reading.size() - 4 : 0, 2))
                                 ? kLowerOneStep
                                 : kUpperOneStep;
+            } else if (rule->tag == "vk") {
+                // The forms of 来る but its base are those of a one-step verb
+                // of the stem 来 or, in kana, き (来ます, きた, 来ない).
+                if (EndsWith(key, kKuru))
+                    stem =
+                        std::string(key.substr(0, key.size() - kKuru.size())) + std::string(kKiru);
+                else if (!EndsWith(key, kComeRu))
+                    continue;
             } else if (rule->tag.starts_with("vs-")) {
                 if (!EndsWith(key, kSuru)) continue;
             } else if (rule->tag == "adj-i") {

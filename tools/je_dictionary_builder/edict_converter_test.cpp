@@ -32,6 +32,9 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
          "to eat\tv\nto live on\tv\n", false},
         {"見る [みる] /(v1,vt) to see/(P)/", "見", "上一", "to see\tv\n", false},
         {"書く [かく] /(v5k,vt) to write/(P)/", "書", "五か", "to write\tv\n", false},
+        {"来る [くる] /(vk,vi) to come/(P)/", "来", "上一", "to come\tv\n", false},
+        {"戻って来る [もどってくる] /(exp,vk) to come back/(P)/", "もどってき", "上一",
+         "to come back\tv\n", false},
         {"高い [たかい] /(adj-i) high/tall/(P)/", "高", "形", "high\tadj\ntall\tadj\n", false},
         {"学校 [がっこう] /(n) school/(P)/", "学校", "名", "school\tn\n", false},
         {"勉強 [べんきょう] /(n,vs) study (noun (e.g. math))/(P)/", "勉強", "名", "study\tn\n",
@@ -77,6 +80,8 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
     };
     EXPECT_EQ(keys("出 [で] /(n,n-suf) (1) coming out/(n) (2) (uk) origins/(P)/"),
               (std::vector<std::string>{"出"}));
+    // 来る keeps its whole spelling, and its kana stem き alone is no key.
+    EXPECT_EQ(keys("来る [くる] /(vk,vi) to come/(P)/"), (std::vector<std::string>{"来", "来る"}));
     EXPECT_EQ(keys("御 [ご] /(pref) (hon) (uk) honorific prefix/(P)/"),
               (std::vector<std::string>{"御", "ご"}));
     EXPECT_EQ(keys("斑 [まだら] /(n) (uk) spots/"), (std::vector<std::string>{"斑", "まだら"}));

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Add to the engine's irregular-form table the verb of each English action
+noun that is no verb itself (encryption: encrypt, description: describe,
+recognition: recognize), from WordNet's derivational links, one row a noun:
+"noun@ TAB verb". A Japanese verbal noun whose English is such a noun takes
+its verb where the sentence inflects it ("encrypted", not "encryptioned").
+
+A noun that links to none takes the verb its stem before "ion" is
+(reflection: reflect). Of the verbs a noun links to, the one that shares the longest beginning with
+it, then the one most of its senses link to, then -ize before -ise.
+
+Usage: derive_noun_verbs.py WORDNET_FOLDER IRREGULAR_FORMS
+(the table is rewritten in place; rows it already has stay first.)
+"""
+import os
+import sys
+
+# The endings of English action and state nouns.
+SUFFIXES = ("ion", "ment", "ity", "ness", "ance", "ence", "ancy", "ency", "sis", "ure", "al", "ry",
+            "ess", "ice")
+MARKER = "@"
+# The endings of nouns whose stem before "ion" may be their verb.
+STEM_ENDINGS = ("ction", "ption")
+
+
+def read_index(folder, pos):
+    names = set()
+    with open(os.path.join(folder, "index." + pos), encoding="latin-1") as index:
+        for line in index:
+            if not line.startswith(" "):
+                names.add(line.split(" ", 1)[0])
+    return names
+
+
+def read_synsets(folder, pos):
+    """offset -> (words, pointers) of one part of speech's data file."""
+    synsets = {}
+    with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
+        for line in data:
+            if line.startswith(" "):
+                continue
+            fields = line.partition(" | ")[0].split()
+            count = int(fields[3], 16)
+            words = [fields[4 + 2 * i].split("(")[0].lower() for i in range(count)]
+            at = 4 + 2 * count
+            pointers = []
+            for i in range(int(fields[at])):
+                symbol, offset, part, ends = fields[at + 1 + 4 * i:at + 5 + 4 * i]
+                pointers.append((symbol, offset, part, int(ends[:2], 16), int(ends[2:], 16)))
+            synsets[fields[0]] = (words, pointers)
+    return synsets
+
+
+def common_start(a, b):
+    n = 0
+    while n < min(len(a), len(b)) and a[n] == b[n]:
+        n += 1
+    return n
+
+
+def noun_verbs(folder):
+    verbs = read_index(folder, "verb")
+    nouns = read_synsets(folder, "noun")
+    verb_synsets = read_synsets(folder, "verb")
+    links = {}
+    for words, pointers in nouns.values():
+        for symbol, offset, part, source, target in pointers:
+            if symbol != "+" or part != "v" or source == 0 or target == 0:
+                continue
+            noun = words[source - 1]
+            verb = verb_synsets[offset][0][target - 1]
+            if noun in verbs or not noun.isalpha() or not verb.isalpha():
+                continue
+            if not noun.endswith(SUFFIXES):
+                continue
+            counts = links.setdefault(noun, {})
+            counts[verb] = counts.get(verb, 0) + 1
+    # A noun WordNet links to no verb, whose stem is one (reflection: reflect).
+    for noun in {w for words, _ in nouns.values() for w in words}:
+        if (noun not in links and noun not in verbs and noun.isalpha()
+                and noun.endswith(STEM_ENDINGS) and noun[:-3] in verbs):
+            links[noun] = {noun[:-3]: 1}
+    result = {}
+    for noun, counts in links.items():
+        best = max(counts, key=lambda v: (common_start(noun, v), counts[v], v.endswith("ize")))
+        # A shared stem of three letters at least: no verb of another root.
+        if common_start(noun, best) >= 3:
+            result[noun] = best
+    return result
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    folder, table = sys.argv[1:3]
+    with open(table, encoding="utf-8") as f:
+        text = f.read()
+    have = {line.split("\t", 1)[0] for line in text.splitlines() if line and line[0] != "#"}
+    rows = ["%s%s\t%s\n" % (noun, MARKER, verb)
+            for noun, verb in sorted(noun_verbs(folder).items()) if noun + MARKER not in have]
+    if text and not text.endswith("\n"):
+        text += "\n"
+    with open(table + ".tmp", "w", encoding="utf-8") as f:
+        f.write(text + "".join(rows))
+    os.replace(table + ".tmp", table)
+
+
+if __name__ == "__main__":
+    main()
