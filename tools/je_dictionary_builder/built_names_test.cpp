@@ -143,6 +143,13 @@ TEST_F(BuiltDictionaries, UnclassifiedKatakanaNames) {
     EXPECT_EQ(Targets("アイドル状態", "アイドル", "固固"), "none");
 }
 
+// So is a katakana place, unless it is spelt like the end of an EDICT word,
+// which it would cut when the word before overlaps it (スナップイン|ジケーター).
+TEST_F(BuiltDictionaries, KatakanaPlaces) {
+    EXPECT_EQ(translation("ユカタン半島", "ユカタン", "固固"), "Yucatan");
+    EXPECT_EQ(Targets("スナップインジケーター", "ジケーター", "固固"), "none");
+}
+
 // Digits with a counter are no headword, so the number and its counter stay
 // apart; other digit words stay.
 TEST_F(BuiltDictionaries, NumbersWithCountersAreNoWords) {

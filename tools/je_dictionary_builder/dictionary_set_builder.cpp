@@ -306,6 +306,10 @@ DictionarySetReport BuildDictionarySet(
     ReadingTable readings;
     std::set<std::string> keys;
     std::set<std::string> stems;
+    // The ends of words (ジケーター of インジケーター): a place spelt like
+    // one would win over the word when the word before overlaps it
+    // (スナップイン|ジケーター).
+    std::set<std::string> endings;
     std::string line;
     ContinuativeVerbs continuatives;
     // EDICT's lines, then the authored ones.
@@ -332,6 +336,8 @@ DictionarySetReport BuildDictionarySet(
         readings.Add(line, words);
         for (auto& converted : words) {
             keys.insert(converted.word.key);
+            for (std::size_t at = 2; at + 2 < converted.word.key.size(); at += 2)
+                endings.insert(converted.word.key.substr(at));
             if (converted.word.label == "v" || converted.word.label == "adj")
                 stems.insert(converted.word.key);
             continuatives.Extend(converted);
@@ -371,6 +377,19 @@ DictionarySetReport BuildDictionarySet(
         writer.Write(folder / "jefzk.dic");
         report.files["jefzk.dic"] = {writer.HeadwordCount(), writer.WordCount()};
     }
+    // Katakana places (ユカタン, サハリン) follow EDICT's words, where the
+    // five files have room that the names file, full of persons, has not.
+    // One spelt like an EDICT word or like its end leaves the word whole.
+    if (enamdict) {
+        std::ifstream names(*enamdict, std::ios::binary);
+        if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());
+        while (std::getline(names, line)) {
+            if (leftOut.contains(line.substr(0, line.find(' ')))) continue;
+            for (const EnamdictName& name : ConvertEnamdictLine(line))
+                if (name.place && !keys.contains(name.word.key) && !endings.contains(name.word.key))
+                    collections[EdictTarget::Common].Add(name.word, 2);
+        }
+    }
     // All of EDICT fits the five files the default settings open only when
     // the rarer words leave their readings out.
     WriteSplit(collections[EdictTarget::Common].Ordered(true), folder, "jecom", ".dic", 6, layout,
@@ -408,9 +427,10 @@ DictionarySetReport BuildDictionarySet(
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
             if (leftOut.contains(line.substr(0, line.find(' ')))) continue;
-            for (const auto& [word, reading, unclassified] : ConvertEnamdictLine(line)) {
-                // An EDICT word keeps its own sense.
-                if (unclassified && keys.contains(word.key)) continue;
+            for (const auto& [word, reading, unclassified, place] : ConvertEnamdictLine(line)) {
+                // An EDICT word keeps its own sense; katakana places are
+                // common words.
+                if (place || (unclassified && keys.contains(word.key))) continue;
                 const bool isSurname = word.sourcePos == surname;
                 const bool person = isSurname || word.sourcePos == givenName;
                 if (person && SpelledLikeAWord(word, keys, stems)) continue;

@@ -363,8 +363,11 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
         const auto found = kKinds.find(tag);
         // An unclassified name spelt in katakana is mostly a foreign name or
         // term (シュタイナー, デカルト) that texts would otherwise keep in
-        // Japanese; a short one would take the pieces of loanwords.
-        const bool foreign = tag == "u" && KatakanaOnly(head) && head.size() >= 2 * 4;
+        // Japanese; so is a katakana place name (ユカタン, ノボシビルスク),
+        // which otherwise no dictionary word holds. A short one would take
+        // the pieces of loanwords.
+        const bool foreign =
+            (tag == "u" || tag == "p") && KatakanaOnly(head) && head.size() >= 2 * 4;
         if (found == kKinds.end() && !foreign) continue;
         const std::string_view kind = foreign ? kProperNoun : found->second;
         if (std::any_of(names.begin(), names.end(),
@@ -373,6 +376,7 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
         EnamdictName name;
         name.reading = std::string(reading);
         name.unclassified = foreign;
+        name.place = foreign && tag == "p";
         TranslationDictionaryWord& word = name.word;
         if ((kind == kSurname || kind == kGivenName) && KanjiOrHiraganaOnly(head))
             word.properties.emplace_back("subcats", "wkjm");

@@ -42,7 +42,8 @@ std::vector<std::string> ReadEdictFormLines(const std::filesystem::path& path);
 struct EnamdictName {
     TranslationDictionaryWord word;
     std::string reading;        // hiragana (katakana for a foreign name), EUC-JP
-    bool unclassified = false;  // a katakana name ENAMDICT gives no kind
+    bool unclassified = false;  // a katakana name ENAMDICT gives no kind or a place
+    bool place = false;         // of those, a place
 };
 
 // The words of one ENAMDICT line, one per kind of name it lists: none for a

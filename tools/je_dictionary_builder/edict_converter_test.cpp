@@ -154,6 +154,9 @@ TEST(EnamdictConverter, NameKinds) {
         {"ラ・トゥール /(u) La Tour/", {"固固"}, false},
         {"アウト /(u) Oud/", {}, false},
         {"山田太郎 [やまだたろう] /(u) Yamada Taro/", {}, false},
+        // So is a place spelt so; a shorter one stays a place only.
+        {"ユカタン /(p) Yucatan/", {"固固"}, false},
+        {"ペリー /(p) Perry/", {"地固"}, false},
     };
     for (const auto& c : cases) {
         const auto names = ConvertEnamdictLine(Euc(c.line));
@@ -169,6 +172,8 @@ TEST(EnamdictConverter, NameKinds) {
             EXPECT_EQ(word.properties, expected) << c.line;
         }
     }
+    EXPECT_TRUE(ConvertEnamdictLine(Euc("ユカタン /(p) Yucatan/")).front().place);
+    EXPECT_FALSE(ConvertEnamdictLine(Euc("シュタイナー /(u) Steiner/")).front().place);
     // Each word keeps the reading, by which the usual one is found.
     for (const auto& name : ConvertEnamdictLine(Euc("山田 [やまだ] /(p,s) Yamada/"))) {
         EXPECT_EQ(name.reading, Euc("やまだ"));
