@@ -2,12 +2,18 @@
 // (so per core), over the built default dictionary, grammar and transfer rules, in a scratch
 // registry store; and the process's peak memory with the dictionary loaded. The same through
 // several engine objects at once, each called from a thread of its own: the goal is that they
-// use that many cores. Runs of openers without closers, per MB.
+// use that many cores. Runs of openers without closers, per MB. Program messages a second
+// through the engine object, from the file ZT_EJ_BENCH_LINES names (UTF-8, one a line; the
+// development set's English side), so that they compare with `zt_translate --lines` over the
+// same file; ZT_EJ_BENCH_OUT names a file that gets their translations, one a line:
+//   ZT_EJ_BENCH_LINES=msgs.en build/bench/zt_bench --benchmark_filter=EngineTranslatesLines
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +27,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -114,6 +121,55 @@ void BM_EngineTranslatesSentences(benchmark::State& state) {
 }
 // Each translation runs on the engine's worker thread: wall time counts.
 BENCHMARK(BM_EngineTranslatesSentences)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr const char16_t* kMessages[] = {
+    u"File not found.",
+    u"Do you want to save the changes?",
+    u"The disk is full.",
+    u"Select the items you want to delete.",
+};
+
+// Every line once a pass; the data are loaded by a translation before the first.
+void BM_EngineTranslatesLines(benchmark::State& state) {
+    std::vector<std::u16string> lines;
+    if (const char* file = std::getenv("ZT_EJ_BENCH_LINES")) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(Utf8ToUtf16(line));
+    } else {
+        lines.assign(std::begin(kMessages), std::end(kMessages));
+    }
+    BenchEngine engine;
+    if (!engine.get() || lines.empty()) {
+        state.SkipWithError("engine setup failed or no lines");
+        return;
+    }
+    {
+        BStr source(lines.front()), result;
+        engine.get()->Translate(source.get(), result.put());
+    }
+    const char* outFile = std::getenv("ZT_EJ_BENCH_OUT");
+    std::vector<BStr> results(outFile ? lines.size() : 0);
+    bool written = false;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            BStr source(lines[i]), result;
+            engine.get()->Translate(source.get(), result.put());
+            benchmark::DoNotOptimize(result.get());
+            if (!results.empty()) results[i] = std::move(result);
+        }
+        if (!results.empty() && !written) {
+            state.PauseTiming();
+            std::ofstream out(outFile, std::ios::binary);
+            for (const BStr& result : results) out << Utf16ToUtf8(bstr_view(result.get())) << '\n';
+            written = true;
+            results.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK(BM_EngineTranslatesLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every sentence once through each of `state.range(0)` engine objects, each called from a
 // thread of its own: with the objects on as many cores, sentences a second grow with them.

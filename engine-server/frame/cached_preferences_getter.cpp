@@ -32,6 +32,7 @@ CachedTarnicPrefsGetter::CachedTarnicPrefsGetter(IUnknown* preferences, IUnknown
       allowNoSD_(allowNoSD) {}
 
 CachedTarnicPrefsRef CachedTarnicPrefsGetter::Get() const {
+    if (form_) return form_;
     ComPtr<ICachedTarnicPrefs> cache = preferences_.As<ICachedTarnicPrefs>();
     if (!cache) throw HResultError(E_NOINTERFACE);
     // The handle misses its form only when the style changed since it was
@@ -40,7 +41,10 @@ CachedTarnicPrefsRef CachedTarnicPrefsGetter::Get() const {
         int handle = 0;
         HRESULT hr = cache->GetCachedTarnicPrefs(errorInterface_.get(), &handle, allowNoSD_);
         if (FAILED(hr)) throw HResultError(hr);
-        if (CachedTarnicPrefsRef form = CachedTarnicPrefsHandles::Find(handle)) return form;
+        if (CachedTarnicPrefsRef form = CachedTarnicPrefsHandles::Find(handle)) {
+            form_ = form;
+            return form;
+        }
     }
 }
 

@@ -20,7 +20,8 @@ class CachedTarnicPrefsGetter {
     CachedTarnicPrefsGetter(IUnknown* preferences, IUnknown* errorInterface, bool allowNoSD);
 
     // The parsed form, built when the style has none; a failed build has
-    // been reported to the error log and is thrown as ReportedFailure.
+    // been reported to the error log and is thrown as ReportedFailure. Asked
+    // for once: a getter serves one request, which sees one form throughout.
     CachedTarnicPrefsRef Get() const;
     TranslationSettings GetTranslationSettings() const;
     // Between the ids the style's dictionaries carry in the engine (the parsed form's name/ID
@@ -50,4 +51,5 @@ class CachedTarnicPrefsGetter {
     ComPtr<IDispatch> preferences_;
     ComPtr<IUnknown> errorInterface_;
     bool allowNoSD_;
+    mutable CachedTarnicPrefsRef form_;
 };

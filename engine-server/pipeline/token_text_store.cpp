@@ -15,7 +15,8 @@ char16_t* WideStringArena::Allocate(std::size_t n) {
         return result;
     }
     const std::size_t size = n + 2 > kBlockSize - 1 ? n : kBlockSize;
-    blocks_.push_back(std::make_unique<char16_t[]>(size));
+    // Not cleared: every range is written before it is read.
+    blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
     char16_t* block = blocks_.back().get();
     if (size > n) free_.emplace_back(block + n, size - n);
     return block;

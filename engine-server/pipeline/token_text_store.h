@@ -49,8 +49,9 @@ class TokenTextStore {
         const char16_t* text = nullptr;  // null: no text stored
         std::size_t length = 0;
     };
-    // Serials are dense from 1, so entries live in pages indexed by serial, made on first use.
-    static constexpr std::size_t kPageBits = 12;
+    // Serials are dense from 1, so entries live in pages indexed by serial, made on first use;
+    // small, because a store lives for one call's few dozen tokens and a page is cleared whole.
+    static constexpr std::size_t kPageBits = 8;
     using Page = std::array<Entry, std::size_t{1} << kPageBits>;
 
     bool FindEntry(Token token, Entry* entry) const;
