@@ -12,6 +12,7 @@
 #include "ej-engine/japanese-forms/japanese_inflection.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
+#include "ej-engine/rewriting/case_hyphen_zxj.h"
 #include "ej-engine/transfer/title_case.h"
 #include "ej-engine/transfer/tree_builder.h"
 
@@ -197,11 +198,19 @@ bool HasLowerCaseWord(const WordLookupResults& tokens) {
     });
 }
 
+// A token as the source wrote it: the scanner stores a marked hyphen, a dash,
+// a quote or a bullet under its class name ("Tools- Options", not
+// "ToolszxqHYPHEN Options").
+std::string SourceText(const WordLookupResult& token) {
+    if (!token.text.starts_with("zx")) return token.text;
+    return MapZxjPlaceholders(ReplaceHardHyphens(token.text));
+}
+
 // The English words of the node's span (within the tokens), run together.
 std::string SpanEnglish(const JapaneseTreeNode& node, const WordLookupResults& tokens) {
     std::string english;
     for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
-        english += tokens[i].text;
+        english += SourceText(tokens[i]);
     }
     return english;
 }
@@ -465,7 +474,7 @@ class JapaneseSentenceWriter {
             // Blanks where the source has them: "(Wi-Fi)", not "(Wi - Fi)".
             if (i > first && (tokens_[i - 1].spaceAfter || tokens_[i - 1].end != tokens_[i].start))
                 AppendText(" ");
-            AppendText(tokens_[i].text);
+            AppendText(SourceText(tokens_[i]));
         }
         if (parenthesised) AppendText(")");
         if (spaced) AppendText(" ");
