@@ -106,6 +106,8 @@ int ptn_entry_select(const TransferDic& d, int index, SelectedRule& selected) {
     rule.name = std::to_string(index);
     rule.source = ToPattern(transfer_dic_pattern(d, selected.record.source));
     rule.target = ToPattern(transfer_dic_pattern(d, selected.record.target));
+    rule.sourceUsed = pattern_used(rule.source);
+    rule.targetUsed = pattern_used(rule.target);
     rule.deletes = transfer_dic_short_records(d, selected.record.shortRecord);
     rule.action = std::string(transfer_dic_action(d, selected.record));
     return 1;
@@ -184,6 +186,7 @@ int sub_lexical_pass(TransferState& state, PatternTransferPass& pass, int node,
     state.rule = parent;
     state.source = source;
     state.target = target;
+    state.sourceUsed = state.targetUsed = kPatternElements;
     state.current = &state.source;
     return 0;
 }
