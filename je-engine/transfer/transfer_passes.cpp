@@ -303,8 +303,15 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
             if (lexical) own = lexical(word, list, stage);
             if (own.empty() && stage == 2 && defaults != nullptr) {
                 const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
-                TransferRule rule;
-                if (!text.empty() && lexical_rule_from_text(text, rule) == 0) own.push_back(rule);
+                if (!text.empty()) {
+                    // A default rule is read once; many words share it.
+                    auto [at, added] = state.defaultRules.try_emplace(text);
+                    if (added) {
+                        TransferRule rule;
+                        if (lexical_rule_from_text(text, rule) == 0) at->second = std::move(rule);
+                    }
+                    if (at->second) own.push_back(*at->second);
+                }
                 byDefault = true;
             }
             return own;

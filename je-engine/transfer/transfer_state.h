@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,6 +111,8 @@ struct TransferState {
     std::vector<TargetWordReuse> reuse;
     std::vector<NamePart> nameParts;
     std::string latestKind;  // of the last feature statement in a program
+    // Default lexical rules read so far, by their text (none: it does not read).
+    std::map<std::string, std::optional<TransferRule>, std::less<>> defaultRules;
 
     NodeFeatures& Work(int node) { return tree.work.nodeftr[tree.work.tnode[node].feature]; }
     // The rule's condition text of a slot, empty when none.
