@@ -63,11 +63,14 @@ class GroupEvaluator {
         int last = group;
         while (last < size && records_[std::size_t(last)].connector != 0) ++last;
         if (last >= size || last + 1 > kCompiledRecordsMax) return -1;
-        depth_.assign(std::size_t(last) + 1, 0);
-        negation_.assign(std::size_t(last) + 1, 0);
-        for (int i = 0; i <= last; ++i) {
-            depth_[std::size_t(i)] = records_[std::size_t(i)].depth;
-            negation_[std::size_t(i)] = records_[std::size_t(i)].negation;
+        // Only the group's records are worked on: a copy from the table's
+        // start would cost every test the size of the whole rule set.
+        base_ = group;
+        depth_.resize(std::size_t(last - group) + 1);
+        negation_.resize(std::size_t(last - group) + 1);
+        for (int i = group; i <= last; ++i) {
+            Depth(i) = records_[std::size_t(i)].depth;
+            Negation(i) = records_[std::size_t(i)].negation;
         }
         nesting_ = 0;
         tooDeep_ = false;
@@ -95,8 +98,8 @@ class GroupEvaluator {
                     break;
                 }
                 if (c == 2) {
-                    if (depth_[std::size_t(end)] == 0 ||
-                        (end + 1 <= last && depth_[std::size_t(end) + 1] == 0) || end + 1 > last)
+                    if (Depth(end) == 0 || (end + 1 <= last && Depth(end + 1) == 0) ||
+                        end + 1 > last)
                         break;
                 } else if (c != 1) {
                     return 0;
@@ -113,14 +116,14 @@ class GroupEvaluator {
     }
 
     int ParenGroup(int& index, int last, bool& end) {
-        const int d = depth_[std::size_t(index)];
-        const int bits = negation_[std::size_t(index)];
+        const int d = Depth(index);
+        const int bits = Negation(index);
         int g = index;
-        while (g + 1 <= last && depth_[std::size_t(g) + 1] != 0) ++g;
+        while (g + 1 <= last && Depth(g + 1) != 0) ++g;
         end = g == last;
         ++nesting_;
-        for (int k = index; k <= g; ++k) --depth_[std::size_t(k)];
-        for (int k = index + 1; k <= g; ++k) negation_[std::size_t(k)] >>= 1;
+        for (int k = index; k <= g; ++k) --Depth(k);
+        for (int k = index + 1; k <= g; ++k) Negation(k) >>= 1;
         const int inner = OrLevel(index, g);
         --nesting_;
         index = g + 1;
@@ -133,7 +136,7 @@ class GroupEvaluator {
         bool undetermined = false;
         int i = first;
         while (i <= last) {
-            if (depth_[std::size_t(i)] > 0) {
+            if (Depth(i) > 0) {
                 bool end = false;
                 if (ParenGroup(i, last, end) == 0) return 0;
                 if (end) break;
@@ -305,6 +308,9 @@ class GroupEvaluator {
     TransferState& state_;
     CompiledConditions& table_;
     const std::vector<ConditionRecord>& records_;
+    int& Depth(int i) { return depth_[std::size_t(i - base_)]; }
+    int& Negation(int i) { return negation_[std::size_t(i - base_)]; }
+    int base_ = 0;
     std::vector<int> depth_;
     std::vector<int> negation_;
     int nesting_ = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@
 struct LexicalTable;
 
 namespace je {
+
+struct SelectedRule;
 
 // A rule file that breaks its form: a section that runs past the file, an
 // index outside its section, a chain that loops.
@@ -60,6 +63,10 @@ struct TransferDic {
     // cndtbl2_base with feat1_name_tbl, feat2_name_tbl and logic_val_tbl (one
     // byte per condition, not stored).
     CompiledConditions conditions;
+    // The pattern rules the passes made current, by index, kept for the
+    // dictionary's life: each is decoded once, not once per pass. Whoever
+    // changes the rules in place clears it.
+    std::vector<std::shared_ptr<const SelectedRule>> selected;
 };
 
 // Throws TransferDicFormatError.

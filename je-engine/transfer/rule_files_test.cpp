@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "je-engine/base/engine_test_support.h"
+#include "je-engine/transfer/transfer_passes.h"
 
 namespace je {
 namespace {
@@ -83,6 +84,33 @@ TEST(TransferDic, WrittenFileReadsBack) {
     // The arc mask is stored big-endian at offset 3.
     EXPECT_EQ(bytes.substr(2 + 3, 4), std::string("\x80\0\0\x01", 4));
     EXPECT_EQ(WriteTransferDic(back), bytes);
+}
+
+// The passes decode a rule once and keep it with the dictionary; a rule
+// list that changed its length is decoded afresh, and a fresh dictionary
+// starts with nothing decoded.
+TEST(TransferDic, DecodedRulesStayWithTheirDictionary) {
+    TransferDic d = SmallDictionary();
+    const SelectedRule* first = selected_rule(d, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(selected_rule(d, 0), first);
+    EXPECT_EQ(first->record.firstSubRule, 1);
+    EXPECT_EQ(first->rule.source[2].label, "obj");
+    EXPECT_TRUE(first->rule.source[4].Empty());
+    EXPECT_EQ(first->rule.sourceUsed, 5);
+    EXPECT_EQ(first->rule.targetUsed, 2);
+    EXPECT_EQ(first->rule.action, "setf(1;(voi;pass));");
+    EXPECT_EQ(selected_rule(d, 2), nullptr);
+    EXPECT_EQ(selected_rule(d, -1), nullptr);
+
+    d.rules.erase(d.rules.begin());
+    const SelectedRule* again = selected_rule(d, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->record.kindCode, 64);
+    EXPECT_EQ(again->rule.sourceUsed, 2);
+
+    d = SmallDictionary();
+    EXPECT_TRUE(d.selected.empty());
 }
 
 TEST(TransferDic, EmptyFileHoldsItsEndRecord) {

@@ -37,6 +37,52 @@ TEST_F(SourceMatchTest, RootAnchorIsBoundTwice) {
     EXPECT_EQ(Match(MakeRule("_=1 ( subj=2 )"), top), 1);
 }
 
+// A rule made current holds exactly its own patterns, active and untried,
+// whatever longer or shorter rule was tried and marked before it, and
+// whether or not it knows how much of its patterns is used.
+TEST_F(SourceMatchTest, RuleSetupLeavesNothingOfTheRuleBefore) {
+    const int top = Top("kau");
+    Child(Child(top, "obj", "hon"), "mod", "akai");
+    Snap();
+    auto counted = [](TransferRule rule) {
+        rule.sourceUsed = pattern_used(rule.source);
+        rule.targetUsed = pattern_used(rule.target);
+        return rule;
+    };
+    const TransferRule longRule = MakeRule("_=1 ( obj=2 ( mod=3 ) subj?=4 )", "_=1 ( obj=3 )");
+    const TransferRule shortRule = MakeRule("_=1 ( obj=2 )");
+    const TransferRule nodeRule = MakeRule("_=1");
+    const std::vector<TransferRule> sequence = {
+        counted(longRule), counted(shortRule), longRule,           counted(nodeRule),
+        counted(longRule), nodeRule,           counted(shortRule), counted(longRule),
+    };
+    for (std::size_t step = 0; step < sequence.size(); ++step) {
+        const TransferRule& rule = sequence[step];
+        Match(rule, top);
+        // Matching marks elements up to the end mark; the marks must not
+        // outlive the rule either.
+        for (PatternElement& e : State().source) {
+            e.tried = 1, e.active = 0;
+            if (e.Empty()) break;
+        }
+        Use(rule);
+        for (const auto& [got, want] :
+             {std::pair{&State().source, &rule.source}, std::pair{&State().target, &rule.target}})
+            for (int i = 0; i < kPatternElements; ++i) {
+                const PatternElement &g = (*got)[std::size_t(i)], &w = (*want)[std::size_t(i)];
+                SCOPED_TRACE(testing::Message() << "step " << step << " element " << i);
+                EXPECT_EQ(g.label, w.label);
+                EXPECT_EQ(g.name, w.name);
+                EXPECT_EQ(g.arcMode, w.arcMode);
+                EXPECT_EQ(g.nodeMode, w.nodeMode);
+                EXPECT_EQ(g.condition, w.condition);
+                EXPECT_EQ(g.target, w.target);
+                EXPECT_EQ(g.active, 1);
+                EXPECT_EQ(g.tried, 0);
+            }
+    }
+}
+
 TEST_F(SourceMatchTest, NegatedElementFailsOnlyWhenItsSubtreeMatches) {
     const int top = Top("kau");
     const int obj = Child(top, "obj", "hon");

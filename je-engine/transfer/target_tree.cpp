@@ -165,8 +165,9 @@ int tregsvar(TargetTree& tree, std::string_view name, char kind, int value) {
 }
 
 void var_clear(TargetTree& tree) {
-    for (auto& v : tree.varlst) v = TreeVariable();
-    for (auto& b : tree.bindings) b = VariableBinding();
+    // Cleared in place: the names keep their storage for the next rule.
+    for (TreeVariable& v : tree.varlst) v.name.clear(), v.kind = 0, v.value = 0;
+    tree.bindings.fill(VariableBinding());
 }
 
 void tree_order_build(const TargetTree& tree, int order, std::vector<OrderEntry>& out) {

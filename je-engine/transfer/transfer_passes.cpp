@@ -1,7 +1,7 @@
 #include "je-engine/transfer/transfer_passes.h"
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 
 #include "je-engine/lookup/cooccurrence_words.h"
 #include "je-engine/transfer/arc_label_bits.h"
@@ -106,20 +106,35 @@ int ptn_entry_select(const TransferDic& d, int index, SelectedRule& selected) {
     rule.name = std::to_string(index);
     rule.source = ToPattern(transfer_dic_pattern(d, selected.record.source));
     rule.target = ToPattern(transfer_dic_pattern(d, selected.record.target));
+    rule.sourceUsed = pattern_used(rule.source);
+    rule.targetUsed = pattern_used(rule.target);
     rule.deletes = transfer_dic_short_records(d, selected.record.shortRecord);
     rule.action = std::string(transfer_dic_action(d, selected.record));
     return 1;
+}
+
+const SelectedRule* selected_rule(TransferDic& d, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= d.rules.size()) return nullptr;
+    if (d.selected.size() != d.rules.size()) d.selected.assign(d.rules.size(), nullptr);
+    std::shared_ptr<const SelectedRule>& slot = d.selected[std::size_t(index)];
+    if (!slot) {
+        auto made = std::make_shared<SelectedRule>();
+        ptn_entry_select(d, index, *made);
+        slot = std::move(made);
+    }
+    return slot.get();
 }
 
 void commit_work_set(TransferState& state) { tree_snapshot_take(state.tree, *state.area); }
 
 int sub_structural_pass(TransferState& state, PatternTransferPass& pass, int node, int first,
                         int mode, TransferDic& dictionary) {
-    SelectedRule selected;
     bool firstTry = true;
     for (int index = first; index >= 0;) {
-        const int kind = ptn_entry_select(dictionary, index, selected);
-        if (kind == 0) break;
+        const SelectedRule* made = selected_rule(dictionary, index);
+        if (made == nullptr) break;
+        const SelectedRule& selected = *made;
+        const int kind = selected.record.kind == kRulePattern ? 1 : 2;
         if (!firstTry) {
             commit_work_set(state);
             var_clear(state.tree);
@@ -171,6 +186,7 @@ int sub_lexical_pass(TransferState& state, PatternTransferPass& pass, int node,
     state.rule = parent;
     state.source = source;
     state.target = target;
+    state.sourceUsed = state.targetUsed = kPatternElements;
     state.current = &state.source;
     return 0;
 }
@@ -181,10 +197,6 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
     std::vector<OrderEntry> order;
     tree_order_build(state.tree, 0, order);
     const LabelBitLookup bits = state.services.labelBit ? state.services.labelBit : LabelBitNumber;
-    // A rule is made current at most once per pass, and only when some node
-    // has its arcs.
-    std::vector<std::optional<SelectedRule>> table(dictionary.rules.size());
-    std::vector<int> kinds(dictionary.rules.size(), 0);
     for (const OrderEntry& entry : order) {
         const int node = entry.node;
         if (node < 0 || node >= nodeno || pass.done[node]) continue;
@@ -192,17 +204,14 @@ int structural_pass(TransferState& state, PatternTransferPass& pass, int mode,
         dictionary.conditions.ResetMemo();
         std::uint32_t mask = 0;
         node_arc_label_mask(state.tree, node, bits, mask);
-        for (int index = 0; index >= 0 && static_cast<std::size_t>(index) < table.size();) {
+        for (int index = 0;
+             index >= 0 && static_cast<std::size_t>(index) < dictionary.rules.size();) {
             const TransferRuleRecord& record = dictionary.rules[index];
             const int at = index;
             index = record.next;
             if (record.kind != kRulePattern || (record.arcMask & mask) != record.arcMask) continue;
-            if (!table[at]) {
-                table[at].emplace();
-                kinds[at] = ptn_entry_select(dictionary, at, *table[at]);
-            }
-            if (kinds[at] != 1) continue;
-            const SelectedRule& selected = *table[at];
+            // A rule is decoded only when some node has its arcs.
+            const SelectedRule& selected = *selected_rule(dictionary, at);
             transfer_rule_setup(state, selected.rule, &dictionary.conditions);
             ++pass.rulesTried;
             if (!Matches(state, node, mode, selected.record.condition)) continue;
@@ -294,8 +303,15 @@ int lexical_pass(TransferState& state, PatternTransferPass& pass, int list, int 
             if (lexical) own = lexical(word, list, stage);
             if (own.empty() && stage == 2 && defaults != nullptr) {
                 const std::string text = default_lex_rule_for_pos(defaults->entries, word.pos);
-                TransferRule rule;
-                if (!text.empty() && lexical_rule_from_text(text, rule) == 0) own.push_back(rule);
+                if (!text.empty()) {
+                    // A default rule is read once; many words share it.
+                    auto [at, added] = state.defaultRules.try_emplace(text);
+                    if (added) {
+                        TransferRule rule;
+                        if (lexical_rule_from_text(text, rule) == 0) at->second = std::move(rule);
+                    }
+                    if (at->second) own.push_back(*at->second);
+                }
                 byDefault = true;
             }
             return own;

@@ -29,6 +29,9 @@ struct SelectedRule {
 // 0 at the end of the table, 1 a pattern rule made current, 2 a control
 // statement (passed over by the structural pass).
 int ptn_entry_select(const TransferDic& dictionary, int index, SelectedRule& selected);
+// The dictionary's rule at the index, decoded on first use and kept in the
+// dictionary; null past the table.
+const SelectedRule* selected_rule(TransferDic& dictionary, int index);
 
 // The rules of one word for the lexical pass, in their order; an empty list
 // when the word has none. `list` is the rule list the stage asks for.

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,10 @@ struct TransferRule {
     Pattern source;
     Pattern target;
     std::vector<DeleteListEntry> deletes;
+    // Past these counts the patterns hold blank elements only (the whole
+    // pattern when not known).
+    int sourceUsed = kPatternElements;
+    int targetUsed = kPatternElements;
     std::array<ConditionSlot, kPatternElements> conditions;
     std::string action;
     // The rule's "{ }" group, tried at the same node after it matched.
@@ -85,6 +91,10 @@ struct TransferState {
     Pattern source;
     Pattern target;
     Pattern* current = &source;
+    // Past these counts the state's patterns hold blank, active, untried
+    // elements; whoever writes a pattern whole sets them back to the size.
+    int sourceUsed = kPatternElements;
+    int targetUsed = kPatternElements;
     std::array<UpwardEntry, kUpwardEntries> upward;
 
     // Target building.
@@ -101,6 +111,8 @@ struct TransferState {
     std::vector<TargetWordReuse> reuse;
     std::vector<NamePart> nameParts;
     std::string latestKind;  // of the last feature statement in a program
+    // Default lexical rules read so far, by their text (none: it does not read).
+    std::map<std::string, std::optional<TransferRule>, std::less<>> defaultRules;
 
     NodeFeatures& Work(int node) { return tree.work.nodeftr[tree.work.tnode[node].feature]; }
     // The rule's condition text of a slot, empty when none.
@@ -111,5 +123,8 @@ struct TransferState {
 // the variables and bindings.
 void transfer_rule_setup(TransferState& state, const TransferRule& rule,
                          CompiledConditions* compiled);
+// The elements of a pattern that may differ from a blank one: up to its last
+// element that is not blank, with the end mark after it.
+int pattern_used(const Pattern& pattern);
 
 }  // namespace je
