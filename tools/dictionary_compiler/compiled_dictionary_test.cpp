@@ -192,34 +192,40 @@ TEST(CompiledDictionary, IndependentReaderAgreesOnEveryRecord) {
     }
 }
 
+// A word looked up, the entries it finds and whether a longer headword begins with it.
+struct LookupCase {
+    const char* word;
+    std::size_t entries;
+    bool anyLonger;
+};
+
+void ExpectLookup(ej::CompiledDictionaryFile& file, const LookupCase& c) {
+    bool anyLonger = false;
+    EXPECT_EQ(file.Lookup(c.word, &anyLonger).size(), c.entries);
+    EXPECT_EQ(anyLonger, c.anyLonger);
+}
+
 TEST(CompiledDictionary, LookupFollowsTheCollation) {
     TempDir dir;
     const auto path =
         WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50));
     ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
-    struct Case {
-        const char* word;
-        std::size_t entries;
-        bool anyLonger;
-    };
     // In order: the cache must not change any answer.
-    for (const Case& c : std::initializer_list<Case>{{"go", 2, true},
-                                                     {"GO", 2, true},
-                                                     {"go o", 0, true},
-                                                     {"go on", 1, true},
-                                                     {"goo", 0, true},
-                                                     {"good", 1, true},
-                                                     {"goods", 0, false},
-                                                     {"g", 0, true},
-                                                     {"zzz", 0, false},
-                                                     {"school", 1, true},
-                                                     {"schoolx", 0, false},
-                                                     {"school", 1, true},
-                                                     {"", 0, true}}) {
+    for (const LookupCase& c : std::initializer_list<LookupCase>{{"go", 2, true},
+                                                                 {"GO", 2, true},
+                                                                 {"go o", 0, true},
+                                                                 {"go on", 1, true},
+                                                                 {"goo", 0, true},
+                                                                 {"good", 1, true},
+                                                                 {"goods", 0, false},
+                                                                 {"g", 0, true},
+                                                                 {"zzz", 0, false},
+                                                                 {"school", 1, true},
+                                                                 {"schoolx", 0, false},
+                                                                 {"school", 1, true},
+                                                                 {"", 0, true}}) {
         SCOPED_TRACE(c.word);
-        bool anyLonger = false;
-        EXPECT_EQ(file.Lookup(c.word, &anyLonger).size(), c.entries);
-        EXPECT_EQ(anyLonger, c.anyLonger);
+        ExpectLookup(file, c);
     }
     EXPECT_TRUE(file.Lookup(std::string(1024, 'g')).empty());
 }
@@ -230,20 +236,15 @@ TEST(CompiledDictionary, AFirstLookupOfALetterFindsWhatLaterOnesDo) {
     TempDir dir;
     const auto path =
         WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), ej::CompiledDictVersion::V50));
-    struct Case {
-        const char* word;
-        std::size_t entries;
-        bool anyLonger;
-    };
-    for (const Case& c : std::initializer_list<Case>{{"go", 2, true},
-                                                     {"GO", 2, true},
-                                                     {"go on", 1, true},
-                                                     {"good", 1, true},
-                                                     {"goods", 0, false},
-                                                     {"g", 0, true},
-                                                     {"School", 1, true},
-                                                     {"zzz", 0, false},
-                                                     {"", 0, true}}) {
+    for (const LookupCase& c : std::initializer_list<LookupCase>{{"go", 2, true},
+                                                                 {"GO", 2, true},
+                                                                 {"go on", 1, true},
+                                                                 {"good", 1, true},
+                                                                 {"goods", 0, false},
+                                                                 {"g", 0, true},
+                                                                 {"School", 1, true},
+                                                                 {"zzz", 0, false},
+                                                                 {"", 0, true}}) {
         for (const bool hashFirst : {true, false}) {
             SCOPED_TRACE(std::string(c.word) + (hashFirst ? " by the hash index" : " by position"));
             ej::CompiledDictionaryFile file(path, ej::CompiledDictVersion::V50);
@@ -254,9 +255,7 @@ TEST(CompiledDictionary, AFirstLookupOfALetterFindsWhatLaterOnesDo) {
             if (hashFirst) {
                 EXPECT_EQ(entries(), c.entries);
             }
-            bool anyLonger = false;
-            EXPECT_EQ(file.Lookup(c.word, &anyLonger).size(), c.entries);
-            EXPECT_EQ(anyLonger, c.anyLonger);
+            ExpectLookup(file, c);
             if (!hashFirst) {
                 EXPECT_EQ(entries(), c.entries);
             }
