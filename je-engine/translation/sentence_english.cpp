@@ -1003,6 +1003,18 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             ++i;
             continue;
         }
+        // 削除する時に, 読んだ時に: the time of the clause, as 削除する際に; the
+        // dictionary's 時に is the adverb "by the way".
+        if ((surfaces[i] == "時に" || surfaces[i] == "時には" || surfaces[i] == "時は") && i > 0 &&
+            (words[i - 1].kind == Kind::Verb ||
+             (words[i - 1].kind == Kind::Function &&
+              (surfaces[i - 1].ends_with("る") || surfaces[i - 1].ends_with("た") ||
+               surfaces[i - 1].ends_with("だ") || surfaces[i - 1].ends_with("ない"))))) {
+            words[i].kind = Kind::Adverb;
+            words[i].english.clear();
+            surfaces[i] = "際" + surfaces[i].substr(std::string_view("時").size());
+            continue;
+        }
         // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask";
         // ゼロ以外の値: "the value other than zero".
         const bool with = surfaces[i] == "付き";
