@@ -1015,6 +1015,18 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             surfaces[i] = "際" + surfaces[i].substr(std::string_view("時").size());
             continue;
         }
+        // 全画面時に, UDMA モード時に: the state it happens in, as 全画面中に.
+        if (surfaces[i] == "時に" && i > 0 && words[i - 1].kind == Kind::Noun &&
+            words[i - 1].verbEnglish.empty() && next && words[i + 1].kind != Kind::Function) {
+            surfaces[i] = "中";
+            words[i].english = "in";
+            PathWord ni;
+            ni.kind = Kind::Function;
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(ni));
+            surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1), "に");
+            ++i;
+            continue;
+        }
         // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask";
         // ゼロ以外の値: "the value other than zero".
         const bool with = surfaces[i] == "付き";
