@@ -1055,6 +1055,23 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
             }
             continue;
         }
+        // オンタリオ州西部, アマゾナス州東部: the part of a place named, "west Ontario".
+        if (i > 0 && AllKatakana(surfaces[i - 1]) &&
+            (words[i - 1].kind == Kind::Noun || words[i - 1].kind == Kind::Literal)) {
+            static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
+                {"東部", "east"},        {"西部", "west"},        {"南部", "south"},
+                {"北部", "north"},       {"中部", "central"},     {"中央部", "central"},
+                {"北東部", "northeast"}, {"北西部", "northwest"}, {"南東部", "southeast"},
+                {"南西部", "southwest"}};
+            const auto part = std::find_if(std::begin(kParts), std::end(kParts),
+                                           [&](const auto& p) { return surfaces[i] == p.first; });
+            if (part != std::end(kParts)) {
+                words[i].english = part->second;
+                std::swap(words[i - 1], words[i]);
+                std::swap(surfaces[i - 1], surfaces[i]);
+                continue;
+            }
+        }
         // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask";
         // ゼロ以外の値: "the value other than zero".
         const bool with = surfaces[i] == "付き";
