@@ -170,7 +170,7 @@ std::string EnglishWordForms::IrregularNounPlural(const Word& word) const {
         if (!form.empty() && form != key) return form;
     }
     const std::string form = irregular_.First(key + "&");
-    if (!form.empty() && form != key) return form;
+    if (!form.empty()) return form;  // the same word for a noun not counted
     static constexpr std::pair<const char*, const char*> kEndings[] = {
         {"man", "men"}, {"child", "children"}, {"um", "a"},   {"us", "i"},
         {"is", "es"},   {"a", "ae"},           {"on", "a"},   {"ex", "ices"},
@@ -684,7 +684,8 @@ bool doubles_last_consonant(std::string_view verb) {
         std::string_view("wxy").find(verb[n - 1]) != std::string_view::npos ||
         !vowel(verb[n - 2]) || vowel(verb[n - 3]))
         return false;
-    for (const std::string_view end : {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet"})
+    for (const std::string_view end :
+         {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet", "forget"})
         if (verb.ends_with(end) && !verb.ends_with("ffer")) return true;
     int groups = 0;
     for (std::size_t i = 0; i < n; ++i)

@@ -505,6 +505,19 @@ bool HasSettings(const std::string& noun) {
            noun.ends_with("フィルター") || noun.ends_with("インポート");
 }
 
+// Whether a word is written in katakana only, as foreign names are.
+bool AllKatakana(std::string_view word) {
+    if (word.empty() || word.size() % 3 != 0) return false;
+    for (std::size_t i = 0; i < word.size(); i += 3) {
+        const auto b1 = static_cast<unsigned char>(word[i]);
+        const auto b2 = static_cast<unsigned char>(word[i + 1]);
+        const auto b3 = static_cast<unsigned char>(word[i + 2]);
+        // U+30A1 to U+30FC: the katakana, the middle dot and the long-vowel mark.
+        if (b1 != 0xE3 || !((b2 == 0x82 && b3 >= 0xA1) || (b2 == 0x83 && b3 <= 0xBC))) return false;
+    }
+    return true;
+}
+
 // Nouns a clause before them makes a when or an if (選択した時に), not a thing.
 bool IsTimeOfClause(const std::string& noun) {
     return noun == "時" || noun == "とき" || noun == "場合" || noun == "際" || noun == "後" ||
@@ -530,7 +543,8 @@ bool NeedsFixedPhrases(const std::vector<std::string>& surfaces) {
         "元に戻す", "空で", "見",         "元",           "用",           "その他",
         "別",       "毎",   "毎に",       "合わせて",     "使用できる",   "利用できる",
         "付き",     "拡大", "下記",       "間",           "または",       "および",
-        "及び",     "間に", "次のように", "以下のように", "下記のように", "例の"};
+        "及び",     "間に", "次のように", "以下のように", "下記のように", "例の",
+        "州",       "郡"};
     static constexpr std::string_view kStarts[] = {"切り替え", "全体", "時",
                                                    "あと",     "後",   "ながら"};
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
@@ -1002,6 +1016,61 @@ void ReadFixedPhrases(std::vector<PathWord>& words, std::vector<std::string>& su
                 surfaces[i - 2] = "を";
             ++i;
             continue;
+        }
+        // 削除する時に, 読んだ時に: the time of the clause, as 削除する際に; the
+        // dictionary's 時に is the adverb "by the way".
+        if ((surfaces[i] == "時に" || surfaces[i] == "時には" || surfaces[i] == "時は") && i > 0 &&
+            (words[i - 1].kind == Kind::Verb ||
+             (words[i - 1].kind == Kind::Function &&
+              (surfaces[i - 1].ends_with("る") || surfaces[i - 1].ends_with("た") ||
+               surfaces[i - 1].ends_with("だ") || surfaces[i - 1].ends_with("ない"))))) {
+            words[i].kind = Kind::Adverb;
+            words[i].english.clear();
+            surfaces[i] = "際" + surfaces[i].substr(std::string_view("時").size());
+            continue;
+        }
+        // 全画面時に, UDMA モード時に: the state it happens in, as 全画面中に.
+        if (surfaces[i] == "時に" && i > 0 && words[i - 1].kind == Kind::Noun &&
+            words[i - 1].verbEnglish.empty() && next && words[i + 1].kind != Kind::Function) {
+            surfaces[i] = "中";
+            words[i].english = "in";
+            PathWord ni;
+            ni.kind = Kind::Function;
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i + 1), std::move(ni));
+            surfaces.insert(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1), "に");
+            ++i;
+            continue;
+        }
+        // インディアナ州, ペリー郡: English names a state by its name alone and
+        // a county as "X County".
+        if ((surfaces[i] == "州" || surfaces[i] == "郡") && words[i].kind == Kind::Noun && i > 0 &&
+            (words[i - 1].kind == Kind::Noun || words[i - 1].kind == Kind::Literal) &&
+            AllKatakana(surfaces[i - 1])) {
+            if (surfaces[i] == "州") {
+                erase(i--);
+            } else {
+                words[i].english = "County";
+                std::string& name = words[i - 1].english;  // pike: the name Pike
+                if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 32);
+            }
+            continue;
+        }
+        // オンタリオ州西部, アマゾナス州東部: the part of a place named, "west Ontario".
+        if (i > 0 && AllKatakana(surfaces[i - 1]) &&
+            (words[i - 1].kind == Kind::Noun || words[i - 1].kind == Kind::Literal)) {
+            static constexpr std::pair<std::string_view, std::string_view> kParts[] = {
+                {"東部", "east"},        {"西部", "west"},        {"南部", "south"},
+                {"北部", "north"},       {"中部", "central"},     {"中央部", "central"},
+                {"北東部", "northeast"}, {"北西部", "northwest"}, {"南東部", "southeast"},
+                {"南西部", "southwest"}};
+            const auto part = std::find_if(std::begin(kParts), std::end(kParts),
+                                           [&](const auto& p) { return surfaces[i] == p.first; });
+            if (part != std::end(kParts)) {
+                words[i].english = part->second;
+                std::swap(words[i - 1], words[i]);
+                std::swap(surfaces[i - 1], surfaces[i]);
+                continue;
+            }
         }
         // マスク付きのレイヤー, メディア付き圧縮: "the layer with the mask";
         // ゼロ以外の値: "the value other than zero".

@@ -123,6 +123,14 @@ std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregul
             if (out.size() == 4) out.push_back(verb);
             return out;
         }
+    // A compound whose last word has its own plural takes it (image data).
+    if (const std::size_t space = word.rfind(' ');
+        noun && space != std::string::npos && irregular.Find(word.substr(space + 1) + '&')) {
+        std::vector<std::string> out = WordForms(area, irregular, word.substr(space + 1), true);
+        for (std::string& form : out)
+            if (!form.empty()) form.insert(0, word, 0, space + 1);
+        return out;
+    }
     const EnglishWordForms forms(area, irregular, {});
     std::vector<std::string> out;
     // The marker "1" sends the forms to the word's row of the table.

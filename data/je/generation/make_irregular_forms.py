@@ -91,6 +91,10 @@ for row in FIXES.replace("\n", "").split(";"):
 HAND["backtooth&"] = ("backteeth", "")
 HAND["plowman&"] = ("plowmen", "")
 HAND["substratum&"] = ("substrata", "")
+# Nouns English does not count: their plural is the word itself (data, not datas).
+MASS_NOUNS = ["data", "information", "software", "hardware", "firmware", "middleware",
+              "malware", "feedback", "equipment", "metadata", "advice", "knowledge",
+              "research", "progress", "luggage", "baggage", "furniture", "news"]
 
 PLURAL_ENDINGS = [("man", "men"), ("child", "children"), ("um", "a"), ("us", "i"),
                   ("is", "es"), ("a", "ae"), ("on", "a"), ("ex", "ices"), ("ix", "ices"),
@@ -166,6 +170,9 @@ def main():
         else:
             first, second = verb_row(key, False)
         print(key + "\t" + first + ("\t" + second if second else ""))
+    for noun in MASS_NOUNS:
+        if noun + "&" not in seen:
+            print(noun + "&\t" + noun)
 
 
 main()
