@@ -1288,19 +1288,18 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
     std::vector<bool> folded = FoldedPassive(area, *target_, words.size());
     FoldedRunWords(area, *target_, folded);
     // A menu item's ellipsis (パレットの並べ替え...) ends its English as it
-    // stands; the rules made it the end mark.
-    for (std::size_t n = 0; n < words.size(); ++n)
-        if ((words[n].mark == 'e' || words[n].mark == 'h') && n + 1 == words.size()) {
-            english.push_back({words[n].mark == 'e' ? "..." : "\xA1\xC4", words[n].latticeIndex});
-            shown.push_back(-1);
-            reached[n] = true;
-        }
-    for (std::size_t n = 0; n < words.size(); ++n)
-        if (words[n].mark == ':') {
-            english.push_back({":", words[n].latticeIndex});
-            shown.push_back(-1);
-            reached[n] = true;
-        }
+    // stands, the rules having made it the end mark, and so does a label's
+    // colon, which the analysis never saw (both stand last).
+    for (std::size_t n = 0; n < words.size(); ++n) {
+        const char mark = words[n].mark;
+        if (mark != ':' && !((mark == 'e' || mark == 'h') && n + 1 == words.size())) continue;
+        english.push_back({mark == ':'   ? ":"
+                           : mark == 'e' ? "..."
+                                         : "\xA1\xC4",
+                           words[n].latticeIndex});
+        shown.push_back(-1);
+        reached[n] = true;
+    }
     for (std::size_t n = 0; n < words.size(); ++n)
         if ((words[n].content || (heading && !words[n].particle && words[n].mark == '\0')) &&
             !reached[n] && !(words[n].negation && saysNot) && !folded[n]) {

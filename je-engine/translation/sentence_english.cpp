@@ -505,6 +505,13 @@ bool HasSettings(const std::string& noun) {
            noun.ends_with("フィルター") || noun.ends_with("インポート");
 }
 
+// "a" or "an" before a word, by its first letter.
+const char* IndefiniteArticle(std::string_view word) {
+    return !word.empty() && std::string_view("aeiou").find(word.front()) != std::string_view::npos
+               ? "an"
+               : "a";
+}
+
 // Whether a word is written in katakana only, as foreign names are.
 bool AllKatakana(std::string_view word) {
     if (word.empty() || word.size() % 3 != 0) return false;
@@ -1377,11 +1384,7 @@ class Composer {
         if ((kind.kind == Kind::Noun || kind.kind == Kind::VerbalNoun) &&
             TakesArticle(kind, what.front().text) && what.front().text != "on" &&
             what.front().text != "off")
-            out.push_back(
-                {std::string_view("aeiou").find(what.front().text[0]) == std::string_view::npos
-                     ? "a"
-                     : "an",
-                 -1});
+            out.push_back({IndefiniteArticle(what.front().text), -1});
         Append(out, what);
         return out;
     }
@@ -1796,10 +1799,7 @@ class Composer {
         for (Argument& arg : args) {
             if (arg.subject && (verb == "occur" || there) && arg.definite && !arg.words.empty()) {
                 // What occurs is new to the reader: "An error occurred".
-                const char first = arg.words.front().text.front();
-                subjects.push_back(
-                    {std::string_view("aeiou").find(first) != std::string_view::npos ? "an" : "a",
-                     -1});
+                subjects.push_back({IndefiniteArticle(arg.words.front().text), -1});
                 Append(subjects, arg.words);
             } else if (arg.subject) {
                 Append(subjects, Determined(arg));
@@ -1959,12 +1959,8 @@ class Composer {
             if (chunk.copula && !subjects.empty() && !complement.empty() &&
                 (of != args.end() || !complementAfter.empty() || !modifiers.empty()) &&
                 TakesArticle(head, leading.front().text))
-                out.push_back({of != args.end() ? "the"
-                               : std::string_view("aeiou").find(leading.front().text[0]) !=
-                                       std::string_view::npos
-                                   ? "an"
-                                   : "a",
-                               -1});
+                out.push_back(
+                    {of != args.end() ? "the" : IndefiniteArticle(leading.front().text), -1});
             Append(out, modifiers);
             Append(out, complement);
             Append(out, complementAfter);
@@ -3118,13 +3114,8 @@ class Composer {
                 Phrase clause = {{Surface(&chunks[c + 1].Head()) == "場合" ? "if" : "when", -1},
                                  {"you", -1},
                                  {"need", -1}};
-                const std::string& first = what.words.front().text;
                 if (what.definite && !ManySubject(what.words))
-                    clause.push_back(
-                        {std::string_view("aeiou").find(first.front()) != std::string_view::npos
-                             ? "an"
-                             : "a",
-                         -1});
+                    clause.push_back({IndefiniteArticle(what.words.front().text), -1});
                 Append(clause, what.words);
                 Append(out, clause);
                 out.push_back({",", -1});
@@ -3155,11 +3146,7 @@ class Composer {
                 if (what.words.front().text == "same")
                     clause.push_back({"the", -1});
                 else if (what.definite && !many)
-                    clause.push_back({std::string_view("aeiou").find(
-                                          what.words.front().text.front()) != std::string_view::npos
-                                          ? "an"
-                                          : "a",
-                                      -1});
+                    clause.push_back({IndefiniteArticle(what.words.front().text), -1});
                 Append(clause, what.words);
                 std::vector<Argument> topics;
                 for (Argument& arg : pending) {
