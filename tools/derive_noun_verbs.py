@@ -15,6 +15,8 @@ Usage: derive_noun_verbs.py WORDNET_FOLDER IRREGULAR_FORMS
 import os
 import sys
 
+from make_default_dictionary_source import sense_offsets, wordnet_data
+
 # The endings of English action and state nouns.
 SUFFIXES = ("ion", "ment", "ity", "ness", "ance", "ence", "ancy", "ency", "sis", "ure", "al", "ry",
             "ess", "ice")
@@ -23,32 +25,9 @@ MARKER = "@"
 STEM_ENDINGS = ("ction", "ption")
 
 
-def read_index(folder, pos):
-    names = set()
-    with open(os.path.join(folder, "index." + pos), encoding="latin-1") as index:
-        for line in index:
-            if not line.startswith(" "):
-                names.add(line.split(" ", 1)[0])
-    return names
-
-
-def read_synsets(folder, pos):
-    """offset -> (words, pointers) of one part of speech's data file."""
-    synsets = {}
-    with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
-        for line in data:
-            if line.startswith(" "):
-                continue
-            fields = line.partition(" | ")[0].split()
-            count = int(fields[3], 16)
-            words = [fields[4 + 2 * i].split("(")[0].lower() for i in range(count)]
-            at = 4 + 2 * count
-            pointers = []
-            for i in range(int(fields[at])):
-                symbol, offset, part, ends = fields[at + 1 + 4 * i:at + 5 + 4 * i]
-                pointers.append((symbol, offset, part, int(ends[:2], 16), int(ends[2:], 16)))
-            synsets[fields[0]] = (words, pointers)
-    return synsets
+def lemma(word):
+    """A word of a synset as the index writes it: its marker "(a)" left out, in lower case."""
+    return word.split("(")[0].lower()
 
 
 def common_start(a, b):
@@ -59,16 +38,17 @@ def common_start(a, b):
 
 
 def noun_verbs(folder):
-    verbs = read_index(folder, "verb")
-    nouns = read_synsets(folder, "noun")
-    verb_synsets = read_synsets(folder, "verb")
+    verbs = {lemma for lemma, _ in sense_offsets(folder, "verb")}
+    verb_words = {offset: words for offset, words, _, _ in wordnet_data(folder, "verb")}
+    nouns = [(words, pointers) for _, words, pointers, _ in wordnet_data(folder, "noun")]
     links = {}
-    for words, pointers in nouns.values():
-        for symbol, offset, part, source, target in pointers:
+    for words, pointers in nouns:
+        for symbol, offset, part, ends in pointers:
+            source, target = int(ends[:2], 16), int(ends[2:], 16)
             if symbol != "+" or part != "v" or source == 0 or target == 0:
                 continue
-            noun = words[source - 1]
-            verb = verb_synsets[offset][0][target - 1]
+            noun = lemma(words[source - 1])
+            verb = lemma(verb_words[offset][target - 1])
             if noun in verbs or not noun.isalpha() or not verb.isalpha():
                 continue
             if not noun.endswith(SUFFIXES):
@@ -76,7 +56,7 @@ def noun_verbs(folder):
             counts = links.setdefault(noun, {})
             counts[verb] = counts.get(verb, 0) + 1
     # A noun WordNet links to no verb, whose stem is one (reflection: reflect).
-    for noun in {w for words, _ in nouns.values() for w in words}:
+    for noun in {lemma(w) for words, _ in nouns for w in words}:
         if (noun not in links and noun not in verbs and noun.isalpha()
                 and noun.endswith(STEM_ENDINGS) and noun[:-3] in verbs):
             links[noun] = {noun[:-3]: 1}
