@@ -104,7 +104,7 @@ const ChartItem* ItemAt(const ParseCell& cell, std::size_t index) {
 }
 
 std::uint64_t ItemId(std::size_t extra, std::size_t last, std::size_t item) {
-    return static_cast<std::uint64_t>(extra + last * (last + 1) / 2) << 32 | item;
+    return static_cast<std::uint64_t>(ParseChart::CellIndex(extra, last)) << 32 | item;
 }
 
 // Trees go by score, and at an equal score by the dictionary order of their
@@ -162,7 +162,7 @@ void ForestBuilder::BuildTrees() {
             // A sentence item reached from an earlier root is no root itself.
             if ((item.flags & (kItemUnusable | kItemKeyBit)) ||
                 item.category != gl::kSentenceCategory ||
-                forest_.Cached(n - 1 + (n - 1) * n / 2, i)) {
+                forest_.Cached(ParseChart::CellIndex(n - 1, n - 1), i)) {
                 continue;
             }
             for (ParseNode* node : BuildNode(n - 1, n - 1, i)) forest_.heads.push_back(node);
@@ -191,7 +191,7 @@ void ForestBuilder::BuildTrees() {
 const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size_t b, std::size_t i,
                                                         std::size_t depth) {
     static const std::vector<ParseNode*> kNone;
-    const std::size_t cellIndex = a + b * (b + 1) / 2;
+    const std::size_t cellIndex = ParseChart::CellIndex(a, b);
     if (const auto* cached = forest_.Cached(cellIndex, i)) return *cached;
     if (depth > kMaxDepth) throw HitLimitException("parse forest deeper than 400 nodes");
     // A unary cycle in the grammar reaches its own item again: no finite tree there.

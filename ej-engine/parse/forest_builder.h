@@ -77,7 +77,7 @@ class ForestBuilder {
     // The nodes of a daughter item: most are built by then, and found without a call.
     const std::vector<ParseNode*>& DaughterNodes(std::size_t extra, std::size_t last,
                                                  std::size_t item, std::size_t depth) {
-        if (const auto* cached = forest_.Cached(extra + last * (last + 1) / 2, item))
+        if (const auto* cached = forest_.Cached(ParseChart::CellIndex(extra, last), item))
             return *cached;
         return BuildNode(extra, last, item, depth);
     }

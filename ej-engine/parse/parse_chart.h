@@ -104,11 +104,14 @@ class ParseChart {
     explicit ParseChart(std::size_t tokenCount);
 
     std::size_t TokenCount() const { return tokenCount_; }
-    ParseCell& Cell(std::size_t extra, std::size_t last) {
-        return cells_[extra + last * (last + 1) / 2];
+    // The place of the cell of the span ending at token `last` with `extra`
+    // tokens before it, as the forest's caches number cells too.
+    static constexpr std::size_t CellIndex(std::size_t extra, std::size_t last) {
+        return extra + last * (last + 1) / 2;
     }
+    ParseCell& Cell(std::size_t extra, std::size_t last) { return cells_[CellIndex(extra, last)]; }
     const ParseCell& Cell(std::size_t extra, std::size_t last) const {
-        return cells_[extra + last * (last + 1) / 2];
+        return cells_[CellIndex(extra, last)];
     }
     BlockArena& Arena() { return arena_; }
     // Empties every cell and the arena.
