@@ -35,7 +35,9 @@ void DerivationTemplate::ResolveCategories() {
         const std::string& pattern = patterns[k];
         askedAt_[k].clear();
         askedBytes_[k].clear();
-        if (pattern.size() > kFeatureStringLength) return;  // read byte by byte
+        // A place past a byte's range cannot be noted: that pattern alone is read byte by byte.
+        bytewise_[k] = pattern.size() > kFeatureStringLength;
+        if (bytewise_[k]) continue;
         for (std::size_t i = pattern.size(); i-- > 0;) {
             if (pattern[i] == '*') continue;
             askedAt_[k].push_back(static_cast<char>(i));
@@ -54,7 +56,7 @@ bool DerivationTemplate::DerivedCategoryMarked() const {
 }
 
 bool DerivationTemplate::MatchesAttributePattern(std::string_view text, int k) const {
-    if (resolved_) {
+    if (resolved_ && !bytewise_[k]) {
         // A '_' past the end of the text matches; '*' matches anything.
         const std::string& at = askedAt_[k];
         const std::string& bytes = askedBytes_[k];

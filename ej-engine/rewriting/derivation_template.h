@@ -59,6 +59,7 @@ class DerivationTemplate {
     // By pattern: the places that are not '*', last first (a pattern's last
     // asked byte tells most templates of a group apart), and their bytes.
     std::array<std::string, 3> askedAt_, askedBytes_;
+    std::array<bool, 3> bytewise_{};
 };
 
 // The record's kind and names, with the codes of block and then second,

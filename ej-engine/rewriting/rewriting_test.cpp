@@ -612,6 +612,16 @@ TEST(DerivationTemplates, ScoresAttributesAndTranslations) {
             EXPECT_TRUE(p.MatchesAttributePattern(c.text, 0));
         }
     }
+    {
+        // A pattern too long to note is read byte by byte; the others are still noted.
+        DerivationTemplate p;
+        p.patterns = {"S**1", std::string("S") + std::string(kFeatureStringLength, '*'), ""};
+        p.ResolveCategories();
+        EXPECT_TRUE(p.MatchesAttributePattern("SAB1", 0));
+        EXPECT_FALSE(p.MatchesAttributePattern("SAB2", 0));
+        EXPECT_TRUE(p.MatchesAttributePattern("SX", 1));
+        EXPECT_FALSE(p.MatchesAttributePattern("PX", 1));
+    }
     t.overlays = {"CC$$1", "NO", ""};
     EXPECT_EQ(t.OverlayAttribute("SSSSSSS", 0), "CCSS1SS");
     EXPECT_EQ(t.OverlayAttribute("S", 0), "CC??1");
