@@ -119,7 +119,7 @@ void BM_EngineTranslatesSentences(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
-// Each translation runs on the engine's worker thread: wall time counts.
+// A caller from another process is served on the engine's worker thread: wall time counts.
 BENCHMARK(BM_EngineTranslatesSentences)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr const char16_t* kMessages[] = {
