@@ -5,7 +5,10 @@
 // use that many cores. Runs of openers without closers, per MB. Program messages a second
 // through the engine object, from the file ZT_EJ_BENCH_LINES names (UTF-8, one a line; the
 // development set's English side), so that they compare with `zt_translate --lines` over the
-// same file; ZT_EJ_BENCH_OUT names a file that gets their translations, one a line:
+// same file (their translations differ where the default style's settings differ from the
+// tool's: proper nouns in Japanese, blanks between sentences kept as written, characters code
+// page 932 lacks kept, the technical fields and other transfer options); ZT_EJ_BENCH_OUT names
+// a file that gets their translations, one a line:
 //   ZT_EJ_BENCH_LINES=msgs.en build/bench/zt_bench --benchmark_filter=EngineTranslatesLines
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -119,7 +122,7 @@ void BM_EngineTranslatesSentences(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
-// Each translation runs on the engine's worker thread: wall time counts.
+// A caller from another process is served on the engine's worker thread: wall time counts.
 BENCHMARK(BM_EngineTranslatesSentences)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr const char16_t* kMessages[] = {

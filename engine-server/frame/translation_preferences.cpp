@@ -424,10 +424,21 @@ TranslationPreferences::CachedEntry TranslationPreferences::Cache(
     return entry;
 }
 
+TranslationPreferences::CachedEntry TranslationPreferences::KeptEntry() {
+    std::lock_guard guard(lock_);
+    if (cached_ && cachedChangeCount_ == changeCount_) return {cached_, cachedHandle_};
+    return {};
+}
+
 HRESULT TranslationPreferences::GetCachedTarnicPrefs(IUnknown* ErrorInterface, int* pTarnicPrefs,
                                                      LONG allowNoSD) {
     if (!pTarnicPrefs) return E_POINTER;
     try {
+        // What a build would read is gathered only for a build.
+        if (const CachedEntry kept = KeptEntry(); kept.form) {
+            *pTarnicPrefs = kept.handle;
+            return S_OK;
+        }
         const EngineDataFolders folders(kinds_.folders);
         const DictionarySetSources sources{
             folders, GetStandardDictionaryLists(kinds_.folders).builtInDictionaries, ErrorInterface,

@@ -127,6 +127,8 @@ class TranslationPreferences final
         int handle = 0;
     };
     CachedEntry Cache(const DictionarySetSources& sources);
+    // The form kept for the style as it stands; a null form when it must be built.
+    CachedEntry KeptEntry();
     // Counts a change and hands back the discarded form, for the caller to
     // release once it has left lock_ (closing dictionaries under it would
     // tie the value store to the locks of the dictionary files).

@@ -149,7 +149,9 @@ class Utf16FlexScanner : public FlexBase {
     // (ReadCodeUnits is asked no more once it has reported it).
     bool ReadMore(std::size_t room) {
         if (sourceEnded_) return false;
-        scratch_.resize(room);
+        // Grown only: the reads ask for rooms of different sizes, and growing it each time
+        // would clear kilobytes for a read of a few characters.
+        if (scratch_.size() < room) scratch_.resize(room);
         const int n = ReadCodeUnits(scratch_.data(), static_cast<int>(room));
         sourceEnded_ = n <= 0;
         if (sourceEnded_) return false;

@@ -21,6 +21,17 @@ class ApartmentScope {
     HRESULT hr_;
 };
 
+// Translations running on this thread, one inside the other's callback.
+thread_local int translationsOnThread = 0;
+
+class TranslationOnThread {
+  public:
+    TranslationOnThread() { ++translationsOnThread; }
+    ~TranslationOnThread() { --translationsOnThread; }
+    TranslationOnThread(const TranslationOnThread&) = delete;
+    TranslationOnThread& operator=(const TranslationOnThread&) = delete;
+};
+
 void CallDone(IDispatch* progress, bool succeeded) {
     if (!progress) return;
     ComPtr<ISimpleTranslationProgress> simple;
@@ -79,20 +90,38 @@ void BackgroundTranslationJob::StartOn(const std::shared_ptr<BackgroundTranslati
 void BackgroundTranslationJob::ThreadMain() {
     ApartmentScope apartment;
     ComPtr<IDispatch> objects[kSlotCount];
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!streams_[slot]) continue;
+        HRESULT hr = CoGetInterfaceAndReleaseStream(streams_[slot].detach(), IID_IDispatch,
+                                                    objects[slot].put_void());
+        if (FAILED(hr)) {
+            result_ = hr;
+            CallDone(objects[kProgress].get(), false);
+            for (ComPtr<IDispatch>& object : objects) object.reset();
+            running_ = false;
+            return;
+        }
+    }
+    IDispatch* const given[kSlotCount] = {objects[kPreferences].get(), objects[kSource].get(),
+                                          objects[kSink].get(),        objects[kStartContext].get(),
+                                          objects[kProgress].get(),    objects[kError].get()};
+    RunAndFinish(given);
+    for (ComPtr<IDispatch>& object : objects) object.reset();
+    running_ = false;
+}
+
+void BackgroundTranslationJob::RunHere(IDispatch* const (&objects)[kSlotCount]) {
+    ApartmentScope apartment;
+    RunAndFinish(objects);
+    running_ = false;
+}
+
+void BackgroundTranslationJob::RunAndFinish(IDispatch* const (&objects)[kSlotCount]) {
     bool succeeded = false;
     try {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (!streams_[slot]) continue;
-            HRESULT hr = CoGetInterfaceAndReleaseStream(streams_[slot].detach(), IID_IDispatch,
-                                                        objects[slot].put_void());
-            if (FAILED(hr)) throw HResultError(hr);
-        }
         if (!objects[kPreferences] || !objects[kSource] || !objects[kSink])
             throw HResultError(E_INVALIDARG);
-        IDispatch* const given[kSlotCount] = {
-            objects[kPreferences].get(),  objects[kSource].get(),   objects[kSink].get(),
-            objects[kStartContext].get(), objects[kProgress].get(), objects[kError].get()};
-        RunGuarded(given);
+        RunGuarded(objects);
         succeeded = true;
     } catch (const HResultError& e) {
         result_ = e.Hr() == ReportedFailure ? E_FAIL : e.Hr();
@@ -100,12 +129,13 @@ void BackgroundTranslationJob::ThreadMain() {
         result_ = E_FAIL;
     }
     // The client hears of a failure through Done as well as through its error callback.
-    CallDone(objects[kProgress].get(), succeeded);
-    for (ComPtr<IDispatch>& object : objects) object.reset();
-    running_ = false;
+    CallDone(objects[kProgress], succeeded);
 }
 
+bool BackgroundTranslationJob::RunningOnThisThread() { return translationsOnThread > 0; }
+
 void BackgroundTranslationJob::RunGuarded(IDispatch* const (&objects)[kSlotCount]) {
+    const TranslationOnThread onThread;
     try {
         run_->Translate(objects, *this);
     } catch (...) {
@@ -197,7 +227,7 @@ HRESULT BackgroundTranslation::Start(IDispatch* TranslationPreferences,
     IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
         TranslationPreferences, translationSource,   translationSink,
         startContext,           translationProgress, ErrorInterface};
-    return StartJob(nullptr, objects);
+    return StartJob(Where::OwnThread, nullptr, objects);
 }
 
 HRESULT BackgroundTranslation::StartOn(TranslationWorker& worker, IDispatch* TranslationPreferences,
@@ -207,27 +237,48 @@ HRESULT BackgroundTranslation::StartOn(TranslationWorker& worker, IDispatch* Tra
     IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
         TranslationPreferences, translationSource,   translationSink,
         startContext,           translationProgress, ErrorInterface};
-    return StartJob(&worker, objects);
+    return StartJob(Where::Worker, &worker, objects);
+}
+
+HRESULT BackgroundTranslation::RunHere(IDispatch* TranslationPreferences,
+                                       IDispatch* translationSource, IDispatch* translationSink,
+                                       IDispatch* translationProgress, IDispatch* ErrorInterface,
+                                       IDispatch* startContext) {
+    IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
+        TranslationPreferences, translationSource,   translationSink,
+        startContext,           translationProgress, ErrorInterface};
+    return StartJob(Where::Here, nullptr, objects);
 }
 
 HRESULT BackgroundTranslation::StartJob(
-    TranslationWorker* worker, IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]) {
+    Where where, TranslationWorker* worker,
+    IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]) {
     if (!objects[BackgroundTranslationJob::kPreferences] ||
         !objects[BackgroundTranslationJob::kSource] || !objects[BackgroundTranslationJob::kSink])
         return E_INVALIDARG;
+    std::shared_ptr<BackgroundTranslationJob> here;
     try {
         std::lock_guard lock(lock_);
         // A second job while one runs would leave the first one's worker behind.
         if (job_ && job_->Running()) return E_UNEXPECTED;
         if (job_) job_->WaitForWorker();
         auto job = std::make_shared<BackgroundTranslationJob>(makeRun_());
-        job->MarshalInterfaces(objects);
-        if (worker)
-            job->StartOn(job, *worker);
-        else
-            job->StartWorker(job);
+        switch (where) {
+            case Where::Here:
+                // Nothing to marshal: the objects stay on this thread.
+                job->BeginHere();
+                here = job;
+                break;
+            case Where::Worker:
+                job->MarshalInterfaces(objects);
+                job->StartOn(job, *worker);
+                break;
+            case Where::OwnThread:
+                job->MarshalInterfaces(objects);
+                job->StartWorker(job);
+                break;
+        }
         job_ = std::move(job);
-        return S_OK;
     } catch (const HResultError& e) {
         return e.Hr();
     } catch (const std::bad_alloc&) {
@@ -235,6 +286,9 @@ HRESULT BackgroundTranslation::StartJob(
     } catch (...) {
         return E_FAIL;
     }
+    // Outside the lock, so that Terminate and Progress reach the translation while it runs.
+    if (here) here->RunHere(objects);
+    return S_OK;
 }
 
 HRESULT BackgroundTranslation::get_TranslationContextResult(IDispatch** resultContext) {

@@ -81,6 +81,11 @@ class BackgroundTranslationJob {
     void StartWorker(const std::shared_ptr<BackgroundTranslationJob>& self);
     // The same on a worker that is kept between translations.
     void StartOn(const std::shared_ptr<BackgroundTranslationJob>& self, TranslationWorker& worker);
+    // Marks the job running, for a translation the caller then runs itself with RunHere.
+    void BeginHere() { running_ = true; }
+    // Runs the translation on the calling thread, in the multithreaded apartment, over the
+    // client's objects as they are; returns when it has ended.
+    void RunHere(IDispatch* const (&objects)[kSlotCount]);
 
     void Terminate();
     // Characters the running chain has read; false when no chain runs.
@@ -90,9 +95,13 @@ class BackgroundTranslationJob {
     HRESULT Result() const { return result_; }
     // Waits for the worker; from the worker itself it only lets the thread go.
     void WaitForWorker();
+    // Whether a translation runs on the calling thread (a callback of it is asking).
+    static bool RunningOnThisThread();
 
   private:
     void ThreadMain();
+    // Translates over the objects, then tells the client through Done; sets the result.
+    void RunAndFinish(IDispatch* const (&objects)[kSlotCount]);
     void RunGuarded(IDispatch* const (&objects)[kSlotCount]);
 
     std::unique_ptr<BackgroundTranslationRun> run_;
@@ -134,6 +143,11 @@ class BackgroundTranslation final
                     IDispatch* translationSource, IDispatch* translationSink,
                     IDispatch* translationProgress, IDispatch* ErrorInterface,
                     IDispatch* startContext);
+    // The same on the calling thread, which is in the multithreaded apartment; returns when the
+    // translation has ended.
+    HRESULT RunHere(IDispatch* TranslationPreferences, IDispatch* translationSource,
+                    IDispatch* translationSink, IDispatch* translationProgress,
+                    IDispatch* ErrorInterface, IDispatch* startContext);
     HRESULT get_TranslationContextResult(IDispatch** resultContext) override;
 
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
@@ -143,8 +157,9 @@ class BackgroundTranslation final
 
   private:
     std::shared_ptr<BackgroundTranslationJob> CurrentJob() const;
-    // worker: null for a thread of the job's own.
-    HRESULT StartJob(TranslationWorker* worker,
+    enum class Where { OwnThread, Worker, Here };
+    // worker: only for Where::Worker.
+    HRESULT StartJob(Where where, TranslationWorker* worker,
                      IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};

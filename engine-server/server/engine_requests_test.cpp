@@ -242,6 +242,80 @@ TEST_F(EngineRequestsTest, AFailedTranslationSaysSoInItsResultAndItsReport) {
     EXPECT_EQ(log->reports.size(), 2u);
 }
 
+// An error callback that, on a report, has another engine object translate a sentence: a
+// translation asked for from inside a running one, on the thread that runs it.
+class TranslatingErrorLog final : public NoDispatchObject<ITranslationError> {
+  public:
+    explicit TranslatingErrorLog(ComPtr<ITranslationEngine3> other) : other_(std::move(other)) {}
+    HRESULT LogError(LONG, LONG, VARIANT, VARIANT, VARIANT, VARIANT, BSTR) override {
+        threads.push_back(std::this_thread::get_id());
+        BStr source(u"The cat sleeps."), result;
+        nestedResult = other_->Translate(source.get(), result.put());
+        nested = Utf16ToUtf8(bstr_view(result.get()));
+        return S_OK;
+    }
+    std::vector<std::thread::id> threads;
+    HRESULT nestedResult = E_UNEXPECTED;
+    std::string nested;
+
+  private:
+    ComPtr<ITranslationEngine3> other_;
+};
+
+// A caller in the multithreaded apartment hears of its translation on its own thread, and a
+// translation its callback asks for meanwhile goes through too.
+TEST_F(EngineRequestsTest, ACallbackOfASynchronousTranslationMayTranslate) {
+    const std::string expected = Translate(u"The cat sleeps.");
+    ASSERT_FALSE(expected.empty());
+    ComPtr<ITranslationEngine3> failing;
+    ASSERT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
+                               IID_ITranslationEngine3, failing.put_void()),
+              S_OK);
+    auto callback = make_com<TranslatingErrorLog>(engine);
+    ASSERT_EQ(failing->put_ErrorInterface(callback.get()), S_OK);
+    ComPtr<IDispatch> prefs;
+    ASSERT_EQ(failing->get_Preferences(prefs.put()), S_OK);
+    BStr name(u"Dictionary_0"), none(u"");  // no system dictionary: the translation fails
+    ASSERT_EQ(prefs.As<ITranslationPreferences2>()->put_Preference(name.get(), none.get()), S_OK);
+
+    BStr source(u"The dog runs."), result;
+    EXPECT_EQ(failing->Translate(source.get(), result.put()), E_FAIL);
+    EXPECT_EQ(callback->threads, std::vector{std::this_thread::get_id()});
+    EXPECT_EQ(callback->nestedResult, S_OK);
+    EXPECT_EQ(callback->nested, expected);
+}
+
+// A message translates the same after others, in either order, as alone through an engine object
+// of its own: nothing of one call is carried into the next.
+TEST_F(EngineRequestsTest, NothingOfOneTranslationReachesTheNext) {
+    const std::vector<std::u16string> messages = {
+        u"Cannot open the file.",
+        u"Trying to recover from a failed download",
+        u"Overflow. Try a smaller number",
+        u"Use this setting only for a page whose size is not given.",
+        u"The printers are not ready.",
+        u"Saving as plain text."};
+    std::vector<std::string> alone;
+    for (const std::u16string& message : messages) {
+        ComPtr<ITranslationEngine3> own;
+        ASSERT_EQ(CoCreateInstance(CLSID_TranslationEngine, nullptr, CLSCTX_LOCAL_SERVER,
+                                   IID_ITranslationEngine3, own.put_void()),
+                  S_OK);
+        ComPtr<IDispatch> prefs;
+        ASSERT_EQ(own->get_Preferences(prefs.put()), S_OK);
+        BStr name(u"Dictionary_0"), value(u"builtin://Zentrovia E to J Dictionary.sdej");
+        ASSERT_EQ(prefs.As<ITranslationPreferences2>()->put_Preference(name.get(), value.get()),
+                  S_OK);
+        BStr source(message), result;
+        ASSERT_EQ(own->Translate(source.get(), result.put()), S_OK);
+        alone.push_back(Utf16ToUtf8(bstr_view(result.get())));
+    }
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        EXPECT_EQ(Translate(messages[i]), alone[i]) << Utf16ToUtf8(messages[i]);
+    for (std::size_t i = messages.size(); i-- > 0;)
+        EXPECT_EQ(Translate(messages[i]), alone[i]) << Utf16ToUtf8(messages[i]);
+}
+
 // A token longer than the scanner's buffer or than a piece of the text stays as written, and the
 // sentences after it are translated; a long run of short tokens comes back with all its
 // characters.

@@ -22,6 +22,7 @@
 #include "engine-server/server/memory_translation_objects.h"
 #include "engine-server/server/translation_engine_specification.h"
 #include "framework/engine_error_codes.h"
+#include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/remote_object.h"
@@ -66,6 +67,16 @@ DWORD InitialiseNewArchive(const std::u16string& widePath) {
 }
 
 const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
+
+// A caller in the multithreaded apartment, whose call came from no other process (so no one
+// can cancel it while it runs) and who is not inside a translation already, may run its
+// translation itself: the objects it hands over are usable on its thread as on the worker's.
+bool MayTranslateOnCallingThread() {
+    if (BackgroundTranslationJob::RunningOnThisThread() || CoTestCancel() != E_NOINTERFACE)
+        return false;
+    const com::ApartmentPtr apartment = com::CurrentApartment();
+    return apartment && !apartment->SingleThreaded();
+}
 
 }  // namespace
 
@@ -177,13 +188,20 @@ HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* st
         CompletionSignal done;
         auto progress = make_com<TranslationEngineProgress>(&done);
         auto job = make_com<BackgroundTranslation>(MakeEJBackgroundRun);
-        // A translation asked for from the worker's own thread (a callback of the one that
-        // runs) gets a thread of its own: the worker is busy.
-        hr = worker_.IsWorkerThread()
-                 ? job->Start(prefs.get(), source.get(), sink.get(), progress.get(),
-                              ErrorCallback().get(), startContext)
-                 : job->StartOn(worker_, prefs.get(), source.get(), sink.get(), progress.get(),
-                                ErrorCallback().get(), startContext);
+        const ComPtr<IDispatch> errors = ErrorCallback();
+        if (MayTranslateOnCallingThread()) {
+            // No hand-off to the worker and back.
+            hr = job->RunHere(prefs.get(), source.get(), sink.get(), progress.get(), errors.get(),
+                              startContext);
+        } else if (BackgroundTranslationJob::RunningOnThisThread()) {
+            // Asked for from inside a translation (a callback of the one that runs): a thread
+            // of its own, as this thread, the worker's or the caller's, is busy.
+            hr = job->Start(prefs.get(), source.get(), sink.get(), progress.get(), errors.get(),
+                            startContext);
+        } else {
+            hr = job->StartOn(worker_, prefs.get(), source.get(), sink.get(), progress.get(),
+                              errors.get(), startContext);
+        }
         if (FAILED(hr)) return hr;
         // A caller in another process that gave up waiting ends the translation.
         bool canceled = false;
