@@ -25,6 +25,12 @@ Usage: derive_translations.py PAIRS.jsonl EDICT WORDNET_DIR OUTPUT
 The committed table comes from:
   tools/derive_translations.py /work/devset.jsonl /usr/share/edict/edict \
       /usr/share/wordnet data/ej/derived-translations.txt
+merged, row by row after reading, with the same run over the documentation
+pairs and over message pairs of other programs (its header says which rows
+were kept). Over a corpus of many programs a row that the pairs of one
+program alone give is no general sense, however high its count: such rows
+are read and left out (bookkeeping's 勘定 for account, a family tree's 家族
+for family), as are those whose katakana drop the long vowel the table writes.
 """
 import collections
 import json
