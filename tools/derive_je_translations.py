@@ -16,8 +16,9 @@ noun's row looks for nouns only (drawing mode, not draw mode). A translation
 must be found in at least two blocks of pairs (a file holds each program's
 pairs together), so that one program's translator's habit gives no row.
 
-With --keep TABLE the rows of an earlier table stay and the pairs add rows
-for the words it lacks; REFUSED below leaves out rows read and refused. The
+With --keep TABLE the rows of an earlier table stay, but those OVERTURNED
+below, and the pairs add rows for the words it lacks; REFUSED below leaves
+out rows read and refused. The
 authored table (data/je/target-words/authored.txt) overrides what this table
 says.
 
@@ -91,6 +92,12 @@ REFUSED = {
     ("地方", "n"),  # the country, over region
     ("ディザリング", "n"),  # dither: the loanword's noun is dithering
     ("レンダリング", "n"),  # render: rendering
+}
+# Kept rows of the development set that the pairs of many programs overturn:
+# the derived row, or the dictionary's first gloss, takes their place.
+OVERTURNED = {
+    ("横", "n"),  # next to, over horizontal
+    ("交差", "n"),  # intersect, over intersection
 }
 # Translations that say nothing of their own in an English text.
 FUNCTION_WORDS = set("""a an the of to in on at by for with from as and or not no be is are
@@ -269,9 +276,10 @@ def read_table(path):
 
 
 def merge(rows, kept):
-    """The kept rows, and the derived rows of words they have no row for,
-    less the refused ones, in the headword's order."""
-    derived = {(word, label): english for word, label, english in kept}
+    """The kept rows but the overturned ones, and the derived rows of words
+    they have no row for, less the refused ones, in the headword's order."""
+    derived = {(word, label): english for word, label, english in kept
+               if (word, label) not in OVERTURNED}
     for word, label, english in rows:
         derived.setdefault((word, label), english)
     return [(word, label, english) for (word, label), english in sorted(derived.items())

@@ -59,12 +59,16 @@ class CandidatesTest(unittest.TestCase):
 
 
 class MergeTest(unittest.TestCase):
-    def test_kept_rows_stay_new_words_are_added_and_refused_rows_left_out(self):
-        kept = [("変換", "n", "convert"), ("信号", "n", "traffic light")]
-        derived = [("変換", "n", "conversion"), ("描画", "v", "draw"), ("中", "n", "medium")]
-        with mock.patch.object(derive, "REFUSED", {("信号", "n"), ("中", "n")}):
+    def test_kept_rows_stay_unless_overturned_and_refused_rows_are_left_out(self):
+        kept = [("変換", "n", "convert"), ("信号", "n", "traffic light"),
+                ("交差", "n", "intersect"), ("横", "n", "next to")]
+        derived = [("変換", "n", "conversion"), ("描画", "v", "draw"), ("中", "n", "medium"),
+                   ("交差", "n", "intersection")]
+        with mock.patch.object(derive, "REFUSED", {("信号", "n"), ("中", "n")}), \
+                mock.patch.object(derive, "OVERTURNED", {("交差", "n"), ("横", "n")}):
             self.assertEqual(derive.merge(derived, kept),
-                             [("変換", "n", "convert"), ("描画", "v", "draw")])
+                             [("交差", "n", "intersection"), ("変換", "n", "convert"),
+                              ("描画", "v", "draw")])
 
 
 @unittest.skipUnless(shutil.which("mecab") and os.path.isdir("/var/lib/mecab/dic/ipadic-utf8"),
