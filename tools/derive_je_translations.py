@@ -87,6 +87,8 @@ REFUSED = {
     ("点滅", "v"),
     ("圧縮", "v"),
     ("受信", "v"),
+    ("結合", "v"),  # join, where cells and tables merge
+    ("分布", "v"),  # distribute, of a distribution
     ("信号", "n"),  # traffic light, over signal
     ("部屋", "n"),  # apartment, over room
     ("地方", "n"),  # the country, over region
@@ -178,6 +180,22 @@ def forms(english):
     return out
 
 
+def bases(token, vocabulary):
+    """The token and the words of the vocabulary it is an inflected form of
+    (saved: save, copies: copy, running: run), so that a verb the pairs use
+    only inflected is seen as often as it is used."""
+    out = {token}
+    for ending, replacements in (("ies", ("y",)), ("ied", ("y",)), ("es", ("",)),
+                                 ("s", ("",)), ("ed", ("", "e")), ("ing", ("", "e"))):
+        if token.endswith(ending) and len(token) > len(ending) + 2:
+            stem = token[:-len(ending)]
+            for replacement in replacements:
+                out.add(stem + replacement)
+            if ending in ("ed", "ing") and stem[-1] == stem[-2]:
+                out.add(stem[:-1])
+    return {word for word in out if word == token or word in vocabulary}
+
+
 # Endings of English nouns made from verbs, which the verb drops (saving:
 # save, deletion: delete, installation: install, comparison: compare,
 # marriage: marry).
@@ -203,6 +221,8 @@ def same_stem(word, gloss):
                 verbs.add(stem[:-1])
             if stem.endswith("s"):
                 verbs |= {stem[:-1] + "t", stem[:-1] + "d"}
+            if stem.endswith("mpt"):  # resumption: resume
+                verbs.add(stem[:-2] + "e")
             return word in verbs
     return False
 
@@ -335,7 +355,8 @@ def main():
         glosses = edict.get(word)
         if not glosses:
             continue
-        seen = collections.Counter(t for i in indexes for t in token_sets[i])
+        seen = collections.Counter(b for i in indexes for b in set().union(
+            *(bases(t, with_token) for t in token_sets[i])))
         first, candidates, verb_of_noun = candidates_of(word, label, glosses, seen)
         scored = []
         for candidate in candidates:

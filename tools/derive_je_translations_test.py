@@ -16,6 +16,7 @@ EDICT = """\
 比較 [ひかく] /(n,vs,adj-no) comparison/(P)/
 相手 [あいて] /(n) (1) companion/partner/company/(n) (2) other party/(n) (3) opponent (sports, etc.)/(P)/
 マカオ /(n) Macau/
+翻訳 [ほんやく] /(n,vs) translation/(P)/
 ファイル /(n,vs) file/(P)/
 開く [ひらく] /(v5k,vi,vt) (1) to open/to undo/(P)/
 """
@@ -33,6 +34,7 @@ class StemTest(unittest.TestCase):
             ("marry", "marriage", True),
             ("deny", "denial", True),
             ("try", "trial", True),
+            ("resume", "resumption", True),
             ("the", "theory", False),  # a function word is no verb
             ("comb", "combination", False),
             ("draw", "drawer", False),  # no ending of a noun of action
@@ -40,6 +42,23 @@ class StemTest(unittest.TestCase):
         for word, gloss, same in cases:
             with self.subTest(word=word, gloss=gloss):
                 self.assertEqual(derive.same_stem(word, gloss), same)
+
+
+class BasesTest(unittest.TestCase):
+    def test_an_inflected_token_counts_for_the_words_it_is_a_form_of(self):
+        vocabulary = {"save", "copy", "run", "translate", "bus"}
+        cases = [
+            ("saved", {"saved", "save"}),  # sav is no word of the vocabulary
+            ("saving", {"saving", "save"}),
+            ("copies", {"copies", "copy"}),
+            ("running", {"running", "run"}),
+            ("translates", {"translates", "translate"}),
+            ("buses", {"buses", "bus"}),
+            ("unknown", {"unknown"}),
+        ]
+        for token, wanted in cases:
+            with self.subTest(token=token):
+                self.assertEqual(derive.bases(token, vocabulary), wanted)
 
 
 class CandidatesTest(unittest.TestCase):
@@ -113,6 +132,13 @@ class DerivationTest(unittest.TestCase):
         rows = self.derive(self.apart(pairs))
         self.assertIn(("描画", "v", "draw"), rows)
         self.assertEqual([r for r in rows if r[:2] == ("描画", "n")], [])
+
+    def test_a_verb_the_pairs_use_only_inflected_is_found(self):
+        pairs = [{"ja": "文書を翻訳しました", "en": "Translated the document"},
+                 {"ja": "文字列を翻訳しています", "en": "Translating strings"},
+                 {"ja": "メニューを翻訳する", "en": "Translates the menu"}]
+        rows = self.derive(self.apart(pairs) + [{"ja": "開く", "en": "translate"}])
+        self.assertIn(("翻訳", "v", "translate"), rows)
 
     def test_one_programs_sense_is_no_row_and_a_broad_one_is(self):
         habit = [{"ja": "相手の番です", "en": "The opponent's turn"},
