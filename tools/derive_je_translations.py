@@ -246,7 +246,7 @@ def candidates_of(word, label, glosses, seen):
     # A noun's row is a noun (drawing type, not draw type): the verbs of its
     # glosses are looked for only for a verb's row.
     related = set()
-    if label != "n":
+    if label == "v":
         related = {w for w in seen if seen[w] >= MIN_PAIRS and
                    any(same_stem(w, c.lower()) for c in candidates)}
     if verb_of_noun:
