@@ -11,16 +11,24 @@ with one of them (save of saving, delete of deletion): the one found in more
 pairs than chance would put there wins, and a line is written when it is not
 the translation the dictionary lists first anyway. A verbal noun's verb row
 (v) is always written, from the verbs alone (not execution but execute), at
-half the share, since the dictionary has no verb line of its own for it. The
-authored table
-(data/je/target-words/authored.txt) overrides what this table says.
+half the share, since the dictionary has no verb line of its own for it; a
+noun's row looks for nouns only (drawing mode, not draw mode). A translation
+must be found in at least two blocks of pairs (a file holds each program's
+pairs together), so that one program's translator's habit gives no row.
 
-Usage: derive_je_translations.py EDICT OUTPUT PAIRS.jsonl...
+With --keep TABLE the rows of an earlier table stay, but those OVERTURNED
+below, and the pairs add rows for the words it lacks; REFUSED below leaves
+out rows read and refused. The
+authored table (data/je/target-words/authored.txt) overrides what this table
+says.
+
+Usage: derive_je_translations.py EDICT OUTPUT [--keep TABLE] PAIRS.jsonl...
        (PAIRS.jsonl: one {"en": ..., "ja": ...} object a line)
-The committed table comes from:
+The committed table comes from the development set's rows, kept, and the
+message catalogs of other programs:
   tools/derive_je_translations.py /usr/share/edict/edict \\
-      data/je/target-words/derived.txt /work/wt/devset/msgs.jsonl \\
-      /work/wt/devset/docs.jsonl
+      data/je/target-words/derived.txt --keep data/je/target-words/derived.txt \\
+      /work/wt/devset/msgs.jsonl /work/wt/devset/docs.jsonl /work/wt/train3/t3.jsonl
 """
 import collections
 import json
@@ -33,10 +41,66 @@ import sys
 MIN_PAIRS = 3
 MIN_SHARE = 0.2
 MIN_EXCESS = 2.0
+# The files hold each program's pairs together: a translation found in fewer
+# than this many blocks of this many pairs is one translator's habit.
+BLOCK_PAIRS = 300
+MIN_BLOCKS = 2
 # The dictionary's own first translation gives way only to a clearly better one.
 MARGIN = 1.2
 # A translation of more words than this is not looked for.
 MAX_WORDS = 3
+# Rows the counts give that were read and refused: a wrong alignment, one
+# program's sense, a noun's English for a verb.
+REFUSED = {
+    ("アップ", "n"),  # upload, of アップロード cut in two
+    ("スペクトル", "n"),  # spectral, of スペクトル表示
+    ("中", "n"),  # medium, of size lists, over inside
+    ("周辺", "n"),  # around
+    ("固定", "n"),  # fix, where fixed is meant
+    ("特定", "n"),  # particular
+    ("生存", "n"),  # live, of one game
+    ("相手", "n"),  # opponent, of games
+    ("締切", "n"),  # closed, where deadline is meant
+    ("聞く", "v"),  # ask, of ask every time, over hear and listen
+    ("補助", "n"),  # supplement
+    ("撮影", "v"),  # record, of video only
+    ("拘束", "n"),  # bind
+    ("最高", "n"),  # maximum, over highest and best
+    ("ダウン", "v"),  # down as a verb
+    ("メール", "n"),  # mail, where email is meant
+    ("改行", "n"),  # newline, over new line and line break
+    ("補正", "v"),  # correct, over compensate
+    ("上げる", "v"),  # increase, over raise
+    ("修正", "n"),  # fix, a verb's reading, over modification
+    ("処理", "n"),  # process, a verb's reading, over processing
+    ("循環", "n"),  # cycle, over circular
+    ("リーダー", "n"),  # reader, over leader of tabs and of groups
+    ("探す", "v"),  # look for, over search
+    ("特徴", "n"),  # characteristic, over feature
+    ("引用", "n"),  # citation, over quotation
+    ("関係", "n"),  # relationship, over relation
+    ("参加", "v"),  # join, over participate
+    ("アプリ", "n"),  # application, over app
+    ("回答", "n"),  # answer, where reply serves as well
+    # Verbs of nouns whose noun phrase (cursor blinking, swap compression) a
+    # verb row turns into an order.
+    ("点滅", "v"),
+    ("圧縮", "v"),
+    ("受信", "v"),
+    ("結合", "v"),  # join, where cells and tables merge
+    ("分布", "v"),  # distribute, of a distribution
+    ("信号", "n"),  # traffic light, over signal
+    ("部屋", "n"),  # apartment, over room
+    ("地方", "n"),  # the country, over region
+    ("ディザリング", "n"),  # dither: the loanword's noun is dithering
+    ("レンダリング", "n"),  # render: rendering
+}
+# Kept rows of the development set that the pairs of many programs overturn:
+# the derived row, or the dictionary's first gloss, takes their place.
+OVERTURNED = {
+    ("横", "n"),  # next to, over horizontal
+    ("交差", "n"),  # intersect, over intersection
+}
 # Translations that say nothing of their own in an English text.
 FUNCTION_WORDS = set("""a an the of to in on at by for with from as and or not no be is are
 was were been it this that these those there here do does did done have has had can
@@ -116,9 +180,26 @@ def forms(english):
     return out
 
 
+def bases(token, vocabulary):
+    """The token and the words of the vocabulary it is an inflected form of
+    (saved: save, copies: copy, running: run), so that a verb the pairs use
+    only inflected is seen as often as it is used."""
+    out = {token}
+    for ending, replacements in (("ies", ("y",)), ("ied", ("y",)), ("es", ("",)),
+                                 ("s", ("",)), ("ed", ("", "e")), ("ing", ("", "e"))):
+        if token.endswith(ending) and len(token) > len(ending) + 2:
+            stem = token[:-len(ending)]
+            for replacement in replacements:
+                out.add(stem + replacement)
+            if ending in ("ed", "ing") and stem[-1] == stem[-2]:
+                out.add(stem[:-1])
+    return {word for word in out if word == token or word in vocabulary}
+
+
 # Endings of English nouns made from verbs, which the verb drops (saving:
-# save, deletion: delete, installation: install).
-DERIVED_ENDINGS = ("ation", "ition", "ion", "ing", "ment", "al", "ance", "ence")
+# save, deletion: delete, installation: install, comparison: compare,
+# marriage: marry).
+DERIVED_ENDINGS = ("ation", "ition", "ison", "ion", "iage", "ing", "ment", "al", "ance", "ence")
 
 
 def same_stem(word, gloss):
@@ -133,13 +214,45 @@ def same_stem(word, gloss):
             if len(stem) < 3:
                 return False
             # rotation: rotate, conversion: convert, extension: extend.
-            verbs = {stem, stem + "e", stem + "ate"}
+            verbs = {stem, stem + "e", stem + "ate", stem + "y"}
+            if stem.endswith("i"):  # denial: deny
+                verbs.add(stem[:-1] + "y")
             if stem[-1] == stem[-2]:
                 verbs.add(stem[:-1])
             if stem.endswith("s"):
                 verbs |= {stem[:-1] + "t", stem[:-1] + "d"}
+            if stem.endswith("mpt"):  # resumption: resume
+                verbs.add(stem[:-2] + "e")
             return word in verbs
     return False
+
+
+def candidates_of(word, label, glosses, seen):
+    """The English looked for of a word of a class: its EDICT glosses of that
+    class (the dictionary's first of them, the candidates in its order, and
+    whether they are a verbal noun's verbs), then the words of the pairs
+    (seen: word -> pairs) that share a gloss's stem."""
+    # The dictionary lists a verbal noun's lines as a noun's.
+    wanted = "n" if label == "v" and not any(l == "v" for l, _ in glosses) else label
+    own = [g for l, g in glosses if l == wanted] or [g for _, g in glosses]
+    first = own[0]
+    # A gloss keeps its case (Macau, dB); it is looked for in lower case.
+    by_lower = {}
+    for gloss in own:
+        by_lower.setdefault(gloss.lower(), gloss)
+    candidates = [g for lower, g in by_lower.items() if lower not in FUNCTION_WORDS]
+    # Before suru a noun of action is no verb: its verb is looked for instead.
+    verb_of_noun = label == "v" and wanted == "n"
+    # A noun's row is a noun (drawing type, not draw type): the verbs of its
+    # glosses are looked for only for a verb's row.
+    related = set()
+    if label == "v":
+        related = {w for w in seen if seen[w] >= MIN_PAIRS and
+                   any(same_stem(w, c.lower()) for c in candidates)}
+    if verb_of_noun:
+        candidates = [c for c in candidates if not c.lower().endswith(DERIVED_ENDINGS)]
+    candidates += sorted(related - {c.lower() for c in candidates})
+    return first, candidates, verb_of_noun
 
 
 def segment(sentences):
@@ -175,12 +288,38 @@ def segment(sentences):
     return result
 
 
+def read_table(path):
+    """The rows of a table this tool wrote, as (headword, class, English)."""
+    with open(path, encoding="utf-8") as table:
+        return [tuple(line.rstrip("\n").split("\t")) for line in table
+                if line.strip() and not line.startswith("#")]
+
+
+def merge(rows, kept):
+    """The kept rows but the overturned ones, and the derived rows of words
+    they have no row for, less the refused ones, in the headword's order."""
+    derived = {(word, label): english for word, label, english in kept
+               if (word, label) not in OVERTURNED}
+    for word, label, english in rows:
+        derived.setdefault((word, label), english)
+    return [(word, label, english) for (word, label), english in sorted(derived.items())
+            if (word, label) not in REFUSED]
+
+
 def main():
-    edict_path, output, *pair_paths = sys.argv[1:]
-    pairs = []
-    for path in pair_paths:
+    arguments = sys.argv[1:]
+    kept = []
+    if "--keep" in arguments:
+        at = arguments.index("--keep")
+        kept = read_table(arguments[at + 1])
+        del arguments[at:at + 2]
+    edict_path, output, *pair_paths = arguments
+    pairs, block_of = [], []
+    for number, path in enumerate(pair_paths):
         with open(path, encoding="utf-8") as lines:
-            pairs += [json.loads(line) for line in lines if line.strip()]
+            read = [json.loads(line) for line in lines if line.strip()]
+        pairs += read
+        block_of += [(number, at // BLOCK_PAIRS) for at in range(len(read))]
     english = [" ".join(WORD.findall(p["en"].lower())) for p in pairs]
     token_sets = [set(e.split()) for e in english]
     words_of = segment([p["ja"] for p in pairs])
@@ -216,25 +355,16 @@ def main():
         glosses = edict.get(word)
         if not glosses:
             continue
-        # The dictionary lists a verbal noun's lines as a noun's.
-        wanted = "n" if label == "v" and not any(l == "v" for l, _ in glosses) else label
-        own = [g for l, g in glosses if l == wanted] or [g for _, g in glosses]
-        first = own[0]
-        candidates = list(dict.fromkeys(g.lower() if not g.isupper() else g for g in own))
-        candidates = [c for c in candidates if c.lower() not in FUNCTION_WORDS]
-        # Before suru a noun of action is no verb: its verb is looked for instead.
-        verb_of_noun = label == "v" and wanted == "n"
-        seen = collections.Counter(t for i in indexes for t in token_sets[i])
-        related = {w for w in seen if seen[w] >= MIN_PAIRS and
-                   any(same_stem(w, c.lower()) for c in candidates)}
-        if verb_of_noun:
-            candidates = [c for c in candidates if not c.endswith(DERIVED_ENDINGS)]
-        candidates += sorted(related - set(candidates))
+        seen = collections.Counter(b for i in indexes for b in set().union(
+            *(bases(t, with_token) for t in token_sets[i])))
+        first, candidates, verb_of_noun = candidates_of(word, label, glosses, seen)
         scored = []
         for candidate in candidates:
             found = found_in(candidate.lower())
             hits = sum(1 for i in indexes if i in found)
             if hits < (MIN_SHARE / 2 if verb_of_noun else MIN_SHARE) * len(indexes):
+                continue
+            if len({block_of[i] for i in indexes if i in found}) < MIN_BLOCKS:
                 continue
             excess = hits - len(indexes) * len(found) / len(pairs)
             if excess > MIN_EXCESS:
@@ -250,13 +380,13 @@ def main():
 
     with open(output, "w", encoding="utf-8") as out:
         out.write("# Preferred English target words derived by tools/derive_je_translations.py\n"
-                  "# from the aligned pairs of the development set: for each frequent Japanese\n"
+                  "# from aligned pairs of program texts: for each frequent Japanese\n"
                   "# word (v: a verb, or a verbal noun before suru), the EDICT translation, or\n"
                   "# the English word of the pairs sharing its stem, that the English sides use\n"
                   "# most beyond chance, where the dictionary would list another first.\n"
                   "# Columns: Japanese headword, word class (n, v, adj, adv), English;\n"
                   "# authored.txt beside it overrides this table.\n")
-        for row in rows:
+        for row in merge(rows, kept):
             out.write("\t".join(row) + "\n")
 
 
