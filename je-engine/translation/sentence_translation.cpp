@@ -359,6 +359,33 @@ bool HasLetters(std::string_view euc) {
     return false;
 }
 
+// Whether a word is katakana only, with its long-vowel marks and middle
+// dots: a loanword or a foreign name.
+bool KatakanaOnly(std::string_view euc) {
+    if (euc.empty() || euc.size() % 2 != 0) return false;
+    bool kana = false;
+    for (std::size_t i = 0; i < euc.size(); i += 2) {
+        const auto lead = static_cast<std::uint8_t>(euc[i]);
+        const auto trail = static_cast<std::uint8_t>(euc[i + 1]);
+        if (euc_is_katakana_lead(lead))
+            kana = true;
+        else if (lead != 0xA1 || (trail != 0xBC && trail != 0xA6))  // ー, ・
+            return false;
+    }
+    return kana;
+}
+
+// Whether a katakana word is one syllable: one kana, or one with a small
+// kana after it (ジェ, キャ).
+bool OneSyllable(std::string_view euc) {
+    if (euc.size() == 2) return true;
+    if (euc.size() != 4 || !euc_is_katakana_lead(static_cast<std::uint8_t>(euc[2]))) return false;
+    const auto trail = static_cast<std::uint8_t>(euc[3]);
+    // ァィゥェォ and ャュョ: the small kana have the odd codes of their rows.
+    return (trail >= 0xA1 && trail <= 0xA9 && trail % 2 == 1) ||
+           (trail >= 0xE3 && trail <= 0xE7 && trail % 2 == 1);
+}
+
 // A word kept as written, with the full-width Latin letters, digits and
 // marks among its letters in ASCII (а，　б: "а, б").
 std::string AsWritten(std::string_view euc) {
@@ -380,6 +407,32 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
     const SourceWordLattice& lattice = analyzer_.Lattice();
     std::vector<PathWord> words;
     int lastLatinEnd = -1;
+    // The letters of a katakana word: a name's words capitalised, a kana
+    // alone in small letters; as written when the romanisation has none.
+    const auto letters = [this](std::string_view katakana) {
+        std::string text = analyzer_.ReadingLetters(katakana);
+        text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (OneSyllable(katakana))
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text.empty() ? AsWritten(katakana) : text;
+    };
+    // Whether the live word before (`step` -1) or after (1) the word at
+    // `at` is a mark, or there is none.
+    const auto markOrEdge = [&](std::size_t at, int step) {
+        for (auto i = static_cast<std::ptrdiff_t>(at) + step;
+             i >= 0 && i < static_cast<std::ptrdiff_t>(path.size()); i += step) {
+            const SourceWord& next = lattice[path[static_cast<std::size_t>(i)]];
+            if (!next.Live()) continue;
+            const std::string_view text = next.surface;
+            for (std::size_t c = 0; c + 1 < text.size(); c += 2)
+                if (static_cast<std::uint8_t>(text[c]) != 0xA1 ||
+                    static_cast<std::uint8_t>(text[c + 1]) == 0xBC)  // ー
+                    return false;
+            return !text.empty();
+        }
+        return true;
+    };
     for (std::size_t at = 0; at < path.size(); ++at) {
         const SourceWord& word = lattice[path[at]];
         if (!word.Live()) continue;
@@ -511,6 +564,12 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                     continue;
                 }
             }
+        } else if (KatakanaOnly(surface) && OneSyllable(surface) && markOrEdge(at, -1) &&
+                   markOrEdge(at, 1)) {
+            // A kana alone between marks is a syllabary's (ヂ/ジ, セ/シェ),
+            // not the word the dictionary spells with it.
+            out.kind = PathWord::Kind::Literal;
+            out.english = letters(surface);
         } else {
             const std::vector<TargetLine> lines = TargetLines(word.tw_text);
             if (!lines.empty()) {
@@ -525,6 +584,11 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                             out.verbEnglish = GlossOf(line.word);
                             break;
                         }
+            } else if (KatakanaOnly(surface)) {
+                // A loanword or a name no dictionary knows is read out in
+                // letters.
+                out.kind = PathWord::Kind::Literal;
+                out.english = letters(surface);
             } else if (HasLetters(surface)) {
                 // A word no dictionary knows stays as written, so the reader loses nothing.
                 out.kind = PathWord::Kind::Literal;
