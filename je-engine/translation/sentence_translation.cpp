@@ -1,6 +1,7 @@
 #include "je-engine/translation/sentence_translation.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/lookup/euc_char_classes.h"
@@ -14,6 +15,7 @@ constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
 constexpr std::string_view kFullStop = "\xA1\xA3";
 constexpr std::string_view kComma = "\xA1\xA2";
 constexpr std::string_view kEllipsis = "\xA1\xC4";  // …
+constexpr std::string_view kWaveDash = "\xA1\xC1";  // 〜
 
 // A surface of nothing but ellipsis signs (…, ……).
 bool IsEllipsis(std::string_view surface) {
@@ -417,6 +419,23 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text.empty() ? AsWritten(katakana) : text;
     };
+    // Whether the next live word but blanks begins with a Latin letter, a
+    // digit or a sign.
+    const auto latinNext = [&](std::size_t at) {
+        for (std::size_t i = at + 1; i < path.size(); ++i) {
+            const SourceWord& next = lattice[path[i]];
+            if (!next.Live()) continue;
+            const std::string_view text = next.surface;
+            const std::string ascii = fullwidth_to_ascii_text(text);
+            if (ascii.empty() || 2 * ascii.size() != text.size()) return false;
+            const std::size_t first = ascii.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            return std::isalnum(static_cast<unsigned char>(ascii[first])) != 0 ||
+                   ascii[first] == '+' || ascii[first] == '-';
+        }
+        return false;
+    };
+    bool rangeOpen = false;  // a range's dash waits for its second end
     // Whether the live word before (`step` -1) or after (1) the word at
     // `at` is a mark, or there is none.
     const auto markOrEdge = [&](std::size_t at, int step) {
@@ -477,6 +496,17 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             lastLatinEnd = -1;
             continue;
         }
+        // A wave dash between numbers or cells (1〜30, A1 〜 E5) is a range's
+        // dash, one Latin word with its ends: "1-30", "A1-E5".
+        if (surface == kWaveDash && !words.empty() &&
+            words.back().kind == PathWord::Kind::Literal &&
+            std::isalnum(static_cast<unsigned char>(words.back().english.back())) &&
+            latinNext(at)) {
+            words.back().english += '-';
+            words.back().surface += '-';
+            rangeOpen = true;
+            continue;
+        }
         const std::string ascii = surface == kFullStop ? "."
                                   : surface == kComma  ? ","
                                                        : fullwidth_to_ascii_text(surface);
@@ -496,9 +526,11 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 const std::string_view after = lattice[path[at + 1]].surface;
                 return !after.empty() && after.size() == 2 * fullwidth_to_ascii_text(after).size();
             };
-            const bool joins = lastLatinEnd == word.start && !words.empty() &&
+            if (rangeOpen && ascii.find_first_not_of(' ') == std::string::npos) continue;
+            const bool joins = (rangeOpen || lastLatinEnd == word.start) && !words.empty() &&
                                (words.back().kind == PathWord::Kind::Literal || quoteBefore) &&
                                ascii[0] != ' ' && ((ascii != "(" && ascii != "[") || latinAfter());
+            rangeOpen = false;
             lastLatinEnd = word.End();
             if (ascii.find_first_not_of(' ') == std::string::npos) {
                 lastLatinEnd = -1;
@@ -589,6 +621,11 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 // letters.
                 out.kind = PathWord::Kind::Literal;
                 out.english = letters(surface);
+            } else if (euc_all_hiragana(surface) && surface.size() <= 4) {
+                // A kana or two the analysis placed in no word (the る of
+                // 受け取りる, the そっ of そった) are an ending it could not
+                // read, no word to show.
+                out.kind = PathWord::Kind::Function;
             } else if (HasLetters(surface)) {
                 // A word no dictionary knows stays as written, so the reader loses nothing.
                 out.kind = PathWord::Kind::Literal;
