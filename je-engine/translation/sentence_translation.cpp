@@ -452,9 +452,56 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
         }
         return true;
     };
+    // A katakana name the segmentation cut into short words it knows and a
+    // piece it does not (マット|グロッソ, サス|カチュワン) is one name: the
+    // run of katakana words around the unknown piece, each known one three
+    // kana or shorter, is read out whole. Indexes into `path`: the end of
+    // the run that starts at an index, 0 for none.
+    std::vector<std::size_t> nameRunEnd(path.size(), 0);
+    {
+        const auto dot = [&](std::size_t i) {
+            return std::string_view(lattice[path[i]].surface) == "\xA1\xA6";  // ・
+        };
+        const auto katakana = [&](std::size_t i) {
+            return lattice[path[i]].Live() && (KatakanaOnly(lattice[path[i]].surface) || dot(i));
+        };
+        const auto unknown = [&](std::size_t i) {
+            return !dot(i) && TargetLines(lattice[path[i]].tw_text).empty();
+        };
+        const auto shortKnown = [&](std::size_t i) {
+            return dot(i) ||
+                   (!unknown(i) && std::string_view(lattice[path[i]].surface).size() <= 6);
+        };
+        for (std::size_t from = 0; from < path.size();) {
+            std::size_t to = from;
+            while (to < path.size() && katakana(to)) ++to;
+            if (to - from >= 2) {
+                bool anyUnknown = false;
+                bool allFit = true;
+                for (std::size_t i = from; i < to; ++i) {
+                    anyUnknown = anyUnknown || unknown(i);
+                    allFit = allFit && (unknown(i) || shortKnown(i));
+                }
+                if (anyUnknown && allFit) nameRunEnd[from] = to;
+            }
+            from = std::max(to, from + 1);
+        }
+    }
     for (std::size_t at = 0; at < path.size(); ++at) {
         const SourceWord& word = lattice[path[at]];
         if (!word.Live()) continue;
+        if (nameRunEnd[at] != 0) {
+            PathWord name;
+            name.kind = PathWord::Kind::Literal;
+            for (std::size_t i = at; i < nameRunEnd[at]; ++i)
+                name.surface += lattice[path[i]].surface;
+            name.english = letters(name.surface);
+            name.sourceIndex = path[at];
+            words.push_back(std::move(name));
+            lastLatinEnd = -1;
+            at = nameRunEnd[at] - 1;
+            continue;
+        }
         const std::string_view surface = word.surface;
         // Latin words, digits and marks stand for themselves.
         // A quotation bracket is a double quote that joins no Latin run: the
