@@ -410,6 +410,16 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         }
         if (i + 1 >= words.size()) continue;
         const std::string& next = surfaces[i + 1];
+        // 16 進数, 10 進: the number's base.
+        if (!range && (next == "進" || next == "進数" || next == "進法")) {
+            words[i].english = n == 2    ? "binary"
+                               : n == 8  ? "octal"
+                               : n == 10 ? "decimal"
+                               : n == 16 ? "hexadecimal"
+                                         : "base-" + surfaces[i];
+            erase(i + 1);
+            continue;
+        }
         if (next == "番目" || next == "つ目" || next == "目") {
             ordinal("");
             erase(i + 1);
