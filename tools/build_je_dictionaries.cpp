@@ -83,11 +83,21 @@ int main(int argc, char** argv) {
         };
         const je::CaseFrameData frames = je::CaseFrameData::Load(
             folder("case-frames"), folder("juman"), folder("kyoki"), folder("wordnet"));
-        const std::vector<std::string> authored =
+        std::vector<std::string> authored =
             options.count("target-words")
                 ? je::ReadEdictFormLines(std::filesystem::path(options["target-words"]) /
                                          "entries.txt")
                 : std::vector<std::string>{};
+        // Misspelt loanwords of the texts read as the words they stand for.
+        if (options.count("target-words")) {
+            const auto path = std::filesystem::path(options["target-words"]) / "misspellings.txt";
+            if (std::filesystem::exists(path)) {
+                std::vector<std::string> lines = je::ReadEdictFile(options["edict"]);
+                lines.insert(lines.end(), authored.begin(), authored.end());
+                for (std::string& line : je::MisspellingLines(path, lines))
+                    authored.push_back(std::move(line));
+            }
+        }
         std::set<std::string> leftOut;
         if (options.count("target-words")) {
             const auto path = std::filesystem::path(options["target-words"]) / "left-out.txt";

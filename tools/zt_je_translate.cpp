@@ -15,11 +15,19 @@ namespace {
 
 constexpr unsigned kEucJp = 20932;
 
-// A character EUC-JP lacks stands as a geta mark.
+// A character EUC-JP lacks stands as a geta mark, and so does one of the
+// three-byte supplementary set, which the engine's two-byte characters
+// cannot hold; the signs texts use of that set take their usual stand-ins.
 std::string ToEuc(const std::string& utf8) {
     std::string euc;
     for (const char16_t ch : Utf8ToUtf16(utf8)) {
         std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
+        if (!one.empty() && static_cast<unsigned char>(one[0]) == 0x8F)
+            one = ch == u'\u00A9'   ? "(C)"
+                  : ch == u'\u00AE' ? "(R)"
+                  : ch == u'\u2122' ? "(TM)"
+                  : ch == u'\uFF5E' ? "\xA1\xC1"  // the wave dash
+                                    : "";
         if (one.empty() || (one == "?" && ch != u'?')) one = "\xA2\xAE";
         euc += one;
     }

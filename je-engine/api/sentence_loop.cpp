@@ -168,6 +168,8 @@ class SentenceSession {
         translator_.SetPatterns(&patterns_);
         stages_.SetPatterns(&patterns_.Tables());
         stages_.SetCooccurrence(cooccurrence_dic());
+        stages_.SetLetters(
+            [this](std::string_view katakana) { return analyzer_.ReadingLetters(katakana); });
         stages_.SetTrypmaxSetting([]() -> std::optional<std::string> {
             const char* value = engine_getenv("TRYPMAX");
             if (value == nullptr) return std::nullopt;

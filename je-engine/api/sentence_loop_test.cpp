@@ -128,9 +128,10 @@ TEST_F(InProcessSentenceLoop, SentencesTheStructuredRoadDoesNotCoverFallBack) {
         {u"本を書いた。", false},
         {u"子供たちが走った。", false},
         {u"変更を保存しますか？", true},
-        // A Latin word stands as written.
+        // A Latin word stands as written, a katakana word no dictionary
+        // knows in letters.
         {u"ユーザーがＡＢＣを開く。", true},
-        {u"ホゲホゲを開く", false},
+        {u"ホゲホゲを開く", true},
         // Negation: with a subject, not of a potential nor of 見つかる.
         {u"拡張子が一致しません", true},
         {u"ヘルプを開けません", false},

@@ -129,6 +129,12 @@ void SequenceStages::SetStructuredRoad(StructuredRoadFiles& files,
     road_->SetPatterns(patterns_);
     irregular_ = &irregular;
     SetCooccurrence(cooccurrence_);
+    if (letters_) road_->SetLetters(letters_);
+}
+
+void SequenceStages::SetLetters(std::function<std::string(std::string_view)> letters) {
+    letters_ = std::move(letters);
+    if (road_) road_->SetLetters(letters_);
 }
 
 void SequenceStages::SetPatterns(const PatternMatchTables* tables) {

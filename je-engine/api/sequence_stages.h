@@ -7,9 +7,11 @@
 // sentence takes the forced translation.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/api/structured_english.h"
@@ -58,6 +60,9 @@ class SequenceStages {
     // The co-occurrence dictionary whose rules the structured road tries on
     // a word before its own; null tries none. It outlives the stages.
     void SetCooccurrence(CooccurrenceAccess* dictionary);
+    // The letters the structured road reads a katakana word with no English
+    // in; see StructuredEnglish::SetLetters.
+    void SetLetters(std::function<std::string(std::string_view)> letters);
     // The sentence's first sequence: its limits start again.
     void BeginSentence() { limits_.BeginSentence(); }
 
@@ -88,6 +93,7 @@ class SequenceStages {
     const IrregularForms* irregular_ = nullptr;
     const PatternMatchTables* patterns_ = nullptr;
     CooccurrenceAccess* cooccurrence_ = nullptr;
+    std::function<std::string(std::string_view)> letters_;
     // The words the items were made of, by item position.
     std::vector<StructuredSourceWord> words_;
     SequenceLimits limits_;

@@ -25,6 +25,18 @@ bool HoldsJapanese(std::string_view text) {
     return false;
 }
 
+// Whether an EUC-JP word is katakana, its long-vowel marks and middle dots
+// among them.
+bool KatakanaWord(std::string_view euc) {
+    if (euc.empty() || euc.size() % 2 != 0) return false;
+    for (std::size_t i = 0; i < euc.size(); i += 2) {
+        const auto lead = static_cast<unsigned char>(euc[i]);
+        const auto trail = static_cast<unsigned char>(euc[i + 1]);
+        if (lead != 0xA5 && !(lead == 0xA1 && (trail == 0xBC || trail == 0xA6))) return false;
+    }
+    return true;
+}
+
 // The capitals come from the custom, read for each sentence since a
 // custom can change between sentences.
 EnglishFormSettings SentenceForms() {
@@ -1090,6 +1102,7 @@ struct StructuredEnglish::Road {
     EnglishGenerator generator;
     const PatternMatchTables* patterns = nullptr;
     std::function<std::vector<TransferRule>(const NodeFeatures& word)> cooccurrence;
+    std::function<std::string(std::string_view)> letters;
     std::unique_ptr<TreeTables> main_ = std::make_unique<TreeTables>();
     std::unique_ptr<TreeTables> target_ = std::make_unique<TreeTables>();
 };
@@ -1101,6 +1114,10 @@ StructuredEnglish::StructuredEnglish(StructuredRoadFiles& files, const Irregular
 StructuredEnglish::~StructuredEnglish() = default;
 
 void StructuredEnglish::SetPatterns(const PatternMatchTables* tables) { road_->patterns = tables; }
+
+void StructuredEnglish::SetLetters(std::function<std::string(std::string_view)> letters) {
+    road_->letters = std::move(letters);
+}
 
 void StructuredEnglish::SetCooccurrence(CooccurrenceAccess* dictionary) {
     road_->cooccurrence = {};
@@ -1233,6 +1250,13 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
             shapeRefused = true;
             return -1;
         }
+        // A katakana word with no English is a name or a loanword, read out
+        // in letters.
+        if (letters)
+            for (int n = 0; n < target_->count && n < nodeno; ++n) {
+                NodeFeatures& word = target_->nodeftr[target_->tnode[std::size_t(n)].feature];
+                if (word.tw.empty() && KatakanaWord(word.sw)) word.tw = letters(word.sw) + "\tn";
+            }
         cells = ReadNodeCells(area, *target_);
         const int result = generate();
         generationFailed = result < 0;

@@ -5,9 +5,11 @@
 // no translation, so that the sentence falls back on its forced one.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/translation/sentence_english.h"
@@ -97,6 +99,10 @@ class StructuredEnglish {
     // The co-occurrence dictionary whose rules the transfer tries on a word
     // before the word's own; null tries none. It outlives this object.
     void SetCooccurrence(CooccurrenceAccess* dictionary);
+    // The letters a katakana word the dictionaries give no English is read
+    // out in (EUC-JP in); without them such a word keeps a sentence off the
+    // road.
+    void SetLetters(std::function<std::string(std::string_view)> letters);
 
   private:
     struct Road;

@@ -147,7 +147,8 @@ std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
     }
     std::string letters = expansion_.RomanizedText(katakana, true);
     for (std::size_t i = 1; i < letters.size(); ++i)
-        letters[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(letters[i])));
+        if (letters[i - 1] != ' ')
+            letters[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(letters[i])));
     return letters;
 }
 

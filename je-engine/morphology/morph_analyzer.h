@@ -69,6 +69,9 @@ class MorphAnalyzer {
     // After the analysis: the address blocks go into the translation's node
     // list before their address words (and are gone from Addresses()).
     int twlink_build(TwLink& links) { return places_.twlink_build(links); }
+    // The letters of a kana reading (EUC-JP), each word capitalised as a
+    // name is: ジョン・スミス "John Sumisu".
+    std::string ReadingLetters(std::string_view reading);
     // The path from the sentence start to its end with the fewest words
     // (an ending a rule took in counting as one), unknown words counting
     // three and a lone kanji a little more than one word: indexes of the
@@ -91,8 +94,6 @@ class MorphAnalyzer {
     void BeginProperNouns();
     std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
     static int WordCost(const SourceWord& word);
-    // The letters of a kana reading, capitalised.
-    std::string ReadingLetters(std::string_view reading);
     bool fix_kana_lookalikes();
     // The characters some passes begin at, found in one walk of the
     // sentence: a word's surface is a piece of the sentence, so a pass whose

@@ -616,9 +616,14 @@ TEST_F(MorphAnalysis, KatakanaRomanisation) {
         {"シンブン", true, "SHIMBUN"},  // N before B
         {"ラーメン", true, "RAMEN"},    // long vowel after letters
         {"カッ", true, "KATSU"},        // a final small ッ
+        {"ツィター", true, "TSITA"},    // the small vowels of loanwords
+        {"フュージョン", true, "FYUJON"}, {"ドゥ", true, "DU"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(expansion.RomanizedText(Euc(c.katakana), c.unitByUnit), c.letters) << c.katakana;
+    // A name's words each take a capital, hiragana read as katakana.
+    EXPECT_EQ(analyzer_.ReadingLetters(Euc("ヤマモト・ケンジ")), "Yamamoto Kenji");
+    EXPECT_EQ(analyzer_.ReadingLetters(Euc("さくらだ")), "Sakurada");
 }
 
 TEST_F(MorphAnalysis, AddressesBecomeOneWord) {

@@ -374,15 +374,26 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         i += count.size();
     }
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (words[i].kind != Kind::Literal || surfaces[i].empty() ||
-            surfaces[i].find_first_not_of("0123456789") != std::string::npos ||
-            surfaces[i].size() > 6)
+        if (words[i].kind != Kind::Literal || surfaces[i].empty()) continue;
+        // A range (0-180) counts as its upper end, in no ordinal.
+        const std::size_t dash = surfaces[i].find('-');
+        const bool range = dash != std::string::npos && dash > 0 && dash + 1 < surfaces[i].size() &&
+                           surfaces[i].find_first_not_of("0123456789-") == std::string::npos &&
+                           surfaces[i].find('-', dash + 1) == std::string::npos &&
+                           surfaces[i].size() - dash - 1 <= 6 && dash <= 6;
+        if (!range && (surfaces[i].find_first_not_of("0123456789") != std::string::npos ||
+                       surfaces[i].size() > 6))
             continue;
-        const int n = std::stoi(surfaces[i]);
+        const int n = std::stoi(range ? surfaces[i].substr(dash + 1) : surfaces[i]);
         const auto ordinal = [&](std::string noun) {
             words[i].kind = Kind::Noun;
             words[i].english = Ordinal(n) + (noun.empty() ? "" : " " + noun);
         };
+        if (range && i + 1 < words.size() &&
+            (surfaces[i - (i > 0 ? 1 : 0)] == "第" || surfaces[i + 1].ends_with("目") ||
+             std::find(std::begin(kCounters), std::end(kCounters), surfaces[i + 1]) !=
+                 std::end(kCounters)))
+            continue;
         if (i > 0 && surfaces[i - 1] == "第" && i + 1 < words.size() &&
             words[i + 1].kind == Kind::Noun) {
             // 第 3 章: the ordinal of what follows.
@@ -399,6 +410,16 @@ void JoinCounters(std::vector<PathWord>& words, std::vector<std::string>& surfac
         }
         if (i + 1 >= words.size()) continue;
         const std::string& next = surfaces[i + 1];
+        // 16 進数, 10 進: the number's base.
+        if (!range && (next == "進" || next == "進数" || next == "進法")) {
+            words[i].english = n == 2    ? "binary"
+                               : n == 8  ? "octal"
+                               : n == 10 ? "decimal"
+                               : n == 16 ? "hexadecimal"
+                                         : "base-" + surfaces[i];
+            erase(i + 1);
+            continue;
+        }
         if (next == "番目" || next == "つ目" || next == "目") {
             ordinal("");
             erase(i + 1);

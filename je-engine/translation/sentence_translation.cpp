@@ -1,6 +1,7 @@
 #include "je-engine/translation/sentence_translation.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/lookup/euc_char_classes.h"
@@ -14,6 +15,7 @@ constexpr char kFunctionWord[] = "\xB5\xA1\xC7\xBD";
 constexpr std::string_view kFullStop = "\xA1\xA3";
 constexpr std::string_view kComma = "\xA1\xA2";
 constexpr std::string_view kEllipsis = "\xA1\xC4";  // …
+constexpr std::string_view kWaveDash = "\xA1\xC1";  // 〜
 
 // A surface of nothing but ellipsis signs (…, ……).
 bool IsEllipsis(std::string_view surface) {
@@ -359,6 +361,33 @@ bool HasLetters(std::string_view euc) {
     return false;
 }
 
+// Whether a word is katakana only, with its long-vowel marks and middle
+// dots: a loanword or a foreign name.
+bool KatakanaOnly(std::string_view euc) {
+    if (euc.empty() || euc.size() % 2 != 0) return false;
+    bool kana = false;
+    for (std::size_t i = 0; i < euc.size(); i += 2) {
+        const auto lead = static_cast<std::uint8_t>(euc[i]);
+        const auto trail = static_cast<std::uint8_t>(euc[i + 1]);
+        if (euc_is_katakana_lead(lead))
+            kana = true;
+        else if (lead != 0xA1 || (trail != 0xBC && trail != 0xA6))  // ー, ・
+            return false;
+    }
+    return kana;
+}
+
+// Whether a katakana word is one syllable: one kana, or one with a small
+// kana after it (ジェ, キャ).
+bool OneSyllable(std::string_view euc) {
+    if (euc.size() == 2) return true;
+    if (euc.size() != 4 || !euc_is_katakana_lead(static_cast<std::uint8_t>(euc[2]))) return false;
+    const auto trail = static_cast<std::uint8_t>(euc[3]);
+    // ァィゥェォ and ャュョ: the small kana have the odd codes of their rows.
+    return (trail >= 0xA1 && trail <= 0xA9 && trail % 2 == 1) ||
+           (trail >= 0xE3 && trail <= 0xE7 && trail % 2 == 1);
+}
+
 // A word kept as written, with the full-width Latin letters, digits and
 // marks among its letters in ASCII (а，　б: "а, б").
 std::string AsWritten(std::string_view euc) {
@@ -380,9 +409,99 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
     const SourceWordLattice& lattice = analyzer_.Lattice();
     std::vector<PathWord> words;
     int lastLatinEnd = -1;
+    // The letters of a katakana word: a name's words capitalised, a kana
+    // alone in small letters; as written when the romanisation has none.
+    const auto letters = [this](std::string_view katakana) {
+        std::string text = analyzer_.ReadingLetters(katakana);
+        text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (OneSyllable(katakana))
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text.empty() ? AsWritten(katakana) : text;
+    };
+    // Whether the next live word but blanks begins with a Latin letter, a
+    // digit or a sign.
+    const auto latinNext = [&](std::size_t at) {
+        for (std::size_t i = at + 1; i < path.size(); ++i) {
+            const SourceWord& next = lattice[path[i]];
+            if (!next.Live()) continue;
+            const std::string_view text = next.surface;
+            const std::string ascii = fullwidth_to_ascii_text(text);
+            if (ascii.empty() || 2 * ascii.size() != text.size()) return false;
+            const std::size_t first = ascii.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            return std::isalnum(static_cast<unsigned char>(ascii[first])) != 0 ||
+                   ascii[first] == '+' || ascii[first] == '-';
+        }
+        return false;
+    };
+    bool rangeOpen = false;  // a range's dash waits for its second end
+    // Whether the live word before (`step` -1) or after (1) the word at
+    // `at` is a mark, or there is none.
+    const auto markOrEdge = [&](std::size_t at, int step) {
+        for (auto i = static_cast<std::ptrdiff_t>(at) + step;
+             i >= 0 && i < static_cast<std::ptrdiff_t>(path.size()); i += step) {
+            const SourceWord& next = lattice[path[static_cast<std::size_t>(i)]];
+            if (!next.Live()) continue;
+            const std::string_view text = next.surface;
+            for (std::size_t c = 0; c + 1 < text.size(); c += 2)
+                if (static_cast<std::uint8_t>(text[c]) != 0xA1 ||
+                    static_cast<std::uint8_t>(text[c + 1]) == 0xBC)  // ー
+                    return false;
+            return !text.empty();
+        }
+        return true;
+    };
+    // A katakana name the segmentation cut into short words it knows and a
+    // piece it does not (マット|グロッソ, サス|カチュワン) is one name: the
+    // run of katakana words around the unknown piece, each known one three
+    // kana or shorter, is read out whole. Indexes into `path`: the end of
+    // the run that starts at an index, 0 for none.
+    std::vector<std::size_t> nameRunEnd(path.size(), 0);
+    {
+        const auto dot = [&](std::size_t i) {
+            return std::string_view(lattice[path[i]].surface) == "\xA1\xA6";  // ・
+        };
+        const auto katakana = [&](std::size_t i) {
+            return lattice[path[i]].Live() && (KatakanaOnly(lattice[path[i]].surface) || dot(i));
+        };
+        const auto unknown = [&](std::size_t i) {
+            return !dot(i) && TargetLines(lattice[path[i]].tw_text).empty();
+        };
+        const auto shortKnown = [&](std::size_t i) {
+            return dot(i) ||
+                   (!unknown(i) && std::string_view(lattice[path[i]].surface).size() <= 6);
+        };
+        for (std::size_t from = 0; from < path.size();) {
+            std::size_t to = from;
+            while (to < path.size() && katakana(to)) ++to;
+            if (to - from >= 2) {
+                bool anyUnknown = false;
+                bool allFit = true;
+                for (std::size_t i = from; i < to; ++i) {
+                    anyUnknown = anyUnknown || unknown(i);
+                    allFit = allFit && (unknown(i) || shortKnown(i));
+                }
+                if (anyUnknown && allFit) nameRunEnd[from] = to;
+            }
+            from = std::max(to, from + 1);
+        }
+    }
     for (std::size_t at = 0; at < path.size(); ++at) {
         const SourceWord& word = lattice[path[at]];
         if (!word.Live()) continue;
+        if (nameRunEnd[at] != 0) {
+            PathWord name;
+            name.kind = PathWord::Kind::Literal;
+            for (std::size_t i = at; i < nameRunEnd[at]; ++i)
+                name.surface += lattice[path[i]].surface;
+            name.english = letters(name.surface);
+            name.sourceIndex = path[at];
+            words.push_back(std::move(name));
+            lastLatinEnd = -1;
+            at = nameRunEnd[at] - 1;
+            continue;
+        }
         const std::string_view surface = word.surface;
         // Latin words, digits and marks stand for themselves.
         // A quotation bracket is a double quote that joins no Latin run: the
@@ -424,6 +543,17 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             lastLatinEnd = -1;
             continue;
         }
+        // A wave dash between numbers or cells (1〜30, A1 〜 E5) is a range's
+        // dash, one Latin word with its ends: "1-30", "A1-E5".
+        if (surface == kWaveDash && !words.empty() &&
+            words.back().kind == PathWord::Kind::Literal &&
+            std::isalnum(static_cast<unsigned char>(words.back().english.back())) &&
+            latinNext(at)) {
+            words.back().english += '-';
+            words.back().surface += '-';
+            rangeOpen = true;
+            continue;
+        }
         const std::string ascii = surface == kFullStop ? "."
                                   : surface == kComma  ? ","
                                                        : fullwidth_to_ascii_text(surface);
@@ -443,9 +573,11 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                 const std::string_view after = lattice[path[at + 1]].surface;
                 return !after.empty() && after.size() == 2 * fullwidth_to_ascii_text(after).size();
             };
-            const bool joins = lastLatinEnd == word.start && !words.empty() &&
+            if (rangeOpen && ascii.find_first_not_of(' ') == std::string::npos) continue;
+            const bool joins = (rangeOpen || lastLatinEnd == word.start) && !words.empty() &&
                                (words.back().kind == PathWord::Kind::Literal || quoteBefore) &&
                                ascii[0] != ' ' && ((ascii != "(" && ascii != "[") || latinAfter());
+            rangeOpen = false;
             lastLatinEnd = word.End();
             if (ascii.find_first_not_of(' ') == std::string::npos) {
                 lastLatinEnd = -1;
@@ -511,6 +643,12 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                     continue;
                 }
             }
+        } else if (KatakanaOnly(surface) && OneSyllable(surface) && markOrEdge(at, -1) &&
+                   markOrEdge(at, 1)) {
+            // A kana alone between marks is a syllabary's (ヂ/ジ, セ/シェ),
+            // not the word the dictionary spells with it.
+            out.kind = PathWord::Kind::Literal;
+            out.english = letters(surface);
         } else {
             const std::vector<TargetLine> lines = TargetLines(word.tw_text);
             if (!lines.empty()) {
@@ -525,6 +663,16 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                             out.verbEnglish = GlossOf(line.word);
                             break;
                         }
+            } else if (KatakanaOnly(surface)) {
+                // A loanword or a name no dictionary knows is read out in
+                // letters.
+                out.kind = PathWord::Kind::Literal;
+                out.english = letters(surface);
+            } else if (euc_all_hiragana(surface) && surface.size() <= 4) {
+                // A kana or two the analysis placed in no word (the る of
+                // 受け取りる, the そっ of そった) are an ending it could not
+                // read, no word to show.
+                out.kind = PathWord::Kind::Function;
             } else if (HasLetters(surface)) {
                 // A word no dictionary knows stays as written, so the reader loses nothing.
                 out.kind = PathWord::Kind::Literal;

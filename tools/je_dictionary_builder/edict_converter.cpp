@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "je-engine/rules/reading_code.h"
 #include "tools/je_dictionary_builder/case_frame_data.h"
@@ -387,6 +388,41 @@ std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
         names.push_back(std::move(name));
     }
     return names;
+}
+
+std::vector<std::string> ReadEdictFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DictionaryBuildError("cannot read " + path.string());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> MisspellingLines(const std::filesystem::path& path,
+                                          const std::vector<std::string>& lines) {
+    std::vector<std::string> misspelt;
+    if (!std::filesystem::exists(path)) return misspelt;
+    const std::vector<SourceLine> rows = ReadSourceLines(path);
+    std::set<std::string> meant;
+    for (const SourceLine& row : rows) {
+        if (row.fields.size() != 2) row.Fail("expected a misspelling and the word it stands for");
+        meant.insert(row.fields[1]);
+    }
+    // A katakana headword has no reading: its glosses follow the blank.
+    std::map<std::string, std::string> glosses;
+    for (const std::string& line : lines) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos || blank + 1 >= line.size() || line[blank + 1] != '/')
+            continue;
+        const std::string head = line.substr(0, blank);
+        if (meant.count(head)) glosses.emplace(head, line.substr(blank));
+    }
+    for (const SourceLine& row : rows) {
+        const auto found = glosses.find(row.fields[1]);
+        if (found == glosses.end()) row.Fail("no word in EDICT's form for the word it stands for");
+        misspelt.push_back(row.fields[0] + found->second);
+    }
+    return misspelt;
 }
 
 std::vector<std::string> ReadEdictFormLines(const std::filesystem::path& path) {

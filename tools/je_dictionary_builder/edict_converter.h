@@ -39,6 +39,16 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line);
 // a gloss.
 std::vector<std::string> ReadEdictFormLines(const std::filesystem::path& path);
 
+// Misspelt loanwords (UTF-8, a misspelling and the word it stands for a
+// line, "#" starts a comment line) as EUC-JP lines in EDICT's form: each
+// misspelling takes the glosses of its word's first line among `lines`
+// (EDICT's, EUC-JP). A missing file gives none; throws DictionaryBuildError
+// on a line without two fields or a word no line has.
+std::vector<std::string> MisspellingLines(const std::filesystem::path& path,
+                                          const std::vector<std::string>& lines);
+// The lines of an EUC-JP file in EDICT's form.
+std::vector<std::string> ReadEdictFile(const std::filesystem::path& path);
+
 struct EnamdictName {
     TranslationDictionaryWord word;
     std::string reading;        // hiragana (katakana for a foreign name), EUC-JP

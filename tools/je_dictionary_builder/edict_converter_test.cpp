@@ -270,5 +270,34 @@ TEST(EdictConverter, AuthoredLinesInEdictForm) {
     std::filesystem::remove_all(folder);
 }
 
+// A misspelling takes the glosses of the first line of the word it stands
+// for; a line without both words, or a word no line has, names its line.
+TEST(EdictConverter, MisspeltLoanwordsTakeTheirWordsGlosses) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zt-misspelt-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> edict = {
+        Euc("クリック /(n,vs) (comp) click/(P)/"), Euc("クリック /(n) clique/"),
+        Euc("データ /(n) data/datum/(P)/"), Euc("画像 [がぞう] /(n) image/(P)/")};
+    std::ofstream(folder / "good.txt") << "# typos\nクリク クリック\nテータ データ\n";
+    std::ofstream(folder / "short.txt") << "クリク\n";
+    std::ofstream(folder / "unknown.txt") << "クリク クリック\nガゾウ 画像\n";
+    const auto lines = MisspellingLines(folder / "good.txt", edict);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Utf8(lines[0]), "クリク /(n,vs) (comp) click/(P)/");
+    EXPECT_EQ(Utf8(lines[1]), "テータ /(n) data/datum/(P)/");
+    for (const auto& [file, place] :
+         {std::pair{"short.txt", "short.txt:1"}, std::pair{"unknown.txt", "unknown.txt:2"}}) {
+        try {
+            MisspellingLines(folder / file, edict);
+            ADD_FAILURE() << file << " was taken";
+        } catch (const DictionaryBuildError& error) {
+            EXPECT_NE(std::string(error.what()).find(place), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(MisspellingLines(folder / "none.txt", edict).empty());
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace je
