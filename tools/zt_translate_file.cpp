@@ -346,8 +346,9 @@ class Engines {
         } catch (const std::exception& e) {
             const std::string reason = e.what();
             throw JapaneseInputError(
-                where + " is Japanese, and translation from Japanese to English is not available " +
-                "yet: " + reason +
+                where +
+                " is Japanese, and translation from Japanese to English is not available: " +
+                reason +
                 (reason.find("not registered") != std::string::npos
                      ? " (run ZPJETranslationEngine -RegServer)"
                      : ""));

@@ -67,10 +67,10 @@ check 0 '猫' '' "$client" -e "The cat sleeps." -e "The file was saved."
 check 1 '' "folder: is a folder, not a file" "$client" "$home/folder"
 check 1 '' "missing.txt: cannot open: No such file or directory" "$client" "$home/missing.txt"
 check 1 '' 'cannot write: No space left on device' sh -c '"$0" -e "The cat sleeps." >/dev/full' "$client"
-# The Japanese input in every encoding is read as Japanese, and refused until it can be
-# translated; nothing goes to the output.
+# The Japanese input in every encoding is read as Japanese, and refused while the Japanese-to-English
+# engine is not registered; nothing goes to the output.
 for input in japanese.txt japanese-SHIFT_JIS.txt japanese-EUC-JP.txt japanese-ISO-2022-JP.txt; do
-    check 3 '' 'line 1 is Japanese.*not available yet' "$client" "$home/$input"
+    check 3 '' 'line 1 is Japanese.*not available: the engine .* is not registered' "$client" "$home/$input"
 done
 check 3 '' 'standard input: line 1 is Japanese' sh -c '"$0" <"$1"' "$client" "$home/japanese-EUC-JP.txt"
 check 3 '' 'line 1 is Japanese' "$client" --encoding shift_jis "$home/japanese-SHIFT_JIS.txt"

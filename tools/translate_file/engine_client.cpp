@@ -98,9 +98,14 @@ EngineClient::EngineClient(std::u16string_view progID) : errors_(make_com<FirstR
             throw std::runtime_error("the engine '" + name + "' is not registered");
         // Its server calls the client's objects back across processes.
         RegisterTranslationEngineRemoting();
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
-                                    engine_.put_void())))
-            throw std::runtime_error("cannot start the engine '" + name + "'");
+        const HRESULT created = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER,
+                                                 IID_ITranslationEngine3, engine_.put_void());
+        if (created == CO_E_SERVER_EXEC_FAILURE)
+            throw std::runtime_error("cannot start the engine '" + name +
+                                     "': its server did not start, or there is no session bus "
+                                     "to reach it on (run it in a desktop session or under "
+                                     "dbus-run-session)");
+        if (FAILED(created)) throw std::runtime_error("cannot start the engine '" + name + "'");
         engine_->put_ErrorInterface(errors_.get());
         if (FAILED(engine_->get_Preferences(preferences_.put())) || !preferences_)
             throw std::runtime_error("cannot read the engine's preferences");
