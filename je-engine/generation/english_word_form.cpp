@@ -183,6 +183,13 @@ std::string EnglishWordForms::IrregularNounPlural(const Word& word) const {
     return key + "s";
 }
 
+// Whether English counts no plural of a noun or of a compound's last word
+// (image data, audio software): the table's row gives the word itself.
+bool EnglishWordForms::Uncounted(std::string_view text) const {
+    const std::string last(text.substr(text.find_last_of(" -") + 1));
+    return !last.empty() && irregular_.First(last + "&") == last;
+}
+
 void EnglishWordForms::Noun(Word& word) const {
     std::string& w = word.head;
     const bool plural = word.Plural() && !Has(word.cell, "number", "s") &&
@@ -211,6 +218,8 @@ void EnglishWordForms::Noun(Word& word) const {
             }
         } else if (word.pos != "nv" && word.marker != '\0') {
             w = IrregularNounPlural(word);
+        } else if (Uncounted(w)) {
+            // the same word in the plural
         } else {
             const bool kana = word.pos == "nud" &&
                               (Has(word.cell, "swfrm", "kanji") || Has(word.cell, "swfrm", "hira"));

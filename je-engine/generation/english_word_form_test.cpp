@@ -102,6 +102,13 @@ TEST_F(Forms, HeadWordOfCompounds) {
         {"", "p", "9", "post office", "nc", "post offices"},
         {"", "p", "1", "post office", "nc", "posts office"},
         {"", "p", "", "post office", "nc", "post offices"},
+        // A noun English does not count keeps its form last in a compound
+        // too, with or without the table's marker.
+        {"", "p", "", "image information", "nc", "image information"},
+        {"", "p", "", "audio software", "nc", "audio software"},
+        {"", "p", "", "information", "nc", "information"},
+        {"", "p", "", "music", "nc", "music"},
+        {"", "p", "", "information panel", "nc", "information panels"},
         {"", "s", "1\x01x", "give up", "v", "give up"},
     });
     WordPlace place;

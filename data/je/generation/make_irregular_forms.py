@@ -94,7 +94,9 @@ HAND["substratum&"] = ("substrata", "")
 # Nouns English does not count: their plural is the word itself (data, not datas).
 MASS_NOUNS = ["data", "information", "software", "hardware", "firmware", "middleware",
               "malware", "feedback", "equipment", "metadata", "advice", "knowledge",
-              "research", "progress", "luggage", "baggage", "furniture", "news"]
+              "research", "progress", "luggage", "baggage", "furniture", "news", "music",
+              "audio", "help", "documentation", "storage", "spyware", "freeware",
+              "shareware"]
 
 PLURAL_ENDINGS = [("man", "men"), ("child", "children"), ("um", "a"), ("us", "i"),
                   ("is", "es"), ("a", "ae"), ("on", "a"), ("ex", "ices"), ("ix", "ices"),
