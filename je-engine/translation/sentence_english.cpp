@@ -1672,7 +1672,9 @@ class Composer {
         if (form == 4 && first.size() > 5 && first.ends_with("ing")) return verb;
         // Its past is that of the verb (processing: "processed", mapping: "mapped").
         if ((form == 2 || form == 3) && first.size() > 5 && first.ends_with("ing")) {
-            const std::string base = first.substr(0, first.size() - 3);
+            // Its spelling gives the base (cutting: "cut", not "cutt").
+            std::string base = GerundBase(first);
+            if (base.empty()) base = first.substr(0, first.size() - 3);
             const std::vector<std::string> forms = verbForms_(base, false);
             if (forms.size() >= 4 && !forms[static_cast<std::size_t>(form - 1)].empty())
                 return forms[static_cast<std::size_t>(form - 1)] + rest;
