@@ -1590,6 +1590,19 @@ class Composer {
                 (e.starts_with("し") || e.starts_with("す") || e.starts_with("さ") ||
                  e.starts_with("でき") || e.starts_with("中")))
                 chunk.verbal = true;
+            // A noun ending the text in です with only attributes before it
+            // is a label's description (無効なパラメーターです: "Invalid
+            // parameter."), said as the phrase itself.
+            if (!chunk.verbal && NounLike(chunk.Head().kind) && e == "です" &&
+                &chunk == &chunks.back() &&
+                std::all_of(chunks.begin(), chunks.end() - 1, [](const Chunk& before) {
+                    return !before.content.empty() &&
+                           (before.Head().kind == Kind::Adjective ||
+                            (before.Head().kind == Kind::AdjectivalNoun && before.ending == "な"));
+                })) {
+                chunk.ending.clear();
+                continue;
+            }
             if (!chunk.verbal && NounLike(chunk.Head().kind) &&
                 (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
                  e.starts_with("ではあり") || e.starts_with("でし") ||
