@@ -1951,6 +1951,28 @@ class Composer {
                 attribute = &*of;
                 of = args.end();
             }
+            // 不正なファイルです: an adjectival noun, the one phrase before the
+            // copula's noun but its subject, is its attribute ("an invalid
+            // file").
+            if (attributes.empty() && of == args.end() && complementBefore.empty() &&
+                complementAfter.empty()) {
+                const Argument* only = nullptr;
+                int others = 0;
+                for (const Argument& arg : args)
+                    if (!arg.subject && !arg.topic) {
+                        ++others;
+                        only = &arg;
+                    }
+                // One word, or two joined (unknown or invalid).
+                const Phrase& w = others == 1 ? only->words : Phrase();
+                const bool oneAttribute =
+                    w.size() == 1 || (w.size() == 3 && (w[1].text == "or" || w[1].text == "and"));
+                if (oneAttribute && only->preposition.empty() && only->head != nullptr &&
+                    only->head->kind == Kind::AdjectivalNoun) {
+                    attributes = only->words;
+                    attribute = only;
+                }
+            }
             // A label without a subject keeps the compound (スワップファイルの
             // サイズです: "Swap file size"); one with words of its own reads "of"
             // (解析するウィンドウの半径: "Radius of the window to parse").
