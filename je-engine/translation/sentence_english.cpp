@@ -2776,6 +2776,16 @@ class Composer {
                     if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
                         clause.insert(clause.begin(), {"you", -1});
                     clause.insert(clause.begin(), {condition ? "if" : "when", -1});
+                    // 場合にのみ, 場合だけ: "only if", after the main clause it
+                    // limits.
+                    const std::string_view limit = chunks[c + 1].ending;
+                    if (c + 2 < chunks.size() &&
+                        (EndsWith(limit, "のみ") || EndsWith(limit, "だけ"))) {
+                        clause.insert(clause.begin(), {"only", -1});
+                        Append(trailing, clause);
+                        ++c;
+                        continue;
+                    }
                     Append(out, clause);
                     out.push_back({",", -1});
                     ++c;
