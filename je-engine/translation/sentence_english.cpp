@@ -3430,9 +3430,21 @@ class Composer {
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
                 particles == "付きの" || particles == "以外の" || particles == "の間の" ||
-                particles == "の間での" || particles == "の間中の") {
+                particles == "の間での" || particles == "の間中の" ||
+                // XのようなY: "Y like X", Y a noun of one word and of no の
+                // phrase of its own; 次のような is
+                // "the following", not a likeness, and a literal or a number
+                // is an example the sentence gives as written.
+                (particles == "のような" && nounHead != nullptr && !atEnd &&
+                 chunks[c + 1].content.size() == 1 && chunks[c + 1].Head().kind == Kind::Noun &&
+                 !chunks[c + 1].ending.starts_with("の") && nounHead->kind != Kind::Literal &&
+                 !nounHead->english.empty() &&
+                 !std::isdigit(static_cast<unsigned char>(nounHead->english[0])) &&
+                 Surface(nounHead) != "次" && Surface(nounHead) != "以下" &&
+                 Surface(nounHead) != "下記" && Surface(nounHead) != "上記")) {
                 toJoin = true;
                 toWord = particles == "への"             ? "to"
+                         : particles == "のような"       ? "like"
                          : particles == "のための"       ? "for"
                          : particles == "付きの"         ? "with"
                          : particles == "以外の"         ? "other than"
