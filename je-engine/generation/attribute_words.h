@@ -8,10 +8,13 @@
 
 namespace je {
 
-inline constexpr std::array<std::string_view, 20> kAttributeWords{
-    "next",  "previous", "last",    "first",    "current",  "following", "new",
-    "old",   "other",    "same",    "top",      "bottom",   "left",      "right",
-    "above", "below",    "another", "original", "built-in", "default"};
+inline constexpr std::array<std::string_view, 37> kAttributeWords{
+    "next",     "previous",   "last",      "first",    "current",  "following", "new",
+    "old",      "other",      "same",      "top",      "bottom",   "left",      "right",
+    "above",    "below",      "another",   "original", "built-in", "default",   "empty",
+    "optional", "normal",     "arbitrary", "blank",    "usual",    "main",      "standard",
+    "specific", "individual", "positive",  "negative", "single",   "automatic", "hidden",
+    "vertical", "horizontal"};
 
 inline bool IsAttributeWord(std::string_view english) {
     return std::find(kAttributeWords.begin(), kAttributeWords.end(), english) !=

@@ -1,5 +1,8 @@
 #include "je-engine/generation/english_word_form.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <utility>
 
 #include "je-engine/rules/english_numbers.h"
@@ -147,8 +150,18 @@ std::string RegularPlural(const std::string& word, bool guessed, bool keepUnchan
     if (ends("s") || ends("x") || ends("z") || ends("sh") || ends("ch"))
         return word + Ending("es", guessed);
     if (ends("o")) {
+        // Shortened words and loanwords take s (photos, memos, pianos).
+        static constexpr std::string_view kTakeS[] = {
+            "photo", "piano", "memo", "logo",   "demo",  "typo", "macro", "combo", "disco",
+            "info",  "promo", "euro", "turbo",  "ego",   "silo", "tempo", "solo",  "zero",
+            "kilo",  "limo",  "auto", "casino", "lasso", "repo", "gizmo", "metro", "kimono"};
         const bool vowel = word.size() >= 2 && IsVowel(word[word.size() - 2]);
-        return word + Ending(vowel ? "s" : "es", guessed);
+        const bool takesS = std::any_of(std::begin(kTakeS), std::end(kTakeS), [&](auto s) {
+            return word.ends_with(s) &&
+                   (word.size() == s.size() ||
+                    !std::isalpha(static_cast<unsigned char>(word[word.size() - s.size() - 1])));
+        });
+        return word + Ending(vowel || takesS ? "s" : "es", guessed);
     }
     if (ends("y")) {
         if (word.size() >= 2 && IsVowel(word[word.size() - 2])) return word + Ending("s", guessed);
@@ -183,6 +196,13 @@ std::string EnglishWordForms::IrregularNounPlural(const Word& word) const {
     return key + "s";
 }
 
+// Whether a noun, or a compound's last word, has a plural that is the word
+// itself (image data, audio software, series): the table's row says so.
+bool EnglishWordForms::SamePlural(std::string_view text) const {
+    const std::string last(text.substr(text.find_last_of(" -") + 1));
+    return !last.empty() && irregular_.First(last + "&") == last;
+}
+
 void EnglishWordForms::Noun(Word& word) const {
     std::string& w = word.head;
     const bool plural = word.Plural() && !Has(word.cell, "number", "s") &&
@@ -211,6 +231,8 @@ void EnglishWordForms::Noun(Word& word) const {
             }
         } else if (word.pos != "nv" && word.marker != '\0') {
             w = IrregularNounPlural(word);
+        } else if (SamePlural(w)) {
+            // the same word in the plural
         } else {
             const bool kana = word.pos == "nud" &&
                               (Has(word.cell, "swfrm", "kanji") || Has(word.cell, "swfrm", "hira"));
@@ -368,7 +390,10 @@ void EnglishWordForms::Verb(Word& word) const {
                     w += "king";
                     break;
                 default:
-                    w = w.ends_with("ee") || !w.ends_with("e") ? w + "ing" : DropLast(w, 1) + "ing";
+                    // lie, tie, die: lying
+                    w = w.ends_with("ie")                        ? DropLast(w, 2) + "ying"
+                        : w.ends_with("ee") || !w.ends_with("e") ? w + "ing"
+                                                                 : DropLast(w, 1) + "ing";
             }
         }
         return;
@@ -680,12 +705,17 @@ bool doubles_last_consonant(std::string_view verb) {
         return std::string_view("aeiou").find(c) != std::string_view::npos;
     };
     const std::size_t n = verb.size();
+    // The u of qui is no vowel of its own (equip, quit, acquit).
+    const bool qu = n >= 4 && verb[n - 2] == 'i' && verb[n - 3] == 'u' && verb[n - 4] == 'q';
     if (n < 3 || vowel(verb[n - 1]) ||
         std::string_view("wxy").find(verb[n - 1]) != std::string_view::npos ||
-        !vowel(verb[n - 2]) || vowel(verb[n - 3]))
+        !vowel(verb[n - 2]) || (vowel(verb[n - 3]) && !qu))
         return false;
+    // Verbs stressed on their last syllable, often a verb of one behind a
+    // prefix (overlap, output, unzip, format).
     for (const std::string_view end :
-         {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet", "forget"})
+         {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet", "forget", "lap", "put", "quip",
+          "mat", "gram", "nap", "zip", "plug", "map"})
         if (verb.ends_with(end) && !verb.ends_with("ffer")) return true;
     int groups = 0;
     for (std::size_t i = 0; i < n; ++i)

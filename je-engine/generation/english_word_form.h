@@ -88,6 +88,7 @@ class EnglishWordForms {
     void Numeral(Word& word) const;
     std::string PastRules(const Word& word, bool participle) const;
     std::string IrregularNounPlural(const Word& word) const;
+    bool SamePlural(std::string_view text) const;
     bool Has(std::int16_t cell, const char* name, const char* value) const;
 
     PropArea& area_;

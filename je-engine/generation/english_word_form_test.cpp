@@ -62,6 +62,11 @@ TEST_F(Forms, NounPlurals) {
         {"", "p", "", "box", "nc", "boxes"},
         {"", "p", "", "radio", "nc", "radios"},
         {"", "p", "", "potato", "nc", "potatoes"},
+        {"", "p", "", "photo", "nc", "photos"},
+        {"", "p", "", "screen memo", "nc", "screen memos"},
+        {"", "p", "", "tomato", "nc", "tomatoes"},
+        {"", "p", "", "series", "nc", "series"},
+        {"", "p", "", "data series", "nc", "data series"},
         {"", "p", "", "day", "nc", "days"},
         {"", "p", "", "city", "nc", "cities"},
         {"", "p", "", "knife", "nc", "knives"},
@@ -102,6 +107,13 @@ TEST_F(Forms, HeadWordOfCompounds) {
         {"", "p", "9", "post office", "nc", "post offices"},
         {"", "p", "1", "post office", "nc", "posts office"},
         {"", "p", "", "post office", "nc", "post offices"},
+        // A noun English does not count keeps its form last in a compound
+        // too, with or without the table's marker.
+        {"", "p", "", "image information", "nc", "image information"},
+        {"", "p", "", "audio software", "nc", "audio software"},
+        {"", "p", "", "information", "nc", "information"},
+        {"", "p", "", "music", "nc", "music"},
+        {"", "p", "", "information panel", "nc", "information panels"},
         {"", "s", "1\x01x", "give up", "v", "give up"},
     });
     WordPlace place;
@@ -174,6 +186,8 @@ TEST_F(Forms, Verbs) {
         {"(style ing)", "s", "", "see", "v", "seeing"},
         {"(style ing)", "s", "P", "run", "v", "running"},
         {"(style ing)", "s", "Y", "lie", "v", "lying"},
+        {"(style ing)", "s", "", "tie", "v", "tying"},
+        {"(style ing)", "s", "1", "lie", "v", "lying"},
         {"(3s y)", "s", "", "watch", "v", "watches"},
         {"(3s y)", "s", "", "try", "v", "tries"},
         {"(3s y)", "s", "A", "have", "v", "has"},
@@ -182,6 +196,21 @@ TEST_F(Forms, Verbs) {
         {"(style to)", "s", "", "run", "v", "to run"},
         {"(tns pst)", "s", "1", "give up", "v", "gave up"},
     });
+}
+
+// The verbs whose last consonant doubles before -ed and -ing: those of one
+// syllable and those stressed on the last (overlap, equip), not the others;
+// nor a stem asked for without its e (squar of square).
+TEST(DoublesLastConsonant, StressOnTheLastSyllable) {
+    const struct {
+        const char* verb;
+        bool doubles;
+    } cases[] = {{"stop", true},     {"overlap", true}, {"output", true},  {"equip", true},
+                 {"format", true},   {"program", true}, {"unzip", true},   {"occur", true},
+                 {"quit", true},     {"open", false},   {"edit", false},   {"offer", false},
+                 {"develop", false}, {"visit", false},  {"happen", false}, {"squeak", false},
+                 {"squar", false}};
+    for (const auto& c : cases) EXPECT_EQ(doubles_last_consonant(c.verb), c.doubles) << c.verb;
 }
 
 TEST_F(Forms, BeAndAuxiliaries) {

@@ -55,7 +55,7 @@ TEST(IrregularForms, RefusesBadLinesNamingThem) {
 
 TEST(IrregularForms, ShippedTableHoldsEveryKeyOnce) {
     const IrregularForms table = IrregularForms::Load(kTablePath);
-    EXPECT_EQ(table.size(), 698u);  // 699 keys, "cleave" listed twice
+    EXPECT_EQ(table.size(), 708u);  // 709 keys, "cleave" listed twice
     for (const char* key : {"go", "bear2", "child&", "index&2", "do!", "do!2", "do>", "do>2",
                             "have9", "little3", "I$", "I%", "cleave", "youngman&"})
         EXPECT_NE(table.Find(key), nullptr) << key;

@@ -1611,6 +1611,19 @@ class Composer {
                 (e.starts_with("し") || e.starts_with("す") || e.starts_with("さ") ||
                  e.starts_with("でき") || e.starts_with("中")))
                 chunk.verbal = true;
+            // A noun ending the text in です with only attributes before it
+            // is a label's description (無効なパラメーターです: "Invalid
+            // parameter."), said as the phrase itself.
+            if (!chunk.verbal && NounLike(chunk.Head().kind) && e == "です" &&
+                &chunk == &chunks.back() &&
+                std::all_of(chunks.begin(), chunks.end() - 1, [](const Chunk& before) {
+                    return !before.content.empty() &&
+                           (before.Head().kind == Kind::Adjective ||
+                            (before.Head().kind == Kind::AdjectivalNoun && before.ending == "な"));
+                })) {
+                chunk.ending.clear();
+                continue;
+            }
             if (!chunk.verbal && NounLike(chunk.Head().kind) &&
                 (e.starts_with("です") || e == "だ" || e.starts_with("である") ||
                  e.starts_with("ではあり") || e.starts_with("でし") ||
@@ -1693,7 +1706,9 @@ class Composer {
         if (form == 4 && first.size() > 5 && first.ends_with("ing")) return verb;
         // Its past is that of the verb (processing: "processed", mapping: "mapped").
         if ((form == 2 || form == 3) && first.size() > 5 && first.ends_with("ing")) {
-            const std::string base = first.substr(0, first.size() - 3);
+            // Its spelling gives the base (cutting: "cut", not "cutt").
+            std::string base = GerundBase(first);
+            if (base.empty()) base = first.substr(0, first.size() - 3);
             const std::vector<std::string> forms = verbForms_(base, false);
             if (forms.size() >= 4 && !forms[static_cast<std::size_t>(form - 1)].empty())
                 return forms[static_cast<std::size_t>(form - 1)] + rest;
@@ -1956,6 +1971,28 @@ class Composer {
                 attributes = of->words;
                 attribute = &*of;
                 of = args.end();
+            }
+            // 不正なファイルです: an adjectival noun, the one phrase before the
+            // copula's noun but its subject, is its attribute ("an invalid
+            // file").
+            if (attributes.empty() && of == args.end() && complementBefore.empty() &&
+                complementAfter.empty()) {
+                const Argument* only = nullptr;
+                int others = 0;
+                for (const Argument& arg : args)
+                    if (!arg.subject && !arg.topic) {
+                        ++others;
+                        only = &arg;
+                    }
+                // One word, or two joined (unknown or invalid).
+                const Phrase& w = others == 1 ? only->words : Phrase();
+                const bool oneAttribute =
+                    w.size() == 1 || (w.size() == 3 && (w[1].text == "or" || w[1].text == "and"));
+                if (oneAttribute && only->preposition.empty() && only->head != nullptr &&
+                    only->head->kind == Kind::AdjectivalNoun) {
+                    attributes = only->words;
+                    attribute = only;
+                }
             }
             // A label without a subject keeps the compound (スワップファイルの
             // サイズです: "Swap file size"); one with words of its own reads "of"
@@ -2760,6 +2797,16 @@ class Composer {
                     if (clause.empty() || clause.front().sourceIndex == chunk.Head().sourceIndex)
                         clause.insert(clause.begin(), {"you", -1});
                     clause.insert(clause.begin(), {condition ? "if" : "when", -1});
+                    // 場合にのみ, 場合だけ: "only if", after the main clause it
+                    // limits.
+                    const std::string_view limit = chunks[c + 1].ending;
+                    if (c + 2 < chunks.size() &&
+                        (EndsWith(limit, "のみ") || EndsWith(limit, "だけ"))) {
+                        clause.insert(clause.begin(), {"only", -1});
+                        Append(trailing, clause);
+                        ++c;
+                        continue;
+                    }
                     Append(out, clause);
                     out.push_back({",", -1});
                     ++c;
@@ -3404,9 +3451,21 @@ class Composer {
             }
             if (particles == "への" || particles == "のための" || particles == "についての" ||
                 particles == "付きの" || particles == "以外の" || particles == "の間の" ||
-                particles == "の間での" || particles == "の間中の") {
+                particles == "の間での" || particles == "の間中の" ||
+                // XのようなY: "Y like X", Y a noun of one word and of no の
+                // phrase of its own; 次のような is
+                // "the following", not a likeness, and a literal or a number
+                // is an example the sentence gives as written.
+                (particles == "のような" && nounHead != nullptr && !atEnd &&
+                 chunks[c + 1].content.size() == 1 && chunks[c + 1].Head().kind == Kind::Noun &&
+                 !chunks[c + 1].ending.starts_with("の") && nounHead->kind != Kind::Literal &&
+                 !nounHead->english.empty() &&
+                 !std::isdigit(static_cast<unsigned char>(nounHead->english[0])) &&
+                 Surface(nounHead) != "次" && Surface(nounHead) != "以下" &&
+                 Surface(nounHead) != "下記" && Surface(nounHead) != "上記")) {
                 toJoin = true;
                 toWord = particles == "への"             ? "to"
+                         : particles == "のような"       ? "like"
                          : particles == "のための"       ? "for"
                          : particles == "付きの"         ? "with"
                          : particles == "以外の"         ? "other than"

@@ -94,7 +94,11 @@ HAND["substratum&"] = ("substrata", "")
 # Nouns English does not count: their plural is the word itself (data, not datas).
 MASS_NOUNS = ["data", "information", "software", "hardware", "firmware", "middleware",
               "malware", "feedback", "equipment", "metadata", "advice", "knowledge",
-              "research", "progress", "luggage", "baggage", "furniture", "news"]
+              "research", "progress", "luggage", "baggage", "furniture", "news", "music",
+              "audio", "help", "documentation", "storage", "spyware", "freeware",
+              "shareware"]
+# Nouns whose plural is the word itself though English counts them.
+SAME_PLURAL = ["series", "species"]
 
 PLURAL_ENDINGS = [("man", "men"), ("child", "children"), ("um", "a"), ("us", "i"),
                   ("is", "es"), ("a", "ae"), ("on", "a"), ("ex", "ices"), ("ix", "ices"),
@@ -170,7 +174,7 @@ def main():
         else:
             first, second = verb_row(key, False)
         print(key + "\t" + first + ("\t" + second if second else ""))
-    for noun in MASS_NOUNS:
+    for noun in MASS_NOUNS + SAME_PLURAL:
         if noun + "&" not in seen:
             print(noun + "&\t" + noun)
 
