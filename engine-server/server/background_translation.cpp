@@ -224,35 +224,34 @@ HRESULT BackgroundTranslation::Start(IDispatch* TranslationPreferences,
                                      IDispatch* translationSource, IDispatch* translationSink,
                                      IDispatch* translationProgress, IDispatch* ErrorInterface,
                                      IDispatch* startContext) {
-    IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
-        TranslationPreferences, translationSource,   translationSink,
-        startContext,           translationProgress, ErrorInterface};
-    return StartJob(Where::OwnThread, nullptr, objects);
+    return StartJob(Where::OwnThread, nullptr, TranslationPreferences, translationSource,
+                    translationSink, translationProgress, ErrorInterface, startContext);
 }
 
 HRESULT BackgroundTranslation::StartOn(TranslationWorker& worker, IDispatch* TranslationPreferences,
                                        IDispatch* translationSource, IDispatch* translationSink,
                                        IDispatch* translationProgress, IDispatch* ErrorInterface,
                                        IDispatch* startContext) {
-    IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
-        TranslationPreferences, translationSource,   translationSink,
-        startContext,           translationProgress, ErrorInterface};
-    return StartJob(Where::Worker, &worker, objects);
+    return StartJob(Where::Worker, &worker, TranslationPreferences, translationSource,
+                    translationSink, translationProgress, ErrorInterface, startContext);
 }
 
 HRESULT BackgroundTranslation::RunHere(IDispatch* TranslationPreferences,
                                        IDispatch* translationSource, IDispatch* translationSink,
                                        IDispatch* translationProgress, IDispatch* ErrorInterface,
                                        IDispatch* startContext) {
+    return StartJob(Where::Here, nullptr, TranslationPreferences, translationSource,
+                    translationSink, translationProgress, ErrorInterface, startContext);
+}
+
+HRESULT BackgroundTranslation::StartJob(Where where, TranslationWorker* worker,
+                                        IDispatch* TranslationPreferences,
+                                        IDispatch* translationSource, IDispatch* translationSink,
+                                        IDispatch* translationProgress, IDispatch* ErrorInterface,
+                                        IDispatch* startContext) {
     IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
         TranslationPreferences, translationSource,   translationSink,
         startContext,           translationProgress, ErrorInterface};
-    return StartJob(Where::Here, nullptr, objects);
-}
-
-HRESULT BackgroundTranslation::StartJob(
-    Where where, TranslationWorker* worker,
-    IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]) {
     if (!objects[BackgroundTranslationJob::kPreferences] ||
         !objects[BackgroundTranslationJob::kSource] || !objects[BackgroundTranslationJob::kSink])
         return E_INVALIDARG;

@@ -159,8 +159,10 @@ class BackgroundTranslation final
     std::shared_ptr<BackgroundTranslationJob> CurrentJob() const;
     enum class Where { OwnThread, Worker, Here };
     // worker: only for Where::Worker.
-    HRESULT StartJob(Where where, TranslationWorker* worker,
-                     IDispatch* const (&objects)[BackgroundTranslationJob::kSlotCount]);
+    HRESULT StartJob(Where where, TranslationWorker* worker, IDispatch* TranslationPreferences,
+                     IDispatch* translationSource, IDispatch* translationSink,
+                     IDispatch* translationProgress, IDispatch* ErrorInterface,
+                     IDispatch* startContext);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
     RunMaker makeRun_;
