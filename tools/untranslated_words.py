@@ -206,6 +206,13 @@ def read_lines(path):
 
 
 def main():
+    try:
+        return list_words()
+    except (OSError, UnicodeDecodeError) as error:
+        raise SystemExit(f"untranslated_words.py: {error}")
+
+
+def list_words():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("files", nargs="+", metavar="FILE")
     parser.add_argument("--min-lines", type=int, default=2)
