@@ -16,6 +16,12 @@ Usage: untranslated_words.py [--min-lines N] [--program-names FILE]
        pair's English, one line a pair)
 Writes one tab-separated row a word, most lines first: word, lines kept,
 the spellings seen, katakana (lines), aligned Japanese (lines, Dice).
+
+With --translated-names it lists the other side instead: the capitalised
+words, not opening their line, that the references keep as written in most
+of the pairs that hold them while our translation translates them, names
+of programs that a common word spells (rows: word, pairs, kept by the
+references, translated by us).
 """
 import argparse
 import collections
@@ -185,6 +191,28 @@ def untranslated_words(pairs, translations, names=frozenset(), min_lines=2):
     return rows
 
 
+# A name is kept as written in this share of the references that hold it.
+NAME_SHARE = 0.8
+
+
+def translated_names(pairs, translations, min_lines=2):
+    """Rows of (word, pairs, kept by the references, translated by us)."""
+    seen, kept, translated = collections.Counter(), collections.Counter(), collections.Counter()
+    for (english, reference), translation in zip(pairs, translations):
+        for word in set(WORD.findall(english)[1:]):
+            if len(word) < MIN_LETTERS or not word[0].isupper() or word.isupper():
+                continue
+            seen[word] += 1
+            if word in reference:
+                kept[word] += 1
+                if word not in translation:
+                    translated[word] += 1
+    rows = [(word, seen[word], kept[word], count) for word, count in translated.items()
+            if count >= min_lines and kept[word] >= NAME_SHARE * seen[word]]
+    rows.sort(key=lambda row: (-row[3], row[0]))
+    return rows
+
+
 def read_pairs(path):
     pairs = []
     with open(path, encoding="utf-8") as source:
@@ -217,6 +245,7 @@ def list_words():
     parser.add_argument("files", nargs="+", metavar="FILE")
     parser.add_argument("--min-lines", type=int, default=2)
     parser.add_argument("--program-names")
+    parser.add_argument("--translated-names", action="store_true")
     arguments = parser.parse_args()
     if len(arguments.files) == 2:
         pairs = read_pairs(arguments.files[0])
@@ -230,6 +259,10 @@ def list_words():
     translations = read_lines(arguments.files[-1])
     if len(translations) != len(pairs):
         raise SystemExit(f"{arguments.files[-1]}: {len(translations)} lines for {len(pairs)} pairs")
+    if arguments.translated_names:
+        for row in translated_names(pairs, translations, arguments.min_lines):
+            print("\t".join(str(column) for column in row))
+        return
     names = program_names(arguments.program_names)
     for word, count, seen, katakana, aligned, is_name in untranslated_words(
             pairs, translations, names, arguments.min_lines):

@@ -88,5 +88,21 @@ class ListingTest(unittest.TestCase):
         self.assertTrue({row[0]: row for row in rows}["inkscape"][5])
 
 
+class TranslatedNamesTest(unittest.TestCase):
+    def test_names_the_references_keep_and_we_translate_are_listed(self):
+        pairs = [("Allow Evolution to update", "Evolution による更新を許可"),
+                 ("Close Evolution now", "今すぐ Evolution を終了"),
+                 ("Evolution of formats", "形式の進化"),  # opens the line: not counted
+                 ("Open the Address Book", "アドレス帳を開く"),
+                 ("Use the Address Book", "アドレス帳を使う"),
+                 ("Start Gramps now", "今すぐ Gramps を起動"),
+                 ("Quit Gramps", "Gramps を終了")]
+        translations = ["進化による更新を許可", "今すぐ進化を終了", "形式の進化",
+                        "アドレス帳を開く", "アドレス帳を使う",
+                        "今すぐ Gramps を起動", "Gramps を終了"]
+        self.assertEqual(untranslated.translated_names(pairs, translations),
+                         [("Evolution", 2, 2, 2)])
+
+
 if __name__ == "__main__":
     unittest.main()
