@@ -9,6 +9,7 @@
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/lexical/title_case_words.h"
 
 namespace ej {
 
@@ -78,6 +79,13 @@ bool IsVowellessWord(const std::string& text) {
 // name: a name guess would outrank its verb readings in a compound.
 bool IsTitleParticiple(const WordLookupResult& word) {
     return word.Has(kLowerCase) && (word.text.ends_with("ed") || word.text.ends_with("ing"));
+}
+
+// A capital after a word's first letter (AutoCAD, LaTeX) spells a name.
+bool HasCapitalInside(std::string_view text) {
+    return text.size() > 1 && std::any_of(text.begin() + 1, text.end(), [](char c) {
+               return IsAsciiUpper(static_cast<unsigned char>(c));
+           });
 }
 
 }  // namespace
@@ -200,10 +208,16 @@ std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& temp
     const std::size_t n = TokenCount();
     // The readings added here cover only their own word, after it was asked about.
     const std::vector<bool> covered = TokensCoveredByItems();
+    // A heading capitalises its every word, so a capital there marks no name;
+    // one inside a word still does (AutoCAD), and so does a word after a name
+    // the lexicon spells with a capital (Apple Macintosh).
+    const bool titleCase = IsTitleCase(session_.tokenRecords);
     for (std::size_t i = 0; i < n; ++i) {
         const WordLookupResult& word = session_.tokenRecords[i];
         if (covered[i]) {
-            if (word.Has(kAllCapsItem)) continue;
+            const bool afterName = i > 0 && session_.tokenRecords[i - 1].Has(kInitialCapital);
+            if (word.Has(kAllCapsItem) || (titleCase && !HasCapitalInside(word.text) && !afterName))
+                continue;
             if (!word.text.empty() && IsAsciiUpper(static_cast<unsigned char>(word.text[0])) &&
                 !word.Has(kInitialCapital) && !IsCommonWord(word.text) && !IsTitleParticiple(word))
                 AddGuessedItems(word, i, tempDictB);

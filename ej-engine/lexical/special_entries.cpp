@@ -258,7 +258,8 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
     const std::vector<bool> covered = TokensCoveredByItems();
     // Among words in small letters a word in capitals is an acronym or a name
     // (MET, FITS, Corel DRAW), not the verb form its letters spell, unless it
-    // follows a form of be, maybe with an adverb between (will be REMOVED).
+    // follows a form of be, maybe with an adverb between (will be REMOVED),
+    // nor ever the pronoun (US, IT).
     const bool mixedCase = std::any_of(words.begin(), words.begin() + n, [](const auto& w) {
         return !IsClassText(w.text) && std::any_of(w.text.begin(), w.text.end(), [](char c) {
             return IsAsciiLower(static_cast<unsigned char>(c));
@@ -275,6 +276,7 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
         return (i > 0 && isBe(i - 1)) ||
                (i > 1 && words[i - 1].text.ends_with("ly") && isBe(i - 2));
     };
+    const int pronoun = FindGrammarSymbol("PRN");
     for (std::size_t i = 0; i < n; ++i) {
         WordLookupResult& word = words[i];
         if (!word.Has(kAllCapitals)) {
@@ -289,10 +291,12 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
         const Paraphrase_EX translation = MakeSyntheticReading(
             tempDictA, word.text, session_.SpanSourceText(i, i), "N_ALLCAPWORD");
         if (!covered[i]) session_.NoteUnknownWord(word.text, word.start);
-        if (mixedCase && word.text.size() > 1 && !followsBe(i)) {
+        if (mixedCase && word.text.size() > 1) {
+            const bool verbs = !followsBe(i);
             LexicalChartCell& cell = Cell(0, i);
-            std::erase_if(cell.items, [this](const ChartItem& item) {
-                return SymbolWordClass(CategoryCode(ItemReading(item))) == kVerbClass;
+            std::erase_if(cell.items, [this, verbs, pronoun](const ChartItem& item) {
+                const int category = CategoryCode(ItemReading(item));
+                return category == pronoun || (verbs && SymbolWordClass(category) == kVerbClass);
             });
         }
         AddLexicalItem(translation.GetFinePOS(), i, 0, false);

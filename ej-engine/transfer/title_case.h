@@ -2,14 +2,11 @@
 // capitalise every word but the minor ones.
 #pragma once
 
+#include "ej-engine/lexical/title_case_words.h"
 #include "ej-engine/lexical/word_lookup_result.h"
 #include "ej-engine/transfer/japanese_tree.h"
 
 namespace ej {
-
-// At least two words are capitalised and no word but a minor one
-// (articles, coordinating conjunctions, short prepositions) is in lower case.
-bool IsTitleCase(const WordLookupResults& tokens);
 
 // How a title's words are capitalised, which tells a menu item or heading
 // from a description of what a command does ("Add a grid to the image").

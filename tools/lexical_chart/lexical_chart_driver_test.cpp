@@ -180,28 +180,39 @@ TEST_F(LexicalChartGolden, NamesKeepTheirEnglishSpelling) {
 }
 
 // A capitalised -ed or -ing form of a title is no name guess, whatever
-// reading it has; other capitalised words of a title still are.
-TEST_F(LexicalChartGolden, TitleParticiplesAreNoNames) {
-    for (const auto& [title, participle] : std::vector<std::pair<const char*, const char*>>{
+// reading it has, and in title case no common word is: every word there has
+// its capital. A capital inside a word, or a word after a name the lexicon
+// spells with a capital, is still a name's.
+TEST_F(LexicalChartGolden, TitleWordsAreNoNames) {
+    for (const auto& [title, guess] : std::vector<std::pair<const char*, const char*>>{
              {"Date Modified", "1-1 Modified PN_SING"},
              {"Error Creating Object", "1-1 Creating PN_SING"},
-             {"Spell Checking", "1-1 Checking PN_SING"}}) {
+             {"Spell Checking", "1-1 Checking PN_SING"},
+             {"Date Modified", "0-0 Date PN_SING"},
+             {"Error Creating Object", "2-2 Object PN_SING"},
+             {"Software Upgrade Available", "2-2 Available PN_SING"}}) {
         const std::string chart = Chart(title);
-        EXPECT_EQ(chart.find(participle), std::string::npos) << chart;
+        EXPECT_EQ(chart.find(guess), std::string::npos) << chart;
     }
-    Check({{"Date Modified", {"1-1 modified VT01", "0-0 Date PN_SING"}},
-           {"Error Creating Object", {"1-1 creating VT01", "2-2 Object PN_SING"}}});
+    Check({{"Date Modified", {"1-1 modified VT01"}},
+           {"Error Creating Object", {"1-1 creating VT01"}},
+           {"Import AutoCAD Files", {"1-1 AutoCAD PN_SING"}},
+           {"Korean (Apple Macintosh)", {"3-3 Macintosh PN_SING"}}});
 }
 
 // A word in capitals among words in small letters is an acronym or a name,
-// never a verb form; after a form of be, or in a line of capitals, it may be.
+// never a pronoun nor a verb form; after a form of be, or in a line of
+// capitals, it may be a verb.
 TEST_F(LexicalChartGolden, CapitalsAmongSmallLettersAreNoVerbs) {
     for (const auto& [sentence, verb] : std::vector<std::pair<const char*, const char*>>{
              {"MET image", "0-0 met VT01"}, {"Load the FITS file.", "2-2 fits VI01"}}) {
         const std::string chart = Chart(sentence);
         EXPECT_EQ(chart.find(verb), std::string::npos) << chart;
     }
+    const std::string pronoun = Chart("English (US)");
+    EXPECT_EQ(pronoun.find("2-2 us PRN"), std::string::npos) << pronoun;
     Check({{"MET image", {"0-0 MET N_ALLCAPWORD"}},
+           {"Tell us more", {"1-1 us PRN"}},
            {"They will be REMOVED.", {"3-3 removed VT01"}},
            {"They will be automatically REMOVED.", {"4-4 removed VT01"}},
            {"NOT INSTALLED", {"1-1 installed VT01"}}});
