@@ -2314,6 +2314,16 @@ class Composer {
         return subject;
     }
 
+    // Whether a verbal noun after の names what happens to or comes of the
+    // thing before it, not an order to act on it: a heading keeps the noun
+    // (カーソルの点滅 "cursor blinking", ツールの出力 "tool output").
+    static bool NamesAnEvent(const std::string& verb) {
+        static constexpr std::string_view kEvents[] = {
+            "blink", "flash",   "compress", "receive", "distribute", "recommend", "output",
+            "warn",  "support", "blend",    "process", "handle",     "calculate"};
+        return std::find(std::begin(kEvents), std::end(kEvents), verb) != std::end(kEvents);
+    }
+
     // Whether a noun names its verb's action (切り替え "switch", 扱い
     // "treatment"), not a thing of its own (見出し "heading", not "find out"):
     // only then does a heading ending in it read as a command.
@@ -3342,8 +3352,8 @@ class Composer {
             if (!placed && ofJoin && !withClause && atEnd && chunk.ending.empty() &&
                 chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
                 (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
-                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun) &&
-                quantifier.text.empty()) {
+                !NamesAnEvent(chunk.Head().verbEnglish) && !noun.empty() && pending.empty() &&
+                !Plural(noun) && !Attributive(noun) && quantifier.text.empty()) {
                 Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
                 Append(command, noun);
                 noun = std::move(command);
