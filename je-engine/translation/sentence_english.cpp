@@ -206,7 +206,9 @@ Ending ReadEnding(std::string_view whole, bool questionMark) {
     ending.past = EndsWith(e, "た") || (EndsWith(e, "だ") && Has(e, "ん")) || Has(e, "でした") ||
                   Has(e, "ました") || Has(e, "かった") || EndsWith(e, "たため") ||
                   EndsWith(e, "だため");
-    ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ"));
+    // うる and 得る after a continuative (なりうる, 起こり得る): "can".
+    ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ")) ||
+                       EndsWith(e, "うる") || EndsWith(e, "得る");
     ending.passive = Has(e, "され") || (!ending.potential && Has(e, "られ")) ||
                      (!ending.potential && e.starts_with("れ"));
     // ております is humble progressive; ておく prepares.
@@ -2319,8 +2321,9 @@ class Composer {
     // (カーソルの点滅 "cursor blinking", ツールの出力 "tool output").
     static bool NamesAnEvent(const std::string& verb) {
         static constexpr std::string_view kEvents[] = {
-            "blink", "flash",   "compress", "receive", "distribute", "recommend", "output",
-            "warn",  "support", "blend",    "process", "handle",     "calculate"};
+            "blink",     "flash", "compress", "receive", "distribute", "recommend",
+            "output",    "warn",  "support",  "blend",   "process",    "handle",
+            "calculate", "list",  "arrange",  "fill",    "improve"};
         return std::find(std::begin(kEvents), std::end(kEvents), verb) != std::end(kEvents);
     }
 
