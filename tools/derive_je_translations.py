@@ -82,13 +82,7 @@ REFUSED = {
     ("参加", "v"),  # join, over participate
     ("アプリ", "n"),  # application, over app
     ("回答", "n"),  # answer, where reply serves as well
-    # Verbs of nouns whose noun phrase (cursor blinking, swap compression) a
-    # verb row turns into an order.
-    ("点滅", "v"),
-    ("圧縮", "v"),
-    ("受信", "v"),
     ("結合", "v"),  # join, where cells and tables merge
-    ("分布", "v"),  # distribute, of a distribution
     ("信号", "n"),  # traffic light, over signal
     ("部屋", "n"),  # apartment, over room
     ("地方", "n"),  # the country, over region

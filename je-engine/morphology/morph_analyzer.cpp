@@ -17,6 +17,11 @@ constexpr std::uint16_t kHiraganaRi = 0xA4EA;  // り
 constexpr std::uint16_t kHiraganaPe = 0xA4DA;  // ぺ
 constexpr std::uint16_t kKatakanaRi = 0xA5EA;  // リ
 constexpr std::uint16_t kKatakanaPe = 0xA5DA;  // ペ
+constexpr std::uint16_t kHiraganaBe = 0xA4D9;  // べ
+constexpr std::uint16_t kKatakanaBe = 0xA5D9;  // ベ
+constexpr std::uint16_t kHiraganaHe = 0xA4D8;  // へ
+constexpr std::uint16_t kKatakanaHe = 0xA5D8;  // ヘ
+constexpr std::uint16_t kLongVowel = 0xA1BC;   // ー
 constexpr std::uint16_t kBoxDash = 0xA8A1;     // ─
 constexpr std::uint16_t kMinus = 0xA1DD;       // −
 
@@ -177,7 +182,7 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
 
 bool MorphAnalyzer::normalize_sentence_chars() {
     // A character is changed in place: the bytes stay where they are. Only
-    // three characters are ever changed, and a change makes none of them:
+    // five characters are ever changed, and a change makes none of them:
     // those found in a block are worked through before the next is read.
     // A character changes only when it is worked through, and the one after
     // a lookalike left as it is never becomes katakana (a lookalike after a
@@ -188,7 +193,8 @@ bool MorphAnalyzer::normalize_sentence_chars() {
     for (std::size_t at = 0; at < chars.size(); at += kLaneBytes) {
         const CharLanes lanes = LoadChars(chars, at);
         const auto found = (lanes == LaneUnit(kBoxDash)) | (lanes == LaneUnit(kHiraganaRi)) |
-                           (lanes == LaneUnit(kHiraganaPe));
+                           (lanes == LaneUnit(kHiraganaPe)) | (lanes == LaneUnit(kHiraganaBe)) |
+                           (lanes == LaneUnit(kKatakanaHe));
         ForEachTrueLane(found, at, [&](std::size_t byte) {
             left = NormalizeChar(static_cast<int>(byte / 2)) || left;
         });
@@ -207,6 +213,15 @@ bool MorphAnalyzer::NormalizeChar(int n) {
         SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
     } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) && !(before >= 0xA3 && before <= 0xA5)) {
         SetChar(n, kKatakanaPe);
+    } else if (ch == kHiraganaBe && n > 0 && IsKatakanaAt(n - 1) &&
+               (IsKatakanaAt(n + 1) || sentence_.Char(n + 1) == kLongVowel)) {
+        SetChar(n, kKatakanaBe);
+    } else if (ch == kKatakanaHe && n > 1 && IsKatakanaAt(n - 1) &&
+               (IsKatakanaAt(n - 2) || sentence_.Char(n - 2) == kLongVowel) &&
+               !IsKatakanaAt(n + 1) && sentence_.Char(n + 1) != kLongVowel) {
+        // No katakana word ends in ヘ after a word of its own: the particle
+        // typed in katakana (ページヘ).
+        SetChar(n, kHiraganaHe);
     } else {
         return lookalike && ((n > 0 && IsKatakanaAt(n - 1)) || IsKatakanaAt(n + 1));
     }

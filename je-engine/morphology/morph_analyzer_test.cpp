@@ -294,6 +294,13 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         // rules a sentence's characters call for: "・" between katakana,
         // letters in brackets
         {"オーストラリア・ドル", "オーストラリア|・|ドル"},
+        // no number before "・": no decimal point before a kanji numeral
+        {"単項・二項", "単項|・|二項"},
+        // kana lookalikes: hiragana べ inside katakana, the particle へ typed
+        // in katakana after a katakana word
+        {"データべース", "データベース"},
+        {"ページヘ", "ページ|へ"},
+        {"ページヘッダー", "ページ|ヘッダー"},
         {"イースター・サンデー（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）",
          "イースター|・|サンデー|（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）"},
     };

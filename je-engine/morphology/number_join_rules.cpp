@@ -175,9 +175,10 @@ int NumberJoinRules::join_number_ranges() {
                     if (!IsDot(dot)) continue;
                     for (int a = 0; a < lattice_[dot].pred.size(); ++a) {
                         const int left = lattice_[dot].pred[a];
-                        if (!Live(left)) continue;
+                        // No decimal point without a number before it (単項・二項).
+                        if (!IsNumber(left)) continue;
                         bool decimal = FieldIs(word.pos, "NSFU");
-                        if (!decimal && IsNumber(left)) {
+                        if (!decimal) {
                             // １・２ is an enumeration of two numbers.
                             const long long l = WordNumber(lattice_[left]);
                             const long long r = WordNumber(lattice_[right]);

@@ -122,6 +122,9 @@ int UnknownWordRules::group_unknown_runs() {
         if (!Continues(-1, w, -1, flags, 0)) continue;
         span.assign(1, w);
         int runClass = RunClassAfter(w);
+        // No number before "・": a kanji numeral after it starts a word of its
+        // own, no decimals (単項・二項).
+        const bool leadingDot = runClass < 0 && RunClass(w) == kClassSeparatorDot;
         int runLength = lattice_[w].length;
         for (;;) {
             const int previous = span.back();
@@ -135,7 +138,8 @@ int UnknownWordRules::group_unknown_runs() {
                 const int x = last.succ[k];
                 const auto isNumber = [&] { return FieldIs(lattice_[x].category, kNumeral); };
                 if ((next >= 0 && !isNumber()) ||
-                    !Continues(previous, x, runClass, flags, runLength))
+                    !Continues(previous, x, runClass, flags, runLength) ||
+                    (leadingDot && span.size() == 1 && RunClass(x) == kClassKanjiNumeral))
                     continue;
                 next = x;
                 if (isNumber()) break;

@@ -206,7 +206,9 @@ Ending ReadEnding(std::string_view whole, bool questionMark) {
     ending.past = EndsWith(e, "た") || (EndsWith(e, "だ") && Has(e, "ん")) || Has(e, "でした") ||
                   Has(e, "ました") || Has(e, "かった") || EndsWith(e, "たため") ||
                   EndsWith(e, "だため");
-    ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ"));
+    // うる and 得る after a continuative (なりうる, 起こり得る): "can".
+    ending.potential = Has(e, "でき") || Has(e, "出来") || (ending.negative && Has(e, "られ")) ||
+                       EndsWith(e, "うる") || EndsWith(e, "得る");
     ending.passive = Has(e, "され") || (!ending.potential && Has(e, "られ")) ||
                      (!ending.potential && e.starts_with("れ"));
     // ております is humble progressive; ておく prepares.
@@ -2351,6 +2353,17 @@ class Composer {
         return subject;
     }
 
+    // Whether a verbal noun after の names what happens to or comes of the
+    // thing before it, not an order to act on it: a heading keeps the noun
+    // (カーソルの点滅 "cursor blinking", ツールの出力 "tool output").
+    static bool NamesAnEvent(const std::string& verb) {
+        static constexpr std::string_view kEvents[] = {
+            "blink",     "flash", "compress", "receive", "distribute", "recommend",
+            "output",    "warn",  "support",  "blend",   "process",    "handle",
+            "calculate", "list",  "arrange",  "fill",    "improve"};
+        return std::find(std::begin(kEvents), std::end(kEvents), verb) != std::end(kEvents);
+    }
+
     // Whether a noun names its verb's action (切り替え "switch", 扱い
     // "treatment"), not a thing of its own (見出し "heading", not "find out"):
     // only then does a heading ending in it read as a command.
@@ -3389,8 +3402,8 @@ class Composer {
             if (!placed && ofJoin && !withClause && atEnd && chunk.ending.empty() &&
                 chunk.content.size() == 1 && !chunk.Head().verbEnglish.empty() &&
                 (chunk.Head().kind == Kind::VerbalNoun || ActionNoun(chunk.Head())) &&
-                !noun.empty() && pending.empty() && !Plural(noun) && !Attributive(noun) &&
-                quantifier.text.empty()) {
+                !NamesAnEvent(chunk.Head().verbEnglish) && !noun.empty() && pending.empty() &&
+                !Plural(noun) && !Attributive(noun) && quantifier.text.empty()) {
                 Phrase command = {{chunk.Head().verbEnglish, chunk.Head().sourceIndex}};
                 Append(command, noun);
                 noun = std::move(command);

@@ -17,6 +17,25 @@ constexpr std::string_view kComma = "\xA1\xA2";
 constexpr std::string_view kEllipsis = "\xA1\xC4";  // …
 constexpr std::string_view kWaveDash = "\xA1\xC1";  // 〜
 
+bool HasWaveDash(std::string_view surface) {
+    for (std::size_t at = 0; at + 1 < surface.size(); at += 2)
+        if (surface.substr(at, 2) == kWaveDash) return true;
+    return false;
+}
+
+// The ASCII of marks and blanks with their wave dashes as `dash`; empty if
+// another character has none.
+std::string WaveDashesAscii(std::string_view surface, std::string_view dash) {
+    std::string ascii;
+    for (std::size_t at = 0; at + 1 < surface.size(); at += 2) {
+        const std::string_view ch = surface.substr(at, 2);
+        const std::string one = ch == kWaveDash ? std::string(dash) : fullwidth_to_ascii_text(ch);
+        if (one.empty()) return {};
+        ascii += one;
+    }
+    return ascii;
+}
+
 // A surface of nothing but ellipsis signs (…, ……).
 bool IsEllipsis(std::string_view surface) {
     if (surface.empty() || surface.size() % kEllipsis.size() != 0) return false;
@@ -554,10 +573,25 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             rangeOpen = true;
             continue;
         }
-        const std::string ascii = surface == kFullStop ? "."
-                                  : surface == kComma  ? ","
-                                                       : fullwidth_to_ascii_text(surface);
-        if (!surface.empty() && surface.size() == 2 * ascii.size()) {
+        std::string ascii = surface == kFullStop ? "."
+                            : surface == kComma  ? ","
+                                                 : fullwidth_to_ascii_text(surface);
+        bool allAscii = !surface.empty() && surface.size() == 2 * ascii.size();
+        if (!allAscii && HasWaveDash(surface)) {
+            // A wave dash after a number that opens no Latin range reads
+            // "to" (1〜期間, -100 〜 +100%); one inside a formula is its
+            // tilde (&〜1).
+            const auto lastLetter = [&] {
+                if (words.empty() || words.back().kind != PathWord::Kind::Literal) return ' ';
+                const std::string& before = words.back().english;
+                const std::size_t last = before.find_last_not_of(' ');
+                return last == std::string::npos ? ' ' : before[last];
+            };
+            const bool afterNumber = std::isdigit(static_cast<unsigned char>(lastLetter())) != 0;
+            ascii = WaveDashesAscii(surface, afterNumber ? " to " : "~");
+            allAscii = !ascii.empty();
+        }
+        if (allAscii) {
             // A space parts words; pieces of one Latin word join again.
             // So do marks inside a run of them (A10:B12, =ROWS(A1)).
             // A quotation mark before them is theirs too ('y').
