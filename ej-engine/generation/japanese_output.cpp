@@ -25,6 +25,8 @@ constexpr std::string_view kFullWidthSolidus = "\x81\x5e";
 constexpr std::string_view kCapseqHeadword = "(capseq)";
 constexpr std::string_view kFullWidthHyphen = "\x81\x5d";  // U+2010
 constexpr std::string_view kFullWidthMinus = "\x81\x7c";   // U+FF0D
+// 、。，．
+constexpr std::string_view kCommasAndPeriods[] = {"\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44"};
 // The category of a node made to carry a word's English words; the symbol
 // lists hold its index free.
 constexpr std::uint32_t kSourceWordsCategory = 37;
@@ -245,7 +247,10 @@ class JapaneseSentenceWriter {
                     std::size_t depth) {
         for (const JapaneseTreeNode* node = &first; node; node = node->next.get()) {
             if (node->jtext && !node->jtext->empty()) {
-                if (last) nextWordFirstToken_[last] = std::size_t{node->spanEnd} - node->spanLength;
+                if (last) {
+                    nextWordFirstToken_[last] = std::size_t{node->spanEnd} - node->spanLength;
+                    nextWord_[last] = node;
+                }
                 last = node;
             }
             if (node->firstChild && depth < JapaneseTreeBuilder::kMaxDepth)
@@ -256,6 +261,28 @@ class JapaneseSentenceWriter {
     bool NextWordStartsAt(const JapaneseTreeNode& node, std::size_t token) const {
         const auto next = nextWordFirstToken_.find(&node);
         return next != nextWordFirstToken_.end() && next->second == token;
+    }
+
+    // The last word the node or its children write, in writing order; the node if none.
+    static const JapaneseTreeNode& LastWordIn(const JapaneseTreeNode& node, std::size_t depth) {
+        const JapaneseTreeNode* last = &node;
+        if (depth >= JapaneseTreeBuilder::kMaxDepth) return *last;
+        for (const JapaneseTreeNode* child = node.firstChild.get(); child;
+             child = child->next.get()) {
+            const JapaneseTreeNode& inner = LastWordIn(*child, depth + 1);
+            if (inner.jtext && !inner.jtext->empty()) last = &inner;
+        }
+        return *last;
+    }
+
+    // The next word written is the Japanese comma or period, which stands against the
+    // word before it, a Latin word too (true、false).
+    bool BeforeCommaOrPeriod(const JapaneseTreeNode& node) const {
+        const auto next = nextWord_.find(&node);
+        if (next == nextWord_.end()) return false;
+        const std::string word = SkipLeadingBlanks(WrittenWord(*next->second));
+        return std::any_of(std::begin(kCommasAndPeriods), std::end(kCommasAndPeriods),
+                           [&](std::string_view mark) { return word.starts_with(mark); });
     }
 
     void WriteList(JapaneseTreeNode& first, bool addSource, bool suppressed, std::size_t depth) {
@@ -334,8 +361,9 @@ class JapaneseSentenceWriter {
         const std::size_t first = std::size_t{node.spanEnd} - node.spanLength;
         const bool againstLast =
             first > 0 && lastWritten_ == first - 1 && IsTightMarkPair(first - 1);
-        const bool againstNext =
-            IsTightMarkPair(node.spanEnd) && NextWordStartsAt(node, std::size_t{node.spanEnd} + 1);
+        const bool againstNext = (IsTightMarkPair(node.spanEnd) &&
+                                  NextWordStartsAt(node, std::size_t{node.spanEnd} + 1)) ||
+                                 BeforeCommaOrPeriod(node);
         // A word left in English is braced with blanks ("{ HH }").
         if (againstLast && word.starts_with("{ ")) word.erase(1, 1);
         if (againstNext && word.size() > 2 && word.ends_with(" }")) word.erase(word.size() - 2, 1);
@@ -477,7 +505,7 @@ class JapaneseSentenceWriter {
             AppendText(SourceText(tokens_[i]));
         }
         if (parenthesised) AppendText(")");
-        if (spaced) AppendText(" ");
+        if (spaced && !BeforeCommaOrPeriod(LastWordIn(node, 0))) AppendText(" ");
         added.targetEnd = ToOffset(length_);
     }
 
@@ -495,6 +523,7 @@ class JapaneseSentenceWriter {
     std::size_t lastWritten_ =
         std::numeric_limits<std::size_t>::max();  // the last word's end token
     std::unordered_map<const JapaneseTreeNode*, std::size_t> nextWordFirstToken_;
+    std::unordered_map<const JapaneseTreeNode*, const JapaneseTreeNode*> nextWord_;
 };
 
 void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::size_t depth) {

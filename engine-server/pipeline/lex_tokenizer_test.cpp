@@ -99,6 +99,11 @@ TEST(LexTokenizer, CutsTheTokensOfTheRules) {
         {u"10:30", "Number‹10› Colon‹:› Number‹30›"},
         {u"Sheet1:Sheet2", "Word‹Sheet1› Colon‹:› Word‹Sheet2›"},
         {u"key:value", "Word‹key› Colon‹:› Word‹value›"},
+        // Capitalised keywords joined by an ellipsis are one word; other ellipses stay periods.
+        {u"If...Then...Else", "Word‹If...Then...Else›"},
+        {u"a For...Next loop", "Word‹a› Space‹ › Word‹For...Next› Space‹ › Word‹loop›"},
+        {u"Wait... Then", "Word‹Wait› Period‹.› Period‹.› Period‹.› Space‹ › Word‹Then›"},
+        {u"sub...end", "Word‹sub› Period‹.› Period‹.› Period‹.› Word‹end›"},
         {u"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Tokenize(c.in), c.out) << Printable(c.in);
