@@ -131,6 +131,10 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     }
     void GetFeatureStrings(FeatureStrings& out, F f) override;
     const FeatureStrings* GetFeatureStringsPointer(F f) override;
+    // The same strings as views of the mapped file, without a copy.
+    void GetFeatureStringViews(AttributeViews& out, F f) const {
+        file_.ReadAttributeViews(out, file_.FinePOS(f), true);
+    }
     int GetPairCount(F f) override;
     std::vector<FinePOSPair> GetPairs(F f) override;
     ForwardIterator<Paraphrase_EX> GetParaphrases(F f) override;

@@ -1,8 +1,11 @@
 #include "ej-engine/rewriting/derivation_template.h"
 
+#include <typeinfo>
+
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/fine_pos_copy.h"
 #include "ej-engine/rewriting/derived_entries.h"
 
@@ -191,7 +194,7 @@ void ForEachFittingReading(const DerivationTemplate& derivation, std::string_vie
     if (capital(word) && !capital(stem.Headword())) return;
     for (std::size_t i = 0; i < stem.Count(); ++i) {
         if (stem.At(i).category != *base) continue;
-        const FeatureStrings& features = stem.Features(i);
+        const StemReadings::FeatureViews& features = stem.Features(i);
         bool matches = true;
         for (int k = 0; k < 3 && matches; ++k)
             matches = derivation.MatchesAttributePattern(features[k], k);
@@ -267,6 +270,11 @@ void StemReadings::ReadAnother(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
+    // Both kinds of compiled entry are final: a type test stands for a cast.
+    compiled_ = typeid(rep) == typeid(EntryRep_EX_50Compiled) ||
+                        typeid(rep) == typeid(EntryRep_EX_40Compiled)
+                    ? &static_cast<const CompiledEntryRep&>(rep)
+                    : nullptr;
     headword_.Read(rep);
     mayBeStem_ = !IsZxjDictionaryEntry(stem) && headword_.View().size() >= 3;
     if (!mayBeStem_) return;
@@ -281,14 +289,22 @@ void StemReadings::ReadAnother(const Entry_EX& stem) {
 
 void StemReadings::Forget() {
     stem_ = Entry_EX();
+    compiled_ = nullptr;
     headword_.Clear();
     count_ = 0;
 }
 
-const FeatureStrings& StemReadings::Features(std::size_t i) {
+const StemReadings::FeatureViews& StemReadings::Features(std::size_t i) {
+    static_assert(std::tuple_size_v<AttributeViews> == std::tuple_size_v<FeatureViews>);
     Reading& reading = readings_[i];
     if (!reading.featuresRead) {
-        stem_.rep()->GetFeatureStrings(reading.features, reading.key);
+        if (compiled_) {
+            compiled_->GetFeatureStringViews(reading.features, reading.key);
+        } else {
+            stem_.rep()->GetFeatureStrings(reading.copies, reading.key);
+            for (std::size_t k = 0; k < reading.copies.size(); ++k)
+                reading.features[k] = reading.copies[k];
+        }
         reading.featuresRead = true;
     }
     return reading.features;

@@ -15,6 +15,8 @@
 
 namespace ej {
 
+class CompiledEntryRep;
+
 class DerivationTemplate {
   public:
     enum class ScoreMode { Keep, Add, Set };
@@ -73,11 +75,13 @@ CaseSlot BuildSemanticSlot(const CaseSlot& record, const std::vector<std::int16_
 // next entry.
 class StemReadings {
   public:
+    using FeatureViews = std::array<std::string_view, 3>;
     struct Reading {
         EntryKey key = 0;
         std::uint16_t category = 0;
         bool featuresRead = false;
-        FeatureStrings features;  // valid once read
+        FeatureViews features;  // valid once read
+        FeatureStrings copies;  // what the views show of an entry that has no text in place
     };
 
     // Reads the entry unless it is the one read last (as it mostly is: the
@@ -93,13 +97,16 @@ class StemReadings {
     bool MayBeStem() const { return mayBeStem_; }
     std::size_t Count() const { return count_; }
     const Reading& At(std::size_t i) const { return readings_[i]; }
-    // The reading's attribute strings, read at the first call.
-    const FeatureStrings& Features(std::size_t i);
+    // The reading's attribute strings, read at the first call; valid until
+    // another entry is read.
+    const FeatureViews& Features(std::size_t i);
 
   private:
     void ReadAnother(const Entry_EX& stem);
 
     Entry_EX stem_;
+    // stem_'s rep when its strings lie in a mapped file, read there without a copy.
+    const CompiledEntryRep* compiled_ = nullptr;
     EntryHeadword headword_;  // stem_'s
     bool mayBeStem_ = false;
     std::size_t count_ = 0;
