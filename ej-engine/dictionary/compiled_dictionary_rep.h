@@ -105,6 +105,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
                      const KnownHeadword& headword = {});
 
     std::uint32_t EntryOffset() const { return entryOffset_; }
+    // The file the readers below read, for a caller that reads the records
+    // of many entries in turn without an iterator for each.
+    const CompiledDictionaryFile& File() const { return file_; }
     const CompiledDictionaryRep* GetDictionaryRep() const { return dictionary_.rep(); }
 
     Dictionary_EX GetDictionary() override { return Dictionary_EX::FromRep(dictionary_.rep()); }

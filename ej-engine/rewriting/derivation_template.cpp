@@ -276,6 +276,21 @@ void StemReadings::ReadAnother(const Entry_EX& stem) {
                     ? &static_cast<const CompiledEntryRep&>(rep)
                     : nullptr;
     headword_.Read(rep);
+    if (compiled_) {
+        // The records read in place, as the entry's iterator and readers read them.
+        const CompiledDictionaryFile& file = compiled_->File();
+        mayBeStem_ = !IsZxjDictionaryNumber(file.Number()) && headword_.View().size() >= 3;
+        if (!mayBeStem_) return;
+        const CompiledEntryRecord record = file.Entry(compiled_->EntryOffset());
+        for (; count_ < record.finePOSCount; ++count_) {
+            if (count_ == readings_.size()) readings_.emplace_back();
+            Reading& reading = readings_[count_];
+            reading.key = file.FinePOSAt(record, static_cast<std::uint32_t>(count_));
+            reading.category = file.FinePOSCategory(reading.key);
+            reading.featuresRead = false;
+        }
+        return;
+    }
     mayBeStem_ = !IsZxjDictionaryEntry(stem) && headword_.View().size() >= 3;
     if (!mayBeStem_) return;
     for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next(), ++count_) {
