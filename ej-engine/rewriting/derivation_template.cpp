@@ -58,17 +58,7 @@ bool DerivationTemplate::DerivedCategoryMarked() const {
     return !derivedCategory.empty() && derivedCategory.back() == '\'';
 }
 
-bool DerivationTemplate::MatchesAttributePattern(std::string_view text, int k) const {
-    if (resolved_ && !bytewise_[k]) {
-        // A '_' past the end of the text matches; '*' matches anything.
-        const std::string& at = askedAt_[k];
-        const std::string& bytes = askedBytes_[k];
-        for (std::size_t j = 0; j < at.size(); ++j) {
-            const auto i = static_cast<unsigned char>(at[j]);
-            if (i >= text.size() ? bytes[j] != '_' : text[i] != bytes[j]) return false;
-        }
-        return true;
-    }
+bool DerivationTemplate::MatchesAttributePatternBytewise(std::string_view text, int k) const {
     const std::string& pattern = patterns[k];
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (i >= text.size()) {
@@ -309,20 +299,16 @@ void StemReadings::Forget() {
     count_ = 0;
 }
 
-const StemReadings::FeatureViews& StemReadings::Features(std::size_t i) {
+void StemReadings::ReadFeatures(Reading& reading) {
     static_assert(std::tuple_size_v<AttributeViews> == std::tuple_size_v<FeatureViews>);
-    Reading& reading = readings_[i];
-    if (!reading.featuresRead) {
-        if (compiled_) {
-            compiled_->GetFeatureStringViews(reading.features, reading.key);
-        } else {
-            stem_.rep()->GetFeatureStrings(reading.copies, reading.key);
-            for (std::size_t k = 0; k < reading.copies.size(); ++k)
-                reading.features[k] = reading.copies[k];
-        }
-        reading.featuresRead = true;
+    if (compiled_) {
+        compiled_->GetFeatureStringViews(reading.features, reading.key);
+    } else {
+        stem_.rep()->GetFeatureStrings(reading.copies, reading.key);
+        for (std::size_t k = 0; k < reading.copies.size(); ++k)
+            reading.features[k] = reading.copies[k];
     }
-    return reading.features;
+    reading.featuresRead = true;
 }
 
 namespace {
