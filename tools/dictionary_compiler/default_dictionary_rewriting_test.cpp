@@ -66,7 +66,10 @@ TEST(DefaultDictionaryRewriting, TheChainFindsWhatTheGenericWalkFinds) {
     };
     const Case cases[] = {
         {"plain", true, {"boy", "church", "study", "open", "file", "the", "a", "run", "color"}},
-        {"plural", true, {"boys", "churches", "studies", "files", "children", "indices", "axes"}},
+        {"plural",
+         true,
+         {"boys", "churches", "studies", "files", "children", "indices", "axes", "records",
+          "leaves", "uses"}},
         {"ing and ed",
          true,
          {"studying", "studied", "opened", "running", "stopped", "travelling", "traveled", "saved",
