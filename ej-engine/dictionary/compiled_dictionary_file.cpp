@@ -836,23 +836,31 @@ AttributeStrings CompiledDictionaryFile::Attributes(const CompiledFinePOSRecord&
 void CompiledDictionaryFile::ReadAttributes(AttributeStrings& strings,
                                             const CompiledFinePOSRecord& finePOS,
                                             bool checkLargeFields) const {
+    AttributeViews views;
+    ReadAttributeViews(views, finePOS, checkLargeFields);
+    for (std::size_t i = 0; i < kAttributeCount; ++i) strings[i].assign(views[i]);
+}
+
+void CompiledDictionaryFile::ReadAttributeViews(AttributeViews& views,
+                                                const CompiledFinePOSRecord& finePOS,
+                                                bool checkLargeFields) const {
     const std::uint64_t block = finePOS.AttributeBlock();
     auto readFields = [&](std::size_t field) {
         for (std::size_t i = 0; i < kAttributeCount; ++i)
-            strings[i].assign(Text(block + i * field).substr(0, kMaxAttributeLength));
+            views[i] = Text(block + i * field).substr(0, kMaxAttributeLength);
     };
     if (version_ == CompiledDictVersion::V50 && Byte(block) == kPackedAttributesMark) {
         std::uint64_t at = block + 1;
         for (std::size_t i = 0; i < kAttributeCount; ++i) {
             const std::string_view text = Text(at);
-            strings[i].assign(text.substr(0, kMaxAttributeLength));
+            views[i] = text.substr(0, kMaxAttributeLength);
             at += text.size() + 1;
         }
         return;
     }
     readFields(kAttributeFieldSmall);
     if (version_ == CompiledDictVersion::V40 && checkLargeFields &&
-        !MarksSmallFields(strings.back())) {
+        !MarksSmallFields(views.back())) {
         readFields(kAttributeFieldLarge);
     }
 }

@@ -129,6 +129,7 @@ struct CompiledParaphraseRecord : CompiledRecordWords {
 };
 
 using AttributeStrings = std::array<std::string, compiled_format::kAttributeCount>;
+using AttributeViews = std::array<std::string_view, compiled_format::kAttributeCount>;
 using IdiomList = std::vector<std::pair<std::string, std::uint32_t>>;
 
 class CompiledDictionaryFile;
@@ -271,6 +272,9 @@ class CompiledDictionaryFile {
     // The same into strings that keep their room.
     void ReadAttributes(AttributeStrings& strings, const CompiledFinePOSRecord& finePOS,
                         bool checkLargeFields) const;
+    // The same as views of the mapped file, which live as long as the mapping.
+    void ReadAttributeViews(AttributeViews& views, const CompiledFinePOSRecord& finePOS,
+                            bool checkLargeFields) const;
     std::vector<DomainWeight> DomainWeights(std::uint32_t finePOSOffset) const;
     std::string ParaphraseText(const CompiledParaphraseRecord& paraphrase) const;
     std::string Note(const CompiledParaphraseRecord& paraphrase) const;

@@ -105,6 +105,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
                      const KnownHeadword& headword = {});
 
     std::uint32_t EntryOffset() const { return entryOffset_; }
+    // The file the readers below read, for a caller that reads the records
+    // of many entries in turn without an iterator for each.
+    const CompiledDictionaryFile& File() const { return file_; }
     const CompiledDictionaryRep* GetDictionaryRep() const { return dictionary_.rep(); }
 
     Dictionary_EX GetDictionary() override { return Dictionary_EX::FromRep(dictionary_.rep()); }
@@ -131,6 +134,10 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     }
     void GetFeatureStrings(FeatureStrings& out, F f) override;
     const FeatureStrings* GetFeatureStringsPointer(F f) override;
+    // The same strings as views of the mapped file, without a copy.
+    void GetFeatureStringViews(AttributeViews& out, F f) const {
+        file_.ReadAttributeViews(out, file_.FinePOS(f), true);
+    }
     int GetPairCount(F f) override;
     std::vector<FinePOSPair> GetPairs(F f) override;
     ForwardIterator<Paraphrase_EX> GetParaphrases(F f) override;

@@ -1,34 +1,50 @@
 #include "ej-engine/rewriting/cursor_rule_set.h"
 
-#include <charconv>
-
 #include "ej-engine/dictionary/eight_byte_text.h"
 
 namespace ej {
 
-std::uint64_t DerivedEntries::HashKey(std::string_view key) noexcept {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
-    std::size_t at = 0;
-    for (; at + eight_bytes::kBytes <= key.size(); at += eight_bytes::kBytes)
-        hash = eight_bytes::MixHash(hash, eight_bytes::Load(key.data() + at));
-    if (at < key.size())
-        hash = eight_bytes::MixHash(hash, eight_bytes::LoadShort(key.data() + at, key.size() - at));
+std::uint64_t DerivedEntries::HashKey(const DerivedKey& key) noexcept {
+    std::uint64_t hash =
+        0x9E3779B97F4A7C15ull ^ (std::uint64_t{key.number} << 32 | std::uint64_t{key.index});
+    for (const std::string_view piece : {key.word, key.kind, key.headword}) {
+        // The length keeps apart keys whose parts meet at other places.
+        hash = eight_bytes::MixHash(hash, piece.size());
+        std::size_t at = 0;
+        for (; at + eight_bytes::kBytes <= piece.size(); at += eight_bytes::kBytes)
+            hash = eight_bytes::MixHash(hash, eight_bytes::Load(piece.data() + at));
+        if (at < piece.size())
+            hash = eight_bytes::MixHash(
+                hash, eight_bytes::LoadShort(piece.data() + at, piece.size() - at));
+    }
     return hash ^ hash >> 32;
 }
 
-const Entry_EX* DerivedEntries::Find(std::string_view key, std::uint64_t hash) const {
+bool DerivedEntries::SameKey(const Slot& slot, const DerivedKey& key) const {
+    if (slot.number != key.number || slot.index != key.index ||
+        slot.wordLength != key.word.size() || slot.kindLength != key.kind.size() ||
+        slot.headwordLength != key.headword.size()) {
+        return false;
+    }
+    const std::string_view text(texts_.data() + slot.text,
+                                key.word.size() + key.kind.size() + key.headword.size());
+    return text.substr(0, key.word.size()) == key.word &&
+           text.substr(key.word.size(), key.kind.size()) == key.kind &&
+           text.substr(key.word.size() + key.kind.size()) == key.headword;
+}
+
+const Entry_EX* DerivedEntries::Find(const DerivedKey& key, std::uint64_t hash) const {
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (!slot.used) return nullptr;
-        if (slot.hash == hash && slot.length == key.size() &&
-            std::string_view(texts_).substr(slot.text, slot.length) == key)
-            return &slot.entry;
+        if (slot.hash == hash && SameKey(slot, key)) return &slot.entry;
     }
 }
 
-void DerivedEntries::Insert(std::string_view key, std::uint64_t hash, const Entry_EX& entry) {
+void DerivedEntries::Insert(const DerivedKey& key, std::uint64_t hash, std::size_t text,
+                            const Entry_EX& entry) {
     if (2 * (used_ + 1) > slots_.size()) {
         std::vector<Slot> grown(std::max<std::size_t>(64, 2 * slots_.size()));
         const std::size_t mask = grown.size() - 1;
@@ -45,37 +61,15 @@ void DerivedEntries::Insert(std::string_view key, std::uint64_t hash, const Entr
     while (slots_[at].used) at = (at + 1) & mask;
     Slot& slot = slots_[at];
     slot.hash = hash;
-    slot.text = static_cast<std::uint32_t>(texts_.size());
-    slot.length = static_cast<std::uint32_t>(key.size());
-    texts_.append(key);
+    slot.text = static_cast<std::uint32_t>(text);
+    slot.wordLength = static_cast<std::uint32_t>(key.word.size());
+    slot.kindLength = static_cast<std::uint32_t>(key.kind.size());
+    slot.headwordLength = static_cast<std::uint32_t>(key.headword.size());
+    slot.index = key.index;
+    slot.number = key.number;
     slot.entry = entry;
     slot.used = true;
     ++used_;
-}
-
-std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
-                                 const Entry_EX& found, std::string_view headword,
-                                 std::size_t foundIndex) {
-    // Made anew for every acceptor call: the room stays with the thread.
-    thread_local std::string key;
-    char numbers[48];
-    char* numbersEnd = numbers;
-    *numbersEnd++ = '\1';
-    numbersEnd = std::to_chars(numbersEnd, numbers + sizeof numbers,
-                               found.rep()->GetDictionary().GetNumber())
-                     .ptr;
-    *numbersEnd++ = '\1';
-    numbersEnd = std::to_chars(numbersEnd, numbers + sizeof numbers, foundIndex).ptr;
-    const std::string_view tail(numbers, static_cast<std::size_t>(numbersEnd - numbers));
-    // word \1 kind \1 headword \1 dictionary number \1 index, without a growth per piece.
-    key.resize(word.size() + kind.size() + headword.size() + 2 + tail.size());
-    char* out = key.data();
-    for (const std::string_view piece :
-         {word, std::string_view("\1"), kind, std::string_view("\1"), headword, tail}) {
-        piece.copy(out, piece.size());
-        out += piece.size();
-    }
-    return key;
 }
 
 namespace {

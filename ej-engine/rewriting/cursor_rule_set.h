@@ -87,6 +87,17 @@ struct RuleCursor {
     }
 };
 
+// What an entry derived for a word is kept under: the word, the kind of
+// derivation, and the entry it was made from (its headword, its dictionary's
+// number and its place among the entries found for its word).
+struct DerivedKey {
+    std::string_view word;
+    std::string_view kind;
+    std::string_view headword;
+    std::uint16_t number = 0;
+    std::uint32_t index = 0;
+};
+
 // Entries derived by acceptors, kept per rewriting dictionary so that a word
 // looked up again gets the entry made the first time (and the temporary
 // dictionary does not grow with every lookup). Derivations run under its lock,
@@ -94,35 +105,49 @@ struct RuleCursor {
 class DerivedEntries {
   public:
     template <class Derive>
-    Entry_EX FindOrDerive(std::string_view key, Derive derive) {
+    Entry_EX FindOrDerive(const DerivedKey& key, Derive derive) {
         const std::uint64_t hash = HashKey(key);
         std::lock_guard lock(lock_);
         if (const Entry_EX* found = Find(key, hash)) return *found;
-        const std::string kept(key);  // the view may not outlast a derivation
-        Entry_EX made = derive();
-        Insert(kept, hash, made);
+        // The key's views may not outlast a derivation: its text is kept first.
+        const std::size_t text = texts_.size();
+        texts_.append(key.word).append(key.kind).append(key.headword);
+        Entry_EX made;
+        try {
+            made = derive();
+        } catch (...) {
+            texts_.resize(text);
+            throw;
+        }
+        Insert(key, hash, text, made);
         return made;
     }
 
   private:
-    // Keys are hashed eight bytes at a time, once a lookup. The table is
-    // large and every affixed word found asks for its key: a slot holds the
-    // hash and the entry, so that a search reads its slot and the key's text.
-    static std::uint64_t HashKey(std::string_view key) noexcept;
+    // Keys are hashed eight bytes at a time, once a lookup, from their parts
+    // as they stand. The table is large and every affixed word found asks for
+    // its key: a slot holds the hash and the entry, so that a search reads its
+    // slot and the key's text.
+    static std::uint64_t HashKey(const DerivedKey& key) noexcept;
     struct Slot {
         std::uint64_t hash = 0;
-        std::uint32_t text = 0;  // offset in texts_
-        std::uint32_t length = 0;
+        std::uint32_t text = 0;  // offset in texts_: word, kind and headword in turn
+        std::uint32_t wordLength = 0;
+        std::uint32_t kindLength = 0;
+        std::uint32_t headwordLength = 0;
+        std::uint32_t index = 0;
+        std::uint16_t number = 0;
         bool used = false;
         Entry_EX entry;  // a null entry: nothing derives
     };
-    const Entry_EX* Find(std::string_view key, std::uint64_t hash) const;
-    void Insert(std::string_view key, std::uint64_t hash, const Entry_EX& entry);
+    bool SameKey(const Slot& slot, const DerivedKey& key) const;
+    const Entry_EX* Find(const DerivedKey& key, std::uint64_t hash) const;
+    void Insert(const DerivedKey& key, std::uint64_t hash, std::size_t text, const Entry_EX& entry);
 
     std::mutex lock_;
     std::vector<Slot> slots_;  // a power of two, at most half used
     std::size_t used_ = 0;
-    std::string texts_;  // every key, one after another
+    std::string texts_;  // every key's text, one after another
 };
 
 class StemReadings;
@@ -137,13 +162,6 @@ struct AcceptContext {
     StemReadings* stem = nullptr;
 };
 
-// The key under which an entry derived for the word from the entry found
-// (whose headword the caller has read) is kept; valid until the thread's
-// next call.
-std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
-                                 const Entry_EX& found, std::string_view foundHeadword,
-                                 std::size_t foundIndex);
-
 // Derives an entry for the word through the context's cache; a null entry
 // rejects.
 template <class Derive>
@@ -151,7 +169,9 @@ Entry_EX DeriveEntry(AcceptContext& context, std::string_view kind, std::string_
                      const Entry_EX& found, std::string_view foundHeadword, Derive derive) {
     if (!context.derived) return derive();
     return context.derived->FindOrDerive(
-        DerivedEntryKey(kind, word, found, foundHeadword, context.foundIndex), derive);
+        {word, kind, foundHeadword, found.rep()->GetDictionary().GetNumber(),
+         static_cast<std::uint32_t>(context.foundIndex)},
+        derive);
 }
 
 // A level whose results may differ from its word anywhere.

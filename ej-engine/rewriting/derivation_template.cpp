@@ -1,8 +1,11 @@
 #include "ej-engine/rewriting/derivation_template.h"
 
+#include <typeinfo>
+
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/base/sjis_text.h"
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/fine_pos_copy.h"
 #include "ej-engine/rewriting/derived_entries.h"
 
@@ -55,17 +58,7 @@ bool DerivationTemplate::DerivedCategoryMarked() const {
     return !derivedCategory.empty() && derivedCategory.back() == '\'';
 }
 
-bool DerivationTemplate::MatchesAttributePattern(std::string_view text, int k) const {
-    if (resolved_ && !bytewise_[k]) {
-        // A '_' past the end of the text matches; '*' matches anything.
-        const std::string& at = askedAt_[k];
-        const std::string& bytes = askedBytes_[k];
-        for (std::size_t j = 0; j < at.size(); ++j) {
-            const auto i = static_cast<unsigned char>(at[j]);
-            if (i >= text.size() ? bytes[j] != '_' : text[i] != bytes[j]) return false;
-        }
-        return true;
-    }
+bool DerivationTemplate::MatchesAttributePatternBytewise(std::string_view text, int k) const {
     const std::string& pattern = patterns[k];
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (i >= text.size()) {
@@ -191,7 +184,7 @@ void ForEachFittingReading(const DerivationTemplate& derivation, std::string_vie
     if (capital(word) && !capital(stem.Headword())) return;
     for (std::size_t i = 0; i < stem.Count(); ++i) {
         if (stem.At(i).category != *base) continue;
-        const FeatureStrings& features = stem.Features(i);
+        const StemReadings::FeatureViews& features = stem.Features(i);
         bool matches = true;
         for (int k = 0; k < 3 && matches; ++k)
             matches = derivation.MatchesAttributePattern(features[k], k);
@@ -267,7 +260,27 @@ void StemReadings::ReadAnother(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
+    // Both kinds of compiled entry are final: a type test stands for a cast.
+    compiled_ = typeid(rep) == typeid(EntryRep_EX_50Compiled) ||
+                        typeid(rep) == typeid(EntryRep_EX_40Compiled)
+                    ? &static_cast<const CompiledEntryRep&>(rep)
+                    : nullptr;
     headword_.Read(rep);
+    if (compiled_) {
+        // The records read in place, as the entry's iterator and readers read them.
+        const CompiledDictionaryFile& file = compiled_->File();
+        mayBeStem_ = !IsZxjDictionaryNumber(file.Number()) && headword_.View().size() >= 3;
+        if (!mayBeStem_) return;
+        const CompiledEntryRecord record = file.Entry(compiled_->EntryOffset());
+        for (; count_ < record.finePOSCount; ++count_) {
+            if (count_ == readings_.size()) readings_.emplace_back();
+            Reading& reading = readings_[count_];
+            reading.key = file.FinePOSAt(record, static_cast<std::uint32_t>(count_));
+            reading.category = file.FinePOSCategory(reading.key);
+            reading.featuresRead = false;
+        }
+        return;
+    }
     mayBeStem_ = !IsZxjDictionaryEntry(stem) && headword_.View().size() >= 3;
     if (!mayBeStem_) return;
     for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next(), ++count_) {
@@ -281,17 +294,21 @@ void StemReadings::ReadAnother(const Entry_EX& stem) {
 
 void StemReadings::Forget() {
     stem_ = Entry_EX();
+    compiled_ = nullptr;
     headword_.Clear();
     count_ = 0;
 }
 
-const FeatureStrings& StemReadings::Features(std::size_t i) {
-    Reading& reading = readings_[i];
-    if (!reading.featuresRead) {
-        stem_.rep()->GetFeatureStrings(reading.features, reading.key);
-        reading.featuresRead = true;
+void StemReadings::ReadFeatures(Reading& reading) {
+    static_assert(std::tuple_size_v<AttributeViews> == std::tuple_size_v<FeatureViews>);
+    if (compiled_) {
+        compiled_->GetFeatureStringViews(reading.features, reading.key);
+    } else {
+        stem_.rep()->GetFeatureStrings(reading.copies, reading.key);
+        for (std::size_t k = 0; k < reading.copies.size(); ++k)
+            reading.features[k] = reading.copies[k];
     }
-    return reading.features;
+    reading.featuresRead = true;
 }
 
 namespace {

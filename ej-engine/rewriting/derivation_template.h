@@ -15,6 +15,8 @@
 
 namespace ej {
 
+class CompiledEntryRep;
+
 class DerivationTemplate {
   public:
     enum class ScoreMode { Keep, Add, Set };
@@ -41,7 +43,18 @@ class DerivationTemplate {
     }
     std::optional<std::uint16_t> DerivedCategory() const;
     bool DerivedCategoryMarked() const;
-    bool MatchesAttributePattern(std::string_view text, int k) const;
+    // Every fit test of a stem's reading asks this: inline.
+    bool MatchesAttributePattern(std::string_view text, int k) const {
+        if (!resolved_ || bytewise_[k]) return MatchesAttributePatternBytewise(text, k);
+        // A '_' past the end of the text matches; '*' matches anything.
+        const std::string& at = askedAt_[k];
+        const std::string& bytes = askedBytes_[k];
+        for (std::size_t j = 0; j < at.size(); ++j) {
+            const auto i = static_cast<unsigned char>(at[j]);
+            if (i >= text.size() ? bytes[j] != '_' : text[i] != bytes[j]) return false;
+        }
+        return true;
+    }
     std::string OverlayAttribute(std::string_view text, int k) const;
     std::string ExpandNote(std::string_view text) const;
     std::string BuildTranslation(std::string_view stemTranslation, std::string_view word,
@@ -53,6 +66,7 @@ class DerivationTemplate {
 
   private:
     static std::optional<std::uint16_t> CategoryCode(std::string_view name);
+    bool MatchesAttributePatternBytewise(std::string_view text, int k) const;
 
     bool resolved_ = false;
     std::optional<std::uint16_t> baseCode_, derivedCode_;
@@ -73,11 +87,13 @@ CaseSlot BuildSemanticSlot(const CaseSlot& record, const std::vector<std::int16_
 // next entry.
 class StemReadings {
   public:
+    using FeatureViews = std::array<std::string_view, 3>;
     struct Reading {
         EntryKey key = 0;
         std::uint16_t category = 0;
         bool featuresRead = false;
-        FeatureStrings features;  // valid once read
+        FeatureViews features;  // valid once read
+        FeatureStrings copies;  // what the views show of an entry that has no text in place
     };
 
     // Reads the entry unless it is the one read last (as it mostly is: the
@@ -93,13 +109,21 @@ class StemReadings {
     bool MayBeStem() const { return mayBeStem_; }
     std::size_t Count() const { return count_; }
     const Reading& At(std::size_t i) const { return readings_[i]; }
-    // The reading's attribute strings, read at the first call.
-    const FeatureStrings& Features(std::size_t i);
+    // The reading's attribute strings, read at the first call; valid until
+    // another entry is read.
+    const FeatureViews& Features(std::size_t i) {
+        Reading& reading = readings_[i];
+        if (!reading.featuresRead) ReadFeatures(reading);
+        return reading.features;
+    }
 
   private:
     void ReadAnother(const Entry_EX& stem);
+    void ReadFeatures(Reading& reading);
 
     Entry_EX stem_;
+    // stem_'s rep when its strings lie in a mapped file, read there without a copy.
+    const CompiledEntryRep* compiled_ = nullptr;
     EntryHeadword headword_;  // stem_'s
     bool mayBeStem_ = false;
     std::size_t count_ = 0;

@@ -6,8 +6,7 @@
 namespace ej {
 
 bool IsZxjDictionaryEntry(const Entry_EX& entry) {
-    const std::uint16_t number = entry.GetDictionary().GetNumber();
-    return number >= 10000 && number <= 30000;
+    return IsZxjDictionaryNumber(entry.GetDictionary().GetNumber());
 }
 
 std::int16_t SaturatingScore(int score, int change) {

@@ -9,6 +9,9 @@ namespace ej {
 // True when the entry belongs to a dictionary numbered 10000 to 30000, whose
 // entries no derived entry is made from.
 bool IsZxjDictionaryEntry(const Entry_EX& entry);
+inline bool IsZxjDictionaryNumber(std::uint16_t number) {
+    return number >= 10000 && number <= 30000;
+}
 // Adds score and change as 16-bit values, held at the ends of the range.
 std::int16_t SaturatingScore(int score, int change);
 

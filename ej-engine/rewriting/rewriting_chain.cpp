@@ -174,8 +174,10 @@ class MemberSearch {
 
     // The entries are only read until the next lookup, which may move them.
     std::span<const Entry_EX> Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
-        for (std::size_t i = 0; i < probeCount_; ++i) {
-            const Probe& probe = probes_[i];
+        // Newest first: the results of a level mostly give the same stem in
+        // turn (a plural's "s" in six groups).
+        for (std::size_t i = 1; i <= probeCount_; ++i) {
+            const Probe& probe = probes_[(nextProbe_ + kRememberedProbes - i) % kRememberedProbes];
             if (eight_bytes::Same(probe.word.View(), word))
                 return {probed_.data() + probe.first, probed_.data() + probe.end};
         }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -174,30 +175,52 @@ TEST_F(RewritingChain, AWordAgainFindsTheEntryMadeTheFirstTime) {
 }
 
 // Enough keys to grow the table several times, many alike but for their
-// last bytes or their length; a key that derives nothing is kept as such.
+// last bytes, their length, their numbers or where their parts meet; a key
+// that derives nothing is kept as such.
 TEST(DerivedEntriesTable, EachKeyDerivesOnceAndFindsItsOwnEntry) {
     Dictionary_EX scratch;
     scratch.CreateTemporary();
     DerivedEntries derived;
-    std::vector<std::string> keys;
-    for (int i = 0; i < 3000; ++i)
-        keys.push_back("word\1kind\1stem\1" + std::to_string(i) + std::string(i % 3, 'x'));
-    keys.push_back("");
+    std::vector<std::string> stems;
+    for (int i = 0; i < 1000; ++i)
+        stems.push_back("stem" + std::to_string(i) + std::string(i % 3, 'x'));
+    std::vector<DerivedKey> keys;
+    for (const std::string& stem : stems) {
+        keys.push_back({"word", "kind", stem, 1, 0});
+        keys.push_back({"word", "kind", stem, 2, 0});
+        keys.push_back({"word", "kind", stem, 1, 1});
+    }
+    // The same bytes split otherwise between word, kind and headword.
+    for (const auto& [word, kind, headword] : {std::array<std::string_view, 3>{"ab", "c", "d"},
+                                               {"a", "bc", "d"},
+                                               {"a", "b", "cd"},
+                                               {"abcd", "", ""},
+                                               {"", "", "abcd"},
+                                               {"", "", ""}})
+        keys.push_back({word, kind, headword, 1, 0});
+    auto text = [](const DerivedKey& key) {
+        return std::string(key.word) + "|" + std::string(key.kind) + "|" +
+               std::string(key.headword) + "|" + std::to_string(key.number) + "|" +
+               std::to_string(key.index);
+    };
     int derivations = 0;
     std::vector<Entry_EX> made;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         made.push_back(derived.FindOrDerive(keys[i], [&] {
             ++derivations;
-            return i % 5 == 0 ? Entry_EX() : scratch.rep()->AddEntry(keys[i]);
+            return i % 5 == 0 ? Entry_EX() : scratch.rep()->AddEntry(text(keys[i]));
         }));
     }
     ASSERT_EQ(derivations, static_cast<int>(keys.size()));
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const Entry_EX again = derived.FindOrDerive(keys[i], [&] {
-            ++derivations;
-            return Entry_EX();
-        });
-        EXPECT_EQ(again.rep(), made[i].rep()) << keys[i];
+        // A key whose text lies elsewhere finds the entry all the same.
+        const std::string word(keys[i].word), kind(keys[i].kind), headword(keys[i].headword);
+        const Entry_EX again =
+            derived.FindOrDerive({word, kind, headword, keys[i].number, keys[i].index}, [&] {
+                ++derivations;
+                return Entry_EX();
+            });
+        EXPECT_EQ(again.rep(), made[i].rep()) << text(keys[i]);
     }
     EXPECT_EQ(derivations, static_cast<int>(keys.size()));
 }

@@ -215,6 +215,15 @@ TEST_P(CompiledFixture, EntriesReadTheirRecords) {
     rep.GetFeatureStrings(attributes, go.key());
     EXPECT_EQ(attributes, (ej::FeatureStrings{"S_1", "X", "____"}));
     EXPECT_EQ(*rep.GetFeatureStringsPointer(go.key()), attributes);
+    // The same strings as views of the file, the wide fields too.
+    for (const ej::FinePOS_EX& finePOS : {capital, go}) {
+        ej::AttributeViews views;
+        dynamic_cast<const ej::CompiledEntryRep&>(finePOS.rep())
+            .GetFeatureStringViews(views, finePOS.key());
+        finePOS.rep().GetFeatureStrings(attributes, finePOS.key());
+        EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()),
+                  std::vector<std::string>(attributes.begin(), attributes.end()));
+    }
 
     EXPECT_TRUE(Only("empty").GetFinePOSes().AtEnd());
 }

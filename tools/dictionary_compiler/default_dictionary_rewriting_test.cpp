@@ -11,6 +11,7 @@
 #include "ej-engine/base/pos_tables.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/rewriting_dictionary.h"
+#include "ej-engine/rewriting/derivation_template.h"
 #include "ej-engine/rewriting/rewriting_chain.h"
 #include "platform/win32/unique_fd.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
@@ -65,7 +66,10 @@ TEST(DefaultDictionaryRewriting, TheChainFindsWhatTheGenericWalkFinds) {
     };
     const Case cases[] = {
         {"plain", true, {"boy", "church", "study", "open", "file", "the", "a", "run", "color"}},
-        {"plural", true, {"boys", "churches", "studies", "files", "children", "indices", "axes"}},
+        {"plural",
+         true,
+         {"boys", "churches", "studies", "files", "children", "indices", "axes", "records",
+          "leaves", "uses"}},
         {"ing and ed",
          true,
          {"studying", "studied", "opened", "running", "stopped", "travelling", "traveled", "saved",
@@ -95,6 +99,36 @@ TEST(DefaultDictionaryRewriting, TheChainFindsWhatTheGenericWalkFinds) {
             EXPECT_EQ(Found(chained, word, nullptr), Found(walked, word, nullptr))
                 << group.kind << ": " << word;
             EXPECT_EQ(Found(chained, word, nullptr), expected) << group.kind << ": " << word;
+        }
+    }
+}
+
+// What the affix acceptors read of a compiled stem, in place in the file,
+// is what the entry's own iterator and readers give.
+TEST(DefaultDictionaryRewriting, AStemIsReadAsItsEntryReadsItself) {
+    const ej::Dictionary_EX system = OpenDefaultDictionary();
+    ej::StemReadings stem;
+    for (const char* word : {"boy", "study", "run", "open", "church", "the", "go", "Go", "ox"}) {
+        for (auto it = system.LookupString(word); !it.AtEnd(); it.Next()) {
+            const ej::Entry_EX entry = it.Current();
+            stem.Read(entry);
+            EXPECT_EQ(stem.Headword(), entry.GetText()) << word;
+            EXPECT_EQ(stem.MayBeStem(), entry.GetText().size() >= 3) << word;
+            if (!stem.MayBeStem()) continue;
+            std::size_t i = 0;
+            for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next(), ++i) {
+                const ej::FinePOS_EX finePOS = f.Current();
+                ASSERT_LT(i, stem.Count()) << word;
+                EXPECT_EQ(stem.At(i).key, finePOS.key()) << word;
+                EXPECT_EQ(stem.At(i).category, finePOS.rep().GetPOSCode(finePOS.key())) << word;
+                ej::FeatureStrings features;
+                finePOS.rep().GetFeatureStrings(features, finePOS.key());
+                const auto& views = stem.Features(i);
+                EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()),
+                          std::vector<std::string>(features.begin(), features.end()))
+                    << word;
+            }
+            EXPECT_EQ(i, stem.Count()) << word;
         }
     }
 }
