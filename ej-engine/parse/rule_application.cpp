@@ -155,6 +155,24 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
     return mother;
 }
 
+ProgramReads ReadsOfProgram(const GrammarTables& grammar, const GrammarRule& rule) {
+    const auto program = grammar.Program(rule);
+    ProgramReads reads;
+    // The same walk as the program's own, up to where the case-slot operations start.
+    for (std::size_t at = 0; at < program.size();) {
+        const std::uint16_t opcode = program[at];
+        const unsigned kind = (opcode >> gl::op::kKindShift) & gl::op::kKindMask;
+        const unsigned mode = (opcode >> gl::op::kModeShift) & gl::op::kModeMask;
+        if (mode >= gl::op::kFirstSlotMode) break;
+        const std::size_t length = mode == gl::op::kOperandMode ? 3 : 1;
+        if (at + length > program.size()) break;
+        at += length;
+        if (kind == 1 || kind == 2) reads.left = true;
+        if (kind == 1 || kind == 3) reads.right = true;
+    }
+    return reads;
+}
+
 std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
                                             const ComputedParts& parts, const GrammarRule& rule) {
     const FeatureTables& tables = grammar.Features();

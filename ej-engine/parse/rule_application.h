@@ -33,6 +33,14 @@ bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unionBundle
 std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
                                                const GrammarRule& rule, BundleView left,
                                                BundleView right);
+// Which daughters the feature program reads. A program that reads no right
+// daughter makes one mother (or fails) for all the right daughters of a left one.
+struct ProgramReads {
+    bool left = false;
+    bool right = false;
+};
+ProgramReads ReadsOfProgram(const GrammarTables& grammar, const GrammarRule& rule);
+
 // The mother's bundle; nothing when the rule has no template and nothing was
 // computed.
 std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,

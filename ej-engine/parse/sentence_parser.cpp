@@ -22,6 +22,12 @@ bool Before(std::pair<std::size_t, std::size_t> a, std::pair<std::size_t, std::s
     return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
 
+// A mother's bundle as its rule's program and templates made it.
+struct MadeMother {
+    bool passed = false;
+    std::optional<FeatureBundle> bundle;
+};
+
 bool SameDerivation(const ChartItem& a, const ChartItem& b) {
     return a.split == b.split && a.left == b.left && a.right == b.right && a.rule == b.rule;
 }
@@ -188,9 +194,10 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     }
     candidate.variants.insert(candidate.variants.begin() + static_cast<std::ptrdiff_t>(v),
                               ParseVariant());
-    lastMerge_ = kNoPosition;
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
+    // The next derivations of the run mostly make this node again.
+    lastMerge_ = {c, v};
     ParseCandidate& grown = candidates_[c];
     if (bundle.empty()) return;
     // A variant without features passes no rule's check, so the union starts
@@ -461,6 +468,9 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             continue;
         }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
+        const ProgramReads reads = ReadsOfProgram(grammar_, rule);
+        // The last mother made, kept while the daughters its program reads stay.
+        std::optional<MadeMother> made;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
         for (const std::uint16_t leftAt : leftUsable) {
@@ -468,6 +478,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             const ChartItem& left = leftCell.items[i];
             const BundleView leftBundle = leftViews[leftAt];
             if (!PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) continue;
+            if (reads.left) made.reset();
             if (!rightChecked) {
                 rightFits_.clear();
                 for (const std::uint16_t j : rightUsable) {
@@ -480,10 +491,17 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             for (const std::uint16_t fit : rightFits_) {
                 const std::size_t j = rightFirst + fit;
                 const ChartItem& right = rightCell.items[j];
-                const BundleView rightBundle = rightViews[fit];
-                const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightBundle);
-                if (!parts) continue;
-                const auto bundle = ApplyTemplates(grammar_, *parts, rule);
+                if (reads.right || !made) {
+                    const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightViews[fit]);
+                    made = parts ? MadeMother{true, ApplyTemplates(grammar_, *parts, rule)}
+                                 : MadeMother{false, std::nullopt};
+                }
+                if (!made->passed) {
+                    // The same for every right daughter when the program reads none.
+                    if (!reads.right) break;
+                    continue;
+                }
+                const std::optional<FeatureBundle>& bundle = made->bundle;
                 ChartItem mother;
                 mother.category = rule.mother;
                 mother.flags =
