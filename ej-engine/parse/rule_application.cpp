@@ -30,22 +30,6 @@ bool PartPasses(const BundlePart& part, const FeatureConstraint& c, bool itemSen
     return true;
 }
 
-bool PassesConstraints(const GrammarTables& grammar, BundleView bundle,
-                       const ConstraintIndices& indices, bool itemSense) {
-    if (bundle.empty()) {
-        return std::all_of(indices.begin(), indices.end(), [](auto i) { return i == 0; });
-    }
-    for (int part = 1; part <= 3; ++part) {
-        const std::uint16_t index = indices[part - 1];
-        if (index == 0) continue;
-        if (!PartPasses(LocatePart(grammar.Features(), bundle, part), grammar.Constraint(index),
-                        itemSense)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 ComputedPart FromPart(const BundlePart& part) {
     ComputedPart computed;
     computed.present = part.setCode != 0;
@@ -73,14 +57,20 @@ FeatureDef AgreementBits(const FeatureDef& def) {
 
 }  // namespace
 
-bool PassesItemConstraints(const GrammarTables& grammar, BundleView bundle,
-                           const ConstraintIndices& indices) {
-    return PassesConstraints(grammar, bundle, indices, true);
-}
-
-bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unionBundle,
-                            const ConstraintIndices& indices) {
-    return PassesConstraints(grammar, unionBundle, indices, false);
+bool PassesConstraints(const GrammarTables& grammar, BundleView bundle,
+                       const ConstraintIndices& indices, bool itemSense) {
+    if (bundle.empty()) {
+        return std::all_of(indices.begin(), indices.end(), [](auto i) { return i == 0; });
+    }
+    for (int part = 1; part <= 3; ++part) {
+        const std::uint16_t index = indices[part - 1];
+        if (index == 0) continue;
+        if (!PartPasses(LocatePart(grammar.Features(), bundle, part), grammar.Constraint(index),
+                        itemSense)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,

@@ -23,10 +23,23 @@ using ComputedParts = std::array<ComputedPart, 3>;
 
 using ConstraintIndices = std::array<std::uint16_t, 3>;
 
-bool PassesItemConstraints(const GrammarTables& grammar, BundleView bundle,
-                           const ConstraintIndices& indices);
-bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unionBundle,
-                            const ConstraintIndices& indices);
+// An item's bundle passes where its words have every required bit and no
+// forbidden one; a group's union bundle where it has the required bits.
+bool PassesConstraints(const GrammarTables& grammar, BundleView bundle,
+                       const ConstraintIndices& indices, bool itemSense);
+
+// Most rules check nothing on a side: that is answered here, without a call,
+// for every daughter tried.
+inline bool PassesItemConstraints(const GrammarTables& grammar, BundleView bundle,
+                                  const ConstraintIndices& indices) {
+    return (indices[0] | indices[1] | indices[2]) == 0 ||
+           PassesConstraints(grammar, bundle, indices, true);
+}
+inline bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unionBundle,
+                                   const ConstraintIndices& indices) {
+    return (indices[0] | indices[1] | indices[2]) == 0 ||
+           PassesConstraints(grammar, unionBundle, indices, false);
+}
 
 // Runs the rule's feature operations; nothing when an agreement or a
 // free-feature equality fails. A unary rule passes no right bundle.

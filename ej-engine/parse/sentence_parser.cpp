@@ -492,7 +492,8 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                 const std::size_t j = rightFirst + fit;
                 const ChartItem& right = rightCell.items[j];
                 if (reads.right || !made) {
-                    const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightViews[fit]);
+                    const auto parts =
+                        RunFeatureProgram(grammar_, rule, leftBundle, rightViews[fit]);
                     made = parts ? MadeMother{true, ApplyTemplates(grammar_, *parts, rule)}
                                  : MadeMother{false, std::nullopt};
                 }
