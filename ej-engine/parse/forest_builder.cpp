@@ -337,11 +337,18 @@ void ForestBuilder::NodeTable::Clear() {
     filled.clear();
     entries.clear();
     chained = false;
+    last = nullptr;
 }
 
 ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {
+    // The nodes of the table all differ: at most one is the same as this one.
+    if (table.last && SameNode(*table.last, node)) return table.last;
+    table.last = FindOrCreateHashed(table, node);
+    return table.last;
+}
+
+ParseNode* ForestBuilder::FindOrCreateHashed(NodeTable& table, const ParseNode& node) {
     const std::uint16_t bucket = NodeHash(node);
-    // The nodes of a bucket all differ: at most one is the same as this one.
     if (!table.chained) {
         for (const NodeTable::Entry& entry : table.entries) {
             if (entry.bucket == bucket && SameNode(*entry.node, node)) return entry.node;
