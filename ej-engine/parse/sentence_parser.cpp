@@ -163,6 +163,10 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
     if (at == candidates_.end() || at->key != key) {
         ParseCandidate fresh;
         fresh.key = key;
+        if (!spareVariants_.empty()) {
+            fresh.variants = std::move(spareVariants_.back());
+            spareVariants_.pop_back();
+        }
         candidates_.insert(at, std::move(fresh));
         lastMerge_ = kNoPosition;
         NoteInsertion(index, 0, true);
@@ -272,6 +276,10 @@ void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem der
     if (!replaced) {
         if (variant.single) {
             // A node with two derivations mostly gets several more.
+            if (!spareDerivations_.empty()) {
+                variant.derivations = std::move(spareDerivations_.back());
+                spareDerivations_.pop_back();
+            }
             variant.derivations.reserve(8);
             variant.derivations.push_back(variant.best);
             variant.single = false;
@@ -727,6 +735,15 @@ void SentenceParser::ListUsableItems() {
 }
 
 void SentenceParser::ReleaseCandidates() {
+    for (ParseCandidate& candidate : candidates_) {
+        for (ParseVariant& variant : candidate.variants) {
+            if (variant.derivations.capacity() == 0) continue;
+            variant.derivations.clear();
+            spareDerivations_.push_back(std::move(variant.derivations));
+        }
+        candidate.variants.clear();
+        spareVariants_.push_back(std::move(candidate.variants));
+    }
     candidates_.clear();
     lastMerge_ = kNoPosition;
     beam_.clear();

@@ -141,6 +141,9 @@ class SentenceParser {
     Position lastMerge_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
+    // The emptied lists of the cells closed before, kept for their storage.
+    std::vector<std::vector<ChartItem>> spareDerivations_;
+    std::vector<std::vector<ParseVariant>> spareVariants_;
 };
 
 }  // namespace ej
