@@ -326,9 +326,12 @@ void ParseScorer::CaseSlotStep(ParseNode& node, const ParseNode* left, const Par
     if (node.IsLeaf()) {
         caseSlots_.FillLeafSlots(node);
     } else if (left && !(node.flags & kNodeFragmentWithoutTree) && rule < grammar_.RuleCount()) {
-        caseSlots_.ApplyCaseSlotOps(node, *left, right,
-                                    grammar_.Rule(static_cast<std::uint16_t>(rule)),
-                                    FreeFeatureOf(*left), right ? FreeFeatureOf(*right) : 0);
+        const auto number = static_cast<std::uint16_t>(rule);
+        // The free features are looked up only for the rules that read them.
+        const bool reads = right && caseSlots_.TestsSlots(number);
+        caseSlots_.ApplyCaseSlotOps(node, *left, right, grammar_.Rule(number),
+                                    reads ? FreeFeatureOf(*left) : 0,
+                                    reads ? FreeFeatureOf(*right) : 0);
     }
 }
 
