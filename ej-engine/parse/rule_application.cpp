@@ -76,9 +76,16 @@ bool PassesConstraints(const GrammarTables& grammar, BundleView bundle,
 std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
                                                const GrammarRule& rule, BundleView left,
                                                BundleView right) {
+    ComputedParts mother;
+    if (!RunFeatureProgramInto(grammar, rule, left, right, mother)) return std::nullopt;
+    return mother;
+}
+
+bool RunFeatureProgramInto(const GrammarTables& grammar, const GrammarRule& rule, BundleView left,
+                           BundleView right, ComputedParts& mother) {
     const FeatureTables& tables = grammar.Features();
     const auto program = grammar.Program(rule);
-    ComputedParts mother;
+    mother = ComputedParts{};
     ComputedPart current;
     std::uint16_t agreement = 0;
     for (std::size_t at = 0; at < program.size();) {
@@ -109,7 +116,7 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             agreement = static_cast<std::uint16_t>(
                 (l ? ReadFeature(leftPart.words, AgreementBits(*l)) : 0) &
                 (r ? ReadFeature(rightPart.words, AgreementBits(*r)) : 0));
-            if (agreement == 0) return std::nullopt;
+            if (agreement == 0) return false;
         } else if (kind == 1 && mode == 2) {
             current = FromPart(leftPart);
             if (leftPart.setCode == kFreeSet) {
@@ -124,7 +131,7 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             if (leftPart.setCode == kFreeSet &&
                 (rightPart.setCode != kFreeSet ||
                  WordAt(leftPart.words, 0) != WordAt(rightPart.words, 0))) {
-                return std::nullopt;
+                return false;
             }
             current = FromPart(leftPart);
         } else if ((kind == 2 || kind == 3) && mode == 0 && target) {
@@ -142,7 +149,7 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             *target = current;
         }
     }
-    return mother;
+    return true;
 }
 
 ProgramReads ReadsOfProgram(const GrammarTables& grammar, const GrammarRule& rule) {
@@ -165,8 +172,16 @@ ProgramReads ReadsOfProgram(const GrammarTables& grammar, const GrammarRule& rul
 
 std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
                                             const ComputedParts& parts, const GrammarRule& rule) {
-    const FeatureTables& tables = grammar.Features();
     FeatureBundle bundle;
+    if (!ApplyTemplatesInto(grammar, parts, rule, bundle)) return std::nullopt;
+    return bundle;
+}
+
+bool ApplyTemplatesInto(const GrammarTables& grammar, const ComputedParts& parts,
+                        const GrammarRule& rule, FeatureBundle& bundle) {
+    const FeatureTables& tables = grammar.Features();
+    bundle.size = 1;
+    bundle.words[0] = 0;
     bool any = false;
     for (int part = 1; part <= 3; ++part) {
         const ComputedPart& value = parts[part - 1];
@@ -193,11 +208,11 @@ std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
         } else {
             std::copy_n(value.words.begin(), made, out);
         }
+        std::fill(out + made, out + words, std::uint16_t{0});
         bundle.size += words;
         bundle.words[0] = WithPartSetCode(bundle.words[0], part, setCode);
     }
-    if (!any) return std::nullopt;
-    return bundle;
+    return any;
 }
 
 }  // namespace ej

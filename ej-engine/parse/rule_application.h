@@ -46,6 +46,9 @@ inline bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unio
 std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
                                                const GrammarRule& rule, BundleView left,
                                                BundleView right);
+// The same into the caller's parts, for the parse's inner loop: false when it fails.
+bool RunFeatureProgramInto(const GrammarTables& grammar, const GrammarRule& rule, BundleView left,
+                           BundleView right, ComputedParts& mother);
 // Which daughters the feature program reads. A program that reads no right
 // daughter makes one mother (or fails) for all the right daughters of a left one.
 struct ProgramReads {
@@ -58,5 +61,8 @@ ProgramReads ReadsOfProgram(const GrammarTables& grammar, const GrammarRule& rul
 // computed.
 std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
                                             const ComputedParts& parts, const GrammarRule& rule);
+// The same into the caller's bundle: false when nothing is made.
+bool ApplyTemplatesInto(const GrammarTables& grammar, const ComputedParts& parts,
+                        const GrammarRule& rule, FeatureBundle& bundle);
 
 }  // namespace ej

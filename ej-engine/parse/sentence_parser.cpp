@@ -22,12 +22,6 @@ bool Before(std::pair<std::size_t, std::size_t> a, std::pair<std::size_t, std::s
     return a.first < b.first || (a.first == b.first && a.second < b.second);
 }
 
-// A mother's bundle as its rule's program and templates made it.
-struct MadeMother {
-    bool passed = false;
-    std::optional<FeatureBundle> bundle;
-};
-
 bool SameDerivation(const ChartItem& a, const ChartItem& b) {
     return a.split == b.split && a.left == b.left && a.right == b.right && a.rule == b.rule;
 }
@@ -478,7 +472,9 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
         const ProgramReads reads = ReadsOfProgram(grammar_, rule);
         // The last mother made, kept while the daughters its program reads stay.
-        std::optional<MadeMother> made;
+        bool made = false;
+        bool passed = false;
+        bool hasBundle = false;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
         for (const std::uint16_t leftAt : leftUsable) {
@@ -486,7 +482,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             const ChartItem& left = leftCell.items[i];
             const BundleView leftBundle = leftViews[leftAt];
             if (!PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) continue;
-            if (reads.left) made.reset();
+            if (reads.left) made = false;
             if (!rightChecked) {
                 rightFits_.clear();
                 for (const std::uint16_t j : rightUsable) {
@@ -500,17 +496,17 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                 const std::size_t j = rightFirst + fit;
                 const ChartItem& right = rightCell.items[j];
                 if (reads.right || !made) {
-                    const auto parts =
-                        RunFeatureProgram(grammar_, rule, leftBundle, rightViews[fit]);
-                    made = parts ? MadeMother{true, ApplyTemplates(grammar_, *parts, rule)}
-                                 : MadeMother{false, std::nullopt};
+                    passed = RunFeatureProgramInto(grammar_, rule, leftBundle, rightViews[fit],
+                                                   motherParts_);
+                    hasBundle =
+                        passed && ApplyTemplatesInto(grammar_, motherParts_, rule, motherBundle_);
+                    made = true;
                 }
-                if (!made->passed) {
+                if (!passed) {
                     // The same for every right daughter when the program reads none.
                     if (!reads.right) break;
                     continue;
                 }
-                const std::optional<FeatureBundle>& bundle = made->bundle;
                 ChartItem mother;
                 mother.category = rule.mother;
                 mother.flags =
@@ -522,7 +518,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                 mother.rule = number;
                 mother.score = UsesScores() ? ruleScore + left.score + right.score : 0.0f;
                 AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()),
-                             mother, bundle ? bundle->View() : BundleView());
+                             mother, hasBundle ? motherBundle_.View() : BundleView());
             }
         }
     }
