@@ -717,6 +717,9 @@ void SentenceParser::BuildGroupList() {
 
 void SentenceParser::ListUsableItems() {
     if (cell_->items.empty()) return;
+    // A start for each group and the end; at most every item usable.
+    cell_->usableStarts.reserve(cell_->groups.size());
+    cell_->usable.reserve(cell_->items.size());
     std::size_t first = 0;
     for (const ItemGroup* group = cell_->groups.data(); group->key != ItemGroup::kEndKey;
          first += group->count, ++group) {
