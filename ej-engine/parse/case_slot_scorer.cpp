@@ -424,6 +424,29 @@ void CaseSlotScorer::ApplyCaseSlotOps(ParseNode& node, const ParseNode& left,
     }
 }
 
+bool CaseSlotScorer::TestsSlots(std::uint16_t number) const {
+    if (testsSlots_.size() < grammar_.RuleCount()) testsSlots_.resize(grammar_.RuleCount(), 0);
+    if (number >= testsSlots_.size()) return true;
+    std::uint8_t& known = testsSlots_[number];
+    if (known == 0) {
+        known = 1;
+        // The same walk as ApplyCaseSlotOps.
+        const auto program = grammar_.Program(grammar_.Rule(number));
+        for (std::size_t at = 0; at < program.size();) {
+            const std::uint16_t opcode = program[at];
+            const unsigned kind = (opcode >> gl::op::kKindShift) & gl::op::kKindMask;
+            const unsigned mode = (opcode >> gl::op::kModeShift) & gl::op::kModeMask;
+            const std::size_t length = mode == gl::op::kOperandMode     ? 3
+                                       : mode == gl::op::kCaseFrameMode ? 2
+                                                                        : 1;
+            if (at + length > program.size()) break;
+            at += length;
+            if (mode >= gl::op::kFirstSlotMode && kind == gl::op::kSlotTest) known = 2;
+        }
+    }
+    return known == 2;
+}
+
 void CaseSlotScorer::SlotTest(unsigned mode, const CaseSlot& left, const CaseSlot& right,
                               CaseSlot& scratch, std::uint16_t leftFreeFeature,
                               std::uint16_t rightFreeFeature) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/parse/grammar_tables.h"
@@ -77,6 +78,10 @@ class CaseSlotScorer {
                           const GrammarRule& rule, std::uint16_t leftFreeFeature,
                           std::uint16_t rightFreeFeature);
 
+    // Whether the rule's case-slot operations test the slots of a right
+    // daughter: only those tests read the daughters' free features.
+    bool TestsSlots(std::uint16_t number) const;
+
   private:
     void SlotTest(unsigned mode, const CaseSlot& left, const CaseSlot& right, CaseSlot& scratch,
                   std::uint16_t leftFreeFeature, std::uint16_t rightFreeFeature);
@@ -90,6 +95,8 @@ class CaseSlotScorer {
     float similarityWeight_ = 0.0f;
     int restrictionClass_ = 0;
     float levelWeight_ = 0.0f;
+    // TestsSlots by rule number, found on first asking: 0 not yet, 1 no, 2 yes.
+    mutable std::vector<std::uint8_t> testsSlots_;
 };
 
 }  // namespace ej

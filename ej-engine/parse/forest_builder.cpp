@@ -214,9 +214,10 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
         } else if (item.split == kUnarySplit) {
             const std::vector<ParseNode*>& daughters = DaughterNodes(a, b, item.left, depth + 1);
             const ParseNode shape = Template(item, a, b);
+            const float ruleStat = scorer_.RuleStatScore(shape, rule);
             for (ParseNode* daughter : daughters) {
                 ParseNode node = shape;
-                const float score = scorer_.NodeScore(node, daughter, nullptr, rule);
+                const float score = scorer_.NodeScore(node, daughter, nullptr, rule, ruleStat);
                 AddDerivation(FindOrCreateNode(table, node), score, daughter, nullptr, rule);
             }
         } else if (item.split < a) {
@@ -227,10 +228,11 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
                 DaughterNodes(a - s - 1, b - s - 1, item.left, depth + 1);
             const std::vector<ParseNode*>& rights = DaughterNodes(s, b, item.right, depth + 1);
             const ParseNode shape = Template(item, a, b);
+            const float ruleStat = scorer_.RuleStatScore(shape, rule);
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {
                     ParseNode node = shape;
-                    const float score = scorer_.NodeScore(node, left, right, rule);
+                    const float score = scorer_.NodeScore(node, left, right, rule, ruleStat);
                     AddDerivation(FindOrCreateNode(table, node), score, left, right, rule);
                 }
             }
@@ -335,11 +337,18 @@ void ForestBuilder::NodeTable::Clear() {
     filled.clear();
     entries.clear();
     chained = false;
+    last = nullptr;
 }
 
 ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {
+    // The nodes of the table all differ: at most one is the same as this one.
+    if (table.last && SameNode(*table.last, node)) return table.last;
+    table.last = FindOrCreateHashed(table, node);
+    return table.last;
+}
+
+ParseNode* ForestBuilder::FindOrCreateHashed(NodeTable& table, const ParseNode& node) {
     const std::uint16_t bucket = NodeHash(node);
-    // The nodes of a bucket all differ: at most one is the same as this one.
     if (!table.chained) {
         for (const NodeTable::Entry& entry : table.entries) {
             if (entry.bucket == bucket && SameNode(*entry.node, node)) return entry.node;

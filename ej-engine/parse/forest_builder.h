@@ -68,6 +68,9 @@ class ForestBuilder {
         bool chained = false;
         std::vector<std::int32_t> heads;    // by bucket: its newest entry, -1 none
         std::vector<std::uint16_t> filled;  // buckets with an entry
+        // The node found or made last: the pairs of daughters of an item mostly
+        // make the same node one after another, found then without a hash.
+        ParseNode* last = nullptr;
         void Chain();
         void Clear();
     };
@@ -85,6 +88,7 @@ class ForestBuilder {
     std::vector<Paraphrase_EX> UsableTranslations(const LexicalItemValue& reading) const;
     ParseNode Template(const ChartItem& item, std::size_t extra, std::size_t last) const;
     ParseNode* FindOrCreateNode(NodeTable& table, const ParseNode& node);
+    ParseNode* FindOrCreateHashed(NodeTable& table, const ParseNode& node);
     void AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
                        std::uint32_t rule, std::uint32_t translationRank = 0);
     static std::vector<ParseNode*> FlattenHash(NodeTable& table);

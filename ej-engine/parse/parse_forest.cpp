@@ -26,7 +26,12 @@ bool SameText(const std::array<char, CaseSlot::kTextSize>& a,
 }
 
 bool SameSlot(const CaseSlot& a, const CaseSlot& b) {
-    if ((a.flags & CaseSlot::kFlagMask) != (b.flags & CaseSlot::kFlagMask)) return false;
+    if (((a.flags ^ b.flags) & CaseSlot::kFlagMask) != 0 || a.codes[0] != b.codes[0] ||
+        a.texts[0][0] != b.texts[0][0]) {
+        return false;
+    }
+    // Most slots are empty: no code and no text.
+    if (a.codes[0] == 0 && a.texts[0][0] == '\0') return true;
     for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
         if (a.codes[i] != b.codes[i]) return false;
         if (a.codes[i] == 0) break;

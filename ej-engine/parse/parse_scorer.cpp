@@ -129,9 +129,14 @@ float IncreaseLearningWeight(float weight) {
 
 float ParseScorer::NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
                              std::uint32_t rule) {
+    return NodeScore(node, left, right, rule, RuleStatScore(node, rule));
+}
+
+float ParseScorer::NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                             std::uint32_t rule, float ruleStat) {
     const bool leaf = node.IsLeaf();
     if (leaf) node.tokens = static_cast<std::uint8_t>(std::min(node.spanLength + 1, 255));
-    float score = kRuleStatWeight * RuleStatScore(node, rule);
+    float score = kRuleStatWeight * ruleStat;
     const float balance = BalanceScore(node, left, right, rule);
     if (left) score += kBalanceWeight * balance;
     if (leaf) {
@@ -224,6 +229,8 @@ float ParseScorer::BalanceScore(ParseNode& node, const ParseNode* left, const Pa
     walk.Join(rule);
     walk.Visit(*left, 0);
     const float d = walk.Penalty();
+    // No penalty, mostly: the formula below gives d itself, sign and all.
+    if (d == 0.0f) return d;
     return std::max(-50000.0f, -6.0f * std::pow(-d / 6.0f, 3.0f));
 }
 
@@ -319,9 +326,12 @@ void ParseScorer::CaseSlotStep(ParseNode& node, const ParseNode* left, const Par
     if (node.IsLeaf()) {
         caseSlots_.FillLeafSlots(node);
     } else if (left && !(node.flags & kNodeFragmentWithoutTree) && rule < grammar_.RuleCount()) {
-        caseSlots_.ApplyCaseSlotOps(node, *left, right,
-                                    grammar_.Rule(static_cast<std::uint16_t>(rule)),
-                                    FreeFeatureOf(*left), right ? FreeFeatureOf(*right) : 0);
+        const auto number = static_cast<std::uint16_t>(rule);
+        // The free features are looked up only for the rules that read them.
+        const bool reads = right && caseSlots_.TestsSlots(number);
+        caseSlots_.ApplyCaseSlotOps(node, *left, right, grammar_.Rule(number),
+                                    reads ? FreeFeatureOf(*left) : 0,
+                                    reads ? FreeFeatureOf(*right) : 0);
     }
 }
 

@@ -64,6 +64,10 @@ class ParseScorer {
     // for a learned translation, its learned flag.
     float NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
                     std::uint32_t rule);
+    // The same, given RuleStatScore(node, rule): one item's nodes share it
+    // whatever their daughters.
+    float NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                    std::uint32_t rule, float ruleStat);
 
     // The rule's statistic in score units, with the node's own adjustments.
     float RuleStatScore(const ParseNode& node, std::uint32_t rule) const;

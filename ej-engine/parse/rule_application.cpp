@@ -30,22 +30,6 @@ bool PartPasses(const BundlePart& part, const FeatureConstraint& c, bool itemSen
     return true;
 }
 
-bool PassesConstraints(const GrammarTables& grammar, BundleView bundle,
-                       const ConstraintIndices& indices, bool itemSense) {
-    if (bundle.empty()) {
-        return std::all_of(indices.begin(), indices.end(), [](auto i) { return i == 0; });
-    }
-    for (int part = 1; part <= 3; ++part) {
-        const std::uint16_t index = indices[part - 1];
-        if (index == 0) continue;
-        if (!PartPasses(LocatePart(grammar.Features(), bundle, part), grammar.Constraint(index),
-                        itemSense)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 ComputedPart FromPart(const BundlePart& part) {
     ComputedPart computed;
     computed.present = part.setCode != 0;
@@ -73,22 +57,35 @@ FeatureDef AgreementBits(const FeatureDef& def) {
 
 }  // namespace
 
-bool PassesItemConstraints(const GrammarTables& grammar, BundleView bundle,
-                           const ConstraintIndices& indices) {
-    return PassesConstraints(grammar, bundle, indices, true);
-}
-
-bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unionBundle,
-                            const ConstraintIndices& indices) {
-    return PassesConstraints(grammar, unionBundle, indices, false);
+bool PassesConstraints(const GrammarTables& grammar, BundleView bundle,
+                       const ConstraintIndices& indices, bool itemSense) {
+    if (bundle.empty()) {
+        return std::all_of(indices.begin(), indices.end(), [](auto i) { return i == 0; });
+    }
+    for (int part = 1; part <= 3; ++part) {
+        const std::uint16_t index = indices[part - 1];
+        if (index == 0) continue;
+        if (!PartPasses(LocatePart(grammar.Features(), bundle, part), grammar.Constraint(index),
+                        itemSense)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
                                                const GrammarRule& rule, BundleView left,
                                                BundleView right) {
+    ComputedParts mother;
+    if (!RunFeatureProgramInto(grammar, rule, left, right, mother)) return std::nullopt;
+    return mother;
+}
+
+bool RunFeatureProgramInto(const GrammarTables& grammar, const GrammarRule& rule, BundleView left,
+                           BundleView right, ComputedParts& mother) {
     const FeatureTables& tables = grammar.Features();
     const auto program = grammar.Program(rule);
-    ComputedParts mother;
+    mother = ComputedParts{};
     ComputedPart current;
     std::uint16_t agreement = 0;
     for (std::size_t at = 0; at < program.size();) {
@@ -119,7 +116,7 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             agreement = static_cast<std::uint16_t>(
                 (l ? ReadFeature(leftPart.words, AgreementBits(*l)) : 0) &
                 (r ? ReadFeature(rightPart.words, AgreementBits(*r)) : 0));
-            if (agreement == 0) return std::nullopt;
+            if (agreement == 0) return false;
         } else if (kind == 1 && mode == 2) {
             current = FromPart(leftPart);
             if (leftPart.setCode == kFreeSet) {
@@ -134,7 +131,7 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             if (leftPart.setCode == kFreeSet &&
                 (rightPart.setCode != kFreeSet ||
                  WordAt(leftPart.words, 0) != WordAt(rightPart.words, 0))) {
-                return std::nullopt;
+                return false;
             }
             current = FromPart(leftPart);
         } else if ((kind == 2 || kind == 3) && mode == 0 && target) {
@@ -152,13 +149,39 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             *target = current;
         }
     }
-    return mother;
+    return true;
+}
+
+ProgramReads ReadsOfProgram(const GrammarTables& grammar, const GrammarRule& rule) {
+    const auto program = grammar.Program(rule);
+    ProgramReads reads;
+    // The same walk as the program's own, up to where the case-slot operations start.
+    for (std::size_t at = 0; at < program.size();) {
+        const std::uint16_t opcode = program[at];
+        const unsigned kind = (opcode >> gl::op::kKindShift) & gl::op::kKindMask;
+        const unsigned mode = (opcode >> gl::op::kModeShift) & gl::op::kModeMask;
+        if (mode >= gl::op::kFirstSlotMode) break;
+        const std::size_t length = mode == gl::op::kOperandMode ? 3 : 1;
+        if (at + length > program.size()) break;
+        at += length;
+        if (kind == 1 || kind == 2) reads.left = true;
+        if (kind == 1 || kind == 3) reads.right = true;
+    }
+    return reads;
 }
 
 std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
                                             const ComputedParts& parts, const GrammarRule& rule) {
-    const FeatureTables& tables = grammar.Features();
     FeatureBundle bundle;
+    if (!ApplyTemplatesInto(grammar, parts, rule, bundle)) return std::nullopt;
+    return bundle;
+}
+
+bool ApplyTemplatesInto(const GrammarTables& grammar, const ComputedParts& parts,
+                        const GrammarRule& rule, FeatureBundle& bundle) {
+    const FeatureTables& tables = grammar.Features();
+    bundle.size = 1;
+    bundle.words[0] = 0;
     bool any = false;
     for (int part = 1; part <= 3; ++part) {
         const ComputedPart& value = parts[part - 1];
@@ -185,11 +208,11 @@ std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
         } else {
             std::copy_n(value.words.begin(), made, out);
         }
+        std::fill(out + made, out + words, std::uint16_t{0});
         bundle.size += words;
         bundle.words[0] = WithPartSetCode(bundle.words[0], part, setCode);
     }
-    if (!any) return std::nullopt;
-    return bundle;
+    return any;
 }
 
 }  // namespace ej

@@ -157,6 +157,10 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
     if (at == candidates_.end() || at->key != key) {
         ParseCandidate fresh;
         fresh.key = key;
+        if (!spareVariants_.empty()) {
+            fresh.variants = std::move(spareVariants_.back());
+            spareVariants_.pop_back();
+        }
         candidates_.insert(at, std::move(fresh));
         lastMerge_ = kNoPosition;
         NoteInsertion(index, 0, true);
@@ -188,9 +192,10 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     }
     candidate.variants.insert(candidate.variants.begin() + static_cast<std::ptrdiff_t>(v),
                               ParseVariant());
-    lastMerge_ = kNoPosition;
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
+    // The next derivations of the run mostly make this node again.
+    lastMerge_ = {c, v};
     ParseCandidate& grown = candidates_[c];
     if (bundle.empty()) return;
     // A variant without features passes no rule's check, so the union starts
@@ -265,6 +270,10 @@ void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem der
     if (!replaced) {
         if (variant.single) {
             // A node with two derivations mostly gets several more.
+            if (!spareDerivations_.empty()) {
+                variant.derivations = std::move(spareDerivations_.back());
+                spareDerivations_.pop_back();
+            }
             variant.derivations.reserve(8);
             variant.derivations.push_back(variant.best);
             variant.single = false;
@@ -461,6 +470,11 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             continue;
         }
         const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
+        const ProgramReads reads = ReadsOfProgram(grammar_, rule);
+        // The last mother made, kept while the daughters its program reads stay.
+        bool made = false;
+        bool passed = false;
+        bool hasBundle = false;
         // Whether a right daughter fits the rule does not depend on the left one.
         bool rightChecked = false;
         for (const std::uint16_t leftAt : leftUsable) {
@@ -468,6 +482,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             const ChartItem& left = leftCell.items[i];
             const BundleView leftBundle = leftViews[leftAt];
             if (!PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) continue;
+            if (reads.left) made = false;
             if (!rightChecked) {
                 rightFits_.clear();
                 for (const std::uint16_t j : rightUsable) {
@@ -480,10 +495,18 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
             for (const std::uint16_t fit : rightFits_) {
                 const std::size_t j = rightFirst + fit;
                 const ChartItem& right = rightCell.items[j];
-                const BundleView rightBundle = rightViews[fit];
-                const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightBundle);
-                if (!parts) continue;
-                const auto bundle = ApplyTemplates(grammar_, *parts, rule);
+                if (reads.right || !made) {
+                    passed = RunFeatureProgramInto(grammar_, rule, leftBundle, rightViews[fit],
+                                                   motherParts_);
+                    hasBundle =
+                        passed && ApplyTemplatesInto(grammar_, motherParts_, rule, motherBundle_);
+                    made = true;
+                }
+                if (!passed) {
+                    // The same for every right daughter when the program reads none.
+                    if (!reads.right) break;
+                    continue;
+                }
                 ChartItem mother;
                 mother.category = rule.mother;
                 mother.flags =
@@ -495,7 +518,7 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
                 mother.rule = number;
                 mother.score = UsesScores() ? ruleScore + left.score + right.score : 0.0f;
                 AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()),
-                             mother, bundle ? bundle->View() : BundleView());
+                             mother, hasBundle ? motherBundle_.View() : BundleView());
             }
         }
     }
@@ -694,6 +717,9 @@ void SentenceParser::BuildGroupList() {
 
 void SentenceParser::ListUsableItems() {
     if (cell_->items.empty()) return;
+    // A start for each group and the end; at most every item usable.
+    cell_->usableStarts.reserve(cell_->groups.size());
+    cell_->usable.reserve(cell_->items.size());
     std::size_t first = 0;
     for (const ItemGroup* group = cell_->groups.data(); group->key != ItemGroup::kEndKey;
          first += group->count, ++group) {
@@ -708,6 +734,15 @@ void SentenceParser::ListUsableItems() {
 }
 
 void SentenceParser::ReleaseCandidates() {
+    for (ParseCandidate& candidate : candidates_) {
+        for (ParseVariant& variant : candidate.variants) {
+            if (variant.derivations.capacity() == 0) continue;
+            variant.derivations.clear();
+            spareDerivations_.push_back(std::move(variant.derivations));
+        }
+        candidate.variants.clear();
+        spareVariants_.push_back(std::move(candidate.variants));
+    }
     candidates_.clear();
     lastMerge_ = kNoPosition;
     beam_.clear();

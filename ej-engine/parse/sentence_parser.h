@@ -16,6 +16,7 @@
 #include "ej-engine/parse/grammar_tables.h"
 #include "ej-engine/parse/parse_chart.h"
 #include "ej-engine/parse/parse_scorer.h"
+#include "ej-engine/parse/rule_application.h"
 
 namespace ej {
 
@@ -141,6 +142,11 @@ class SentenceParser {
     Position lastMerge_ = kNoPosition;
     // Scratch of the rule run being applied, kept to save allocations.
     std::vector<std::uint16_t> rightFits_;  // the right daughters that fit the rule
+    ComputedParts motherParts_;             // what the rule's program computed
+    FeatureBundle motherBundle_;            // and the mother's bundle made of it
+    // The emptied lists of the cells closed before, kept for their storage.
+    std::vector<std::vector<ChartItem>> spareDerivations_;
+    std::vector<std::vector<ParseVariant>> spareVariants_;
 };
 
 }  // namespace ej

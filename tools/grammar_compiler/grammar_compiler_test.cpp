@@ -344,6 +344,31 @@ TEST(GrammarCompiler, OwnCategoryPartSetsNameTheFeaturesOfAgreements) {
                     .has_value());
 }
 
+// The parse makes a mother once for all the right daughters of a rule whose
+// program reads none: an agreement and a copy from the right read it.
+TEST(GrammarCompiler, ProgramsSayWhichDaughtersTheyRead) {
+    const GrammarTables tables = Compile(std::string(kDeterminerGrammar) +
+                                         "rule NP -> ART N1 ; copy right 1 -> 1\n"
+                                         "rule NP -> N1 ART ; copy left 1 -> 1\n");
+    auto firstRule = [&](const char* category, bool binary) -> const GrammarRule& {
+        const std::uint16_t key = testing::CategoryNamed(category) * 2;
+        return tables.Rule(binary ? tables.BinaryBlock(key).first : tables.UnaryRules(key).first);
+    };
+    struct Case {
+        const char* left;
+        bool binary;
+        bool readsLeft;
+        bool readsRight;
+    };
+    for (const Case& c : {Case{"15019", true, true, true}, Case{"ART", true, false, true},
+                          Case{"N1", true, true, false}, Case{"ART", false, true, false},
+                          Case{"WHOSE", false, false, false}}) {
+        const ProgramReads reads = ReadsOfProgram(tables, firstRule(c.left, c.binary));
+        EXPECT_EQ(reads.left, c.readsLeft) << c.left;
+        EXPECT_EQ(reads.right, c.readsRight) << c.left;
+    }
+}
+
 // Counted uses move a rule's score by the log of its smoothed share of its
 // mother's uses against an even share; a mother with one rule keeps its score.
 TEST(GrammarCompiler, RuleCountsMoveScoresWithinTheirMother) {
@@ -407,6 +432,20 @@ TEST(GrammarCompiler, TablesLoadFromTheirFile) {
     win32::testing::WriteText(folder / "cut.zgr", std::string(bytes.begin(), bytes.end() - 1));
     for (const char* name : {"missing.zgr", "empty.zgr", "cut.zgr", "."})
         EXPECT_THROW(GrammarTables::Load(folder / name), CorruptGrammarTables) << name;
+}
+
+// Only the slot tests read the daughters' free features: the scorer looks them
+// up for the rules that have one.
+TEST(GrammarCompiler, ScorerKnowsTheRulesThatTestSlots) {
+    const GrammarTables tables =
+        Compile(std::string(kScoredGrammar) + "rule VP -> VP PP\n  slot copy left 2 -> 3\n");
+    const CaseSlotScorer scorer(tables);
+    for (const auto& [left, tests] :
+         {std::pair{"VT01", true}, std::pair{"PREP", true}, std::pair{"VP", false}}) {
+        EXPECT_EQ(scorer.TestsSlots(tables.BinaryBlock(testing::CategoryNamed(left) * 2).first),
+                  tests)
+            << left;
+    }
 }
 
 TEST(GrammarCompiler, CompiledSlotOperationsRunInTheScorer) {
