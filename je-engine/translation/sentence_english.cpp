@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -1752,6 +1753,42 @@ class Composer {
 
     // A clause: its verb in the ending's form with its arguments.
     // A copula's noun takes the modifiers its phrase gathered before and after it.
+    // XにYが含まれる: English says what holds it, "X contains Y", not "Y is
+    // included in X"; a state, so no progressive (含まれている "contains").
+    // Without the holder the passive stays, "is included in".
+    static std::string Contains(std::vector<Argument>& args, Ending& ending,
+                                const std::string& verb) {
+        const auto holder = std::find_if(args.begin(), args.end(), [](const Argument& arg) {
+            return !arg.subject && (arg.preposition == "to" || arg.preposition == "in") &&
+                   arg.head != nullptr;
+        });
+        const auto held =
+            std::find_if(args.begin(), args.end(), [](const Argument& arg) { return arg.subject; });
+        const bool object = std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+            return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+        });
+        // What is held as the topic before the holder stays the subject
+        // (XはYに含まれます "X is included in Y"); after it, は only
+        // contrasts (YにXは含まれません "Y does not contain X").
+        const bool heldFirst = holder != args.end() && held != args.end() && held->topic &&
+                               held->head != nullptr &&
+                               held->head->sourceIndex < holder->head->sourceIndex;
+        if (holder == args.end() || held == args.end() || object || heldFirst ||
+            std::count_if(args.begin(), args.end(),
+                          [](const Argument& arg) { return arg.subject; }) != 1) {
+            if (holder != args.end()) holder->preposition = "in";
+            return verb;
+        }
+        holder->preposition.clear();
+        holder->subject = true;
+        held->subject = false;
+        held->topic = false;
+        ending.passive = false;
+        ending.potential = false;
+        ending.progressive = false;
+        return "contain";
+    }
+
     Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args, bool last,
                   const Phrase& complementBefore = {}, const Phrase& complementAfter = {}) const {
         const PathWord& head = chunk.Head();
@@ -1825,6 +1862,8 @@ class Composer {
                 arg.definite = false;
             }
         }
+        if ((verb == "include" && ending.passive) || verb == "be included")
+            verb = Contains(args, ending, verb);
         for (Argument& arg : args)
             if (!arg.subject && arg.words.size() == 1)
                 arg.words.front().text = ObjectForm(arg.words.front().text);
@@ -2197,14 +2236,13 @@ class Composer {
             words({"not"});
             verbAt(3);
             Append(out, objects);
-        } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
-            if (verb == "exist") {
-                // "The function does not exist", "Does not exist".
+        } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is" ||
+                                       (verb == "contain" && !subjects.empty()))) {
+            if (verb == "exist" || verb == "contain") {
+                // "The function does not exist", "Does not exist", "The file
+                // does not contain it".
                 Append(out, subjects);
-                words({ending.past             ? "did"
-                       : ManySubject(subjects) ? "do"
-                                               : "does",
-                       "not", "exist"});
+                words({ending.past ? "did" : ManySubject(subjects) ? "do" : "does", "not", verb});
                 Append(out, objects);
                 Append(out, adverbials);
                 Append(out, others);
