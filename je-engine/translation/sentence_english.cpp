@@ -116,8 +116,12 @@ bool IsSubjectMark(std::string_view particles) {
 // Particles that join two nouns into one phrase, and the word between them.
 std::optional<std::string_view> JoinWord(std::string_view particles) {
     if (particles == "の") return "";
-    if (particles == "と" || particles == "や" || particles == "および" || particles == "及び" ||
-        particles == "、および")
+    // A list's comma (ファイル、索引、): "," and the join after it.
+    if (particles.starts_with("、")) {
+        particles.remove_prefix(std::string_view("、").size());
+        if (particles.empty()) return ",";
+    }
+    if (particles == "と" || particles == "や" || particles == "および" || particles == "及び")
         return "and";
     if (particles == "か" || particles == "または" || particles == "又は" ||
         particles == "もしくは" || particles == "あるいは" || particles == "或いは")
@@ -558,6 +562,118 @@ bool IsListedThing(const std::string& noun) {
         "表",   "機能", "例",     "オプション", "数式",   "式",       "コマンド",
         "種類", "手順", "リスト", "アイコン",   "文字列", "ユーザー", "タブページ"};
     return std::find(std::begin(kThings), std::end(kThings), noun) != std::end(kThings);
+}
+
+// A comma inside a list of nouns (ファイル、索引、または新しいドキュメントを):
+// it joins the nouns into one phrase, "a file, an index, or a new
+// document", instead of parting the sentence into pieces. A list is two
+// commas, or one with および, または or や, from a noun to the particle the
+// last noun takes; a verb inside (選択したマクロ) makes it no list.
+bool IsListWord(std::string_view surface) {
+    static constexpr std::string_view kJoins[] = {"および",   "及び",     "または", "又は",
+                                                  "もしくは", "あるいは", "或いは", "や"};
+    return std::find(std::begin(kJoins), std::end(kJoins), surface) != std::end(kJoins);
+}
+
+// The particle a list's last noun takes, or what stands before its first.
+bool TakesList(std::string_view particle) {
+    static constexpr std::string_view kParticles[] = {"は", "が", "を",   "に",   "で",   "へ",
+                                                      "と", "も", "から", "まで", "より", "など"};
+    return std::any_of(std::begin(kParticles), std::end(kParticles),
+                       [&](std::string_view p) { return particle.starts_with(p); });
+}
+
+// Ends ListCommas' answer when the list needs no "and" of ours.
+constexpr std::size_t kJoined = static_cast<std::size_t>(-1);
+
+std::vector<std::size_t> ListCommas(const std::vector<PathWord>& words,
+                                    const std::vector<std::string>& surfaces, std::size_t at) {
+    const auto item = [&](std::size_t i) {
+        return NounLike(words[i].kind) || words[i].kind == Kind::Adjective;
+    };
+    // Digits either side are a number's (1、0、または -1 stays "1, 0, or -1").
+    const auto digit = [&](std::size_t i) {
+        return i < words.size() && words[i].kind == Kind::Literal && !words[i].surface.empty() &&
+               std::isdigit(static_cast<unsigned char>(words[i].surface[0]));
+    };
+    // A noun ending in kana before the comma is a verb's step (開き、選び、).
+    const auto kana = [&](std::size_t i) {
+        const std::string& s = surfaces[i];
+        return s.size() >= 3 && static_cast<unsigned char>(s[s.size() - 3]) == 0xE3 &&
+               (static_cast<unsigned char>(s[s.size() - 2]) == 0x81 ||
+                (static_cast<unsigned char>(s[s.size() - 2]) == 0x82 &&
+                 static_cast<unsigned char>(s[s.size() - 1]) < 0xA0));
+    };
+    const auto comma = [&](std::size_t i) {
+        return words[i].kind == Kind::Mark && words[i].english == "," && i > 0 &&
+               NounLike(words[i - 1].kind) && !IsTimeOfClause(surfaces[i - 1]) && !kana(i - 1) &&
+               !digit(i - 1) && !digit(i + 1);
+    };
+    if (!comma(at)) return {};
+    std::size_t first = at - 1;
+    while (first > 0 && item(first - 1)) --first;
+    std::vector<std::size_t> commas{at};
+    bool joined = false;
+    bool particle = false;  // the last noun takes a particle
+    bool owned = false;     // the item being read has an の phrase
+    std::size_t items = 0;  // content words of the item being read
+    for (std::size_t i = at + 1; i < words.size(); ++i) {
+        const PathWord& word = words[i];
+        if (word.kind == Kind::Mark) {
+            if (!comma(i)) break;
+            if (owned) return {};
+            commas.push_back(i);
+            items = 0;
+            continue;
+        }
+        if (word.kind == Kind::Function) {
+            // と between the last two nouns joins them too (圧縮レベルとバージョン).
+            if (IsListWord(surfaces[i]) ||
+                (surfaces[i] == "と" && items > 0 && i + 1 < words.size() && item(i + 1))) {
+                joined = true;
+                continue;
+            }
+            // Only the last noun has an の phrase: one inside the list would
+            // take the nouns after it as its own (線の幅、線の色).
+            if (surfaces[i] == "の" && items > 0) {
+                owned = true;
+                continue;
+            }
+            if (items == 0 || !TakesList(surfaces[i])) return {};
+            particle = true;
+            break;
+        }
+        if (!item(i)) return {};
+        ++items;
+    }
+    if (items == 0 || (!joined && commas.size() < 2)) return {};
+    // A list of its own, in brackets (年、月、日) or as a label (フィル、
+    // マーカー、ストローク), is said as it is, with no "and".
+    const bool bracketed =
+        first > 0 && words[first - 1].kind == Kind::Mark && words[first - 1].english == "(";
+    if (joined || bracketed || !particle) commas.push_back(kJoined);
+    return commas;
+}
+
+bool HasList(const std::vector<PathWord>& words, const std::vector<std::string>& surfaces) {
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (!ListCommas(words, surfaces, i).empty()) return true;
+    return false;
+}
+
+// A list without a join word of its own takes "and" at its last comma.
+void JoinLists(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        std::vector<std::size_t> commas = ListCommas(words, surfaces, i);
+        if (commas.empty()) continue;
+        const bool joined = commas.back() == kJoined;
+        if (joined) commas.pop_back();
+        for (const std::size_t at : commas) {
+            words[at].kind = Kind::Function;
+            words[at].english.clear();
+            surfaces[at] = !joined && at == commas.back() ? "、と" : "、";
+        }
+    }
 }
 
 // Word runs the segmentation or the dictionary reads apart from what
@@ -2812,7 +2928,24 @@ class Composer {
                                     std::all_of(pending.begin(), pending.end(),
                                                 [](const Argument& arg) { return arg.topic; });
                 const bool ofBefore = ofJoin && !noun.empty();
-                if (!noun.empty() && !ofNext) {
+                // フォームに新しい要素を追加: an adjective alone describes the
+                // noun, and what came before it is the verb's; not one that
+                // compares (より低い, に近い) or has its subject before の.
+                const bool attribute =
+                    adnominal && chunk.Head().kind == Kind::Adjective &&
+                    chunk.content.size() == 1 && chunk.ending.empty() && !ofBefore &&
+                    !Surface(&chunk.Head()).ends_with("く") && !chunk.Head().english.empty() &&
+                    std::none_of(pending.begin(), pending.end(),
+                                 [](const Argument& arg) {
+                                     return arg.preposition == "from" ||
+                                            (arg.subject && !arg.topic);
+                                 }) &&
+                    std::string_view("near close equal far similar same")
+                            .find(chunk.Head().english) == std::string_view::npos;
+                // ファイルまたは新しいドキュメント: the attribute of the noun
+                // joined to the one before.
+                const bool joinedAttribute = attribute && joining && !joiner.empty();
+                if (!noun.empty() && !ofNext && !joinedAttribute) {
                     closeNoun("", false);
                     pending.back().bare = true;
                     // 関数の値です: "the value of the function".
@@ -2874,19 +3007,7 @@ class Composer {
                     Append(c + 1 == chunks.size() && !final ? out : trailing, clause);
                     continue;
                 }
-                // フォームに新しい要素を追加: an adjective alone describes the
-                // noun, and what came before it is the verb's; not one that
-                // compares (より低い, に近い) or has its subject before の.
-                if (adnominal && chunk.Head().kind == Kind::Adjective &&
-                    chunk.content.size() == 1 && chunk.ending.empty() && !ofBefore &&
-                    !Surface(&chunk.Head()).ends_with("く") && !chunk.Head().english.empty() &&
-                    std::none_of(pending.begin(), pending.end(),
-                                 [](const Argument& arg) {
-                                     return arg.preposition == "from" ||
-                                            (arg.subject && !arg.topic);
-                                 }) &&
-                    std::string_view("near close equal far similar same")
-                            .find(chunk.Head().english) == std::string_view::npos) {
+                if (attribute) {
                     before.push_back({chunk.Head().english, chunk.Head().sourceIndex});
                     continue;
                 }
@@ -3864,7 +3985,8 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
     for (std::size_t i = 1; i + 2 < given.size() && !notes; ++i)
         notes = isMark(i, "(") && given[i - 1].kind != Kind::Mark;
     std::vector<PathWord> joined;
-    const bool copied = dateOrTime || number || endings || fixed || notes;
+    const bool list = HasList(given, surfaces);
+    const bool copied = dateOrTime || number || endings || fixed || notes || list;
     if (copied) {
         joined = given;
         if (fixed) ReadFixedPhrases(joined, surfaces);
@@ -3892,6 +4014,7 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
                 surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
             }
         }
+        if (list) JoinLists(joined, surfaces);
         if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
         if (number) JoinCounters(joined, surfaces, wordForms_);
     }
