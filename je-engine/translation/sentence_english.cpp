@@ -109,6 +109,32 @@ constexpr CaseParticle kCaseParticles[] = {
     {"と", "with"},
 };
 
+// Verbs that are particles after に (母集団に基づき、: "based on the
+// population"), read only whole: に加えてください adds, に従います follows;
+// the stem alone only before a comma (に加えられた adds).
+constexpr CaseParticle kVerbParticles[] = {
+    {"に対し", "for"},
+    {"に基づいて", "based on"},
+    {"に基づき", "based on"},
+    {"に従って", "according to"},
+    {"に従い", "according to"},
+    {"において", "in"},
+    {"に加えて", "in addition to"},
+    {"に加え", "in addition to"},
+    {"に応じて", "depending on"},
+    {"に沿って", "along"},
+};
+
+std::optional<std::string_view> VerbParticle(std::string_view particles, bool beforeComma) {
+    if (particles.ends_with("は") || particles.ends_with("も"))
+        particles.remove_suffix(std::string_view("は").size());
+    for (const CaseParticle& particle : kVerbParticles)
+        if (particles == particle.japanese &&
+            (beforeComma || particles.ends_with("て") || particles == "において"))
+            return particle.english;
+    return std::nullopt;
+}
+
 bool IsSubjectMark(std::string_view particles) {
     return particles == "は" || particles == "が" || particles == "も" || particles == "とは";
 }
@@ -3658,8 +3684,11 @@ class Composer {
                 continue;
             }
             std::string preposition;
+            if (const std::optional<std::string_view> verb =
+                    VerbParticle(particles, atEnd && !final))
+                preposition = std::string(*verb);
             for (const CaseParticle& particle : kCaseParticles)
-                if (particles.starts_with(particle.japanese)) {
+                if (preposition.empty() && particles.starts_with(particle.japanese)) {
                     preposition = std::string(particle.english);
                     break;
                 }
