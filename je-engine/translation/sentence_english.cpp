@@ -1451,16 +1451,23 @@ class Composer {
             fullStop_ = fullStop_ || words_[i].english == ".";
         }
         std::size_t from = 0;
+        bool kept = false;  // a comma inside the piece being read
         for (std::size_t i = 0; i <= end; ++i) {
             if (i < end && words_[i].kind != Kind::Mark) continue;
             // A comma after a topic, a subject or an object stays inside its
             // clause.
+            // A place (位置に、) too, first in its piece and alone.
             if (i < end && i > from && words_[i].english == "," &&
                 words_[i - 1].kind == Kind::Function &&
                 (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
-                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を") &&
-                !(i - 1 > from && surfaces_[i - 2] == "場合"))
+                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を" ||
+                 (PlaceBefore(from, i) && !kept)) &&
+                !(i - 1 > from && surfaces_[i - 2] == "場合")) {
+                kept = true;
+                if (PlaceBefore(from, i)) places_.push_back(i);
                 continue;
+            }
+            kept = false;
             pieceStart_ = out.size();
             const std::size_t deferredBefore = deferred_.size();
             if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
@@ -1490,6 +1497,36 @@ class Composer {
     }
 
   private:
+    // A noun's に before the comma at `at` (位置に、カーソルを移動します): where
+    // the verb acts, said in its clause ("Move the cursor to the position"),
+    // not a piece of its own; not a time (場合に, 際に), nor one of two
+    // clauses sharing a verb (行を列に、列を行にする).
+    bool PlaceBefore(std::size_t from, std::size_t at) const {
+        // A particle of the place's own clause (コードを挿入する位置に) is no
+        // sharing.
+        bool shared = false;
+        for (std::size_t i = from; i + 1 < at; ++i) {
+            const std::string& w = surfaces_[i];
+            if (words_[i].kind == Kind::Function &&
+                (w.ends_with("は") || w == "が" || w == "を" || w == "も"))
+                shared = true;
+            else if (words_[i].kind == Kind::Verb || words_[i].kind == Kind::Adjective ||
+                     (words_[i].kind == Kind::Function &&
+                      (w.ends_with("る") || w.ends_with("た") || w.ends_with("い"))))
+                shared = false;
+        }
+        if (shared) return false;
+        // Nouns that are adverbs with に (最初に "first", ほかに "besides",
+        // ここに "here"); 実行中に is a time.
+        static constexpr std::string_view kAdverbs[] = {"最初", "最後",   "ほか", "他",   "基",
+                                                        "以外", "ひとつ", "一つ", "ここ", "そこ"};
+        if (at >= 2 && surfaces_[at - 2].ends_with("中")) return false;
+        return at >= 2 && surfaces_[at - 1] == "に" && NounLike(words_[at - 2].kind) &&
+               !IsTimeOfClause(surfaces_[at - 2]) && words_[at - 2].kind != Kind::Literal &&
+               std::none_of(std::begin(kAdverbs), std::end(kAdverbs),
+                            [&](std::string_view noun) { return surfaces_[at - 2] == noun; });
+    }
+
     // A piece Xの場合(は) before the main clause: "for X"; YがXの場合 "if Y
     // is X". Empty for another piece.
     Phrase NounCase(std::size_t from, std::size_t to) const {
@@ -3708,7 +3745,12 @@ class Composer {
                 preposition = "on";
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "time")
                 preposition = "at";
-            closeNoun(preposition, false);
+            // A place before its comma is the main verb's, as a topic is,
+            // not a clause's after it.
+            std::size_t after = static_cast<std::size_t>(chunk.content.back() - words_.data()) + 1;
+            while (after < words_.size() && words_[after].kind == Kind::Function) ++after;
+            closeNoun(preposition, false,
+                      std::find(places_.begin(), places_.end(), after) != places_.end());
         }
         // What no verb took stays in its order; a place or a means before
         // the comma the sentence goes on after takes its article
@@ -3737,6 +3779,7 @@ class Composer {
     mutable bool lastStep_ = false;  // the last clause composed was a step (開き、)
     // Topics of a condition closing its piece, for the next piece's main clause.
     mutable std::vector<Argument> carried_;
+    std::vector<std::size_t> places_;  // commas after a place kept in its clause (位置に、)
     // 選択したり削除したりできます: "you can" of the last action leads them
     // all, at `alternatives_` of the sentence's English.
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
