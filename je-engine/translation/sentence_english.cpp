@@ -3271,12 +3271,16 @@ class Composer {
                 // これらのグラフは、データが変更されると、更新されます: the topic
                 // is the main clause's.
                 const std::string_view e0 = chunk.ending;
-                const bool conditionTopics =
-                    !last && !soThat &&
-                    (EndsWith(e0, "ば") || EndsWith(e0, "たら") ||
-                     (EndsWith(e0, "ると") && !EndsWith(e0, "であると")) || EndsWith(e0, "場合")) &&
-                    (!atEnd || !final) && OwnWords(pending);
+                // So is the topic before an aim (リンクは、表示するために更新できます:
+                // "The link can be updated to show ...").
+                const bool aim = EndsWith(e0, "ために") && !ReasonTame(e0, chunk);
+                const bool conditionTopics = !last && !soThat &&
+                                             (EndsWith(e0, "ば") || EndsWith(e0, "たら") ||
+                                              (EndsWith(e0, "ると") && !EndsWith(e0, "であると")) ||
+                                              EndsWith(e0, "場合") || aim) &&
+                                             (!atEnd || !final) && OwnWords(pending);
                 std::vector<Argument> conditionTopicArgs = TakeTopics(pending, conditionTopics);
+                const bool topicsTaken = !conditionTopicArgs.empty();
                 Phrase clause;
                 const int commands = earlierClauses_;
                 if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
@@ -3361,6 +3365,8 @@ class Composer {
                         continue;
                     } else if (EndsWith(e, "ために") || EndsWith(e, "ため")) {
                         clause.insert(clause.begin(), {"to", -1});
+                        // Before the main clause's own subject the aim takes a comma.
+                        if (aim && topicsTaken && !atEnd) clause.push_back({",", -1});
                     } else if (EndsWith(e, "ことで") && !clause.empty() &&
                                clause.front().sourceIndex == chunk.Head().sourceIndex &&
                                !ending.negative && !ending.passive) {
