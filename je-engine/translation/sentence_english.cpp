@@ -109,6 +109,32 @@ constexpr CaseParticle kCaseParticles[] = {
     {"と", "with"},
 };
 
+// Verbs that are particles after に (母集団に基づき、: "based on the
+// population"), read only whole: に加えてください adds, に従います follows;
+// the stem alone only before a comma (に加えられた adds).
+constexpr CaseParticle kVerbParticles[] = {
+    {"に対し", "for"},
+    {"に基づいて", "based on"},
+    {"に基づき", "based on"},
+    {"に従って", "according to"},
+    {"に従い", "according to"},
+    {"において", "in"},
+    {"に加えて", "in addition to"},
+    {"に加え", "in addition to"},
+    {"に応じて", "depending on"},
+    {"に沿って", "along"},
+};
+
+std::optional<std::string_view> VerbParticle(std::string_view particles, bool beforeComma) {
+    if (particles.ends_with("は") || particles.ends_with("も"))
+        particles.remove_suffix(std::string_view("は").size());
+    for (const CaseParticle& particle : kVerbParticles)
+        if (particles == particle.japanese &&
+            (beforeComma || particles.ends_with("て") || particles == "において"))
+            return particle.english;
+    return std::nullopt;
+}
+
 bool IsSubjectMark(std::string_view particles) {
     return particles == "は" || particles == "が" || particles == "も" || particles == "とは";
 }
@@ -116,8 +142,12 @@ bool IsSubjectMark(std::string_view particles) {
 // Particles that join two nouns into one phrase, and the word between them.
 std::optional<std::string_view> JoinWord(std::string_view particles) {
     if (particles == "の") return "";
-    if (particles == "と" || particles == "や" || particles == "および" || particles == "及び" ||
-        particles == "、および")
+    // A list's comma (ファイル、索引、): "," and the join after it.
+    if (particles.starts_with("、")) {
+        particles.remove_prefix(std::string_view("、").size());
+        if (particles.empty()) return ",";
+    }
+    if (particles == "と" || particles == "や" || particles == "および" || particles == "及び")
         return "and";
     if (particles == "か" || particles == "または" || particles == "又は" ||
         particles == "もしくは" || particles == "あるいは" || particles == "或いは")
@@ -560,6 +590,118 @@ bool IsListedThing(const std::string& noun) {
         "表",   "機能", "例",     "オプション", "数式",   "式",       "コマンド",
         "種類", "手順", "リスト", "アイコン",   "文字列", "ユーザー", "タブページ"};
     return std::find(std::begin(kThings), std::end(kThings), noun) != std::end(kThings);
+}
+
+// A comma inside a list of nouns (ファイル、索引、または新しいドキュメントを):
+// it joins the nouns into one phrase, "a file, an index, or a new
+// document", instead of parting the sentence into pieces. A list is two
+// commas, or one with および, または or や, from a noun to the particle the
+// last noun takes; a verb inside (選択したマクロ) makes it no list.
+bool IsListWord(std::string_view surface) {
+    static constexpr std::string_view kJoins[] = {"および",   "及び",     "または", "又は",
+                                                  "もしくは", "あるいは", "或いは", "や"};
+    return std::find(std::begin(kJoins), std::end(kJoins), surface) != std::end(kJoins);
+}
+
+// The particle a list's last noun takes, or what stands before its first.
+bool TakesList(std::string_view particle) {
+    static constexpr std::string_view kParticles[] = {"は", "が", "を",   "に",   "で",   "へ",
+                                                      "と", "も", "から", "まで", "より", "など"};
+    return std::any_of(std::begin(kParticles), std::end(kParticles),
+                       [&](std::string_view p) { return particle.starts_with(p); });
+}
+
+// Ends ListCommas' answer when the list needs no "and" of ours.
+constexpr std::size_t kJoined = static_cast<std::size_t>(-1);
+
+std::vector<std::size_t> ListCommas(const std::vector<PathWord>& words,
+                                    const std::vector<std::string>& surfaces, std::size_t at) {
+    const auto item = [&](std::size_t i) {
+        return NounLike(words[i].kind) || words[i].kind == Kind::Adjective;
+    };
+    // Digits either side are a number's (1、0、または -1 stays "1, 0, or -1").
+    const auto digit = [&](std::size_t i) {
+        return i < words.size() && words[i].kind == Kind::Literal && !words[i].surface.empty() &&
+               std::isdigit(static_cast<unsigned char>(words[i].surface[0]));
+    };
+    // A noun ending in kana before the comma is a verb's step (開き、選び、).
+    const auto kana = [&](std::size_t i) {
+        const std::string& s = surfaces[i];
+        return s.size() >= 3 && static_cast<unsigned char>(s[s.size() - 3]) == 0xE3 &&
+               (static_cast<unsigned char>(s[s.size() - 2]) == 0x81 ||
+                (static_cast<unsigned char>(s[s.size() - 2]) == 0x82 &&
+                 static_cast<unsigned char>(s[s.size() - 1]) < 0xA0));
+    };
+    const auto comma = [&](std::size_t i) {
+        return words[i].kind == Kind::Mark && words[i].english == "," && i > 0 &&
+               NounLike(words[i - 1].kind) && !IsTimeOfClause(surfaces[i - 1]) && !kana(i - 1) &&
+               !digit(i - 1) && !digit(i + 1);
+    };
+    if (!comma(at)) return {};
+    std::size_t first = at - 1;
+    while (first > 0 && item(first - 1)) --first;
+    std::vector<std::size_t> commas{at};
+    bool joined = false;
+    bool particle = false;  // the last noun takes a particle
+    bool owned = false;     // the item being read has an の phrase
+    std::size_t items = 0;  // content words of the item being read
+    for (std::size_t i = at + 1; i < words.size(); ++i) {
+        const PathWord& word = words[i];
+        if (word.kind == Kind::Mark) {
+            if (!comma(i)) break;
+            if (owned) return {};
+            commas.push_back(i);
+            items = 0;
+            continue;
+        }
+        if (word.kind == Kind::Function) {
+            // と between the last two nouns joins them too (圧縮レベルとバージョン).
+            if (IsListWord(surfaces[i]) ||
+                (surfaces[i] == "と" && items > 0 && i + 1 < words.size() && item(i + 1))) {
+                joined = true;
+                continue;
+            }
+            // Only the last noun has an の phrase: one inside the list would
+            // take the nouns after it as its own (線の幅、線の色).
+            if (surfaces[i] == "の" && items > 0) {
+                owned = true;
+                continue;
+            }
+            if (items == 0 || !TakesList(surfaces[i])) return {};
+            particle = true;
+            break;
+        }
+        if (!item(i)) return {};
+        ++items;
+    }
+    if (items == 0 || (!joined && commas.size() < 2)) return {};
+    // A list of its own, in brackets (年、月、日) or as a label (フィル、
+    // マーカー、ストローク), is said as it is, with no "and".
+    const bool bracketed =
+        first > 0 && words[first - 1].kind == Kind::Mark && words[first - 1].english == "(";
+    if (joined || bracketed || !particle) commas.push_back(kJoined);
+    return commas;
+}
+
+bool HasList(const std::vector<PathWord>& words, const std::vector<std::string>& surfaces) {
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (!ListCommas(words, surfaces, i).empty()) return true;
+    return false;
+}
+
+// A list without a join word of its own takes "and" at its last comma.
+void JoinLists(std::vector<PathWord>& words, std::vector<std::string>& surfaces) {
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        std::vector<std::size_t> commas = ListCommas(words, surfaces, i);
+        if (commas.empty()) continue;
+        const bool joined = commas.back() == kJoined;
+        if (joined) commas.pop_back();
+        for (const std::size_t at : commas) {
+            words[at].kind = Kind::Function;
+            words[at].english.clear();
+            surfaces[at] = !joined && at == commas.back() ? "、と" : "、";
+        }
+    }
 }
 
 // Word runs the segmentation or the dictionary reads apart from what
@@ -1311,16 +1453,23 @@ class Composer {
             fullStop_ = fullStop_ || words_[i].english == ".";
         }
         std::size_t from = 0;
+        bool kept = false;  // a comma inside the piece being read
         for (std::size_t i = 0; i <= end; ++i) {
             if (i < end && words_[i].kind != Kind::Mark) continue;
             // A comma after a topic, a subject or an object stays inside its
             // clause.
+            // A place (位置に、) too, first in its piece and alone.
             if (i < end && i > from && words_[i].english == "," &&
                 words_[i - 1].kind == Kind::Function &&
                 (surfaces_[i - 1].ends_with("は") || surfaces_[i - 1].ends_with("が") ||
-                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を") &&
-                !(i - 1 > from && surfaces_[i - 2] == "場合"))
+                 surfaces_[i - 1] == "も" || surfaces_[i - 1] == "を" ||
+                 (PlaceBefore(from, i) && !kept)) &&
+                !(i - 1 > from && surfaces_[i - 2] == "場合")) {
+                kept = true;
+                if (PlaceBefore(from, i)) places_.push_back(i);
                 continue;
+            }
+            kept = false;
             pieceStart_ = out.size();
             const std::size_t deferredBefore = deferred_.size();
             if (Phrase condition = NounCase(from, i); i < end && !condition.empty())
@@ -1350,6 +1499,36 @@ class Composer {
     }
 
   private:
+    // A noun's に before the comma at `at` (位置に、カーソルを移動します): where
+    // the verb acts, said in its clause ("Move the cursor to the position"),
+    // not a piece of its own; not a time (場合に, 際に), nor one of two
+    // clauses sharing a verb (行を列に、列を行にする).
+    bool PlaceBefore(std::size_t from, std::size_t at) const {
+        // A particle of the place's own clause (コードを挿入する位置に) is no
+        // sharing.
+        bool shared = false;
+        for (std::size_t i = from; i + 1 < at; ++i) {
+            const std::string& w = surfaces_[i];
+            if (words_[i].kind == Kind::Function &&
+                (w.ends_with("は") || w == "が" || w == "を" || w == "も"))
+                shared = true;
+            else if (words_[i].kind == Kind::Verb || words_[i].kind == Kind::Adjective ||
+                     (words_[i].kind == Kind::Function &&
+                      (w.ends_with("る") || w.ends_with("た") || w.ends_with("い"))))
+                shared = false;
+        }
+        if (shared) return false;
+        // Nouns that are adverbs with に (最初に "first", ほかに "besides",
+        // ここに "here"); 実行中に is a time.
+        static constexpr std::string_view kAdverbs[] = {"最初", "最後",   "ほか", "他",   "基",
+                                                        "以外", "ひとつ", "一つ", "ここ", "そこ"};
+        if (at >= 2 && surfaces_[at - 2].ends_with("中")) return false;
+        return at >= 2 && surfaces_[at - 1] == "に" && NounLike(words_[at - 2].kind) &&
+               !IsTimeOfClause(surfaces_[at - 2]) && words_[at - 2].kind != Kind::Literal &&
+               std::none_of(std::begin(kAdverbs), std::end(kAdverbs),
+                            [&](std::string_view noun) { return surfaces_[at - 2] == noun; });
+    }
+
     // A piece Xの場合(は) before the main clause: "for X"; YがXの場合 "if Y
     // is X". Empty for another piece.
     Phrase NounCase(std::size_t from, std::size_t to) const {
@@ -1754,6 +1933,42 @@ class Composer {
 
     // A clause: its verb in the ending's form with its arguments.
     // A copula's noun takes the modifiers its phrase gathered before and after it.
+    // XにYが含まれる: English says what holds it, "X contains Y", not "Y is
+    // included in X"; a state, so no progressive (含まれている "contains").
+    // Without the holder the passive stays, "is included in".
+    static std::string Contains(std::vector<Argument>& args, Ending& ending,
+                                const std::string& verb) {
+        const auto holder = std::find_if(args.begin(), args.end(), [](const Argument& arg) {
+            return !arg.subject && (arg.preposition == "to" || arg.preposition == "in") &&
+                   arg.head != nullptr;
+        });
+        const auto held =
+            std::find_if(args.begin(), args.end(), [](const Argument& arg) { return arg.subject; });
+        const bool object = std::any_of(args.begin(), args.end(), [](const Argument& arg) {
+            return !arg.subject && arg.preposition.empty() && arg.head != nullptr;
+        });
+        // What is held as the topic before the holder stays the subject
+        // (XはYに含まれます "X is included in Y"); after it, は only
+        // contrasts (YにXは含まれません "Y does not contain X").
+        const bool heldFirst = holder != args.end() && held != args.end() && held->topic &&
+                               held->head != nullptr &&
+                               held->head->sourceIndex < holder->head->sourceIndex;
+        if (holder == args.end() || held == args.end() || object || heldFirst ||
+            std::count_if(args.begin(), args.end(),
+                          [](const Argument& arg) { return arg.subject; }) != 1) {
+            if (holder != args.end()) holder->preposition = "in";
+            return verb;
+        }
+        holder->preposition.clear();
+        holder->subject = true;
+        held->subject = false;
+        held->topic = false;
+        ending.passive = false;
+        ending.potential = false;
+        ending.progressive = false;
+        return "contain";
+    }
+
     Phrase Clause(const Chunk& chunk, const Ending& given, std::vector<Argument> args, bool last,
                   const Phrase& complementBefore = {}, const Phrase& complementAfter = {}) const {
         const PathWord& head = chunk.Head();
@@ -1827,6 +2042,8 @@ class Composer {
                 arg.definite = false;
             }
         }
+        if ((verb == "include" && ending.passive) || verb == "be included")
+            verb = Contains(args, ending, verb);
         for (Argument& arg : args)
             if (!arg.subject && arg.words.size() == 1)
                 arg.words.front().text = ObjectForm(arg.words.front().text);
@@ -2199,14 +2416,13 @@ class Composer {
             words({"not"});
             verbAt(3);
             Append(out, objects);
-        } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is")) {
-            if (verb == "exist") {
-                // "The function does not exist", "Does not exist".
+        } else if (ending.negative && (verb == "be" || verb == "exist" || verb == "there is" ||
+                                       (verb == "contain" && !subjects.empty()))) {
+            if (verb == "exist" || verb == "contain") {
+                // "The function does not exist", "Does not exist", "The file
+                // does not contain it".
                 Append(out, subjects);
-                words({ending.past             ? "did"
-                       : ManySubject(subjects) ? "do"
-                                               : "does",
-                       "not", "exist"});
+                words({ending.past ? "did" : ManySubject(subjects) ? "do" : "does", "not", verb});
                 Append(out, objects);
                 Append(out, adverbials);
                 Append(out, others);
@@ -2788,7 +3004,24 @@ class Composer {
                                     std::all_of(pending.begin(), pending.end(),
                                                 [](const Argument& arg) { return arg.topic; });
                 const bool ofBefore = ofJoin && !noun.empty();
-                if (!noun.empty() && !ofNext) {
+                // フォームに新しい要素を追加: an adjective alone describes the
+                // noun, and what came before it is the verb's; not one that
+                // compares (より低い, に近い) or has its subject before の.
+                const bool attribute =
+                    adnominal && chunk.Head().kind == Kind::Adjective &&
+                    chunk.content.size() == 1 && chunk.ending.empty() && !ofBefore &&
+                    !Surface(&chunk.Head()).ends_with("く") && !chunk.Head().english.empty() &&
+                    std::none_of(pending.begin(), pending.end(),
+                                 [](const Argument& arg) {
+                                     return arg.preposition == "from" ||
+                                            (arg.subject && !arg.topic);
+                                 }) &&
+                    std::string_view("near close equal far similar same")
+                            .find(chunk.Head().english) == std::string_view::npos;
+                // ファイルまたは新しいドキュメント: the attribute of the noun
+                // joined to the one before.
+                const bool joinedAttribute = attribute && joining && !joiner.empty();
+                if (!noun.empty() && !ofNext && !joinedAttribute) {
                     closeNoun("", false);
                     pending.back().bare = true;
                     // 関数の値です: "the value of the function".
@@ -2850,19 +3083,7 @@ class Composer {
                     Append(c + 1 == chunks.size() && !final ? out : trailing, clause);
                     continue;
                 }
-                // フォームに新しい要素を追加: an adjective alone describes the
-                // noun, and what came before it is the verb's; not one that
-                // compares (より低い, に近い) or has its subject before の.
-                if (adnominal && chunk.Head().kind == Kind::Adjective &&
-                    chunk.content.size() == 1 && chunk.ending.empty() && !ofBefore &&
-                    !Surface(&chunk.Head()).ends_with("く") && !chunk.Head().english.empty() &&
-                    std::none_of(pending.begin(), pending.end(),
-                                 [](const Argument& arg) {
-                                     return arg.preposition == "from" ||
-                                            (arg.subject && !arg.topic);
-                                 }) &&
-                    std::string_view("near close equal far similar same")
-                            .find(chunk.Head().english) == std::string_view::npos) {
+                if (attribute) {
                     before.push_back({chunk.Head().english, chunk.Head().sourceIndex});
                     continue;
                 }
@@ -3063,12 +3284,16 @@ class Composer {
                 // これらのグラフは、データが変更されると、更新されます: the topic
                 // is the main clause's.
                 const std::string_view e0 = chunk.ending;
-                const bool conditionTopics =
-                    !last && !soThat &&
-                    (EndsWith(e0, "ば") || EndsWith(e0, "たら") ||
-                     (EndsWith(e0, "ると") && !EndsWith(e0, "であると")) || EndsWith(e0, "場合")) &&
-                    (!atEnd || !final) && OwnWords(pending);
+                // So is the topic before an aim (リンクは、表示するために更新できます:
+                // "The link can be updated to show ...").
+                const bool aim = EndsWith(e0, "ために") && !ReasonTame(e0, chunk);
+                const bool conditionTopics = !last && !soThat &&
+                                             (EndsWith(e0, "ば") || EndsWith(e0, "たら") ||
+                                              (EndsWith(e0, "ると") && !EndsWith(e0, "であると")) ||
+                                              EndsWith(e0, "場合") || aim) &&
+                                             (!atEnd || !final) && OwnWords(pending);
                 std::vector<Argument> conditionTopicArgs = TakeTopics(pending, conditionTopics);
+                const bool topicsTaken = !conditionTopicArgs.empty();
                 Phrase clause;
                 const int commands = earlierClauses_;
                 if (chunk.copula && !chunk.becomes && (!before.empty() || !after.empty())) {
@@ -3153,6 +3378,8 @@ class Composer {
                         continue;
                     } else if (EndsWith(e, "ために") || EndsWith(e, "ため")) {
                         clause.insert(clause.begin(), {"to", -1});
+                        // Before the main clause's own subject the aim takes a comma.
+                        if (aim && topicsTaken && !atEnd) clause.push_back({",", -1});
                     } else if (EndsWith(e, "ことで") && !clause.empty() &&
                                clause.front().sourceIndex == chunk.Head().sourceIndex &&
                                !ending.negative && !ending.passive) {
@@ -3513,8 +3740,11 @@ class Composer {
                 continue;
             }
             std::string preposition;
+            if (const std::optional<std::string_view> verb =
+                    VerbParticle(particles, atEnd && !final))
+                preposition = std::string(*verb);
             for (const CaseParticle& particle : kCaseParticles)
-                if (particles.starts_with(particle.japanese)) {
+                if (preposition.empty() && particles.starts_with(particle.japanese)) {
                     preposition = std::string(particle.english);
                     break;
                 }
@@ -3534,7 +3764,12 @@ class Composer {
                 preposition = "on";
             if (preposition == "to" && nounHead != nullptr && nounHead->conj == "time")
                 preposition = "at";
-            closeNoun(preposition, false);
+            // A place before its comma is the main verb's, as a topic is,
+            // not a clause's after it.
+            std::size_t after = static_cast<std::size_t>(chunk.content.back() - words_.data()) + 1;
+            while (after < words_.size() && words_[after].kind == Kind::Function) ++after;
+            closeNoun(preposition, false,
+                      std::find(places_.begin(), places_.end(), after) != places_.end());
         }
         // What no verb took stays in its order; a place or a means before
         // the comma the sentence goes on after takes its article
@@ -3563,6 +3798,7 @@ class Composer {
     mutable bool lastStep_ = false;  // the last clause composed was a step (開き、)
     // Topics of a condition closing its piece, for the next piece's main clause.
     mutable std::vector<Argument> carried_;
+    std::vector<std::size_t> places_;  // commas after a place kept in its clause (位置に、)
     // 選択したり削除したりできます: "you can" of the last action leads them
     // all, at `alternatives_` of the sentence's English.
     mutable std::size_t pieceStart_ = 0;  // where the piece being composed starts
@@ -3840,7 +4076,8 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
     for (std::size_t i = 1; i + 2 < given.size() && !notes; ++i)
         notes = isMark(i, "(") && given[i - 1].kind != Kind::Mark;
     std::vector<PathWord> joined;
-    const bool copied = dateOrTime || number || endings || fixed || notes;
+    const bool list = HasList(given, surfaces);
+    const bool copied = dateOrTime || number || endings || fixed || notes || list;
     if (copied) {
         joined = given;
         if (fixed) ReadFixedPhrases(joined, surfaces);
@@ -3868,6 +4105,7 @@ std::vector<EnglishWord> SentenceEnglish::Compose(const std::vector<PathWord>& s
                 surfaces.erase(surfaces.begin() + static_cast<std::ptrdiff_t>(i + 1));
             }
         }
+        if (list) JoinLists(joined, surfaces);
         if (dateOrTime) JoinDatesAndTimes(joined, surfaces);
         if (number) JoinCounters(joined, surfaces, wordForms_);
     }
