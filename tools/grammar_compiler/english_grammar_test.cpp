@@ -318,8 +318,8 @@ TEST_F(EnglishGrammarGolden, PlainVerbFormModifiesNoNoun) {
     Check({
         {"Create new layer",
          "(S (VP (VT01 create) (NP (N1 (ADJP (ADJ new)) (N1 (N layer))))) (CRPERIOD zxjCR))"},
-        {"The start time.",
-         "(S (NP (15019 (ART the)) (N1 (N1 (N start)) (N time))) (563 (PRD .)))"},
+        {"The start position.",
+         "(S (NP (15019 (ART the)) (N1 (N1 (N start)) (N position))) (563 (PRD .)))"},
         {"High print quality",
          "(S (NP (N1 (ADJP (ADJ high)) (N1 (N1 (N print)) (N quality)))) (CRPERIOD zxjCR))"},
     });
