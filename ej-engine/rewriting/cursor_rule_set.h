@@ -194,7 +194,8 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
     virtual void Next(RuleCursor& cursor, std::string_view word) const = 0;
     // Moves the cursor to its next result when that result is the current
     // word again, made by another rule, so that a walk looks the word up once
-    // for all of them; false leaves the cursor as it was.
+    // for all of them; false leaves the cursor as it was. Asked only of
+    // results after the first.
     virtual bool NextGivesSameWord(RuleCursor& /*cursor*/, std::string_view /*word*/) const {
         return false;
     }

@@ -117,16 +117,25 @@ class MemberSearch {
     // gets the shared levels whose rule set takes no further result for this
     // member.
     //
-    // run: results of the level before the last that all give the word
-    // looked up (their cursor positions, in turn), offered one after another
-    // with one lookup; empty: the cursors as they stand.
-    void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped, MemberMask member,
-                std::string_view word, MaybeAnyLongerCallback* callback,
-                std::span<const std::uint32_t> run) {
+    // Out of line, and Offer inlined into each: the walk that calls them
+    // stays small, and a plain lookup pays nothing for runs.
+    [[gnu::noinline]] void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped,
+                                  MemberMask member, std::string_view word,
+                                  MaybeAnyLongerCallback* callback) {
+        const std::span<const Entry_EX> entries =
+            Entries(levels[levels.size() - 1].word.View(), callback);
+        if (!entries.empty()) Offer(levels, stopped, member, word, entries);
+    }
+    // The same for results of the level before the last that all give the
+    // word looked up (their cursor positions, in turn): offered one after
+    // another, with one lookup.
+    [[gnu::noinline]] void LookUpRun(std::span<RuleCursor> levels, std::span<MemberMask> stopped,
+                                     MemberMask member, std::string_view word,
+                                     MaybeAnyLongerCallback* callback,
+                                     std::span<const std::uint32_t> run) {
         const std::size_t shared = levels.size() - 1;
         const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
         if (entries.empty()) return;
-        if (run.empty()) return Offer(levels, stopped, member, word, entries);
         RuleCursor& runCursor = levels[shared - 1];
         for (const std::uint32_t position : run) {
             runCursor.position = position;
@@ -138,8 +147,10 @@ class MemberSearch {
     }
 
   private:
-    void Offer(std::span<RuleCursor> levels, std::span<MemberMask> stopped, MemberMask member,
-               std::string_view word, std::span<const Entry_EX> entries) {
+    [[gnu::always_inline]] inline void Offer(std::span<RuleCursor> levels,
+                                             std::span<MemberMask> stopped, MemberMask member,
+                                             std::string_view word,
+                                             std::span<const Entry_EX> entries) {
         const std::size_t shared = levels.size() - 1;
         const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
         const auto first = static_cast<std::size_t>(entries.data() - probed_.data());
@@ -351,12 +362,12 @@ class ChainSearch {
         Walk(1, active);
     }
 
-    void LookUp(MemberMask active, std::span<const std::uint32_t> run = {}) {
+    void LookUp(MemberMask active) {
         for (std::size_t i = 0; i < memberCount_; ++i) {
             const MemberMask member = MemberMask{1} << i;
             if (active & member) {
                 members_[i].LookUp({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
-                                   callback_, run);
+                                   callback_);
             }
         }
     }
@@ -364,17 +375,25 @@ class ChainSearch {
     // The current result of the level before the last and those after it
     // that give the same word (a plural's "s" in several groups), through
     // the last level, which yields only its word: one lookup of the word.
-    void LookUpRun(std::size_t level, std::string_view input, MemberMask active) {
+    [[gnu::noinline]] void LookUpRun(std::size_t level, std::string_view input, MemberMask active) {
         RuleCursor& cursor = levels_[level];
         std::size_t length = 0;
         run_[length++] = cursor.position;
         while (length < run_.size() && chain_[level - 1]->NextGivesSameWord(cursor, input))
             run_[length++] = cursor.position;
+        // A result alone takes the walk's own way.
+        if (length == 1) return Walk(level + 1, active);
         RuleCursor& last = levels_[level + 1];
         last.Reset();
         last.word.Assign(cursor.word.View());
         stopped_[level + 1] = 0;
-        LookUp(active, {run_.data(), length});
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            const MemberMask member = MemberMask{1} << i;
+            if (active & member) {
+                members_[i].LookUpRun({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
+                                      callback_, {run_.data(), length});
+            }
+        }
     }
 
     void Walk(std::size_t level, MemberMask active) {
@@ -397,7 +416,8 @@ class ChainSearch {
         cursor.Reset();
         stopped_[level] = 0;
         ruleSet.First(cursor, input, callback_);
-        const bool runs = level + 1 == sharedLevels_ && lastYieldsOnlyTheWord_;
+        // The first result begins no run (see NextGivesSameWord).
+        bool runs = false;
         while (!cursor.done) {
             MemberMask below = active;
             if ((below & zxjMembers_) && ruleSet.RefusesZxjDictionaryEntries(cursor))
@@ -413,6 +433,7 @@ class ChainSearch {
             if (active == 0) return;
             // The members left find nothing through the later results.
             if ((active & ~zxjMembers_) == 0 && laterResultsRefuseZxj_[level]) return;
+            runs = level + 1 == sharedLevels_ && lastYieldsOnlyTheWord_;
             ruleSet.Next(cursor, input);
         }
     }
