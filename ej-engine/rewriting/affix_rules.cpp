@@ -578,6 +578,30 @@ void Affix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view word
     NextRule(cursor, word, true);
 }
 
+bool Affix_EX_RewriterRuleSetRep::NextGivesSameWord(RuleCursor& cursor, std::string_view) const {
+    if (cursor.stop || cursor.done || cursor.position == 0 || !index_->FitsRuleBits()) return false;
+    // The rule NextRule would try next: one written as the current result's
+    // rule gives its word again. Another is left to NextRule.
+    const std::size_t count = rules_.size();
+    const std::vector<std::uint16_t>& same = *sameRule_;
+    const std::uint16_t made = same[cursor.position - 1];
+    for (std::size_t at = index_->NextIn(cursor.rules, (*groupStarts_)[cursor.position]);
+         at < count; at = index_->NextIn(cursor.rules, at + 1)) {
+        const AffixRule& rule = rules_[at];
+        if (rule.derivation->generating) continue;
+        if (same[at] != made) return false;
+        cursor.position = static_cast<std::uint32_t>(at + 1);
+        return true;
+    }
+    return false;
+}
+
+bool Affix_EX_RewriterRuleSetRep::Refuses(const RuleCursor& cursor, std::string_view word,
+                                          const Entry_EX& entry, AcceptContext& context) const {
+    if (cursor.position == 0 || !context.stem) return false;
+    return !MayDeriveFrom(*rules_[cursor.position - 1].derivation, word, entry, *context.stem);
+}
+
 bool Affix_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor, std::string_view word,
                                          Entry_EX& entry, AcceptContext& context) const {
     if (cursor.position == 0) return true;

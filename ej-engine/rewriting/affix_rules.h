@@ -142,6 +142,9 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     void First(RuleCursor& cursor, std::string_view word,
                MaybeAnyLongerCallback* callback) const override;
     void Next(RuleCursor& cursor, std::string_view word) const override;
+    bool NextGivesSameWord(RuleCursor& cursor, std::string_view word) const override;
+    bool Refuses(const RuleCursor& cursor, std::string_view word, const Entry_EX& entry,
+                 AcceptContext& context) const override;
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     void EntryAccepted(RuleCursor& cursor) const override;
@@ -187,6 +190,7 @@ class FirstWordAffix_EX_RewriterRuleSetRep final : public Affix_EX_RewriterRuleS
         return std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(*this);
     }
     void Next(RuleCursor& cursor, std::string_view word) const override;
+    bool NextGivesSameWord(RuleCursor&, std::string_view) const override { return false; }
     // The endings change the first word, not the end of the text.
     std::size_t ChangedEnd() const override { return kChangesAnyPart; }
     std::size_t KeptBeginning(std::string_view, std::size_t) const override { return 0; }

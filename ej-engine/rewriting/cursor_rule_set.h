@@ -192,11 +192,24 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
                        MaybeAnyLongerCallback* callback) const = 0;
     // The next result, or cursor.done after the last.
     virtual void Next(RuleCursor& cursor, std::string_view word) const = 0;
+    // Moves the cursor to its next result when that result is the current
+    // word again, made by another rule, so that a walk looks the word up once
+    // for all of them; false leaves the cursor as it was. Asked only of
+    // results after the first.
+    virtual bool NextGivesSameWord(RuleCursor& /*cursor*/, std::string_view /*word*/) const {
+        return false;
+    }
     // The acceptor of the current result: whether an entry found for it may
     // stand for the word, possibly replaced by an entry derived for the word.
     virtual bool Accept(const RuleCursor&, std::string_view /*word*/, Entry_EX& /*entry*/,
                         AcceptContext&) const {
         return true;
+    }
+    // True when Accept would turn the entry down, asked before the entry is
+    // copied for the acceptors; false promises nothing.
+    virtual bool Refuses(const RuleCursor&, std::string_view /*word*/, const Entry_EX& /*entry*/,
+                         AcceptContext&) const {
+        return false;
     }
     // Once an entry has passed every acceptor of its path. A cursor left with
     // stop set gives no further result.

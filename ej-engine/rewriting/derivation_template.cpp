@@ -311,19 +311,24 @@ void StemReadings::ReadFeatures(Reading& reading) {
     reading.featuresRead = true;
 }
 
+bool MayDeriveFrom(const DerivationTemplate& derivation, std::string_view word,
+                   const Entry_EX& stem, StemReadings& readings) {
+    readings.Read(stem);
+    if (!readings.MayBeStem()) return false;
+    bool fits = false;
+    ForEachFittingReading(derivation, word, readings, [&](std::size_t) {
+        fits = true;
+        return false;
+    });
+    return fits;
+}
+
 namespace {
 
 bool AcceptAffixedEntryOf(const DerivationTemplate& derivation, std::string_view word,
                           Entry_EX& entry, AcceptContext& context, StemReadings& stem) {
-    stem.Read(entry);
-    if (!stem.MayBeStem()) return false;
     // Most stems fit no template: they are turned down before the cache.
-    bool fits = false;
-    ForEachFittingReading(derivation, word, stem, [&](std::size_t) {
-        fits = true;
-        return false;
-    });
-    if (!fits) return false;
+    if (!MayDeriveFrom(derivation, word, entry, stem)) return false;
     Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, stem.Headword(), [&] {
         return DeriveAffixedEntry(derivation, word, stem, context.scratch);
     });

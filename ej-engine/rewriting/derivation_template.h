@@ -130,6 +130,11 @@ class StemReadings {
     std::vector<Reading> readings_;  // the first count_ are the entry's
 };
 
+// Whether a reading of the stem's entry fits the template, so that the affix
+// acceptor may derive an entry for the word from it.
+bool MayDeriveFrom(const DerivationTemplate& derivation, std::string_view word,
+                   const Entry_EX& stem, StemReadings& readings);
+
 // The affix acceptor: an entry for `word` made in the context's temporary
 // dictionary from the readings of the stem's entry that fit the template;
 // false when none fits.

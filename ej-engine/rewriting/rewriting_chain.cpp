@@ -116,22 +116,59 @@ class MemberSearch {
     // path (the shared levels, then the head level for the word); stopped
     // gets the shared levels whose rule set takes no further result for this
     // member.
-    void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped, MemberMask member,
-                std::string_view word, MaybeAnyLongerCallback* callback) {
+    //
+    // Out of line, and Offer inlined into each: the walk that calls them
+    // stays small, and a plain lookup pays nothing for runs.
+    [[gnu::noinline]] void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped,
+                                  MemberMask member, std::string_view word,
+                                  MaybeAnyLongerCallback* callback) {
+        const std::span<const Entry_EX> entries =
+            Entries(levels[levels.size() - 1].word.View(), callback);
+        if (!entries.empty()) Offer(levels, stopped, member, word, entries);
+    }
+    // The same for results of the level before the last that all give the
+    // word looked up (their cursor positions, in turn): offered one after
+    // another, with one lookup.
+    [[gnu::noinline]] void LookUpRun(std::span<RuleCursor> levels, std::span<MemberMask> stopped,
+                                     MemberMask member, std::string_view word,
+                                     MaybeAnyLongerCallback* callback,
+                                     std::span<const std::uint32_t> run) {
         const std::size_t shared = levels.size() - 1;
-        const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
         const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
         if (entries.empty()) return;
+        RuleCursor& runCursor = levels[shared - 1];
+        for (const std::uint32_t position : run) {
+            runCursor.position = position;
+            Offer(levels, stopped, member, word, entries);
+            // As the walk leaves a level whose rule set this member stopped.
+            if (stopped[shared - 1] & member) break;
+        }
+        runCursor.position = run.back();
+    }
+
+  private:
+    [[gnu::always_inline]] inline void Offer(std::span<RuleCursor> levels,
+                                             std::span<MemberMask> stopped, MemberMask member,
+                                             std::string_view word,
+                                             std::span<const Entry_EX> entries) {
+        const std::size_t shared = levels.size() - 1;
+        const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
         const auto first = static_cast<std::size_t>(entries.data() - probed_.data());
         // The last level's acceptor sees the entry as found and the word
         // looked up: its answer holds for every path to this probe.
         const bool lastByResult = chain[shared - 1]->AcceptsByResultAlone();
+        // Then the level before it sees the entry as found too: most entries
+        // it turns down are turned down before they are copied.
+        const CursorRuleSetRep* before = lastByResult && shared >= 2 ? chain[shared - 2] : nullptr;
         for (std::size_t index = 0; index < entries.size(); ++index) {
             Verdict& verdict = verdicts_[first + index];
             if (lastByResult && verdict == Verdict::kRefused) continue;
-            Entry_EX candidate = entries[index];
             AcceptContext context{owner_->Scratch(), &owner_->derived_, index,
                                   &stems_[first + index]};
+            if (before && before->Refuses(levels[shared - 1], levels[shared - 2].word.View(),
+                                          entries[index], context))
+                continue;
+            Entry_EX candidate = entries[index];
             bool accepted = true;
             std::size_t level = shared;
             if (lastByResult) {
@@ -164,7 +201,6 @@ class MemberSearch {
         }
     }
 
-  private:
     // A word looked up and where its entries stand in probed_.
     struct Probe {
         RewrittenWord word;
@@ -336,6 +372,30 @@ class ChainSearch {
         }
     }
 
+    // The current result of the level before the last and those after it
+    // that give the same word (a plural's "s" in several groups), through
+    // the last level, which yields only its word: one lookup of the word.
+    [[gnu::noinline]] void LookUpRun(std::size_t level, std::string_view input, MemberMask active) {
+        RuleCursor& cursor = levels_[level];
+        std::size_t length = 0;
+        run_[length++] = cursor.position;
+        while (length < run_.size() && chain_[level - 1]->NextGivesSameWord(cursor, input))
+            run_[length++] = cursor.position;
+        // A result alone takes the walk's own way.
+        if (length == 1) return Walk(level + 1, active);
+        RuleCursor& last = levels_[level + 1];
+        last.Reset();
+        last.word.Assign(cursor.word.View());
+        stopped_[level + 1] = 0;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            const MemberMask member = MemberMask{1} << i;
+            if (active & member) {
+                members_[i].LookUpRun({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
+                                      callback_, {run_.data(), length});
+            }
+        }
+    }
+
     void Walk(std::size_t level, MemberMask active) {
         if (level > sharedLevels_) return LookUp(active);
         const CursorRuleSetRep& ruleSet = *chain_[level - 1];
@@ -356,15 +416,24 @@ class ChainSearch {
         cursor.Reset();
         stopped_[level] = 0;
         ruleSet.First(cursor, input, callback_);
+        // The first result begins no run (see NextGivesSameWord).
+        bool runs = false;
         while (!cursor.done) {
             MemberMask below = active;
             if ((below & zxjMembers_) && ruleSet.RefusesZxjDictionaryEntries(cursor))
                 below &= ~zxjMembers_;
-            if (below != 0) Walk(level + 1, below);
+            if (below != 0) {
+                if (runs) {
+                    LookUpRun(level, input, below);
+                } else {
+                    Walk(level + 1, below);
+                }
+            }
             active &= ~stopped_[level];
             if (active == 0) return;
             // The members left find nothing through the later results.
             if ((active & ~zxjMembers_) == 0 && laterResultsRefuseZxj_[level]) return;
+            runs = level + 1 == sharedLevels_ && lastYieldsOnlyTheWord_;
             ruleSet.Next(cursor, input);
         }
     }
@@ -418,6 +487,7 @@ class ChainSearch {
     std::string_view word_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
+    std::array<std::uint32_t, 16> run_{};  // see LookUpRun
     // By level: how many bytes at the end of its results the levels after it
     // may change.
     std::array<std::size_t, kMaxChainLength + 1> laterEnd_{};

@@ -66,10 +66,10 @@ TEST(DefaultDictionaryRewriting, TheChainFindsWhatTheGenericWalkFinds) {
     };
     const Case cases[] = {
         {"plain", true, {"boy", "church", "study", "open", "file", "the", "a", "run", "color"}},
-        {"plural",
-         true,
-         {"boys", "churches", "studies", "files", "children", "indices", "axes", "records",
-          "leaves", "uses"}},
+        {"plural", true, {"boys",     "churches", "studies", "files",    "children", "indices",
+                          "axes",     "records",  "leaves",  "uses",     "buses",    "glasses",
+                          "potatoes", "wolves",   "series",  "analyses", "goes",     "ties",
+                          "lives",    "means",    "news",    "gases",    "heroes",   "echoes"}},
         {"ing and ed",
          true,
          {"studying", "studied", "opened", "running", "stopped", "travelling", "traveled", "saved",
@@ -100,6 +100,27 @@ TEST(DefaultDictionaryRewriting, TheChainFindsWhatTheGenericWalkFinds) {
                 << group.kind << ": " << word;
             EXPECT_EQ(Found(chained, word, nullptr), expected) << group.kind << ": " << word;
         }
+    }
+}
+
+// Members that share one walk each find, in member order, what their own
+// generic walks find: a stem reached through several rules at once is offered
+// to each member's acceptors in turn.
+TEST(DefaultDictionaryRewriting, SharedMembersFindWhatTheirWalksFind) {
+    ej::InstallEngineRewriting();
+    const ej::Dictionary_EX system = OpenDefaultDictionary();
+    ej::Dictionary_EX chained;
+    chained.InitComposite(ej::MakeRewritingDictionaries({system, system}));
+    std::vector<ej::Dictionary_EX> walks;
+    for (int i = 0; i < 2; ++i) {
+        walks.push_back(ej::Dictionary_EX::FromRep(
+            new ej::RewritingDictionary_EX_Rep(system, ej::EngineRuleSetsFor(system.GetNumber()))));
+    }
+    ej::Dictionary_EX walked;
+    walked.InitComposite(walks);
+    for (const char* word : {"records", "potatoes", "heroes", "uses", "leaves", "glasses", "wolves",
+                             "Files", "boy", "studying", "colours", "qzx"}) {
+        EXPECT_EQ(Found(chained, word, nullptr), Found(walked, word, nullptr)) << word;
     }
 }
 
