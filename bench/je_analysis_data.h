@@ -2,6 +2,7 @@
 // opened as the benchmarks of the Japanese analysis use it.
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "je-engine/lookup/translation_dictionaries.h"
 #include "je-engine/morphology/bunsetsu_tables.h"
@@ -22,20 +24,41 @@ inline std::filesystem::path JeDataFolder() {
            "share/ztpro/je";
 }
 
-// The morphology tables and the system translation dictionaries with the
-// optional common ones; Open() is false when the built files do not open.
+// The morphology tables and the translation dictionaries the engine opens:
+// function words, common with the optional common ones, the default
+// technical one and a new user dictionary, copied from the built master as
+// an install makes it; Open() is false when the built files do not open.
 struct BuiltAnalysisData {
     je::BunsetsuTables tables;
     je::TranslationDictionaries dictionaries{CommonOptional()};
 
+    BuiltAnalysisData() = default;
+    BuiltAnalysisData(const BuiltAnalysisData&) = delete;
+    BuiltAnalysisData& operator=(const BuiltAnalysisData&) = delete;
+    ~BuiltAnalysisData() {
+        dictionaries.close_translation_dics();
+        if (!user_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(user_.parent_path(), ignored);
+        }
+    }
+
     bool Open() {
         const std::string folder = JeDataFolder().string() + "/";
-        return tables.load_bunsetsu_dic(folder) == 0 &&
-               dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
-                                                  std::nullopt, std::nullopt, nullptr) == 0;
+        if (tables.load_bunsetsu_dic(folder) != 0) return false;
+        std::string made = (std::filesystem::temp_directory_path() / "zt_je_bench.XXXXXX").string();
+        if (mkdtemp(made.data()) == nullptr) return false;
+        user_ = std::filesystem::path(made) / "user.jud";
+        std::error_code failed;
+        std::filesystem::copy_file(folder + "jeuser.master", user_, failed);
+        return !failed && dictionaries.open_translation_dics(
+                              folder + "jefzk.dic", folder + "jecom.dic", folder + "mirodel.jtd",
+                              user_.string(), nullptr) == 0;
     }
 
   private:
+    std::filesystem::path user_;
+
     static je::DictionaryOptions CommonOptional() {
         je::DictionaryOptions options;
         options.setting = [](std::string_view name) -> std::optional<std::string> {

@@ -216,13 +216,14 @@ class SavedIndexFixture : public MergedIndexFixture {
         return answers;
     }
 
-    std::vector<std::pair<std::uint32_t, std::string>> Search(std::string_view text) {
+    std::vector<std::pair<std::uint32_t, std::string>> Search(std::string_view text,
+                                                              std::uint32_t more = 0) {
         DictionaryLookup lookup(dictionaries_);
         std::array<LookupResult, kMaxLookupResults> results;
         const std::string key = Euc(text);
         const int count = lookup.multidic_search(
-            0xFFFFFF00u | DictionaryLookup::kCommon | DictionaryLookup::kTechnical, key.c_str(),
-            results.data(), 1);
+            0xFFFFFF00u | DictionaryLookup::kCommon | DictionaryLookup::kTechnical | more,
+            key.c_str(), results.data(), 1);
         std::vector<std::pair<std::uint32_t, std::string>> found;
         for (int r = 0; r < count; ++r) found.emplace_back(results[r].address, results[r].word);
         return found;
@@ -346,16 +347,46 @@ TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
               0u);
 }
 
-TEST_F(SavedIndexFixture, OtherDictionariesAreMergedAnew) {
-    Open(true);  // a user dictionary is edited while open
-    EXPECT_FALSE(dictionaries_.HeadwordsRead());
-    const std::string rest = Euc("校長会議室長会");
-    EXPECT_EQ(Merged(Number("学"), rest), OneByOne(Number("学"), rest));
+TEST_F(SavedIndexFixture, AUserDictionaryIsSearchedBesideTheReadIndex) {
+    const char* const texts[] = {"学校長会議室長会", "学生者習", "学", "東京都"};
+    const auto searches = [&] {
+        std::vector<std::vector<std::pair<std::uint32_t, std::string>>> out;
+        for (const char* text : texts) out.push_back(Search(text, DictionaryLookup::kUser));
+        return out;
+    };
+    // As merged anew with the user dictionary in it, before and after it
+    // takes a word (学校長, and 学 again).
+    const auto mergedAnew = [&] {
+        std::remove(TranslationDictionaries::HeadwordsPath(common_).c_str());
+        Open(true);
+        EXPECT_FALSE(dictionaries_.HeadwordsRead());
+        const auto found = searches();
+        WriteSaved(saved_);
+        return found;
+    };
+    const auto before = mergedAnew();
+    ASSERT_EQ(before[2].size(), 1u);  // 学 of the user dictionary
+    Open(true);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(searches(), before);
+    EXPECT_FALSE(dictionaries_.Headwords(Number("学")).Covers(Number("学"), kUserDictionary));
+    const auto edit = [&] {
+        WriteDictionary(folder_, "mine.jud",
+                        {Word("学校", "名", "h\tn\n"), Word("学校長", "名", "j\tn\n"),
+                         Word("学", "名", "i\tn\n"), Word("学", "動", "k\tv\n")});
+    };
+    edit();
+    ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
+    EXPECT_TRUE(dictionaries_.HeadwordsRead());  // the system dictionaries' index stays
+    const auto reloaded = searches();
+    EXPECT_NE(reloaded, before);
+    EXPECT_EQ(reloaded, mergedAnew());
     // A technical dictionary rebuilt since.
     WriteDictionary(folder_, "computing.jtd",
                     {Word("学校", "名", "academy\tn\n"), Word("学校長会議室", "名", "e\tn\n")});
     Open(false);
     EXPECT_FALSE(dictionaries_.HeadwordsRead());
+    const std::string rest = Euc("校長会議室長会");
     EXPECT_EQ(Merged(Number("学"), rest), OneByOne(Number("学"), rest));
 }
 

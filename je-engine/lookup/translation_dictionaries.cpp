@@ -582,15 +582,15 @@ void TranslationDictionaries::ClearHeadwords() {
     merged_.clear();
     mergeOnUse_ = false;
     headwordsRead_ = false;
+    mergedSlots_ = 0;
 }
 
 std::array<std::uint64_t, 32> TranslationDictionaries::HeadwordIdentities() const {
     std::array<std::uint64_t, 32> identities{};
     for (int s = 1; s < kDictionarySlots; ++s) {
         const DictionarySlotData& slot = slots_[s];
-        if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
-            slot.firstChars.size() != kFirstCharTableWords)
-            continue;
+        // A user dictionary is indexed on its own.
+        if (!(mergedSlots_ >> s & 1u) || slot.kind == kUserDictionary) continue;
         const std::uint64_t indexSum = slot.indexSum ? *slot.indexSum : IndexSum(slot.index);
         std::uint64_t hash = TableSum(static_cast<std::uint64_t>(s), &indexSum, sizeof indexSum);
         hash ^= TableSum(hash, slot.firstChars.data(),
@@ -615,10 +615,6 @@ std::vector<std::uint8_t> TranslationDictionaries::SaveHeadwords() const {
 }
 
 bool TranslationDictionaries::ReadHeadwords() {
-    // A user dictionary changes as it is edited: the index is merged then.
-    for (int s = 0; s < kDictionarySlots; ++s) {
-        if (slots_[s].Open() && slots_[s].kind == kUserDictionary) return false;
-    }
     const DictionarySlotData& common = slots_[DictionarySlot(kCommonDictionary, 0)];
     if (!common.Open()) return false;
     try {
@@ -638,16 +634,41 @@ bool TranslationDictionaries::ReadHeadwords() {
 
 void TranslationDictionaries::MergeHeadwords() {
     ClearHeadwords();
+    // One without words (as the default technical dictionary) adds nothing.
+    for (int s = 1; s < kDictionarySlots; ++s) {
+        const DictionarySlotData& slot = slots_[s];
+        if (slot.Open() && slot.kind != kFunctionWordDictionary &&
+            slot.firstChars.size() == kFirstCharTableWords &&
+            std::any_of(slot.firstChars.begin() + 1, slot.firstChars.end(),
+                        [](std::uint32_t word) { return (word & kBucketEmpty) == 0; }))
+            mergedSlots_ |= 1u << s;
+    }
     merged_.assign(kFirstCharTableWords, false);
     merged_[0] = true;  // no character has number 0
     mergeOnUse_ = true;
     // Read from its file, the index is still checked a character at a time.
     headwordsRead_ = ReadHeadwords();
-    if (headwordsRead_) return;
+    if (headwordsRead_) {
+        for (int s = 0; s < kDictionarySlots; ++s) IndexUserWords(s);
+        return;
+    }
     // A sorted run's records hold keys, so each takes at least eight bytes.
     std::size_t indexBytes = 0;
     for (int s = 1; s < kDictionarySlots; ++s) indexBytes += slots_[s].index.size();
     headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2));
+}
+
+void TranslationDictionaries::IndexUserWords(int slotNumber) {
+    DictionarySlotData& slot = slots_[slotNumber];
+    if (slot.kind != kUserDictionary) return;
+    slot.headwords.Clear();
+    if (!slot.Open() || slot.firstChars.size() != kFirstCharTableWords) return;
+    std::vector<IndexRun> runs;
+    for (std::uint32_t number = 1; number < kFirstCharTableWords; ++number) {
+        if (!(slot.firstChars[number] & kBucketEmpty))
+            runs.push_back({slot.firstChars[number], slot.firstChars[number - 1], number});
+    }
+    slot.headwords.Build(slot.index, runs);
 }
 
 const MergedHeadwordIndex& TranslationDictionaries::Headwords() const {
@@ -667,10 +688,7 @@ void TranslationDictionaries::MergeCharacter(std::uint32_t number) const {
     std::uint32_t emptySlots = 0;
     for (int s = 1; s < kDictionarySlots; ++s) {
         const DictionarySlotData& slot = slots_[s];
-        if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
-            slot.firstChars.size() != kFirstCharTableWords) {
-            continue;
-        }
+        if (!(mergedSlots_ >> s & 1u)) continue;
         const std::uint32_t word = slot.firstChars[number];
         if (word & kBucketEmpty) {
             emptySlots |= 1u << s;
@@ -690,9 +708,17 @@ void TranslationDictionaries::close_translation_dics() {
 
 int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
+    const bool read = headwordsRead_;
+    const int result = ReloadUser(slotNumber);
+    if (read) {
+        // The system dictionaries' index, read from its file, stays: only the
+        // user dictionary's own is made again, and after a failed reload its
+        // runs are read as they are.
+        if (result == 0) IndexUserWords(slotNumber);
+        return result;
+    }
     // Rebuilt from the tables as they now stand, after a failed reload too:
     // a run that no longer sorts is then read as it is.
-    const int result = ReloadUser(slotNumber);
     MergeHeadwords();
     return result;
 }
@@ -701,7 +727,8 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
     // A failed reload leaves the lookup to read the runs as they are.
-    ClearHeadwords();
+    slot.headwords.Clear();
+    if (!headwordsRead_) ClearHeadwords();
     ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {

@@ -77,7 +77,9 @@ struct DictionarySlotData {
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
-    HeadwordIndex headwords;                // over `index`; function words only
+    // Over `index`: the function words', and a user dictionary's beside a
+    // merged index read from its file.
+    HeadwordIndex headwords;
     // The whole file as it was at open, for every read of it after the open;
     // none for a user dictionary, which may be rewritten in place, nor for the
     // function words, read whole at open, nor when it cannot be mapped.
@@ -137,7 +139,9 @@ class TranslationDictionaries {
     const FunctionWordTables& FunctionWords() const { return functionWords_; }
     // The common, technical and user dictionaries' headwords in one index,
     // merged a first character at a time when a lookup first reaches it:
-    // with the run of first character `number` in it.
+    // with the run of first character `number` in it. Read from its file, it
+    // holds the system dictionaries' alone, and each user dictionary is
+    // searched by its own headwords beside it.
     const MergedHeadwordIndex& Headwords(std::uint32_t number) const {
         if (mergeOnUse_ && number < merged_.size() && !merged_[number]) MergeCharacter(number);
         return headwords_;
@@ -194,6 +198,9 @@ class TranslationDictionaries {
     void MergeCharacter(std::uint32_t number) const;
     // Reads the merged index from its file when it covers the open slots.
     bool ReadHeadwords();
+    // The headwords of a user slot by run, when the merged index read from
+    // its file covers the system dictionaries alone; none for another slot.
+    void IndexUserWords(int slot);
     // Each slot's identity for the merged index file: of its index area and
     // first-character table; 0 for a slot the index does not cover.
     std::array<std::uint64_t, 32> HeadwordIdentities() const;
@@ -230,6 +237,7 @@ class TranslationDictionaries {
     mutable std::vector<bool> merged_;               // per first character
     bool mergeOnUse_ = false;
     bool headwordsRead_ = false;
+    std::uint32_t mergedSlots_ = 0;  // bit per slot the merged index may cover
 };
 
 // Converts the entry addresses of a detail-mode dictionary file: direction 0

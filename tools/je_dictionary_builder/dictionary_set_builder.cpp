@@ -106,9 +106,11 @@ void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
     report.leftOut[base] = words.size() - next;
 }
 
-// The merged headword index of the set the engine opens by default (the
-// optional dictionaries that were written, in the settings' order), so that
-// a process opening that set reads it instead of merging it anew.
+// The merged headword index of the system dictionaries the engine opens by
+// default (the optional common dictionaries that were written, in the
+// settings' order, and the default technical one; a user dictionary is
+// indexed on its own), so that a process opening them reads it instead of
+// merging it anew. And each common and technical dictionary's index copy.
 void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionarySetReport& report,
                           const ScrambleKey& scramble) {
     const auto names = [&report](std::initializer_list<std::string_view> all,
@@ -123,12 +125,16 @@ void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionaryS
     };
     const std::string common = names({"jecom2", "jecom3", "jecom4", "jecom5", "jename"}, ".dic");
     const std::string technical = names({"medicine", "law"}, ".jtd");
-    DictionaryOptions options;
-    options.scramble = scramble;
-    options.setting = [&](std::string_view name) -> std::optional<std::string> {
-        if (name == "DICT_COMM_OPTIONAL") return common;
-        if (name == "DICT_TECH_OPTIONAL") return technical;
-        return std::nullopt;
+    const auto options = [&](bool technicalOptional) {
+        DictionaryOptions options;
+        options.scramble = scramble;
+        options.setting = [common, technical,
+                           technicalOptional](std::string_view name) -> std::optional<std::string> {
+            if (name == "DICT_COMM_OPTIONAL") return common;
+            if (name == "DICT_TECH_OPTIONAL" && technicalOptional) return technical;
+            return std::nullopt;
+        };
+        return options;
     };
     const std::string base = folder.string() + "/";
     // Merged anew, not read from an earlier build's file (one that cannot be
@@ -136,22 +142,29 @@ void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionaryS
     const std::string path = TranslationDictionaries::HeadwordsPath(base + "jecom.dic");
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
-    TranslationDictionaries dictionaries(options);
-    if (dictionaries.open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
-                                           base + "computing.jtd", std::nullopt, nullptr) != 0)
-        throw DictionaryBuildError("cannot open the dictionaries built in " + folder.string());
     const auto save = [](const std::string& to, const std::vector<std::uint8_t>& bytes) {
         win32::AtomicFileWriter writer(to);
         writer.Write(std::as_bytes(std::span(bytes)));
         writer.Commit();
     };
-    save(path, dictionaries.SaveHeadwords());
-    // Each dictionary's index as the engine reads it, for it to map in place.
-    for (int s = 0; s < kDictionarySlots; ++s) {
-        const std::vector<std::uint8_t> copy = dictionaries.SaveIndexCopy(s);
-        if (!copy.empty())
-            save(TranslationDictionaries::IndexCopyPath(dictionaries.Slot(s).path), copy);
+    const auto open = [&](TranslationDictionaries& dictionaries, const std::string& technicalName) {
+        if (dictionaries.open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
+                                               base + technicalName, std::nullopt, nullptr) != 0)
+            throw DictionaryBuildError("cannot open the dictionaries built in " + folder.string());
+    };
+    {
+        // Each dictionary's index as the engine reads it, for it to map in place.
+        TranslationDictionaries every(options(true));
+        open(every, "computing.jtd");
+        for (int s = 0; s < kDictionarySlots; ++s) {
+            const std::vector<std::uint8_t> copy = every.SaveIndexCopy(s);
+            if (!copy.empty())
+                save(TranslationDictionaries::IndexCopyPath(every.Slot(s).path), copy);
+        }
     }
+    TranslationDictionaries defaults(options(false));
+    open(defaults, "mirodel.jtd");
+    save(path, defaults.SaveHeadwords());
 }
 
 // The lines a converted word puts first: its preferred target word, and for
