@@ -1678,6 +1678,11 @@ class Composer {
         // "encryptioned").
         if (const std::size_t space = verb.find(' '); space != 0) {
             const std::vector<std::string> forms = verbForms_(verb.substr(0, space), false);
+            // A state noun's adjective gives its forms whole ("is insufficient",
+            // "the independent file").
+            if (forms.size() == 5 && forms[4].starts_with("be ") && form > 0)
+                return forms[static_cast<std::size_t>(form - 1)] +
+                       (space == std::string::npos ? "" : verb.substr(space));
             if (forms.size() == 5)
                 return VerbForm(forms[4] + (space == std::string::npos ? "" : verb.substr(space)),
                                 form);
