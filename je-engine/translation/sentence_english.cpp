@@ -3335,7 +3335,12 @@ class Composer {
                 (chunk.ending == "で" && chunk.content.size() == 1 && !words.empty() &&
                  (words.back().text.ends_with("ic") || words.back().text == "manual"));
             if (manner && !words.empty() && words.back().text.find(' ') == std::string::npos) {
-                words.back().text = Adverb(words.back().text);
+                // A state noun's adverb is its adjective's (不規則に: "irregularly").
+                std::string& manner = words.back().text;
+                if (const std::vector<std::string> forms = verbForms_(manner, false);
+                    forms.size() == 5 && forms[4].starts_with("be "))
+                    manner = forms[2];
+                manner = Adverb(manner);
                 pending.push_back({"", std::move(words), false});
                 continue;
             }
