@@ -9,6 +9,9 @@ A noun that links to none takes the verb its stem before "ion" is
 (reflection: reflect). Of the verbs a noun links to, the one that shares the longest beginning with
 it, then the one most of its senses link to, then -ize before -ise.
 
+Also the adjective of a state noun with no verb at all (insufficiency:
+insufficient), one row "noun= TAB adjective".
+
 Usage: derive_noun_verbs.py WORDNET_FOLDER IRREGULAR_FORMS
 (the table is rewritten in place; rows it already has stay first.)
 """
@@ -21,6 +24,11 @@ from make_default_dictionary_source import sense_offsets, wordnet_data
 SUFFIXES = ("ion", "ment", "ity", "ness", "ance", "ence", "ancy", "ency", "sis", "ure", "al", "ry",
             "ess", "ice")
 MARKER = "@"
+# The marker of a row giving the adjective of a state noun that has no verb
+# (insufficiency: insufficient), which the sentence says with "be".
+ADJECTIVE_MARKER = "="
+# The endings of state nouns that say an adjective's quality.
+STATE_SUFFIXES = ("ity", "ence", "ency", "ance", "ancy")
 # The endings of nouns whose stem before "ion" may be their verb.
 STEM_ENDINGS = ("ction", "ption")
 
@@ -69,6 +77,34 @@ def noun_verbs(folder):
     return result
 
 
+def noun_adjectives(folder, skip):
+    """The adjective of each noun that is no verb and not in `skip`, from
+    WordNet's derivational links, chosen as the verbs are."""
+    verbs = {lemma for lemma, _ in sense_offsets(folder, "verb")}
+    adjective_words = {offset: words for offset, words, _, _ in wordnet_data(folder, "adj")}
+    links = {}
+    for _, words, pointers, _ in wordnet_data(folder, "noun"):
+        for symbol, offset, part, ends in pointers:
+            source, target = int(ends[:2], 16), int(ends[2:], 16)
+            if symbol != "+" or part not in "as" or source == 0 or target == 0:
+                continue
+            noun = lemma(words[source - 1])
+            adjective = lemma(adjective_words[offset][target - 1])
+            if noun in verbs or noun in skip or not noun.isalpha() or not adjective.isalpha():
+                continue
+            if not noun.endswith(STATE_SUFFIXES):
+                continue
+            counts = links.setdefault(noun, {})
+            counts[adjective] = counts.get(adjective, 0) + 1
+    result = {}
+    for noun, counts in links.items():
+        best = max(counts, key=lambda a: (common_start(noun, a), counts[a], a))
+        # The same root: four letters shared at least.
+        if common_start(noun, best) >= 4 and best != noun:
+            result[noun] = best
+    return result
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -76,8 +112,12 @@ def main():
     with open(table, encoding="utf-8") as f:
         text = f.read()
     have = {line.split("\t", 1)[0] for line in text.splitlines() if line and line[0] != "#"}
+    verbs = noun_verbs(folder)
     rows = ["%s%s\t%s\n" % (noun, MARKER, verb)
-            for noun, verb in sorted(noun_verbs(folder).items()) if noun + MARKER not in have]
+            for noun, verb in sorted(verbs.items()) if noun + MARKER not in have]
+    rows += ["%s%s\t%s\n" % (noun, ADJECTIVE_MARKER, adjective)
+             for noun, adjective in sorted(noun_adjectives(folder, verbs).items())
+             if noun + ADJECTIVE_MARKER not in have]
     if text and not text.endswith("\n"):
         text += "\n"
     with open(table + ".tmp", "w", encoding="utf-8") as f:

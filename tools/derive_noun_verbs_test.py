@@ -29,6 +29,19 @@ NOUNS = [
     "00000105 00 n 01 display 0 001 + 00000005 v 0101 | a show",
     "00000106 00 n 01 passion 0 000 | strong feeling",
     "00000107 00 n 01 deduction 0 001 + 00000006 v 0101 | a taking away",
+    "00000108 00 n 01 insufficiency 0 002 + 00000201 a 0101 + 00000202 s 0101 | lack",
+    "00000109 00 n 01 independence 0 001 + 00000203 a 0101 | freedom",
+    "00000110 00 n 01 sharpness 0 001 + 00000204 a 0101 | keenness",
+    "00000111 00 n 01 irregularity 0 001 + 00000205 a 0101 | unevenness",
+    "00000112 00 n 01 safety 0 001 + 00000206 a 0101 | protection",
+]
+ADJECTIVES = [
+    "00000201 00 a 01 insufficient 0 000 | not enough",
+    "00000202 00 s 01 deficient 0 000 | lacking",
+    "00000203 00 a 01 independent 0 000 | free",
+    "00000204 00 a 01 sharp 0 000 | keen",
+    "00000205 00 a 01 irregular(a) 0 000 | uneven",
+    "00000206 00 a 01 protective 0 000 | guarding",
 ]
 
 
@@ -45,7 +58,7 @@ def index_lines(lines):
 class NounVerbsTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp()
-        for pos, lines in (("verb", VERBS), ("noun", NOUNS)):
+        for pos, lines in (("verb", VERBS), ("noun", NOUNS), ("adj", ADJECTIVES)):
             with open(os.path.join(self.folder, "data." + pos), "w", encoding="latin-1") as f:
                 f.write("  header line of the licence\n")
                 f.writelines(line + "  \n" for line in lines)
@@ -68,6 +81,19 @@ class NounVerbsTest(unittest.TestCase):
             with self.subTest(noun=noun):
                 self.assertEqual(verbs.get(noun), verb)
 
+    def test_a_state_noun_with_no_verb_takes_its_adjective(self):
+        adjectives = derive.noun_adjectives(self.folder, derive.noun_verbs(self.folder))
+        cases = [
+            ("insufficiency", "insufficient"),  # the longer shared stem over deficient
+            ("independence", "independent"),
+            ("irregularity", "irregular"),  # its marker left out
+            ("sharpness", None),  # -ness: the noun of a heading, not a state said with "be"
+            ("safety", None),  # an adjective of another root
+        ]
+        for noun, adjective in cases:
+            with self.subTest(noun=noun):
+                self.assertEqual(adjectives.get(noun), adjective)
+
     def test_the_table_keeps_its_rows_and_gains_the_marked_ones(self):
         table = os.path.join(self.folder, "irregular-forms.txt")
         with open(table, "w", encoding="utf-8") as f:
@@ -78,6 +104,7 @@ class NounVerbsTest(unittest.TestCase):
             lines = f.read().splitlines()
         self.assertEqual(lines[:3], ["# comment", "abide\tabode\tabode", "encryption@\tcipher"])
         self.assertIn("description@\tdescribe", lines)
+        self.assertIn("insufficiency=\tinsufficient", lines)
         self.assertEqual(sum(line.startswith("encryption@") for line in lines), 1)
 
 

@@ -1859,6 +1859,11 @@ class Composer {
         // "encryptioned").
         if (const std::size_t space = verb.find(' '); space != 0) {
             const std::vector<std::string> forms = verbForms_(verb.substr(0, space), false);
+            // A state noun's adjective gives its forms whole ("is insufficient",
+            // "the independent file").
+            if (forms.size() == 5 && forms[4].starts_with("be ") && form > 0)
+                return forms[static_cast<std::size_t>(form - 1)] +
+                       (space == std::string::npos ? "" : verb.substr(space));
             if (forms.size() == 5)
                 return VerbForm(forms[4] + (space == std::string::npos ? "" : verb.substr(space)),
                                 form);
@@ -3570,7 +3575,12 @@ class Composer {
                 (chunk.ending == "で" && chunk.content.size() == 1 && !words.empty() &&
                  (words.back().text.ends_with("ic") || words.back().text == "manual"));
             if (manner && !words.empty() && words.back().text.find(' ') == std::string::npos) {
-                words.back().text = Adverb(words.back().text);
+                // A state noun's adverb is its adjective's (不規則に: "irregularly").
+                std::string& manner = words.back().text;
+                if (const std::vector<std::string> forms = verbForms_(manner, false);
+                    forms.size() == 5 && forms[4].starts_with("be "))
+                    manner = forms[2];
+                manner = Adverb(manner);
                 pending.push_back({"", std::move(words), false});
                 continue;
             }

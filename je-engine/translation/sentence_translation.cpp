@@ -144,6 +144,11 @@ std::vector<std::string> WordForms(PropArea& area, const IrregularForms& irregul
             if (out.size() == 4) out.push_back(verb);
             return out;
         }
+    // A state noun with no verb (insufficiency) is said with its adjective:
+    // "is insufficient", "was insufficient", "the independent file".
+    if (!noun)
+        if (const std::string adjective = irregular.First(word + '='); !adjective.empty())
+            return {"is " + adjective, "was " + adjective, adjective, adjective, "be " + adjective};
     // A compound whose last word has its own plural takes it (image data).
     if (const std::size_t space = word.rfind(' ');
         noun && space != std::string::npos && irregular.Find(word.substr(space + 1) + '&')) {
