@@ -1079,8 +1079,13 @@ void BuildTarget(const TreeTables& tree, const std::vector<NodeCell>& cells,
 
 std::string generation_letters(std::string_view gloss, std::string_view code,
                                const IrregularForms& irregular) {
-    if (code.starts_with("v") && gloss.find(' ') == std::string_view::npos)
-        return irregular.Find(gloss) ? "1" : doubles_last_consonant(gloss) ? "OP" : "";
+    if (code.starts_with("v") && gloss.find(' ') == std::string_view::npos) {
+        // The table gives an irregular verb's past; its gerund doubles as a
+        // regular verb's does (splitting, setting).
+        const bool doubles = doubles_last_consonant(gloss);
+        if (irregular.Find(gloss)) return doubles ? "1P" : "1";
+        return doubles ? "OP" : "";
+    }
     if (code.starts_with("n") && irregular.Find(std::string(gloss) + '&')) return "1";
     return {};
 }

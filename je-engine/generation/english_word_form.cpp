@@ -715,7 +715,7 @@ bool doubles_last_consonant(std::string_view verb) {
     // prefix (overlap, output, unzip, format).
     for (const std::string_view end :
          {"cur", "fer", "mit", "pel", "trol", "gin", "bed", "pet", "forget", "lap", "put", "quip",
-          "mat", "gram", "nap", "zip", "plug", "map"})
+          "mat", "gram", "nap", "zip", "plug", "map", "set"})
         if (verb.ends_with(end) && !verb.ends_with("ffer")) return true;
     int groups = 0;
     for (std::size_t i = 0; i < n; ++i)

@@ -209,7 +209,7 @@ TEST(DoublesLastConsonant, StressOnTheLastSyllable) {
                  {"format", true},   {"program", true}, {"unzip", true},   {"occur", true},
                  {"quit", true},     {"open", false},   {"edit", false},   {"offer", false},
                  {"develop", false}, {"visit", false},  {"happen", false}, {"squeak", false},
-                 {"squar", false}};
+                 {"squar", false},   {"reset", true},   {"offset", true}};
     for (const auto& c : cases) EXPECT_EQ(doubles_last_consonant(c.verb), c.doubles) << c.verb;
 }
 
