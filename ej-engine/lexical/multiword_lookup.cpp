@@ -105,6 +105,8 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
             const std::size_t extra = e - s;
             bool tooLong = false;
             bool found = false;
+            // Whether some headword begins with a text looked up for this span.
+            bool longerMayMatch = false;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 if (attempt == 2 && (found || !lowerRetry)) break;
                 JoinedText joined = JoinWords(words, s, e, attempt != 1);
@@ -137,9 +139,18 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
                         if (ReadingIsUsable(reading)) AddLexicalItem(reading, s, k, false);
                     }
                 }
+                // The hyphen rules join a text ending in "-" to the next word.
+                longerMayMatch = longerMayMatch || helper.IsSet() || joined.text.ends_with('-');
                 if (attempt == 0 && !(helper.IsSet() && joined.commaSpaceInserted)) ++attempt;
             }
             if (tooLong) break;
+            // The texts of a longer span begin with this span's, so when no
+            // headword begins with any of these, none matches a longer span. A
+            // lone "zxjPRDor0" is the exception: joined to more words it
+            // becomes ".". A span that found something did not try every
+            // spelling.
+            const bool lonePeriodWord = extra == 0 && words[s].text == "zxjPRDor0";
+            if (!found && !longerMayMatch && !lonePeriodWord) break;
         }
     }
     LookupPhraseRecords(mainDictionary);

@@ -195,7 +195,9 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
     if (const auto* cached = forest_.Cached(cellIndex, i)) return *cached;
     if (depth > kMaxDepth) throw HitLimitException("parse forest deeper than 400 nodes");
     // A unary cycle in the grammar reaches its own item again: no finite tree there.
-    if (!building_.insert(ItemId(a, b, i)).second) return kNone;
+    const std::uint64_t id = ItemId(a, b, i);
+    if (std::find(building_.begin(), building_.end(), id) != building_.end()) return kNone;
+    building_.push_back(id);
     ParseCell& cell = chart_.Cell(a, b);
     if (tablesInUse_ == tables_.size()) tables_.push_back(std::make_unique<NodeTable>());
     NodeTable& table = *tables_[tablesInUse_];
@@ -241,7 +243,7 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
     }
     std::vector<ParseNode*> nodes = FlattenHash(table);
     PruneNodes(nodes, a);
-    building_.erase(ItemId(a, b, i));
+    building_.pop_back();
     return forest_.Cache(cellIndex, i) = std::move(nodes);
 }
 

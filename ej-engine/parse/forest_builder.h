@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "ej-engine/lexical/ej_analysis_session.h"
@@ -107,7 +106,8 @@ class ForestBuilder {
     const TokenClassFlags& marks_;
     TranslationClassSwitches classes_;
     ParseScorer scorer_;
-    std::unordered_set<std::uint64_t> building_;
+    // The items being built, the innermost last: a few, searched in turn.
+    std::vector<std::uint64_t> building_;
     std::vector<std::unique_ptr<NodeTable>> tables_;
     std::size_t tablesInUse_ = 0;
 };
