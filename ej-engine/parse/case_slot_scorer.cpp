@@ -1,6 +1,7 @@
 #include "ej-engine/parse/case_slot_scorer.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,24 @@ int IdiomClassOf(const CaseSlot& slot) {
 bool IsSelectionalFeature(int code) {
     const std::string_view name = Thesaurus::NameOf(code);
     return name.starts_with("vsf_") || name.starts_with("asf_");
+}
+
+// Calls visit(opcode, kind, mode, operand) for each step of a rule's program,
+// in order; a step the program's end cuts short ends the walk.
+template <typename Visit>
+void ForEachProgramStep(std::span<const std::uint16_t> program, Visit&& visit) {
+    for (std::size_t at = 0; at < program.size();) {
+        const std::uint16_t opcode = program[at];
+        const unsigned kind = (opcode >> gl::op::kKindShift) & gl::op::kKindMask;
+        const unsigned mode = (opcode >> gl::op::kModeShift) & gl::op::kModeMask;
+        const std::size_t length = mode == gl::op::kOperandMode     ? 3
+                                   : mode == gl::op::kCaseFrameMode ? 2
+                                                                    : 1;
+        if (at + length > program.size()) return;
+        const std::uint16_t operand = length == 2 ? program[at + 1] : 0;
+        at += length;
+        visit(opcode, kind, mode, operand);
+    }
 }
 
 }  // namespace
@@ -384,19 +403,10 @@ void CaseSlotScorer::ApplyCaseSlotOps(ParseNode& node, const ParseNode& left,
                                       const ParseNode* right, const GrammarRule& rule,
                                       std::uint16_t leftFreeFeature,
                                       std::uint16_t rightFreeFeature) {
-    const auto program = grammar_.Program(rule);
     CaseSlot scratch;
-    for (std::size_t at = 0; at < program.size();) {
-        const std::uint16_t opcode = program[at];
-        const unsigned kind = (opcode >> gl::op::kKindShift) & gl::op::kKindMask;
-        const unsigned mode = (opcode >> gl::op::kModeShift) & gl::op::kModeMask;
-        const std::size_t length = mode == gl::op::kOperandMode     ? 3
-                                   : mode == gl::op::kCaseFrameMode ? 2
-                                                                    : 1;
-        if (at + length > program.size()) break;
-        const std::uint16_t operand = length == 2 ? program[at + 1] : 0;
-        at += length;
-        if (mode < gl::op::kFirstSlotMode) continue;
+    ForEachProgramStep(grammar_.Program(rule), [&](std::uint16_t opcode, unsigned kind,
+                                                   unsigned mode, std::uint16_t operand) {
+        if (mode < gl::op::kFirstSlotMode) return;
         const unsigned destination = (opcode >> gl::op::kDestinationShift) & gl::op::kPartMask;
         const unsigned source = opcode & gl::op::kPartMask;
         switch (kind) {
@@ -421,7 +431,7 @@ void CaseSlotScorer::ApplyCaseSlotOps(ParseNode& node, const ParseNode& left,
             default:
                 break;
         }
-    }
+    });
 }
 
 bool CaseSlotScorer::TestsSlots(std::uint16_t number) const {
@@ -430,19 +440,11 @@ bool CaseSlotScorer::TestsSlots(std::uint16_t number) const {
     std::uint8_t& known = testsSlots_[number];
     if (known == 0) {
         known = 1;
-        // The same walk as ApplyCaseSlotOps.
-        const auto program = grammar_.Program(grammar_.Rule(number));
-        for (std::size_t at = 0; at < program.size();) {
-            const std::uint16_t opcode = program[at];
-            const unsigned kind = (opcode >> gl::op::kKindShift) & gl::op::kKindMask;
-            const unsigned mode = (opcode >> gl::op::kModeShift) & gl::op::kModeMask;
-            const std::size_t length = mode == gl::op::kOperandMode     ? 3
-                                       : mode == gl::op::kCaseFrameMode ? 2
-                                                                        : 1;
-            if (at + length > program.size()) break;
-            at += length;
-            if (mode >= gl::op::kFirstSlotMode && kind == gl::op::kSlotTest) known = 2;
-        }
+        ForEachProgramStep(grammar_.Program(grammar_.Rule(number)),
+                           [&](std::uint16_t, unsigned kind, unsigned mode, std::uint16_t) {
+                               if (mode >= gl::op::kFirstSlotMode && kind == gl::op::kSlotTest)
+                                   known = 2;
+                           });
     }
     return known == 2;
 }
