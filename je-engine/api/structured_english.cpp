@@ -11,6 +11,7 @@
 #include "je-engine/generation/attribute_words.h"
 #include "je-engine/generation/english_word_form.h"
 #include "je-engine/generation/irregular_forms.h"
+#include "je-engine/lookup/euc_char_classes.h"
 #include "je-engine/rules/property_area.h"
 #include "je-engine/transfer/cooccurrence_patterns.h"
 #include "je-engine/transfer/structure_bank.h"
@@ -23,18 +24,6 @@ bool HoldsJapanese(std::string_view text) {
     for (const char c : text)
         if (static_cast<unsigned char>(c) >= 0x80) return true;
     return false;
-}
-
-// Whether an EUC-JP word is katakana, its long-vowel marks and middle dots
-// among them.
-bool KatakanaWord(std::string_view euc) {
-    if (euc.empty() || euc.size() % 2 != 0) return false;
-    for (std::size_t i = 0; i < euc.size(); i += 2) {
-        const auto lead = static_cast<unsigned char>(euc[i]);
-        const auto trail = static_cast<unsigned char>(euc[i + 1]);
-        if (lead != 0xA5 && !(lead == 0xA1 && (trail == 0xBC || trail == 0xA6))) return false;
-    }
-    return true;
 }
 
 // The capitals come from the custom, read for each sentence since a
@@ -1260,7 +1249,8 @@ bool StructuredEnglish::Road::Run(const NetworkOutput& structure,
         if (letters)
             for (int n = 0; n < target_->count && n < nodeno; ++n) {
                 NodeFeatures& word = target_->nodeftr[target_->tnode[std::size_t(n)].feature];
-                if (word.tw.empty() && KatakanaWord(word.sw)) word.tw = letters(word.sw) + "\tn";
+                if (word.tw.empty() && euc_katakana_word(word.sw))
+                    word.tw = letters(word.sw) + "\tn";
             }
         cells = ReadNodeCells(area, *target_);
         const int result = generate();

@@ -95,6 +95,19 @@ bool euc_long_kanji(std::string_view text) {
 }
 bool euc_all_latin(std::string_view text) { return Every(text, IsLatinUnit); }
 bool euc_alnum_text(std::string_view text) { return Every(text, IsAlnumUnit); }
+bool euc_katakana_word(std::string_view text) {
+    if (text.empty() || text.size() % 2 != 0) return false;
+    bool kana = false;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        const auto trail = static_cast<std::uint8_t>(text[i + 1]);
+        if (euc_is_katakana_lead(lead))
+            kana = true;
+        else if (lead != 0xA1 || (trail != 0xBC && trail != 0xA6))  // ー, ・
+            return false;
+    }
+    return kana;
+}
 EucTextKinds euc_text_kinds(std::string_view text) {
     EucTextKinds kinds;
     text = Units(text);

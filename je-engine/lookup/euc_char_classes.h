@@ -33,6 +33,9 @@ bool euc_long_kanji(std::string_view text);  // at least 7 bytes, all kanji
 // Letters, Greek letters, and "　" after the first character.
 bool euc_all_latin(std::string_view text);
 bool euc_alnum_text(std::string_view text);
+// A word of katakana with its long-vowel marks and middle dots, at least one
+// kana among them (a loanword or a foreign name); false for a text of odd length.
+bool euc_katakana_word(std::string_view text);
 // The four conditions above that a word's written form is told by, in one pass.
 struct EucTextKinds {
     bool latin = true;

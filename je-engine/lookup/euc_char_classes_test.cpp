@@ -65,6 +65,10 @@ TEST(EucCharClasses, TextPredicates) {
         {euc_clock_time, "１：２３：４５：００", false},
         {euc_clock_time, "１２３：００", false},
         {euc_clock_time, "１２", false},
+        {euc_katakana_word, "ユーザー・ガイド", true},
+        {euc_katakana_word, "ー・", false},
+        {euc_katakana_word, "カナかな", false},
+        {euc_katakana_word, "", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.test(Euc(c.text)), c.expected) << c.text;
     // Three characters and one more byte make a long kanji text.

@@ -385,22 +385,6 @@ bool HasLetters(std::string_view euc) {
     return false;
 }
 
-// Whether a word is katakana only, with its long-vowel marks and middle
-// dots: a loanword or a foreign name.
-bool KatakanaOnly(std::string_view euc) {
-    if (euc.empty() || euc.size() % 2 != 0) return false;
-    bool kana = false;
-    for (std::size_t i = 0; i < euc.size(); i += 2) {
-        const auto lead = static_cast<std::uint8_t>(euc[i]);
-        const auto trail = static_cast<std::uint8_t>(euc[i + 1]);
-        if (euc_is_katakana_lead(lead))
-            kana = true;
-        else if (lead != 0xA1 || (trail != 0xBC && trail != 0xA6))  // ー, ・
-            return false;
-    }
-    return kana;
-}
-
 // Whether a katakana word is one syllable: one kana, or one with a small
 // kana after it (ジェ, キャ).
 bool OneSyllable(std::string_view euc) {
@@ -487,7 +471,8 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
             return std::string_view(lattice[path[i]].surface) == "\xA1\xA6";  // ・
         };
         const auto katakana = [&](std::size_t i) {
-            return lattice[path[i]].Live() && (KatakanaOnly(lattice[path[i]].surface) || dot(i));
+            return lattice[path[i]].Live() &&
+                   (euc_katakana_word(lattice[path[i]].surface) || dot(i));
         };
         const auto unknown = [&](std::size_t i) {
             return !dot(i) && TargetLines(lattice[path[i]].tw_text).empty();
@@ -682,7 +667,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                     continue;
                 }
             }
-        } else if (KatakanaOnly(surface) && OneSyllable(surface) && markOrEdge(at, -1) &&
+        } else if (euc_katakana_word(surface) && OneSyllable(surface) && markOrEdge(at, -1) &&
                    markOrEdge(at, 1)) {
             // A kana alone between marks is a syllabary's (ヂ/ジ, セ/シェ),
             // not the word the dictionary spells with it.
@@ -702,7 +687,7 @@ std::vector<PathWord> SentenceTranslator::PathWords(const std::vector<int>& path
                             out.verbEnglish = GlossOf(line.word);
                             break;
                         }
-            } else if (KatakanaOnly(surface)) {
+            } else if (euc_katakana_word(surface)) {
                 // A loanword or a name no dictionary knows is read out in
                 // letters.
                 out.kind = PathWord::Kind::Literal;
